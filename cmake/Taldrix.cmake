@@ -1,0 +1,45 @@
+# Helpers every subsystem folder uses, so targets look alike.
+
+# taldrix_library(<name> SOURCES ... [QT <components>] [DEPENDS <targets>] [LIBS <libs>])
+# One static library per subsystem; includes are written from the project root
+# ("engine/ecMemoStrings.h").
+function(taldrix_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;QT;DEPENDS;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  foreach(c IN LISTS A_QT)
+    target_link_libraries(${name} PUBLIC Qt6::${c})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
+  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+endfunction()
+
+# taldrix_test(<name> LABELS <labels> SOURCES ... [LIBS <targets>])
+# A GoogleTest executable with the shared main (offscreen Qt, private folders);
+# each test case becomes a CTest test carrying the labels.
+function(taldrix_test name)
+  if(NOT TALDRIX_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE taldrix_testmain ${A_LIBS})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  # Every test runs as a Polish user would: locale-bound code shows up as a failure.
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8"
+    DISCOVERY_TIMEOUT 60
+    DISCOVERY_MODE PRE_TEST)
+endfunction()
+
+# taldrix_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target, built only with TALDRIX_FUZZ.
+function(taldrix_fuzzer name)
+  if(NOT TALDRIX_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -1,0 +1,51 @@
+#include "platform/AppServices.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+#include <cstdio>
+
+namespace {
+
+// Before the main window exists nothing can be shown; say it where a developer sees it
+// and answer questions with the cautious choice.
+class DefaultServices final : public AppServices {
+public:
+    void MyShowMessage(const QString& body, const QString& title, int) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qUtf8Printable(title.isEmpty() ? QStringLiteral("Uwaga!") : title),
+                     qUtf8Printable(body));
+    }
+    void ShowMessageError(const QString& body, const QString& title) override
+    {
+        MyShowMessage(body, title, MB_ICONERROR);
+    }
+    int MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool, bool) override
+    {
+        MyShowMessage(text, title, flags);
+        if ((flags & 3) == MB_YESNOCANCEL || (flags & 1))
+            return mrCancel;
+        if (flags & MB_YESNO)
+            return mrNo;
+        return mrOk;
+    }
+    void ShowStatusMessage(const QString&) override {}
+    QObject* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
+    QObject* OtworzDokument(const QString&, bool, const QString&, bool, int) override { return nullptr; }
+    QObject* ActiveOkno() override { return nullptr; }
+    void RunCommand(const QString&) override {}
+    void RegisterCreateWindow(QWidget*) override {}
+    void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override
+    {
+        if (form && event && event->key() == Qt::Key_Escape)
+            form->close();
+    }
+};
+
+DefaultServices g_default;
+AppServices* g_services = nullptr;
+
+}  // namespace
+
+AppServices& App() { return g_services ? *g_services : g_default; }
+
+void RegisterAppServices(AppServices* services) { g_services = services; }

@@ -1,0 +1,57 @@
+#pragma once
+// Services of the main window that lower layers call: messages, questions, the status
+// bar, opening documents and running command strings. The main window registers its
+// implementation at start-up; until then (and in tests without one) a quiet default
+// answers, writing messages to the error stream.
+
+#include <QString>
+
+class QObject;
+class QWidget;
+class QKeyEvent;
+
+// Button results of MyMessageBox, as the Windows message-box values.
+enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// Flag words of MyMessageBox / MyShowMessage, as the Windows message-box flags.
+enum MessageFlags : int {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    // Shows a message and waits until it is closed; an empty title becomes "Uwaga!".
+    virtual void MyShowMessage(const QString& body, const QString& title = {}, int icon = 0) = 0;
+    virtual void ShowMessageError(const QString& body, const QString& title = {}) = 0;
+    // Asks in the program's message box; returns mrYes, mrNo, mrCancel or mrOk.
+    virtual int MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading = {},
+                             bool html = true, bool showDontAsk = false) = 0;
+    // Puts a short text in the last status-bar panel; empty rebuilds the status bar.
+    virtual void ShowStatusMessage(const QString& text) = 0;
+
+    // Opens a local file, ftp:// URL or project file; the document window, or null.
+    virtual QObject* OtworzPlik(const QString& fileName, qint64 size = -1, int place = 0) = 0;
+    // Brings forward or creates a document window; an empty name makes an untitled one.
+    virtual QObject* OtworzDokument(const QString& fileName, bool linkedTab = false, const QString& showName = {},
+                                    bool isTemplate = false, int place = 0) = 0;
+    virtual QObject* ActiveOkno() = 0;
+    virtual void RunCommand(const QString& command) = 0;
+
+    // Prepares a dialog just created; closes `form` on Escape.
+    virtual void RegisterCreateWindow(QWidget* form) = 0;
+    virtual void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) = 0;
+};
+
+// The registered services, or the quiet default.
+AppServices& App();
+// Registers `services` (not owned; null restores the default).
+void RegisterAppServices(AppServices* services);

@@ -1,0 +1,32 @@
+#pragma once
+// Errors raised by the editor core and the libraries. They carry an English text for
+// the log; windows that catch one show their own Polish message in front of it.
+
+#include <QString>
+#include <exception>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : m_message(std::move(message)), m_utf8(m_message.toUtf8()) {}
+    const QString& Message() const noexcept { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+#define TALDRIX_DECLARE_EXCEPTION(Name, Base)                     \
+    class Name : public Base {                                    \
+    public:                                                       \
+        explicit Name(QString message) : Base(std::move(message)) {} \
+    };
+
+TALDRIX_DECLARE_EXCEPTION(EListError, Exception)
+TALDRIX_DECLARE_EXCEPTION(EConvertError, Exception)
+TALDRIX_DECLARE_EXCEPTION(EStreamError, Exception)
+TALDRIX_DECLARE_EXCEPTION(EFOpenError, EStreamError)
+TALDRIX_DECLARE_EXCEPTION(EFCreateError, EStreamError)
+TALDRIX_DECLARE_EXCEPTION(EReadError, EStreamError)
+TALDRIX_DECLARE_EXCEPTION(EWriteError, EStreamError)
+TALDRIX_DECLARE_EXCEPTION(EStartupError, Exception)

@@ -1,0 +1,538 @@
+#include "platform/Registry.h"
+
+#include "platform/AppFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <sys/stat.h>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct Entry {
+    QString name;
+    RegValue value;
+};
+
+struct Key {
+    QString name;  // canonical path with original case
+    std::vector<Entry> entries;
+
+    Entry* find(const QString& valueName)
+    {
+        for (auto& e : entries)
+            if (e.name.compare(valueName, Qt::CaseInsensitive) == 0)
+                return &e;
+        return nullptr;
+    }
+};
+
+const char* const kRoots[][2] = {
+    {"HKEY_CURRENT_USER", "HKCU"},   {"HKEY_LOCAL_MACHINE", "HKLM"}, {"HKEY_CLASSES_ROOT", "HKCR"},
+    {"HKEY_USERS", "HKU"},           {"HKEY_CURRENT_CONFIG", "HKCC"},
+};
+
+// Names and texts are written percent-encoded where they would break the line
+// structure, so any value (also "=", "[" or line breaks) survives a round trip.
+QString encode(const QString& text, bool isName)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool special = u == u'%' || u < 0x20 || u == 0x7f ||
+                             (isName && (u == u'=' || u == u'[' || u == u']' || u == u';'));
+        if (special)
+            out += u'%' + QStringLiteral("%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    if (isName && (out.startsWith(u' ') || out.endsWith(u' '))) {
+        // Keep edge blanks of names visible to the parser, which trims lines.
+        if (out.startsWith(u' '))
+            out.replace(0, 1, QStringLiteral("%20"));
+        if (out.endsWith(u' '))
+            out.replace(out.size() - 1, 1, QStringLiteral("%20"));
+    }
+    return out;
+}
+
+std::optional<QString> decode(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        bool ok = false;
+        const int code = text.mid(i + 1, 2).toInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        out += QChar(code);
+        i += 2;
+    }
+    return out;
+}
+
+QString encodeValue(const RegValue& v)
+{
+    switch (v.type) {
+    case RegDataType::Integer:
+        return QStringLiteral("dword:") + QString::number(v.integer);
+    case RegDataType::String:
+        return QStringLiteral("sz:") + encode(v.text, false);
+    case RegDataType::ExpandString:
+        return QStringLiteral("expand_sz:") + encode(v.text, false);
+    case RegDataType::Binary:
+        return QStringLiteral("hex:") + QString::fromLatin1(v.binary.toHex());
+    case RegDataType::Unknown:
+        break;
+    }
+    return QStringLiteral("none:");
+}
+
+std::optional<RegValue> decodeValue(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return std::nullopt;
+    const QString type = text.left(colon);
+    const QString body = text.mid(colon + 1);
+    RegValue v;
+    if (type == u"dword") {
+        bool ok = false;
+        v.integer = body.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        v.type = RegDataType::Integer;
+    } else if (type == u"sz" || type == u"expand_sz") {
+        auto s = decode(body);
+        if (!s)
+            return std::nullopt;
+        v.text = *s;
+        v.type = type == u"sz" ? RegDataType::String : RegDataType::ExpandString;
+    } else if (type == u"hex") {
+        const QByteArray hex = body.toLatin1();
+        if (hex.size() % 2 != 0)
+            return std::nullopt;
+        for (char c : hex)
+            if (!std::isxdigit(static_cast<unsigned char>(c)))
+                return std::nullopt;
+        v.binary = QByteArray::fromHex(hex);
+        v.type = RegDataType::Binary;
+    } else if (type == u"none") {
+        v.type = RegDataType::Unknown;
+    } else {
+        return std::nullopt;
+    }
+    return v;
+}
+
+}  // namespace
+
+struct Registry::Data {
+    std::map<QString, Key> keys;  // by lower-case canonical path
+
+    Key* find(const QString& canonical)
+    {
+        auto it = keys.find(canonical.toLower());
+        return it == keys.end() ? nullptr : &it->second;
+    }
+
+    Key& ensure(const QString& canonical)
+    {
+        // Parents exist whenever a child does, as in a real registry.
+        const QStringList parts = canonical.split(u'\\');
+        QString path;
+        Key* last = nullptr;
+        for (const QString& part : parts) {
+            path = path.isEmpty() ? part : path + u'\\' + part;
+            auto [it, inserted] = keys.try_emplace(path.toLower());
+            if (inserted)
+                it->second.name = path;
+            last = &it->second;
+        }
+        return *last;
+    }
+
+    // Parses the file; nullopt when any line does not belong to the format.
+    static std::optional<Data> parse(const QByteArray& bytes)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder(bytes);
+        if (decoder.hasError())
+            return std::nullopt;
+        Data data;
+        Key* current = nullptr;
+        for (QString line : text.split(u'\n')) {
+            line = line.trimmed();
+            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+                continue;
+            if (line.startsWith(u'[')) {
+                if (!line.endsWith(u']'))
+                    return std::nullopt;
+                auto name = decode(line.mid(1, line.size() - 2));
+                if (!name || name->isEmpty())
+                    return std::nullopt;
+                current = &data.ensure(NormalizeKey(*name));
+                continue;
+            }
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq <= 0 || !current)
+                return std::nullopt;
+            auto name = decode(line.left(eq).trimmed());
+            auto value = decodeValue(line.mid(eq + 1).trimmed());
+            if (!name || !value)
+                return std::nullopt;
+            if (Entry* e = current->find(*name))
+                e->value = *value;
+            else
+                current->entries.push_back({*name, *value});
+        }
+        return data;
+    }
+
+    QByteArray serialize() const
+    {
+        QString out = QStringLiteral("; Taldrix registry\n");
+        for (const auto& [lower, key] : keys) {
+            out += u'\n' + (u'[' + encode(key.name, true) + QStringLiteral("]\n"));
+            for (const Entry& e : key.entries)
+                out += encode(e.name, true) + u'=' + encodeValue(e.value) + u'\n';
+        }
+        return out.toUtf8();
+    }
+};
+
+Registry::Registry(QString filePath) : m_path(std::move(filePath)), m_data(std::make_unique<Data>()) {}
+
+Registry::~Registry() = default;
+
+Registry& Registry::User()
+{
+    static Registry* user = nullptr;
+    const QString path = Folders().configFolder + QStringLiteral("registry.ini");
+    // Tests switch folders between cases; follow them instead of pinning the first path.
+    if (!user || user->m_path != path) {
+        delete user;
+        user = new Registry(path);
+    }
+    return *user;
+}
+
+QString Registry::NormalizeKey(const QString& key)
+{
+    QStringList parts;
+    for (const QString& p : key.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts))
+        parts << p;
+    bool rooted = false;
+    if (!parts.isEmpty()) {
+        for (const auto& root : kRoots) {
+            if (parts[0].compare(QLatin1String(root[0]), Qt::CaseInsensitive) == 0 ||
+                parts[0].compare(QLatin1String(root[1]), Qt::CaseInsensitive) == 0) {
+                parts[0] = QLatin1String(root[0]);
+                rooted = true;
+                break;
+            }
+        }
+    }
+    if (!rooted)
+        parts.prepend(QStringLiteral("HKEY_CURRENT_USER"));
+    return parts.join(u'\\');
+}
+
+namespace {
+
+// The file is replaced by rename on every write, so inode, time and size together tell
+// whether another process wrote since we read it.
+Registry::Stamp stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {true, static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<qint64>(st.st_size)};
+}
+
+}  // namespace
+
+void Registry::refresh() const
+{
+    const Stamp stamp = stampOf(m_path);
+    if (stamp == m_stamp && m_data)
+        return;
+    std::optional<Data> parsed;
+    if (stamp.exists) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly))
+            parsed = Data::parse(file.readAll());
+    }
+    // A damaged file reads as empty; it stays on disk until the next write replaces it.
+    m_data = std::make_unique<Data>(parsed ? std::move(*parsed) : Data());
+    m_stamp = stamp;
+}
+
+template <typename Change>
+bool Registry::modify(Change change)
+{
+    m_error.clear();
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        m_error = QStringLiteral("cannot create folder ") + folder;
+        return false;
+    }
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000)) {
+        m_error = QStringLiteral("registry file is locked by another process");
+        return false;
+    }
+    m_stamp = {};
+    m_data.reset();
+    refresh();
+    Data updated = *m_data;
+    if (!change(updated))
+        return false;
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        m_error = out.errorString();
+        return false;
+    }
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray bytes = updated.serialize();
+    if (out.write(bytes) != bytes.size() || !out.commit()) {
+        m_error = out.errorString();
+        return false;
+    }
+    *m_data = std::move(updated);
+    m_stamp = stampOf(m_path);
+    return true;
+}
+
+bool Registry::KeyExists(const QString& key) const
+{
+    refresh();
+    return m_data->find(NormalizeKey(key)) != nullptr;
+}
+
+bool Registry::CreateKey(const QString& key)
+{
+    const QString k = NormalizeKey(key);
+    return modify([&](Data& d) {
+        d.ensure(k);
+        return true;
+    });
+}
+
+bool Registry::DeleteKey(const QString& key)
+{
+    const QString lower = NormalizeKey(key).toLower();
+    return modify([&](Data& d) {
+        bool any = false;
+        for (auto it = d.keys.begin(); it != d.keys.end();) {
+            if (it->first == lower || it->first.startsWith(lower + u'\\')) {
+                it = d.keys.erase(it);
+                any = true;
+            } else {
+                ++it;
+            }
+        }
+        if (!any)
+            m_error = QStringLiteral("key not found");
+        return any;
+    });
+}
+
+QStringList Registry::GetKeyNames(const QString& key) const
+{
+    refresh();
+    const QString prefix = NormalizeKey(key).toLower() + u'\\';
+    QStringList names;
+    for (const auto& [lower, k] : m_data->keys)
+        if (lower.startsWith(prefix) && !lower.mid(prefix.size()).contains(u'\\'))
+            names << k.name.mid(prefix.size());
+    return names;
+}
+
+QStringList Registry::GetValueNames(const QString& key) const
+{
+    refresh();
+    QStringList names;
+    if (Key* k = m_data->find(NormalizeKey(key)))
+        for (const Entry& e : k->entries)
+            names << e.name;
+    return names;
+}
+
+std::optional<RegValue> Registry::Read(const QString& key, const QString& name) const
+{
+    refresh();
+    Key* k = m_data->find(NormalizeKey(key));
+    if (!k)
+        return std::nullopt;
+    Entry* e = k->find(name);
+    if (!e)
+        return std::nullopt;
+    return e->value;
+}
+
+bool Registry::ValueExists(const QString& key, const QString& name) const { return Read(key, name).has_value(); }
+
+RegDataType Registry::GetDataType(const QString& key, const QString& name) const
+{
+    auto v = Read(key, name);
+    return v ? v->type : RegDataType::Unknown;
+}
+
+int Registry::GetDataSize(const QString& key, const QString& name) const
+{
+    auto v = Read(key, name);
+    if (!v)
+        return -1;
+    switch (v->type) {
+    case RegDataType::Integer:
+        return 4;
+    case RegDataType::String:
+    case RegDataType::ExpandString:
+        return static_cast<int>((v->text.size() + 1) * 2);  // UTF-16 with its terminator
+    case RegDataType::Binary:
+        return static_cast<int>(v->binary.size());
+    case RegDataType::Unknown:
+        break;
+    }
+    return 0;
+}
+
+qint32 Registry::ReadInteger(const QString& key, const QString& name, qint32 def) const
+{
+    auto v = Read(key, name);
+    return v && v->type == RegDataType::Integer ? v->integer : def;
+}
+
+bool Registry::ReadBool(const QString& key, const QString& name, bool def) const
+{
+    auto v = Read(key, name);
+    return v && v->type == RegDataType::Integer ? v->integer != 0 : def;
+}
+
+QString Registry::ReadString(const QString& key, const QString& name, const QString& def) const
+{
+    auto v = Read(key, name);
+    return v && (v->type == RegDataType::String || v->type == RegDataType::ExpandString) ? v->text : def;
+}
+
+QByteArray Registry::ReadBinary(const QString& key, const QString& name, const QByteArray& def) const
+{
+    auto v = Read(key, name);
+    return v && v->type == RegDataType::Binary ? v->binary : def;
+}
+
+double Registry::ReadFloat(const QString& key, const QString& name, double def) const
+{
+    auto v = Read(key, name);
+    if (!v || v->type != RegDataType::Binary || v->binary.size() != sizeof(double))
+        return def;
+    double d;
+    std::memcpy(&d, v->binary.constData(), sizeof d);
+    return d;
+}
+
+bool Registry::Write(const QString& key, const QString& name, const RegValue& value)
+{
+    const QString k = NormalizeKey(key);
+    return modify([&](Data& d) {
+        Key& target = d.ensure(k);
+        if (Entry* e = target.find(name))
+            e->value = value;
+        else
+            target.entries.push_back({name, value});
+        return true;
+    });
+}
+
+bool Registry::WriteInteger(const QString& key, const QString& name, qint32 value)
+{
+    RegValue v;
+    v.type = RegDataType::Integer;
+    v.integer = value;
+    return Write(key, name, v);
+}
+
+bool Registry::WriteBool(const QString& key, const QString& name, bool value)
+{
+    return WriteInteger(key, name, value ? 1 : 0);
+}
+
+bool Registry::WriteString(const QString& key, const QString& name, const QString& value)
+{
+    RegValue v;
+    v.type = RegDataType::String;
+    v.text = value;
+    return Write(key, name, v);
+}
+
+bool Registry::WriteExpandString(const QString& key, const QString& name, const QString& value)
+{
+    RegValue v;
+    v.type = RegDataType::ExpandString;
+    v.text = value;
+    return Write(key, name, v);
+}
+
+bool Registry::WriteBinary(const QString& key, const QString& name, const QByteArray& value)
+{
+    RegValue v;
+    v.type = RegDataType::Binary;
+    v.binary = value;
+    return Write(key, name, v);
+}
+
+bool Registry::WriteFloat(const QString& key, const QString& name, double value)
+{
+    QByteArray bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return WriteBinary(key, name, bytes);
+}
+
+bool Registry::DeleteValue(const QString& key, const QString& name)
+{
+    const QString k = NormalizeKey(key);
+    return modify([&](Data& d) {
+        Key* target = d.find(k);
+        if (!target || !target->find(name)) {
+            m_error = QStringLiteral("value not found");
+            return false;
+        }
+        auto& es = target->entries;
+        es.erase(std::remove_if(es.begin(), es.end(),
+                                [&](const Entry& e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; }),
+                 es.end());
+        return true;
+    });
+}
+
+bool Registry::RenameValue(const QString& key, const QString& oldName, const QString& newName)
+{
+    const QString k = NormalizeKey(key);
+    return modify([&](Data& d) {
+        Key* target = d.find(k);
+        Entry* e = target ? target->find(oldName) : nullptr;
+        if (!e || (target->find(newName) && target->find(newName) != e)) {
+            m_error = QStringLiteral("cannot rename value");
+            return false;
+        }
+        e->name = newName;
+        return true;
+    });
+}

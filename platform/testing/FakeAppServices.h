@@ -1,0 +1,60 @@
+#pragma once
+// Records what lower layers ask of the main window and answers from a script, so tests
+// can check messages and drive questions without a window.
+
+#include "platform/AppServices.h"
+
+#include <QStringList>
+#include <deque>
+
+class FakeAppServices : public AppServices {
+public:
+    struct Message {
+        QString kind;  // "show", "error", "box"
+        QString body;
+        QString title;
+        int flags = 0;
+    };
+
+    std::vector<Message> messages;
+    QStringList statusMessages;
+    QStringList openedFiles;
+    QStringList commands;
+    std::deque<int> answers;  // returned by MyMessageBox in turn; mrCancel when empty
+
+    FakeAppServices() { RegisterAppServices(this); }
+    ~FakeAppServices() override { RegisterAppServices(nullptr); }
+
+    void MyShowMessage(const QString& body, const QString& title, int icon) override
+    {
+        messages.push_back({QStringLiteral("show"), body, title, icon});
+    }
+    void ShowMessageError(const QString& body, const QString& title) override
+    {
+        messages.push_back({QStringLiteral("error"), body, title, MB_ICONERROR});
+    }
+    int MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool, bool) override
+    {
+        messages.push_back({QStringLiteral("box"), text, title, flags});
+        if (answers.empty())
+            return mrCancel;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void ShowStatusMessage(const QString& text) override { statusMessages << text; }
+    QObject* OtworzPlik(const QString& fileName, qint64, int) override
+    {
+        openedFiles << fileName;
+        return nullptr;
+    }
+    QObject* OtworzDokument(const QString& fileName, bool, const QString&, bool, int) override
+    {
+        openedFiles << fileName;
+        return nullptr;
+    }
+    QObject* ActiveOkno() override { return nullptr; }
+    void RunCommand(const QString& command) override { commands << command; }
+    void RegisterCreateWindow(QWidget*) override {}
+    void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
+};
