@@ -38,8 +38,9 @@ TEST(FixedFormats, StrToFloatAcceptsOnlyThePointForm)
     for (const Case& c : cases) {
         v = -99;
         EXPECT_EQ(TryStrToFloat(QString::fromLatin1(c.text), v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     EXPECT_THROW(StrToFloat(QStringLiteral("1,5")), EConvertError);
 }
