@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
   python3
+  # shell extension: the Windows DLLs are cross-built (i686 and x86_64), the desktop entry validated
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 desktop-file-utils
 )
 
 missing=()
