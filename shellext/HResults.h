@@ -22,7 +22,6 @@ inline constexpr HResult NoAggregation = static_cast<HResult>(0x80040110u);
 
 // A success code whose code field counts the menu command identifiers taken.
 constexpr HResult CommandsUsed(std::uint16_t count) { return count; }
-constexpr bool Succeeded(HResult r) { return r >= 0; }
 }  // namespace hr
 
 namespace cmf {
