@@ -16,6 +16,8 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
   python3
+  # the calculator's peer check compares determinants and inverses with numpy
+  python3-numpy
 )
 
 missing=()
