@@ -1,24 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Taldrix needs on Debian 12, and nothing
 # that is already there. Quiet when everything is present; safe to run again.
+# The packages are listed in scripts/deps/*.txt, one file per subsystem or purpose
+# ("#" starts a comment).
 set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-packages=(
-  # toolchain
-  g++ make cmake ninja-build ccache pkg-config git file binutils
-  # Qt 6 (Core, Gui, Widgets, Sql, Network, PrintSupport) and its tools
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6sql6-sqlite qt6-translations-l10n
-  libgl-dev
-  # libraries
-  libicu-dev libsqlite3-dev libssl-dev zlib1g-dev
-  # fonts the editor and the pixel tests rely on
-  fonts-liberation2 fonts-dejavu-core fontconfig
-  # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth locales
-  python3
-  # shell extension: the Windows DLLs are cross-built (i686 and x86_64), the desktop entry validated
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 desktop-file-utils
-)
+mapfile -t packages < <(cat "$here"/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do
