@@ -1,0 +1,204 @@
+#pragma once
+// Containers for everything the editor core attaches to character offsets: tokens,
+// folding and staple ranges, collapsed ranges, embedded objects, synchronized-edit
+// ranges. A list kept in order of a position key (TSortedList), a list of
+// non-overlapping spans with merging and edit shifting (TRangeList), and a stack of such
+// lists for spans that nest (TRangeCollection). Positions are character offsets, 32-bit
+// signed. None of them locks: the analysis worker guards the lists it shares, and even a
+// read of a TRangeList moves its search cache.
+
+#include "platform/Exception.h"
+
+#include <QList>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+// Bisection over the indexes 0..Count-1; `Compare(I)` is negative when item I lies before
+// the key, 0 when it matches, positive when it lies after. True with `Index` at the
+// matching item the bisection meets first; else false with `Index` at the last item
+// before the key (-1 when none).
+template <typename Compare>
+bool ListBinarySearchBy(int Count, Compare&& compare, int& Index)
+{
+    int low = 0;
+    int high = Count - 1;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        const int c = compare(mid);
+        if (c < 0) {
+            low = mid + 1;
+        } else if (c > 0) {
+            high = mid - 1;
+        } else {
+            Index = mid;
+            return true;
+        }
+    }
+    Index = high;
+    return false;
+}
+
+// The same over a list: `Compare(List, I, Key)`. The list gives its size by Count() or size().
+template <typename List, typename Key, typename Compare>
+bool ListBinarySearch(const List& L, Compare&& Cmp, const Key& K, int& Index)
+{
+    int count;
+    if constexpr (requires { L.Count(); })
+        count = int(L.Count());
+    else
+        count = int(L.size());
+    return ListBinarySearchBy(count, [&](int i) { return Cmp(L, i, K); }, Index);
+}
+
+// The base of everything a TSortedList holds.
+class TSortedItem {
+public:
+    virtual ~TSortedItem() = default;
+    virtual int GetKey() const = 0;
+};
+
+// A span of offsets StartPos (included) to EndPos (excluded). Nothing checks that
+// StartPos <= EndPos; the callers keep it.
+class TRange : public TSortedItem {
+public:
+    TRange(int AStartPos, int AEndPos) : FStartPos(AStartPos), FEndPos(AEndPos) {}
+
+    int GetKey() const override { return FStartPos; }
+    int StartPos() const { return FStartPos; }
+    int EndPos() const { return FEndPos; }
+    int Size() const { return FEndPos - FStartPos; }
+
+    // A new range of this object's own class with only the two positions set, for
+    // TRangeList::SplitRange. Every descendant whose ranges may be split overrides it;
+    // the split refuses a result of another class rather than cut a range's kind.
+    virtual std::unique_ptr<TRange> CreateLike(int AStartPos, int AEndPos) const
+    {
+        return std::make_unique<TRange>(AStartPos, AEndPos);
+    }
+
+protected:
+    int FStartPos;
+    int FEndPos;
+
+    friend class TRangeList;
+};
+
+// Items in non-decreasing key order; owning (frees what it removes) or only referring.
+class TSortedList {
+public:
+    explicit TSortedList(bool OwnObjects);
+    ~TSortedList();
+    TSortedList(const TSortedList&) = delete;
+    TSortedList& operator=(const TSortedList&) = delete;
+
+    // Appends when the key is not below the last key, else inserts right after PriorAt(key).
+    // An owning list takes ownership of `Item`. Returns the item's index.
+    int Add(TSortedItem* Item);
+    void Delete(int Index);
+    void Remove(TSortedItem* Item);  // the first occurrence
+    void Clear();
+
+    // An item whose key equals `Pos`, else the last item with a key below it, else -1.
+    int PriorAt(int Pos) const;
+    int GetIndexAt(int Pos) const;        // -1 when no item has the key `Pos`
+    TSortedItem* GetAt(int Pos) const;  // nullptr when no item has the key `Pos`
+
+    int Count() const { return int(FList.size()); }
+    TSortedItem* Items(int Index) const;  // EListError outside the list
+    TSortedItem* operator[](int Index) const { return Items(Index); }
+    bool OwnsObjects() const { return FOwnObjects; }
+
+private:
+    std::vector<TSortedItem*> FList;
+    bool FOwnObjects;
+};
+
+// Non-overlapping ranges sorted by start (each ends at or before the next one starts);
+// owns its ranges. With UnionSiblings, touching ranges merge as overlapping ones do.
+class TRangeList {
+public:
+    explicit TRangeList(bool UnionSiblings);
+    virtual ~TRangeList();
+    TRangeList(const TRangeList&) = delete;
+    TRangeList& operator=(const TRangeList&) = delete;
+
+    // Inserts in order and merges it with the ranges it overlaps (or touches); returns the
+    // index of the range that covers the added span then. A merged range keeps the
+    // object of the leftmost range; the others are freed, the added one too.
+    virtual int Add(std::unique_ptr<TRange> Range);
+    // Inserts only when the range overlaps none of the list (then takes it and answers
+    // true); otherwise `Range` stays with the caller.
+    bool TryAdd(std::unique_ptr<TRange>& Range);
+    void Delete(int Index);
+    virtual void Clear();
+
+    // The last range starting at or before `APos`, -1 when none.
+    int PriorAt(int APos) const;
+    // The range with StartPos <= APos < EndPos, -1 when none.
+    int RangeAt(int APos) const;
+    // The range containing `APos`, else the first range starting after it, else -1.
+    int NextAt(int APos) const;
+
+    // Follows an edit of `Count` characters at `Pos` (negative: a deletion): the range at
+    // `Pos` (or ending there) and ranges starting within the deleted span are dropped,
+    // later ones move. False when no range lies at or after `Pos`.
+    bool ContentChanged(int Pos, int Count);
+    // Removes the range containing `APos` (or the first after it) and all later ones;
+    // `CopyTo` (cleared first) receives them, else they are freed. Returns `APos`, or
+    // the start of the removed range that contained it.
+    virtual int ClearFromPos(int APos, TRangeList* CopyTo = nullptr);
+    // Removes every range with EndPos > AStart and StartPos < AEnd; returns how many.
+    int DeleteIntersected(int AStart, int AEnd);
+    // When start < SplitPos < end: a range of the same class covering start..SplitPos is
+    // inserted before it and the range now starts at SplitPos. True then.
+    bool SplitRange(int RangeIdx, int SplitPos);
+
+    int Count() const { return int(FList.size()); }
+    TRange* Items(int Index) const;  // EListError outside the list
+    TRange* operator[](int Index) const { return Items(Index); }
+    bool UnionSiblings() const { return FUnionSiblings; }
+
+protected:
+    // Merges range I with range I+1 (I keeps its object, with the larger end); returns I.
+    virtual int Join(int Index);
+    bool CanJoin(int Index) const;  // range Index with range Index+1
+
+private:
+    void Insert(int Index, std::unique_ptr<TRange> Range);
+
+    std::vector<std::unique_ptr<TRange>> FList;
+    bool FUnionSiblings;
+    // The last answer of the binary search: sequential scans through the text find their
+    // range here or one or two further on without searching.
+    mutable int FPrevIdx = 0;
+};
+
+// Ranges that may nest: a stack of TRangeLists (without UnionSiblings); a range lives on
+// the first level where it overlapped nothing when it was added.
+class TRangeCollection {
+public:
+    TRangeCollection();
+    ~TRangeCollection();
+    TRangeCollection(const TRangeCollection&) = delete;
+    TRangeCollection& operator=(const TRangeCollection&) = delete;
+
+    void Clear();
+    void Add(std::unique_ptr<TRange> Range);
+    // ClearFromPos on every level; levels left empty are removed.
+    void ClearFromPos(int APos);
+    // Appends every range containing `Pos` (at most one per level, in level order) and
+    // returns the next offset after `Pos` where this answer can change: the least of the
+    // found ranges' ends and of the starts of the next ranges on levels without a range at
+    // `Pos`; -1 when no level has a range at or after `Pos`.
+    int GetRangesAtPos(QList<TRange*>& List, int Pos) const;
+    // Appends, level by level, every range from NextAt(StartPos) on that starts before
+    // `EndPos`. Returns -1.
+    int GetRangesAtRange(QList<TRange*>& List, int StartPos, int EndPos) const;
+
+    int LevelCount() const { return int(FRangeArrays.size()); }
+    TRangeList* Levels(int Index) const;  // EListError outside
+
+private:
+    std::vector<std::unique_ptr<TRangeList>> FRangeArrays;
+};
