@@ -8,10 +8,8 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
-#include <QtEndian>
 #include <array>
 #include <atomic>
-#include <climits>
 #include <map>
 #include <mutex>
 
@@ -124,12 +122,16 @@ ConverterPtr OpenConverter(int resolved)
     return conv;
 }
 
-void CheckLength(qsizetype length)
+[[noreturn]] void ThrowConversion(const char* direction, int codePage, UErrorCode err)
 {
-    if (length > INT_MAX / 4)
-        throw Exception(QStringLiteral("Text of %1 units is too large to convert").arg(length));
+    throw Exception(QStringLiteral("Cannot convert %1 code page %2: %3")
+                        .arg(QLatin1String(direction))
+                        .arg(ResolveCodePage(codePage))
+                        .arg(QString::fromLatin1(u_errorName(err))));
 }
 
+// The streaming calls take pointers, so texts of any size convert in one pass; the
+// output grows when the estimate falls short.
 QString ToUnicode(int codePage, const QByteArray& bytes, bool* lossy)
 {
     if (lossy)
@@ -137,27 +139,26 @@ QString ToUnicode(int codePage, const QByteArray& bytes, bool* lossy)
     ConverterPtr conv = OpenConverter(ResolveCodePage(codePage));
     if (bytes.isEmpty())
         return {};
-    CheckLength(bytes.size());
     LossCounter counter;
     UErrorCode err = U_ZERO_ERROR;
     ucnv_setToUCallBack(conv.get(), CountingToUnicode, &counter, nullptr, nullptr, &err);
-    const int srcLength = int(bytes.size());
-    QString out(srcLength + 16, Qt::Uninitialized);
-    err = U_ZERO_ERROR;
-    int32_t n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
-                              bytes.constData(), srcLength, &err);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-        counter.count = 0;
-        out.resize(n);
+    QString out(bytes.size() + 16, Qt::Uninitialized);
+    const char* source = bytes.constData();
+    const char* sourceLimit = source + bytes.size();
+    qsizetype used = 0;
+    for (;;) {
+        UChar* begin = reinterpret_cast<UChar*>(out.data());
+        UChar* target = begin + used;
         err = U_ZERO_ERROR;
-        n = ucnv_toUChars(conv.get(), reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
-                          bytes.constData(), srcLength, &err);
+        ucnv_toUnicode(conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, true, &err);
+        used = target - begin;
+        if (err != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        out.resize(out.size() + out.size() / 2 + 16);
     }
     if (U_FAILURE(err))
-        throw Exception(QStringLiteral("Cannot convert from code page %1: %2")
-                            .arg(ResolveCodePage(codePage))
-                            .arg(QString::fromLatin1(u_errorName(err))));
-    out.resize(n);
+        ThrowConversion("from", codePage, err);
+    out.truncate(used);
     if (lossy)
         *lossy = counter.count > 0;
     return out;
@@ -170,28 +171,28 @@ QByteArray FromUnicode(int codePage, QStringView text, int* lostChars)
     ConverterPtr conv = OpenConverter(ResolveCodePage(codePage));
     if (text.isEmpty())
         return {};
-    CheckLength(text.size());
     LossCounter counter;
     UErrorCode err = U_ZERO_ERROR;
     ucnv_setFromUCallBack(conv.get(), CountingFromUnicode, &counter, nullptr, nullptr, &err);
-    const int srcLength = int(text.size());
-    const int maxChar = ucnv_getMaxCharSize(conv.get());
-    QByteArray out(qsizetype(srcLength) * std::min(maxChar, 2) + 16, Qt::Uninitialized);
-    err = U_ZERO_ERROR;
-    int32_t n = ucnv_fromUChars(conv.get(), out.data(), int32_t(out.size()),
-                                reinterpret_cast<const UChar*>(text.data()), srcLength, &err);
-    if (err == U_BUFFER_OVERFLOW_ERROR) {
-        counter.count = 0;
-        out.resize(n);
+    // Most text stays near one byte per character even in multi-byte codings.
+    const qsizetype estimate = ucnv_getMaxCharSize(conv.get()) == 1 ? text.size() : text.size() + text.size() / 2;
+    QByteArray out(estimate + 16, Qt::Uninitialized);
+    const UChar* source = reinterpret_cast<const UChar*>(text.utf16());
+    const UChar* sourceLimit = source + text.size();
+    qsizetype used = 0;
+    for (;;) {
+        char* begin = out.data();
+        char* target = begin + used;
         err = U_ZERO_ERROR;
-        n = ucnv_fromUChars(conv.get(), out.data(), int32_t(out.size()),
-                            reinterpret_cast<const UChar*>(text.data()), srcLength, &err);
+        ucnv_fromUnicode(conv.get(), &target, begin + out.size(), &source, sourceLimit, nullptr, true, &err);
+        used = target - begin;
+        if (err != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        out.resize(out.size() + out.size() / 2 + 16);
     }
-    if (U_FAILURE(err) && err != U_STRING_NOT_TERMINATED_WARNING)
-        throw Exception(QStringLiteral("Cannot convert to code page %1: %2")
-                            .arg(ResolveCodePage(codePage))
-                            .arg(QString::fromLatin1(u_errorName(err))));
-    out.resize(n);
+    if (U_FAILURE(err))
+        ThrowConversion("to", codePage, err);
+    out.truncate(used);
     if (lostChars)
         *lostChars = counter.count;
     return out;

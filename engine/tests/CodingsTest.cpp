@@ -292,6 +292,21 @@ TEST(Codings, Utf8ConversionsReportLoss)
     EXPECT_EQ(lost, 0);
 }
 
+TEST(Codings, LongTextsConvertWhateverTheirGrowth)
+{
+    // Four UTF-8 bytes for every two UTF-16 units, three for one: far past any first estimate.
+    const QString text = QStringLiteral("ż😀€").repeated(20000);
+    int lost = -1;
+    const QByteArray utf8 = UnicodeToUtf8(text, &lost);
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(utf8.size(), 20000 * (2 + 4 + 3));
+    bool lossy = true;
+    EXPECT_EQ(Utf8ToUnicode(utf8, &lossy), text);
+    EXPECT_FALSE(lossy);
+    const QString cjk = QStringLiteral("日本語テキスト").repeated(5000);
+    EXPECT_EQ(AnsiToUnicodeCP(UnicodeToAnsiCP(cjk, 932), 932), cjk);
+}
+
 TEST(Codings, MultiByteCodePagesAndTheirLeadBytes)
 {
     EXPECT_FALSE(IsMultiByteCodePage(1250));
@@ -309,4 +324,7 @@ TEST(Codings, MultiByteCodePagesAndTheirLeadBytes)
     EXPECT_EQ(GetDBCSCharKind(sjis, 99, 932), 0);
     EXPECT_EQ(GetDBCSCharKind(Bytes({0x82, 0xA0}), 2, 1250), 0);  // single-byte code page
     EXPECT_EQ(AnsiToUnicodeCP(Bytes({0x82, 0xA0}), 932), QStringLiteral("あ"));
+    bool lossy = false;
+    EXPECT_EQ(AnsiToUnicodeCP(Bytes({'a', 0x82}), 932, &lossy), QStringLiteral("a\uFFFD"));  // cut character
+    EXPECT_TRUE(lossy);
 }

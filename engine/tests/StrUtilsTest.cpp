@@ -37,7 +37,9 @@ TEST(StrUtilsLineStarts, SplitsAtCrLfLoneCrAndLoneLf)
     for (const Case& c : cases) {
         QList<int> starts{99};
         EXPECT_EQ(BuildLineStarts(c.text, &starts), c.starts.size()) << c.text.toStdString();
-        EXPECT_EQ(starts, c.starts) << c.text.toStdString();
+        // As vectors: comparing two empty QLists passes a null pointer to memcmp in Qt 6.4.
+        EXPECT_EQ(std::vector<int>(starts.begin(), starts.end()), std::vector<int>(c.starts.begin(), c.starts.end()))
+            << c.text.toStdString();
         EXPECT_EQ(BuildLineStarts(c.text, nullptr), c.starts.size());
     }
 }
@@ -328,4 +330,19 @@ TEST(StrUtilsEscape, RandomUtf16RoundTrips)
         for (char b : escaped)
             ASSERT_TRUE(quint8(b) >= 0x20) << escaped.constData();
     }
+}
+
+TEST(StrUtilsComponents, ChangeComponentRefFollowsTheReferencedObject)
+{
+    QObject owner;
+    QPointer<QObject> field;
+    auto* first = new QObject;
+    EXPECT_FALSE(ChangeComponentRef<QObject>(nullptr, first, field));  // no owner: nothing changes
+    EXPECT_TRUE(field.isNull());
+    EXPECT_TRUE(ChangeComponentRef(&owner, first, field));
+    EXPECT_FALSE(ChangeComponentRef(&owner, first, field));
+    EXPECT_EQ(field.data(), first);
+    delete first;
+    EXPECT_TRUE(field.isNull());  // a freed component leaves no dangling reference
+    EXPECT_FALSE(ChangeComponentRef<QObject>(&owner, nullptr, field));
 }
