@@ -26,11 +26,20 @@ function(taldrix_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE taldrix_testmain ${A_LIBS})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
-  # Every test runs as a Polish user would: locale-bound code shows up as a failure.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${A_LABELS}" ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8"
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
+  # Labels and environment are set by a script CTest runs after discovery: given to
+  # gtest_discover_tests, a list value (two labels, two variables) is cut into separate
+  # arguments on its way to set_tests_properties.
+  # Every test runs as a Polish user would: locale-bound code shows up as a failure.
+  set(_properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+  file(WRITE "${_properties}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABELS}\"\n"
+    "    ENVIRONMENT \"LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_properties}")
 endfunction()
 
 # taldrix_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target, built only with TALDRIX_FUZZ.
