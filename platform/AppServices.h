@@ -11,7 +11,7 @@ class QWidget;
 class QKeyEvent;
 
 // Button results of MyMessageBox, as the Windows message-box values.
-enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 12 };
 
 // Flag words of MyMessageBox / MyShowMessage, as the Windows message-box flags.
 enum MessageFlags : int {

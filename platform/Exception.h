@@ -30,3 +30,6 @@ TALDRIX_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EReadError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EWriteError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EStartupError, Exception)
+// Object model: bad component names, unknown or mistyped published properties.
+TALDRIX_DECLARE_EXCEPTION(EComponentError, Exception)
+TALDRIX_DECLARE_EXCEPTION(EPropertyError, Exception)

@@ -1,0 +1,55 @@
+#include "platform/WidgetPrompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setText(message);
+    switch (type) {
+    case mtWarning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(QStringLiteral("Ostrzeżenie"));
+        break;
+    case mtError:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(QStringLiteral("Błąd"));
+        break;
+    case mtInformation:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(QStringLiteral("Informacja"));
+        break;
+    case mtConfirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Potwierdzenie"));
+        break;
+    case mtCustom: box.setWindowTitle(QApplication::applicationDisplayName()); break;
+    }
+    struct Map {
+        TMsgDlgBtn ours;
+        QMessageBox::StandardButton qt;
+        int result;
+    };
+    // "All" means "yes, and the same for every later question of this kind".
+    static const Map kButtons[] = {
+        {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
+        {mbAll, QMessageBox::YesToAll, mrAll},  {mbOK, QMessageBox::Ok, mrOk},
+        {mbCancel, QMessageBox::Cancel, mrCancel},
+    };
+    QMessageBox::StandardButtons shown;
+    for (const Map& m : kButtons)
+        if (buttons & m.ours)
+            shown |= m.qt;
+    if (!shown)
+        shown = QMessageBox::Ok;
+    box.setStandardButtons(shown);
+    box.setEscapeButton(shown & QMessageBox::Cancel ? QMessageBox::Cancel
+                        : shown & QMessageBox::No   ? QMessageBox::No
+                                                    : QMessageBox::NoButton);
+    const int chosen = box.exec();
+    for (const Map& m : kButtons)
+        if (chosen == m.qt)
+            return m.result;
+    return CautiousAnswer(buttons);
+}
