@@ -77,6 +77,7 @@ TEST(ObjectsComponent, FreeNotificationWorksBothWaysAndEndsWithEitherSide)
     editor->FreeNotification(exporter);
     delete editor;
     EXPECT_EQ(exporter->removed, std::vector<QObject*>{editor});
+    delete exporter;
 
     auto* lexer = new TTestComponent;
     auto* source = new TTestComponent;
