@@ -5,6 +5,7 @@
 #include "platform/FixedFormats.h"
 #include "platform/InstallationId.h"
 #include "platform/Registry.h"
+#include "platform/WidgetPrompt.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -45,6 +46,10 @@ int RunProgram(int argc, char** argv)
     // After the application object: it sets the C library's locale from the environment.
     FixProcessFormats();
     QApplication::setApplicationName(QStringLiteral("Taldrix"));
+
+    // Library code asks its questions through this from now on.
+    WidgetUserPrompt prompt;
+    RegisterUserPrompt(&prompt);
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -1,7 +1,5 @@
 #include "platform/AppServices.h"
 
-#include <QKeyEvent>
-#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -34,11 +32,7 @@ public:
     QObject* ActiveOkno() override { return nullptr; }
     void RunCommand(const QString&) override {}
     void RegisterCreateWindow(QWidget*) override {}
-    void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override
-    {
-        if (form && event && event->key() == Qt::Key_Escape)
-            form->close();
-    }
+    void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
 };
 
 DefaultServices g_default;
