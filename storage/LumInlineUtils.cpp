@@ -1,0 +1,414 @@
+#include "storage/LumInlineUtils.h"
+
+#include "platform/AppFolders.h"
+#include "platform/Registry.h"
+
+#include <QFileInfo>
+#include <QWindow>
+#include <cmath>
+#include <pwd.h>
+#include <unistd.h>
+
+int LastPosOf(const QString& Sub, const QString& S)
+{
+    if (S.isEmpty())
+        return 0;
+    if (Sub.isEmpty())
+        return static_cast<int>(S.size());
+    return static_cast<int>(S.lastIndexOf(Sub)) + 1;
+}
+
+void SplitToStrings(QStringList& List, const QString& S, const QString& Sep, bool AddEmpty)
+{
+    List.clear();
+    qsizetype from = 0;
+    if (!Sep.isEmpty()) {
+        for (qsizetype at = S.indexOf(Sep); at >= 0; at = S.indexOf(Sep, from)) {
+            if (at > from || AddEmpty)
+                List << S.mid(from, at - from);
+            from = at + Sep.size();
+        }
+    }
+    if (from < S.size())
+        List << S.mid(from);
+}
+
+namespace {
+
+QString asciiLower(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+}  // namespace
+
+void SplitNameValuePairs(QStringList& Names, QStringList& Values, const QString& S, const QString& Sep,
+                         bool AddEmpty, bool LowerKey)
+{
+    Names.clear();
+    Values.clear();
+    QStringList pieces;
+    SplitToStrings(pieces, S, Sep, AddEmpty);
+    for (const QString& piece : pieces) {
+        const qsizetype eq = piece.indexOf(u'=');
+        if (eq < 0) {
+            Names << piece;
+            Values << QString();
+        } else {
+            Names << (LowerKey ? asciiLower(piece.left(eq)) : piece.left(eq));
+            Values << piece.mid(eq + 1);
+        }
+    }
+}
+
+QString LookupValueByName(const QStringList& Names, const QStringList& Values, const QString& Name,
+                          const QString& Default)
+{
+    const QString key = asciiLower(Name);
+    for (qsizetype i = 0; i < Names.size(); ++i)
+        if (asciiLower(Names[i]) == key)
+            return i < Values.size() ? Values[i] : Default;
+    return Default;
+}
+
+qint64 DateTimeToUnixSeconds(TDateTime D)
+{
+    const double seconds = std::nearbyint((D - 25569.0) * 86400.0);  // the default mode rounds half to even
+    if (!std::isfinite(seconds) || std::fabs(seconds) >= 9.2e18)
+        throw EConvertError(QStringLiteral("Invalid date-time value for Unix time"));
+    return static_cast<qint64>(seconds);
+}
+
+TDateTime UnixSecondsToDateTime(qint64 U) { return static_cast<double>(U) / 86400.0 + 25569.0; }
+
+int WindowsVersionCode(int major, int minor, bool platformNT)
+{
+    switch (major) {
+    case 1:
+    case 2:
+    case 3:
+        return major * 10;
+    case 4:
+        switch (minor) {
+        case 0:
+            return platformNT ? 41 : 42;
+        case 10:
+            return 43;
+        case 90:
+            return 44;
+        default:
+            return 40;
+        }
+    case 5:
+        switch (minor) {
+        case 0:
+            return 51;
+        case 1:
+            return 52;
+        case 2:
+            return 53;
+        default:
+            return 50;
+        }
+    default:
+        return major * 10;
+    }
+}
+
+// Callers test the version to choose between old and new ways; a current system takes the new.
+int WindowsVersionCode() { return WindowsVersionCode(10, 0, true); }
+
+bool IsWindowsNT6OrLater() { return true; }
+
+QString ColorToHtml(qint32 C)
+{
+    const quint32 c = static_cast<quint32>(C);
+    return QStringLiteral("#%1%2%3")
+        .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
+}
+
+int ColorBrightness(qint32 C)
+{
+    const quint32 c = static_cast<quint32>(C);
+    const double sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
+    return static_cast<int>(std::nearbyint(sum / 3.0));
+}
+
+qint32 ColorAddClamp(qint32 C, int Delta)
+{
+    if (C < 0)
+        return C;
+    auto channel = [&](int shift) { return std::clamp(((C >> shift) & 0xFF) + Delta, 0, 255) << shift; };
+    return channel(0) | channel(8) | channel(16);
+}
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    qint32 value;
+};
+
+constexpr qint32 kSystem = static_cast<qint32>(0xFF000000);
+
+// The colour names stored texts use, as the user-interface library of the stored files named them.
+constexpr NamedColor kNamedColors[] = {
+    {"clBlack", 0x000000},
+    {"clMaroon", 0x000080},
+    {"clGreen", 0x008000},
+    {"clOlive", 0x008080},
+    {"clNavy", 0x800000},
+    {"clPurple", 0x800080},
+    {"clTeal", 0x808000},
+    {"clGray", 0x808080},
+    {"clSilver", 0xC0C0C0},
+    {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},
+    {"clYellow", 0x00FFFF},
+    {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},
+    {"clAqua", 0xFFFF00},
+    {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},
+    {"clSkyBlue", 0xF0CAA6},
+    {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},
+    {"clNone", 0x1FFFFFFF},
+    {"clDefault", 0x20000000},
+    {"clScrollBar", kSystem | 0},
+    {"clBackground", kSystem | 1},
+    {"clActiveCaption", kSystem | 2},
+    {"clInactiveCaption", kSystem | 3},
+    {"clMenu", kSystem | 4},
+    {"clWindow", kSystem | 5},
+    {"clWindowFrame", kSystem | 6},
+    {"clMenuText", kSystem | 7},
+    {"clWindowText", kSystem | 8},
+    {"clCaptionText", kSystem | 9},
+    {"clActiveBorder", kSystem | 10},
+    {"clInactiveBorder", kSystem | 11},
+    {"clAppWorkSpace", kSystem | 12},
+    {"clHighlight", kSystem | 13},
+    {"clHighlightText", kSystem | 14},
+    {"clBtnFace", kSystem | 15},
+    {"clBtnShadow", kSystem | 16},
+    {"clGrayText", kSystem | 17},
+    {"clBtnText", kSystem | 18},
+    {"clInactiveCaptionText", kSystem | 19},
+    {"clBtnHighlight", kSystem | 20},
+    {"cl3DDkShadow", kSystem | 21},
+    {"cl3DLight", kSystem | 22},
+    {"clInfoText", kSystem | 23},
+    {"clInfoBk", kSystem | 24},
+    {"clHotLight", kSystem | 26},
+    {"clGradientActiveCaption", kSystem | 27},
+    {"clGradientInactiveCaption", kSystem | 28},
+    {"clMenuHighlight", kSystem | 29},
+    {"clMenuBar", kSystem | 30},
+};
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+[[noreturn]] void notAColor(const QString& s)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid color value").arg(s));
+}
+
+}  // namespace
+
+qint32 ColorFromString(const QString& S)
+{
+    // A name the palette offers beside the library's names: plain orange (red FF, green 80).
+    if (S.compare(QLatin1String("orange"), Qt::CaseInsensitive) == 0)
+        return 0x0080FF;
+    if (S.isEmpty())
+        return 0xFF0000;
+    if (S.startsWith(u'#') || S.startsWith(u'$')) {
+        if (S.size() < 7)
+            notAColor(S);
+        qint32 color = 0;
+        for (int pair = 0; pair < 3; ++pair) {
+            const int hi = hexDigit(S[1 + 2 * pair]);
+            const int lo = hexDigit(S[2 + 2 * pair]);
+            if (hi < 0 || lo < 0)
+                notAColor(S);
+            color |= (hi * 16 + lo) << (8 * pair);
+        }
+        return color;
+    }
+    qint64 number = 0;
+    if (TryStrToInt64(S, number) && number >= 0 && number <= INT32_MAX)
+        return static_cast<qint32>(number);
+    const QString name = S.startsWith(QLatin1String("cl")) ? S : QStringLiteral("cl") + S;
+    for (const NamedColor& c : kNamedColors)
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return c.value;
+    notAColor(S);
+}
+
+int PosOutsideQuotes(const QString& Sub, const QString& S)
+{
+    const qsizetype last = S.size() - Sub.size();  // 0-based last start at which Sub fits
+    bool inDouble = false;
+    bool inSingle = false;
+    for (qsizetype i = 0; i <= last && i < S.size(); ++i) {
+        const QChar c = S[i];
+        if (c == u'"' && !inSingle)
+            inDouble = !inDouble;
+        else if (c == u'\'' && !inDouble)
+            inSingle = !inSingle;
+        if (!inDouble && !inSingle && QStringView(S).sliced(i).startsWith(Sub))
+            return static_cast<int>(i) + 1;
+    }
+    return 0;
+}
+
+QString LineBreaksToBr(const QString& S)
+{
+    QString out = S;
+    out.replace(QLatin1String("\r\n"), QLatin1String("<BR />"));
+    out.replace(u'\n', QLatin1String("<BR />"));
+    out.replace(u'\r', QLatin1String("<BR />"));
+    return out;
+}
+
+namespace {
+
+[[noreturn]] void wrongType(const QString& name)
+{
+    throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
+}
+
+}  // namespace
+
+int RegReadIntegerDef(const Registry& Reg, const QString& Key, const QString& Name, int Default)
+{
+    const std::optional<RegValue> v = Reg.Read(Key, Name);
+    if (!v)
+        return Default;
+    if (v->type != RegDataType::Integer)
+        wrongType(Name);
+    return v->integer;
+}
+
+bool RegReadBoolDef(const Registry& Reg, const QString& Key, const QString& Name, bool Default)
+{
+    return RegReadIntegerDef(Reg, Key, Name, Default ? 1 : 0) != 0;
+}
+
+QString RegReadStringDef(const Registry& Reg, const QString& Key, const QString& Name, const QString& Default)
+{
+    const std::optional<RegValue> v = Reg.Read(Key, Name);
+    if (!v)
+        return Default;
+    if (v->type != RegDataType::String && v->type != RegDataType::ExpandString)
+        wrongType(Name);
+    return v->text;
+}
+
+QString CommonAppDataPath()
+{
+    QString data = Folders().dataFolder;
+    while (data.size() > 1 && data.endsWith(u'/'))
+        data.chop(1);
+    if (data.isEmpty())
+        throw Exception(QStringLiteral("Could not determine the application data path"));
+    return QFileInfo(data).path();
+}
+
+QString MyDocumentsPath()
+{
+    const QString docs = Folders().documentsFolder;
+    if (docs.isEmpty())
+        throw Exception(QStringLiteral("Could not determine My Documents path"));
+    return docs;
+}
+
+QString TempPath() { return Folders().tempFolder; }
+
+QString StripAmpersands(const QString& S)
+{
+    QString out = S;
+    out.remove(u'&');
+    return out;
+}
+
+QString FormatFileSize(qint64 Size)
+{
+    if (Size < 1024)
+        return QString::number(Size) + QLatin1String(" B");
+    if (Size < 1048576)
+        return QString::number(static_cast<double>(Size) / 1024.0, 'f', 2) + QLatin1String(" KB");
+    return QString::number(static_cast<double>(Size) / 1048576.0, 'f', 2) + QLatin1String(" MB");
+}
+
+QString CurrentUserName()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    return name;
+}
+
+QString FindFileOnPathList(const QString& FileName, const QString& PathList)
+{
+    const QStringList folders = PathList.split(u';');
+    for (const QString& folder : folders) {
+        if (folder.isEmpty())
+            break;
+        QString candidate = folder;
+        if (!candidate.endsWith(u'/') && !candidate.endsWith(u'\\'))
+            candidate += u'/';
+        candidate += FileName;
+        const QFileInfo info(candidate);
+        if (info.exists() && !info.isDir())
+            return candidate;
+    }
+    return {};
+}
+
+bool ForceForegroundWindow(QWindow* Wnd)
+{
+    if (!Wnd)
+        return false;
+    if (Wnd->windowStates() & Qt::WindowMinimized)
+        Wnd->setWindowStates(Wnd->windowStates() & ~Qt::WindowMinimized);
+    if (Wnd->isActive())
+        return true;
+    Wnd->raise();
+    Wnd->requestActivate();
+    return Wnd->isActive();
+}
+
+QString ExtractAfterLastSeparator(const QString& S)
+{
+    const qsizetype at = std::max(S.lastIndexOf(u'/'), S.lastIndexOf(u'\\'));
+    return S.mid(at + 1);
+}
+
+QString ExtractUpToLastSeparator(const QString& S)
+{
+    const qsizetype at = std::max(S.lastIndexOf(u'/'), S.lastIndexOf(u'\\'));
+    return S.left(at + 1);
+}
