@@ -1,0 +1,88 @@
+// Colour routines of the utility class.
+
+#include "storage/LumFMUtils.h"
+#include "storage/LumInlineUtils.h"
+
+#include <QColor>
+
+void TLumFMUtils::ColorToRGB(TColor Color, quint8& R, quint8& G, quint8& B)
+{
+    const quint32 c = static_cast<quint32>(Color);
+    R = c & 0xFF;
+    G = (c >> 8) & 0xFF;
+    B = (c >> 16) & 0xFF;
+}
+
+void TLumFMUtils::ColorToRGB(TAlphaColor Color, quint8& A, quint8& R, quint8& G, quint8& B)
+{
+    B = Color & 0xFF;
+    G = (Color >> 8) & 0xFF;
+    R = (Color >> 16) & 0xFF;
+    A = (Color >> 24) & 0xFF;
+}
+
+TLumFMUtils::TColor TLumFMUtils::RGBToColor(quint8 R, quint8 G, quint8 B) { return R | (G << 8) | (B << 16); }
+
+TLumFMUtils::TAlphaColor TLumFMUtils::RGBToColor(quint8 A, quint8 R, quint8 G, quint8 B)
+{
+    return B | (G << 8) | (R << 16) | (static_cast<quint32>(A) << 24);
+}
+
+namespace {
+
+quint32 shiftChannels(quint32 color, int delta)
+{
+    quint32 out = color & 0xFF000000u;
+    for (int shift = 0; shift <= 16; shift += 8)
+        out |= static_cast<quint32>(std::clamp(static_cast<int>((color >> shift) & 0xFF) + delta, 0, 255)) << shift;
+    return out;
+}
+
+}  // namespace
+
+TLumFMUtils::TColor TLumFMUtils::ChangeColor(TColor Kolor, int Skok)
+{
+    if (Kolor < 0)
+        return Kolor;
+    return static_cast<TColor>(shiftChannels(static_cast<quint32>(Kolor), Skok));
+}
+
+TLumFMUtils::TAlphaColor TLumFMUtils::ChangeAlphaColor(TAlphaColor Kolor, int Skok)
+{
+    return shiftChannels(Kolor, Skok);
+}
+
+QString TLumFMUtils::IntToRGBColor(TColor C) { return ColorToHtml(C); }
+
+TLumFMUtils::TAlphaColor TLumFMUtils::StrToColor(const QString& S)
+{
+    QString s = S.toLower();
+    if (s == u"orange" || s == u"clorange")
+        s = QStringLiteral("$0080ff");
+    if (s.isEmpty())
+        return 0xFF0000FFu;
+    if (s.startsWith(u'#') || s.startsWith(u'$')) {
+        bool ok = s.size() >= 7;
+        TAlphaColor color = 0;
+        for (int pair = 0; ok && pair < 3; ++pair) {
+            const uint byte = s.mid(1 + 2 * pair, 2).toUInt(&ok, 16);
+            const QChar first = s[1 + 2 * pair];
+            ok = ok && first != u'+' && first != u'-' && !first.isSpace();
+            color |= byte << (8 * pair);
+        }
+        if (!ok)
+            throw EConvertError(QStringLiteral("'%1' is not a valid colour value").arg(S));
+        return color;
+    }
+    qint64 number = 0;
+    if (TryStrToInt64(s, number))
+        return static_cast<TAlphaColor>(static_cast<quint64>(number) & 0xFFFFFFFFu);
+    // The SVG 1.1 / CSS 3 keywords, as the toolkit knows them.
+    const QString name = s.startsWith(QLatin1String("cl")) ? s.mid(2) : s;
+    const bool letters = !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c >= u'a' && c <= u'z';
+    });
+    if (letters && QColor::isValidColorName(name))
+        return QColor::fromString(name).rgba();
+    throw EConvertError(QStringLiteral("'%1' is not a valid colour value").arg(S));
+}
