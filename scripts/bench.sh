@@ -22,7 +22,7 @@ smoke=0
 [ "${1:-}" = "--smoke" ] && smoke=1
 shopt -s nullglob
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue  # not the autogen folders
   echo "== $(basename "$b")"
   if [ $smoke = 1 ]; then "$b" --benchmark_min_time=0.01; else "$b"; fi
 done

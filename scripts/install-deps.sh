@@ -8,6 +8,16 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 mapfile -t packages < <(cat "$here"/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
 
+# Benchmark-only peers and inputs, added by `install-deps.sh --bench` (scripts/bench.sh).
+bench_packages=(
+  hyperfine valgrind
+  # XML reader: xmllint, and a large XML file from a documentation package
+  libxml2-utils libgtk-3-doc
+)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=("${bench_packages[@]}")
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then

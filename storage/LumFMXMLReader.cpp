@@ -3,8 +3,32 @@
 #include "storage/BlankText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QStringDecoder>
 #include <climits>
+
+// Element and attribute names repeat throughout a file: one shared string per spelling
+// saves an allocation per node. The keys view the document text, so a cache lives no
+// longer than one scan.
+class XmlNameCache {
+public:
+    QString get(QStringView raw, bool lower)
+    {
+        QHash<QStringView, QString>& map = lower ? m_lower : m_exact;
+        const auto it = map.constFind(raw);
+        if (it != map.constEnd())
+            return it.value();
+        QString name = raw.toString();
+        if (lower)
+            name = std::move(name).toLower();
+        map.insert(raw, name);
+        return name;
+    }
+
+private:
+    QHash<QStringView, QString> m_lower;
+    QHash<QStringView, QString> m_exact;
+};
 
 // ---------------------------------------------------------------------------------------
 // Scanner
@@ -142,7 +166,7 @@ private:
             return nullptr;
 
         auto node = std::make_unique<IXMLNode>(&m_doc);
-        node->fLocalName = QString(m_s + cs, nameEnd - cs).toLower();
+        node->fLocalName = m_names.get(QStringView(m_s + cs, nameEnd - cs), true);
 
         // Attributes: chunks cut at blanks outside quotes.
         int chunk = nameEnd;
@@ -150,7 +174,7 @@ private:
         for (int k = nameEnd; k <= ce; ++k) {
             if (k == ce || (quote == 0 && IsBlank(m_s[k]))) {
                 if (k > chunk)
-                    node->fAttributesNodes.AddParse(chunk, k - 1);
+                    node->fAttributesNodes.AddParse(chunk, k - 1, m_names);
                 chunk = k + 1;
                 continue;
             }
@@ -169,6 +193,7 @@ private:
     const QChar* m_s;
     int m_n;
     IXMLNode* m_root;
+    XmlNameCache m_names;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -224,7 +249,7 @@ IXMLNode* IXMLNodeList::FindNode(const QString& S, const QString& N, const QStri
     return nullptr;
 }
 
-void IXMLNodeList::AddParse(int first, int last)
+void IXMLNodeList::AddParse(int first, int last, XmlNameCache& names)
 {
     const QChar* s = fDocument->fCode.constData();
     while (first <= last && IsBlank(s[first]))
@@ -241,13 +266,13 @@ void IXMLNodeList::AddParse(int first, int last)
     attr->fAttribute = true;
     attr->fParentNode = fParentNode;
     if (eq > last) {
-        attr->fLocalName = QString(s + first, last - first + 1);
+        attr->fLocalName = names.get(QStringView(s + first, last - first + 1), false);
         attr->fStart = first;
         attr->fEnd = last - first + 1;
     } else {
         if (eq == first)
             return;  // "=value" without a name
-        attr->fLocalName = QString(s + first, eq - first);
+        attr->fLocalName = names.get(QStringView(s + first, eq - first), false);
         int vs = eq + 1;
         int ve = last + 1;  // exclusive
         while (vs < ve && IsBlank(s[vs]))

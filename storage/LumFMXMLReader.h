@@ -21,6 +21,7 @@ TALDRIX_DECLARE_EXCEPTION(EXMLFormatError, Exception)
 
 class TXMLDocument;
 class IXMLNode;
+class XmlNameCache;
 
 class IXMLNodeList {
 public:
@@ -48,7 +49,7 @@ private:
     friend class XmlScanner;
 
     // An attribute from the tag text between the two indexes (inclusive).
-    void AddParse(int first, int last);
+    void AddParse(int first, int last, XmlNameCache& names);
     // Hands every node over to `out`, so deep trees are freed without recursion.
     void releaseInto(std::vector<std::unique_ptr<IXMLNode>>& out);
 
