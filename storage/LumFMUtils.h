@@ -6,6 +6,7 @@
 // Numbers never follow the process locale: the SQL texts use ".", the money texts the
 // Polish layout ("1 234,50"), whatever the process runs under.
 
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
 #include "storage/ObjectStringList.h"
@@ -32,8 +33,6 @@ class TLumFMUtils {
 public:
     TLumFMUtils() = delete;
 
-    // Red in the low byte, then green, then blue; negative values name system colours.
-    using TColor = qint32;
     // Blue in the low byte, then green, red, and alpha in the high byte.
     using TAlphaColor = quint32;
 

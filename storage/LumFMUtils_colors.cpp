@@ -7,7 +7,7 @@
 
 void TLumFMUtils::ColorToRGB(TColor Color, quint8& R, quint8& G, quint8& B)
 {
-    const quint32 c = static_cast<quint32>(Color);
+    const quint32 c = static_cast<quint32>(Color.Value());
     R = c & 0xFF;
     G = (c >> 8) & 0xFF;
     B = (c >> 16) & 0xFF;
@@ -21,7 +21,7 @@ void TLumFMUtils::ColorToRGB(TAlphaColor Color, quint8& A, quint8& R, quint8& G,
     A = (Color >> 24) & 0xFF;
 }
 
-TLumFMUtils::TColor TLumFMUtils::RGBToColor(quint8 R, quint8 G, quint8 B) { return R | (G << 8) | (B << 16); }
+TColor TLumFMUtils::RGBToColor(quint8 R, quint8 G, quint8 B) { return RGBColor(R, G, B); }
 
 TLumFMUtils::TAlphaColor TLumFMUtils::RGBToColor(quint8 A, quint8 R, quint8 G, quint8 B)
 {
@@ -40,11 +40,11 @@ quint32 shiftChannels(quint32 color, int delta)
 
 }  // namespace
 
-TLumFMUtils::TColor TLumFMUtils::ChangeColor(TColor Kolor, int Skok)
+TColor TLumFMUtils::ChangeColor(TColor Kolor, int Skok)
 {
-    if (Kolor < 0)
+    if (Kolor.Value() < 0)
         return Kolor;
-    return static_cast<TColor>(shiftChannels(static_cast<quint32>(Kolor), Skok));
+    return TColor(static_cast<qint32>(shiftChannels(static_cast<quint32>(Kolor.Value()), Skok)));
 }
 
 TLumFMUtils::TAlphaColor TLumFMUtils::ChangeAlphaColor(TAlphaColor Kolor, int Skok)

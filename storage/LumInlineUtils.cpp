@@ -124,94 +124,31 @@ int WindowsVersionCode() { return WindowsVersionCode(10, 0, true); }
 
 bool IsWindowsNT6OrLater() { return true; }
 
-QString ColorToHtml(qint32 C)
+QString ColorToHtml(TColor C)
 {
-    const quint32 c = static_cast<quint32>(C);
+    const quint32 c = static_cast<quint32>(C.Value());
     return QStringLiteral("#%1%2%3")
         .arg(c & 0xFF, 2, 16, QLatin1Char('0'))
         .arg((c >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
         .arg((c >> 16) & 0xFF, 2, 16, QLatin1Char('0'));
 }
 
-int ColorBrightness(qint32 C)
+int ColorBrightness(TColor C)
 {
-    const quint32 c = static_cast<quint32>(C);
+    const quint32 c = static_cast<quint32>(C.Value());
     const double sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
     return static_cast<int>(std::nearbyint(sum / 3.0));
 }
 
-qint32 ColorAddClamp(qint32 C, int Delta)
+TColor ColorAddClamp(TColor C, int Delta)
 {
-    if (C < 0)
+    if (C.Value() < 0)
         return C;
-    auto channel = [&](int shift) { return std::clamp(((C >> shift) & 0xFF) + Delta, 0, 255) << shift; };
-    return channel(0) | channel(8) | channel(16);
+    auto channel = [&](int shift) { return std::clamp(((C.Value() >> shift) & 0xFF) + Delta, 0, 255); };
+    return RGBColor(channel(0), channel(8), channel(16));
 }
 
 namespace {
-
-struct NamedColor {
-    const char* name;
-    qint32 value;
-};
-
-constexpr qint32 kSystem = static_cast<qint32>(0xFF000000);
-
-// The colour names stored texts use, as the user-interface library of the stored files named them.
-constexpr NamedColor kNamedColors[] = {
-    {"clBlack", 0x000000},
-    {"clMaroon", 0x000080},
-    {"clGreen", 0x008000},
-    {"clOlive", 0x008080},
-    {"clNavy", 0x800000},
-    {"clPurple", 0x800080},
-    {"clTeal", 0x808000},
-    {"clGray", 0x808080},
-    {"clSilver", 0xC0C0C0},
-    {"clRed", 0x0000FF},
-    {"clLime", 0x00FF00},
-    {"clYellow", 0x00FFFF},
-    {"clBlue", 0xFF0000},
-    {"clFuchsia", 0xFF00FF},
-    {"clAqua", 0xFFFF00},
-    {"clWhite", 0xFFFFFF},
-    {"clMoneyGreen", 0xC0DCC0},
-    {"clSkyBlue", 0xF0CAA6},
-    {"clCream", 0xF0FBFF},
-    {"clMedGray", 0xA4A0A0},
-    {"clNone", 0x1FFFFFFF},
-    {"clDefault", 0x20000000},
-    {"clScrollBar", kSystem | 0},
-    {"clBackground", kSystem | 1},
-    {"clActiveCaption", kSystem | 2},
-    {"clInactiveCaption", kSystem | 3},
-    {"clMenu", kSystem | 4},
-    {"clWindow", kSystem | 5},
-    {"clWindowFrame", kSystem | 6},
-    {"clMenuText", kSystem | 7},
-    {"clWindowText", kSystem | 8},
-    {"clCaptionText", kSystem | 9},
-    {"clActiveBorder", kSystem | 10},
-    {"clInactiveBorder", kSystem | 11},
-    {"clAppWorkSpace", kSystem | 12},
-    {"clHighlight", kSystem | 13},
-    {"clHighlightText", kSystem | 14},
-    {"clBtnFace", kSystem | 15},
-    {"clBtnShadow", kSystem | 16},
-    {"clGrayText", kSystem | 17},
-    {"clBtnText", kSystem | 18},
-    {"clInactiveCaptionText", kSystem | 19},
-    {"clBtnHighlight", kSystem | 20},
-    {"cl3DDkShadow", kSystem | 21},
-    {"cl3DLight", kSystem | 22},
-    {"clInfoText", kSystem | 23},
-    {"clInfoBk", kSystem | 24},
-    {"clHotLight", kSystem | 26},
-    {"clGradientActiveCaption", kSystem | 27},
-    {"clGradientInactiveCaption", kSystem | 28},
-    {"clMenuHighlight", kSystem | 29},
-    {"clMenuBar", kSystem | 30},
-};
 
 int hexDigit(QChar c)
 {
@@ -232,33 +169,32 @@ int hexDigit(QChar c)
 
 }  // namespace
 
-qint32 ColorFromString(const QString& S)
+TColor ColorFromString(const QString& S)
 {
     // A name the palette offers beside the library's names: plain orange (red FF, green 80).
     if (S.compare(QLatin1String("orange"), Qt::CaseInsensitive) == 0)
-        return 0x0080FF;
+        return RGBColor(0xFF, 0x80, 0x00);
     if (S.isEmpty())
-        return 0xFF0000;
+        return clBlue;
     if (S.startsWith(u'#') || S.startsWith(u'$')) {
         if (S.size() < 7)
             notAColor(S);
-        qint32 color = 0;
+        int rgb[3];
         for (int pair = 0; pair < 3; ++pair) {
             const int hi = hexDigit(S[1 + 2 * pair]);
             const int lo = hexDigit(S[2 + 2 * pair]);
             if (hi < 0 || lo < 0)
                 notAColor(S);
-            color |= (hi * 16 + lo) << (8 * pair);
+            rgb[pair] = hi * 16 + lo;
         }
-        return color;
+        return RGBColor(rgb[0], rgb[1], rgb[2]);
     }
     qint64 number = 0;
     if (TryStrToInt64(S, number) && number >= 0 && number <= INT32_MAX)
-        return static_cast<qint32>(number);
+        return TColor(static_cast<qint32>(number));
     const QString name = S.startsWith(QLatin1String("cl")) ? S : QStringLiteral("cl") + S;
-    for (const NamedColor& c : kNamedColors)
-        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
-            return c.value;
+    if (const std::optional<TColor> named = IdentToColor(name))
+        return *named;
     notAColor(S);
 }
 

@@ -4,6 +4,7 @@
 // folders, file-size texts and path tails. They hold no state. Positions are 1-based,
 // 0 meaning "not found"; "blank" is any character up to the space.
 
+#include "platform/Color.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
 
@@ -44,13 +45,12 @@ int WindowsVersionCode(int major, int minor, bool platformNT);
 int WindowsVersionCode();
 bool IsWindowsNT6OrLater();
 
-// Colours are 32-bit values with red in the low byte; negative ones name system colours.
-QString ColorToHtml(qint32 C);  // "#rrggbb", the high byte dropped
-int ColorBrightness(qint32 C);
-qint32 ColorAddClamp(qint32 C, int Delta);
+QString ColorToHtml(TColor C);  // "#rrggbb", the high byte dropped (system colours unresolved)
+int ColorBrightness(TColor C);
+TColor ColorAddClamp(TColor C, int Delta);  // system colours unchanged
 // "#rrggbb" or "$rrggbb", a decimal number, or a colour name ("clRed" or "red").
 // Raises EConvertError for anything else.
-qint32 ColorFromString(const QString& S);
+TColor ColorFromString(const QString& S);
 
 // First position of Sub in S outside single or double quotes; 0 when none.
 int PosOutsideQuotes(const QString& Sub, const QString& S);

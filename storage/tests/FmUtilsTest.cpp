@@ -286,17 +286,17 @@ TEST(FmUtils, UrlHelpers)
 TEST(FmUtils, ColourValues)
 {
     quint8 a, r, g, b;
-    U::ColorToRGB(U::TColor(0x00FF8040), r, g, b);
+    U::ColorToRGB(TColor(0x00FF8040), r, g, b);
     EXPECT_EQ(std::tuple(r, g, b), std::tuple(0x40, 0x80, 0xFF));
     U::ColorToRGB(U::TAlphaColor(0x80FF8040u), a, r, g, b);
     EXPECT_EQ(std::tuple(a, r, g, b), std::tuple(0x80, 0xFF, 0x80, 0x40));
-    EXPECT_EQ(U::RGBToColor(0x40, 0x80, 0xFF), 0x00FF8040);
+    EXPECT_EQ(U::RGBToColor(0x40, 0x80, 0xFF), TColor(0x00FF8040));
     EXPECT_EQ(U::RGBToColor(0x80, 0xFF, 0x80, 0x40), 0x80FF8040u);
-    EXPECT_EQ(U::ChangeColor(0x00FFFFFF, 10), 0x00FFFFFF);
-    EXPECT_EQ(U::ChangeColor(0x00102030, -0x18), 0x00000818);
-    EXPECT_EQ(U::ChangeColor(static_cast<qint32>(0xFF00000F), 10), static_cast<qint32>(0xFF00000F));
+    EXPECT_EQ(U::ChangeColor(clWhite, 10), clWhite);
+    EXPECT_EQ(U::ChangeColor(TColor(0x00102030), -0x18), TColor(0x00000818));
+    EXPECT_EQ(U::ChangeColor(clBtnFace, 10), clBtnFace);
     EXPECT_EQ(U::ChangeAlphaColor(0x7F102030u, 0x10), 0x7F203040u);
-    EXPECT_EQ(U::IntToRGBColor(0x00FF8040), u"#4080ff");
+    EXPECT_EQ(U::IntToRGBColor(TColor(0x00FF8040)), u"#4080ff");
 
     EXPECT_EQ(U::StrToColor(u"$0080FF"_qs), 0x00FF8000u);
     EXPECT_EQ(U::StrToColor(u"Orange"_qs), 0x00FF8000u);

@@ -94,26 +94,26 @@ TEST(InlineUtils, WindowsVersionCodes)
 
 TEST(InlineUtils, ColourTexts)
 {
-    EXPECT_EQ(ColorToHtml(0x00FF8040), u"#4080ff");
-    EXPECT_EQ(ColorToHtml(static_cast<qint32>(0xFF000005)), u"#050000");  // system colours are not resolved
-    EXPECT_EQ(ColorFromString(u"#4080ff"_qs), 0x00FF8040);
-    EXPECT_EQ(ColorFromString(u"$4080FF"_qs), 0x00FF8040);
-    EXPECT_EQ(ColorFromString(QString()), 0xFF0000);
-    EXPECT_EQ(ColorFromString(u"255"_qs), 255);
-    EXPECT_EQ(ColorFromString(u"red"_qs), 0x0000FF);
-    EXPECT_EQ(ColorFromString(u"clRed"_qs), 0x0000FF);
-    EXPECT_EQ(ColorFromString(u"MoneyGreen"_qs), 0xC0DCC0);
-    EXPECT_EQ(ColorFromString(u"clBtnFace"_qs), static_cast<qint32>(0xFF00000F));
-    EXPECT_EQ(ColorFromString(u"Orange"_qs), 0x0080FF);
-    for (const QString& bad : {u"#12"_qs, u"#12345g"_qs, u"clNoSuch"_qs, u"-5"_qs, u"aliceblue"_qs})
+    EXPECT_EQ(ColorToHtml(TColor(0x00FF8040)), u"#4080ff");
+    EXPECT_EQ(ColorToHtml(clBtnFace), u"#0f0000");  // system colours are not resolved
+    EXPECT_EQ(ColorFromString(u"#4080ff"_qs), TColor(0x00FF8040));
+    EXPECT_EQ(ColorFromString(u"$4080FF"_qs), TColor(0x00FF8040));
+    EXPECT_EQ(ColorFromString(QString()), clBlue);
+    EXPECT_EQ(ColorFromString(u"255"_qs), clRed);
+    EXPECT_EQ(ColorFromString(u"red"_qs), clRed);
+    EXPECT_EQ(ColorFromString(u"clRed"_qs), clRed);
+    EXPECT_EQ(ColorFromString(u"MoneyGreen"_qs), clMoneyGreen);
+    EXPECT_EQ(ColorFromString(u"clBtnFace"_qs), clBtnFace);
+    EXPECT_EQ(ColorFromString(u"Orange"_qs), RGBColor(0xFF, 0x80, 0x00));
+    for (const QString& bad : {u"#12"_qs, u"#12345g"_qs, u"clNoSuch"_qs, u"-5"_qs, u"aliceblue"_qs, u"CLRED"_qs})
         EXPECT_THROW(ColorFromString(bad), EConvertError) << bad.toStdString();
 
-    EXPECT_EQ(ColorBrightness(0x00030201), 2);
-    EXPECT_EQ(ColorBrightness(0x00FFFFFF), 255);
-    EXPECT_EQ(ColorAddClamp(0x00F00010, 32), 0x00FF2030);
-    EXPECT_EQ(ColorAddClamp(0x00F00010, -32), 0x00D00000);
-    EXPECT_EQ(ColorAddClamp(static_cast<qint32>(0xFF00000F), 10), static_cast<qint32>(0xFF00000F));
-    EXPECT_EQ(ColorAddClamp(0x12F00010, 0), 0x00F00010);  // the high byte is dropped
+    EXPECT_EQ(ColorBrightness(TColor(0x00030201)), 2);
+    EXPECT_EQ(ColorBrightness(clWhite), 255);
+    EXPECT_EQ(ColorAddClamp(TColor(0x00F00010), 32), TColor(0x00FF2030));
+    EXPECT_EQ(ColorAddClamp(TColor(0x00F00010), -32), TColor(0x00D00000));
+    EXPECT_EQ(ColorAddClamp(clBtnFace, 10), clBtnFace);
+    EXPECT_EQ(ColorAddClamp(TColor(0x12F00010), 0), TColor(0x00F00010));  // the high byte is dropped
 }
 
 TEST(InlineUtils, SmallTextHelpers)
