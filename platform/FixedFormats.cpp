@@ -73,7 +73,8 @@ bool TryStrToFloat(const QString& text, double& value)
         negative = *p == '-';
         ++p;
     }
-    if (p == end || *p == '+' || *p == '-')
+    // Only digits and a point may start the number: from_chars would also take "inf" and "nan".
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
         return false;
     double v = 0;
     auto res = std::from_chars(p, end, v, std::chars_format::general);

@@ -33,7 +33,8 @@ TEST(FixedFormats, StrToFloatAcceptsOnlyThePointForm)
         {"1.5", true, 1.5},   {" 1.5 ", true, 1.5}, {"-0", true, 0},   {"+2", true, 2},
         {"1E3", true, 1000},  {"2.5e-3", true, 0.0025}, {"1,5", false, 0}, {"", false, 0},
         {"1 234.5", false, 0}, {"abc", false, 0}, {"1.5x", false, 0}, {"1e400", false, 0},
-        {"--1", false, 0},    {"+-1", false, 0},
+        {"--1", false, 0},    {"+-1", false, 0},  {"inf", false, 0},  {"-nan", false, 0},
+        {"infinity", false, 0}, {".5", true, 0.5}, {"e5", false, 0},
     };
     for (const Case& c : cases) {
         v = -99;
