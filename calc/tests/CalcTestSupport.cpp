@@ -1,5 +1,7 @@
 #include "calc/tests/CalcTestSupport.h"
 
+#include "calc/SysMath.h"
+
 #include <cmath>
 
 namespace {
@@ -155,6 +157,24 @@ void RunCases(const std::vector<OpCase>& cases)
         const Outcome o = Call(c.op, c.args);
         EXPECT_EQ(o.code, c.code) << call;
         EXPECT_TRUE(CloseValue(o.value, c.expected)) << call << " gave " << ::testing::PrintToString(o.value)
+                                                     << ", expected " << ::testing::PrintToString(c.expected);
+    }
+}
+
+Outcome Exec(TObliczenia& engine, const char* command, bool history)
+{
+    Outcome out;
+    out.value = engine.WykonajKomende(QString::fromUtf8(command), history);
+    out.code = engine.Blad();
+    return out;
+}
+
+void RunCommands(TObliczenia& engine, const std::vector<CommandCase>& cases)
+{
+    for (const CommandCase& c : cases) {
+        const Outcome o = Exec(engine, c.command);
+        EXPECT_EQ(o.code, c.code) << c.command;
+        EXPECT_TRUE(CloseValue(o.value, c.expected)) << c.command << " gave " << ::testing::PrintToString(o.value)
                                                      << ", expected " << ::testing::PrintToString(c.expected);
     }
 }

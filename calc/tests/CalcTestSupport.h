@@ -5,6 +5,7 @@
 #include "calc/SysMathFunctions.h"
 #include "calc/SysMathValue.h"
 
+#include <QString>
 #include <initializer_list>
 #include <ostream>
 #include <vector>
@@ -44,3 +45,17 @@ struct OpCase {
 };
 // Checks each case with CloseValue, so kinds must match exactly and numbers within 1e-12.
 void RunCases(const std::vector<OpCase>& cases);
+
+class TObliczenia;
+
+// One command for the engine and what it must give; a code of 0 means success.
+struct CommandCase {
+    const char* command;
+    CalcValue expected;
+    int code = 0;
+};
+// Runs a command as the console does (history on) and reads the code with Blad.
+Outcome Exec(TObliczenia& engine, const char* command, bool history = true);
+// Runs the cases in order on one engine, so earlier ones may define what later ones use;
+// results are compared with CloseValue.
+void RunCommands(TObliczenia& engine, const std::vector<CommandCase>& cases);

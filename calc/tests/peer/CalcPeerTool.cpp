@@ -2,8 +2,12 @@
 // a peer script can read back, so results can be compared operation by operation.
 //
 //   input:  <name>|<arg>|<arg>...   arg: c:<re>,<im>  r:<x>  t:<text>  m:<rows>,<cols>:<re>,<im>;...
-//   output: ok <value> | err <code>  (value in the same form as an argument)
+//   output: ok <value> | err <code>  (value in the same form as an argument; e: for empty)
+//
+// With --commands every input line is a whole command for one engine instead, run as the
+// console runs it (results added to the history), answered the same way.
 
+#include "calc/SysMath.h"
 #include "calc/SysMathErrors.h"
 #include "calc/SysMathFunctions.h"
 #include "calc/SysMathValue.h"
@@ -104,10 +108,26 @@ std::string format(const CalcValue& v)
     return "e:";
 }
 
+int runCommands()
+{
+    TObliczenia engine;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const CalcValue result = engine.WykonajKomende(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())), true);
+        if (const int code = engine.Blad())
+            std::cout << "err " << code << '\n';
+        else
+            std::cout << "ok " << format(result) << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1 && std::string_view(argv[1]) == "--commands")
+        return runCommands();
     TListaFunkcji table;
     RejestrujFunkcjeWbudowane(table);
     std::string line;

@@ -4,8 +4,8 @@
 Usage: calc_peer.py <calc_peer_tool>
 
 Operands are generated here with a fixed seed, sent to the tool one operation per line, and
-each result is compared with python's within 1e-9 relative. Whole infix strings are never
-compared: the calculator's own precedence rules differ from python's by design. Inputs stay
+each result is compared with python's within 1e-9 relative. Whole commands are compared by
+calc_peer_commands.py, in the forms where the two languages agree on precedence. Inputs stay
 off the branch cuts, where the calculator's formulas choose their own side, and away from
 the calculator's near-zero division rule; the unit tests pin those places instead.
 """
