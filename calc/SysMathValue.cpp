@@ -19,6 +19,12 @@ CalcComplex CalcComplex::NaN()
 
 CalcComplex operator*(const CalcComplex& a, const CalcComplex& b)
 {
+    // A zero imaginary part takes no part in the products: INF * 0 would turn an
+    // infinite real result into NaN.
+    if (b.m_im == 0)
+        return {a.m_re * b.m_re, a.m_im == 0 ? 0.0 : a.m_im * b.m_re};
+    if (a.m_im == 0)
+        return {a.m_re * b.m_re, a.m_re * b.m_im};
     return {a.m_re * b.m_re - a.m_im * b.m_im, a.m_re * b.m_im + a.m_im * b.m_re};
 }
 

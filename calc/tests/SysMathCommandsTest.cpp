@@ -294,3 +294,12 @@ TEST(CalcCommands, BladCombinesTheEnginesAndTheOperationsCodes)
     Exec(e, "[[1,2],[3,4,5,6]]");
     EXPECT_EQ(e.BladOpis(), QStringLiteral("Nieznany błąd."));
 }
+
+TEST(CalcCommands, HugeFactorialsAreInfiniteNotNaN)
+{
+    TObliczenia e;
+    RunCommands(e, {
+        {"199!", C(INFINITY)},
+        {"199!*2", C(INFINITY)},
+    });
+}

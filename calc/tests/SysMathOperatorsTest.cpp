@@ -78,6 +78,8 @@ TEST(CalcOperators, ProductsAndQuotients)
 {
     RunCases({
         {"*", {C(1, 2), C(3, -4)}, C(11, 2)},
+        {"*", {C(INFINITY), C(2)}, C(INFINITY)},  // no NaN from the zero imaginary parts
+        {"*", {C(3), C(INFINITY, 1)}, C(INFINITY, 3)},
         {"*", {M({{1, 2, 3}}), M({{1, 2, 3}})}, kEmpty, kbWymiary},
         {"*", {M({{1, 2, 3}}), M({{1}, {2}, {3}})}, M({{14}})},
         {"*", {kM, M({{5, 6}, {7, 8}})}, M({{19, 22}, {43, 50}})},

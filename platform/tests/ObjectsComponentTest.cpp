@@ -62,11 +62,13 @@ TEST(ObjectsComponent, OwnerAndSiblingsHearOfARemoval)
     auto* b = new TTestComponent(&owner);
     auto* grandchild = new TTestComponent(b);
     auto* gone = new TTestComponent(&owner);
+    // The notice's pointer is only good for comparison; keep it as a plain value.
+    const std::vector<QObject*> expected{gone};
     delete gone;
-    EXPECT_EQ(owner.removed, std::vector<QObject*>{gone});
-    EXPECT_EQ(a->removed, std::vector<QObject*>{gone});
-    EXPECT_EQ(b->removed, std::vector<QObject*>{gone});
-    EXPECT_EQ(grandchild->removed, std::vector<QObject*>{gone});  // passed down the tree
+    EXPECT_EQ(owner.removed, expected);
+    EXPECT_EQ(a->removed, expected);
+    EXPECT_EQ(b->removed, expected);
+    EXPECT_EQ(grandchild->removed, expected);  // passed down the tree
     EXPECT_EQ(owner.ComponentCount(), 2);
 }
 

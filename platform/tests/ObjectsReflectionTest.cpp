@@ -139,8 +139,9 @@ TEST(ObjectsReflection, TextFormsOfSimpleValues)
         SetPropText(&s, p, text);
         EXPECT_EQ(GetPropValue(&s, p), c.plain);
         EXPECT_EQ(GetPropText(&s, p), text);
-        if (c.alsoReads)
+        if (c.alsoReads) {
             EXPECT_EQ(TextToValue(p, QString::fromUtf8(c.alsoReads)), c.plain);
+        }
     }
 
     const std::pair<const char*, const char*> bad[] = {
