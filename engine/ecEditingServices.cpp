@@ -1,0 +1,20 @@
+#include "engine/ecEditingServices.h"
+
+namespace {
+
+class QuietEditingServices : public EditingServices {
+public:
+    bool ExecuteCustomSyntDlg(TSyntAnalyzer*) override { return false; }
+    bool ExecuteSyntLexerDlg(TSyntAnalyzer*) override { return false; }
+    bool ExecuteLexerLibraryDlg(TSyntaxManager*) override { return false; }
+    bool ExecuteStylesColEdit(TStylesCollection*, bool) override { return false; }
+};
+
+QuietEditingServices g_quiet;
+EditingServices* g_services = nullptr;
+
+}  // namespace
+
+EditingServices& Editing() { return g_services ? *g_services : g_quiet; }
+
+void RegisterEditingServices(EditingServices* services) { g_services = services; }

@@ -1,0 +1,40 @@
+#pragma once
+// The lexer and style dialogs that the editor core opens but the editing layer above it
+// implements. The editing layer registers its implementation at start-up; until then (and
+// in tests that register none) nothing is shown and every dialog answers as cancelled.
+// Tests record the calls with engine/testing/FakeEditingServices.h.
+
+class TStylesCollection;
+class TSyntAnalyzer;
+class TSyntaxManager;
+
+class EditingServices {
+public:
+    virtual ~EditingServices() = default;
+
+    // The modal style dialog on a copy of the lexer; on OK the lexer takes the copy
+    // (Assign) and the answer is true, otherwise the lexer is unchanged.
+    virtual bool ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) = 0;
+    // The same with the full lexer dialog.
+    virtual bool ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) = 0;
+    // The lexer library dialog, working on the library itself; answers true.
+    virtual bool ExecuteLexerLibraryDlg(TSyntaxManager* Library) = 0;
+    // The style collection dialog on a copy of `Styles` (adding and removing styles only
+    // with AllowListOper); on OK the collection takes the edited copy and the answer is
+    // true, otherwise it is unchanged.
+    virtual bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper) = 0;
+};
+
+// The registered services, or the quiet default.
+EditingServices& Editing();
+// Registers `services` (not owned; null restores the default).
+void RegisterEditingServices(EditingServices* services);
+
+// The names the editor core calls them by.
+inline bool ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) { return Editing().ExecuteCustomSyntDlg(Lexer); }
+inline bool ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) { return Editing().ExecuteSyntLexerDlg(Lexer); }
+inline bool ExecuteLexerLibraryDlg(TSyntaxManager* Library) { return Editing().ExecuteLexerLibraryDlg(Library); }
+inline bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
+{
+    return Editing().ExecuteStylesColEdit(Styles, AllowListOper);
+}
