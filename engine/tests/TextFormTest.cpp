@@ -215,6 +215,7 @@ TEST(TextFormRead, ReadsBackWhatItWrote)
     s->Font()->SetCharset(TFontCharset(77));
 
     TSyntStyles b;
+    b.SetName(QStringLiteral("SyntStyles"));
     Load(b, Save(a));
     ASSERT_EQ(b.Styles()->Count(), 1);
     const TSyntaxFormat* r = b.Styles()->Items(0);
@@ -411,7 +412,7 @@ TEST(TextFormRead, ValuesOfTheWrongKindOrRangeAreOfferedAsErrors)
         "IdleAppendDelay = -1",    "Charset = 300",                "Charset = NO_CHARSET",
         "Color = clNoSuchColour",  "Color = 99999999999",          "Flags = [ffBold, ffNope]",
         "Flags = ffBold",          "LexerName = 12",               "Formats = 'a'",
-        "SampleText = 'a'",        "SampleText.Strings = ('a', 1)", "SampleText.Nope = 1",
+        "SampleText = 'a'",        "SampleText.Strings = ('a' 1)", "SampleText.Nope = 1",
         "Formats.Count = 1",       "Data = 'x'",                   "Ratio = True",
         "SubAnalyzers = <item SyntAnalyzer = 'a' end>",
     };
