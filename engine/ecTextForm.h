@@ -104,5 +104,6 @@ struct TTextFormReadOptions {
 // and must fit the property's class; names found nowhere leave the reference empty.
 // Every component read is in the loading state until its Loaded(), which runs after the
 // references are resolved, also when the read fails. Raises EReadError (or a derived
-// error) for an error not handled, a header of another class, or a class not allowed.
+// error) for an error not handled; a header of another class or a child class not
+// allowed fails before anything is applied.
 void ReadTextForm(QObject* component, const TFormObject& form, const TTextFormReadOptions& options);

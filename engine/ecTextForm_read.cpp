@@ -50,6 +50,8 @@ public:
             throw EReadError(QStringLiteral("Line %1: The file holds a %2, not a %3")
                                  .arg(form.Line)
                                  .arg(form.ClassName, ClassOf(m_component)));
+        // A class the file may not hold fails the load before anything is touched.
+        CheckChildClasses(form);
         try {
             if (!form.Name.isEmpty())
                 SetComponentName(m_component, form.Name);
@@ -87,7 +89,7 @@ private:
             ReadChild(obj, child);
     }
 
-    void ReadChild(QObject* parent, const TFormObject& form)
+    const TRegisteredClass* AllowedClass(const TFormObject& form) const
     {
         const TRegisteredClass* cls = FindClass(form.ClassName);
         const bool allowed = cls && std::any_of(m_options.AllowedChildClasses.begin(),
@@ -95,7 +97,20 @@ private:
                                                 [cls](const QMetaObject* mo) { return mo == cls->metaObject; });
         if (!allowed)
             throw EClassNotFound(QStringLiteral("Line %1: Class %2 is not allowed here").arg(form.Line).arg(form.ClassName));
-        QObject* child = cls->create(m_root);
+        return cls;
+    }
+
+    void CheckChildClasses(const TFormObject& form) const
+    {
+        for (const TFormObject& child : form.Children) {
+            AllowedClass(child);
+            CheckChildClasses(child);
+        }
+    }
+
+    void ReadChild(QObject* parent, const TFormObject& form)
+    {
+        QObject* child = AllowedClass(form)->create(m_root);
         try {
             if (!form.Name.isEmpty())
                 SetComponentName(child, form.Name);

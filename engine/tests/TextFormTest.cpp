@@ -194,8 +194,22 @@ TEST(TextFormWrite, NonAsciiNameMakesTheFileUtf8WithBom)
     EXPECT_TRUE(text.contains(QStringLiteral("object Składnia: TSyntStyles").toUtf8()));
     EXPECT_TRUE(text.contains("DisplayName = #262'ma'"));
 
+    TSyntStyles copy;
+    copy.SetName(QStringLiteral("Składnia"));
+    Load(copy, text);
+    EXPECT_EQ(Save(copy), text);
+
     styles.SetName(QStringLiteral("Plain"));
     EXPECT_FALSE(Save(styles).startsWith("\xEF"));
+}
+
+TEST(TextFormRead, TextWithoutByteOrderMarkIsUtf8OrElseTheAnsiCodePage)
+{
+    TFormSample lexer;
+    Load(lexer, "object Sk\xC5\x82" "adnia: TFormSample\r\n  LexerName = 'Wyra\xC5\xBC" "enia'\r\nend\r\n");
+    EXPECT_EQ(lexer.m_lexerName, QStringLiteral("Wyrażenia"));
+    Load(lexer, "object X: TFormSample\r\n  LexerName = 'Wyra\xBF" "enia'\r\nend\r\n");
+    EXPECT_EQ(lexer.m_lexerName, QStringLiteral("Wyrażenia"));
 }
 
 // ---- reading ----
@@ -347,7 +361,8 @@ TEST(TextFormRead, ChildObjectsOnlyOfTheClassesTheFileKindAllows)
         }
         EXPECT_THROW(Load(*lib, Crlf({"object L: TFormLibrary", "  object A: TNoSuchClass", "  end", "end"})),
                      EClassNotFound);
-        EXPECT_EQ(window.FindComponent(u"B"), nullptr);
+        EXPECT_TRUE(lib->list.isEmpty());
+        EXPECT_EQ(window.ComponentCount(), 1);
     }
     EXPECT_TRUE(prompt.questions.empty());
 }
