@@ -558,9 +558,9 @@ TEST(TextFormFile, SaveReplacesTheFileAndAFailedSaveLeavesIt)
     const QByteArray saved = file.readAll();
     file.close();
 
-    // A value with no text form fails the write halfway.
+    // A value with no text form (a flag no name stands for) fails the write halfway.
     TSyntStyles broken;
-    broken.Styles()->Add()->SetBorderType(0, TBorderLineType(77));
+    broken.Styles()->Add()->SetFormatFlags(TFormatFlags(QFlag(0x400)));
     EXPECT_THROW(broken.SaveToFile(path), EPropertyError);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), saved);
