@@ -105,8 +105,6 @@ private:
         TFormProperty prop;
         prop.Name = m_tok.text;
         prop.Line = m_tok.line;
-        if (prop.Name.endsWith(u'.'))
-            Error(QStringLiteral("Property name expected"));
         Next();
         Expect(u'=');
         prop.Value = ParseValue(depth);
