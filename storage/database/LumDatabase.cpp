@@ -1,0 +1,355 @@
+#include "storage/database/LumDatabase.h"
+
+#include "storage/BlankText.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <atomic>
+#include <sqlite3.h>
+#include <thread>
+#include <vector>
+
+using namespace LumSql;
+
+namespace {
+
+// The databases whose log handler runs on this thread: they refuse every use until it returns.
+thread_local std::vector<const TLumDatabase*> t_logging;
+
+struct LoggingScope {
+    explicit LoggingScope(const TLumDatabase* db) { t_logging.push_back(db); }
+    ~LoggingScope() { t_logging.pop_back(); }
+};
+
+bool inOwnLogHandler(const TLumDatabase* db)
+{
+    return std::find(t_logging.begin(), t_logging.end(), db) != t_logging.end();
+}
+
+QString driverFor(const QString& engine)
+{
+    if (engine == QLatin1String("sqlite"))
+        return QStringLiteral("QSQLITE");
+    if (engine == QLatin1String("mysql"))
+        return QStringLiteral("QMYSQL");
+    if (engine == QLatin1String("postgresql"))
+        return QStringLiteral("QPSQL");
+    if (engine == QLatin1String("mssql"))
+        return QStringLiteral("QODBC");
+    if (engine == QLatin1String("firebird"))
+        return QStringLiteral("QIBASE");
+    if (engine == QLatin1String("oracle"))
+        return QStringLiteral("QOCI");
+    return engine;
+}
+
+// A value inside an ODBC connection string, braced so ";" and "}" in it stay its own.
+QString odbcValue(QString v) { return u'{' + v.replace(u'}', QLatin1String("}}")) + u'}'; }
+
+// Seconds the engines wait on a statement or a lock before giving up.
+constexpr int kCommandTimeoutSeconds = 15;
+
+QString openError(const QSqlDatabase& db)
+{
+    const QSqlError e = db.lastError();
+    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return t.isEmpty() ? QStringLiteral("The database could not be opened") : t;
+}
+
+}  // namespace
+
+// ---- class-level ----
+
+QString TLumDatabase::Version() { return QStringLiteral("LumDatabases 13.12.27"); }
+
+bool TLumDatabase::SQLitePasswordSupport() { return false; }
+
+QStringList& TLumDatabase::Protocols(QStringList& L)
+{
+    L << QStringLiteral("MySQL") << QStringLiteral("MariaDB") << QStringLiteral("MSSQL") << QStringLiteral("Firebird")
+      << QStringLiteral("PostgreSQL");
+    return L;
+}
+
+QString TLumDatabase::Protocols()
+{
+    QStringList l;
+    Protocols(l);
+    QString out;
+    for (const QString& p : l)
+        out += p + u'\n';
+    return out;
+}
+
+bool TLumDatabase::LumDBLoaded(const TLumDatabase* LumDB, bool) { return LumDB != nullptr; }
+
+TLumDatabase* TLumDatabase::EmptyDB()
+{
+    static TLumDatabase empty{EmptyTag{}};
+    return &empty;
+}
+
+// ---- life ----
+
+TLumDatabase::TLumDatabase(EmptyTag) : fCDB(std::make_unique<TLumDatabasesConnection>(QString(), QString(), QString()))
+{
+}
+
+TLumDatabase::TLumDatabase(const TLumDatabasesConnection& uCDB)
+    : fCDB(std::make_unique<TLumDatabasesConnection>(uCDB)), fEngine(EngineOf(fCDB->DBProtocol()))
+{
+    try {
+        Connect();
+    } catch (...) {
+        dropConnection();
+        throw;
+    }
+}
+
+std::unique_ptr<TLumDatabase> TLumDatabase::CreateSQLite(const QString& fDB, const QString& fPass)
+{
+    return std::make_unique<TLumDatabase>(TLumDatabasesConnection(QStringLiteral("sqlite"), fDB, fPass));
+}
+
+std::unique_ptr<TLumDatabase> TLumDatabase::CreateRemote(const QString& lProtocol, const QString& lHost, int lPort,
+                                                         const QString& lLogin, const QString& lPass, const QString& lDB)
+{
+    return std::make_unique<TLumDatabase>(TLumDatabasesConnection(lProtocol, lHost, lPort, lLogin, lPass, lDB));
+}
+
+TLumDatabase::~TLumDatabase() { dropConnection(); }
+
+void TLumDatabase::dropConnection()
+{
+    if (fConnectionName.isEmpty())
+        return;
+    if (fConn.isOpen())
+        fConn.close();
+    fConn = QSqlDatabase();
+    QSqlDatabase::removeDatabase(fConnectionName);
+    fConnectionName.clear();
+}
+
+void TLumDatabase::Connect()
+{
+    static std::atomic<int> counter{0};
+    const QString driver = driverFor(fCDB->DBProtocol());
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw EDatabaseError(QStringLiteral("The database driver %1 is not available").arg(driver));
+    fConnectionName = QStringLiteral("taldrix-db-%1").arg(counter.fetch_add(1));
+    fConn = QSqlDatabase::addDatabase(driver, fConnectionName);
+    if (fEngine == TEngine::SQLite)
+        openSqlite();
+    else
+        openServer();
+}
+
+void TLumDatabase::openSqlite()
+{
+    if (!fCDB->Pass().isEmpty())
+        throw EDatabaseError(QStringLiteral(
+            "Encrypted SQLite files are not supported: the file cannot be opened with a password"));
+    fConn.setDatabaseName(fCDB->Database());
+    if (!fConn.open())
+        throw EDatabaseError(openError(fConn));
+    sqlite3* h = sqliteHandle();
+    if (!h)
+        throw EDatabaseError(QStringLiteral("The SQLite driver gives no connection handle"));
+    // Another connection writing (a second instance, a clone) is waited for, not reported.
+    sqlite3_busy_timeout(h, kCommandTimeoutSeconds * 1000);
+    // SQLite opens lazily: read the schema now, so a file that is no database fails here.
+    QSqlQuery probe(fConn);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QSqlError e = probe.lastError();
+        throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    }
+}
+
+void TLumDatabase::openServer()
+{
+    const TLumDatabasesConnection& p = *fCDB;
+    const QString timeout = QString::number(kCommandTimeoutSeconds);
+    switch (fEngine) {
+    case TEngine::MSSQL: {
+        QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcValue(p.Host()) + u';';
+        if (p.Port() > 0)
+            cs += QStringLiteral("PORT=%1;").arg(p.Port());
+        if (!p.Database().isEmpty())
+            cs += QStringLiteral("DATABASE=") + odbcValue(p.Database()) + u';';
+        cs += QStringLiteral("ClientCharset=UTF-8;");
+        if (p.Login().isEmpty() && p.Pass().isEmpty())
+            cs += QStringLiteral("Trusted_Connection=yes;");
+        else
+            cs += QStringLiteral("UID=") + odbcValue(p.Login()) + QStringLiteral(";PWD=") + odbcValue(p.Pass()) + u';';
+        fConn.setDatabaseName(cs);
+        fConn.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
+        break;
+    }
+    case TEngine::Firebird: {
+        QString name = p.Database();
+        if (!p.Host().isEmpty())
+            name = p.Host() + (p.Port() > 0 ? QStringLiteral("/%1").arg(p.Port()) : QString()) + u':' + name;
+        fConn.setDatabaseName(name);
+        fConn.setUserName(p.Login());
+        fConn.setPassword(p.Pass());
+        fConn.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        break;
+    }
+    default: {
+        fConn.setHostName(p.Host());
+        if (p.Port() > 0)
+            fConn.setPort(p.Port());
+        fConn.setUserName(p.Login());
+        fConn.setPassword(p.Pass());
+        if (!p.Database().isEmpty())
+            fConn.setDatabaseName(p.Database());
+        if (fEngine == TEngine::MySQL) {
+            QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
+                                  .arg(timeout);
+            if (!p.SSLCaCert().isEmpty())
+                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert() + QStringLiteral(";SSL_CERT=") + p.SSLCert() +
+                           QStringLiteral(";SSL_KEY=") + p.SSLKey() + QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            fConn.setConnectOptions(options);
+        } else if (fEngine == TEngine::PostgreSQL) {
+            fConn.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
+        }
+        break;
+    }
+    }
+    bool open = fConn.open();
+    if (!open && fEngine == TEngine::MySQL)
+        open = fConn.open();  // MySQL gets a second try, as a busy server may refuse once
+    if (!open)
+        throw EDatabaseError(openError(fConn));
+
+    if (fEngine == TEngine::PostgreSQL) {
+        ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
+    } else if (fEngine == TEngine::MySQL) {
+        // Settings for this session only; a server that refuses them still serves.
+        try {
+            ExecSQLInline(QStringLiteral("SET NAMES ") + p.MySQLCodeChars());
+        } catch (const EDatabaseError&) {
+        }
+        try {
+            ExecSQLInline(QStringLiteral("SET SESSION binlog_format = 'MIXED'"));
+        } catch (const EDatabaseError&) {
+        }
+        try {
+            fMySQL_MAX_ALLOWED_PACKET =
+                GetValue(QStringLiteral("SHOW VARIABLES LIKE 'max_allowed%'"), QStringLiteral("0"), 1).toLongLong();
+        } catch (const EDatabaseError&) {
+        }
+    }
+}
+
+bool TLumDatabase::hasConnection() const { return !fConnectionName.isEmpty() && fConn.isValid() && fConn.isOpen(); }
+
+sqlite3* TLumDatabase::sqliteHandle() const
+{
+    if (fEngine != TEngine::SQLite || !fConn.isValid() || !fConn.driver())
+        return nullptr;
+    const QVariant v = fConn.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+void TLumDatabase::reconnectServer()
+{
+    // A file database cannot lose its connection; a server's is opened anew.
+    if (fEngine == TEngine::SQLite || fConnectionName.isEmpty())
+        return;
+    fConn.close();
+    fConn.open();
+    fPlatformTransaction = false;
+}
+
+std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
+{
+    auto clone = std::make_unique<TLumDatabase>(*fCDB);
+    clone->fOnLog = fOnLog;
+    clone->fOnTrigger = fOnTrigger;
+    clone->fInheritedFrom = this;
+    clone->fFieldPass = fFieldPass;
+    clone->fInThread = setThread;
+    return clone;
+}
+
+bool TLumDatabase::Check(const TLumDatabasesConnection& uCDB) const { return fCDB->SameDatabase(uCDB); }
+
+bool TLumDatabase::ConnectionActive(bool) const { return hasConnection(); }
+
+void TLumDatabase::Ping(bool resumeConnection)
+{
+    if (hasConnection() || resumeConnection)
+        GetTable(QStringLiteral("SELECT 2+2"));
+}
+
+bool TLumDatabase::SQLiteChangePassword(const QString& S)
+{
+    if (fEngine != TEngine::SQLite)
+        return false;
+    if (!S.isEmpty())
+        throw EDatabaseError(QStringLiteral("Encrypted SQLite files are not supported: the password was not changed"));
+    return true;
+}
+
+void TLumDatabase::SetBlock(bool lStan)
+{
+    if (lStan)
+        Lock(QString());
+    else
+        Unlock();
+}
+
+void TLumDatabase::ClearCachedQuery(int ID)
+{
+    if (ID < 0)
+        fQueriesCache.Clear();
+    else
+        fQueriesCache.DeleteID(ID);
+}
+
+void TLumDatabase::Lock(const QString& reason)
+{
+    if (inOwnLogHandler(this))
+        throw EDatabaseError(QStringLiteral("The statement log handler cannot use the database whose statements it logs"));
+    fLock.Lock(reason);
+}
+
+void TLumDatabase::Unlock() { fLock.Unlock(); }
+
+void TLumDatabase::Log(const QString& S, int ms)
+{
+    if (!fOnLog)
+        return;
+    if (inOwnLogHandler(this))
+        throw EDatabaseError(QStringLiteral("The statement log handler cannot use the database whose statements it logs"));
+    LoggingScope scope(this);
+    fOnLog(this, S, ms);
+}
+
+void TLumDatabase::Trigger(const QString& lowerText, int code, const QString& table, qint64 id, const QString& idName,
+                           bool before)
+{
+    // Any change may touch rows a cached statement read, whichever table it names.
+    if (!before && code != opBeginTransaction)
+        fQueriesCache.Clear();
+    if (!fOnTrigger)
+        return;
+    if (code == opUpdate || code == opDelete)
+        id = TriggerId(lowerText, id);
+    fOnTrigger(this, code, table, id, idName, before);
+}
+
+QString TLumDatabase::logText(const QString& text, const QVariantList& params) const
+{
+    return RenderForLog(fEngine, text, params);
+}
+
+QString TLumDatabase::LastQueryTimeS() const
+{
+    return QString::number(fLastQueryTime / 1000.0, 'f', 2) + QStringLiteral(" s");
+}

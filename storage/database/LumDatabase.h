@@ -1,0 +1,220 @@
+#pragma once
+// One open database of any engine (SQLite, MySQL/MariaDB, PostgreSQL, SQL Server through
+// ODBC, Firebird) behind one SQL dialect. Every statement takes the object's busy lock,
+// is rewritten for the engine, timed, reported to the log handler, and answered with a
+// cursor or the key of the inserted row. Errors raise EDatabaseError with the engine's
+// message after the log has been told.
+//
+// An object serves one caller at a time; another thread works on its own CloneDB,
+// created on that thread (a QtSql connection belongs to the thread that opened it).
+// Values travel as bound parameters ("?" in the text, the values in Params); the log
+// shows the statement with literal values and with passwords masked.
+
+#include "platform/FixedFormats.h"
+#include "storage/database/LumBusyLock.h"
+#include "storage/database/LumDatabaseError.h"
+#include "storage/database/LumDatabasesConnection.h"
+#include "storage/database/LumQueryCache.h"
+#include "storage/database/LumSqlDialect.h"
+#include "storage/database/LumTable.h"
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+class TLumDatabase {
+public:
+    // One log line with its duration in milliseconds (0 for lines without one).
+    using TLumDBEventLog = std::function<void(TLumDatabase* LumDB, const QString& S, int Licznik)>;
+    // A change: operation code (LumSql::TOperation), table, key, key column, before or after.
+    using TLumDBTrigger = std::function<void(TLumDatabase* LumDB, int lOperacja, const QString& lTable, qint64 lID,
+                                             const QString& lIDName, bool lBefore)>;
+
+    // Lost connections: a read outside a transaction is run again this many times.
+    static constexpr int kMaxReadRetries = 2;
+
+    // ---- class-level ----
+    static QString Version();
+    // Whether SQLite files can be opened with a password (page encryption): not with the
+    // engine this build uses.
+    static bool SQLitePasswordSupport();
+    // Appends "MySQL", "MariaDB", "MSSQL", "Firebird", "PostgreSQL" to L and answers it.
+    static QStringList& Protocols(QStringList& L);
+    // The same names, each followed by a line break.
+    static QString Protocols();
+    static bool LumDBLoaded(const TLumDatabase* LumDB, bool TestZ = false);
+    // The one unconnected object: queries answer empty cursors, statements do nothing.
+    static TLumDatabase* EmptyDB();
+
+    // ---- life ----
+    // Opens the database `uCDB` describes (the object keeps its own copy). Raises
+    // EDatabaseError when it cannot be opened; nothing remains then.
+    explicit TLumDatabase(const TLumDatabasesConnection& uCDB);
+    static std::unique_ptr<TLumDatabase> CreateSQLite(const QString& fDB, const QString& fPass);
+    static std::unique_ptr<TLumDatabase> CreateRemote(const QString& lProtocol, const QString& lHost, int lPort,
+                                                      const QString& lLogin, const QString& lPass, const QString& lDB);
+    ~TLumDatabase();
+    TLumDatabase(const TLumDatabase&) = delete;
+    TLumDatabase& operator=(const TLumDatabase&) = delete;
+
+    // A new object on the same parameters with the same handlers; call it on the thread
+    // that is to use the clone.
+    std::unique_ptr<TLumDatabase> CloneDB(bool setThread);
+    bool Check(const TLumDatabasesConnection& uCDB) const;
+    bool ConnectionActive(bool lWait = false) const;
+    void Ping(bool resumeConnection);
+    void BreakConnection() {}
+    // SQLite only (False elsewhere). An empty password leaves the plain file as it is;
+    // a password raises, the engine having no page encryption.
+    bool SQLiteChangePassword(const QString& S);
+    // Holds (True) or releases (False) the busy lock for several operations in a row.
+    void SetBlock(bool lStan);
+    QString Protocol() const { return fCDB->DBProtocol(); }
+    LumSql::TEngine Engine() const { return fEngine; }
+    // Drops the cached result with this ID; an ID below 0 empties the query cache.
+    void ClearCachedQuery(int ID);
+
+    // The busy lock. The holder may take it again; other threads wait. Raises when called
+    // from this object's own log handler.
+    void Lock(const QString& reason);
+    void Unlock();
+    void Log(const QString& S, int ms);
+    void Trigger(const QString& lowerText, int code, const QString& table, qint64 id, const QString& idName,
+                 bool before);
+
+    // ---- statements ----
+    // Runs a changing statement. For an INSERT the key of the new row (KeyColumn names the
+    // key where the engine returns the row), else 0.
+    qint64 ExecSQL(const QString& SQL, const QVariantList& Params = {}, const QString& KeyColumn = QStringLiteral("id"));
+    // The text as typed: no rewriting, no retry, no change event.
+    qint64 ExecSQLInline(const QString& SQL, const QVariantList& Params = {});
+
+    // The query path: LimitA rows skipped, LimitB rows returned (a lone LimitA counts as
+    // LimitB). A changing statement runs through ExecSQL and answers nullptr.
+    std::unique_ptr<TLumTable> GetUniTable(const QString& SQL, int LimitA = 0, int LimitB = 0, bool lCache = false,
+                                           const QVariantList& Params = {});
+    std::unique_ptr<TLumTable> GetTable(const QString& SQL, int LimitA = 0, int LimitB = 0,
+                                        const QVariantList& Params = {});
+    std::unique_ptr<TLumTable> GetAll(const QString& SQL, const QVariantList& Params = {});
+    // The cursor when the query gives exactly one row, else nullptr.
+    std::unique_ptr<TLumTable> GetRow(const QString& SQL, const QVariantList& Params = {});
+    std::unique_ptr<TLumTable> GetTableInline(const QString& SQL);
+
+    // ---- values of the first row ----
+    QString GetValue(const QString& SQL, const QString& Def, int NrField = 0, const QVariantList& Params = {});
+    QByteArray GetAnsiValue(const QString& SQL, const QByteArray& Def, int NrField = 0, const QVariantList& Params = {});
+    QString GetValueS(const QString& SQL, const QString& Def, const QVariantList& Params = {});
+    int GetValueI(const QString& SQL, int Def, const QVariantList& Params = {});
+    // Kept to four decimal places.
+    double GetValueC(const QString& SQL, double Def, const QVariantList& Params = {});
+    int CountSQL(const QString& SQL, const QVariantList& Params = {});
+    std::optional<QMap<QString, QString>> GetValuesDict(const QString& SQL, const QVariantList& Params = {});
+
+    // The key of the row the last INSERT of this object made (0 before any).
+    qint64 GetLastInsertRowID() const;
+
+    // ---- transactions ----
+    // Nested by a counter: the outermost pair is the engine's transaction. An inner
+    // Rollback marks the whole transaction for rollback: the outer Commit then rolls back
+    // and raises.
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const;
+
+    // ---- literals ----
+    QString AddSlashes(const QString& S) const { return LumSql::AddSlashes(fEngine, S); }
+    QString QuoteValue(const QString& S, const QString& fType) const { return LumSql::QuoteValue(fEngine, S, fType); }
+    QString addDateTime(TDateTime value) const { return LumSql::AddDateTime(fEngine, value); }
+    QString addDateTime(const QString& N) const { return LumSql::AddDateTime(fEngine, N); }
+    QString addDate(TDateTime value) const { return LumSql::AddDate(fEngine, value); }
+    QString addDate(const QString& N, const QString& MT) const { return LumSql::AddDate(fEngine, N, MT); }
+    QString QuoteIdentifier(const QString& name) const { return LumSql::IdentifierForSql(fEngine, name); }
+    QString LastQueryTimeS() const;
+
+    // Fields are never encrypted by this layer.
+    bool FieldEncrypted(const QString& /*Table*/, const QString& /*Field*/) const { return false; }
+    bool AddEncryptedField(const QString& /*Table*/, const QString& /*Field*/) { return false; }
+
+    // ---- properties ----
+    QSqlDatabase ZC() const { return fConn; }
+    const TLumDatabasesConnection& CDB() const { return *fCDB; }
+    int TransactionCount() const { return fTransactionCount; }
+    qint64 MySQL_MAX_LIMIT() const { return fMySQL_MAX_LIMIT; }
+    qint64 MySQL_MAX_ALLOWED_PACKET() const { return fMySQL_MAX_ALLOWED_PACKET; }
+    int LastQueryTime() const { return fLastQueryTime; }
+    const QString& LastTable() const { return fLastTable; }
+    // The last statement as the log shows it.
+    const QString& LastQuery() const { return fLastQuery; }
+    TLumQueriesCache& QueriesCache() { return fQueriesCache; }
+    const TLumDBEventLog& OnLogEvent() const { return fOnLog; }
+    void setOnLogEvent(TLumDBEventLog h) { fOnLog = std::move(h); }
+    const TLumDBTrigger& OnTriggerEvent() const { return fOnTrigger; }
+    void setOnTriggerEvent(TLumDBTrigger h) { fOnTrigger = std::move(h); }
+    const QString& ConnectionEncrypted() const { return fConnectionEncrypted; }
+    bool ConnectionDirect() const { return fConnectionDirect; }
+    const QString& ConnectionDLL() const { return fConnectionDLL; }
+    bool InThread() const { return fInThread; }
+    void setInThread(bool v) { fInThread = v; }
+    TLumDatabase* InheritedFrom() const { return fInheritedFrom; }
+    void setInheritedFrom(TLumDatabase* v) { fInheritedFrom = v; }
+    const QString& FieldPass() const { return fFieldPass; }
+    void setFieldPass(const QString& v) { fFieldPass = v; }
+
+private:
+    friend class TLumTable;
+    struct EmptyTag {};
+    explicit TLumDatabase(EmptyTag);
+
+    void Connect();
+    void openSqlite();
+    void openServer();
+    void dropConnection();
+    bool hasConnection() const;
+    sqlite3* sqliteHandle() const;
+    void reconnectServer();
+
+    // Runs one statement on the connection; the caller holds the lock. Raises EDatabaseError.
+    qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn);
+    // The rows of a query, under the lock. Raises EDatabaseError.
+    std::shared_ptr<TLumResultSet> RunQueryRows(const QString& SQL, const QVariantList& Params);
+    // Logs the two error lines; whether the message means a lost connection.
+    bool TestZConnection(const QString& message);
+    QString logText(const QString& text, const QVariantList& params) const;
+
+    bool platformInTransaction() const;
+    void platformBegin();
+    void platformCommit();
+    void platformRollback();
+
+    QSqlDatabase fConn;
+    QString fConnectionName;
+    std::unique_ptr<TLumDatabasesConnection> fCDB;
+    LumSql::TEngine fEngine = LumSql::TEngine::Other;
+    TLumBusyLock fLock;
+    int fTransactionCount = 0;
+    bool fRollbackOnly = false;
+    bool fPlatformTransaction = false;
+    qint64 fMySQL_MAX_LIMIT = 67108864;
+    qint64 fMySQL_MAX_ALLOWED_PACKET = 0;
+    int fLastQueryTime = 0;
+    QString fLastTable;
+    qint64 fLastInsertID = 0;
+    QString fLastQuery;
+    TLumQueriesCache fQueriesCache;
+    TLumDBEventLog fOnLog;
+    TLumDBTrigger fOnTrigger;
+    QString fConnectionEncrypted;
+    bool fConnectionDirect = true;
+    QString fConnectionDLL;
+    bool fInThread = false;
+    TLumDatabase* fInheritedFrom = nullptr;
+    QString fFieldPass;
+};

@@ -1,0 +1,540 @@
+#include "storage/database/LumDatabase.h"
+
+#include "storage/BlankText.h"
+#include "storage/LumFMUtils.h"
+#include "storage/database/LumResultSet.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <cmath>
+#include <sqlite3.h>
+
+using namespace LumSql;
+
+namespace {
+
+QString errorText(const QSqlError& e)
+{
+    const QString t = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return TrimBlanks(t);
+}
+
+void execQuery(QSqlQuery& q, const QString& text, const QVariantList& params)
+{
+    q.setForwardOnly(true);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(text);
+    } else {
+        ok = q.prepare(text);
+        if (ok) {
+            for (const QVariant& p : params)
+                q.addBindValue(BindableValue(p));
+            ok = q.exec();
+        }
+    }
+    if (!ok)
+        throw EDatabaseError(errorText(q.lastError()));
+}
+
+int elapsedSince(qint64 start)
+{
+    return static_cast<int>(qMin<qint64>(TLumFMUtils::GetTickCount() - start, INT32_MAX));
+}
+
+bool isChangingWord(const QString& w)
+{
+    return w == QLatin1String("insert") || w == QLatin1String("update") || w == QLatin1String("delete") ||
+           w == QLatin1String("alter") || w == QLatin1String("drop");
+}
+
+// Statements that only read: safe to run again after a lost connection, and they leave
+// the query cache as it is.
+bool isReadingWord(const QString& w)
+{
+    return w == QLatin1String("select") || w == QLatin1String("show") || w == QLatin1String("describe") ||
+           w == QLatin1String("pragma") || w == QLatin1String("explain");
+}
+
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
+{
+    if (!q.result())
+        return nullptr;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+}  // namespace
+
+// ---- running ----
+
+qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn)
+{
+    QSqlQuery q(fConn);
+    TInsertKeyForm form;
+    form.text = stmt.text;
+    if (wantKey)
+        form = InsertKeyForm(fEngine, stmt.text, keyColumn);
+    execQuery(q, form.text, stmt.params);
+    if (!wantKey)
+        return 0;
+    switch (form.kind) {
+    case TInsertKeyForm::FromDriver: {
+        if (sqlite3* h = sqliteHandle()) {
+            // An INSERT that added nothing leaves the old row id behind: it is not this key.
+            return sqlite3_changes(h) > 0 ? sqlite3_last_insert_rowid(h) : 0;
+        }
+        bool ok = false;
+        const qint64 key = q.lastInsertId().toLongLong(&ok);
+        return ok ? key : 0;
+    }
+    case TInsertKeyForm::ReturningRow: {
+        qint64 key = 0;
+        while (q.next()) {
+            const QSqlRecord rec = q.record();
+            int at = rec.indexOf(keyColumn);
+            if (at < 0)
+                for (int i = 0; i < rec.count(); ++i)
+                    if (rec.fieldName(i).compare(keyColumn, Qt::CaseInsensitive) == 0)
+                        at = i;
+            bool ok = false;
+            const qint64 v = at < 0 ? 0 : q.value(at).toLongLong(&ok);
+            key = ok ? v : 0;
+        }
+        return key;
+    }
+    case TInsertKeyForm::SecondResult: {
+        if (!q.isSelect())
+            q.nextResult();
+        bool ok = false;
+        const qint64 key = q.next() ? q.value(0).toLongLong(&ok) : 0;
+        return ok ? key : 0;
+    }
+    case TInsertKeyForm::None:
+        break;
+    }
+    return 0;
+}
+
+std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, const QVariantList& Params)
+{
+    TLumBusyHold<TLumDatabase> hold(*this, SQL);
+    auto rows = std::make_shared<TLumResultSet>();
+    rows->ansiBlobs = fEngine == TEngine::MSSQL;
+    QSqlQuery q(fConn);
+    execQuery(q, SQL, Params);
+    if (!q.isSelect())
+        return rows;
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    sqlite3_stmt* st = sqliteStatement(q);
+    for (int i = 0; i < n; ++i) {
+        rows->names.append(rec.fieldName(i));
+        TLumFieldKind kind = TLumFieldKind::Other;
+        if (st) {
+            const char* declared = sqlite3_column_decltype(st, i);
+            if (declared)
+                kind = LumFields::KindFromDeclaredType(QString::fromUtf8(declared));
+        } else {
+            kind = LumFields::KindFromMetaType(rec.field(i).metaType().id());
+        }
+        rows->kinds.push_back(kind);
+    }
+    while (q.next()) {
+        std::vector<QVariant> row(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            row[static_cast<size_t>(i)] = q.value(i);
+        rows->rows.push_back(std::move(row));
+    }
+    // Expressions have no declared type: their values tell.
+    for (int i = 0; i < n; ++i) {
+        if (rows->kinds[static_cast<size_t>(i)] != TLumFieldKind::Other)
+            continue;
+        for (const auto& row : rows->rows) {
+            const TLumFieldKind k = LumFields::KindFromValue(row[static_cast<size_t>(i)]);
+            if (k != TLumFieldKind::Other) {
+                rows->kinds[static_cast<size_t>(i)] = k == TLumFieldKind::Integer ? TLumFieldKind::Int64 : k;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+bool TLumDatabase::TestZConnection(const QString& message)
+{
+    Log(QStringLiteral("***ERROR: ") + fLastQuery + QStringLiteral(" [") + message + QStringLiteral("]"), 0);
+    if (!IsLostConnection(message))
+        return false;
+    Log(QStringLiteral("**** Lost Connection *** - ") + message.toLower(), 0);
+    return true;
+}
+
+// ---- statements ----
+
+qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, const QString& KeyColumn)
+{
+    const QString text = TrimBlanks(SQL);
+    const QString lowered = text.toLower();
+    const TStatementKind kind = ClassifyStatement(text);
+    if (kind.code >= opUpdate && kind.code <= opDropTable)
+        fLastTable = kind.table;
+    if (!hasConnection())
+        return 0;
+
+    TSqlText stmt{text, Params};
+    if (kind.code == opAlterTable) {
+        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable);
+        const QString table = fLastTable;
+        for (const TSqlText& before : alter.before)
+            ExecSQL(before.text, before.params, KeyColumn);
+        fLastTable = table;
+        stmt = alter.statement;
+        if (stmt.params.isEmpty())
+            stmt.params = Params;
+    }
+    if (stmt.text.isEmpty())
+        return 0;
+
+    const QString shown = logText(stmt.text, stmt.params);
+    fLastQuery = shown;
+    qint64 result = 0;
+    const qint64 start = TLumFMUtils::GetTickCount();
+    Trigger(lowered, kind.code, fLastTable, result, QStringLiteral("id"), true);
+    QString failure;
+    {
+        TLumBusyHold<TLumDatabase> hold(*this, stmt.text);
+        try {
+            result = runStatement(stmt, kind.code == opInsert, KeyColumn);
+        } catch (const EDatabaseError& e) {
+            failure = e.Message();
+        }
+        fLastQueryTime = elapsedSince(start);
+        if (failure.isNull()) {
+            if (kind.code == opInsert)
+                fLastInsertID = result;
+            else
+                result = 0;
+            // The success line is written while the statement still holds the connection.
+            Log(shown, fLastQueryTime);
+        }
+    }
+    if (failure.isNull()) {
+        Trigger(lowered, kind.code, fLastTable, result, QStringLiteral("id"), false);
+        return result;
+    }
+    Log(QStringLiteral("***ERROR: ") + shown + QStringLiteral(" [") + failure + QStringLiteral("]"), fLastQueryTime);
+    // A changing statement is never run twice: an INSERT could land twice, and inside a
+    // transaction the repeat would run outside it. A lost server connection is opened
+    // again for the next statement.
+    if (TestZConnection(failure) && !InTransaction())
+        reconnectServer();
+    throw EDatabaseError(failure);
+}
+
+qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Params)
+{
+    const QString text = TrimBlanks(SQL);
+    if (!hasConnection())
+        return 0;
+    const qint64 start = TLumFMUtils::GetTickCount();
+    {
+        TLumBusyHold<TLumDatabase> hold(*this, text);
+        QSqlQuery q(fConn);
+        execQuery(q, text, Params);
+        fLastQueryTime = elapsedSince(start);
+    }
+    fQueriesCache.Clear();
+    Log(logText(text, Params), fLastQueryTime);
+    return 0;
+}
+
+std::unique_ptr<TLumTable> TLumDatabase::GetUniTable(const QString& SQL, int LimitA, int LimitB, bool lCache,
+                                                     const QVariantList& Params)
+{
+    if (!hasConnection())
+        return std::make_unique<TLumTable>(this, QString());
+    const QString text = TrimBlanks(SQL);
+    const QString first = FirstWord(text);
+    if (isChangingWord(first)) {
+        ExecSQL(text, Params);
+        return nullptr;
+    }
+    const TQueryRewrite rw = RewriteQuery(fEngine, text, LimitA, LimitB, fCDB->DBName());
+    QVariantList params = Params;
+    params += rw.query.params;
+    const QString shown = logText(rw.query.text, params);
+    fLastQuery = shown;
+    const bool reading = isReadingWord(first);
+    const qint64 start = TLumFMUtils::GetTickCount();
+    std::unique_ptr<TLumTable> table;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            table = std::make_unique<TLumTable>(this, rw.query.text, lCache, params);
+            break;
+        } catch (const EDatabaseError& e) {
+            Log(QStringLiteral("***ERROR: ") + shown + QStringLiteral(" [") + e.Message() + QStringLiteral("]"),
+                elapsedSince(start));
+            const bool lost = TestZConnection(e.Message());
+            if (lost && !InTransaction())
+                reconnectServer();
+            if (lost && reading && !InTransaction() && attempt < kMaxReadRetries)
+                continue;
+            throw;
+        }
+    }
+    if (rw.skipRows > 0 && !table->Eof())
+        table->SkipLeadingRows(rw.skipRows);
+    if (!reading)
+        fQueriesCache.Clear();
+    if (!table->FromCache()) {
+        fLastQueryTime = elapsedSince(start);
+        Log(shown, fLastQueryTime);
+    }
+    return table;
+}
+
+std::unique_ptr<TLumTable> TLumDatabase::GetTable(const QString& SQL, int LimitA, int LimitB, const QVariantList& Params)
+{
+    return GetUniTable(SQL, LimitA, LimitB, false, Params);
+}
+
+std::unique_ptr<TLumTable> TLumDatabase::GetAll(const QString& SQL, const QVariantList& Params)
+{
+    return GetUniTable(SQL, 0, 0, false, Params);
+}
+
+std::unique_ptr<TLumTable> TLumDatabase::GetRow(const QString& SQL, const QVariantList& Params)
+{
+    auto t = GetUniTable(SQL, 1, 0, false, Params);
+    if (!t || t->RowCount() != 1)
+        return nullptr;
+    return t;
+}
+
+std::unique_ptr<TLumTable> TLumDatabase::GetTableInline(const QString& SQL)
+{
+    const QString text = TrimBlanks(SQL);
+    if (isChangingWord(FirstWord(text))) {
+        ExecSQLInline(text);
+        return nullptr;
+    }
+    if (!hasConnection())
+        return std::make_unique<TLumTable>(this, QString());
+    const qint64 start = TLumFMUtils::GetTickCount();
+    auto table = std::make_unique<TLumTable>(this, text);
+    fLastQueryTime = elapsedSince(start);
+    if (!isReadingWord(FirstWord(text)))
+        fQueriesCache.Clear();
+    Log(logText(text, {}), fLastQueryTime);
+    return table;
+}
+
+// ---- values ----
+
+QString TLumDatabase::GetValue(const QString& SQL, const QString& Def, int NrField, const QVariantList& Params)
+{
+    auto t = GetTable(SQL, 1, 0, Params);
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return Def;
+    return t->GetFields(static_cast<quint32>(NrField));
+}
+
+QByteArray TLumDatabase::GetAnsiValue(const QString& SQL, const QByteArray& Def, int NrField, const QVariantList& Params)
+{
+    auto t = GetTable(SQL, 1, 0, Params);
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return Def;
+    return t->GetAnsiFields(static_cast<quint32>(NrField));
+}
+
+QString TLumDatabase::GetValueS(const QString& SQL, const QString& Def, const QVariantList& Params)
+{
+    return GetValue(SQL, Def, 0, Params);
+}
+
+int TLumDatabase::GetValueI(const QString& SQL, int Def, const QVariantList& Params)
+{
+    auto t = GetTable(SQL, 1, 0, Params);
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return Def;
+    return StrToIntDef(t->GetFields(0), Def);
+}
+
+double TLumDatabase::GetValueC(const QString& SQL, double Def, const QVariantList& Params)
+{
+    auto t = GetTable(SQL, 1, 0, Params);
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return Def;
+    double v = 0;
+    if (!TryStrToFloat(t->GetFields(0), v) || !std::isfinite(v))
+        return Def;
+    return std::round(v * 10000.0) / 10000.0;
+}
+
+int TLumDatabase::CountSQL(const QString& SQL, const QVariantList& Params) { return GetValueI(SQL, 0, Params); }
+
+std::optional<QMap<QString, QString>> TLumDatabase::GetValuesDict(const QString& SQL, const QVariantList& Params)
+{
+    auto t = GetTable(SQL, 1, 0, Params);
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return std::nullopt;
+    QMap<QString, QString> out;
+    for (quint32 i = 0; i < t->ColCount(); ++i)
+        out.insert(t->GetColumnName(static_cast<int>(i)), t->GetFields(i));
+    return out;
+}
+
+qint64 TLumDatabase::GetLastInsertRowID() const { return hasConnection() ? fLastInsertID : 0; }
+
+// ---- transactions ----
+
+bool TLumDatabase::platformInTransaction() const
+{
+    if (sqlite3* h = sqliteHandle())
+        return sqlite3_get_autocommit(h) == 0;
+    return fPlatformTransaction;
+}
+
+void TLumDatabase::platformBegin()
+{
+    if (fEngine == TEngine::SQLite) {
+        // IMMEDIATE takes the write lock at once: two connections that read first and
+        // write later would otherwise dead-lock and one would fail without waiting.
+        QSqlQuery q(fConn);
+        execQuery(q, QStringLiteral("BEGIN IMMEDIATE"), {});
+        return;
+    }
+    if (!fConn.transaction())
+        throw EDatabaseError(errorText(fConn.lastError()));
+    fPlatformTransaction = true;
+}
+
+void TLumDatabase::platformCommit()
+{
+    if (fEngine == TEngine::SQLite) {
+        QSqlQuery q(fConn);
+        execQuery(q, QStringLiteral("COMMIT"), {});
+        return;
+    }
+    const bool ok = fConn.commit();
+    if (!ok)
+        throw EDatabaseError(errorText(fConn.lastError()));
+    fPlatformTransaction = false;
+}
+
+void TLumDatabase::platformRollback()
+{
+    if (fEngine == TEngine::SQLite) {
+        if (platformInTransaction()) {
+            QSqlQuery q(fConn);
+            execQuery(q, QStringLiteral("ROLLBACK"), {});
+        }
+        return;
+    }
+    const bool ok = fConn.rollback();
+    fPlatformTransaction = false;
+    if (!ok)
+        throw EDatabaseError(errorText(fConn.lastError()));
+}
+
+bool TLumDatabase::InTransaction() const { return hasConnection() && platformInTransaction(); }
+
+void TLumDatabase::BeginTransaction()
+{
+    if (!hasConnection())
+        return;
+    ++fTransactionCount;
+    if (platformInTransaction())
+        return;
+    fRollbackOnly = false;
+    const qint64 start = TLumFMUtils::GetTickCount();
+    QString failure;
+    {
+        TLumBusyHold<TLumDatabase> hold(*this, QString());
+        try {
+            platformBegin();
+        } catch (const EDatabaseError& e) {
+            failure = e.Message();
+        }
+        fLastQueryTime = elapsedSince(start);
+    }
+    if (!failure.isNull()) {
+        --fTransactionCount;
+        Log(QStringLiteral("***ERROR: StartTransaction [") + failure + QStringLiteral("]"), fLastQueryTime);
+        if (TestZConnection(failure))
+            reconnectServer();
+        throw EDatabaseError(failure);
+    }
+    Log(QStringLiteral("START TRANSACTION"), fLastQueryTime);
+    Trigger(QStringLiteral("begintransaction"), opBeginTransaction, QString(), 0, QStringLiteral("id"), false);
+}
+
+void TLumDatabase::Commit()
+{
+    if (!hasConnection())
+        return;
+    if (--fTransactionCount > 0)
+        return;
+    fTransactionCount = 0;
+    if (!platformInTransaction()) {
+        fRollbackOnly = false;
+        return;
+    }
+    if (fRollbackOnly) {
+        Rollback();
+        throw EDatabaseError(QStringLiteral("The transaction was rolled back: a part of it was rolled back before"));
+    }
+    const qint64 start = TLumFMUtils::GetTickCount();
+    QString failure;
+    {
+        TLumBusyHold<TLumDatabase> hold(*this, QString());
+        try {
+            platformCommit();
+        } catch (const EDatabaseError& e) {
+            failure = e.Message();
+            // A commit that failed leaves nothing half open: what the transaction did is undone.
+            try {
+                platformRollback();
+            } catch (const EDatabaseError&) {
+            }
+        }
+        fLastQueryTime = elapsedSince(start);
+    }
+    Log(QStringLiteral("COMMIT"), fLastQueryTime);
+    if (!failure.isNull()) {
+        fQueriesCache.Clear();
+        throw EDatabaseError(failure);
+    }
+    Trigger(QStringLiteral("commit"), opCommit, QString(), 0, QStringLiteral("id"), false);
+}
+
+void TLumDatabase::Rollback()
+{
+    if (!hasConnection())
+        return;
+    if (fTransactionCount > 1) {
+        // Inner: the work is undone when the outermost pair ends, all of it.
+        --fTransactionCount;
+        fRollbackOnly = true;
+        return;
+    }
+    fTransactionCount = 0;
+    fRollbackOnly = false;
+    if (!platformInTransaction())
+        return;
+    const qint64 start = TLumFMUtils::GetTickCount();
+    {
+        TLumBusyHold<TLumDatabase> hold(*this, QString());
+        platformRollback();
+        fLastQueryTime = elapsedSince(start);
+    }
+    Log(QStringLiteral("ROLLBACK"), fLastQueryTime);
+    Trigger(QStringLiteral("rollback"), opRollback, QString(), 0, QStringLiteral("id"), false);
+}

@@ -1,0 +1,361 @@
+#include "storage/database/LumTable.h"
+
+#include "platform/FixedFormats.h"
+#include "storage/LumFMUtils.h"
+#include "storage/database/LumDatabase.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+
+using namespace LumFields;
+
+TLumTable::TLumTable(TLumDatabase* DB, const QString& SQL, bool lCache, const QVariantList& Params)
+    : fDB(DB), fQuery(SQL)
+{
+    if (SQL.isEmpty() || !DB || !DB->hasConnection())
+        return;
+    TLumBusyHold<TLumDatabase> hold(*DB, SQL);
+    if (lCache && Params.isEmpty()) {
+        if (auto entry = DB->QueriesCache().FindQuery(SQL)) {
+            // Every cursor on this entry shares its position: opening again rewinds them all.
+            entry->First();
+            fQueryCache = std::move(entry);
+            fFromCache = true;
+            return;
+        }
+    }
+    fLive = DB->RunQueryRows(SQL, Params);
+    fPos = 0;
+    fBof = true;
+    fEof = fLive->rows.empty();
+    if (lCache && Params.isEmpty())
+        fQueryCache = DB->QueriesCache().AddQueryResults(SQL, *fLive, 0);
+}
+
+TLumTable::~TLumTable() = default;
+
+TLumTable::Mode TLumTable::mode() const
+{
+    if (fQueryCache)
+        return Mode::Cached;
+    return fLive ? Mode::Live : Mode::Empty;
+}
+
+void TLumTable::SkipLeadingRows(int n)
+{
+    fdecLimitA = n;
+    for (int i = 0; i < n && !Eof(); ++i)
+        Next();
+}
+
+bool TLumTable::Next()
+{
+    switch (mode()) {
+    case Mode::Cached:
+        fQueryCache->Next();
+        return fQueryCache->Eof();
+    case Mode::Live:
+        if (fEof)
+            return true;
+        if (fPos + 1 < static_cast<qsizetype>(fLive->rows.size())) {
+            ++fPos;
+            fBof = false;
+        } else {
+            fEof = true;
+        }
+        return fEof;
+    default:
+        return true;
+    }
+}
+
+bool TLumTable::Previous()
+{
+    switch (mode()) {
+    case Mode::Cached:
+        fQueryCache->Prior();
+        return fQueryCache->Bof();
+    case Mode::Live:
+        if (fLive->rows.empty())
+            return true;
+        if (fPos > 0) {
+            --fPos;
+            fEof = false;
+        } else {
+            fBof = true;
+        }
+        return fBof;
+    default:
+        return true;
+    }
+}
+
+bool TLumTable::MoveFirst()
+{
+    switch (mode()) {
+    case Mode::Cached:
+        fQueryCache->First();
+        return fQueryCache->Eof();
+    case Mode::Live:
+        fPos = 0;
+        fBof = true;
+        fEof = fLive->rows.empty();
+        return fEof;
+    default:
+        return true;
+    }
+}
+
+bool TLumTable::MoveLast()
+{
+    switch (mode()) {
+    case Mode::Cached:
+        fQueryCache->Last();
+        return fQueryCache->Eof();
+    case Mode::Live:
+        fPos = qMax<qsizetype>(0, static_cast<qsizetype>(fLive->rows.size()) - 1);
+        fBof = fLive->rows.empty();
+        fEof = true;
+        return fEof;
+    default:
+        return false;
+    }
+}
+
+bool TLumTable::Eof() const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        return fQueryCache->Eof();
+    case Mode::Live:
+        return fEof;
+    default:
+        return true;
+    }
+}
+
+quint32 TLumTable::ColCount() const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        return static_cast<quint32>(fQueryCache->FieldCount());
+    case Mode::Live:
+        return static_cast<quint32>(fLive->names.size());
+    default:
+        return 0;
+    }
+}
+
+quint32 TLumTable::RowCount() const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        return static_cast<quint32>(fQueryCache->RecordCount());
+    case Mode::Live:
+        return static_cast<quint32>(qMax<qint64>(0, static_cast<qint64>(fLive->rows.size()) - fdecLimitA));
+    default:
+        return 0;
+    }
+}
+
+void TLumTable::checkIndex(quint32 I) const
+{
+    if (I >= ColCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(I));
+}
+
+const QVariant* TLumTable::liveValue(quint32 I) const
+{
+    checkIndex(I);
+    if (fLive->rows.empty())
+        return nullptr;
+    return &fLive->rows[static_cast<size_t>(fPos)][I];
+}
+
+const QString* TLumTable::cachedValue(quint32 I) const
+{
+    checkIndex(I);
+    const QStringList* row = fQueryCache->Row();
+    if (!row || I >= static_cast<quint32>(row->size()))
+        return nullptr;
+    return &(*row)[I];
+}
+
+QString TLumTable::GetColumnName(int I) const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        checkIndex(static_cast<quint32>(I));
+        return fQueryCache->Columns()[I];
+    case Mode::Live:
+        checkIndex(static_cast<quint32>(I));
+        return fLive->names[I];
+    default:
+        return QString();
+    }
+}
+
+QString TLumTable::FieldAsString(quint32 I) const
+{
+    switch (mode()) {
+    case Mode::Cached: {
+        const QString* v = cachedValue(I);
+        return v ? *v : QString();
+    }
+    case Mode::Live: {
+        const QVariant* v = liveValue(I);
+        return v ? ValueText(*v, fLive->kinds[I], fLive->ansiBlobs) : QString();
+    }
+    default:
+        return QString();
+    }
+}
+
+QString TLumTable::GetFields(quint32 I) const
+{
+    const QString text = FieldAsString(I);
+    if (mode() == Mode::Live && text.isEmpty() && !fLive->rows.empty() && EmptyReadsAsZero(fLive->kinds[I]))
+        return QStringLiteral("0");
+    return text;
+}
+
+QByteArray TLumTable::GetAnsiFields(quint32 I) const
+{
+    if (mode() == Mode::Live) {
+        const QVariant* v = liveValue(I);
+        if (v && IsBinaryOrMemo(fLive->kinds[I]))
+            return ValueBytes(*v);
+    }
+    return ToAnsi(GetFields(I));
+}
+
+QByteArray TLumTable::FieldAsAnsiString(quint32 I) const { return ToAnsi(FieldAsString(I)); }
+
+qint64 TLumTable::FieldAsInteger(quint32 I) const { return ToInt32OrZero(FieldAsString(I)); }
+
+double TLumTable::FieldAsDouble(quint32 I) const
+{
+    if (mode() == Mode::Live) {
+        const QVariant* v = liveValue(I);
+        if (!v || v->isNull())
+            return 0;
+        switch (v->metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            return v->toDouble();
+        default:
+            break;
+        }
+    }
+    return StrToFloatDef(FieldAsString(I), 0);
+}
+
+QByteArray TLumTable::FieldAsBlob(quint32 I) const
+{
+    if (mode() == Mode::Live) {
+        const QVariant* v = liveValue(I);
+        if (v && IsBlobFamily(fLive->kinds[I]))
+            return ValueBytes(*v);
+    }
+    return ToAnsi(FieldAsString(I));
+}
+
+QString TLumTable::FieldAsBinaryString(quint32 I) const
+{
+    if (mode() == Mode::Live && I < ColCount() && IsBlobFamily(fLive->kinds[I])) {
+        QBuffer buffer;
+        buffer.setData(FieldAsBlob(I));
+        buffer.open(QIODevice::ReadOnly);
+        return QStringLiteral("%base64%") + TLumFMUtils::StreamToBase64(buffer);
+    }
+    return FieldAsString(I);
+}
+
+std::unique_ptr<QBuffer> TLumTable::FieldAsStream(quint32 i) const
+{
+    if (mode() != Mode::Live)
+        return nullptr;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(FieldAsBlob(i));
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+bool TLumTable::FieldAsStreamFile(quint32 i, const QString& lFileName) const
+{
+    auto stream = FieldAsStream(i);
+    if (!stream)
+        return false;
+    QSaveFile file(lFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(lFileName, file.errorString()));
+    const QByteArray& data = stream->data();
+    if (file.write(data) != data.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(lFileName, file.errorString()));
+    return true;
+}
+
+int TLumTable::liveIndexOf(const QString& FieldName) const
+{
+    for (qsizetype i = 0; i < fLive->names.size(); ++i)
+        if (fLive->names[i].compare(FieldName, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int TLumTable::indexForName(const QString& FieldName) const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        return fQueryCache->FindField(FieldName);
+    case Mode::Live: {
+        const int i = liveIndexOf(FieldName);
+        if (i < 0)
+            throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(FieldName));
+        return i;
+    }
+    default:
+        return -1;
+    }
+}
+
+QString TLumTable::GetFieldByName(const QString& FieldName) const
+{
+    const int i = indexForName(FieldName);
+    return i < 0 ? QString() : GetFields(static_cast<quint32>(i));
+}
+
+QByteArray TLumTable::GetAnsiFieldByName(const QString& FieldName) const
+{
+    const int i = indexForName(FieldName);
+    return i < 0 ? QByteArray() : GetAnsiFields(static_cast<quint32>(i));
+}
+
+double TLumTable::GetFloatFieldByName(const QString& FieldName) const
+{
+    const int i = indexForName(FieldName);
+    return i < 0 ? 0 : FieldAsDouble(static_cast<quint32>(i));
+}
+
+QString TLumTable::FieldByNameIfExists(const QString& FieldName, const QString& Default) const
+{
+    if (!FieldExists(FieldName))
+        return Default;
+    return GetFields(static_cast<quint32>(indexForName(FieldName)));
+}
+
+bool TLumTable::FieldExists(const QString& FieldName) const
+{
+    switch (mode()) {
+    case Mode::Cached:
+        return fQueryCache->FindField(FieldName) >= 0;
+    case Mode::Live:
+        return liveIndexOf(FieldName) >= 0;
+    default:
+        return false;
+    }
+}
