@@ -160,7 +160,23 @@ QByteArray ToAnsi(const QString& text)
     QStringEncoder enc("windows-1250");
     if (!enc.isValid())
         return text.toLatin1();
-    return enc.encode(text);
+    QByteArray out = enc.encode(text);
+    // The converter marks a character the code page lacks with SUB (0x1A); Windows
+    // programs wrote "?", which is what stored texts of this kind hold.
+    if (!out.contains('\x1a'))
+        return out;
+    if (!text.contains(QChar(0x1a)))
+        return out.replace('\x1a', '?');
+    out.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QStringView piece = QStringView(text).mid(i, len);
+        QStringEncoder one("windows-1250");
+        const QByteArray bytes = one.encode(piece);
+        out += piece == QStringView(u"\x1a") ? bytes : QByteArray(bytes).replace('\x1a', '?');
+        i += len;
+    }
+    return out;
 }
 
 QString FromAnsi(const QByteArray& bytes)

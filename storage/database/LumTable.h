@@ -15,7 +15,7 @@
 #include <QVariantList>
 #include <memory>
 
-class QBuffer;
+#include <QBuffer>
 class TLumDatabase;
 
 class TLumTable {
