@@ -28,26 +28,6 @@ bool inOwnLogHandler(const TLumDatabase* db)
     return std::find(t_logging.begin(), t_logging.end(), db) != t_logging.end();
 }
 
-QString driverFor(const QString& engine)
-{
-    if (engine == QLatin1String("sqlite"))
-        return QStringLiteral("QSQLITE");
-    if (engine == QLatin1String("mysql"))
-        return QStringLiteral("QMYSQL");
-    if (engine == QLatin1String("postgresql"))
-        return QStringLiteral("QPSQL");
-    if (engine == QLatin1String("mssql"))
-        return QStringLiteral("QODBC");
-    if (engine == QLatin1String("firebird"))
-        return QStringLiteral("QIBASE");
-    if (engine == QLatin1String("oracle"))
-        return QStringLiteral("QOCI");
-    return engine;
-}
-
-// A value inside an ODBC connection string, braced so ";" and "}" in it stay its own.
-QString odbcValue(QString v) { return u'{' + v.replace(u'}', QLatin1String("}}")) + u'}'; }
-
 // Seconds the engines wait on a statement or a lock before giving up.
 constexpr int kCommandTimeoutSeconds = 15;
 
@@ -135,7 +115,7 @@ void TLumDatabase::dropConnection()
 void TLumDatabase::Connect()
 {
     static std::atomic<int> counter{0};
-    const QString driver = driverFor(fCDB->DBProtocol());
+    const QString driver = fCDB->QtDriverName();
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not available").arg(driver));
     fConnectionName = QStringLiteral("taldrix-db-%1").arg(counter.fetch_add(1));
@@ -172,21 +152,10 @@ void TLumDatabase::openServer()
     const TLumDatabasesConnection& p = *fCDB;
     const QString timeout = QString::number(kCommandTimeoutSeconds);
     switch (fEngine) {
-    case TEngine::MSSQL: {
-        QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcValue(p.Host()) + u';';
-        if (p.Port() > 0)
-            cs += QStringLiteral("PORT=%1;").arg(p.Port());
-        if (!p.Database().isEmpty())
-            cs += QStringLiteral("DATABASE=") + odbcValue(p.Database()) + u';';
-        cs += QStringLiteral("ClientCharset=UTF-8;");
-        if (p.Login().isEmpty() && p.Pass().isEmpty())
-            cs += QStringLiteral("Trusted_Connection=yes;");
-        else
-            cs += QStringLiteral("UID=") + odbcValue(p.Login()) + QStringLiteral(";PWD=") + odbcValue(p.Pass()) + u';';
-        fConn.setDatabaseName(cs);
+    case TEngine::MSSQL:
+        fConn.setDatabaseName(p.OdbcConnectionString());
         fConn.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
         break;
-    }
     case TEngine::Firebird: {
         QString name = p.Database();
         if (!p.Host().isEmpty())

@@ -86,3 +86,36 @@ bool TLumDatabasesConnection::SameDatabase(const TLumDatabasesConnection& other)
     }
     return a == b;
 }
+
+QString TLumDatabasesConnection::QtDriverName() const
+{
+    static const struct {
+        const char* engine;
+        const char* driver;
+    } drivers[] = {{"sqlite", "QSQLITE"}, {"mysql", "QMYSQL"}, {"postgresql", "QPSQL"},
+                   {"mssql", "QODBC"},    {"firebird", "QIBASE"}, {"oracle", "QOCI"}};
+    for (const auto& d : drivers)
+        if (fDBProtocol == QLatin1String(d.engine))
+            return QString::fromLatin1(d.driver);
+    return fDBProtocol;
+}
+
+namespace {
+// A value inside an ODBC connection string, braced so ";" and "}" in it stay its own.
+QString odbcValue(QString v) { return u'{' + v.replace(u'}', QLatin1String("}}")) + u'}'; }
+}  // namespace
+
+QString TLumDatabasesConnection::OdbcConnectionString() const
+{
+    QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=") + odbcValue(fHost) + u';';
+    if (fPort > 0)
+        cs += QStringLiteral("PORT=%1;").arg(fPort);
+    if (!fDatabase.isEmpty())
+        cs += QStringLiteral("DATABASE=") + odbcValue(fDatabase) + u';';
+    cs += QStringLiteral("ClientCharset=UTF-8;");
+    if (fLogin.isEmpty() && fPass.isEmpty())
+        cs += QStringLiteral("Trusted_Connection=yes;");
+    else
+        cs += QStringLiteral("UID=") + odbcValue(fLogin) + QStringLiteral(";PWD=") + odbcValue(fPass) + u';';
+    return cs;
+}

@@ -44,6 +44,13 @@ public:
     // Whether `other` designates the same database (SQLite: the same file, whatever password).
     bool SameDatabase(const TLumDatabasesConnection& other) const;
 
+    // The QtSql driver that serves the engine ("QSQLITE", "QMYSQL", "QPSQL", "QODBC" for SQL
+    // Server, "QIBASE"); another engine's name is passed on and fails the connect.
+    QString QtDriverName() const;
+    // SQL Server through ODBC and FreeTDS; Windows authentication when login and password
+    // are both empty. Holds the password: for the connect only.
+    QString OdbcConnectionString() const;
+
 private:
     void Normalise();
 

@@ -33,6 +33,24 @@ TEST(DatabaseConnection, ParametersAreNormalised)
     EXPECT_EQ(m.Host(), u"db.example"_qs);
 }
 
+TEST(DatabaseConnection, EnginesMapToTheirDrivers)
+{
+    const struct {
+        const char* protocol;
+        const char* driver;
+    } cases[] = {{"MariaDB", "QMYSQL"}, {"MySQL", "QMYSQL"},   {"SQLite", "QSQLITE"}, {"PostgreSQL", "QPSQL"},
+                 {"MSSQL", "QODBC"},    {"Firebird", "QIBASE"}, {"Informix", "informix"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TLumDatabasesConnection(QString::fromUtf8(c.protocol), u"x"_qs, QString()).QtDriverName(),
+                  QString::fromUtf8(c.driver))
+            << c.protocol;
+    // Windows authentication without login and password; braced values keep ";" and "}".
+    EXPECT_EQ(TLumDatabasesConnection(u"MSSQL"_qs, u"srv"_qs, 1433, QString(), QString(), u"baza"_qs).OdbcConnectionString(),
+              u"DRIVER={FreeTDS};SERVER={srv};PORT=1433;DATABASE={baza};ClientCharset=UTF-8;Trusted_Connection=yes;"_qs);
+    EXPECT_EQ(TLumDatabasesConnection(u"MSSQL"_qs, u"srv"_qs, 0, u"sa"_qs, u"p;w}d"_qs, QString()).OdbcConnectionString(),
+              u"DRIVER={FreeTDS};SERVER={srv};ClientCharset=UTF-8;UID={sa};PWD={p;w}}d};"_qs);
+}
+
 TEST(DatabaseConnection, CopiesRenormaliseAndKeepSslSettings)
 {
     TLumDatabasesConnection a(u" MariaDB "_qs, u"h"_qs, 1, u"l"_qs, u"p"_qs, u"d"_qs);
