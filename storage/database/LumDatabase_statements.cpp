@@ -217,6 +217,7 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         }
         fLastQueryTime = elapsedSince(start);
         if (failure.isNull()) {
+            fQueriesCache.Clear();
             if (kind.code == opInsert)
                 fLastInsertID = result;
             else

@@ -6,6 +6,7 @@
 // Live rows move as a dataset does: MoveLast and a Next past the last row set EOF and
 // stay on the last row, so reads there answer the last row. Cached rows move by index;
 // a read while the index is off the rows answers the empty value.
+// The end flag is Eof(): EOF is a macro of the C library.
 
 #include "storage/database/LumQueryCache.h"
 #include "storage/database/LumResultSet.h"
@@ -21,7 +22,8 @@ class TLumDatabase;
 class TLumTable {
 public:
     // Runs SQL on DB (unchanged, with its bound values) and opens the cursor on its rows;
-    // with lCache the rows come from, or go to, the database's query cache. Empty SQL or
+    // with lCache the rows come from, or go to, the database's query cache (statements
+    // without bound values only: the text alone is the key). Empty SQL or
     // a database without a connection gives an empty cursor. Engine errors raise
     // EDatabaseError.
     TLumTable(TLumDatabase* DB, const QString& SQL, bool lCache = false, const QVariantList& Params = {});

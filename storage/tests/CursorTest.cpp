@@ -157,3 +157,15 @@ TEST_F(CursorTest, CursorWithoutStatementIsEmpty)
     }
     EXPECT_EQ(TLumTable(TLumDatabase::EmptyDB(), u"SELECT 1"_qs).Query(), u"SELECT 1"_qs);
 }
+
+TEST(Cursor, SqlServerTextBlobsReadThroughTheAnsiCodePage)
+{
+    const QVariant bytes(QByteArray("\xbf\xf3\xb3w"));
+    EXPECT_EQ(LumFields::ValueText(bytes, TLumFieldKind::Blob, true), u"żółw"_qs);
+    EXPECT_EQ(LumFields::ValueText(bytes, TLumFieldKind::Memo, true), u"żółw"_qs);
+    // Every other engine decodes UTF-8; the same bytes are no UTF-8.
+    EXPECT_EQ(LumFields::ValueText(bytes, TLumFieldKind::Blob, false).count(QChar(0xFFFD)), 3);
+    EXPECT_EQ(LumFields::ValueText(QVariant(QByteArray("\xc5\xbc")), TLumFieldKind::Blob, false), u"ż"_qs);
+    // Characters the code page lacks become "?", a real SUB stays.
+    EXPECT_EQ(LumFields::ToAnsi(u"ż😀\x1a"_qs), QByteArray("\xbf?\x1a"));
+}

@@ -3,7 +3,7 @@
 TEST_F(DatabaseTest, QueryCacheSharesOneEntryPerStatement)
 {
     MakeNumbers(3);
-    auto a = db->GetUniTable(u"SELECT * FROM t ORDER BY id"_qs, 0, 0, true);
+    auto a = db->GetUniTable(u"SELECT id, n, name AS Nazwa FROM t ORDER BY id"_qs, 0, 0, true);
     EXPECT_FALSE(a->FromCache());
     EXPECT_NE(a->CacheID(), -1);
     EXPECT_EQ(a->GetFields(2), u"r1"_qs);
@@ -12,15 +12,17 @@ TEST_F(DatabaseTest, QueryCacheSharesOneEntryPerStatement)
     EXPECT_EQ(a->GetFields(2), u"r3"_qs);
     const size_t lines = log.size();
     // The same statement in other letters: the same entry, rewound for both cursors, no query run.
-    auto b = db->GetUniTable(u"select * from T order by ID"_qs, 0, 0, true);
+    auto b = db->GetUniTable(u"select id, n, name as nazwa from T order by ID"_qs, 0, 0, true);
     EXPECT_TRUE(b->FromCache());
     EXPECT_EQ(b->CacheID(), a->CacheID());
     EXPECT_EQ(a->GetFields(2), u"r1"_qs);
     EXPECT_EQ(log.size(), lines);
-    EXPECT_EQ(b->GetColumnName(2), u"name"_qs);
+    EXPECT_EQ(b->GetColumnName(2), u"nazwa"_qs);  // cached names are lower-cased
     EXPECT_EQ(b->RowCount(), 3u);
     // Without the flag the statement runs.
-    EXPECT_FALSE(db->GetUniTable(u"SELECT * FROM t ORDER BY id"_qs)->FromCache());
+    auto live = db->GetUniTable(u"SELECT id, n, name AS Nazwa FROM t ORDER BY id"_qs);
+    EXPECT_FALSE(live->FromCache());
+    EXPECT_EQ(live->GetColumnName(2), u"Nazwa"_qs);
 }
 
 TEST_F(DatabaseTest, QueryCacheIsDroppedByAnyChange)
