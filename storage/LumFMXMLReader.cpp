@@ -1,5 +1,7 @@
 #include "storage/LumFMXMLReader.h"
 
+#include "engine/ecStrUtils.h"
+
 #include "storage/BlankText.h"
 
 #include <QFile>
@@ -436,14 +438,8 @@ QString joinLines(QStringView text)
     return out;
 }
 
-// The program's ANSI code page (Polish Windows, 1250) for files that are not UTF-8.
-QString decodeAnsi(const QByteArray& bytes)
-{
-    QStringDecoder decoder("windows-1250");
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder.decode(bytes);
-}
+// Files that are not UTF-8 are read in the program's ANSI code page (a setting, 1250 by default).
+QString decodeAnsi(const QByteArray& bytes) { return AnsiToUnicodeCP(bytes, CP_ACP); }
 
 }  // namespace
 

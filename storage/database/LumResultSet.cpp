@@ -1,5 +1,7 @@
 #include "storage/database/LumResultSet.h"
 
+#include "engine/ecStrUtils.h"
+
 #include "platform/FixedFormats.h"
 #include "storage/BlankText.h"
 
@@ -155,37 +157,11 @@ QByteArray ValueBytes(const QVariant& value)
     return ValueText(value, TLumFieldKind::String, false).toUtf8();
 }
 
-QByteArray ToAnsi(const QString& text)
-{
-    QStringEncoder enc("windows-1250");
-    if (!enc.isValid())
-        return text.toLatin1();
-    QByteArray out = enc.encode(text);
-    // The converter marks a character the code page lacks with SUB (0x1A); Windows
-    // programs wrote "?", which is what stored texts of this kind hold.
-    if (!out.contains('\x1a'))
-        return out;
-    if (!text.contains(QChar(0x1a)))
-        return out.replace('\x1a', '?');
-    out.clear();
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QStringView piece = QStringView(text).mid(i, len);
-        QStringEncoder one("windows-1250");
-        const QByteArray bytes = one.encode(piece);
-        out += piece == QStringView(u"\x1a") ? bytes : QByteArray(bytes).replace('\x1a', '?');
-        i += len;
-    }
-    return out;
-}
+// Texts of ANSI columns are in the program's ANSI code page (a setting, 1250 by default);
+// a character the code page lacks is written as "?", as stored texts of this kind hold.
+QByteArray ToAnsi(const QString& text) { return UnicodeToAnsiCP(text, CP_ACP); }
 
-QString FromAnsi(const QByteArray& bytes)
-{
-    QStringDecoder dec("windows-1250");
-    if (!dec.isValid())
-        return QString::fromLatin1(bytes);
-    return dec.decode(bytes);
-}
+QString FromAnsi(const QByteArray& bytes) { return AnsiToUnicodeCP(bytes, CP_ACP); }
 
 qint64 ToInt32OrZero(const QString& text)
 {

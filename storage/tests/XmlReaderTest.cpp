@@ -1,5 +1,7 @@
 #include "storage/LumFMXMLReader.h"
 
+#include "engine/ecStrUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -375,4 +377,14 @@ TEST_F(XmlCache, FilesInOtherCodingsAndBlankFiles)
     auto blank = cache.ParseXMLFile(path(QStringLiteral("blank.xml")));
     ASSERT_TRUE(blank);
     EXPECT_EQ(blank->DE(), nullptr);
+}
+
+TEST(XmlReader, FilesWithoutUtf8FollowTheAnsiCodePageSetting)
+{
+    const QByteArray cyrillic("<a>\xc4\xe0</a>");  // "Да" in windows-1251, "Äŕ" in windows-1250
+    EXPECT_EQ(TXMLDocument::DecodeFileText(cyrillic).mid(3, 2), QStringLiteral("Äŕ"));
+    SetAnsiCodePage(1251);
+    const QString text = TXMLDocument::DecodeFileText(cyrillic);
+    SetAnsiCodePage(1250);
+    EXPECT_EQ(text.mid(3, 2), QStringLiteral("Да"));
 }
