@@ -48,7 +48,11 @@ inline QList<int> Rebuilt(const QString& text)
 inline ::testing::AssertionResult TableInStep(const TSyntMemoStrings& s)
 {
     const QList<int> expected = Rebuilt(s.Text());
-    const bool ok = s.LineStarts() == expected || (s.Text().isEmpty() && s.LineStarts() == QList<int>{0});
+    // std::equal, not QList's ==, which hands memcmp a null pointer for two empty lists.
+    auto same = [](const QList<int>& a, const QList<int>& b) {
+        return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+    };
+    const bool ok = same(s.LineStarts(), expected) || (s.Text().isEmpty() && same(s.LineStarts(), QList<int>{0}));
     if (!ok) {
         QString got, want;
         for (int v : s.LineStarts())
