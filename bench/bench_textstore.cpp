@@ -1,7 +1,7 @@
 // The text store side by side with QTextDocument and QScintilla on the same generated
 // texts (1, 10 and 50 MiB of code-like ASCII lines ending in LF) and the same operations:
 // load UTF-8 bytes, insert one character at 0 %, 50 % and 100 %, paste 100 000 lines in
-// the middle, delete 10 MiB from the middle. Only the operation itself is timed (manual
+// the middle, delete 10 MB (10^7 characters) from the middle. Only the operation itself is timed (manual
 // time); putting the text back for the next iteration is not. Edits are timed after one
 // untimed round of the same edit and its undoing, so a one-off growth of a buffer (a
 // reallocation the first time text goes in at the start) does not dominate a keystroke.
@@ -33,7 +33,7 @@ namespace {
 
 constexpr qsizetype kMiB = 1024 * 1024;
 constexpr int kPasteLines = 100000;
-constexpr qsizetype kDeleteBytes = 10 * kMiB;
+constexpr qsizetype kDeleteBytes = 10'000'000;  // 10 MB: fits in the middle of the 10 MiB text too
 
 // Lines of 0-100 characters that look like source code; the same bytes on every run.
 QByteArray GenerateText(qsizetype size)
@@ -337,7 +337,7 @@ void Register(const std::vector<int>& sizes)
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
             if (mib * kMiB > kDeleteBytes)
-                benchmark::RegisterBenchmark(("Delete10MiB" + tail).c_str(), BM_Delete, e, mib)
+                benchmark::RegisterBenchmark(("Delete10MB" + tail).c_str(), BM_Delete, e, mib)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
         }
