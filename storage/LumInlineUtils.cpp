@@ -1,5 +1,7 @@
 #include "storage/LumInlineUtils.h"
 
+#include "engine/ecMemoStrings.h"
+
 #include "platform/AppFolders.h"
 #include "platform/Registry.h"
 
@@ -347,4 +349,11 @@ QString ExtractUpToLastSeparator(const QString& S)
 {
     const qsizetype at = std::max(S.lastIndexOf(u'/'), S.lastIndexOf(u'\\'));
     return S.left(at + 1);
+}
+
+void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst)
+{
+    Dst.TextCoding = Src.TextCoding;
+    Dst.TextFormat = Src.TextFormat;
+    Dst.SetText(Src.Text());
 }
