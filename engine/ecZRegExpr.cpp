@@ -1,0 +1,255 @@
+// The TecRegExpr object: expression and modifiers, lazy compiling, matching and the
+// captures of the last match.
+
+#include "engine/ecZRegExpr.h"
+#include "engine/ecZRegExpr_p.h"
+
+#include <climits>
+
+TecRegExpr::TecRegExpr(QObject* parent) : QObject(parent) {}
+
+TecRegExpr::~TecRegExpr() = default;
+
+void TecRegExpr::dropTree()
+{
+    FProgRoot.reset();
+    FMatchOK = false;
+    FCompileFailed = false;
+}
+
+bool TecRegExpr::usableTree() const
+{
+    return FProgRoot && !FProgRoot->FList.empty();
+}
+
+void TecRegExpr::SetExpression(const QString& Value)
+{
+    FExpression = Value;
+    dropTree();
+}
+
+QString TecRegExpr::ModifierStr() const
+{
+    static constexpr char16_t letters[] = u"irsgmx";
+    QString set;
+    QString clear;
+    for (int i = 0; i < 6; ++i)
+        ((FModifiers >> i) & 1 ? set : clear).append(QChar(letters[i]));
+    QString r = QStringLiteral("(?") + set;
+    if (!clear.isEmpty())
+        r += u'-' + clear;
+    return r + u')';
+}
+
+void TecRegExpr::SetModifierStr(const QString& Value)
+{
+    if (Value.size() <= 2 || !Value.startsWith(QStringLiteral("(?")))
+        return;
+    quint16 mods = FModifiers;
+    ApplyModifierLetters(QStringView(Value).mid(2, Value.size() - 3), mods, FModifiersStatic);
+    FModifiers = mods;
+    dropTree();
+}
+
+void TecRegExpr::SetModifierMask(quint16 Value)
+{
+    FModifiers = Value;
+    dropTree();
+}
+
+void TecRegExpr::SetModifier(quint16 Mask, bool On)
+{
+    SetModifierMask(On ? quint16(FModifiers | Mask) : quint16(FModifiers & ~Mask));
+}
+
+void TecRegExpr::SetCodePage(uint Value)
+{
+    if (Value == FCodePage)
+        return;
+    FCodePage = Value;
+    dropTree();
+}
+
+void TecRegExpr::Assign(const TecRegExpr& Source)
+{
+    if (&Source == this)
+        return;
+    FCodePage = Source.FCodePage;
+    FExpression = Source.FExpression;
+    FModifiers = Source.FModifiers;
+    dropTree();
+}
+
+void TecRegExpr::Compile(const QString& AExpression)
+{
+    if (FProgRoot)
+        FProgRoot->Clear();
+    else
+        FProgRoot = std::make_unique<TreRootNode>(this);
+    FMatchOK = false;
+    try {
+        CompileExpression(FProgRoot.get(), AExpression, FModifiers, FModifiersStatic);
+        FUnicodeCompiled = true;
+    } catch (...) {
+        FProgRoot.reset();
+        throw;
+    }
+}
+
+bool TecRegExpr::Compile(bool AsUnicode)
+{
+    Q_UNUSED(AsUnicode);  // only the UTF-16 form exists
+    if (usableTree())
+        return true;
+    // A lexer asks at every position; an expression that failed once is not compiled
+    // again until it or a modifier changes.
+    if (FCompileFailed)
+        return false;
+    try {
+        Compile(FExpression);
+    } catch (const Exception&) {
+    }
+    FCompileFailed = !usableTree();
+    return !FCompileFailed;
+}
+
+bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
+{
+    FBudgetExceeded = false;
+    if (!Compile(true))
+        return false;
+    if (aPos <= 0)
+        aPos = 1;
+    TreRootNode* root = FProgRoot.get();
+    for (TreSubExpr* g : root->FSubExpr)
+        g->FStart = g->FEnd = -1;
+    FMatchOK = false;
+
+    const int len = int(std::min<qsizetype>(InputString.size(), INT_MAX - 1));
+    // Most positions of a search or a lexer pass fail on their first character: the
+    // tests every alternative must start with answer that without a run.
+    if (!Back && !root->FFirstTests.empty()) {
+        if (aPos > len)
+            return false;
+        const QChar c = InputString[aPos - 1];
+        bool any = false;
+        for (const TRENodeBase* t : root->FFirstTests) {
+            if (t->AcceptsChar(c)) {
+                any = true;
+                break;
+            }
+        }
+        if (!any)
+            return false;
+    }
+
+    TMatcher m;
+    m.S = InputString.data();
+    m.Len = len;
+    m.TopBack = Back;
+    m.StepLimit = FStepLimit;
+    m.Root = root;
+    int p = aPos;
+    const int r = m.Proc(root, p, Back);
+    if (m.Overrun) {
+        FBudgetExceeded = true;
+        for (TreSubExpr* g : root->FSubExpr)
+            g->FStart = g->FEnd = -1;
+        return false;
+    }
+    if (r == 0)
+        return false;
+    FMatchOK = true;
+    aPos = p;
+    return true;
+}
+
+int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)
+{
+    const int start = std::max(aPos, 1);
+    int p = start;
+    if (!Match(InputString, p, Back))
+        return 0;
+    return Back ? start - p : p - start;
+}
+
+int TecRegExpr::SubExprMatchCount() const
+{
+    if (!FMatchOK || !FProgRoot)
+        return -1;
+    int n = 0;
+    for (const TreSubExpr* g : FProgRoot->FSubExpr)
+        if (g->FStart > 0 && g->FEnd > 0)
+            ++n;
+    return n - 1;
+}
+
+int TecRegExpr::MatchPos(int Idx) const
+{
+    if (!FMatchOK || !FProgRoot || Idx < 0 || size_t(Idx) >= FProgRoot->FSubExpr.size())
+        return -1;
+    return FProgRoot->FSubExpr[size_t(Idx)]->FStart;
+}
+
+int TecRegExpr::MatchLen(int Idx) const
+{
+    if (!FMatchOK || !FProgRoot || Idx < 0 || size_t(Idx) >= FProgRoot->FSubExpr.size())
+        return -1;
+    const TreSubExpr* g = FProgRoot->FSubExpr[size_t(Idx)];
+    if (g->FStart == -1 || g->FEnd == -1)
+        return -1;
+    return g->FEnd - g->FStart;
+}
+
+QString TecRegExpr::GetMatch(QStringView InputString, int SubIdx) const
+{
+    if (!FMatchOK || !FProgRoot || SubIdx < 0 || size_t(SubIdx) >= FProgRoot->FSubExpr.size())
+        return QString();
+    const TreSubExpr* g = FProgRoot->FSubExpr[size_t(SubIdx)];
+    const qsizetype s = g->FStart;
+    const qsizetype e = std::min<qsizetype>(g->FEnd, InputString.size() + 1);
+    if (s <= 0 || e <= s)
+        return QString();
+    return InputString.mid(s - 1, e - s).toString();
+}
+
+QString TecRegExpr::Substitute(QStringView InputString, QStringView ATemplate) const
+{
+    QString r;
+    r.reserve(ATemplate.size());
+    const qsizetype n = ATemplate.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = ATemplate[i];
+        if (c != u'\\' || i + 1 >= n) {
+            r += c;
+            ++i;
+            continue;
+        }
+        const QChar d = ATemplate[i + 1];
+        // One digit only: \12 is group 1 followed by "2".
+        if (d.unicode() >= u'0' && d.unicode() <= u'9') {
+            r += GetMatch(InputString, d.unicode() - u'0');
+            i += 2;
+            continue;
+        }
+        if (const QChar e = SimpleEscapeChar(d); !e.isNull()) {
+            r += e;
+            i += 2;
+            continue;
+        }
+        if (d == u'x') {
+            qsizetype p = i + 2;
+            try {
+                r += ReadHexEscape(ATemplate, p);
+                i = p;
+                continue;
+            } catch (const ERegExprError&) {
+                // A malformed \x stays "x", like any other escaped letter.
+            }
+        }
+        r += d;
+        i += 2;
+    }
+    return r;
+}

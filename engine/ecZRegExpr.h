@@ -1,0 +1,150 @@
+#pragma once
+// The editor core's own regular-expression engine. Lexer rules, the text store's search,
+// code templates and search and replace all lean on its particular behaviour, which is
+// why it is not a wrapper around a common library:
+//  - a match is always anchored at the given position, forwards, or backwards so that it
+//    ends exactly there (a pattern written "ab" then reads "a" first, leftwards);
+//  - the modifiers default to ignore case, locale classes, greedy, multi-line and
+//    extended syntax ("irgmx", s clear);
+//  - \c \g \k (and their negations) are ASCII identifier classes, \h a hexadecimal digit,
+//    \l a letter, \z one line break of any kind;
+//  - look-behind may have any length: it is matched leftwards.
+//
+// Patterns come from lexer files that users import, so compiling bounds the nesting of
+// groups and every match has a step budget: a pattern that would run away stops with no
+// match and BudgetExceeded() tells the caller, which can mark the rule invalid.
+//
+// One object serves one thread at a time: a match writes its captures into the compiled
+// tree.
+
+#include "platform/Exception.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+class TreRootNode;
+
+// A compile error; the message is one of the fixed texts in ecZRegExpr_compile.cpp.
+TALDRIX_DECLARE_EXCEPTION(ERegExprError, Exception)
+
+class TecRegExpr : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+    Q_PROPERTY(QString ModifierStr READ ModifierStr WRITE SetModifierStr STORED false)
+    Q_PROPERTY(TModifiers ModifierFlags READ ModifierFlags WRITE SetModifierFlags)
+    Q_PROPERTY(TModifiers ModifiersStatic READ ModifiersStatic WRITE SetModifiersStatic)
+    Q_PROPERTY(uint CodePage READ CodePage WRITE SetCodePage)
+    Q_CLASSINFO("default:CodePage", "0")
+
+public:
+    // Modifier bits, in the order of their letters "irsgmx".
+    enum TModifier : quint16 {
+        mfI = 1,   // ignore case
+        mfR = 2,   // \w \d \l follow the locale (clear: ASCII-only \c \k \g)
+        mfS = 4,   // "." matches line breaks too
+        mfG = 8,   // quantifiers are greedy (clear: all lazy)
+        mfM = 16,  // ^ and $ at line starts and ends
+        mfX = 32,  // blanks and # comments in the expression are ignored
+    };
+    Q_DECLARE_FLAGS(TModifiers, TModifier)
+    Q_FLAG(TModifiers)
+
+    static constexpr quint16 DefaultModifiers = 0x3B;  // i r g m x
+    // Steps one match may take before it gives up; enough for any sane lexer rule
+    // many times over, small enough that a runaway pattern costs milliseconds.
+    static constexpr int DefaultStepLimit = 1000000;
+
+    explicit TecRegExpr(QObject* parent = nullptr);
+    ~TecRegExpr() override;
+
+    // --- expression and modifiers (each change drops the compiled tree)
+    QString Expression() const { return FExpression; }
+    void SetExpression(const QString& Value);
+
+    QString ModifierStr() const;
+    // "(?letters)": applies the letters to the current set (ERegExprError "Unexpected
+    // modifier" for a foreign letter); any other text is ignored.
+    void SetModifierStr(const QString& Value);
+
+    quint16 ModifierMask() const { return FModifiers; }
+    void SetModifierMask(quint16 Value);
+    TModifiers ModifierFlags() const { return TModifiers(FModifiers); }
+    void SetModifierFlags(TModifiers Value) { SetModifierMask(quint16(Value.toInt())); }
+    // Sets (On) or clears the bits of Mask.
+    void SetModifier(quint16 Mask, bool On);
+
+    // Bits that inline modifier groups and ModifierStr leave alone.
+    TModifiers ModifiersStatic() const { return TModifiers(FModifiersStatic); }
+    void SetModifiersStatic(TModifiers Value) { FModifiersStatic = quint16(Value.toInt()); }
+
+    bool ModifierI() const { return FModifiers & mfI; }
+    bool ModifierR() const { return FModifiers & mfR; }
+    bool ModifierS() const { return FModifiers & mfS; }
+    bool ModifierG() const { return FModifiers & mfG; }
+    bool ModifierM() const { return FModifiers & mfM; }
+    bool ModifierX() const { return FModifiers & mfX; }
+    void SetModifierI(bool On) { SetModifier(mfI, On); }
+    void SetModifierR(bool On) { SetModifier(mfR, On); }
+    void SetModifierS(bool On) { SetModifier(mfS, On); }
+    void SetModifierG(bool On) { SetModifier(mfG, On); }
+    void SetModifierM(bool On) { SetModifier(mfM, On); }
+    void SetModifierX(bool On) { SetModifier(mfX, On); }
+
+    // Code page of byte-string input; kept for the file format, matching is UTF-16 only.
+    uint CodePage() const { return FCodePage; }
+    void SetCodePage(uint Value);
+
+    // Copies CodePage, Expression and ModifierMask.
+    void Assign(const TecRegExpr& Source);
+
+    // --- compiling
+    // Builds the tree from `AExpression` with the current modifiers; raises ERegExprError
+    // (and drops the tree) on any error.
+    void Compile(const QString& AExpression);
+    // Compiles Expression unless a usable tree exists; errors are swallowed. True when a
+    // usable tree (at least one alternative) exists afterwards.
+    bool Compile(bool AsUnicode = true);
+    bool IsInvalid() { return !Compile(true); }
+
+    // --- matching (1-based positions; InputString.size() + 1 is the end of the text)
+    // Anchored at aPos (0 or less counts as 1): forwards the match starts there and aPos
+    // becomes its end; backwards it ends there and aPos becomes its start. An invalid
+    // expression gives false and leaves the state of the last match alone.
+    bool Match(QStringView InputString, int& aPos, bool Back = false);
+    // Length of the match at aPos, 0 when there is none.
+    int MatchLength(QStringView InputString, int aPos, bool Back = false);
+    // The last match ran out of its step budget (or its depth): it was reported as no
+    // match although the pattern was not really tried to the end.
+    bool BudgetExceeded() const { return FBudgetExceeded; }
+    int StepLimit() const { return FStepLimit; }
+    void SetStepLimit(int Steps) { FStepLimit = Steps; }
+
+    // --- captures of the last match (group 0 = the whole match)
+    int SubExprMatchCount() const;
+    int MatchPos(int Idx) const;
+    int MatchLen(int Idx) const;
+    // Needs the string the last match ran on.
+    QString GetMatch(QStringView InputString, int SubIdx) const;
+    // Expands \0-\9 (one digit) and the character escapes of expressions.
+    QString Substitute(QStringView InputString, QStringView ATemplate) const;
+
+private:
+    void dropTree();
+    bool usableTree() const;
+
+    std::unique_ptr<TreRootNode> FProgRoot;
+    quint16 FModifiers = DefaultModifiers;
+    bool FMatchOK = false;
+    uint FCodePage = 0;
+    QString FExpression;
+    bool FUnicodeCompiled = false;
+    quint16 FModifiersStatic = 0;
+    bool FBudgetExceeded = false;
+    bool FCompileFailed = false;
+    int FStepLimit = DefaultStepLimit;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TecRegExpr::TModifiers)

@@ -1,0 +1,602 @@
+// Compiling an expression into the node tree.
+//
+// The compiler walks the text with a cursor. Under the x modifier every step of the
+// cursor skips white space and "#" comments, inside sets and {m,n} too; the characters
+// that belong to one token (what follows a backslash, the digits of \x, the letters
+// after "(?") are read as they stand.
+
+#include "engine/ecStrUtils.h"
+#include "engine/ecZRegExpr_p.h"
+
+#include <climits>
+
+namespace {
+
+[[noreturn]] void Fail(const char* Message)
+{
+    throw ERegExprError(QString::fromLatin1(Message));
+}
+
+bool IsClassLetter(char16_t U)
+{
+    switch (U) {
+    case u'w': case u'W': case u'd': case u'D': case u'l': case u'L':
+    case u's': case u'S': case u'h': case u'H': case u'c': case u'C':
+    case u'g': case u'G': case u'k': case u'K':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDigit(QChar C)
+{
+    return C.unicode() >= u'0' && C.unicode() <= u'9';
+}
+
+int HexValue(QChar C)
+{
+    const char16_t u = C.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+struct TSetElement {
+    bool IsClass = false;
+    char16_t Cls = 0;
+    QChar Ch;
+};
+
+class TCompiler {
+public:
+    TCompiler(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 Static)
+        : FRoot(Root), E(Expression), N(Expression.size()), Mods(Modifiers), Static(Static)
+    {
+    }
+
+    void Run()
+    {
+        Skip();
+        CompileGroup(FRoot);
+        // The root stops at a ")" it cannot close; dropping what follows would compile
+        // a different pattern from the one the user wrote.
+        if (!AtEnd())
+            Fail(RegExprErrors::UnmatchedClose);
+    }
+
+private:
+    bool AtEnd() const { return Pos >= N; }
+    QChar Cur() const { return E[Pos]; }
+
+    // Under x: white space and "#" comments up to (not including) the next line break,
+    // which is white space itself.
+    void Skip()
+    {
+        if (!(Mods & TecRegExpr::mfX))
+            return;
+        while (Pos < N) {
+            const QChar c = E[Pos];
+            if (IsSpaceChar(c)) {
+                ++Pos;
+            } else if (c == u'#') {
+                while (Pos < N && !IsLineBreakChar(E[Pos]))
+                    ++Pos;
+            } else {
+                break;
+            }
+        }
+    }
+    void Step()
+    {
+        ++Pos;
+        Skip();
+    }
+    void StepTo(qsizetype P)
+    {
+        Pos = P;
+        Skip();
+    }
+
+    std::unique_ptr<TRENodeBase> CharNode(TreSubExpr* Owner, QChar C)
+    {
+        return std::make_unique<TCharSeqNode>(Owner, C, Mods & TecRegExpr::mfI);
+    }
+    std::unique_ptr<TRENodeBase> Spec(TreSubExpr* Owner, char16_t Type)
+    {
+        return std::make_unique<TSpecCheckNode>(Owner, Type);
+    }
+    // Without r the locale classes stand for their ASCII counterparts.
+    char16_t MapClass(char16_t U) const
+    {
+        if (Mods & TecRegExpr::mfR)
+            return U;
+        switch (U) {
+        case u'w': return u'c';
+        case u'd': return u'k';
+        case u'l': return u'g';
+        case u'W': return u'C';
+        case u'D': return u'K';
+        case u'L': return u'G';
+        default: return U;
+        }
+    }
+
+    // Alternatives separated by "|" up to ")" or the end. Inline modifiers last to the end
+    // of their alternative.
+    void CompileGroup(TreSubExpr* G)
+    {
+        const quint16 saved = Mods;
+        for (;;) {
+            Mods = saved;
+            auto branch = std::make_unique<TreBranchNode>(G);
+            CompileAlternative(branch.get(), G);
+            if (!branch->FList.empty())
+                G->FList.push_back(std::move(branch));
+            if (AtEnd() || Cur() == u')')
+                break;
+            Mods = saved;
+            Step();  // past "|"
+        }
+        Mods = saved;
+    }
+
+    void CompileAlternative(TreBranchNode* B, TreSubExpr* Owner)
+    {
+        while (!AtEnd()) {
+            const QChar c = Cur();
+            if (c == u')' || c == u'|')
+                return;
+            bool quantifiable = true;
+            std::unique_ptr<TRENodeBase> node = Atom(Owner, quantifiable);
+            if (!node)
+                continue;
+            TRENodeBase* raw = node.get();
+            B->Add(std::move(node));
+            if (quantifiable)
+                Quantifier(raw);
+        }
+    }
+
+    std::unique_ptr<TRENodeBase> Atom(TreSubExpr* Owner, bool& Quantifiable)
+    {
+        const QChar c = Cur();
+        switch (c.unicode()) {
+        case u'.':
+            Step();
+            return Spec(Owner, (Mods & TecRegExpr::mfS) ? u'.' : u':');
+        case u'^':
+            Step();
+            Quantifiable = false;
+            return Spec(Owner, (Mods & TecRegExpr::mfM) ? u'^' : u'A');
+        case u'$':
+            Step();
+            Quantifiable = false;
+            return Spec(Owner, (Mods & TecRegExpr::mfM) ? u'$' : u'Z');
+        case u'[':
+            return Set(Owner);
+        case u'(':
+            return Paren(Owner, Quantifiable);
+        case u'\\':
+            return Escape(Owner);
+        default:
+            // Also a quantifier character with nothing before it to repeat.
+            Step();
+            return CharNode(Owner, c);
+        }
+    }
+
+    std::unique_ptr<TRENodeBase> Paren(TreSubExpr* Owner, bool& Quantifiable)
+    {
+        if (Pos + 1 < N && E[Pos + 1] == u'?') {
+            Pos += 2;
+            if (AtEnd())
+                Fail(RegExprErrors::UnexpectedEnd);
+            const QChar k = Cur();
+            if (k == u'=' || k == u'!') {
+                ++Pos;
+                Quantifiable = false;
+                return LookAround(Owner, false, k == u'!');
+            }
+            if (k == u'<') {
+                ++Pos;
+                if (AtEnd())
+                    Fail(RegExprErrors::UnexpectedEnd);
+                const QChar k2 = Cur();
+                if (k2 != u'=' && k2 != u'!')
+                    Fail(RegExprErrors::InvalidZeroWidth);
+                ++Pos;
+                Quantifiable = false;
+                return LookAround(Owner, true, k2 == u'!');
+            }
+            if (k == u'#') {
+                const qsizetype close = E.indexOf(u')', Pos);
+                if (close < 0)
+                    Fail(RegExprErrors::UnexpectedEnd);
+                StepTo(close + 1);
+                return nullptr;
+            }
+            // Inline modifiers: every letter is checked before the closing bracket is
+            // looked for, so "(?:" reads as the unknown modifier it is.
+            if (InZeroWidth > 0)
+                Fail(RegExprErrors::NotInZeroWidth);
+            quint16 mods = Mods;
+            qsizetype p = Pos;
+            while (p < N && E[p] != u')')
+                ++p;
+            ApplyModifierLetters(QStringView(E).mid(Pos, p - Pos), mods, Static);
+            if (p >= N)
+                Fail(RegExprErrors::UnexpectedEnd);
+            Mods = mods;
+            StepTo(p + 1);
+            return nullptr;
+        }
+        if (Nesting >= kMaxNesting)
+            Fail(RegExprErrors::TooDeep);
+        // Groups inside a look-around are not numbered: the body hangs below no root.
+        auto group = std::make_unique<TreSubExpr>(Owner, InZeroWidth > 0 ? nullptr : FRoot);
+        Step();
+        ++Nesting;
+        CompileGroup(group.get());
+        --Nesting;
+        if (AtEnd() || Cur() != u')')
+            Fail(RegExprErrors::NotClosed);
+        Step();
+        return group;
+    }
+
+    std::unique_ptr<TRENodeBase> LookAround(TreSubExpr* Owner, bool IsBack, bool Negative)
+    {
+        if (Nesting >= kMaxNesting)
+            Fail(RegExprErrors::TooDeep);
+        Skip();
+        if (AtEnd())
+            Fail(RegExprErrors::UnexpectedEnd);
+        auto zw = std::make_unique<TZeroWidth>(Owner, IsBack, Negative);
+        zw->FBody = std::make_unique<TreSubExpr>(nullptr, nullptr);
+        ++Nesting;
+        ++InZeroWidth;
+        // The body is a full alternation up to its own ")": (?=a|b) looks for either.
+        CompileGroup(zw->FBody.get());
+        --InZeroWidth;
+        --Nesting;
+        if (AtEnd() || Cur() != u')')
+            Fail(RegExprErrors::NotClosed);
+        Step();
+        if (IsBack) {
+            for (auto& b : zw->FBody->FList)
+                static_cast<TreBranchNode*>(b.get())->Invert();
+        }
+        return zw;
+    }
+
+    std::unique_ptr<TRENodeBase> Escape(TreSubExpr* Owner)
+    {
+        ++Pos;
+        if (AtEnd())
+            return CharNode(Owner, u'\\');
+        const QChar e = Cur();
+        const char16_t u = e.unicode();
+        if (const QChar sc = SimpleEscapeChar(e); !sc.isNull()) {
+            Step();
+            return CharNode(Owner, sc);
+        }
+        if (u == u'x') {
+            qsizetype p = Pos + 1;
+            const QChar ch = ReadHexEscape(E, p);
+            StepTo(p);
+            return CharNode(Owner, ch);
+        }
+        if (IsClassLetter(u)) {
+            Step();
+            return Spec(Owner, MapClass(u));
+        }
+        if (u >= u'1' && u <= u'9') {
+            if (InZeroWidth > 0)
+                Fail(RegExprErrors::NotInZeroWidth);
+            const int ref = u - u'0';
+            if (size_t(ref) >= FRoot->FSubExpr.size())
+                Fail(RegExprErrors::InvalidReference);
+            Step();
+            return std::make_unique<TRefNode>(Owner, ref, Mods & TecRegExpr::mfI);
+        }
+        switch (u) {
+        case u'A':
+        case u'Z':
+        case u'b':
+        case u'B':
+        case u'z':
+            Step();
+            return Spec(Owner, u);
+        default:
+            Step();
+            return CharNode(Owner, e);
+        }
+    }
+
+    int ReadNumber()
+    {
+        qint64 value = 0;
+        while (!AtEnd() && IsDigit(Cur())) {
+            value = std::min<qint64>(value * 10 + (Cur().unicode() - u'0'), INT_MAX);
+            Step();
+        }
+        return int(value);
+    }
+
+    void Quantifier(TRENodeBase* Node)
+    {
+        if (AtEnd())
+            return;
+        int lo = 0;
+        int hi = 0;
+        switch (Cur().unicode()) {
+        case u'*': lo = 0; hi = -1; Step(); break;
+        case u'+': lo = 1; hi = -1; Step(); break;
+        case u'?': lo = 0; hi = 1; Step(); break;
+        case u'{':
+            Step();
+            if (AtEnd() || !IsDigit(Cur()))
+                Fail(RegExprErrors::NumberExpected);
+            lo = ReadNumber();
+            if (AtEnd())
+                Fail(RegExprErrors::InvalidLoop);
+            if (Cur() == u'}') {
+                hi = lo;
+                Step();
+            } else if (Cur() == u',') {
+                Step();
+                if (!AtEnd() && Cur() == u'}') {
+                    hi = -1;
+                    Step();
+                } else if (!AtEnd() && IsDigit(Cur())) {
+                    hi = ReadNumber();
+                    if (AtEnd() || Cur() != u'}')
+                        Fail(RegExprErrors::NoClosingBrace);
+                    Step();
+                    if (hi < lo)
+                        Fail(RegExprErrors::LoopMinMax);
+                } else {
+                    Fail(RegExprErrors::NumberExpected);
+                }
+            } else {
+                Fail(RegExprErrors::InvalidLoop);
+            }
+            break;
+        default:
+            return;
+        }
+        bool lazy = !(Mods & TecRegExpr::mfG);
+        if (!AtEnd() && Cur() == u'?') {
+            lazy = true;
+            Step();
+        }
+        Node->FLoopMin = lo;
+        Node->FLoopMax = hi;
+        Node->FNonGreedy = lazy;
+    }
+
+    TSetElement SetElement()
+    {
+        const QChar c = Cur();
+        if (c != u'\\') {
+            Step();
+            return {false, 0, c};
+        }
+        ++Pos;
+        if (AtEnd())
+            Fail(RegExprErrors::UnexpectedEnd);
+        const QChar e = Cur();
+        const char16_t u = e.unicode();
+        if (const QChar sc = SimpleEscapeChar(e); !sc.isNull()) {
+            Step();
+            return {false, 0, sc};
+        }
+        if (u == u'x') {
+            qsizetype p = Pos + 1;
+            const QChar ch = ReadHexEscape(E, p);
+            StepTo(p);
+            return {false, 0, ch};
+        }
+        if (IsClassLetter(u)) {
+            Step();
+            return {true, MapClass(u), QChar()};
+        }
+        Step();
+        return {false, 0, e};
+    }
+
+    std::unique_ptr<TRENodeBase> Set(TreSubExpr* Owner)
+    {
+        auto set = std::make_unique<TCharSetNode>(Owner, Mods & TecRegExpr::mfI);
+        Step();  // past "["
+        if (!AtEnd() && Cur() == u'^') {
+            set->FInvert = true;
+            Step();
+        }
+        bool first = true;
+        for (;;) {
+            if (AtEnd())
+                Fail(RegExprErrors::UnexpectedEnd);
+            if (Cur() == u']' && (!first || set->FInvert)) {
+                Step();
+                break;
+            }
+            first = false;
+            const TSetElement a = SetElement();
+            if (a.IsClass) {
+                set->AddClass(a.Cls);
+                continue;
+            }
+            if (!AtEnd() && Cur() == u'-') {
+                const qsizetype dash = Pos;
+                Step();
+                if (AtEnd() || Cur() == u']') {
+                    // "-" before the closing bracket: a literal, read next round.
+                    Pos = dash;
+                    set->AddChar(a.Ch);
+                    continue;
+                }
+                const TSetElement b = SetElement();
+                if (b.IsClass) {
+                    set->AddChar(a.Ch);
+                    set->AddChar(u'-');
+                    set->AddClass(b.Cls);
+                    continue;
+                }
+                if (b.Ch < a.Ch)
+                    Fail(RegExprErrors::InvalidSetRange);
+                set->AddRange(a.Ch, b.Ch);
+                continue;
+            }
+            set->AddChar(a.Ch);
+        }
+        set->Prepare();
+        return set;
+    }
+
+    TreRootNode* FRoot;
+    const QString& E;
+    const qsizetype N;
+    qsizetype Pos = 0;
+    quint16 Mods;
+    const quint16 Static;
+    int Nesting = 0;
+    int InZeroWidth = 0;
+};
+
+// Collects the single-character tests one of which must accept the first character of
+// any forward match starting with `Node`; false when the node does not force one.
+bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>& Out)
+{
+    if (!Node || Node->FLoopMin < 1)
+        return false;
+    if (Node->ConsumesOneChar()) {
+        Out.push_back(Node);
+        return true;
+    }
+    if (Node->IsGroup()) {
+        const auto* g = static_cast<const TreSubExpr*>(Node);
+        for (const auto& b : g->FList)
+            if (!CollectFirstTests(static_cast<const TreBranchNode*>(b.get())->First(), Out))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QChar SimpleEscapeChar(QChar Letter)
+{
+    switch (Letter.unicode()) {
+    case u'a': return QChar(7);
+    case u'e': return QChar(27);
+    case u'f': return QChar(12);
+    case u'n': return QChar(10);
+    case u'r': return QChar(13);
+    case u't': return QChar(9);
+    default: return QChar();
+    }
+}
+
+QChar ReadHexEscape(QStringView Text, qsizetype& Pos)
+{
+    if (Pos >= Text.size())
+        Fail(RegExprErrors::InvalidEscape);
+    QStringView digits;
+    qsizetype after;
+    if (Text[Pos] == u'{') {
+        const qsizetype close = Text.indexOf(u'}', Pos + 1);
+        if (close < 0)
+            Fail(RegExprErrors::UnexpectedEnd);
+        digits = Text.mid(Pos + 1, close - Pos - 1).trimmed();
+        after = close + 1;
+    } else {
+        const qsizetype len = std::min<qsizetype>(2, Text.size() - Pos);
+        digits = Text.mid(Pos, len);
+        after = Pos + len;
+    }
+    if (digits.isEmpty())
+        throw ERegExprError(QStringLiteral("'%1' is not a valid hexadecimal number").arg(digits));
+    quint32 value = 0;
+    for (const QChar c : digits) {
+        const int d = HexValue(c);
+        if (d < 0)
+            throw ERegExprError(QStringLiteral("'%1' is not a valid hexadecimal number").arg(digits));
+        value = value * 16 + quint32(d);
+        if (value > 0xFFFF)
+            Fail(RegExprErrors::InvalidCharCode);
+    }
+    if (value == 0)
+        Fail(RegExprErrors::InvalidHex);
+    Pos = after;
+    return QChar(char16_t(value));
+}
+
+void ApplyModifierLetters(QStringView Letters, quint16& Mods, quint16 Static)
+{
+    bool clear = false;
+    for (const QChar c : Letters) {
+        if (c == u'-') {
+            clear = true;
+            continue;
+        }
+        quint16 bit = 0;
+        switch (c.unicode() | 0x20) {  // ASCII letters in either case
+        case u'i': bit = TecRegExpr::mfI; break;
+        case u'r': bit = TecRegExpr::mfR; break;
+        case u's': bit = TecRegExpr::mfS; break;
+        case u'g': bit = TecRegExpr::mfG; break;
+        case u'm': bit = TecRegExpr::mfM; break;
+        case u'x': bit = TecRegExpr::mfX; break;
+        default: Fail(RegExprErrors::UnexpectedModifier);
+        }
+        if (Static & bit)
+            continue;
+        if (clear)
+            Mods &= quint16(~bit);
+        else
+            Mods |= bit;
+    }
+}
+
+void FinishGroup(TreSubExpr* G)
+{
+    for (auto& b : G->FList) {
+        auto& list = static_cast<TreBranchNode*>(b.get())->FList;
+        for (size_t i = 0; i < list.size(); ++i) {
+            TRENodeBase* n = list[i].get();
+            n->FNext = i + 1 < list.size() ? list[i + 1].get() : nullptr;
+            n->FCont = n->FNext ? n->FNext : (n->FOwner ? n->FOwner->FCont : nullptr);
+            n->FSimple = !n->IsGroup() && n->FLoopMin == 1 && n->FLoopMax == 1 && !n->EndsAlternative();
+            if (n->IsGroup()) {
+                FinishGroup(static_cast<TreSubExpr*>(n));
+            } else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
+                zw->FBody->FCont = nullptr;
+                FinishGroup(zw->FBody.get());
+            }
+        }
+    }
+}
+
+void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic)
+{
+    TCompiler(Root, Expression, Modifiers, ModifiersStatic).Run();
+    Root->FCont = nullptr;
+    FinishGroup(Root);
+    Root->FFirstTests.clear();
+    bool all = !Root->FList.empty();
+    for (const auto& b : Root->FList) {
+        if (!CollectFirstTests(static_cast<const TreBranchNode*>(b.get())->First(), Root->FFirstTests)) {
+            all = false;
+            break;
+        }
+    }
+    if (!all)
+        Root->FFirstTests.clear();
+}

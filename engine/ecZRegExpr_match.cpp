@@ -1,0 +1,587 @@
+// Matching the node tree: the node procedure, the group procedure and the one-step tests
+// of every node kind.
+//
+// A match is anchored. Forwards it starts at P; backwards it ends at P and the nodes,
+// still visited in written order, consume the characters to the left, so a backward
+// match is the forward match of the pattern over the mirrored text. Look-arounds keep
+// that mirror: their direction is their own kind turned round once for a backward match.
+
+#include "engine/ecStrUtils.h"
+#include "engine/ecZRegExpr_p.h"
+
+namespace {
+
+constexpr char16_t CR = 13;
+constexpr char16_t LF = 10;
+
+void SetEdge(TreSubExpr* G, int Value, bool Back)
+{
+    if (Back)
+        G->FStart = Value;
+    else
+        G->FEnd = Value;
+}
+
+int ApplyStep(TMatcher& M, TRENodeBase* N, int& P, bool Back)
+{
+    return Back ? N->BackMatch(M, P) : N->Match(M, P);
+}
+
+// Depth of nested procedures, so a long chain of quantified atoms cannot exhaust the
+// stack: past the bound the match counts as over budget.
+class TDepth {
+public:
+    explicit TDepth(TMatcher& M) : FM(M)
+    {
+        if (++FM.Depth > kMaxMatchDepth)
+            FM.Overrun = true;
+    }
+    ~TDepth() { --FM.Depth; }
+
+private:
+    TMatcher& FM;
+};
+
+bool LineStartAt(const TMatcher& M, int P)
+{
+    if (P == 1)
+        return true;
+    if (P - 1 > M.Len)
+        return false;
+    const char16_t before = M.At(P - 1).unicode();
+    if (before == LF)
+        return true;
+    return before == CR && (P > M.Len || M.At(P).unicode() != LF);
+}
+
+bool LineEndAt(const TMatcher& M, int P)
+{
+    if (P > M.Len)
+        return true;
+    const char16_t c = M.At(P).unicode();
+    if (c == CR)
+        return true;
+    return c == LF && (P == 1 || M.At(P - 1).unicode() != CR);
+}
+
+// The character a one-character test looks at: at P forwards, before P backwards.
+// False past either end of the text.
+bool CharAt(const TMatcher& M, int P, bool Back, QChar& C)
+{
+    const int i = Back ? P - 1 : P;
+    if (i < 1 || i > M.Len)
+        return false;
+    C = M.At(i);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Character classes and case
+
+QChar RegUpCase(QChar C)
+{
+    // Ignore-case matching upper-cases every character it compares: one table look-up
+    // instead of a call into the Unicode tables each time.
+    static const auto table = [] {
+        auto t = std::make_unique<std::array<char16_t, 65536>>();
+        for (int c = 0; c < 65536; ++c)
+            (*t)[c] = UpCaseChar(QChar(char16_t(c))).unicode();
+        return t;
+    }();
+    return QChar((*table)[C.unicode()]);
+}
+
+bool RegClassTest(char16_t Cls, QChar C)
+{
+    switch (Cls) {
+    case u'w': return IsWordChar(C);
+    case u'W': return !IsWordChar(C);
+    case u'd': return IsDigitChar(C);
+    case u'D': return !IsDigitChar(C);
+    case u'l': return IsAlphaChar(C);
+    case u'L': return !IsAlphaChar(C);
+    case u's': return IsSpaceChar(C);
+    case u'S': return !IsSpaceChar(C);
+    case u'h': return IsHexDigitChar(C);
+    case u'H': return !IsHexDigitChar(C);
+    case u'c': return IsIdentChar(C);
+    case u'C': return !IsIdentChar(C);
+    case u'g': return IsIdentLetter(C);
+    case u'G': return !IsIdentLetter(C);
+    case u'k': return IsAsciiDigit(C);
+    case u'K': return !IsAsciiDigit(C);
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The node procedure
+
+int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
+{
+    if (!N)
+        return 2;
+    if (!Tick())
+        return 0;
+    const int start = P;
+
+    if (N->FSimple) {
+        // A run of single tests, each applied once and not ending its alternative: the
+        // procedure of each would only pass on the result of the rest, so the run is
+        // walked in a loop and the rest tried once.
+        TRENodeBase* n = N;
+        int firstEnd = 0;
+        do {
+            if (ApplyStep(*this, n, P, Back) == 0 || Overrun) {
+                P = start;
+                return 0;
+            }
+            if (n == N)
+                firstEnd = P;
+            n = n->FNext;
+            if (!Tick()) {
+                P = start;
+                return 0;
+            }
+        } while (n && n->FSimple);
+        TDepth depth(*this);
+        const int r = Overrun ? 0 : Proc(n, P, Back);
+        if (Overrun) {
+            P = start;
+            return 0;
+        }
+        if (r == 2)
+            return 2;
+        P = r == 1 ? firstEnd : start;
+        return r;
+    }
+
+    TDepth depth(*this);
+    if (Overrun)
+        return 0;
+    const bool isGroup = N->IsGroup();
+    const bool last = N->EndsAlternative();
+    TreSubExpr* owner = N->FOwner;
+
+    int r = 0;
+    for (int i = 0; i < N->FLoopMin; ++i) {
+        r = ApplyStep(*this, N, P, Back);
+        if (r == 0 || !Tick()) {
+            P = start;
+            return 0;
+        }
+    }
+
+    int count = N->FLoopMin;
+    int found = 0;
+    int end = 0;
+    int groupEnd = 0;
+    for (;;) {
+        const int d = P;
+        if (last)
+            SetEdge(owner, d, Back);
+        // A group's own application already ran the rest of the pattern after it.
+        if (!isGroup || r != 2)
+            r = Proc(N->FCont, P, Back);
+        if (Overrun)
+            break;
+        if (r == 2) {
+            end = P;
+            groupEnd = d;
+            P = d;
+            found = 2;
+            if (N->FNonGreedy)
+                break;
+        } else if (last) {
+            end = d;
+            found = 1;
+            P = d;  // the next repetition starts where this one ended
+        } else if (r == 1) {
+            P = d;
+            end = d;
+            found = 1;
+            if (N->FNonGreedy)
+                break;
+        }
+        // {0} and {0,0} repeat nothing more: only -1 is unbounded.
+        if (N->FLoopMax >= 0 && count >= N->FLoopMax)
+            break;
+        r = ApplyStep(*this, N, P, Back);
+        if (r == 0 || P == d || !Tick())
+            break;
+        ++count;
+    }
+
+    if (Overrun) {
+        P = start;
+        return 0;
+    }
+    if (found > 0) {
+        P = end;
+        if (last && groupEnd > 0)
+            SetEdge(owner, groupEnd, Back);
+    } else {
+        P = start;
+        if (last)
+            SetEdge(owner, 0, Back);
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// The group procedure
+
+int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
+{
+    if (!Tick())
+        return 0;
+    TDepth depth(*this);
+    if (Overrun)
+        return 0;
+    const int savedStart = G->FStart;
+    const int savedEnd = G->FEnd;
+    const int entry = P;
+    if (Back) {
+        G->FEnd = P;
+        G->FStart = 0;
+    } else {
+        G->FStart = P;
+        G->FEnd = 0;
+    }
+    int keptStart = savedStart;
+    int keptEnd = savedEnd;
+    int result = 0;
+    for (const auto& b : G->FList) {
+        P = entry;
+        TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
+        const int r = first ? Proc(first, P, Back) : 1;
+        if (Overrun)
+            break;
+        // Lazy: the first alternative that matched at all. Greedy: the first one that
+        // carried the whole pattern through, else the first that matched.
+        if (r == 2 || (r == 1 && result == 0)) {
+            keptStart = G->FStart;
+            keptEnd = G->FEnd;
+            result = r;
+        }
+        if (r == 2 || (r > 0 && G->FNonGreedy))
+            break;
+    }
+    G->FStart = keptStart;
+    G->FEnd = keptEnd;
+    P = entry;
+    if (Overrun)
+        return 0;
+    if (result > 0) {
+        const int edge = Back ? keptStart : keptEnd;
+        if (edge > 0)
+            P = edge;
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// One-step tests
+
+TreRootNode* TRENodeBase::Root() const
+{
+    const TRENodeBase* n = this;
+    while (n->FOwner)
+        n = n->FOwner;
+    auto* root = dynamic_cast<const TreRootNode*>(n);
+    if (!root)
+        throw ERegExprError(QString::fromLatin1(RegExprErrors::NotInZeroWidth));
+    return const_cast<TreRootNode*>(root);
+}
+
+int TCharSeqNode::Match(TMatcher& M, int& P)
+{
+    if (P > M.Len)
+        return 0;
+    const QChar c = M.At(P);
+    if ((FIgnoreCase ? RegUpCase(c) : c) != FChar)
+        return 0;
+    ++P;
+    return 1;
+}
+
+int TCharSeqNode::BackMatch(TMatcher& M, int& P)
+{
+    QChar c;
+    if (!CharAt(M, P, true, c) || (FIgnoreCase ? RegUpCase(c) : c) != FChar)
+        return 0;
+    --P;
+    return 1;
+}
+
+void TCharSetNode::AddChar(QChar C)
+{
+    if (FIgnoreCase)
+        C = RegUpCase(C);
+    if (!FCharArray.contains(C))
+        FCharArray.append(C);
+}
+
+void TCharSetNode::AddRange(QChar Lo, QChar Hi)
+{
+    if (FIgnoreCase) {
+        Lo = RegUpCase(Lo);
+        Hi = RegUpCase(Hi);
+    }
+    FCharRanges.append(Lo);
+    FCharRanges.append(Hi);
+}
+
+void TCharSetNode::AddClass(char16_t Cls)
+{
+    if (!FCharSets.contains(QChar(Cls)))
+        FCharSets.append(QChar(Cls));
+}
+
+bool TCharSetNode::SlowTest(QChar C) const
+{
+    const QChar u = FIgnoreCase ? RegUpCase(C) : C;
+    bool in = FCharArray.contains(u);
+    for (qsizetype i = 0; !in && i + 1 < FCharRanges.size(); i += 2)
+        in = u >= FCharRanges[i] && u <= FCharRanges[i + 1];
+    for (qsizetype i = 0; !in && i < FCharSets.size(); ++i)
+        in = RegClassTest(FCharSets[i].unicode(), u);
+    return in != FInvert;
+}
+
+void TCharSetNode::Prepare()
+{
+    FLatin = {};
+    for (int c = 0; c < 256; ++c)
+        if (SlowTest(QChar(char16_t(c))))
+            FLatin[c >> 6] |= quint64(1) << (c & 63);
+}
+
+int TCharSetNode::Match(TMatcher& M, int& P)
+{
+    if (P > M.Len || !AcceptsChar(M.At(P)))
+        return 0;
+    ++P;
+    return 1;
+}
+
+int TCharSetNode::BackMatch(TMatcher& M, int& P)
+{
+    QChar c;
+    if (!CharAt(M, P, true, c) || !AcceptsChar(c))
+        return 0;
+    --P;
+    return 1;
+}
+
+bool TSpecCheckNode::ConsumesOneChar() const
+{
+    switch (FCheckType) {
+    case u'^': case u'$': case u'A': case u'Z': case u'b': case u'B':
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool TSpecCheckNode::AcceptsChar(QChar C) const
+{
+    switch (FCheckType) {
+    case u'.': return true;
+    case u':': return !IsLineBreakChar(C);
+    case u'z': return IsLineBreakChar(C);
+    default: return RegClassTest(FCheckType, C);
+    }
+}
+
+int TSpecCheckNode::Match(TMatcher& M, int& P)
+{
+    switch (FCheckType) {
+    case u'^': return LineStartAt(M, P) ? 1 : 0;
+    case u'$': return LineEndAt(M, P) ? 1 : 0;
+    case u'A': return P == 1 ? 1 : 0;
+    case u'Z': return P > M.Len ? 1 : 0;
+    case u'b': return IsWordBoundary(P, QStringView(M.S, M.Len)) ? 1 : 0;
+    case u'B': return IsWordBoundary(P, QStringView(M.S, M.Len)) ? 0 : 1;
+    case u'z': {
+        if (P > M.Len)
+            return 0;
+        const QChar c = M.At(P);
+        if (!IsLineBreakChar(c))
+            return 0;
+        ++P;
+        if (c.unicode() == CR && P <= M.Len && M.At(P).unicode() == LF)
+            ++P;
+        return 1;
+    }
+    default:
+        if (P > M.Len || !AcceptsChar(M.At(P)))
+            return 0;
+        ++P;
+        return 1;
+    }
+}
+
+int TSpecCheckNode::BackMatch(TMatcher& M, int& P)
+{
+    switch (FCheckType) {
+    case u'^':
+    case u'$':
+    case u'A':
+    case u'Z':
+    case u'b':
+    case u'B':
+        return Match(M, P);  // tests of the position itself
+    case u'z': {
+        QChar c;
+        if (!CharAt(M, P, true, c) || !IsLineBreakChar(c))
+            return 0;
+        --P;
+        if (c.unicode() == LF && P - 1 >= 1 && P - 1 <= M.Len && M.At(P - 1).unicode() == CR)
+            --P;
+        return 1;
+    }
+    default: {
+        QChar c;
+        if (!CharAt(M, P, true, c) || !AcceptsChar(c))
+            return 0;
+        --P;
+        return 1;
+    }
+    }
+}
+
+namespace {
+
+// Back-references ignore case for ASCII letters only.
+bool SameRefChar(QChar A, QChar B, bool IgnoreCase)
+{
+    if (A == B)
+        return true;
+    if (!IgnoreCase)
+        return false;
+    char16_t a = A.unicode();
+    char16_t b = B.unicode();
+    if (a >= u'a' && a <= u'z')
+        a -= 32;
+    if (b >= u'a' && b <= u'z')
+        b -= 32;
+    return a == b && a >= u'A' && a <= u'Z';
+}
+
+}  // namespace
+
+int TRefNode::Match(TMatcher& M, int& P)
+{
+    const TreSubExpr* g = M.Root->FSubExpr[size_t(FRef)];
+    const int s = g->FStart;
+    const int e = g->FEnd;
+    if (s <= 0 || e <= s || e - 1 > M.Len)
+        return 0;
+    const int len = e - s;
+    if (P < 1 || P + len - 1 > M.Len)
+        return 0;
+    for (int k = 0; k < len; ++k)
+        if (!SameRefChar(M.At(s + k), M.At(P + k), FIgnoreCase))
+            return 0;
+    P += len;
+    return 1;
+}
+
+int TRefNode::BackMatch(TMatcher& M, int& P)
+{
+    const TreSubExpr* g = M.Root->FSubExpr[size_t(FRef)];
+    const int s = g->FStart;
+    const int e = g->FEnd;
+    if (s <= 0 || e <= s || e - 1 > M.Len)
+        return 0;
+    const int len = e - s;
+    const int from = P - len;
+    if (from < 1 || P - 1 > M.Len)
+        return 0;
+    for (int k = 0; k < len; ++k)
+        if (!SameRefChar(M.At(s + k), M.At(from + k), FIgnoreCase))
+            return 0;
+    P = from;
+    return 1;
+}
+
+int TreBranchNode::Match(TMatcher& M, int& P)
+{
+    return M.Proc(First(), P, false);
+}
+
+int TreBranchNode::BackMatch(TMatcher& M, int& P)
+{
+    return M.Proc(First(), P, true);
+}
+
+void TreBranchNode::Add(std::unique_ptr<TRENodeBase> Node)
+{
+    if (!FList.empty())
+        FList.back()->FNext = Node.get();
+    FList.push_back(std::move(Node));
+}
+
+void TreBranchNode::Invert()
+{
+    std::reverse(FList.begin(), FList.end());
+    for (auto& n : FList) {
+        n->FNext = nullptr;
+        if (n->IsGroup())
+            for (auto& b : static_cast<TreSubExpr*>(n.get())->FList)
+                static_cast<TreBranchNode*>(b.get())->Invert();
+    }
+    for (size_t i = 0; i + 1 < FList.size(); ++i)
+        FList[i]->FNext = FList[i + 1].get();
+}
+
+TreSubExpr::TreSubExpr(TreSubExpr* AOwner, TreRootNode* Root) : TreListNodeBase(AOwner)
+{
+    if (Root)
+        Root->FSubExpr.push_back(this);
+}
+
+int TreSubExpr::Match(TMatcher& M, int& P)
+{
+    return M.Group(this, P, false);
+}
+
+int TreSubExpr::BackMatch(TMatcher& M, int& P)
+{
+    return M.Group(this, P, true);
+}
+
+int TZeroWidth::Match(TMatcher& M, int& P)
+{
+    int q = P;
+    // Direction of the body: a look-behind reads leftwards, and a backward match
+    // mirrors both kinds.
+    const bool back = FIsBack != M.TopBack;
+    const int r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
+    if (M.Overrun)
+        return 0;
+    if (FNegative)
+        return r == 0 ? 2 : 0;
+    return r;
+}
+
+int TZeroWidth::BackMatch(TMatcher& M, int& P)
+{
+    return Match(M, P);
+}
+
+TreRootNode::TreRootNode(TecRegExpr* AOwner) : TreSubExpr(nullptr, nullptr), FRegExpr(AOwner)
+{
+    FSubExpr.push_back(this);
+}
+
+void TreRootNode::Clear()
+{
+    FList.clear();
+    FSubExpr.assign(1, this);
+    FFirstTests.clear();
+    FStart = FEnd = -1;
+}

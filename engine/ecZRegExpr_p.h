@@ -1,0 +1,257 @@
+#pragma once
+// The compiled form of a TecRegExpr: a tree of nodes. Shared by the ecZRegExpr sources
+// only.
+//
+// Each alternative is a chain of nodes; a node's FNext is the node after it in the same
+// alternative. Groups (TreSubExpr) hold alternatives (TreBranchNode); the root is a group
+// that also numbers the capturing groups. Matching is the node procedure of
+// ecZRegExpr_match.cpp: every node tries each repeat count with the rest of the pattern,
+// and reports 0 (no match), 1 (matched up to the end of its group, but what follows the
+// group did not match from there) or 2 (matched through the end of the pattern).
+
+#include "engine/ecZRegExpr.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class TreSubExpr;
+class TreRootNode;
+struct TMatcher;
+
+// Fixed compile error texts; callers and lexer tools show them as they stand.
+namespace RegExprErrors {
+inline constexpr const char* InvalidEscape = "Invalid escape char";
+inline constexpr const char* InvalidHex = "Invalid HEX char";
+inline constexpr const char* UnexpectedEnd = "Unexpected end of expression";
+inline constexpr const char* NumberExpected = "Number is expected";
+inline constexpr const char* InvalidLoop = "Invalid loop specifier";
+inline constexpr const char* NoClosingBrace = "There is no closing \"}\"";
+inline constexpr const char* LoopMinMax = "Loop minimum must be less then loop maximum";
+inline constexpr const char* InvalidSetRange = "Invalid set range";
+inline constexpr const char* InvalidReference = "Invalid reference";
+inline constexpr const char* InvalidZeroWidth = "Invalid zero-width expression";
+inline constexpr const char* NotClosed = "Do not closed sub expression";
+inline constexpr const char* UnexpectedModifier = "Unexpected modifier";
+// Beyond the classic set: guards for patterns from outside, and mistakes that used to
+// be compiled into something else without a word.
+inline constexpr const char* TooDeep = "Sub expressions are nested too deeply";
+inline constexpr const char* UnmatchedClose = "Unmatched \")\"";
+inline constexpr const char* NotInZeroWidth = "Back reference or modifiers inside zero-width expression";
+inline constexpr const char* InvalidCharCode = "Invalid character code";
+}  // namespace RegExprErrors
+
+// Groups may nest this deep (look-arounds count too). Lexer rules use a handful of
+// levels; the bound keeps the recursive compiler and matcher far from the stack's end.
+inline constexpr int kMaxNesting = 200;
+// Recursion depth of one match (nested node procedures). Each frame is small, but a
+// long chain of quantified atoms recurses once per atom.
+inline constexpr int kMaxMatchDepth = 4000;
+
+// Upper case of one UTF-16 unit by the engine's case rule (UpCaseChar), from a table.
+QChar RegUpCase(QChar C);
+// The class test of a class letter (w W d D l L s S h H c C g G k K).
+bool RegClassTest(char16_t Cls, QChar C);
+
+// ---------------------------------------------------------------------------------------
+
+class TRENodeBase {
+public:
+    explicit TRENodeBase(TreSubExpr* AOwner) : FOwner(AOwner) {}
+    virtual ~TRENodeBase() = default;
+    TRENodeBase(const TRENodeBase&) = delete;
+    TRENodeBase& operator=(const TRENodeBase&) = delete;
+
+    // One application of the node's own test at P (forward: on the characters at and
+    // after P; backward: on those before P). Returns 0 and leaves P alone on failure.
+    virtual int Match(TMatcher& M, int& P) = 0;
+    virtual int BackMatch(TMatcher& M, int& P) = 0;
+    virtual bool IsGroup() const { return false; }
+    // A one-character test that accepts `C` (for the first-character filter); false for
+    // nodes that are not such a test.
+    virtual bool ConsumesOneChar() const { return false; }
+    virtual bool AcceptsChar(QChar) const { return false; }
+
+    TRENodeBase* Next() const { return FNext; }
+    TreSubExpr* Owner() const { return FOwner; }
+    // The root of the tree this node belongs to; ERegExprError inside a look-around, whose
+    // body hangs below no numbered group.
+    TreRootNode* Root() const;
+    bool EndsAlternative() const { return FOwner && !FNext; }
+
+    int FLoopMin = 1;
+    int FLoopMax = 1;  // -1 = unbounded
+    bool FNonGreedy = false;
+    TRENodeBase* FNext = nullptr;
+    TreSubExpr* FOwner = nullptr;
+    // Filled when the tree is finished: where matching goes on after this node (FNext, or
+    // what follows the owner group; null = the end of the pattern), and whether the node
+    // is a plain single test that the matcher may run in a loop instead of recursing.
+    TRENodeBase* FCont = nullptr;
+    bool FSimple = false;
+};
+
+class TCharSeqNode final : public TRENodeBase {
+public:
+    TCharSeqNode(TreSubExpr* AOwner, QChar C, bool IgnoreCase)
+        : TRENodeBase(AOwner), FIgnoreCase(IgnoreCase), FChar(IgnoreCase ? RegUpCase(C) : C) {}
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+    bool ConsumesOneChar() const override { return true; }
+    bool AcceptsChar(QChar C) const override { return (FIgnoreCase ? RegUpCase(C) : C) == FChar; }
+
+    bool FIgnoreCase;
+    QChar FChar;
+};
+
+class TCharSetNode final : public TRENodeBase {
+public:
+    TCharSetNode(TreSubExpr* AOwner, bool IgnoreCase) : TRENodeBase(AOwner), FIgnoreCase(IgnoreCase) {}
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+    bool ConsumesOneChar() const override { return true; }
+    bool AcceptsChar(QChar C) const override
+    {
+        if (C.unicode() < 256)
+            return (FLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return SlowTest(C);
+    }
+
+    void AddChar(QChar C);
+    void AddRange(QChar Lo, QChar Hi);
+    void AddClass(char16_t Cls);
+    // Call once the set is complete.
+    void Prepare();
+    bool SlowTest(QChar C) const;
+
+    bool FIgnoreCase;
+    bool FInvert = false;
+    QString FCharRanges;  // pairs low, high
+    QString FCharSets;    // class letters
+    QString FCharArray;   // single characters, no repeats
+    std::array<quint64, 4> FLatin{};  // the answer for U+0000-U+00FF
+};
+
+class TSpecCheckNode final : public TRENodeBase {
+public:
+    TSpecCheckNode(TreSubExpr* AOwner, char16_t CheckType) : TRENodeBase(AOwner), FCheckType(CheckType) {}
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+    bool ConsumesOneChar() const override;
+    bool AcceptsChar(QChar C) const override;
+
+    char16_t FCheckType;
+};
+
+class TRefNode final : public TRENodeBase {
+public:
+    TRefNode(TreSubExpr* AOwner, int Ref, bool IgnoreCase) : TRENodeBase(AOwner), FRef(Ref), FIgnoreCase(IgnoreCase) {}
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+
+    int FRef;
+    bool FIgnoreCase;
+};
+
+class TreListNodeBase : public TRENodeBase {
+public:
+    using TRENodeBase::TRENodeBase;
+    virtual void Clear() { FList.clear(); }
+    std::vector<std::unique_ptr<TRENodeBase>> FList;
+};
+
+// One alternative: its nodes in written order.
+class TreBranchNode final : public TreListNodeBase {
+public:
+    using TreListNodeBase::TreListNodeBase;
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+    void Add(std::unique_ptr<TRENodeBase> Node);
+    // Reverses the nodes, and those of the groups inside, so that the alternative can be
+    // matched leftwards (look-behind). Look-around bodies inside keep their own order.
+    void Invert();
+    TRENodeBase* First() const { return FList.empty() ? nullptr : FList.front().get(); }
+};
+
+// A group: its children are the alternatives.
+class TreSubExpr : public TreListNodeBase {
+public:
+    // Numbered (appended to the root's group list) when `Root` is given.
+    TreSubExpr(TreSubExpr* AOwner, TreRootNode* Root);
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+    bool IsGroup() const override { return true; }
+    TreBranchNode* Branch(size_t I) const { return static_cast<TreBranchNode*>(FList[I].get()); }
+
+    int FStart = -1;
+    int FEnd = -1;
+};
+
+// A look-around. The body is an unnumbered group (its alternatives inverted for a
+// look-behind); it may hold several alternatives.
+class TZeroWidth final : public TRENodeBase {
+public:
+    TZeroWidth(TreSubExpr* AOwner, bool IsBack, bool Negative)
+        : TRENodeBase(AOwner), FIsBack(IsBack), FNegative(Negative) {}
+    int Match(TMatcher& M, int& P) override;
+    int BackMatch(TMatcher& M, int& P) override;
+
+    bool FIsBack;
+    bool FNegative;
+    std::unique_ptr<TreSubExpr> FBody;
+};
+
+class TreRootNode final : public TreSubExpr {
+public:
+    explicit TreRootNode(TecRegExpr* AOwner);
+    void Clear() override;
+
+    std::vector<TreSubExpr*> FSubExpr;  // entry 0 is the root itself
+    TecRegExpr* FRegExpr;
+    // First-character filter of forward matches: every alternative must begin with one
+    // of these single-character tests applied at least once; empty = no filter.
+    std::vector<const TRENodeBase*> FFirstTests;
+};
+
+// ---------------------------------------------------------------------------------------
+
+// State of one match run.
+struct TMatcher {
+    const QChar* S = nullptr;
+    int Len = 0;
+    bool TopBack = false;  // the whole match runs backwards
+    int Steps = 0;
+    int StepLimit = 0;
+    int Depth = 0;
+    bool Overrun = false;
+    TreRootNode* Root = nullptr;
+
+    QChar At(int P) const { return S[P - 1]; }  // 1 <= P <= Len
+    bool Tick()
+    {
+        if (++Steps > StepLimit)
+            Overrun = true;
+        return !Overrun;
+    }
+
+    // The node procedure: N and everything after it, from P.
+    int Proc(TRENodeBase* N, int& P, bool Back);
+    // The group procedure: one application of group G at P.
+    int Group(TreSubExpr* G, int& P, bool Back);
+};
+
+// Fills FNext, FCont and FSimple through a finished group (and everything below it).
+void FinishGroup(TreSubExpr* G);
+// Compiles `Expression` into the cleared `Root` with the modifiers; raises ERegExprError.
+void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic);
+// Applies modifier letters ("i", "-x", ...) to `Mods`; ERegExprError for another letter.
+void ApplyModifierLetters(QStringView Letters, quint16& Mods, quint16 Static);
+// Reads a \x escape whose payload starts at `Text[Pos]` (just after the "x"); on success
+// sets `Pos` to the index after it. Raises ERegExprError for a malformed one.
+QChar ReadHexEscape(QStringView Text, qsizetype& Pos);
+// The character of a one-letter escape (a e f n r t), or a null QChar.
+QChar SimpleEscapeChar(QChar Letter);

@@ -1,0 +1,361 @@
+// Matching: anchoring, repetition, alternatives, captures, backward matching,
+// look-arounds, the step budget and substitution.
+
+#include "engine/tests/RegexTestSupport.h"
+
+#include <QElapsedTimer>
+
+using regextest::MatchAt;
+
+namespace {
+
+constexpr quint16 kDefault = TecRegExpr::DefaultModifiers;
+constexpr quint16 kNoGreedy = TecRegExpr::DefaultModifiers & ~TecRegExpr::mfG;
+
+struct Captures {
+    QList<int> pos;
+    QList<int> len;
+};
+
+Captures CapturesOf(const TecRegExpr& re, int groups)
+{
+    Captures c;
+    for (int i = 0; i <= groups; ++i) {
+        c.pos << re.MatchPos(i);
+        c.len << re.MatchLen(i);
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(RegexMatch, IsAnchoredAtThePosition)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("abc"));
+    int p = 1;
+    EXPECT_FALSE(re.Match(u"xABC", p));
+    EXPECT_EQ(p, 1);
+    p = 2;
+    EXPECT_TRUE(re.Match(u"xABC", p));
+    EXPECT_EQ(p, 5);
+    p = -7;  // taken as 1
+    EXPECT_TRUE(re.Match(u"abc", p));
+    EXPECT_EQ(p, 4);
+}
+
+TEST(RegexMatch, RepetitionCounts)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        int length;  // -1 = no match
+        quint16 mods = kDefault;
+    };
+    const Case cases[] = {
+        {u"a*?", u"aaa", 0},
+        {u"a*", u"aaa", 3},
+        {u"a?a", u"a", 1},
+        {u"a+", u"aaa", 1, kNoGreedy},   // without g every quantifier is lazy
+        {u"a+?", u"aaa", 1, kNoGreedy},
+        {u"a+?", u"aaa", 1},
+        {u"a*b", u"aaab", 4},
+        {u"a*?b", u"aaab", 4},
+        {u"a{2,}a", u"aaaa", 4},
+        {u"(ab)+", u"ababa", 4},
+        {u"(ab)+?", u"abab", 2},
+        {u"(a|b)*c", u"abbac", 5},
+        {u"[a-c]*c", u"abcbc", 5},
+        {u"\\w+\\d", u"ab12", 4},
+        {u"(a*)*b", u"aab", 3},      // a repetition that consumes nothing ends its loop
+        {u"(a?)+", u"", 0},
+        {u"x*", u"", 0},
+    };
+    TecRegExpr re;
+    for (const Case& c : cases) {
+        re.SetModifierMask(c.mods);
+        re.SetExpression(QString::fromUtf16(c.pattern));
+        int p = 1;
+        const bool ok = re.Match(QString::fromUtf16(c.text), p);
+        EXPECT_EQ(ok ? p - 1 : -1, c.length) << QString::fromUtf16(c.pattern).toStdString();
+        EXPECT_EQ(re.MatchLength(QString::fromUtf16(c.text), 1), std::max(c.length, 0));
+    }
+}
+
+TEST(RegexMatch, GreedyGroupPrefersTheAlternativeThatCarriesThePattern)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("(a|ab)c"));
+    const QString text = QStringLiteral("abc");
+    int p = 1;
+    ASSERT_TRUE(re.Match(text, p));
+    EXPECT_EQ(p, 4);
+    EXPECT_EQ(re.GetMatch(text, 0), QStringLiteral("abc"));
+    EXPECT_EQ(re.GetMatch(text, 1), QStringLiteral("ab"));
+    EXPECT_EQ(re.SubExprMatchCount(), 1);
+
+    // Lazy group: the first alternative that matched at all, even if the rest then fails.
+    re.SetExpression(QStringLiteral("(a|ab)??c"));
+    p = 1;
+    EXPECT_FALSE(re.Match(text, p));
+}
+
+TEST(RegexMatch, CapturesOfGroupsThatTookNoPart)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("(a)|b"));
+    int p = 1;
+    ASSERT_TRUE(re.Match(u"b", p));
+    EXPECT_EQ(re.MatchPos(1), -1);
+    EXPECT_EQ(re.MatchLen(1), -1);
+    EXPECT_EQ(re.SubExprMatchCount(), 0);
+    EXPECT_EQ(re.GetMatch(u"b", 1), QString());
+    EXPECT_EQ(re.GetMatch(u"b", 0), QStringLiteral("b"));
+    EXPECT_EQ(re.GetMatch(u"b", 7), QString());  // no such group
+    EXPECT_EQ(re.MatchPos(7), -1);
+
+    p = 1;
+    ASSERT_FALSE(re.Match(u"c", p));
+    EXPECT_EQ(re.SubExprMatchCount(), -1);
+    EXPECT_EQ(re.MatchPos(0), -1);
+    EXPECT_EQ(re.GetMatch(u"c", 0), QString());
+}
+
+TEST(RegexMatch, NestedCaptures)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("((\\w+)=(\\d+))(;)?"));
+    const QString text = QStringLiteral("x key=42 y");
+    int p = 3;
+    ASSERT_TRUE(re.Match(text, p));
+    EXPECT_EQ(p, 9);
+    const Captures c = CapturesOf(re, 4);
+    EXPECT_EQ(c.pos, (QList<int>{3, 3, 3, 7, -1}));
+    EXPECT_EQ(c.len, (QList<int>{6, 6, 3, 2, -1}));
+    EXPECT_EQ(re.SubExprMatchCount(), 3);
+}
+
+TEST(RegexMatch, BackwardMatchReadsLeftwardsInWrittenOrder)
+{
+    EXPECT_EQ(MatchAt(u"ba"_qs, u"ab"_qs, 3, true), 1);
+    EXPECT_EQ(MatchAt(u"ab"_qs, u"ab"_qs, 3, true), 0);
+    EXPECT_EQ(MatchAt(u"\\d+"_qs, u"x123"_qs, 5, true), 2);
+    EXPECT_EQ(MatchAt(u"a"_qs, u"a"_qs, 1, true), 0);  // nothing before position 1
+    EXPECT_EQ(MatchAt(u"x*"_qs, u"a"_qs, 1, true), 1);  // an empty match there is fine
+
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("(\\d+)\\s*=\\s*(\\w+)"));
+    const QString text = QStringLiteral("a = 12;");
+    int p = 7;
+    ASSERT_TRUE(re.Match(text, p, true));
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(re.GetMatch(text, 0), QStringLiteral("a = 12"));
+    EXPECT_EQ(re.GetMatch(text, 1), QStringLiteral("12"));
+    EXPECT_EQ(re.GetMatch(text, 2), QStringLiteral("a"));
+    EXPECT_EQ(re.MatchLength(text, 7, true), 6);
+}
+
+TEST(RegexMatch, LineAnchors)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        int pos;
+        int end;
+    };
+    const Case cases[] = {
+        {u"^", u"\nx", 1, 1},
+        {u"^", u"x\r", 3, 3},     // after a final CR
+        {u"^", u"\r\nx", 2, 0},   // not between CR and LF
+        {u"^", u"\r\nx", 3, 3},
+        {u"^x", u"a\rx", 3, 4},
+        {u"^", u"ab", 3, 0},
+        {u"$", u"\nx", 1, 1},     // before an LF at the start
+        {u"$", u"a\r\n", 2, 2},
+        {u"$", u"a\r\n", 3, 0},
+        {u"$", u"ab", 3, 3},
+        {u"$", u"ab", 2, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchAt(QString::fromUtf16(c.pattern), QString::fromUtf16(c.text), c.pos), c.end)
+            << QString::fromUtf16(c.pattern).toStdString() << " at " << c.pos;
+    }
+}
+
+TEST(RegexMatch, BackReferences)
+{
+    EXPECT_EQ(MatchAt(u"(a)\\1"_qs, u"aA"_qs), 3);
+    EXPECT_EQ(MatchAt(u"(\u00e9)\\1"_qs, u"\u00e9\u00c9"_qs), 0);  // ASCII letters only
+    EXPECT_EQ(MatchAt(u"(a)\\1"_qs, u"aA"_qs, 1, false, kDefault & ~TecRegExpr::mfI), 0);
+    EXPECT_EQ(MatchAt(u"(\\w+) \\1"_qs, u"ab ab"_qs, 1, false, kDefault & ~TecRegExpr::mfX), 6);
+    EXPECT_EQ(MatchAt(u"(a*)b\\1"_qs, u"b"_qs), 0);  // an empty group fails the reference
+    EXPECT_EQ(MatchAt(u"(a)?b\\1"_qs, u"b"_qs), 0);  // so does one that took no part
+    EXPECT_EQ(MatchAt(u"(a)\\1"_qs, u"a"_qs), 0);
+    EXPECT_EQ(MatchAt(u"\\1(a)"_qs.mid(2), u"a"_qs), 2);
+    // Backwards the reference compares the text to its left.
+    EXPECT_EQ(MatchAt(u"(a)\\1b"_qs, u"baa"_qs, 4, true), 1);
+}
+
+TEST(RegexLookAround, AheadAndBehind)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        int pos;
+        int end;
+    };
+    const Case cases[] = {
+        {u"x(?=a)", u"xa", 1, 2},
+        {u"x(?=a)", u"xb", 1, 0},
+        {u"x(?!a)", u"xb", 1, 2},
+        {u"x(?!a)", u"x", 1, 2},
+        {u"x(?=a|b)\\w", u"xb", 1, 3},  // the body is a full alternation
+        {u"x(?=a|b)y", u"b", 1, 0},     // and does not leak into the outer pattern
+        {u"x(?=(a|b)c)", u"xbc", 1, 2},
+        {u"(?<=a)b", u"ab", 2, 3},
+        {u"(?<=a)b", u"cb", 2, 0},
+        {u"(?<!a)b", u"cb", 2, 3},
+        {u"(?<!a)b", u"b", 1, 2},
+        {u"(?<=ab|xyz)c", u"xyzc", 4, 5},  // alternatives of different lengths
+        {u"(?<=ab|xyz)c", u"abc", 3, 4},
+        {u"(?<=a+)b", u"aaab", 4, 5},      // any length
+        {u"(?<=\\d{2,})x", u"12x", 3, 4},
+        {u"(?<=\\d{2,})x", u"a2x", 3, 0},
+        {u"(?<=(ab)c)d", u"abcd", 4, 5},   // groups inside read leftwards too
+        {u"(?<=^a)b", u"ab", 2, 3},
+        {u"(?<=a(?=b))b", u"ab", 2, 3},    // a look-ahead inside a look-behind looks right
+        {u"(?<=a(?!b))b", u"ab", 2, 0},
+        {u"(?=)a", u"a", 1, 2},
+        {u"(?!)a", u"a", 1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchAt(QString::fromUtf16(c.pattern), QString::fromUtf16(c.text), c.pos), c.end)
+            << QString::fromUtf16(c.pattern).toStdString();
+    }
+}
+
+TEST(RegexLookAround, BackwardMatchMirrorsTheirDirection)
+{
+    // Backwards "a(?=b)" reads "a" leftwards and then looks further left for "b".
+    EXPECT_EQ(MatchAt(u"a(?=b)"_qs, u"ba"_qs, 3, true), 2);
+    EXPECT_EQ(MatchAt(u"a(?=b)"_qs, u"ca"_qs, 3, true), 0);
+    // and a look-behind looks to the right of the position, as mirrored as the rest: its
+    // body "xy" ends at the position when read leftwards, so the text right of it is "yx".
+    EXPECT_EQ(MatchAt(u"(?<=x)a"_qs, u"ax"_qs, 2, true), 1);
+    EXPECT_EQ(MatchAt(u"(?<=xy)a"_qs, u"ayx"_qs, 2, true), 1);
+    EXPECT_EQ(MatchAt(u"(?<=xy)a"_qs, u"axy"_qs, 2, true), 0);
+}
+
+TEST(RegexLookAround, CapturesInsideAreNotNumbered)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("(?=(a))(a)"));
+    int p = 1;
+    ASSERT_TRUE(re.Match(u"a", p));
+    EXPECT_EQ(re.GetMatch(u"a", 1), QStringLiteral("a"));
+    EXPECT_EQ(re.SubExprMatchCount(), 1);
+    EXPECT_EQ(re.MatchPos(2), -1);
+}
+
+TEST(RegexBudget, CatastrophicPatternsEndWithinTheBudget)
+{
+    const QString as(30, u'a');
+    const char16_t* patterns[] = {
+        u"(a+)+b",
+        u"(a|aa)*b",
+        u"(a*)*b",
+        u"a*a*a*a*a*a*a*a*a*a*a*a*b",
+        u"((a+)+)+b",
+        u"(a|a?)+b",
+    };
+    for (const char16_t* pattern : patterns) {
+        TecRegExpr re;
+        re.SetExpression(QString::fromUtf16(pattern));
+        QElapsedTimer t;
+        t.start();
+        for (int pos = 1; pos <= as.size(); ++pos) {
+            int p = pos;
+            EXPECT_FALSE(re.Match(as, p)) << QString::fromUtf16(pattern).toStdString();
+        }
+    }
+}
+
+TEST(RegexBudget, OverrunIsNoMatchAndIsReported)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("a*a*a*a*a*a*a*a*a*a*a*a*b"));
+    const QString as(30, u'a');
+    int p = 1;
+    EXPECT_FALSE(re.Match(as, p));
+    EXPECT_TRUE(re.BudgetExceeded());
+    EXPECT_EQ(p, 1);
+    EXPECT_EQ(re.MatchPos(0), -1);
+    EXPECT_EQ(re.SubExprMatchCount(), -1);
+    // The next match starts with a fresh budget and a clear report.
+    EXPECT_TRUE(re.Match(u"aab", p));
+    EXPECT_FALSE(re.BudgetExceeded());
+
+    // A smaller budget is met by less.
+    re.SetExpression(QStringLiteral("a*b"));
+    re.SetStepLimit(5);
+    p = 1;
+    EXPECT_FALSE(re.Match(QString(100, u'a') + u'b', p));
+    EXPECT_TRUE(re.BudgetExceeded());
+    re.SetStepLimit(TecRegExpr::DefaultStepLimit);
+    EXPECT_TRUE(re.Match(QString(100, u'a') + u'b', p));
+}
+
+TEST(RegexBudget, LongPatternsDoNotExhaustTheStack)
+{
+    // Plain characters are walked in a loop: any length matches.
+    const QString text = QString(100000, u'q');
+    EXPECT_EQ(MatchAt(text, text), text.size() + 1);
+    // A chain of quantified atoms recurses once per atom: past the depth bound it is
+    // reported like a budget overrun instead of overflowing the stack.
+    QString chain;
+    for (int i = 0; i < 20000; ++i)
+        chain += u"q?"_qs;
+    TecRegExpr re;
+    re.SetExpression(chain);
+    int p = 1;
+    EXPECT_FALSE(re.Match(text, p));
+    EXPECT_TRUE(re.BudgetExceeded());
+}
+
+TEST(RegexSubstitute, TemplatesAgainstTheLastMatch)
+{
+    TecRegExpr re;
+    re.SetExpression(QStringLiteral("(a)(x)?(b)c"));
+    const QString text = QStringLiteral("abc");
+    int p = 1;
+    ASSERT_TRUE(re.Match(text, p));
+    struct Case {
+        const char16_t* tmpl;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u"[\\0]\\n", u"[abc]\n"},
+        {u"\\x41", u"A"},
+        {u"\\x{105}", u"\u0105"},
+        {u"\\\\", u"\\"},
+        {u"\\12", u"a2"},       // one digit only
+        {u"<\\2>", u"<>"},      // a group that took no part
+        {u"<\\9>", u"<>"},      // one that does not exist
+        {u"\\3\\1", u"ba"},
+        {u"\\t\\r\\e\\a\\f", u"\t\r\x1b\a\f"},
+        {u"\\q\\$", u"q$"},
+        {u"end\\", u"end\\"},   // a backslash at the very end stays
+        {u"\\x", u"x"},         // a malformed hex escape is its letter
+        {u"\\x00", u"x00"},
+        {u"\\xZZ", u"xZZ"},
+        {u"\\\u0663", u"\u0663"},  // a digit of another script is copied as a character
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(re.Substitute(text, QString::fromUtf16(c.tmpl)), QString::fromUtf16(c.result))
+            << QString::fromUtf16(c.tmpl).toStdString();
+    }
+    // After a failed match every group is empty.
+    p = 1;
+    ASSERT_FALSE(re.Match(u"zz", p));
+    EXPECT_EQ(re.Substitute(text, u"[\\0\\1]"), QStringLiteral("[]"));
+}
