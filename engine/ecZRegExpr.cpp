@@ -149,6 +149,7 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     m.TopBack = Back;
     m.StepLimit = FStepLimit;
     m.Root = root;
+    m.TrackCaptures = root->FAllGroups.size() > 1;
     int p = aPos;
     const int r = m.Proc(root, p, Back);
     if (m.Overrun) {

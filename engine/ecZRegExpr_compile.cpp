@@ -565,8 +565,10 @@ void ApplyModifierLetters(QStringView Letters, quint16& Mods, quint16 Static)
     }
 }
 
-void FinishGroup(TreSubExpr* G)
+void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All)
 {
+    G->FIndex = int(All.size());
+    All.push_back(G);
     for (auto& b : G->FList) {
         auto& list = static_cast<TreBranchNode*>(b.get())->FList;
         for (size_t i = 0; i < list.size(); ++i) {
@@ -575,20 +577,22 @@ void FinishGroup(TreSubExpr* G)
             n->FCont = n->FNext ? n->FNext : (n->FOwner ? n->FOwner->FCont : nullptr);
             n->FSimple = !n->IsGroup() && n->FLoopMin == 1 && n->FLoopMax == 1 && !n->EndsAlternative();
             if (n->IsGroup()) {
-                FinishGroup(static_cast<TreSubExpr*>(n));
+                FinishGroup(static_cast<TreSubExpr*>(n), All);
             } else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
                 zw->FBody->FCont = nullptr;
-                FinishGroup(zw->FBody.get());
+                FinishGroup(zw->FBody.get(), All);
             }
         }
     }
+    G->FSubtreeCount = int(All.size()) - G->FIndex;
 }
 
 void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic)
 {
     TCompiler(Root, Expression, Modifiers, ModifiersStatic).Run();
     Root->FCont = nullptr;
-    FinishGroup(Root);
+    Root->FAllGroups.clear();
+    FinishGroup(Root, Root->FAllGroups);
     Root->FFirstTests.clear();
     bool all = !Root->FList.empty();
     for (const auto& b : Root->FList) {

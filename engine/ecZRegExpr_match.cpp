@@ -165,10 +165,33 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     const bool last = N->EndsAlternative();
     TreSubExpr* owner = N->FOwner;
 
+    // Captures: every count tries the rest from the state its own repetitions left
+    // (not what an earlier count's rest attempt wrote), and the node leaves behind the
+    // state of the count that recorded its result.
+    const bool snap = TrackCaptures;
+    const int entrySnap = snap ? SaveCaptures() : 0;
+    const int foundSnap = snap ? SaveCaptures() : 0;
+    const int repSnap = snap ? SaveCaptures() : 0;
+    auto leave = [&](int result) {
+        if (snap) {
+            RestoreCaptures(result > 0 ? foundSnap : entrySnap);
+            DropCaptures(entrySnap);
+        }
+    };
+    auto apply = [&]() {
+        if (snap && isGroup)
+            RestoreCaptures(repSnap);
+        const int rr = ApplyStep(*this, N, P, Back);
+        if (snap && isGroup)
+            StoreCaptures(repSnap);
+        return rr;
+    };
+
     int r = 0;
     for (int i = 0; i < N->FLoopMin; ++i) {
-        r = ApplyStep(*this, N, P, Back);
+        r = apply();
         if (r == 0 || !Tick()) {
+            leave(0);
             P = start;
             return 0;
         }
@@ -180,6 +203,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     int groupEnd = 0;
     for (;;) {
         const int d = P;
+        if (snap)
+            RestoreCaptures(repSnap);
         if (last)
             SetEdge(owner, d, Back);
         // A group's own application already ran the rest of the pattern after it.
@@ -187,30 +212,42 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             r = Proc(N->FCont, P, Back);
         if (Overrun)
             break;
+        bool recorded = true;
         if (r == 2) {
             end = P;
             groupEnd = d;
             P = d;
             found = 2;
-            if (N->FNonGreedy)
-                break;
-        } else if (last) {
-            end = d;
-            found = 1;
-            P = d;  // the next repetition starts where this one ended
-        } else if (r == 1) {
+        } else if ((last || r == 1) && found != 2) {
+            // Only the end of the group was reached from here. That must not displace a
+            // count that carried the whole pattern: (x*y?)x would miss "xx", and a group
+            // would pass over the alternative that matched for a later one.
             P = d;
             end = d;
             found = 1;
-            if (N->FNonGreedy)
-                break;
+        } else {
+            recorded = false;
+            P = d;
         }
+        if (recorded && snap)
+            StoreCaptures(foundSnap);
+        // A lazy node stops at the first count that carried the pattern, or that reached
+        // the end of its group from inside it.
+        if (N->FNonGreedy && (r == 2 || (r == 1 && !last && recorded)))
+            break;
         // {0} and {0,0} repeat nothing more: only -1 is unbounded.
         if (N->FLoopMax >= 0 && count >= N->FLoopMax)
             break;
-        r = ApplyStep(*this, N, P, Back);
-        if (r == 0 || P == d || !Tick())
+        r = apply();
+        if (r == 0 || !Tick())
             break;
+        if (P == d) {
+            // An empty repetition ends the loop; a group did match once more there, so
+            // its captures show that last, empty, pass.
+            if (snap && isGroup && recorded)
+                StoreSubtreeCaptures(foundSnap, static_cast<TreSubExpr*>(N));
+            break;
+        }
         ++count;
     }
 
@@ -218,6 +255,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         P = start;
         return 0;
     }
+    leave(found);
     if (found > 0) {
         P = end;
         if (last && groupEnd > 0)
@@ -228,6 +266,47 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             SetEdge(owner, 0, Back);
     }
     return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Capture snapshots
+
+int TMatcher::SaveCaptures()
+{
+    const int at = int(Snapshots.size());
+    for (const TreSubExpr* g : Root->FAllGroups) {
+        Snapshots.push_back(g->FStart);
+        Snapshots.push_back(g->FEnd);
+    }
+    return at;
+}
+
+void TMatcher::StoreCaptures(int At)
+{
+    int* s = Snapshots.data() + At;
+    for (const TreSubExpr* g : Root->FAllGroups) {
+        *s++ = g->FStart;
+        *s++ = g->FEnd;
+    }
+}
+
+void TMatcher::StoreSubtreeCaptures(int At, const TreSubExpr* G)
+{
+    int* s = Snapshots.data() + At + 2 * G->FIndex;
+    const auto& all = Root->FAllGroups;
+    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
+        *s++ = all[size_t(i)]->FStart;
+        *s++ = all[size_t(i)]->FEnd;
+    }
+}
+
+void TMatcher::RestoreCaptures(int At) const
+{
+    const int* s = Snapshots.data() + At;
+    for (TreSubExpr* g : Root->FAllGroups) {
+        g->FStart = *s++;
+        g->FEnd = *s++;
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,11 +329,18 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
         G->FStart = P;
         G->FEnd = 0;
     }
+    // Each alternative starts from the captures as they were, and the group leaves
+    // behind those of the alternative it took.
+    const bool snap = TrackCaptures && G->FList.size() > 1;
+    const int entrySnap = snap ? SaveCaptures() : 0;
+    const int keptSnap = snap ? SaveCaptures() : 0;
     int keptStart = savedStart;
     int keptEnd = savedEnd;
     int result = 0;
     for (const auto& b : G->FList) {
         P = entry;
+        if (snap && &b != &G->FList.front())
+            RestoreCaptures(entrySnap);
         TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
         const int r = first ? Proc(first, P, Back) : 1;
         if (Overrun)
@@ -265,9 +351,15 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
             keptStart = G->FStart;
             keptEnd = G->FEnd;
             result = r;
+            if (snap)
+                StoreCaptures(keptSnap);
         }
         if (r == 2 || (r > 0 && G->FNonGreedy))
             break;
+    }
+    if (snap) {
+        RestoreCaptures(result > 0 ? keptSnap : entrySnap);
+        DropCaptures(entrySnap);
     }
     G->FStart = keptStart;
     G->FEnd = keptEnd;
@@ -582,6 +674,7 @@ void TreRootNode::Clear()
 {
     FList.clear();
     FSubExpr.assign(1, this);
+    FAllGroups.clear();
     FFirstTests.clear();
     FStart = FEnd = -1;
 }

@@ -189,6 +189,9 @@ public:
 
     int FStart = -1;
     int FEnd = -1;
+    // Place in the root's FAllGroups, which lists every group before those inside it.
+    int FIndex = 0;
+    int FSubtreeCount = 1;
 };
 
 // A look-around. The body is an unnumbered group (its alternatives inverted for a
@@ -211,6 +214,9 @@ public:
     void Clear() override;
 
     std::vector<TreSubExpr*> FSubExpr;  // entry 0 is the root itself
+    // Every group of the tree, numbered or not (look-around bodies and the groups in
+    // them too): the state a match keeps snapshots of.
+    std::vector<TreSubExpr*> FAllGroups;
     TecRegExpr* FRegExpr;
     // First-character filter of forward matches: every alternative must begin with one
     // of these single-character tests applied at least once; empty = no filter.
@@ -229,6 +235,18 @@ struct TMatcher {
     int Depth = 0;
     bool Overrun = false;
     TreRootNode* Root = nullptr;
+    // Captures of abandoned paths must not survive: a group that took no part in the
+    // match reports -1. Procedures that try several paths keep snapshots of the
+    // numbered groups here (a stack) and put back the one of the path they report.
+    bool TrackCaptures = false;
+    std::vector<int> Snapshots;
+
+    int SaveCaptures();                  // pushes a snapshot, returns its offset
+    void StoreCaptures(int At);          // overwrites the snapshot at At
+    // Overwrites only the entries of G and the groups inside it.
+    void StoreSubtreeCaptures(int At, const TreSubExpr* G);
+    void RestoreCaptures(int At) const;  // puts the snapshot at At back
+    void DropCaptures(int At) { Snapshots.resize(size_t(At)); }
 
     QChar At(int P) const { return S[P - 1]; }  // 1 <= P <= Len
     bool Tick()
@@ -244,8 +262,9 @@ struct TMatcher {
     int Group(TreSubExpr* G, int& P, bool Back);
 };
 
-// Fills FNext, FCont and FSimple through a finished group (and everything below it).
-void FinishGroup(TreSubExpr* G);
+// Fills FNext, FCont and FSimple through a finished group (and everything below it),
+// and lists every group met in `All`.
+void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All);
 // Compiles `Expression` into the cleared `Root` with the modifiers; raises ERegExprError.
 void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic);
 // Applies modifier letters ("i", "-x", ...) to `Mods`; ERegExprError for another letter.

@@ -3,7 +3,6 @@
 
 #include "engine/tests/RegexTestSupport.h"
 
-#include <QElapsedTimer>
 
 using regextest::MatchAt;
 
@@ -271,8 +270,6 @@ TEST(RegexBudget, CatastrophicPatternsEndWithinTheBudget)
     for (const char16_t* pattern : patterns) {
         TecRegExpr re;
         re.SetExpression(QString::fromUtf16(pattern));
-        QElapsedTimer t;
-        t.start();
         for (int pos = 1; pos <= as.size(); ++pos) {
             int p = pos;
             EXPECT_FALSE(re.Match(as, p)) << QString::fromUtf16(pattern).toStdString();
