@@ -178,12 +178,20 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             DropCaptures(entrySnap);
         }
     };
+    auto* group = isGroup ? static_cast<TreSubExpr*>(N) : nullptr;
+    // The state a count starts from: as at entry, with the group's own captures as its
+    // last repetition left them (not what a rest attempt wrote after the group).
+    auto countState = [&]() {
+        RestoreCaptures(entrySnap);
+        if (group)
+            RestoreSubtreeCaptures(repSnap, group);
+    };
     auto apply = [&]() {
-        if (snap && isGroup)
-            RestoreCaptures(repSnap);
+        if (snap && group)
+            countState();
         const int rr = ApplyStep(*this, N, P, Back);
-        if (snap && isGroup)
-            StoreCaptures(repSnap);
+        if (snap && group)
+            StoreSubtreeCaptures(repSnap, group);
         return rr;
     };
 
@@ -203,10 +211,21 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     int groupEnd = 0;
     for (;;) {
         const int d = P;
-        if (snap)
-            RestoreCaptures(repSnap);
-        if (last)
-            SetEdge(owner, d, Back);
+        // After a group's application that carried the whole pattern, the state is
+        // that of the path that matched.
+        if (snap && !(group && r == 2))
+            countState();
+        if (last) {
+            // The end of this alternative is also the end of every group that this
+            // group ends in turn: a back-reference tried from here (((a*))\1) reads
+            // the outer group with its end in place.
+            TreSubExpr* g = owner;
+            SetEdge(g, d, Back);
+            while (g->EndsAlternative() && g->FLoopMax == 1) {
+                g = g->FOwner;
+                SetEdge(g, d, Back);
+            }
+        }
         // A group's own application already ran the rest of the pattern after it.
         if (!isGroup || r != 2)
             r = Proc(N->FCont, P, Back);
@@ -218,10 +237,12 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             groupEnd = d;
             P = d;
             found = 2;
-        } else if ((last || r == 1) && found != 2) {
+        } else if ((last || r == 1) && found != 2 && !(N->FNonGreedy && found == 1)) {
             // Only the end of the group was reached from here. That must not displace a
-            // count that carried the whole pattern: (x*y?)x would miss "xx", and a group
-            // would pass over the alternative that matched for a later one.
+            // count that carried the whole pattern, nor end the search for one: (x*y?)x
+            // would miss "xx", a group would pass over the alternative that matched for
+            // a later one, and (<.*?>)x would miss "<a><b>x". A lazy node keeps the
+            // first such count, a greedy one the last.
             P = d;
             end = d;
             found = 1;
@@ -231,9 +252,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         }
         if (recorded && snap)
             StoreCaptures(foundSnap);
-        // A lazy node stops at the first count that carried the pattern, or that reached
-        // the end of its group from inside it.
-        if (N->FNonGreedy && (r == 2 || (r == 1 && !last && recorded)))
+        if (N->FNonGreedy && r == 2)
             break;
         // {0} and {0,0} repeat nothing more: only -1 is unbounded.
         if (N->FLoopMax >= 0 && count >= N->FLoopMax)
@@ -300,6 +319,16 @@ void TMatcher::StoreSubtreeCaptures(int At, const TreSubExpr* G)
     }
 }
 
+void TMatcher::RestoreSubtreeCaptures(int At, const TreSubExpr* G) const
+{
+    const int* s = Snapshots.data() + At + 2 * G->FIndex;
+    const auto& all = Root->FAllGroups;
+    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
+        all[size_t(i)]->FStart = *s++;
+        all[size_t(i)]->FEnd = *s++;
+    }
+}
+
 void TMatcher::RestoreCaptures(int At) const
 {
     const int* s = Snapshots.data() + At;
@@ -345,8 +374,9 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
         const int r = first ? Proc(first, P, Back) : 1;
         if (Overrun)
             break;
-        // Lazy: the first alternative that matched at all. Greedy: the first one that
-        // carried the whole pattern through, else the first that matched.
+        // The first alternative that carried the whole pattern through, else the first
+        // that matched up to the group's end. A lazy group does the same: stopping at an
+        // alternative that only reached its end would lose matches the pattern has.
         if (r == 2 || (r == 1 && result == 0)) {
             keptStart = G->FStart;
             keptEnd = G->FEnd;
@@ -354,7 +384,7 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
             if (snap)
                 StoreCaptures(keptSnap);
         }
-        if (r == 2 || (r > 0 && G->FNonGreedy))
+        if (r == 2)
             break;
     }
     if (snap) {

@@ -245,6 +245,7 @@ struct TMatcher {
     void StoreCaptures(int At);          // overwrites the snapshot at At
     // Overwrites only the entries of G and the groups inside it.
     void StoreSubtreeCaptures(int At, const TreSubExpr* G);
+    void RestoreSubtreeCaptures(int At, const TreSubExpr* G) const;
     void RestoreCaptures(int At) const;  // puts the snapshot at At back
     void DropCaptures(int At) { Snapshots.resize(size_t(At)); }
 

@@ -23,10 +23,12 @@ public:
     {
         pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
         pcre2_set_newline(cc, PCRE2_NEWLINE_ANYCRLF);
+        // The start-of-match optimization of PCRE2 10.42 misses anchored matches that
+        // begin with a look-ahead, e.g. (?=b)^b on "ba": the oracle runs without it.
         int err = 0;
         PCRE2_SIZE off = 0;
         m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
-                               PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX, &err, &off, cc);
+                               PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX | PCRE2_NO_START_OPTIMIZE, &err, &off, cc);
         pcre2_compile_context_free(cc);
         if (m_code)
             m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
@@ -69,7 +71,15 @@ private:
     pcre2_match_data* m_data = nullptr;
 };
 
-// Random patterns of the common syntax.
+// Random patterns of the common syntax. Two shapes are kept out, because there the
+// engine differs from a backtracking matcher on purpose:
+//  - a back-reference to a group that can match the empty string: an empty capture
+//    fails the reference here, PCRE2 matches it as empty;
+//  - a repeated group whose body can match in more than one way: each repetition picks
+//    its alternative and counts by what follows the whole repetition and is not taken
+//    back for a later repetition, so (a|ab)*c misses "abac". Repeated groups are
+//    therefore generated with one-way bodies: a fixed run of single-character atoms, or
+//    alternatives of such runs that start with different letters.
 class TGenerator {
 public:
     explicit TGenerator(unsigned seed) : m_rng(seed) {}
@@ -77,33 +87,56 @@ public:
     QString Pattern()
     {
         m_groups = 0;
-        return Alternation(0);
+        m_solid.clear();
+        return Alternation(0).text;
     }
 
 private:
+    struct Piece {
+        QString text;
+        bool nullable = false;  // can match the empty string
+    };
+
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
 
-    QString Alternation(int depth)
+    Piece Alternation(int depth)
     {
-        QString s = Sequence(depth);
-        while (Pick(4) == 0)
-            s += u'|' + Sequence(depth);
-        return s;
+        Piece p = Sequence(depth);
+        while (Pick(4) == 0) {
+            const Piece q = Sequence(depth);
+            p.text += u'|' + q.text;
+            p.nullable = p.nullable || q.nullable;
+        }
+        return p;
     }
-    QString Sequence(int depth)
+    Piece Sequence(int depth)
     {
-        QString s;
+        Piece p{QString(), true};
         const int n = 1 + Pick(3);
-        for (int i = 0; i < n; ++i)
-            s += Item(depth);
-        return s;
+        for (int i = 0; i < n; ++i) {
+            const Piece q = Item(depth);
+            p.text += q.text;
+            p.nullable = p.nullable && q.nullable;
+        }
+        return p;
     }
-    QString Item(int depth)
+    Piece Item(int depth)
     {
-        bool quantifiable = true;
-        QString a = Atom(depth, quantifiable);
-        if (quantifiable && Pick(3) == 0)
-            a += Quantifier();
+        const int kind = Pick(depth < 2 ? 15 : 10);
+        if (kind >= 10 && kind <= 12)
+            return Group(depth);
+        if (kind == 13)
+            return RepeatedGroup();
+        if (kind == 14)
+            return LookAhead(depth);
+        Piece a = Single(kind);
+        if (a.text == u"^" || a.text == u"$")
+            return a;
+        if (Pick(3) == 0) {
+            const QString q = Quantifier();
+            a.text += q;
+            a.nullable = a.nullable || q.startsWith(u'*') || q.startsWith(u'?') || q.startsWith(u"{0");
+        }
         return a;
     }
     QString Quantifier()
@@ -114,50 +147,85 @@ private:
             q += u'?';
         return q;
     }
-    QString Atom(int depth, bool& quantifiable)
+    // One atom that is not a group.
+    Piece Single(int kind)
     {
-        switch (Pick(depth < 2 ? 14 : 10)) {
+        switch (kind) {
         case 0: case 1: case 2: case 3:
-            return QString(QChar(u"abc"[Pick(3)]));
+            return {QString(QChar(u"abc"[Pick(3)])), false};
         case 4:
-            return QStringLiteral(".");
+            return {QStringLiteral("."), false};
         case 5: {
             static const char16_t* sets[] = {u"[ab]", u"[^a]", u"[a-c]", u"[^\\n]", u"[b\\d]", u"[ _]"};
-            return QString::fromUtf16(sets[Pick(6)]);
+            return {QString::fromUtf16(sets[Pick(6)]), false};
         }
         case 6: {
             static const char16_t* classes[] = {u"\\d", u"\\w", u"\\s", u"\\D", u"\\W", u"\\S"};
-            return QString::fromUtf16(classes[Pick(6)]);
+            return {QString::fromUtf16(classes[Pick(6)]), false};
         }
         case 7:
-            quantifiable = false;
-            return Pick(2) ? QStringLiteral("^") : QStringLiteral("$");
+            return {Pick(2) ? QStringLiteral("^") : QStringLiteral("$"), true};
         case 8:
-            if (m_groups > 0 && m_look == 0)
-                return QStringLiteral("\\%1").arg(1 + Pick(std::min(m_groups, 9)));
-            return QStringLiteral("a");
-        case 9:
-            return QStringLiteral("\\n");
-        case 10: case 11: case 12: {
-            if (m_look > 0)  // groups inside a look-around are not numbered here
-                return QStringLiteral("b");
-            ++m_groups;
-            const QString body = Alternation(depth + 1);
-            return u'(' + body + u')';
+            if (!m_solid.isEmpty() && m_look == 0)
+                return {QStringLiteral("\\%1").arg(m_solid[Pick(int(m_solid.size()))]), false};
+            return {QStringLiteral("a"), false};
+        default:
+            return {QStringLiteral("\\n"), false};
         }
-        default: {
-            quantifiable = false;
-            ++m_look;
-            const QString body = Sequence(depth + 1);
-            --m_look;
-            return (Pick(2) ? QStringLiteral("(?=") : QStringLiteral("(?!")) + body + u')';
+    }
+    Piece Group(int depth)
+    {
+        if (m_look > 0)  // groups inside a look-around are not numbered here
+            return {QStringLiteral("b"), false};
+        const int number = ++m_groups;
+        const Piece body = Alternation(depth + 1);
+        if (!body.nullable && number <= 9)
+            m_solid << number;
+        return {u'(' + body.text + u')', body.nullable};
+    }
+    Piece RepeatedGroup()
+    {
+        if (m_look > 0)
+            return {QStringLiteral("c"), false};
+        auto run = [this](QChar first) {
+            QString r = first;
+            const int n = Pick(3);
+            for (int i = 0; i < n; ++i)
+                r += Single(Pick(7)).text;
+            return r;
+        };
+        QString body;
+        if (Pick(2)) {
+            body = run(QChar(u"abc"[Pick(3)]));
+            body.replace(u'^', u'a').replace(u'$', u'b');
+        } else {
+            QString letters = QStringLiteral("abc");
+            const int alternatives = 2 + Pick(2);
+            for (int i = 0; i < alternatives; ++i) {
+                const QChar first = letters[Pick(int(letters.size()))];
+                letters.remove(first);
+                QString alt = run(first);
+                alt.replace(u'^', u'a').replace(u'$', u'b');
+                body += (i ? QStringLiteral("|") : QString()) + alt;
+            }
         }
-        }
+        ++m_groups;
+        const QString q = Quantifier();
+        const bool nullable = q.startsWith(u'*') || q.startsWith(u'?') || q.startsWith(u"{0");
+        return {u'(' + body + u')' + q, nullable};
+    }
+    Piece LookAhead(int depth)
+    {
+        ++m_look;
+        const Piece body = Sequence(depth + 1);
+        --m_look;
+        return {(Pick(2) ? QStringLiteral("(?=") : QStringLiteral("(?!")) + body.text + u')', true};
     }
 
     std::mt19937 m_rng;
     int m_groups = 0;
     int m_look = 0;
+    QList<int> m_solid;  // groups that cannot match the empty string
 };
 
 QString Subject(std::mt19937& rng)
@@ -181,11 +249,14 @@ QString Show(const QString& s)
 
 TEST(RegexDifferential, AgreesWithPcre2OnTheCommonSubset)
 {
-    TGenerator gen(20240611);
+    // REGEX_DIFF_SEED and REGEX_DIFF_PATTERNS run other or longer series by hand.
+    const int seed = qEnvironmentVariableIntValue("REGEX_DIFF_SEED");
+    const int patterns = qEnvironmentVariableIntValue("REGEX_DIFF_PATTERNS");
+    TGenerator gen(seed > 0 ? unsigned(seed) : 20240611u);
     std::mt19937 rng(7);
     int compared = 0;
     QStringList divergences;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < (patterns > 0 ? patterns : 8000); ++i) {
         const QString pattern = gen.Pattern();
         TPcre pcre(pattern);
         ASSERT_TRUE(pcre.Ok()) << pattern.toStdString();
@@ -201,7 +272,7 @@ TEST(RegexDifferential, AgreesWithPcre2OnTheCommonSubset)
                 const int want = pcre.Match(subject, pos, caps);
                 int p = pos;
                 const int got = re.Match(subject, p) ? p : 0;
-                ASSERT_FALSE(re.BudgetExceeded());
+                ASSERT_FALSE(re.BudgetExceeded()) << pattern.toStdString();
                 ++compared;
                 QString what;
                 if (got != want) {
@@ -224,7 +295,42 @@ TEST(RegexDifferential, AgreesWithPcre2OnTheCommonSubset)
             }
         }
     }
-    std::printf("compared %d, diverged %lld\n", compared, (long long)divergences.size());
-    for (const QString& d : divergences)
-        std::printf("%s\n", qPrintable(d));
+    EXPECT_GT(compared, 100000);
+    EXPECT_TRUE(divergences.isEmpty()) << divergences.size() << " divergences:\n"
+                                       << divergences.mid(0, 30).join(u'\n').toStdString();
+}
+
+// The differences the generator steers around, pinned: the engine's answer, PCRE2's, and
+// why they differ.
+TEST(RegexDifferential, AcceptedDifferencesFromBacktracking)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* subject;
+        int engineEnd;
+        int pcreEnd;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {u"(a|ab)*c", u"abac", 0, 5,
+         "a repetition of a group picks its alternative by what follows the whole repetition "
+         "(here neither a nor ab is followed by c) and is not taken back for a later one"},
+        {u"(\\S?b){2}", u"bb", 0, 3,
+         "the first repetition takes \\S?b as bb, which would end the pattern; the second then "
+         "finds nothing, and the first is not tried again with \\S? empty"},
+        {u"(a*)b\\1", u"b", 0, 2, "a back-reference to an empty capture fails"},
+        {u"(^)\\1", u"x", 0, 1, "likewise for a capture of an anchor"},
+    };
+    for (const Case& c : cases) {
+        const QString pattern = QString::fromUtf16(c.pattern);
+        const QString subject = QString::fromUtf16(c.subject);
+        TecRegExpr re;
+        re.SetModifierMask(TecRegExpr::mfG | TecRegExpr::mfM);
+        re.SetExpression(pattern);
+        int p = 1;
+        EXPECT_EQ(re.Match(subject, p) ? p : 0, c.engineEnd) << c.reason;
+        TPcre pcre(pattern);
+        QList<int> caps;
+        EXPECT_EQ(pcre.Match(subject, 1, caps), c.pcreEnd) << c.reason;
+    }
 }

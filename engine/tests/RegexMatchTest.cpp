@@ -93,10 +93,21 @@ TEST(RegexMatch, GreedyGroupPrefersTheAlternativeThatCarriesThePattern)
     EXPECT_EQ(re.GetMatch(text, 1), QStringLiteral("ab"));
     EXPECT_EQ(re.SubExprMatchCount(), 1);
 
-    // Lazy group: the first alternative that matched at all, even if the rest then fails.
+    // A lazy repetition of it too: an alternative that only reaches the group's end
+    // does not stop the search for one that carries the pattern.
     re.SetExpression(QStringLiteral("(a|ab)??c"));
     p = 1;
-    EXPECT_FALSE(re.Match(text, p));
+    ASSERT_TRUE(re.Match(text, p));
+    EXPECT_EQ(re.GetMatch(text, 1), QStringLiteral("ab"));
+    re.SetExpression(QStringLiteral("(<.*?>)x"));
+    p = 1;
+    ASSERT_TRUE(re.Match(u"<a><b>x", p));
+    EXPECT_EQ(p, 8);
+    // A longer count that only reaches the group's end keeps the one that matched.
+    re.SetExpression(QStringLiteral("(x*y?)x"));
+    p = 1;
+    ASSERT_TRUE(re.Match(u"xx", p));
+    EXPECT_EQ(re.GetMatch(u"xx", 1), QStringLiteral("x"));
 }
 
 TEST(RegexMatch, CapturesOfGroupsThatTookNoPart)
