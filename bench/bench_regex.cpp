@@ -198,7 +198,7 @@ public:
         const auto* b = reinterpret_cast<const UChar*>(p.utf16());
         OnigErrorInfo info;
         // Oniguruma's Ruby-like default: ^ and $ at line breaks; "." not across them.
-        if (onig_new(&m_re, b, b + 2 * p.size(), ONIG_OPTION_NONE, ONIG_ENCODING_UTF16_LE, ONIG_SYNTAX_PERL_NT,
+        if (onig_new(&m_re, b, b + 2 * p.size(), ONIG_OPTION_NONE, ONIG_ENCODING_UTF16_LE, ONIG_SYNTAX_PERL,
                      &info) != ONIG_NORMAL)
             throw std::runtime_error(pattern);
         m_region = onig_region_new();

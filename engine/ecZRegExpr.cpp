@@ -129,21 +129,11 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     // Most positions of a search or a lexer pass fail on their first character: the
     // tests every alternative must start with answer that without a run.
     if (!Back && !root->FFirstTests.empty()) {
-        if (aPos > len)
-            return false;
-        const QChar c = InputString[aPos - 1];
-        bool any = false;
-        for (const TRENodeBase* t : root->FFirstTests) {
-            if (t->AcceptsChar(c)) {
-                any = true;
-                break;
-            }
-        }
-        if (!any)
+        if (aPos > len || !root->FirstCharMayMatch(InputString[aPos - 1]))
             return false;
     }
 
-    TMatcher m;
+    TMatcher m(FSnapshots);
     m.S = InputString.data();
     m.Len = len;
     m.TopBack = Back;

@@ -24,6 +24,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <vector>
 
 class TreRootNode;
 
@@ -145,6 +146,7 @@ private:
     bool FBudgetExceeded = false;
     bool FCompileFailed = false;
     int FStepLimit = DefaultStepLimit;
+    std::vector<int> FSnapshots;  // capture snapshots of a match, kept to spare allocations
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TecRegExpr::TModifiers)

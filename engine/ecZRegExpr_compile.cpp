@@ -469,6 +469,28 @@ private:
     int InZeroWidth = 0;
 };
 
+bool IsZeroWidth(const TRENodeBase* Node)
+{
+    if (dynamic_cast<const TZeroWidth*>(Node))
+        return true;
+    const auto* spec = dynamic_cast<const TSpecCheckNode*>(Node);
+    return spec && !spec->ConsumesOneChar();
+}
+
+bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>& Out);
+
+// The tests of the first node of an alternative that consumes anything: anchors and
+// look-arounds before it only test the position, so its character is still the one at
+// the start.
+bool CollectBranchFirstTests(const TreBranchNode* Branch, std::vector<const TRENodeBase*>& Out)
+{
+    for (const auto& n : Branch->FList) {
+        if (!IsZeroWidth(n.get()))
+            return CollectFirstTests(n.get(), Out);
+    }
+    return false;
+}
+
 // Collects the single-character tests one of which must accept the first character of
 // any forward match starting with `Node`; false when the node does not force one.
 bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>& Out)
@@ -482,7 +504,7 @@ bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>&
     if (Node->IsGroup()) {
         const auto* g = static_cast<const TreSubExpr*>(Node);
         for (const auto& b : g->FList)
-            if (!CollectFirstTests(static_cast<const TreBranchNode*>(b.get())->First(), Out))
+            if (!CollectBranchFirstTests(static_cast<const TreBranchNode*>(b.get()), Out))
                 return false;
         return true;
     }
@@ -596,11 +618,16 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
     Root->FFirstTests.clear();
     bool all = !Root->FList.empty();
     for (const auto& b : Root->FList) {
-        if (!CollectFirstTests(static_cast<const TreBranchNode*>(b.get())->First(), Root->FFirstTests)) {
+        if (!CollectBranchFirstTests(static_cast<const TreBranchNode*>(b.get()), Root->FFirstTests)) {
             all = false;
             break;
         }
     }
     if (!all)
         Root->FFirstTests.clear();
+    Root->FFirstLatin = {};
+    for (int c = 0; c < 256; ++c)
+        for (const TRENodeBase* t : Root->FFirstTests)
+            if (t->AcceptsChar(QChar(char16_t(c))))
+                Root->FFirstLatin[c >> 6] |= quint64(1) << (c & 63);
 }

@@ -221,6 +221,16 @@ public:
     // First-character filter of forward matches: every alternative must begin with one
     // of these single-character tests applied at least once; empty = no filter.
     std::vector<const TRENodeBase*> FFirstTests;
+    std::array<quint64, 4> FFirstLatin{};  // their answer for U+0000-U+00FF
+    bool FirstCharMayMatch(QChar C) const
+    {
+        if (C.unicode() < 256)
+            return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        for (const TRENodeBase* t : FFirstTests)
+            if (t->AcceptsChar(C))
+                return true;
+        return false;
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -239,7 +249,9 @@ struct TMatcher {
     // match reports -1. Procedures that try several paths keep snapshots of the
     // numbered groups here (a stack) and put back the one of the path they report.
     bool TrackCaptures = false;
-    std::vector<int> Snapshots;
+    std::vector<int>& Snapshots;  // the regular expression's own buffer, reused
+
+    explicit TMatcher(std::vector<int>& SnapshotBuffer) : Snapshots(SnapshotBuffer) { Snapshots.clear(); }
 
     int SaveCaptures();                  // pushes a snapshot, returns its offset
     void StoreCaptures(int At);          // overwrites the snapshot at At

@@ -51,7 +51,7 @@ TEST(StoreSearch, PlainTextCases)
         {u"ab;c", u"ab", kWords, 1, 0, {true, 1, 3}},
         {u"abc", u"ab", kWords, 1, 0, {false, 0, 0}},
         {u"xab ab", u"ab", kWords, 1, 0, {true, 5, 7}},
-        {u"a; a;", u"a;", kWords, 1, 0, {true, 1, 3}},   // ends with a non-word character
+        {u"a;b", u"a;", kWords, 1, 0, {true, 1, 3}},     // ends with a non-word character
         // case
         {u"xABc", u"ab", 0, 1, 0, {true, 2, 4}},
         {u"xABc", u"ab", kCase, 1, 0, {false, 0, 0}},
