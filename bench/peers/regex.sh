@@ -6,18 +6,20 @@ set -euo pipefail
 build="${TALDRIX_BUILD_DIR:-build-bench}"
 json="$(mktemp)"
 trap 'rm -f "$json"' EXIT
-"$build/bench/bench_regex" --benchmark_format=json --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null
+# Medians of five runs: the machines are shared and single runs are noisy.
+"$build/bench/bench_regex" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$json" --benchmark_out_format=json "$@" >/dev/null
 python3 - "$json" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
 peers = {"0": "ours", "1": "PCRE2", "2": "PCRE2 JIT", "3": "Oniguruma"}
 times = {}
 for r in runs:
-    if r.get("run_type", "iteration") != "iteration":
+    if r.get("run_type") == "aggregate" and r.get("aggregate_name") != "median":
         continue
-    name, peer = r["name"].split("/peer:")
+    name, peer = r["run_name"].split("/peer:")
     times.setdefault(name, {})[peers[peer]] = r["real_time"]
-print("| benchmark | ours (ms) | PCRE2 (ms) | PCRE2 JIT (ms) | Oniguruma (ms) | ours/PCRE2 | ours/JIT | ours/Oniguruma |")
+print("| benchmark (median of 5) | ours (ms) | PCRE2 (ms) | PCRE2 JIT (ms) | Oniguruma (ms) | ours/PCRE2 | ours/JIT | ours/Oniguruma |")
 print("|---|---|---|---|---|---|---|---|")
 for name, t in times.items():
     o = t["ours"]
