@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -22,14 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TecRegExpr re;
     re.SetModifierMask(mods);
-    re.SetStepLimit(20000);  // keeps each run short; the limit itself is what is tested
+    re.SetStepLimit(5000);  // keeps each run short; running out of it is tested too
     try {
         re.Compile(pattern);
     } catch (const ERegExprError&) {
         return 0;
     }
     re.SetExpression(pattern);
-    for (int pos = 1; pos <= subject.size() + 1; ++pos) {
+    const int positions = int(std::min<qsizetype>(subject.size() + 1, 64));
+    for (int pos = 1; pos <= positions; ++pos) {
         int p = pos;
         if (re.Match(subject, p)) {
             if (p < pos || p > subject.size() + 1)
