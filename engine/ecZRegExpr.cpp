@@ -6,7 +6,7 @@
 
 #include <climits>
 
-TecRegExpr::TecRegExpr(QObject* parent) : QObject(parent) {}
+TecRegExpr::TecRegExpr(QObject* parent) : TPersistent(parent) {}
 
 TecRegExpr::~TecRegExpr() = default;
 
@@ -70,13 +70,18 @@ void TecRegExpr::SetCodePage(uint Value)
     dropTree();
 }
 
-void TecRegExpr::Assign(const TecRegExpr& Source)
+void TecRegExpr::Assign(const TPersistent* Source)
 {
-    if (&Source == this)
+    const auto* other = qobject_cast<const TecRegExpr*>(Source);
+    if (!other) {
+        TPersistent::Assign(Source);
         return;
-    FCodePage = Source.FCodePage;
-    FExpression = Source.FExpression;
-    FModifiers = Source.FModifiers;
+    }
+    if (other == this)
+        return;
+    FCodePage = other->FCodePage;
+    FExpression = other->FExpression;
+    FModifiers = other->FModifiers;
     dropTree();
 }
 

@@ -18,6 +18,7 @@
 // tree.
 
 #include "platform/Exception.h"
+#include "platform/Persistent.h"
 
 #include <QObject>
 #include <QString>
@@ -31,7 +32,7 @@ class TreRootNode;
 // A compile error; the message is one of the fixed texts in ecZRegExpr_compile.cpp.
 TALDRIX_DECLARE_EXCEPTION(ERegExprError, Exception)
 
-class TecRegExpr : public QObject {
+class TecRegExpr : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
     Q_PROPERTY(QString ModifierStr READ ModifierStr WRITE SetModifierStr STORED false)
@@ -98,8 +99,8 @@ public:
     uint CodePage() const { return FCodePage; }
     void SetCodePage(uint Value);
 
-    // Copies CodePage, Expression and ModifierMask.
-    void Assign(const TecRegExpr& Source);
+    // From another TecRegExpr: CodePage, Expression and ModifierMask.
+    void Assign(const TPersistent* Source) override;
 
     // --- compiling
     // Builds the tree from `AExpression` with the current modifiers; raises ERegExprError

@@ -64,10 +64,12 @@ TEST(RegexModifiers, ChangesDropTheCompiledTreeAndTheLastMatch)
     EXPECT_EQ(re.MatchPos(0), -1);
 
     TecRegExpr copy;
-    copy.Assign(re);
+    copy.Assign(&re);
     EXPECT_EQ(copy.Expression(), re.Expression());
     EXPECT_EQ(copy.ModifierMask(), re.ModifierMask());
     EXPECT_EQ(copy.CodePage(), 1250u);
+    TPersistent other;
+    EXPECT_THROW(copy.Assign(&other), EConvertError);
 }
 
 TEST(RegexModifiers, PublishedPropertiesAreReachableByName)
