@@ -125,6 +125,22 @@ public:
     // Replaces one character in place: no undo, no line state. EListError outside the text.
     void SetChar(int Index, QChar Value);
 
+    // --- Search (1-based indexes; ecMemoStrings_search.cpp) -------------------------------
+
+    // Flags of Find.
+    static constexpr int sfMatchCase = 1;   // plain text and expressions alike
+    static constexpr int sfWholeWords = 2;
+    static constexpr int sfBackward = 4;
+    static constexpr int sfRegExpr = 8;     // FindText is a regular expression
+    // Whether Length(FindText) characters from `StrtPos` equal FindText, ignoring case
+    // (simple case folding) unless `CaseSensitive`; false when the span leaves the text.
+    bool MatchAtPos(int StrtPos, const QString& FindText, bool CaseSensitive) const;
+    // Searches the span from StrtPos to EndPos (first and last character; EndPos outside
+    // the text means to its end). On success StrtPos and EndPos become the first index of
+    // the match and the index after it. An empty match never counts where the search
+    // starts; an expression that runs out of its step budget ends the search (false).
+    bool Find(int& StrtPos, int& EndPos, const QString& FindText, int Flags) const;
+
     // --- Editing primitives (offsets) ----------------------------------------------------
 
     // Inserts `s` at `Pos` (kept within the text; between a CR and its LF it goes after
