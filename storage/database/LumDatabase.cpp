@@ -1,6 +1,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include "storage/BlankText.h"
+#include "storage/database/LumTablesInfoCache.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -73,12 +74,16 @@ TLumDatabase* TLumDatabase::EmptyDB()
 
 // ---- life ----
 
-TLumDatabase::TLumDatabase(EmptyTag) : fCDB(std::make_unique<TLumDatabasesConnection>(QString(), QString(), QString()))
+TLumDatabase::TLumDatabase(EmptyTag)
+    : fCDB(std::make_unique<TLumDatabasesConnection>(QString(), QString(), QString())),
+      fTablesCache(std::make_unique<TLumTablesInfoCache>(this))
 {
 }
 
 TLumDatabase::TLumDatabase(const TLumDatabasesConnection& uCDB)
-    : fCDB(std::make_unique<TLumDatabasesConnection>(uCDB)), fEngine(EngineOf(fCDB->DBProtocol()))
+    : fCDB(std::make_unique<TLumDatabasesConnection>(uCDB)),
+      fEngine(EngineOf(fCDB->DBProtocol())),
+      fTablesCache(std::make_unique<TLumTablesInfoCache>(this))
 {
     try {
         Connect();

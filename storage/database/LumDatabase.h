@@ -28,6 +28,9 @@
 #include <optional>
 
 struct sqlite3;
+class TLumInsertUpdateRow;
+class TLumTableInfoCache;
+class TLumTablesInfoCache;
 
 class TLumDatabase {
 public:
@@ -120,6 +123,65 @@ public:
     // The key of the row the last INSERT of this object made (0 before any).
     qint64 GetLastInsertRowID() const;
 
+    // ---- rows ----
+    // Writes W1 into column N1 and W2 into N2 of the row whose N2 equals W2, inserting the
+    // row when there is none; the row's key.
+    qint64 SetValue(const QString& Tab, const QString& N1, const QString& W1, const QString& N2, const QString& W2);
+    // Whether "SELECT id FROM Table [WHERE Where]" gives a row; Where is the caller's
+    // condition text, its values bound from Params. False when not connected.
+    bool RowExists(const QString& Table, const QString& Where, const QVariantList& Params = {});
+    // The row whose id is ID when ID is a whole number of 0 or more, else the rows the
+    // condition text ID selects (its values bound from Params). Always True.
+    bool DeleteRow(const QString& fTableName, const QString& ID, const QVariantList& Params = {});
+    // A copy of row ID (its key column left to the engine); the new key, 0 when the table
+    // or the row does not exist.
+    qint64 DuplicateRow(const QString& fTableName, qint64 ID);
+    // Row ID of fTableName copied into fDescTable: only the columns fCols names (";"
+    // between them) when it is not empty, and with fPomin those fDescTable has.
+    qint64 CopyRow(const QString& fTableName, qint64 ID, const QString& fDescTable, const QString& fCols, bool fPomin);
+    // A row builder for the table ("table" or "table#key") on this database.
+    std::unique_ptr<TLumInsertUpdateRow> InsertUpdateRow(const QString& TableName);
+
+    // ---- schema (field-definition texts: storage/database/LumSchemaText.h) ----
+    // Creates the table with its key column, columns, indexes (and Firebird generator);
+    // True. Raises the engine's error; statements already run stay done.
+    bool CreateTable(const QString& lTableName, const QString& fTableBody, bool Temporary = false);
+    // Adds the columns the table lacks (never changes or drops one), or creates it; True.
+    bool AlterTable(const QString& lTableName, const QString& fTableBody);
+    // The BEFORE DELETE trigger "del_" + Name on SQLite and MySQL; False on failure and on
+    // other engines.
+    bool CreateTrigger(const QString& Table, const QString& Name, const QString& Query);
+    // Where the table's key counter continues (a negative Value: after the largest id);
+    // answers Value as passed.
+    qint64 SetCounterTable(const QString& fTableName, qint64 Value);
+    // From the table-name list, read once and kept until ClearBuffers.
+    bool TableExists(const QString& TableName);
+    // Every table name followed by ";".
+    QString Tables();
+    QString TablesAsString() { return Tables(); }
+    QStringList& Tables(QStringList& L);
+    QStringList& TablesAsArray(QStringList& L) { return Tables(L); }
+    // With Empty, deletes every row; whether the table is then empty or does not exist.
+    bool EmptyTable(const QString& TableName, bool Empty);
+    bool RenameTable(const QString& OldName, const QString& NewName);
+    // Column names and normalised types from the structure cache. Dostosuj is not used.
+    void TableInfo(const QString& T, QStringList& L1, QStringList& L2, bool Dostosuj = false);
+    QStringList& Fields(QStringList& L, const QString& fTableName);
+    bool FieldExists(const QString& FieldName, const QString& TableName);
+    QString FieldType(const QString& FieldName, const QString& TableName);
+    // The type without its parenthesised part; Len the number in the parentheses, else -1.
+    QString FieldTypeExt(const QString& FieldName, const QString& TableName, int& Len);
+    // Drops the table-name list, the structure cache and the query cache; True.
+    bool ClearBuffers();
+    TLumTablesInfoCache& TablesCache() { return *fTablesCache; }
+    // Writes the file FileName (read whole first: a file that cannot be read changes
+    // nothing) or else the bytes Bufor into column Pole of the rows Where selects (its
+    // values bound from WhereParams), all in one transaction. fType, fmType and
+    // fUproszczone are not used.
+    void UpdateBlobSQL(const QString& Tabela, const QString& Pole, const QString& Where, const QString& FileName,
+                       const QByteArray& Bufor, const QString& fType = {}, const QString& fmType = {},
+                       bool fUproszczone = false, const QVariantList& WhereParams = {});
+
     // ---- transactions ----
     // Nested by a counter: the outermost pair is the engine's transaction. An inner
     // Rollback marks the whole transaction for rollback: the outer Commit then rolls back
@@ -189,6 +251,12 @@ private:
     bool TestZConnection(const QString& message);
     QString logText(const QString& text, const QVariantList& params) const;
 
+    // Schema statements leave the table-name list and the structure cache stale.
+    void noteStatement(const QString& text);
+    void dropStructure();
+    void fillTableList();
+    TLumTableInfoCache& tableEntry(const QString& T);
+
     bool platformInTransaction() const;
     void platformBegin();
     void platformCommit();
@@ -209,6 +277,9 @@ private:
     qint64 fLastInsertID = 0;
     QString fLastQuery;
     TLumQueriesCache fQueriesCache;
+    QStringList fListaTabel;
+    bool fListaTabelRead = false;
+    std::unique_ptr<TLumTablesInfoCache> fTablesCache;
     TLumDBEventLog fOnLog;
     TLumDBTrigger fOnTrigger;
     QString fConnectionEncrypted;

@@ -129,6 +129,7 @@ std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, co
     rows->ansiBlobs = fEngine == TEngine::MSSQL;
     QSqlQuery q(fConn);
     execQuery(q, SQL, Params);
+    noteStatement(SQL);
     if (!q.isSelect())
         return rows;
     const QSqlRecord rec = q.record();
@@ -218,6 +219,7 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         fLastQueryTime = elapsedSince(start);
         if (failure.isNull()) {
             fQueriesCache.Clear();
+            noteStatement(text);
             if (kind.code == opInsert)
                 fLastInsertID = result;
             else
@@ -249,6 +251,7 @@ qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Param
         TLumBusyHold<TLumDatabase> hold(*this, text);
         QSqlQuery q(fConn);
         execQuery(q, text, Params);
+        noteStatement(text);
         fLastQueryTime = elapsedSince(start);
     }
     fQueriesCache.Clear();

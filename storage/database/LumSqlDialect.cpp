@@ -72,6 +72,14 @@ QString mapTypeWords(const QString& r, int skipNames, const QList<QPair<QString,
                 ++w;
             const QString head = token.left(w);
             for (const auto& [from, to] : map) {
+                // A type already written in its long form ("double precision") stays.
+                if (to.startsWith(from + u' ', Qt::CaseInsensitive) && token.size() == w) {
+                    const QString rest = to.mid(from.size() + 1);
+                    const QString next = TrimBlanks(r.mid(e));
+                    if (next.startsWith(rest, Qt::CaseInsensitive) &&
+                        (next.size() == rest.size() || !next[rest.size()].isLetterOrNumber()))
+                        continue;
+                }
                 if (head.compare(from, Qt::CaseInsensitive) == 0) {
                     QString tail = token.mid(w);
                     // A mapped type brings its own length: drop the old one.

@@ -1,0 +1,105 @@
+#include "storage/database/LumDatabase.h"
+
+#include "storage/BlankText.h"
+#include "storage/database/LumInsertUpdateRow.h"
+#include "storage/database/LumSchemaText.h"
+
+using namespace LumSql;
+using LumSchema::Name;
+
+namespace {
+
+bool isWholeNumber(const QString& s, qint64& value)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    bool ok = false;
+    value = s.toLongLong(&ok);
+    return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<TLumInsertUpdateRow> TLumDatabase::InsertUpdateRow(const QString& TableName)
+{
+    return std::make_unique<TLumInsertUpdateRow>(this, TableName);
+}
+
+qint64 TLumDatabase::SetValue(const QString& Tab, const QString& N1, const QString& W1, const QString& N2,
+                              const QString& W2)
+{
+    qint64 key = 0;
+    const QString found = GetValue(QStringLiteral("SELECT id FROM ") + Name(fEngine, Tab) + QStringLiteral(" WHERE ") +
+                                       Name(fEngine, N2) + QStringLiteral("=?"),
+                                   QStringLiteral("0"), 0, {W2});
+    if (!TryStrToInt64(found, key))
+        key = 0;
+    TLumInsertUpdateRow row(this, Tab);
+    row.Add(N1, QStringLiteral("varchar"), W1, false);
+    row.Add(N2, QStringLiteral("varchar"), W2, false);
+    return row.ExecuteS(QString::number(key));
+}
+
+bool TLumDatabase::RowExists(const QString& Table, const QString& Where, const QVariantList& Params)
+{
+    if (!hasConnection())
+        return false;
+    QString sql = QStringLiteral("SELECT id FROM ") + Name(fEngine, Table);
+    if (!Where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Where;
+    auto t = GetTable(sql, 1, 0, Params);
+    return t && t->RowCount() > 0;
+}
+
+bool TLumDatabase::DeleteRow(const QString& fTableName, const QString& ID, const QVariantList& Params)
+{
+    const QString table = Name(fEngine, fTableName);
+    qint64 key = 0;
+    if (isWholeNumber(ID, key))
+        ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id=") + QString::number(key));
+    else
+        ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ") + ID, Params);
+    return true;
+}
+
+qint64 TLumDatabase::DuplicateRow(const QString& fTableName, qint64 ID)
+{
+    return CopyRow(fTableName, ID, fTableName, QString(), false);
+}
+
+qint64 TLumDatabase::CopyRow(const QString& fTableName, qint64 ID, const QString& fDescTable, const QString& fCols,
+                             bool fPomin)
+{
+    if (!TableExists(fTableName) || !TableExists(fDescTable))
+        return 0;
+    QStringList names;
+    QStringList types;
+    TableInfo(fTableName, names, types);
+    QStringList only;
+    for (const QString& c : fCols.toLower().split(u';', Qt::SkipEmptyParts))
+        only << TrimBlanks(c);
+
+    auto t = GetTable(QStringLiteral("SELECT * FROM ") + Name(fEngine, fTableName) + QStringLiteral(" WHERE id=?"), 1,
+                      0, {ID});
+    if (!t || t->RowCount() == 0 || t->Eof())
+        return 0;
+    TLumInsertUpdateRow row(this, fDescTable);
+    // A copy is the row as stored, blanks at the ends included.
+    row.setTrimValues(false);
+    for (quint32 i = 1; i < t->ColCount(); ++i) {
+        const QString name = t->GetColumnName(static_cast<int>(i)).toLower();
+        const int at = names.indexOf(name);
+        if (at < 0)
+            continue;
+        if (!only.isEmpty() && !only.contains(name))
+            continue;
+        QString type = types[at];
+        if (type == QLatin1String("varchar(-1)"))
+            type = QStringLiteral("blob");
+        row.Add(name, type, type, t->GetFields(i), fPomin, t->GetAnsiFields(i));
+    }
+    return row.Execute(0);
+}
