@@ -261,6 +261,17 @@ TEST_F(Settings, ReadOnlyFileFallsBack)
     EXPECT_EQ(c.FileName(), folder + u"/config1.db"_qs);
     EXPECT_EQ(app.messages.size(), 1u);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    // A read-only folder: nothing can be created there, and nothing is.
+    const QString locked = folder + u"/zamknięty"_qs;
+    ASSERT_TRUE(QDir().mkdir(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    app.messages.clear();
+    TLumConfig none(locked + u"/config.db"_qs);
+    EXPECT_EQ(none.LumDB(), nullptr);
+    EXPECT_EQ(app.messages.size(), 1u);
+    EXPECT_TRUE(QDir(locked).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST_F(Settings, WaitForAnotherWriterInsteadOfMovingAway)
