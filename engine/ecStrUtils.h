@@ -37,7 +37,15 @@ enum TTextCoding : quint8 {
 // Line breaks written on save: tfDefault keeps the text's own breaks.
 enum TTextFormat : quint8 { tfDefault = 0, tfCR_NL = 1, tfCR = 2, tfNL = 3 };
 
-enum TChangeCase : quint8 { ccNone = 0, ccUpper = 1, ccLower = 2, ccToggle = 3, ccTitle = 4 };
+// One letter-case type for the string routines and the styles that show a case (a style
+// file names the values, so it is a published enumeration).
+namespace ecStrTypes {
+Q_NAMESPACE
+enum TChangeCase { ccNone = 0, ccUpper = 1, ccLower = 2, ccToggle = 3, ccTitle = 4 };
+Q_ENUM_NS(TChangeCase)
+}  // namespace ecStrTypes
+using ecStrTypes::TChangeCase;
+using enum ecStrTypes::TChangeCase;
 
 // The string list class the syntax tree view and the editor create; it adds nothing.
 class TzStringList : public QStringList {

@@ -10,6 +10,7 @@
 
 #include "engine/ecLists.h"
 #include "engine/ecLoadable.h"
+#include "engine/ecStrUtils.h"
 #include "platform/Collection.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
@@ -61,21 +62,16 @@ Q_ENUM_NS(TBorderLineType)
 enum TVertAlignment { vaTop, vaCenter, vaBottom };
 Q_ENUM_NS(TVertAlignment)
 
-enum TChangeCase { ccNone, ccUpper, ccLower, ccToggle, ccTitle };
-Q_ENUM_NS(TChangeCase)
-
 }  // namespace ecStyleTypes
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(ecStyleTypes::TFormatFlags)
 
 using ecStyleTypes::TBorderLineType;
-using ecStyleTypes::TChangeCase;
 using ecStyleTypes::TFormatFlag;
 using ecStyleTypes::TFormatFlags;
 using ecStyleTypes::TFormatType;
 using ecStyleTypes::TVertAlignment;
 using enum ecStyleTypes::TBorderLineType;
-using enum ecStyleTypes::TChangeCase;
 using enum ecStyleTypes::TFormatFlag;
 using enum ecStyleTypes::TFormatType;
 using enum ecStyleTypes::TVertAlignment;

@@ -1,0 +1,280 @@
+#include "engine/ecSyntAnal_lexer.h"
+
+TTagBlockCondition::TTagBlockCondition()
+    : FConditions(std::make_unique<TConditionCollection>(this)), FPen(std::make_unique<TPen>())
+{
+    FConditions->OnChange = [this](TConditionCollection*) { Changed(false); };
+    connect(FPen.get(), &TPen::Changed, this, [this] { Changed(false); });
+}
+
+TTagBlockCondition::~TTagBlockCondition()
+{
+    FConditions->OnChange = nullptr;
+}
+
+int TTagBlockCondition::GetRefOffset() const
+{
+    if (FRefToCondEnd)
+        return 0;
+    if (FBlockOffset < 0 && FBlockOffset < FIdentIndex)
+        return -FBlockOffset;
+    if (FIdentIndex < 0)
+        return -FIdentIndex;
+    return 0;
+}
+
+bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
+{
+    const int a = GetRefOffset();
+    const int count = FConditions->Count();
+    int k = 0;  // skip conditions used
+    int s = 0;  // tokens skipped
+    for (int i = 0; i < count; ++i) {
+        int t = N - 1 - a - i + k - s;
+        TSingleTagCondition* cond = FConditions->Items(i);
+        if (cond->CondType() == tcSkip && i + 1 < count && FConditions->Items(i + 1)->CondType() != tcSkip) {
+            TSingleTagCondition* next = FConditions->Items(i + 1);
+            while (t >= 0) {
+                if (next->CheckToken(Source, Tags->Tags(t)))
+                    break;
+                if (!cond->CheckToken(Source, Tags->Tags(t)))
+                    return false;
+                --t;
+                ++s;
+            }
+            if (t < 0)
+                return false;
+            ++i;
+            ++k;
+            cond = next;
+        }
+        // A token index past the newest token (a negative reference offset is larger
+        // than the tokens there are) is no token at all.
+        if (t < 0 || t >= N || t >= Tags->TagCount()) {
+            if (cond->CondType() != tcNotEqual)
+                return false;
+            continue;
+        }
+        if (!cond->CheckToken(Source, Tags->Tags(t)))
+            return false;
+    }
+    RefIdx = N + k - count - a - s;
+    return count > 0;
+}
+
+void TTagBlockCondition::SetBlockType(TTagBlockType Value)
+{
+    Changing();
+    FBlockType = Value;
+    if (Value == btTagDetect || Value == btLineBreak) {
+        FBlockOffset = 0;
+        FBlockEndCond = nullptr;
+        FBlockEndName.clear();
+    }
+    Changed(false);
+}
+
+void TTagBlockCondition::SetConditionList(TConditionCollection* Value)
+{
+    if (Value && Value != FConditions.get()) {
+        Changing();
+        FConditions->Assign(Value);
+    }
+}
+
+QString TTagBlockCondition::BlockEnd() const
+{
+    if (IsLexerLoading())
+        return FBlockEndName;
+    return SyntOwner() && FBlockEndCond ? FBlockEndCond->DisplayName() : QString();
+}
+
+void TTagBlockCondition::SetBlockEnd(const QString& Value)
+{
+    if (!SyntOwner())
+        return;
+    if (IsLexerLoading()) {
+        FBlockEndName = Value;
+    } else {
+        Changing();
+        FBlockEndCond = SyntCollection()->ItemByName(Value);
+    }
+    Changed(false);
+}
+
+TTagBlockCondition* TTagBlockCondition::BlockEndCond() const
+{
+    return static_cast<TTagBlockCondition*>(FBlockEndCond.data());
+}
+
+void TTagBlockCondition::SetBlockEndCond(TTagBlockCondition* Value)
+{
+    if (FBlockEndCond == Value)
+        return;
+    Changing();
+    FBlockEndCond = Value;
+    Changed(false);
+}
+
+void TTagBlockCondition::SetGrammaRuleName(const QString& Value)
+{
+    if (FGrammaRuleName == Value)
+        return;
+    Changing();
+    FGrammaRuleName = Value;
+    ResolveGrammaRule();
+}
+
+void TTagBlockCondition::ResolveGrammaRule()
+{
+    const TSyntAnalyzer* lexer = SyntOwner();
+    FGrammaRule = lexer && !FGrammaRuleName.isEmpty() ? lexer->Gramma()->ParserRuleByName(FGrammaRuleName) : nullptr;
+}
+
+QString TTagBlockCondition::TreeItemStyle() const
+{
+    if (IsLexerLoading())
+        return FTreeItemStyle;
+    return SyntOwner() && FTreeItemStyleObj ? FTreeItemStyleObj->DisplayName() : QString();
+}
+
+void TTagBlockCondition::SetTreeItemStyle(const QString& Value)
+{
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (IsLexerLoading()) {
+        FTreeItemStyle = Value;
+    } else {
+        Changing();
+        FTreeItemStyleObj = lexer->Formats()->ItemByName(Value);
+    }
+    Changed(false);
+}
+
+QString TTagBlockCondition::TreeGroupStyle() const
+{
+    if (IsLexerLoading())
+        return FTreeGroupStyle;
+    return SyntOwner() && FTreeGroupStyleObj ? FTreeGroupStyleObj->DisplayName() : QString();
+}
+
+void TTagBlockCondition::SetTreeGroupStyle(const QString& Value)
+{
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (IsLexerLoading()) {
+        FTreeGroupStyle = Value;
+    } else {
+        Changing();
+        FTreeGroupStyleObj = lexer->Formats()->ItemByName(Value);
+    }
+    Changed(false);
+}
+
+void TTagBlockCondition::SetTreeItemStyleObj(TSyntaxFormat* Value)
+{
+    if (FTreeItemStyleObj == Value)
+        return;
+    Changing();
+    FTreeItemStyleObj = Value;
+    Changed(false);
+}
+
+void TTagBlockCondition::SetTreeGroupStyleObj(TSyntaxFormat* Value)
+{
+    if (FTreeGroupStyleObj == Value)
+        return;
+    Changing();
+    FTreeGroupStyleObj = Value;
+    Changed(false);
+}
+
+void TTagBlockCondition::SetPen(TPen* Value)
+{
+    if (Value && Value != FPen.get()) {
+        Changing();
+        FPen->Assign(Value);
+    }
+}
+
+void TTagBlockCondition::SetAutoCloseText(const QString& Value)
+{
+    SetField(FAutoCloseText, Value == QStringLiteral("\r\n") ? QString() : Value);
+}
+
+void TTagBlockCondition::Loaded()
+{
+    TRuleCollectionItem::Loaded();
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (!FBlockEndName.isEmpty())
+        FBlockEndCond = lexer->BlockRules()->ItemByName(FBlockEndName);
+    if (!FTreeItemStyle.isEmpty())
+        FTreeItemStyleObj = lexer->Formats()->ItemByName(FTreeItemStyle);
+    if (!FTreeGroupStyle.isEmpty())
+        FTreeGroupStyleObj = lexer->Formats()->ItemByName(FTreeGroupStyle);
+    FBlockEndName.clear();
+    FTreeItemStyle.clear();
+    FTreeGroupStyle.clear();
+}
+
+void TTagBlockCondition::AssignTo(TPersistent* Dest) const
+{
+    TRuleCollectionItem::AssignTo(Dest);
+    auto* dest = qobject_cast<TTagBlockCondition*>(Dest);
+    if (!dest)
+        return;
+    dest->SetBlockType(FBlockType);
+    dest->SetConditionList(FConditions.get());
+    dest->SetIdentIndex(FIdentIndex);
+    dest->SetLinePos(FLinePos);
+    dest->SetBlockOffset(FBlockOffset);
+    dest->SetBlockEnd(BlockEnd());
+    dest->SetEndOfTextClose(FEndOfTextClose);
+    dest->SetNotCollapsed(FNotCollapsed);
+    dest->SetSameIdent(FSameIdent);
+    dest->SetHighlight(FHighlight);
+    dest->SetInvertColors(FInvertColors);
+    dest->SetDisplayInTree(FDisplayInTree);
+    dest->SetNameFmt(FNameFmt);
+    dest->SetGroupFmt(FGroupFmt);
+    dest->SetRefToCondEnd(FRefToCondEnd);
+    dest->SetDynHighlight(FDynHighlight);
+    dest->SetHighlightPos(FHighlightPos);
+    dest->SetDynSelectMin(FDynSelectMin);
+    dest->SetCancelNextRules(FCancelNextRules);
+    dest->SetDrawStaple(FDrawStaple);
+    dest->SetGroupIndex(FGroupIndex);
+    dest->SetCollapseFmt(FCollapseFmt);
+    dest->OnBlockCheck = OnBlockCheck;
+    dest->SetSelfClose(FSelfClose);
+    dest->SetNoEndRule(FNoEndRule);
+    dest->SetGrammaRuleName(FGrammaRuleName);
+    dest->SetTokenType(FTokenType);
+    dest->SetTreeItemStyle(TreeItemStyle());
+    dest->SetTreeGroupStyle(TreeGroupStyle());
+    dest->SetTreeItemImage(FTreeItemImage);
+    dest->SetTreeGroupImage(FTreeGroupImage);
+    dest->SetPen(FPen.get());
+    dest->SetUseCustomPen(FUseCustomPen);
+    dest->SetIgnoreAsParent(FIgnoreAsParent);
+    dest->SetAutoCloseMode(FAutoCloseMode);
+    dest->SetAutoCloseText(FAutoCloseText);
+    dest->SetAutoCloseInternal(FAutoCloseInternal);
+}
+
+TBlockRuleCollection::TBlockRuleCollection(TComponent* SyntOwner)
+    : TSyntCollection(TCollectionItemClass::Of<TTagBlockCondition>(), SyntOwner)
+{
+}
+
+void TBlockRuleCollection::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    TSyntCollection::Notify(Item, Action);
+    if (Action != cnAdded)
+        if (auto* lexer = qobject_cast<TSyntAnalyzer*>(SyntOwner()))
+            lexer->StopClientsFinishing();
+}

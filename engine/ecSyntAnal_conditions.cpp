@@ -1,0 +1,259 @@
+#include "engine/ecSyntAnal_lexer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+int CompareTags(const QString& a, const QString& b, bool ignoreCase)
+{
+    return a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+// A group of four characters read as a hexadecimal number; 0 when any is not a digit.
+quint32 HexGroup(QStringView text)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    return ok && text.size() == 4 ? value : 0;
+}
+
+}  // namespace
+
+// ---- TSingleTagCondition ----
+
+TSingleTagCondition::TSingleTagCondition() : FTagList(std::make_unique<TStringList>())
+{
+    // A file sets the lines of the list directly ("TagList.Strings"): they are brought
+    // into the list's shape whichever way they arrive.
+    connect(FTagList.get(), &TStringList::Changed, this, [this] {
+        if (FNormalizing)
+            return;
+        NormalizeTags();
+        ReportChange();
+    });
+}
+
+TSingleTagCondition::~TSingleTagCondition() = default;
+
+void TSingleTagCondition::Changing() const
+{
+    if (auto* coll = qobject_cast<TConditionCollection*>(Collection()))
+        if (TTagBlockCondition* rule = coll->Rule())
+            if (TSyntAnalyzer* lexer = rule->SyntOwner())
+                lexer->StopClientsFinishing();
+}
+
+void TSingleTagCondition::ReportChange()
+{
+    FMasks.clear();
+    Changed(false);
+}
+
+void TSingleTagCondition::NormalizeTags()
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const QString& line : FTagList->Strings())
+        words += line.split(blanks, Qt::SkipEmptyParts);
+    std::stable_sort(words.begin(), words.end(),
+                     [this](const QString& a, const QString& b) { return CompareTags(a, b, FIgnoreCase) < 0; });
+    QStringList unique;
+    for (const QString& w : words)
+        if (unique.isEmpty() || CompareTags(unique.last(), w, FIgnoreCase) != 0)
+            unique << w;
+    FNormalizing = true;
+    FTagList->SetStrings(unique);
+    FNormalizing = false;
+}
+
+void TSingleTagCondition::SetTagList(TStringList* Value) { SetTags(Value ? Value->Strings() : QStringList()); }
+
+void TSingleTagCondition::SetTags(const QStringList& Lines)
+{
+    Changing();
+    FNormalizing = true;
+    FTagList->SetStrings(Lines);
+    FNormalizing = false;
+    NormalizeTags();
+    ReportChange();
+}
+
+bool TSingleTagCondition::HasTag(const QString& Text) const
+{
+    const QStringList& tags = FTagList->Strings();
+    int index = -1;
+    return ListBinarySearchBy(
+        int(tags.size()), [&](int i) { return CompareTags(tags[i], Text, FIgnoreCase); }, index);
+}
+
+void TSingleTagCondition::SetCondType(TTagConditionType Value)
+{
+    Changing();
+    FCondType = Value;
+    ReportChange();
+}
+
+void TSingleTagCondition::SetTokenTypes(uint Value)
+{
+    Changing();
+    FTokenTypes[0] = Value;
+    ReportChange();
+}
+
+QString TSingleTagCondition::TokenTypesEx() const
+{
+    QString text;
+    for (auto it = FTokenTypes.rbegin(); it != FTokenTypes.rend(); ++it)
+        text += QStringLiteral("%1").arg(*it, 8, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+void TSingleTagCondition::SetTokenTypesEx(const QString& Value)
+{
+    Changing();
+    const qsizetype words = Value.size() / 8;
+    if (words == 0) {
+        FTokenTypes.assign(1, 0);
+        return;
+    }
+    std::vector<quint32> set(size_t(words), 0);
+    const QStringView text(Value);
+    for (qsizetype i = 0; i < words; ++i) {
+        const QStringView word = text.mid(text.size() - 8 * (i + 1), 8);
+        set[size_t(i)] = HexGroup(word.left(4)) << 16 | HexGroup(word.mid(4));
+    }
+    FTokenTypes = std::move(set);
+}
+
+void TSingleTagCondition::SetIgnoreCase(bool Value)
+{
+    if (FIgnoreCase == Value)
+        return;
+    Changing();
+    FIgnoreCase = Value;
+    // The order (and which words count as the same) follows the case sensitivity.
+    NormalizeTags();
+    ReportChange();
+}
+
+bool TSingleTagCondition::HasTokenType(int TokenType) const
+{
+    if (TokenType < 0)
+        return false;
+    const size_t word = size_t(TokenType) / 32;
+    return word < FTokenTypes.size() && (FTokenTypes[word] >> (TokenType % 32) & 1u);
+}
+
+void TSingleTagCondition::ToggleTokenType(int TokenType)
+{
+    if (TokenType < 0)
+        return;
+    Changing();
+    const size_t word = size_t(TokenType) / 32;
+    const quint32 bit = 1u << (TokenType % 32);
+    if (HasTokenType(TokenType)) {
+        FTokenTypes[word] &= ~bit;
+        while (FTokenTypes.size() > 1 && FTokenTypes.back() == 0)
+            FTokenTypes.pop_back();
+    } else {
+        if (FTokenTypes.size() <= word)
+            FTokenTypes.resize(word + 1, 0);
+        FTokenTypes[word] |= bit;
+    }
+    ReportChange();
+}
+
+bool TSingleTagCondition::IsSingleTokenType() const
+{
+    for (size_t i = 0; i + 1 < FTokenTypes.size(); ++i)
+        if (FTokenTypes[i] != 0)
+            return false;
+    const quint32 top = FTokenTypes.back();
+    return top != 0 && (top & (top - 1)) == 0;
+}
+
+bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token)
+{
+    bool result = false;
+    if (!IsTokenSetEmpty()) {
+        result = HasTokenType(Token.TokenType());
+        if (FCondType == tcSkip)
+            return result;
+        if (!result)
+            return FCondType == tcNotEqual;
+    }
+    const QStringList& tags = FTagList->Strings();
+    if (tags.isEmpty())
+        return FCondType != tcNotEqual;
+    const QString text = Token.GetStr(Source);
+    switch (FCondType) {
+    case tcMask:
+    case tcStrictMask: {
+        if (FMasks.size() != size_t(tags.size())) {
+            FMasks.clear();
+            for (const QString& tag : tags) {
+                auto mask = std::make_unique<TecRegExpr>();
+                SetDefaultModifiers(mask.get());
+                mask->SetExpression(tag);
+                FMasks.push_back(std::move(mask));
+            }
+        }
+        for (size_t i = 0; i < FMasks.size(); ++i) {
+            TecRegExpr* mask = FMasks[i].get();
+            if (mask->IsInvalid())
+                return i == 0 ? result : false;
+            const int length = mask->MatchLength(text, 1);
+            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size())
+                return true;
+        }
+        return false;
+    }
+    case tcNotEqual: return !HasTag(text);
+    case tcEqual:
+    case tcSkip: return HasTag(text);
+    }
+    return false;
+}
+
+void TSingleTagCondition::AssignTo(TPersistent* Dest) const
+{
+    auto* dest = qobject_cast<TSingleTagCondition*>(Dest);
+    if (!dest) {
+        TCollectionItem::AssignTo(Dest);
+        return;
+    }
+    dest->SetCondType(FCondType);
+    dest->SetTokenTypesEx(TokenTypesEx());
+    dest->SetTags(FTagList->Strings());
+    dest->SetIgnoreCase(FIgnoreCase);
+}
+
+// ---- TConditionCollection ----
+
+TConditionCollection::TConditionCollection(TTagBlockCondition* AOwner)
+    : TCollection(TCollectionItemClass::Of<TSingleTagCondition>(), AOwner), FRule(AOwner)
+{
+}
+
+TSingleTagCondition* TConditionCollection::Add()
+{
+    if (FRule)
+        if (TSyntAnalyzer* lexer = FRule->SyntOwner())
+            lexer->StopClientsFinishing();
+    return static_cast<TSingleTagCondition*>(TCollection::Add());
+}
+
+void TConditionCollection::Update(TCollectionItem* Item)
+{
+    TCollection::Update(Item);
+    if (OnChange)
+        OnChange(this);
+}
+
+void TConditionCollection::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    TCollection::Notify(Item, Action);
+    if (Action != cnAdded && FRule)
+        if (TSyntAnalyzer* lexer = FRule->SyntOwner())
+            lexer->StopClientsFinishing();
+}

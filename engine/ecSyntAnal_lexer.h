@@ -1,0 +1,419 @@
+#pragma once
+// The lexer: the complete description of one language (styles, token, block and
+// sub-lexer rules, code templates, grammar, token type names, analysis options). It holds
+// no analysis of its own: every document that uses it has its own analysis (a
+// TLexerClient), listed here so that any change of a rule or style throws away and
+// restarts every one of them, also in the lexers that embed this one (its masters).
+
+#include "engine/ecLoadable.h"
+#include "engine/ecSyntAnal_rules.h"
+#include "engine/ecSyntGramma.h"
+#include "platform/FontCharset.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <optional>
+
+class TSyntaxManager;
+
+// ---- sub-lexer rules ----
+
+class TSubAnalyzerRule : public TRuleCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(QString StartExpression READ StartExpression WRITE SetStartExpression)
+    Q_PROPERTY(QString EndExpression READ EndExpression WRITE SetEndExpression)
+    Q_PROPERTY(TSyntAnalyzer* SyntAnalyzer READ SyntAnalyzer WRITE SetSyntAnalyzer)
+    Q_PROPERTY(bool FromTextBegin READ FromTextBegin WRITE SetFromTextBegin)
+    Q_CLASSINFO("default:FromTextBegin", "False")
+    Q_PROPERTY(bool ToTextEnd READ ToTextEnd WRITE SetToTextEnd)
+    Q_CLASSINFO("default:ToTextEnd", "False")
+    Q_PROPERTY(bool IncludeBounds READ IncludeBounds WRITE SetIncludeBounds)
+    Q_CLASSINFO("default:IncludeBounds", "False")
+
+public:
+    TSubAnalyzerRule();
+    ~TSubAnalyzerRule() override;
+
+    QString GetItemBaseName() const override { return QStringLiteral("Sub lexer rule"); }
+    // Either expression does not compile or ran out of its step budget.
+    bool GetIsInvalid() const override;
+
+    // Lengths of the start and end matches anchored at the 1-based `Pos`; 0 for none and
+    // for any failure of the expression.
+    int MatchStart(QStringView Source, int Pos);
+    int MatchEnd(QStringView Source, int Pos);
+
+    QString StartExpression() const { return FStartRegExpr->Expression(); }
+    void SetStartExpression(const QString& Value);
+    QString EndExpression() const { return FEndRegExpr->Expression(); }
+    void SetEndExpression(const QString& Value);
+    TSyntAnalyzer* SyntAnalyzer() const { return FSyntAnalyzer; }
+    // Keeps the master lists in step; the rule's own lexer is refused.
+    void SetSyntAnalyzer(TSyntAnalyzer* Value);
+    bool FromTextBegin() const { return FFromTextBegin; }
+    void SetFromTextBegin(bool Value);
+    bool ToTextEnd() const { return FToTextEnd; }
+    void SetToTextEnd(bool Value);
+    bool IncludeBounds() const { return FIncludeBounds; }
+    void SetIncludeBounds(bool Value);
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+
+private:
+    friend class TSubAnalyzerRules;
+    friend class TSyntAnalyzer;
+    // Whether another rule of the collection uses `Lexer`.
+    bool OtherRuleUses(const TSyntAnalyzer* Lexer) const;
+    // Leaves the sub-lexer without a notice (the rule is leaving its collection).
+    void DropSubLexer();
+
+    std::unique_ptr<TecRegExpr> FStartRegExpr;
+    std::unique_ptr<TecRegExpr> FEndRegExpr;
+    QPointer<TSyntAnalyzer> FSyntAnalyzer;
+    bool FFromTextBegin = false;
+    bool FToTextEnd = false;
+    bool FIncludeBounds = false;
+    bool FStartBudgetExceeded = false;
+    bool FEndBudgetExceeded = false;
+};
+
+class TSubAnalyzerRules : public TSyntCollection {
+    Q_OBJECT
+
+public:
+    explicit TSubAnalyzerRules(TComponent* SyntOwner = nullptr);
+    TSubAnalyzerRule* Add() { return static_cast<TSubAnalyzerRule*>(TCollection::Add()); }
+    TSubAnalyzerRule* Items(int Index) const { return static_cast<TSubAnalyzerRule*>(TCollection::Items(Index)); }
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+};
+
+// ---- code templates ----
+
+class TCodeTemplate : public TCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(QString Description READ Description WRITE SetDescription)
+    Q_PROPERTY(TStringList* Code READ Code WRITE SetCode)
+    Q_PROPERTY(bool Advanced READ Advanced WRITE SetAdvanced)
+    Q_CLASSINFO("default:Advanced", "False")
+
+public:
+    TCodeTemplate();
+    ~TCodeTemplate() override;
+
+    QString GetDisplayName() const override { return FName; }
+    void SetDisplayName(const QString& Value) override { SetName(Value); }
+
+    QString Name() const { return FName; }
+    void SetName(const QString& Value);
+    QString Description() const { return FDescription; }
+    void SetDescription(const QString& Value);
+    TStringList* Code() const { return FCode.get(); }
+    void SetCode(TStringList* Value);
+    bool Advanced() const { return FAdvanced; }
+    void SetAdvanced(bool Value);
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+
+private:
+    std::unique_ptr<TStringList> FCode;
+    QString FDescription;
+    QString FName;
+    bool FAdvanced = false;
+};
+
+class TCodeTemplates : public TCollection {
+    Q_OBJECT
+
+public:
+    explicit TCodeTemplates(QObject* Owner = nullptr);
+    TCodeTemplate* Add() { return static_cast<TCodeTemplate*>(TCollection::Add()); }
+    TCodeTemplate* Items(int Index) const { return static_cast<TCodeTemplate*>(TCollection::Items(Index)); }
+    // The first template of that name, ignoring letter case; none when there is none.
+    TCodeTemplate* FindTemplate(const QString& Name) const;
+};
+
+// ---- the lexer ----
+
+class TSyntAnalyzer : public TLoadableComponent {
+    Q_OBJECT
+    Q_PROPERTY(TStylesCollection* Formats READ Formats WRITE SetFormats)
+    Q_PROPERTY(TTokenRuleCollection* TokenRules READ TokenRules WRITE SetTokenRules)
+    Q_PROPERTY(TBlockRuleCollection* BlockRules READ BlockRules WRITE SetBlockRules)
+    Q_PROPERTY(TCodeTemplates* CodeTemplates READ CodeTemplates WRITE SetCodeTemplates)
+    Q_PROPERTY(TSubAnalyzerRules* SubAnalyzers READ SubAnalyzers WRITE SetSubAnalyzers)
+    Q_PROPERTY(TStringList* SampleText READ SampleText WRITE SetSampleText)
+    Q_PROPERTY(TStringList* TokenTypeNames READ TokenTypeNames WRITE SetTokenTypeNames)
+    Q_PROPERTY(TGrammaAnalyzer* Gramma READ Gramma WRITE SetGramma)
+    Q_PROPERTY(QString MarkedBlockStyle READ MarkedBlockStyle WRITE SetMarkedBlockStyle)
+    Q_PROPERTY(QString SearchMatchStyle READ SearchMatchStyle WRITE SetSearchMatchStyle)
+    Q_PROPERTY(QString CurrentLineStyle READ CurrentLineStyle WRITE SetCurrentLineStyle)
+    Q_PROPERTY(QString DefaultStyleName READ DefaultStyleName WRITE SetDefaultStyleName)
+    Q_PROPERTY(QString CollapseStyleName READ CollapseStyleName WRITE SetCollapseStyleName)
+    Q_PROPERTY(QString Extentions READ Extentions WRITE SetExtentions)
+    Q_PROPERTY(QString LexerName READ LexerName WRITE SetLexerName)
+    Q_PROPERTY(bool SkipSpaces READ SkipSpaces WRITE SetSkipSpaces)
+    Q_CLASSINFO("default:SkipSpaces", "True")
+    Q_PROPERTY(int FullRefreshSize READ FullRefreshSize WRITE SetFullRefreshSize)
+    Q_CLASSINFO("default:FullRefreshSize", "0")
+    Q_PROPERTY(TStringList* Notes READ Notes WRITE SetNotes)
+    Q_PROPERTY(bool Internal READ Internal WRITE SetInternal)
+    Q_CLASSINFO("default:Internal", "False")
+    Q_PROPERTY(bool RestartFromLineStart READ RestartFromLineStart WRITE SetRestartFromLineStart)
+    Q_CLASSINFO("default:RestartFromLineStart", "False")
+    Q_PROPERTY(bool ParseEndOfLine READ ParseEndOfLine WRITE SetParseEndOfLine)
+    Q_CLASSINFO("default:ParseEndOfLine", "False")
+    Q_PROPERTY(QString LineComment READ LineComment WRITE SetLineComment)
+    Q_PROPERTY(bool AlwaysSyncBlockAnal READ AlwaysSyncBlockAnal WRITE SetAlwaysSyncBlockAnal)
+    Q_CLASSINFO("default:AlwaysSyncBlockAnal", "False")
+    Q_PROPERTY(uint IdleAppendDelay READ IdleAppendDelay WRITE SetIdleAppendDelay)
+    Q_CLASSINFO("default:IdleAppendDelay", "200")
+    Q_PROPERTY(uint IdleAppendDelayInit READ IdleAppendDelayInit WRITE SetIdleAppendDelayInit)
+    Q_CLASSINFO("default:IdleAppendDelayInit", "50")
+    Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
+
+public:
+    using TNotifyEvent = std::function<void(QObject* Sender)>;
+    // (Client, text range, in/out start and end token indexes); called by the finishing work.
+    using TBoundDefEvent = std::function<void(TLexerClient* Sender, TTextRange* Range, int& sIdx, int& eIdx)>;
+    // (Client, text, 1-based position, in/out token length, in/out rule).
+    using TParseTokenEvent =
+        std::function<void(TLexerClient* Client, QStringView Text, int Pos, int& TokenLength, TTokenRule*& Rule)>;
+
+    Q_INVOKABLE explicit TSyntAnalyzer(QObject* AOwner = nullptr);
+    ~TSyntAnalyzer() override;
+
+    // --- collections and lines
+    TStylesCollection* Formats() const { return FFormats.get(); }
+    void SetFormats(TStylesCollection* Value);
+    TTokenRuleCollection* TokenRules() const { return FTokenRules.get(); }
+    void SetTokenRules(TTokenRuleCollection* Value);
+    TBlockRuleCollection* BlockRules() const { return FBlockRules.get(); }
+    void SetBlockRules(TBlockRuleCollection* Value);
+    TCodeTemplates* CodeTemplates() const { return FCodeTemplates.get(); }
+    void SetCodeTemplates(TCodeTemplates* Value);
+    TSubAnalyzerRules* SubAnalyzers() const { return FSubAnalyzers.get(); }
+    void SetSubAnalyzers(TSubAnalyzerRules* Value);
+    TStringList* SampleText() const { return FSampleText.get(); }
+    void SetSampleText(TStringList* Value);
+    TStringList* TokenTypeNames() const { return FTokenTypeNames.get(); }
+    void SetTokenTypeNames(TStringList* Value);
+    TStringList* Notes() const { return FNotes.get(); }
+    void SetNotes(TStringList* Value);
+    TGrammaAnalyzer* Gramma() const { return FGrammaParser.get(); }
+    void SetGramma(TGrammaAnalyzer* Value);
+
+    // --- special styles
+    TSyntaxFormat* MarkedBlock() const { return FMarkedBlock; }
+    TSyntaxFormat* SearchMatch() const { return FSearchMatch; }
+    TSyntaxFormat* CurrentLine() const { return FCurrentLine; }
+    TSyntaxFormat* DefStyle() const { return FDefStyle; }
+    TSyntaxFormat* CollapseStyle() const { return FCollapseStyle; }
+    // Each repaints the clients and sends the change notice when the style differs.
+    void SetMarkedBlock(TSyntaxFormat* Value);
+    void SetSearchMatch(TSyntaxFormat* Value);
+    void SetCurrentLine(TSyntaxFormat* Value);
+    void SetDefStyle(TSyntaxFormat* Value);
+    void SetCollapseStyle(TSyntaxFormat* Value);
+    QString MarkedBlockStyle() const { return StyleNameOf(FMarkedBlock, FMarkedBlockName); }
+    void SetMarkedBlockStyle(const QString& Value);
+    QString SearchMatchStyle() const { return StyleNameOf(FSearchMatch, FSearchMatchName); }
+    void SetSearchMatchStyle(const QString& Value);
+    QString CurrentLineStyle() const { return StyleNameOf(FCurrentLine, FCurrentLineName); }
+    void SetCurrentLineStyle(const QString& Value);
+    QString DefaultStyleName() const { return StyleNameOf(FDefStyle, FDefStyleName); }
+    void SetDefaultStyleName(const QString& Value);
+    QString CollapseStyleName() const { return StyleNameOf(FCollapseStyle, FCollapseStyleName); }
+    void SetCollapseStyleName(const QString& Value);
+
+    // --- plain properties
+    QString Extentions() const { return FExtentions; }
+    void SetExtentions(const QString& Value) { SetPlain(FExtentions, Value); }
+    QString LexerName() const { return FLexerName; }
+    void SetLexerName(const QString& Value) { SetPlain(FLexerName, Value); }
+    bool SkipSpaces() const { return FSkipSpaces; }
+    void SetSkipSpaces(bool Value);
+    int FullRefreshSize() const { return FFullRefreshSize; }
+    void SetFullRefreshSize(int Value) { SetPlain(FFullRefreshSize, Value); }
+    bool Internal() const { return FInternal; }
+    void SetInternal(bool Value) { SetPlain(FInternal, Value); }
+    bool RestartFromLineStart() const { return FRestartFromLineStart; }
+    void SetRestartFromLineStart(bool Value) { SetPlain(FRestartFromLineStart, Value); }
+    bool ParseEndOfLine() const { return FParseEndOfLine; }
+    void SetParseEndOfLine(bool Value);
+    QString LineComment() const { return FLineComment; }
+    void SetLineComment(const QString& Value) { SetPlain(FLineComment, Value); }
+    bool AlwaysSyncBlockAnal() const { return FAlwaysSyncBlockAnal; }
+    void SetAlwaysSyncBlockAnal(bool Value);
+    uint IdleAppendDelay() const { return FIdleAppendDelay; }
+    void SetIdleAppendDelay(uint Value) { SetPlain(FIdleAppendDelay, Value); }
+    uint IdleAppendDelayInit() const { return FIdleAppendDelayInit; }
+    void SetIdleAppendDelayInit(uint Value) { SetPlain(FIdleAppendDelayInit, Value); }
+    TFontCharset Charset() const { return FCharset; }
+    void SetCharset(TFontCharset Value);
+
+    // --- clients and masters
+    const QList<TLexerClient*>& Clients() const { return FClientList; }
+    int ClientCount() const { return int(FClientList.size()); }
+    // Clear and IdleAppend of every client, then of every master; then UpdateClients.
+    void ClearClientContents();
+    // FormatChanged of every client, then of every master.
+    void UpdateClients();
+    // Stops the finishing work of every client of this lexer and of every lexer that
+    // embeds it, directly or through others.
+    void StopClientsFinishing();
+    void AddMasterLexer(TSyntAnalyzer* SyntAnal);
+    void RemoveMasterLexer(TSyntAnalyzer* SyntAnal);
+    QList<TSyntAnalyzer*> Masters() const;
+
+    // --- dialogs
+    // The style dialog (Customize) and the full lexer dialog (CustomizeLexer) on a copy;
+    // true when the user confirmed and this lexer took the copy.
+    bool Customize();
+    bool CustomizeLexer();
+
+    // --- analysis steps
+    // The token at the 1-based APos, or none.
+    virtual std::optional<TSyntToken> GetToken(TLexerClient* Client, QStringView Source, int APos, bool OnlyGlobal);
+    // The tag-detection step, after each new token while blocks are analysed separately.
+    virtual void DetectTags(TLexerClient* Client, QStringView Source, bool OnlyGlobal);
+    // The block-rule step over the first N tokens (-1: all); full analyses only.
+    virtual void CheckBlockRules(TLexerClient* Client, QStringView Source, bool OnlyGlobal, int N = -1);
+    // Whether block rules may run after the tokens instead of with each token.
+    bool IsSeparateBlocks();
+    // Forgets the cached answer here and in every lexer that embeds this one.
+    void ResetSeparateBlocks();
+    // 0 not known, 1 separate, 2 not separate (the incremental analysis forces 2 while it
+    // parses everything at once).
+    int SeparateBlocksCache() const { return FSeparateBlocks; }
+    void SetSeparateBlocksCache(int Value) { FSeparateBlocks = Value; }
+
+    void CompileGramma();
+
+    // From another lexer: every property, rule and style; events and masters stay.
+    void Assign(const TPersistent* Source) override;
+    void Loaded() override;
+    // A failed load leaves the lexer as it was (it reads into a copy first).
+    void LoadFromStream(QIODevice& Stream) override;
+
+    // Base followed by the first number from 1 that no component of the owner uses as a
+    // name; Base + "1" without an owner.
+    QString GetUniqueComponentName(const QString& Base) const;
+
+    // --- events
+    TNotifyEvent OnChange;
+    TBoundDefEvent OnGetCollapseRange;
+    TBoundDefEvent OnGetStapleRange;
+    TBoundDefEvent OnCloseTextRange;
+    TParseTokenEvent OnParseToken;
+
+protected:
+    void Notification(QObject* AComponent, TOperation Operation) override;
+    // Fires OnChange; also counts as a change of the lexer.
+    void Change();
+    // Something of the lexer changed (with or without a notice); a library lexer tells its
+    // library.
+    virtual void Modified() {}
+
+private:
+    friend class TLexerClient;
+    friend class TSubAnalyzerRule;
+    friend class TRuleCollectionItem;
+    friend class TSingleTagCondition;
+
+    QString StyleNameOf(const QPointer<TSyntaxFormat>& Style, const QString& LoadingName) const;
+    template <typename T>
+    void SetPlain(T& Field, const T& Value)
+    {
+        if (Field == Value)
+            return;
+        Field = Value;
+        Modified();
+    }
+    bool IsLoading() const { return ComponentState().testFlag(csLoading); }
+    void AttachHandlers();
+    void DetachHandlers();
+    void FormatsChanged(TSyntCollectionItem* Item);
+    void BlocksChanged(TSyntCollectionItem* Item);
+    void TokenRulesChanged();
+    void SubLexerRulesChanged();
+    void ClearStaleStyleRefs();
+    void ClearStaleBlockRefs();
+    void CollectMasters(QList<TSyntAnalyzer*>& Result, QSet<const TSyntAnalyzer*>& Seen);
+    bool OwnBlocksAreSeparate() const;
+    void RegisterClient(TLexerClient* Client);
+    void UnregisterClient(TLexerClient* Client);
+
+    QList<TLexerClient*> FClientList;
+    QList<QPointer<TSyntAnalyzer>> FMasters;
+    std::unique_ptr<TStringList> FSampleText;
+    std::unique_ptr<TStylesCollection> FFormats;
+    std::unique_ptr<TTokenRuleCollection> FTokenRules;
+    std::unique_ptr<TBlockRuleCollection> FBlockRules;
+    std::unique_ptr<TCodeTemplates> FCodeTemplates;
+    QString FExtentions;
+    QString FLexerName;
+    bool FCoping = false;
+    bool FUpdating = false;
+    bool FSkipSpaces = true;
+    std::unique_ptr<TSubAnalyzerRules> FSubAnalyzers;
+    std::unique_ptr<TStringList> FTokenTypeNames;
+    int FFullRefreshSize = 0;
+    QPointer<TSyntaxFormat> FMarkedBlock;
+    QString FMarkedBlockName;
+    QPointer<TSyntaxFormat> FSearchMatch;
+    QString FSearchMatchName;
+    QPointer<TSyntaxFormat> FCurrentLine;
+    QString FCurrentLineName;
+    QPointer<TSyntaxFormat> FDefStyle;
+    QString FDefStyleName;
+    QPointer<TSyntaxFormat> FCollapseStyle;
+    QString FCollapseStyleName;
+    std::unique_ptr<TStringList> FNotes;
+    bool FInternal = false;
+    bool FRestartFromLineStart = false;
+    bool FParseEndOfLine = false;
+    std::unique_ptr<TGrammaAnalyzer> FGrammaParser;
+    QString FLineComment;
+    int FSeparateBlocks = 0;
+    bool FAlwaysSyncBlockAnal = false;
+    uint FIdleAppendDelayInit = 50;
+    uint FIdleAppendDelay = 200;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    bool FStopping = false;
+};
+
+// A lexer of the lexer library: streamed as a child of its library, which it joins
+// through SetParentComponent and leaves on destruction.
+class TLibSyntAnalyzer : public TSyntAnalyzer {
+    Q_OBJECT
+
+public:
+    // With a library as owner, the lexer is owned by the library's owner (and joins the
+    // library only through SetParentComponent).
+    Q_INVOKABLE explicit TLibSyntAnalyzer(QObject* AOwner = nullptr);
+    ~TLibSyntAnalyzer() override;
+
+    TSyntaxManager* Parent() const;
+    void SetParentComponent(QObject* Value) override;
+    QObject* GetParentComponent() const override;
+    bool HasParent() const override { return true; }
+
+    // Reports a failure in the "Lexer loading error" box and goes no further; the lexer
+    // stays as it was.
+    void LoadFromStream(QIODevice& Stream) override;
+
+protected:
+    void Modified() override;
+
+private:
+    QPointer<TSyntaxManager> FParent;
+};
+
+// Registers the classes lexer and library files may hold (once; later calls do nothing).
+void RegisterLexerClasses();

@@ -1,0 +1,242 @@
+#include "engine/ecSyntAnal_lexer.h"
+
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils.h"
+#include "platform/ExceptionReport.h"
+
+// ---- records ----
+
+TSyntToken::TSyntToken(TRuleCollectionItem* ARule, int AStartPos, int AEndPos)
+    : FStartPos(AStartPos), FEndPos(AEndPos), FRule(ARule)
+{
+    if (auto* rule = qobject_cast<TTokenRule*>(ARule))
+        FTokenType = rule->TokenType();
+}
+
+TSyntaxFormat* TSyntToken::Style() const { return FRule ? FRule->Style() : nullptr; }
+
+QString TSyntToken::GetStr(QStringView Source) const
+{
+    const qsizetype start = std::clamp<qsizetype>(FStartPos, 0, Source.size());
+    const qsizetype end = std::clamp<qsizetype>(FEndPos, start, Source.size());
+    return Source.mid(start, end - start).toString();
+}
+
+int TTextRange::Level() const
+{
+    int level = 0;
+    for (const TTextRange* r = FParent; r; r = r->FParent)
+        ++level;
+    return level;
+}
+
+bool TTextRange::IsParent(const TTextRange* Range) const
+{
+    for (const TTextRange* r = FParent; r; r = r->FParent)
+        if (r == Range)
+            return true;
+    return false;
+}
+
+// ---- clients ----
+
+TLexerClient::TLexerClient(TSyntAnalyzer* AOwner) : FOwner(AOwner)
+{
+    if (FOwner)
+        FOwner->RegisterClient(this);
+}
+
+TLexerClient::~TLexerClient()
+{
+    if (FOwner)
+        FOwner->UnregisterClient(this);
+}
+
+// ---- rules ----
+
+void SetDefaultModifiers(TecRegExpr* Expression)
+{
+    Expression->SetModifierI(true);
+    Expression->SetModifierG(true);
+    Expression->SetModifierS(false);
+    Expression->SetModifierM(true);
+    Expression->SetModifierX(true);
+    Expression->SetModifierR(false);
+}
+
+TSyntAnalyzer* TRuleCollectionItem::SyntOwner() const
+{
+    const TSyntCollection* coll = SyntCollection();
+    return coll ? qobject_cast<TSyntAnalyzer*>(coll->SyntOwner()) : nullptr;
+}
+
+bool TRuleCollectionItem::IsLexerLoading() const
+{
+    const TSyntAnalyzer* lexer = SyntOwner();
+    return lexer && lexer->ComponentState().testFlag(csLoading);
+}
+
+void TRuleCollectionItem::Changing() const
+{
+    if (TSyntAnalyzer* lexer = SyntOwner())
+        lexer->StopClientsFinishing();
+}
+
+QString TRuleCollectionItem::StyleName() const
+{
+    if (IsLexerLoading())
+        return FStyleName;
+    return SyntOwner() && FFormat ? FFormat->DisplayName() : QString();
+}
+
+void TRuleCollectionItem::SetStyleName(const QString& Value)
+{
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (IsLexerLoading()) {
+        FStyleName = Value;
+    } else {
+        Changing();
+        FFormat = lexer->Formats()->ItemByName(Value);
+    }
+    Changed(false);
+}
+
+QString TRuleCollectionItem::BlockName() const
+{
+    if (IsLexerLoading())
+        return FBlockName;
+    return SyntOwner() && FBlock ? FBlock->DisplayName() : QString();
+}
+
+void TRuleCollectionItem::SetBlockName(const QString& Value)
+{
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (IsLexerLoading()) {
+        FBlockName = Value;
+        return;
+    }
+    Changing();
+    FBlock = lexer->BlockRules()->ItemByName(Value);
+    Changed(false);
+}
+
+void TRuleCollectionItem::SetStyle(TSyntaxFormat* Value)
+{
+    if (FFormat == Value)
+        return;
+    Changing();
+    FFormat = Value;
+    Changed(false);
+}
+
+TTagBlockCondition* TRuleCollectionItem::Block() const { return static_cast<TTagBlockCondition*>(FBlock.data()); }
+
+void TRuleCollectionItem::SetBlock(TTagBlockCondition* Value)
+{
+    if (FBlock == Value)
+        return;
+    Changing();
+    FBlock = Value;
+    Changed(false);
+}
+
+void TRuleCollectionItem::Loaded()
+{
+    TSyntAnalyzer* lexer = SyntOwner();
+    if (!lexer)
+        return;
+    if (!FStyleName.isEmpty())
+        FFormat = lexer->Formats()->ItemByName(FStyleName);
+    if (!FBlockName.isEmpty())
+        FBlock = lexer->BlockRules()->ItemByName(FBlockName);
+    FStyleName.clear();
+    FBlockName.clear();
+}
+
+void TRuleCollectionItem::AssignTo(TPersistent* Dest) const
+{
+    TSyntCollectionItem::AssignTo(Dest);
+    auto* dest = qobject_cast<TRuleCollectionItem*>(Dest);
+    if (!dest)
+        return;
+    dest->SetStyleName(StyleName());
+    dest->SetBlockName(BlockName());
+    dest->SetStrictParent(FStrictParent);
+    dest->SetNotParent(FNotParent);
+    dest->SetAlwaysEnabled(FAlwaysEnabled);
+    dest->SetStatesAbsent(FStatesAbsent);
+    dest->SetStatesAdd(FStatesAdd);
+    dest->SetStatesRemove(FStatesRemove);
+    dest->SetStatesPresent(FStatesPresent);
+}
+
+// ---- token rules ----
+
+TTokenRule::TTokenRule() : FRegExpr(std::make_unique<TecRegExpr>()) { SetDefaultModifiers(FRegExpr.get()); }
+
+TTokenRule::~TTokenRule() = default;
+
+void TTokenRule::AddedToCollection()
+{
+    TRuleCollectionItem::AddedToCollection();
+    if (const TSyntAnalyzer* lexer = SyntOwner())
+        FRegExpr->SetCodePage(uint(CharsetToCodePage(lexer->Charset().Value())));
+}
+
+bool TTokenRule::GetIsInvalid() const { return FBudgetExceeded || FRegExpr->IsInvalid(); }
+
+int TTokenRule::Match(QStringView Source, int Pos)
+{
+    // An expression of a file the user imported must never stop the analysis.
+    try {
+        const int length = FRegExpr->MatchLength(Source, Pos);
+        if (FRegExpr->BudgetExceeded())
+            FBudgetExceeded = true;
+        return length > 0 ? length : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void TTokenRule::SetExpression(const QString& Value)
+{
+    Changing();
+    try {
+        FRegExpr->SetExpression(Value);
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+    FBudgetExceeded = false;
+    Changed(false);
+}
+
+void TTokenRule::AssignTo(TPersistent* Dest) const
+{
+    TRuleCollectionItem::AssignTo(Dest);
+    auto* dest = qobject_cast<TTokenRule*>(Dest);
+    if (!dest)
+        return;
+    dest->SetTokenType(FTokenType);
+    dest->SetExpression(Expression());
+    dest->OnMatchToken = OnMatchToken;
+    dest->OnMouseClick = OnMouseClick;
+    dest->SetColumnFrom(FColumnFrom);
+    dest->SetColumnTo(FColumnTo);
+}
+
+TTokenRuleCollection::TTokenRuleCollection(TComponent* SyntOwner)
+    : TSyntCollection(TCollectionItemClass::Of<TTokenRule>(), SyntOwner)
+{
+}
+
+void TTokenRuleCollection::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    TSyntCollection::Notify(Item, Action);
+    if (Action != cnAdded)
+        if (auto* lexer = qobject_cast<TSyntAnalyzer*>(SyntOwner()))
+            lexer->StopClientsFinishing();
+}

@@ -1,0 +1,656 @@
+#pragma once
+// Lexer rules: what every rule shares (a style and a parent block by name, a restriction
+// to the inside or outside of that block, conditions on and changes to the 32-bit parser
+// state), token rules (a regular expression giving a token type and a style), tag
+// conditions (one step of a backward look over the newest tokens) and block rules (a
+// sequence of tag conditions that marks a token, asks for a separator line, opens or
+// closes a text range). Also the token and text-range records the rules produce, and the
+// analysis interface (TLexerClient) through which a lexer's steps read and change the
+// tokens of one document.
+
+#include "engine/ecLists.h"
+#include "engine/ecStringList.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "engine/ecZRegExpr.h"
+#include "platform/Pen.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TSyntAnalyzer;
+class TTagBlockCondition;
+class TTokenRule;
+class TRuleCollectionItem;
+class TSyntMemoStrings;
+class TParserRule;
+
+namespace ecRuleTypes {
+Q_NAMESPACE
+
+enum TTagConditionType { tcEqual, tcNotEqual, tcMask, tcSkip, tcStrictMask };
+Q_ENUM_NS(TTagConditionType)
+
+enum TTagBlockType { btTagDetect, btLineBreak, btRangeStart, btRangeEnd };
+Q_ENUM_NS(TTagBlockType)
+
+enum TLineBreakPos { lbTop, lbBottom };
+Q_ENUM_NS(TLineBreakPos)
+
+enum TDynamicHighlight { dhNone, dhBound, dhRangeNoBound, dhRange, dhFullBound };
+Q_ENUM_NS(TDynamicHighlight)
+
+enum THighlightPos { cpAny, cpBound, cpBoundTag, cpRange, cpBoundTagBegin, cpOutOfRange };
+Q_ENUM_NS(THighlightPos)
+
+enum TAutoCloseMode { acmDisabled, acmCloseNearest, acmCloseOpened };
+Q_ENUM_NS(TAutoCloseMode)
+
+}  // namespace ecRuleTypes
+
+using ecRuleTypes::TAutoCloseMode;
+using ecRuleTypes::TDynamicHighlight;
+using ecRuleTypes::THighlightPos;
+using ecRuleTypes::TLineBreakPos;
+using ecRuleTypes::TTagBlockType;
+using ecRuleTypes::TTagConditionType;
+using enum ecRuleTypes::TAutoCloseMode;
+using enum ecRuleTypes::TDynamicHighlight;
+using enum ecRuleTypes::THighlightPos;
+using enum ecRuleTypes::TLineBreakPos;
+using enum ecRuleTypes::TTagBlockType;
+using enum ecRuleTypes::TTagConditionType;
+
+// ---- records ----
+
+// One token: offsets into the text (end excluded), a token type and the rule that made it
+// (a block rule that classified it later replaces that rule). Kept by value.
+class TSyntToken {
+public:
+    TSyntToken() = default;
+    // Takes the token type of a token rule; any other rule gives type 0.
+    TSyntToken(TRuleCollectionItem* ARule, int AStartPos, int AEndPos);
+
+    int StartPos() const { return FStartPos; }
+    int EndPos() const { return FEndPos; }
+    int Size() const { return FEndPos - FStartPos; }
+    int TokenType() const { return FTokenType; }
+    TRuleCollectionItem* Rule() const { return FRule; }
+    // The rule's style; none without a rule.
+    TSyntaxFormat* Style() const;
+    // The token's characters, cut from the whole text it was made from.
+    QString GetStr(QStringView Source) const;
+
+    void SetStartPos(int Value) { FStartPos = Value; }
+    void SetEndPos(int Value) { FEndPos = Value; }
+    void SetTokenType(int Value) { FTokenType = Value; }
+    void SetRule(TRuleCollectionItem* Value) { FRule = Value; }
+
+private:
+    int FStartPos = 0;
+    int FEndPos = 0;
+    int FTokenType = 0;
+    TRuleCollectionItem* FRule = nullptr;
+};
+
+// One block opened by a range-start rule: token indexes of its first and last token (-1
+// while open), of the token that names it and of the tokens the opening and closing
+// matches ended at; sorted by the character position of its first token.
+class TTextRange : public TSortedItem {
+public:
+    TTextRange(int AStartIdx, int AStartPos) : FStart(AStartIdx), FStartPos(AStartPos) {}
+
+    int GetKey() const override { return FStartPos; }
+    bool IsClosed() const { return FEnd != -1; }
+    // Ancestors reached through Parent.
+    int Level() const;
+    bool IsParent(const TTextRange* Range) const;
+
+    TTagBlockCondition* Rule() const { return FRule; }
+    int StartIdx() const { return FStart; }
+    int EndIdx() const { return FEnd; }
+    int IdentIdx() const { return FIdent; }
+    int StartPos() const { return FStartPos; }
+    TTextRange* Parent() const { return FParent; }
+    int CondIndex() const { return FCondIndex; }
+    int EndCondIndex() const { return FEndCondIndex; }
+    int Index() const { return FIndex; }
+
+    TTagBlockCondition* FRule = nullptr;
+    int FStart;
+    int FEnd = -1;
+    int FIdent = 0;
+    int FStartPos;
+    TTextRange* FParent = nullptr;
+    int FCondIndex = 0;
+    int FEndCondIndex = -1;
+    int FIndex = -1;
+};
+
+// ---- the analysis as the lexer's steps see it ----
+
+// The analysis of one document that a lexer made for one of its clients. The parser
+// results and the incremental analysis built on them derive from it: construction adds
+// it to the lexer's client list, destruction takes it out. The lexer's token and block
+// steps read and change tokens through it; the lexer's change notices reach every client
+// through Clear, IdleAppend, FormatChanged and StopFinishing.
+class TLexerClient {
+public:
+    explicit TLexerClient(TSyntAnalyzer* AOwner);
+    virtual ~TLexerClient();
+    TLexerClient(const TLexerClient&) = delete;
+    TLexerClient& operator=(const TLexerClient&) = delete;
+
+    // The lexer; none once the lexer was destroyed before its client.
+    TSyntAnalyzer* Owner() const { return FOwner; }
+
+    // --- what the token and block steps use
+    // The document's current text store; none when the source is gone.
+    virtual TSyntMemoStrings* TextSource() const = 0;
+    virtual int TagCount() const = 0;
+    virtual const TSyntToken& Tags(int Index) const = 0;
+    // Rule enabling: Enabled, AlwaysEnabled when only global rules are wanted, the state
+    // masks and the parent-block test.
+    virtual bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const = 0;
+    // StatesRemove, then StatesAdd of a rule that matched.
+    virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
+    // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
+    virtual bool DetectTag(TTagBlockCondition* Rule, int RefTag) = 0;
+
+    // --- a full analysis (with text ranges) answers these; the block step does nothing
+    // for a client that is not one
+    virtual bool IsFullAnalysis() const { return false; }
+    // The number of tokens whose block rules have been applied.
+    virtual void SetStartSepRangeAnal(int Value) { Q_UNUSED(Value) }
+    virtual bool CloseRange(TTagBlockCondition* Cond, int RefTag) { Q_UNUSED(Cond) Q_UNUSED(RefTag) return false; }
+    virtual bool CreateLineBreak(TTagBlockCondition* Rule, int RefTag) { Q_UNUSED(Rule) Q_UNUSED(RefTag) return false; }
+    virtual void AddRange(std::unique_ptr<TTextRange> Range) { Q_UNUSED(Range) }
+
+    // --- what the lexer's change notices call
+    // Drops every result (tokens, ranges, regions).
+    virtual void Clear() = 0;
+    // Schedules the idle analysis.
+    virtual void IdleAppend() = 0;
+    // Tells the client interface, when there is one, that styles changed (repaint).
+    virtual void FormatChanged() {}
+    // Cancels a running finishing pass and returns only once it no longer reads the
+    // lexer's rules and styles (joined, or its analysis lock taken and released). The
+    // lexer calls it before any of its collections changes.
+    virtual void StopFinishing() {}
+
+private:
+    friend class TSyntAnalyzer;
+    TSyntAnalyzer* FOwner;
+};
+
+// ---- rules ----
+
+// The modifiers every expression of lexer rules starts with: i, g, m, x on; s, r off.
+void SetDefaultModifiers(TecRegExpr* Expression);
+
+class TRuleCollectionItem : public TSyntCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(QString StyleName READ StyleName WRITE SetStyleName)
+    Q_PROPERTY(QString BlockName READ BlockName WRITE SetBlockName)
+    Q_PROPERTY(bool StrictParent READ StrictParent WRITE SetStrictParent)
+    Q_CLASSINFO("default:StrictParent", "False")
+    Q_PROPERTY(bool NotParent READ NotParent WRITE SetNotParent)
+    Q_CLASSINFO("default:NotParent", "False")
+    Q_PROPERTY(bool AlwaysEnabled READ AlwaysEnabled WRITE SetAlwaysEnabled)
+    Q_CLASSINFO("default:AlwaysEnabled", "False")
+    Q_PROPERTY(int StatesAdd READ StatesAdd WRITE SetStatesAdd)
+    Q_CLASSINFO("default:StatesAdd", "0")
+    Q_PROPERTY(int StatesRemove READ StatesRemove WRITE SetStatesRemove)
+    Q_CLASSINFO("default:StatesRemove", "0")
+    Q_PROPERTY(int StatesPresent READ StatesPresent WRITE SetStatesPresent)
+    Q_CLASSINFO("default:StatesPresent", "0")
+    Q_PROPERTY(int StatesAbsent READ StatesAbsent WRITE SetStatesAbsent)
+    Q_CLASSINFO("default:StatesAbsent", "0")
+
+public:
+    // The lexer of the rule's collection; none outside a lexer.
+    TSyntAnalyzer* SyntOwner() const;
+
+    // While the lexer loads, the names as read; afterwards the names of the objects.
+    QString StyleName() const;
+    void SetStyleName(const QString& Value);
+    QString BlockName() const;
+    void SetBlockName(const QString& Value);
+
+    TSyntaxFormat* Style() const { return FFormat; }
+    void SetStyle(TSyntaxFormat* Value);
+    TTagBlockCondition* Block() const;
+    void SetBlock(TTagBlockCondition* Value);
+
+    bool StrictParent() const { return FStrictParent; }
+    void SetStrictParent(bool Value) { SetField(FStrictParent, Value); }
+    bool NotParent() const { return FNotParent; }
+    void SetNotParent(bool Value) { SetField(FNotParent, Value); }
+    bool AlwaysEnabled() const { return FAlwaysEnabled; }
+    void SetAlwaysEnabled(bool Value) { SetField(FAlwaysEnabled, Value); }
+    int StatesAdd() const { return FStatesAdd; }
+    void SetStatesAdd(int Value) { SetField(FStatesAdd, Value); }
+    int StatesRemove() const { return FStatesRemove; }
+    void SetStatesRemove(int Value) { SetField(FStatesRemove, Value); }
+    int StatesPresent() const { return FStatesPresent; }
+    void SetStatesPresent(int Value) { SetField(FStatesPresent, Value); }
+    int StatesAbsent() const { return FStatesAbsent; }
+    void SetStatesAbsent(int Value) { SetField(FStatesAbsent, Value); }
+
+    // Resolves the names read from a stream.
+    void Loaded() override;
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+    bool IsLexerLoading() const;
+    // Before a value the finishing work reads changes: stops it in every client.
+    void Changing() const;
+    // Stores a differing value with a change notice.
+    template <typename T>
+    bool SetField(T& Field, const T& Value)
+    {
+        if (Field == Value)
+            return false;
+        Changing();
+        Field = Value;
+        Changed(false);
+        return true;
+    }
+
+private:
+    friend class TSyntAnalyzer;
+    QString FStyleName;
+    QString FBlockName;
+    QPointer<TSyntaxFormat> FFormat;
+    QPointer<TSyntCollectionItem> FBlock;
+    bool FStrictParent = false;
+    bool FNotParent = false;
+    bool FAlwaysEnabled = false;
+    int FStatesAbsent = 0;
+    int FStatesAdd = 0;
+    int FStatesRemove = 0;
+    int FStatesPresent = 0;
+};
+
+class TTokenRule : public TRuleCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(int TokenType READ TokenType WRITE SetTokenType)
+    Q_CLASSINFO("default:TokenType", "0")
+    Q_PROPERTY(QString Expression READ Expression WRITE SetExpression)
+    Q_PROPERTY(int ColumnFrom READ ColumnFrom WRITE SetColumnFrom)
+    Q_PROPERTY(int ColumnTo READ ColumnTo WRITE SetColumnTo)
+
+public:
+    // (Sender, Client, Text, 1-based position, in/out match length).
+    using TOnMatchToken =
+        std::function<void(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen)>;
+    // (Editor, token index, mouse button, shift state); kept for the editor control.
+    using TMouseClickEvent = std::function<void(QObject* Editor, int TokenIndex, int Button, int Shift)>;
+
+    TTokenRule();
+    ~TTokenRule() override;
+
+    QString GetItemBaseName() const override { return QStringLiteral("Token rule"); }
+    // The expression does not compile, or one of its matches ran out of its step budget.
+    bool GetIsInvalid() const override;
+
+    // Length of the expression's match anchored at the 1-based `Pos`; 0 for none and for
+    // any failure of the expression.
+    int Match(QStringView Source, int Pos);
+
+    int TokenType() const { return FTokenType; }
+    void SetTokenType(int Value) { SetField(FTokenType, Value); }
+    QString Expression() const { return FRegExpr->Expression(); }
+    void SetExpression(const QString& Value);
+    int ColumnFrom() const { return FColumnFrom; }
+    void SetColumnFrom(int Value) { SetField(FColumnFrom, Value); }
+    int ColumnTo() const { return FColumnTo; }
+    void SetColumnTo(int Value) { SetField(FColumnTo, Value); }
+    TecRegExpr* RegExpr() const { return FRegExpr.get(); }
+
+    TOnMatchToken OnMatchToken;
+    TMouseClickEvent OnMouseClick;
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+    // The expression takes the code page of the lexer's charset.
+    void AddedToCollection() override;
+
+private:
+    std::unique_ptr<TecRegExpr> FRegExpr;
+    int FTokenType = 0;
+    int FColumnTo = 0;
+    int FColumnFrom = 0;
+    bool FBudgetExceeded = false;
+};
+
+class TTokenRuleCollection : public TSyntCollection {
+    Q_OBJECT
+
+public:
+    explicit TTokenRuleCollection(TComponent* SyntOwner = nullptr);
+    TTokenRule* Add() { return static_cast<TTokenRule*>(TCollection::Add()); }
+    TTokenRule* Items(int Index) const { return static_cast<TTokenRule*>(TCollection::Items(Index)); }
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+};
+
+// ---- tag conditions ----
+
+class TSingleTagCondition : public TCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(TStringList* TagList READ TagList WRITE SetTagList)
+    Q_PROPERTY(TTagConditionType CondType READ CondType WRITE SetCondType)
+    Q_CLASSINFO("default:CondType", "tcEqual")
+    Q_PROPERTY(uint TokenTypes READ TokenTypes WRITE SetTokenTypes)
+    Q_CLASSINFO("default:TokenTypes", "0")
+    Q_PROPERTY(QString TokenTypesEx READ TokenTypesEx WRITE SetTokenTypesEx)
+    Q_CLASSINFO("stored:TokenTypesEx", "IsTokenTypesExStored")
+    Q_PROPERTY(bool IgnoreCase READ IgnoreCase WRITE SetIgnoreCase)
+    Q_CLASSINFO("default:IgnoreCase", "False")
+
+public:
+    TSingleTagCondition();
+    ~TSingleTagCondition() override;
+
+    // True when the token satisfies the condition.
+    bool CheckToken(QStringView Source, const TSyntToken& Token);
+
+    // The words, sorted (without case under IgnoreCase), each once.
+    TStringList* TagList() const { return FTagList.get(); }
+    // Takes the given lines split into words at white space.
+    void SetTagList(TStringList* Value);
+    void SetTags(const QStringList& Lines);
+    TTagConditionType CondType() const { return FCondType; }
+    void SetCondType(TTagConditionType Value);
+    uint TokenTypes() const { return FTokenTypes[0]; }
+    // Replaces word 0 of the set (types 0 to 31).
+    void SetTokenTypes(uint Value);
+    // The whole set in text: 8 upper-case hexadecimal digits a word, highest word first.
+    QString TokenTypesEx() const;
+    // Replaces the set, without a change notice.
+    void SetTokenTypesEx(const QString& Value);
+    Q_INVOKABLE bool IsTokenTypesExStored() const { return FTokenTypes.size() > 1; }
+    bool IgnoreCase() const { return FIgnoreCase; }
+    void SetIgnoreCase(bool Value);
+
+    bool HasTokenType(int TokenType) const;
+    // Adds the type or, when present, removes it (dropping zero words at the top).
+    void ToggleTokenType(int TokenType);
+    bool IsSingleTokenType() const;
+    bool IsTokenSetEmpty() const { return FTokenTypes.size() == 1 && FTokenTypes[0] == 0; }
+    int TokenTypeWordCount() const { return int(FTokenTypes.size()); }
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+
+private:
+    void NormalizeTags();
+    bool HasTag(const QString& Text) const;
+    void Changing() const;
+    void ReportChange();
+
+    std::unique_ptr<TStringList> FTagList;
+    TTagConditionType FCondType = tcEqual;
+    std::vector<quint32> FTokenTypes{0};
+    bool FIgnoreCase = false;
+    bool FNormalizing = false;
+    // Compiled masks of the tags, made on first use.
+    std::vector<std::unique_ptr<TecRegExpr>> FMasks;
+};
+
+class TConditionCollection : public TCollection {
+    Q_OBJECT
+
+public:
+    explicit TConditionCollection(TTagBlockCondition* AOwner);
+    TSingleTagCondition* Add();
+    TSingleTagCondition* Items(int Index) const { return static_cast<TSingleTagCondition*>(TCollection::Items(Index)); }
+    TTagBlockCondition* Rule() const { return FRule; }
+
+    std::function<void(TConditionCollection* Sender)> OnChange;
+
+protected:
+    void Update(TCollectionItem* Item) override;
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
+private:
+    TTagBlockCondition* FRule;
+};
+
+// ---- block rules ----
+
+class TTagBlockCondition : public TRuleCollectionItem {
+    Q_OBJECT
+    Q_PROPERTY(TTagBlockType BlockType READ BlockType WRITE SetBlockType)
+    Q_CLASSINFO("default:BlockType", "btRangeStart")
+    Q_PROPERTY(TConditionCollection* ConditionList READ ConditionList WRITE SetConditionList)
+    Q_PROPERTY(int IdentIndex READ IdentIndex WRITE SetIdentIndex)
+    Q_CLASSINFO("default:IdentIndex", "0")
+    Q_PROPERTY(TLineBreakPos LinePos READ LinePos WRITE SetLinePos)
+    Q_CLASSINFO("default:LinePos", "lbTop")
+    Q_PROPERTY(int BlockOffset READ BlockOffset WRITE SetBlockOffset)
+    Q_CLASSINFO("default:BlockOffset", "0")
+    Q_PROPERTY(QString BlockEnd READ BlockEnd WRITE SetBlockEnd)
+    Q_PROPERTY(bool EndOfTextClose READ EndOfTextClose WRITE SetEndOfTextClose)
+    Q_CLASSINFO("default:EndOfTextClose", "False")
+    Q_PROPERTY(bool NotCollapsed READ NotCollapsed WRITE SetNotCollapsed)
+    Q_CLASSINFO("default:NotCollapsed", "False")
+    Q_PROPERTY(bool SameIdent READ SameIdent WRITE SetSameIdent)
+    Q_CLASSINFO("default:SameIdent", "False")
+    Q_PROPERTY(bool Highlight READ Highlight WRITE SetHighlight)
+    Q_CLASSINFO("default:Highlight", "False")
+    Q_PROPERTY(bool InvertColors READ InvertColors WRITE SetInvertColors)
+    Q_CLASSINFO("default:InvertColors", "False")
+    Q_PROPERTY(bool DisplayInTree READ DisplayInTree WRITE SetDisplayInTree)
+    Q_CLASSINFO("default:DisplayInTree", "True")
+    Q_PROPERTY(QString NameFmt READ NameFmt WRITE SetNameFmt)
+    Q_PROPERTY(QString GroupFmt READ GroupFmt WRITE SetGroupFmt)
+    Q_PROPERTY(bool RefToCondEnd READ RefToCondEnd WRITE SetRefToCondEnd)
+    Q_CLASSINFO("default:RefToCondEnd", "False")
+    Q_PROPERTY(TDynamicHighlight DynHighlight READ DynHighlight WRITE SetDynHighlight)
+    Q_CLASSINFO("default:DynHighlight", "dhNone")
+    Q_PROPERTY(THighlightPos HighlightPos READ HighlightPos WRITE SetHighlightPos)
+    Q_PROPERTY(bool DynSelectMin READ DynSelectMin WRITE SetDynSelectMin)
+    Q_CLASSINFO("default:DynSelectMin", "False")
+    Q_PROPERTY(bool CancelNextRules READ CancelNextRules WRITE SetCancelNextRules)
+    Q_CLASSINFO("default:CancelNextRules", "False")
+    Q_PROPERTY(bool DrawStaple READ DrawStaple WRITE SetDrawStaple)
+    Q_CLASSINFO("default:DrawStaple", "False")
+    Q_PROPERTY(int GroupIndex READ GroupIndex WRITE SetGroupIndex)
+    Q_CLASSINFO("default:GroupIndex", "0")
+    Q_PROPERTY(QString CollapseFmt READ CollapseFmt WRITE SetCollapseFmt)
+    Q_PROPERTY(bool SelfClose READ SelfClose WRITE SetSelfClose)
+    Q_CLASSINFO("default:SelfClose", "False")
+    Q_PROPERTY(bool NoEndRule READ NoEndRule WRITE SetNoEndRule)
+    Q_CLASSINFO("default:NoEndRule", "False")
+    Q_PROPERTY(QString GrammaRuleName READ GrammaRuleName WRITE SetGrammaRuleName)
+    Q_PROPERTY(int TokenType READ TokenType WRITE SetTokenType)
+    Q_CLASSINFO("default:TokenType", "-1")
+    Q_PROPERTY(QString TreeItemStyle READ TreeItemStyle WRITE SetTreeItemStyle)
+    Q_PROPERTY(QString TreeGroupStyle READ TreeGroupStyle WRITE SetTreeGroupStyle)
+    Q_PROPERTY(int TreeItemImage READ TreeItemImage WRITE SetTreeItemImage)
+    Q_CLASSINFO("default:TreeItemImage", "-1")
+    Q_PROPERTY(int TreeGroupImage READ TreeGroupImage WRITE SetTreeGroupImage)
+    Q_CLASSINFO("default:TreeGroupImage", "-1")
+    Q_PROPERTY(TPen* Pen READ Pen WRITE SetPen)
+    Q_PROPERTY(bool UseCustomPen READ UseCustomPen WRITE SetUseCustomPen)
+    Q_CLASSINFO("default:UseCustomPen", "False")
+    Q_PROPERTY(bool IgnoreAsParent READ IgnoreAsParent WRITE SetIgnoreAsParent)
+    Q_PROPERTY(TAutoCloseMode AutoCloseMode READ AutoCloseMode WRITE SetAutoCloseMode)
+    Q_CLASSINFO("default:AutoCloseMode", "acmDisabled")
+    Q_PROPERTY(QString AutoCloseText READ AutoCloseText WRITE SetAutoCloseText)
+    Q_PROPERTY(bool AutoCloseInternal READ AutoCloseInternal WRITE SetAutoCloseInternal)
+    Q_CLASSINFO("default:AutoCloseInternal", "False")
+
+public:
+    // (Sender, Client, Text, in/out reference index, in/out accept).
+    using TOnBlockCheck = std::function<void(TTagBlockCondition* Sender, TLexerClient* Client, QStringView Text,
+                                             int& RefIdx, bool& Accept)>;
+
+    TTagBlockCondition();
+    ~TTagBlockCondition() override;
+
+    QString GetItemBaseName() const override { return QStringLiteral("Tag block rule"); }
+    void Loaded() override;
+
+    // The condition match against the first N tokens of `Tags`; on success RefIdx is the
+    // index of the token the last condition matched.
+    bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
+    // How many of the newest tokens the conditions leave out.
+    int GetRefOffset() const;
+
+    TTagBlockType BlockType() const { return FBlockType; }
+    // btTagDetect and btLineBreak also reset BlockOffset and the end rule.
+    void SetBlockType(TTagBlockType Value);
+    TConditionCollection* ConditionList() const { return FConditions.get(); }
+    void SetConditionList(TConditionCollection* Value);
+    int IdentIndex() const { return FIdentIndex; }
+    void SetIdentIndex(int Value) { SetField(FIdentIndex, Value); }
+    TLineBreakPos LinePos() const { return FLinePos; }
+    void SetLinePos(TLineBreakPos Value) { SetField(FLinePos, Value); }
+    int BlockOffset() const { return FBlockOffset; }
+    void SetBlockOffset(int Value) { SetField(FBlockOffset, Value); }
+    QString BlockEnd() const;
+    void SetBlockEnd(const QString& Value);
+    TTagBlockCondition* BlockEndCond() const;
+    void SetBlockEndCond(TTagBlockCondition* Value);
+    bool EndOfTextClose() const { return FEndOfTextClose; }
+    void SetEndOfTextClose(bool Value) { SetField(FEndOfTextClose, Value); }
+    bool NotCollapsed() const { return FNotCollapsed; }
+    void SetNotCollapsed(bool Value) { SetField(FNotCollapsed, Value); }
+    bool SameIdent() const { return FSameIdent; }
+    void SetSameIdent(bool Value) { SetField(FSameIdent, Value); }
+    bool Highlight() const { return FHighlight; }
+    void SetHighlight(bool Value) { SetField(FHighlight, Value); }
+    bool InvertColors() const { return FInvertColors; }
+    void SetInvertColors(bool Value) { SetField(FInvertColors, Value); }
+    bool DisplayInTree() const { return FDisplayInTree; }
+    void SetDisplayInTree(bool Value) { SetField(FDisplayInTree, Value); }
+    QString NameFmt() const { return FNameFmt; }
+    void SetNameFmt(const QString& Value) { SetField(FNameFmt, Value); }
+    QString GroupFmt() const { return FGroupFmt; }
+    void SetGroupFmt(const QString& Value) { SetField(FGroupFmt, Value); }
+    bool RefToCondEnd() const { return FRefToCondEnd; }
+    void SetRefToCondEnd(bool Value) { SetField(FRefToCondEnd, Value); }
+    TDynamicHighlight DynHighlight() const { return FDynHighlight; }
+    void SetDynHighlight(TDynamicHighlight Value) { SetField(FDynHighlight, Value); }
+    THighlightPos HighlightPos() const { return FHighlightPos; }
+    void SetHighlightPos(THighlightPos Value) { SetField(FHighlightPos, Value); }
+    bool DynSelectMin() const { return FDynSelectMin; }
+    void SetDynSelectMin(bool Value) { SetField(FDynSelectMin, Value); }
+    bool CancelNextRules() const { return FCancelNextRules; }
+    void SetCancelNextRules(bool Value) { SetField(FCancelNextRules, Value); }
+    bool DrawStaple() const { return FDrawStaple; }
+    void SetDrawStaple(bool Value) { SetField(FDrawStaple, Value); }
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int Value) { SetField(FGroupIndex, Value); }
+    QString CollapseFmt() const { return FCollapseFmt; }
+    void SetCollapseFmt(const QString& Value) { SetField(FCollapseFmt, Value); }
+    bool SelfClose() const { return FSelfClose; }
+    void SetSelfClose(bool Value) { SetField(FSelfClose, Value); }
+    bool NoEndRule() const { return FNoEndRule; }
+    void SetNoEndRule(bool Value) { SetField(FNoEndRule, Value); }
+    QString GrammaRuleName() const { return FGrammaRuleName; }
+    // Resolves the name at once in the lexer's grammar; no change notice.
+    void SetGrammaRuleName(const QString& Value);
+    TParserRule* GrammaRule() const { return FGrammaRule; }
+    // Looks the grammar rule up again (after the grammar was compiled).
+    void ResolveGrammaRule();
+    int TokenType() const { return FTokenType; }
+    void SetTokenType(int Value) { SetField(FTokenType, Value); }
+    QString TreeItemStyle() const;
+    void SetTreeItemStyle(const QString& Value);
+    QString TreeGroupStyle() const;
+    void SetTreeGroupStyle(const QString& Value);
+    TSyntaxFormat* TreeItemStyleObj() const { return FTreeItemStyleObj; }
+    TSyntaxFormat* TreeGroupStyleObj() const { return FTreeGroupStyleObj; }
+    void SetTreeItemStyleObj(TSyntaxFormat* Value);
+    void SetTreeGroupStyleObj(TSyntaxFormat* Value);
+    int TreeItemImage() const { return FTreeItemImage; }
+    void SetTreeItemImage(int Value) { SetField(FTreeItemImage, Value); }
+    int TreeGroupImage() const { return FTreeGroupImage; }
+    void SetTreeGroupImage(int Value) { SetField(FTreeGroupImage, Value); }
+    TPen* Pen() const { return FPen.get(); }
+    void SetPen(TPen* Value);
+    bool UseCustomPen() const { return FUseCustomPen; }
+    void SetUseCustomPen(bool Value) { SetField(FUseCustomPen, Value); }
+    bool IgnoreAsParent() const { return FIgnoreAsParent; }
+    void SetIgnoreAsParent(bool Value) { SetField(FIgnoreAsParent, Value); }
+    TAutoCloseMode AutoCloseMode() const { return FAutoCloseMode; }
+    void SetAutoCloseMode(TAutoCloseMode Value) { SetField(FAutoCloseMode, Value); }
+    QString AutoCloseText() const { return FAutoCloseText; }
+    // A bare CR LF is kept as empty.
+    void SetAutoCloseText(const QString& Value);
+    bool AutoCloseInternal() const { return FAutoCloseInternal; }
+    void SetAutoCloseInternal(bool Value) { SetField(FAutoCloseInternal, Value); }
+
+    TOnBlockCheck OnBlockCheck;
+
+protected:
+    void AssignTo(TPersistent* Dest) const override;
+
+private:
+    friend class TConditionCollection;
+    friend class TSyntAnalyzer;
+
+    std::unique_ptr<TConditionCollection> FConditions;
+    int FIdentIndex = 0;
+    TLineBreakPos FLinePos = lbTop;
+    int FBlockOffset = 0;
+    QPointer<TSyntCollectionItem> FBlockEndCond;
+    TTagBlockType FBlockType = btRangeStart;
+    QString FBlockEndName;
+    bool FEndOfTextClose = false;
+    bool FNotCollapsed = false;
+    bool FSameIdent = false;
+    bool FInvertColors = false;
+    bool FHighlight = false;
+    bool FDisplayInTree = true;
+    QString FNameFmt;
+    QString FGroupFmt;
+    bool FRefToCondEnd = false;
+    TDynamicHighlight FDynHighlight = dhNone;
+    THighlightPos FHighlightPos = cpAny;
+    bool FDynSelectMin = false;
+    bool FCancelNextRules = false;
+    bool FDrawStaple = false;
+    int FGroupIndex = 0;
+    QString FCollapseFmt;
+    bool FSelfClose = false;
+    bool FNoEndRule = false;
+    QString FGrammaRuleName;
+    TParserRule* FGrammaRule = nullptr;
+    int FTokenType = -1;
+    QString FTreeItemStyle;
+    QString FTreeGroupStyle;
+    QPointer<TSyntaxFormat> FTreeItemStyleObj;
+    QPointer<TSyntaxFormat> FTreeGroupStyleObj;
+    int FTreeGroupImage = -1;
+    int FTreeItemImage = -1;
+    bool FUseCustomPen = false;
+    std::unique_ptr<TPen> FPen;
+    bool FIgnoreAsParent = false;
+    QString FAutoCloseText;
+    TAutoCloseMode FAutoCloseMode = acmDisabled;
+    bool FAutoCloseInternal = false;
+};
+
+class TBlockRuleCollection : public TSyntCollection {
+    Q_OBJECT
+
+public:
+    explicit TBlockRuleCollection(TComponent* SyntOwner = nullptr);
+    TTagBlockCondition* Add() { return static_cast<TTagBlockCondition*>(TCollection::Add()); }
+    TTagBlockCondition* Items(int Index) const { return static_cast<TTagBlockCondition*>(TCollection::Items(Index)); }
+    TTagBlockCondition* ItemByName(const QString& Name) const
+    {
+        return static_cast<TTagBlockCondition*>(TSyntCollection::ItemByName(Name));
+    }
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+};

@@ -1,0 +1,228 @@
+#include "engine/ecSyntAnal_lexer.h"
+
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils.h"
+#include "platform/ExceptionReport.h"
+
+namespace {
+
+// The 1-based column of the 1-based position: from the client's text store where there
+// is one, else counted back to the line start in the text itself.
+int ColumnAt(TLexerClient* client, QStringView source, int pos)
+{
+    if (client)
+        if (const TSyntMemoStrings* store = client->TextSource())
+            return store->StrToCaret(pos - 1).X + 1;
+    int start = std::clamp(pos - 1, 0, int(source.size()));
+    int column = 1;
+    while (start > 0 && source[start - 1] != u'\n' && source[start - 1] != u'\r') {
+        --start;
+        ++column;
+    }
+    return column;
+}
+
+bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
+{
+    if (client)
+        return client->IsEnabled(rule, onlyGlobal);
+    return rule->Enabled() && (!onlyGlobal || rule->AlwaysEnabled());
+}
+
+}  // namespace
+
+std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringView Source, int APos, bool OnlyGlobal)
+{
+    if (OnParseToken) {
+        int length = 0;
+        TTokenRule* rule = nullptr;
+        OnParseToken(Client, Source, APos, length, rule);
+        if (!rule)
+            return std::nullopt;
+        return TSyntToken(rule, APos - 1, APos - 1 + length);
+    }
+    int column = 0;
+    for (int i = 0; i < FTokenRules->Count(); ++i) {
+        TTokenRule* rule = FTokenRules->Items(i);
+        if (!Enabled(Client, rule, OnlyGlobal))
+            continue;
+        if (rule->ColumnFrom() > 0 || rule->ColumnTo() > 0) {
+            if (column == 0)
+                column = ColumnAt(Client, Source, APos);
+            if (rule->ColumnFrom() > 0 && column < rule->ColumnFrom())
+                continue;
+            if (rule->ColumnTo() > 0 && column > rule->ColumnTo())
+                continue;
+        }
+        int length = rule->Match(Source, APos);
+        if (rule->OnMatchToken)
+            rule->OnMatchToken(rule, Client, Source, APos, length);
+        if (length > 0) {
+            if (Client)
+                Client->ApplyStates(rule);
+            return TSyntToken(rule, APos - 1, APos - 1 + length);
+        }
+    }
+    return std::nullopt;
+}
+
+void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool OnlyGlobal)
+{
+    if (!Client)
+        return;
+    const int n = Client->TagCount();
+    for (int r = 0; r < FBlockRules->Count(); ++r) {
+        TTagBlockCondition* rule = FBlockRules->Items(r);
+        if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
+            (OnlyGlobal && !rule->AlwaysEnabled()))
+            continue;
+        int refIdx = 0;
+        bool accept = rule->Check(Source, Client, n, refIdx);
+        if (rule->OnBlockCheck)
+            rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+        if (!accept)
+            continue;
+        const int index = rule->RefToCondEnd() ? refIdx - rule->IdentIndex()
+                                               : n - rule->GetRefOffset() - rule->IdentIndex() - 1;
+        if (index >= 0 && index < n)
+            Client->DetectTag(rule, index);
+        if (rule->CancelNextRules())
+            return;
+    }
+}
+
+void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bool OnlyGlobal, int N)
+{
+    if (!Client || !Client->IsFullAnalysis())
+        return;
+    if (N == -1)
+        N = Client->TagCount();
+    Client->SetStartSepRangeAnal(N);
+    const bool separate = IsSeparateBlocks();
+    try {
+        for (int r = 0; r < FBlockRules->Count(); ++r) {
+            TTagBlockCondition* rule = FBlockRules->Items(r);
+            // The tag-detection step has applied these already, token by token.
+            if (separate && rule->BlockType() == btTagDetect && !rule->Block() && !rule->GrammaRule())
+                continue;
+            if (!Client->IsEnabled(rule, OnlyGlobal))
+                continue;
+            int refIdx = 0;
+            bool accept;
+            if (rule->GrammaRule()) {
+                refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
+                accept = refIdx != -1;
+            } else {
+                accept = rule->Check(Source, Client, N, refIdx);
+            }
+            if (rule->OnBlockCheck)
+                rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+            if (!accept)
+                continue;
+            Client->ApplyStates(rule);
+            const int ref = rule->RefToCondEnd() ? refIdx : N - rule->GetRefOffset() - 1;
+            const int ident = ref - rule->IdentIndex();
+            if (ident >= 0 && ident < N) {
+                switch (rule->BlockType()) {
+                case btTagDetect:
+                    if (!Client->DetectTag(rule, ident))
+                        continue;
+                    break;
+                case btLineBreak:
+                    if (!Client->CreateLineBreak(rule, ident))
+                        continue;
+                    break;
+                case btRangeStart: {
+                    if (rule->SelfClose())
+                        Client->CloseRange(rule, ref);
+                    const int start = ref - rule->BlockOffset();
+                    if (start >= 0 && start < N) {
+                        auto range = std::make_unique<TTextRange>(start, Client->Tags(start).StartPos());
+                        range->FIdent = ident;
+                        range->FRule = rule;
+                        range->FCondIndex = N - 1;
+                        if (rule->NoEndRule()) {
+                            range->FEnd = N - rule->GetRefOffset() - 1;
+                            range->FEndCondIndex = N - 1;
+                            // The range covers the tokens the conditions matched; a start
+                            // outside the tokens keeps the start token found above.
+                            const int matchedStart = refIdx - rule->BlockOffset();
+                            if (matchedStart >= 0 && matchedStart < N) {
+                                range->FStart = matchedStart;
+                                range->FStartPos = Client->Tags(matchedStart).StartPos();
+                            }
+                        }
+                        Client->AddRange(std::move(range));
+                    }
+                    break;
+                }
+                case btRangeEnd:
+                    if (!Client->CloseRange(rule, ref))
+                        continue;
+                    break;
+                }
+            }
+            if (rule->CancelNextRules())
+                return;
+        }
+    } catch (const std::exception& e) {
+        ShowException(e);
+    }
+}
+
+bool TSyntAnalyzer::OwnBlocksAreSeparate() const
+{
+    if (FAlwaysSyncBlockAnal)
+        return false;
+    for (int i = 0; i < FBlockRules->Count(); ++i)
+        if (FBlockRules->Items(i)->StatesAdd() != 0 || FBlockRules->Items(i)->StatesRemove() != 0)
+            return false;
+    for (int i = 0; i < FSubAnalyzers->Count(); ++i)
+        if (FSubAnalyzers->Items(i)->StatesAdd() != 0 || FSubAnalyzers->Items(i)->StatesRemove() != 0)
+            return false;
+    for (int i = 0; i < FTokenRules->Count(); ++i)
+        if (FTokenRules->Items(i)->Block())
+            return false;
+    return true;
+}
+
+bool TSyntAnalyzer::IsSeparateBlocks()
+{
+    if (FSeparateBlocks != 0)
+        return FSeparateBlocks == 1;
+    // Every lexer reachable through sub-lexer rules counts, each once: lexers may embed
+    // each other, and the walk must end all the same.
+    bool separate = true;
+    QList<TSyntAnalyzer*> pending{this};
+    QSet<const TSyntAnalyzer*> seen{this};
+    while (separate && !pending.isEmpty()) {
+        TSyntAnalyzer* lexer = pending.takeFirst();
+        if (lexer != this && lexer->FSeparateBlocks != 0) {
+            separate = lexer->FSeparateBlocks == 1;
+            continue;
+        }
+        if (!lexer->OwnBlocksAreSeparate()) {
+            separate = false;
+            break;
+        }
+        for (int i = 0; i < lexer->FSubAnalyzers->Count(); ++i) {
+            TSyntAnalyzer* sub = lexer->FSubAnalyzers->Items(i)->SyntAnalyzer();
+            if (sub && !seen.contains(sub)) {
+                seen.insert(sub);
+                pending.append(sub);
+            }
+        }
+    }
+    FSeparateBlocks = separate ? 1 : 2;
+    return separate;
+}
+
+void TSyntAnalyzer::ResetSeparateBlocks()
+{
+    // A cached answer covers the lexers embedded here, so the embedding lexers forget theirs too.
+    QList<TSyntAnalyzer*> lexers;
+    QSet<const TSyntAnalyzer*> seen;
+    CollectMasters(lexers, seen);
+    for (TSyntAnalyzer* lexer : lexers)
+        lexer->FSeparateBlocks = 0;
+}
