@@ -365,6 +365,8 @@ void TSyntAnalyzer::ClearStaleStyleRefs()
 
 void TSyntAnalyzer::BlocksChanged(TSyntCollectionItem* Item)
 {
+    // Block rules decide the separate-block answer as much as token rules do.
+    ResetSeparateBlocks();
     ClearClientContents();
     if (!Item)
         ClearStaleBlockRefs();

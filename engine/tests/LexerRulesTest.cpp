@@ -1,0 +1,491 @@
+#include "LexerTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A token over the whole of `text` with a type.
+TSyntToken Token(const QString& text, int type)
+{
+    TSyntToken t(nullptr, 0, int(text.size()));
+    t.SetTokenType(type);
+    return t;
+}
+
+}  // namespace
+
+// ---- tag conditions ----
+
+TEST(LexerTagConditions, TokenTypesTagsAndCaseDecideTogether)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TSingleTagCondition&)> setup;
+        QString text;
+        int type;
+        bool accepted;
+    };
+    const auto types4 = [](TSingleTagCondition& c) { c.ToggleTokenType(4); };
+    const auto types4Not = [](TSingleTagCondition& c) {
+        c.ToggleTokenType(4);
+        c.SetCondType(tcNotEqual);
+    };
+    const auto notEqual = [](TSingleTagCondition& c) { c.SetCondType(tcNotEqual); };
+    const auto notEnd = [](TSingleTagCondition& c) {
+        c.SetCondType(tcNotEqual);
+        c.SetTags({QStringLiteral("end")});
+    };
+    const auto strict = [](TSingleTagCondition& c) {
+        c.SetCondType(tcStrictMask);
+        c.SetTags({QStringLiteral("ab")});
+    };
+    const auto mask = [](TSingleTagCondition& c) {
+        c.SetCondType(tcMask);
+        c.SetTags({QStringLiteral("ab")});
+    };
+    const auto begin = [](TSingleTagCondition& c) { c.SetTags({QStringLiteral("Begin")}); };
+    const auto beginNoCase = [](TSingleTagCondition& c) {
+        c.SetTags({QStringLiteral("Begin")});
+        c.SetIgnoreCase(true);
+    };
+    const auto keywordOf2 = [](TSingleTagCondition& c) {
+        c.ToggleTokenType(2);
+        c.SetTags({QStringLiteral("begin end")});
+    };
+    const std::vector<Case> cases = {
+        {"type set {4}, no tags: type 4", types4, "x", 4, true},
+        {"type set {4}, no tags: type 5", types4, "x", 5, false},
+        {"not equal {4}: type 5", types4Not, "x", 5, true},
+        {"not equal {4}: type 4", types4Not, "x", 4, false},
+        {"not equal, nothing set", notEqual, "anything", 0, false},
+        {"not equal end: other", notEnd, "begin", 0, true},
+        {"not equal end: end", notEnd, "end", 0, false},
+        {"strict mask ab: abc", strict, "abc", 0, false},
+        {"strict mask ab: ab", strict, "AB", 0, true},
+        {"mask ab: abc", mask, "abc", 0, true},
+        {"mask ab: xab", mask, "xab", 0, false},
+        {"tag Begin: BEGIN", begin, "BEGIN", 0, false},
+        {"tag Begin ignoring case: BEGIN", beginNoCase, "BEGIN", 0, true},
+        {"type and tag: both", keywordOf2, "end", 2, true},
+        {"type and tag: wrong type", keywordOf2, "end", 3, false},
+        {"type and tag: wrong word", keywordOf2, "else", 2, false},
+    };
+    for (const Case& c : cases) {
+        TSingleTagCondition cond;
+        c.setup(cond);
+        EXPECT_EQ(cond.CheckToken(c.text, Token(c.text, c.type)), c.accepted) << c.what;
+    }
+}
+
+TEST(LexerTagConditions, SkipAnswersByTokenTypeAlone)
+{
+    TSingleTagCondition cond;
+    cond.SetCondType(tcSkip);
+    cond.ToggleTokenType(1);
+    cond.SetTags({QStringLiteral("never")});
+    EXPECT_TRUE(cond.CheckToken(u"x", Token(QStringLiteral("x"), 1)));
+    EXPECT_FALSE(cond.CheckToken(u"x", Token(QStringLiteral("x"), 2)));
+}
+
+TEST(LexerTagConditions, TagListSplitsAtBlanksSortsAndDropsDuplicates)
+{
+    TSingleTagCondition cond;
+    TStringList given;
+    given.SetStrings({QStringLiteral("if then else"), QStringLiteral("  if\tfi ")});
+    cond.SetTagList(&given);
+    EXPECT_EQ(cond.TagList()->Strings(),
+              (QStringList{QStringLiteral("else"), QStringLiteral("fi"), QStringLiteral("if"), QStringLiteral("then")}));
+
+    // A file sets the lines directly; they take the same shape.
+    cond.TagList()->SetStrings({QStringLiteral("b a"), QStringLiteral("B")});
+    EXPECT_EQ(cond.TagList()->Strings(), (QStringList{QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("b")}));
+    cond.SetIgnoreCase(true);
+    EXPECT_EQ(cond.TagList()->Strings(), (QStringList{QStringLiteral("a"), QStringLiteral("B")}));
+}
+
+TEST(LexerTagConditions, TokenTypeSetTextAndToggling)
+{
+    TSingleTagCondition cond;
+    cond.ToggleTokenType(0);
+    cond.ToggleTokenType(33);
+    EXPECT_EQ(cond.TokenTypesEx(), QStringLiteral("0000000200000001"));
+    EXPECT_TRUE(cond.IsTokenTypesExStored());
+
+    TSingleTagCondition back;
+    back.SetTokenTypesEx(QStringLiteral("0000000200000001"));
+    EXPECT_TRUE(back.HasTokenType(0));
+    EXPECT_TRUE(back.HasTokenType(33));
+    EXPECT_FALSE(back.HasTokenType(1));
+    EXPECT_FALSE(back.IsSingleTokenType());
+
+    back.SetTokenTypesEx(QStringLiteral("12"));
+    EXPECT_EQ(back.TokenTypeWordCount(), 1);
+    EXPECT_TRUE(back.IsTokenSetEmpty());
+
+    TSingleTagCondition three;
+    for (int t : {0, 32, 33})
+        three.ToggleTokenType(t);
+    three.ToggleTokenType(32);
+    EXPECT_EQ(three.TokenTypeWordCount(), 2);
+    EXPECT_TRUE(three.HasTokenType(0) && three.HasTokenType(33) && !three.HasTokenType(32));
+    three.ToggleTokenType(33);
+    EXPECT_EQ(three.TokenTypeWordCount(), 1);
+    EXPECT_EQ(three.TokenTypes(), 1u);
+    EXPECT_TRUE(three.IsSingleTokenType());
+}
+
+TEST(LexerTagConditions, MalformedTokenTypeTextReadsWhatItCan)
+{
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("zzzz0001"), QStringLiteral("00000001")},            // a non-hex group counts as 0
+        {QStringLiteral("xy0000000200000001"), QStringLiteral("0000000200000001")},  // a partial group is ignored
+        {QStringLiteral("-1230000"), QStringLiteral("00000000")},
+        {QString(), QStringLiteral("00000000")},
+    };
+    for (const Case& c : cases) {
+        TSingleTagCondition cond;
+        cond.SetTokenTypesEx(c.text);
+        EXPECT_EQ(cond.TokenTypesEx(), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(LexerTagConditions, MaskThatDoesNotCompileEndsTheScan)
+{
+    TSingleTagCondition first;
+    first.SetCondType(tcMask);
+    first.ToggleTokenType(3);
+    first.SetTags({QStringLiteral("(")});  // before the first tag: the type decides
+    EXPECT_TRUE(first.CheckToken(u"abc", Token(QStringLiteral("abc"), 3)));
+
+    TSingleTagCondition later;
+    later.SetCondType(tcMask);
+    later.SetTags({QStringLiteral("[") , QStringLiteral("z"), QStringLiteral("a")});
+    // Sorted: "[", "a", "z" — the broken first tag ends it before "a" is tried.
+    EXPECT_FALSE(later.CheckToken(u"abc", Token(QStringLiteral("abc"), 0)));
+}
+
+// ---- token rules ----
+
+TEST(LexerTokenRules, ColumnLimitsAndInvalidExpressions)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* first = lexer.TokenRules()->Add();
+    first->SetExpression(QStringLiteral("\\w+"));
+    first->SetColumnFrom(1);
+    first->SetColumnTo(1);
+    FakeLexerClient client(&lexer);
+    const QString text = QStringLiteral("ab cd\r\nef");
+    EXPECT_TRUE(lexer.GetToken(&client, text, 1, false).has_value());
+    EXPECT_FALSE(lexer.GetToken(&client, text, 4, false).has_value());
+    const auto next = lexer.GetToken(&client, text, 8, false);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->StartPos(), 7);
+    EXPECT_EQ(next->EndPos(), 9);
+
+    TTokenRule* broken = lexer.TokenRules()->Add();
+    broken->SetExpression(QStringLiteral("(ab"));
+    EXPECT_TRUE(broken->IsInvalid());
+    EXPECT_EQ(broken->Match(text, 1), 0);
+    EXPECT_FALSE(first->IsInvalid());
+}
+
+TEST(LexerTokenRules, PatternOverItsBudgetMatchesNothingAndIsMarkedInvalid)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    rule->SetExpression(QStringLiteral("a*b"));
+    rule->RegExpr()->SetStepLimit(5);
+    const QString text = QString(100, u'a') + u'b';
+    EXPECT_EQ(rule->Match(text, 1), 0);
+    EXPECT_TRUE(rule->RegExpr()->BudgetExceeded());
+    EXPECT_TRUE(rule->IsInvalid());
+    rule->SetExpression(QStringLiteral("a+"));
+    EXPECT_FALSE(rule->IsInvalid());
+}
+
+TEST(LexerTokenRules, StyleAndBlockGoByNameAndFollowRenames)
+{
+    TSyntAnalyzer lexer;
+    TSyntaxFormat* keyword = lexer.Formats()->Add();
+    keyword->SetDisplayName(QStringLiteral("Keyword"));
+    TTagBlockCondition* block = lexer.BlockRules()->Add();
+    block->SetDisplayName(QStringLiteral("Block"));
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    rule->SetStyleName(QStringLiteral("Keyword"));
+    rule->SetBlockName(QStringLiteral("Block"));
+    EXPECT_EQ(rule->Style(), keyword);
+    EXPECT_EQ(rule->Block(), block);
+    keyword->SetDisplayName(QStringLiteral("Reserved"));
+    EXPECT_EQ(rule->StyleName(), QStringLiteral("Reserved"));
+    rule->SetStyleName(QStringLiteral("keyword"));  // names compare exactly
+    EXPECT_EQ(rule->Style(), nullptr);
+
+    TTokenRule loose;  // outside a lexer the names go nowhere
+    loose.SetStyleName(QStringLiteral("Reserved"));
+    EXPECT_EQ(loose.StyleName(), QString());
+}
+
+TEST(LexerTokenRules, DefaultModifiersAndCodePageOfTheLexer)
+{
+    TSyntAnalyzer lexer;
+    lexer.SetCharset(TFontCharset(238));
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    EXPECT_EQ(rule->RegExpr()->ModifierStr(), QStringLiteral("(?igmx-rs)"));
+    EXPECT_EQ(rule->RegExpr()->CodePage(), 1250u);
+    lexer.SetCharset(TFontCharset(204));
+    EXPECT_EQ(rule->RegExpr()->CodePage(), 1251u);
+}
+
+// ---- block rules ----
+
+namespace {
+
+struct BlockCase {
+    const char* what;
+    std::vector<std::pair<TTagConditionType, int>> conditions;  // first tested against the newest
+    std::vector<int> tokenTypes;                                // oldest first
+    bool matches;
+    int refFromEnd;  // RefIdx = N - refFromEnd
+};
+
+}  // namespace
+
+TEST(LexerBlockRules, ConditionsMatchBackwardsWithSkips)
+{
+    const std::vector<BlockCase> cases = {
+        {"two conditions", {{tcEqual, 5}, {tcEqual, 4}}, {4, 5}, true, 2},
+        {"skip over two", {{tcEqual, 5}, {tcSkip, 1}, {tcEqual, 4}}, {4, 1, 1, 5}, true, 4},
+        {"skip refuses a stranger", {{tcEqual, 5}, {tcSkip, 1}, {tcEqual, 4}}, {4, 2, 5}, false, 0},
+        {"skip runs out of tokens", {{tcEqual, 5}, {tcSkip, 1}, {tcEqual, 4}}, {1, 1, 5}, false, 0},
+        {"skip chain tests one token each", {{tcSkip, 1}, {tcSkip, 1}, {tcEqual, 4}}, {4, 1, 1}, true, 3},
+        {"skip standing last", {{tcEqual, 5}, {tcSkip, 1}}, {1, 5}, true, 2},
+        {"not equal at the text start", {{tcEqual, 5}, {tcNotEqual, 4}}, {5}, true, 2},
+        {"equal at the text start", {{tcEqual, 5}, {tcEqual, 4}}, {5}, false, 0},
+        {"no conditions", {}, {4, 5}, false, 0},
+    };
+    for (const BlockCase& c : cases) {
+        TSyntAnalyzer lexer;
+        TTagBlockCondition* rule = lexer.BlockRules()->Add();
+        for (const auto& [type, tokenType] : c.conditions) {
+            TSingleTagCondition* cond = rule->ConditionList()->Add();
+            cond->SetCondType(type);
+            cond->ToggleTokenType(tokenType);
+        }
+        FakeLexerClient client(&lexer);
+        for (int t : c.tokenTypes)
+            client.AddToken(t);
+        const int n = client.TagCount();
+        int ref = -100;
+        EXPECT_EQ(rule->Check(u"", &client, n, ref), c.matches) << c.what;
+        if (c.matches) {
+            EXPECT_EQ(ref, n - c.refFromEnd) << c.what;
+        }
+    }
+}
+
+TEST(LexerBlockRules, PropertyWritersKeepTheirRules)
+{
+    TSyntAnalyzer lexer;
+    TTagBlockCondition* end = lexer.BlockRules()->Add();
+    TTagBlockCondition* rule = lexer.BlockRules()->Add();
+    rule->SetBlockEnd(end->DisplayName());
+    rule->SetBlockOffset(2);
+    EXPECT_EQ(rule->BlockEndCond(), end);
+    rule->SetBlockType(btTagDetect);
+    EXPECT_EQ(rule->BlockOffset(), 0);
+    EXPECT_EQ(rule->BlockEnd(), QString());
+
+    rule->SetAutoCloseText(QStringLiteral("\r\n"));
+    EXPECT_EQ(rule->AutoCloseText(), QString());
+    rule->SetAutoCloseText(QStringLiteral("\r\nend;"));
+    EXPECT_EQ(rule->AutoCloseText(), QStringLiteral("\r\nend;"));
+
+    TTagBlockCondition fresh;
+    EXPECT_EQ(fresh.BlockType(), btRangeStart);
+    EXPECT_EQ(fresh.TokenType(), -1);
+    EXPECT_TRUE(fresh.DisplayInTree());
+    EXPECT_EQ(fresh.HighlightPos(), cpAny);
+}
+
+TEST(LexerBlockRules, BlockStepActsOnTheIdentifierAndStartTokens)
+{
+    TSyntAnalyzer lexer;
+    // Waits for one more token: tests the second newest, names the newest.
+    TTagBlockCondition* detect = lexer.BlockRules()->Add();
+    detect->SetDisplayName(QStringLiteral("detect"));
+    detect->SetBlockType(btTagDetect);
+    detect->SetIdentIndex(-1);
+    detect->ConditionList()->Add()->ToggleTokenType(7);
+    detect->SetTokenType(9);
+    FakeLexerClient client(&lexer);
+    client.AddToken(7);
+    client.AddToken(1);
+    // Analysed separately, the tag-detection step marks it and the block step leaves it.
+    lexer.CheckBlockRules(&client, u"", false);
+    EXPECT_TRUE(client.calls.isEmpty());
+    EXPECT_EQ(client.startSepRangeAnal, 2);
+    lexer.DetectTags(&client, u"", false);
+    EXPECT_EQ(client.calls, QStringList{QStringLiteral("DetectTag(detect,1)")});
+    EXPECT_EQ(client.tokens[1].TokenType(), 9);
+    lexer.SetAlwaysSyncBlockAnal(true);
+    client.calls.clear();
+    lexer.CheckBlockRules(&client, u"", false);
+    EXPECT_EQ(client.calls, QStringList{QStringLiteral("DetectTag(detect,1)")});
+
+    // A range start two tokens back, and one closed at once over the matched tokens.
+    TSyntAnalyzer ranges;
+    TTagBlockCondition* open = ranges.BlockRules()->Add();
+    open->SetBlockOffset(1);
+    open->ConditionList()->Add()->ToggleTokenType(5);
+    TTagBlockCondition* both = ranges.BlockRules()->Add();
+    both->SetNoEndRule(true);
+    both->ConditionList()->Add()->ToggleTokenType(5);
+    both->ConditionList()->Add()->ToggleTokenType(4);
+    FakeLexerClient rc(&ranges);
+    rc.AddToken(4, 2);
+    rc.AddToken(5, 3);
+    ranges.CheckBlockRules(&rc, u"", false);
+    ASSERT_EQ(rc.ranges.size(), 2u);
+    EXPECT_EQ(rc.ranges[0]->StartIdx(), 0);
+    EXPECT_EQ(rc.ranges[0]->EndIdx(), -1);
+    EXPECT_EQ(rc.ranges[0]->IdentIdx(), 1);
+    EXPECT_EQ(rc.ranges[0]->CondIndex(), 1);
+    EXPECT_EQ(rc.ranges[1]->StartIdx(), 0);
+    EXPECT_EQ(rc.ranges[1]->StartPos(), 0);
+    EXPECT_EQ(rc.ranges[1]->EndIdx(), 1);
+    EXPECT_EQ(rc.ranges[1]->EndCondIndex(), 1);
+}
+
+TEST(LexerBlockRules, IndexesOutsideTheTokensTouchNothingButStates)
+{
+    TSyntAnalyzer lexer;
+    TTagBlockCondition* far = lexer.BlockRules()->Add();
+    far->SetDisplayName(QStringLiteral("far"));
+    far->SetIdentIndex(5);
+    far->SetBlockOffset(-3);
+    far->SetStatesAdd(2);
+    far->ConditionList()->Add()->ToggleTokenType(1);
+    TTagBlockCondition* later = lexer.BlockRules()->Add();
+    later->SetDisplayName(QStringLiteral("later"));
+    later->SetBlockType(btLineBreak);
+    later->ConditionList()->Add()->ToggleTokenType(1);
+    FakeLexerClient client(&lexer);
+    for (int i = 0; i < 4; ++i)
+        client.AddToken(1);
+    lexer.CheckBlockRules(&client, u"", false);
+    EXPECT_TRUE(client.ranges.empty());
+    EXPECT_EQ(client.state, 2);
+    EXPECT_EQ(client.calls, QStringList{QStringLiteral("LineBreak(later,3)")});
+
+    // With CancelNextRules the later rule does nothing for this token.
+    far->SetCancelNextRules(true);
+    client.calls.clear();
+    lexer.CheckBlockRules(&client, u"", false);
+    EXPECT_TRUE(client.calls.isEmpty());
+}
+
+TEST(LexerBlockRules, CancelNextRulesStopsLaterRulesForTheToken)
+{
+    TSyntAnalyzer lexer;
+    for (const char* name : {"first", "second"}) {
+        TTagBlockCondition* rule = lexer.BlockRules()->Add();
+        rule->SetDisplayName(QString::fromLatin1(name));
+        rule->SetBlockType(btTagDetect);
+        rule->ConditionList()->Add()->ToggleTokenType(3);
+    }
+    FakeLexerClient client(&lexer);
+    client.AddToken(3);
+    lexer.DetectTags(&client, u"", false);
+    EXPECT_EQ(client.calls, (QStringList{QStringLiteral("DetectTag(first,0)"), QStringLiteral("DetectTag(second,0)")}));
+    lexer.BlockRules()->Items(0)->SetCancelNextRules(true);
+    client.calls.clear();
+    lexer.DetectTags(&client, u"", false);
+    EXPECT_EQ(client.calls, QStringList{QStringLiteral("DetectTag(first,0)")});
+}
+
+TEST(LexerBlockRules, EndRuleRefusalGoesOnToTheNextRule)
+{
+    TSyntAnalyzer lexer;
+    TTagBlockCondition* end = lexer.BlockRules()->Add();
+    end->SetDisplayName(QStringLiteral("end"));
+    end->SetBlockType(btRangeEnd);
+    end->SetCancelNextRules(true);
+    end->ConditionList()->Add()->ToggleTokenType(6);
+    TTagBlockCondition* mark = lexer.BlockRules()->Add();
+    mark->SetDisplayName(QStringLiteral("mark"));
+    mark->SetBlockType(btTagDetect);
+    mark->ConditionList()->Add()->ToggleTokenType(6);
+    lexer.SetAlwaysSyncBlockAnal(true);
+    FakeLexerClient client(&lexer);
+    client.AddToken(6);
+    client.closeAnswer = false;  // nothing open to close: CancelNextRules does not apply
+    lexer.CheckBlockRules(&client, u"", false);
+    EXPECT_EQ(client.calls, (QStringList{QStringLiteral("CloseRange(end,0)"), QStringLiteral("DetectTag(mark,0)")}));
+
+    FakeLexerClient parserOnly(&lexer, false);  // no text ranges: the block step does nothing
+    parserOnly.AddToken(6);
+    lexer.CheckBlockRules(&parserOnly, u"", false);
+    EXPECT_TRUE(parserOnly.calls.isEmpty());
+}
+
+// ---- sub-lexer rules and code templates ----
+
+TEST(LexerSubRules, MasterListFollowsTheRulesThatUseASubLexer)
+{
+    TComponent owner;
+    auto* master = new TSyntAnalyzer(&owner);
+    auto* sub = new TSyntAnalyzer(&owner);
+    TSubAnalyzerRule* a = master->SubAnalyzers()->Add();
+    TSubAnalyzerRule* b = master->SubAnalyzers()->Add();
+    a->SetSyntAnalyzer(sub);
+    b->SetSyntAnalyzer(sub);
+    EXPECT_EQ(sub->Masters(), QList<TSyntAnalyzer*>{master});
+    a->SetSyntAnalyzer(nullptr);
+    EXPECT_EQ(sub->Masters(), QList<TSyntAnalyzer*>{master});
+    b->SetSyntAnalyzer(nullptr);
+    EXPECT_TRUE(sub->Masters().isEmpty());
+
+    a->SetSyntAnalyzer(master);  // a lexer is never its own sub-lexer
+    EXPECT_EQ(a->SyntAnalyzer(), nullptr);
+    EXPECT_TRUE(master->Masters().isEmpty());
+
+    b->SetSyntAnalyzer(sub);
+    master->SubAnalyzers()->Delete(b->Index());  // a rule that leaves takes its place along
+    EXPECT_TRUE(sub->Masters().isEmpty());
+}
+
+TEST(LexerSubRules, MatchesAreAnchoredAndBrokenExpressionsMatchNothing)
+{
+    TSyntAnalyzer lexer;
+    TSubAnalyzerRule* rule = lexer.SubAnalyzers()->Add();
+    rule->SetStartExpression(QStringLiteral("<script>"));
+    rule->SetEndExpression(QStringLiteral("</script>"));
+    const QString text = QStringLiteral("a<SCRIPT>x</script>");
+    EXPECT_EQ(rule->MatchStart(text, 2), 8);
+    EXPECT_EQ(rule->MatchStart(text, 1), 0);
+    EXPECT_EQ(rule->MatchEnd(text, 11), 9);
+    EXPECT_FALSE(rule->IsInvalid());
+    rule->SetEndExpression(QStringLiteral("[abc"));
+    EXPECT_EQ(rule->MatchEnd(text, 11), 0);
+    EXPECT_TRUE(rule->IsInvalid());
+    EXPECT_EQ(rule->DisplayName(), QStringLiteral("Sub lexer rule 1"));
+}
+
+TEST(LexerSubRules, TemplatesAreFoundWithoutLetterCase)
+{
+    TSyntAnalyzer lexer;
+    TCodeTemplate* t = lexer.CodeTemplates()->Add();
+    t->SetName(QStringLiteral("if"));
+    t->Code()->SetStrings({QStringLiteral("if | then"), QStringLiteral("end;")});
+    EXPECT_EQ(lexer.CodeTemplates()->FindTemplate(QStringLiteral("IF")), t);
+    EXPECT_EQ(lexer.CodeTemplates()->FindTemplate(QStringLiteral("else")), nullptr);
+    EXPECT_EQ(t->DisplayName(), QStringLiteral("if"));
+
+    TCodeTemplates copy;
+    copy.Assign(lexer.CodeTemplates());
+    EXPECT_EQ(copy.Items(0)->Code()->Strings(), t->Code()->Strings());
+}

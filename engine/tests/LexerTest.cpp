@@ -1,0 +1,396 @@
+#include "LexerTestSupport.h"
+
+#include "engine/testing/FakeEditingServices.h"
+
+#include <QBuffer>
+#include <atomic>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+TEST(Lexer, NewLexerHasOnlyTheSelectionStyleAndTheTokenTypeNames)
+{
+    TSyntAnalyzer lexer;
+    ASSERT_EQ(lexer.Formats()->Count(), 1);
+    TSyntaxFormat* marked = lexer.Formats()->Items(0);
+    EXPECT_EQ(marked->DisplayName(), QStringLiteral("Marked block"));
+    EXPECT_EQ(lexer.MarkedBlock(), marked);
+    EXPECT_EQ(lexer.MarkedBlockStyle(), QStringLiteral("Marked block"));
+    EXPECT_EQ(marked->BgColor(), clHighlight);
+    EXPECT_EQ(marked->Font()->Color(), clHighlightText);
+    EXPECT_EQ(marked->FormatType(), ftColor);
+    EXPECT_TRUE(marked->IsBlock());
+    EXPECT_EQ(lexer.TokenTypeNames()->Strings().size(), 10);
+    EXPECT_EQ(lexer.TokenTypeNames()->Strings().at(5), QStringLiteral("Integer const"));
+    EXPECT_TRUE(lexer.SkipSpaces());
+    EXPECT_EQ(lexer.IdleAppendDelay(), 200u);
+    EXPECT_EQ(lexer.IdleAppendDelayInit(), 50u);
+}
+
+TEST(Lexer, DeletedStylesAndBlocksLeaveEveryReference)
+{
+    TSyntAnalyzer lexer;
+    TSyntaxFormat* fold = lexer.Formats()->Add();
+    fold->SetDisplayName(QStringLiteral("Fold"));
+    lexer.SetCollapseStyleName(QStringLiteral("Fold"));
+    TTagBlockCondition* block = lexer.BlockRules()->Add();
+    block->SetStyleName(QStringLiteral("Fold"));
+    block->SetTreeItemStyle(QStringLiteral("Fold"));
+    TSubAnalyzerRule* sub = lexer.SubAnalyzers()->Add();
+    sub->SetBlockName(block->DisplayName());
+    TTokenRule* token = lexer.TokenRules()->Add();
+    token->SetStyleName(QStringLiteral("Fold"));
+    ASSERT_EQ(lexer.CollapseStyle(), fold);
+
+    lexer.Formats()->Delete(fold->Index());
+    EXPECT_EQ(lexer.CollapseStyle(), nullptr);
+    EXPECT_EQ(lexer.CollapseStyleName(), QString());
+    EXPECT_EQ(block->Style(), nullptr);
+    EXPECT_EQ(block->TreeItemStyleObj(), nullptr);
+    EXPECT_EQ(token->Style(), nullptr);
+
+    lexer.BlockRules()->Add();  // adding keeps the references
+    EXPECT_EQ(sub->Block(), block);
+    lexer.BlockRules()->Delete(block->Index());
+    EXPECT_EQ(sub->Block(), nullptr);
+
+    // A style taken out of the collection without being freed is dropped too.
+    TSyntaxFormat* kept = lexer.Formats()->Add();
+    token->SetStyle(kept);
+    kept->SetCollection(nullptr);
+    EXPECT_EQ(token->Style(), nullptr);
+    delete kept;
+}
+
+TEST(Lexer, OnlyARealChangeOfSkipSpacesRestartsTheClients)
+{
+    TSyntAnalyzer lexer;
+    FakeLexerClient a(&lexer);
+    FakeLexerClient b(&lexer);
+    lexer.SetSkipSpaces(true);
+    EXPECT_EQ(a.clears, 0);
+    lexer.SetSkipSpaces(false);
+    EXPECT_EQ(a.clears, 1);
+    EXPECT_EQ(b.clears, 1);
+    EXPECT_EQ(a.idleAppends, 1);
+    EXPECT_EQ(a.formatChanges, 1);
+
+    // Special styles only repaint.
+    lexer.SetMarkedBlock(nullptr);
+    EXPECT_EQ(a.clears, 1);
+    EXPECT_EQ(a.formatChanges, 2);
+}
+
+TEST(Lexer, SeparateBlockAnalysisTest)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TSyntAnalyzer& lexer, TSyntAnalyzer& sub)> setup;
+        bool separate;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](TSyntAnalyzer&, TSyntAnalyzer&) {}, true},
+        {"always in step", [](TSyntAnalyzer& l, TSyntAnalyzer&) { l.SetAlwaysSyncBlockAnal(true); }, false},
+        {"block rule adds a state", [](TSyntAnalyzer& l, TSyntAnalyzer&) { l.BlockRules()->Add()->SetStatesAdd(1); },
+         false},
+        {"sub rule removes a state",
+         [](TSyntAnalyzer& l, TSyntAnalyzer&) { l.SubAnalyzers()->Add()->SetStatesRemove(4); }, false},
+        {"token rule with a parent",
+         [](TSyntAnalyzer& l, TSyntAnalyzer&) { l.TokenRules()->Add()->SetBlock(l.BlockRules()->Add()); }, false},
+        {"sub-lexer always in step",
+         [](TSyntAnalyzer& l, TSyntAnalyzer& s) {
+             s.SetAlwaysSyncBlockAnal(true);
+             l.SubAnalyzers()->Add()->SetSyntAnalyzer(&s);
+         },
+         false},
+        {"lexers embedding each other",
+         [](TSyntAnalyzer& l, TSyntAnalyzer& s) {
+             l.SubAnalyzers()->Add()->SetSyntAnalyzer(&s);
+             s.SubAnalyzers()->Add()->SetSyntAnalyzer(&l);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TComponent owner;
+        auto* lexer = new TSyntAnalyzer(&owner);
+        auto* sub = new TSyntAnalyzer(&owner);
+        c.setup(*lexer, *sub);
+        EXPECT_EQ(lexer->IsSeparateBlocks(), c.separate) << c.what;
+    }
+}
+
+TEST(Lexer, CycleOfSubLexersStaysSeparateUntilOneOfThemChanges)
+{
+    TComponent owner;
+    auto* a = new TSyntAnalyzer(&owner);
+    auto* b = new TSyntAnalyzer(&owner);
+    a->SubAnalyzers()->Add()->SetSyntAnalyzer(b);
+    b->SubAnalyzers()->Add()->SetSyntAnalyzer(a);
+    EXPECT_TRUE(a->IsSeparateBlocks());
+    EXPECT_TRUE(b->IsSeparateBlocks());
+    // A change deep in the cycle reaches both cached answers.
+    b->BlockRules()->Add()->SetStatesAdd(1);
+    EXPECT_FALSE(a->IsSeparateBlocks());
+    EXPECT_FALSE(b->IsSeparateBlocks());
+
+    FakeLexerClient ca(a);
+    FakeLexerClient cb(b);
+    a->TokenRules()->Add();  // restarts both without going round forever
+    EXPECT_EQ(ca.clears, 1);
+    EXPECT_EQ(cb.clears, 1);
+}
+
+TEST(Lexer, ParseTokenHandlerDecidesAlone)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* any = lexer.TokenRules()->Add();
+    any->SetExpression(QStringLiteral("."));
+    TTokenRule* chosen = lexer.TokenRules()->Add();
+    chosen->SetTokenType(6);
+    FakeLexerClient client(&lexer);
+    lexer.OnParseToken = [&](TLexerClient*, QStringView, int pos, int& length, TTokenRule*& rule) {
+        if (pos == 5) {
+            length = 3;
+            rule = chosen;
+        }
+    };
+    const QString text = QStringLiteral("abcdefgh");
+    const auto token = lexer.GetToken(&client, text, 5, false);
+    ASSERT_TRUE(token.has_value());
+    EXPECT_EQ(token->StartPos(), 4);
+    EXPECT_EQ(token->EndPos(), 7);
+    EXPECT_EQ(token->Rule(), chosen);
+    EXPECT_EQ(token->TokenType(), 6);
+    EXPECT_FALSE(lexer.GetToken(&client, text, 1, false).has_value());
+}
+
+TEST(Lexer, TokenStepTriesEnabledRulesInOrderAndAppliesStates)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* global = lexer.TokenRules()->Add();
+    global->SetExpression(QStringLiteral("\\d+"));
+    global->SetAlwaysEnabled(true);
+    global->SetTokenType(5);
+    TTokenRule* word = lexer.TokenRules()->Add();
+    word->SetExpression(QStringLiteral("\\w+"));
+    word->SetStatesAdd(8);
+    word->SetStatesAbsent(1);
+    FakeLexerClient client(&lexer);
+    const QString text = QStringLiteral("ab 12");
+    EXPECT_EQ(lexer.GetToken(&client, text, 1, false)->Rule(), word);
+    EXPECT_EQ(client.state, 8);
+    EXPECT_FALSE(lexer.GetToken(&client, text, 1, true).has_value());
+    EXPECT_EQ(lexer.GetToken(&client, text, 4, true)->TokenType(), 5);
+    client.state = 1;
+    EXPECT_FALSE(lexer.GetToken(&client, text, 1, false).has_value());
+
+    // A rule's own handler may change the length it matched.
+    word->OnMatchToken = [](TTokenRule*, TLexerClient*, QStringView, int, int& length) { length = 1; };
+    client.state = 0;
+    EXPECT_EQ(lexer.GetToken(&client, text, 1, false)->EndPos(), 1);
+}
+
+TEST(Lexer, ChangesReachEveryMasterOnceEach)
+{
+    TComponent owner;
+    auto* sub = new TSyntAnalyzer(&owner);
+    auto* m1 = new TSyntAnalyzer(&owner);
+    auto* m2 = new TSyntAnalyzer(&owner);
+    m1->SubAnalyzers()->Add()->SetSyntAnalyzer(sub);
+    m2->SubAnalyzers()->Add()->SetSyntAnalyzer(sub);
+    FakeLexerClient cs(sub);
+    FakeLexerClient c1(m1);
+    FakeLexerClient c2(m2);
+    sub->TokenRules()->Add()->SetExpression(QStringLiteral("x"));
+    const int afterAdd = cs.clears;
+    EXPECT_EQ(c1.clears, afterAdd);
+    EXPECT_EQ(c2.clears, afterAdd);
+    sub->TokenRules()->Items(0)->SetTokenType(3);
+    EXPECT_EQ(cs.clears, afterAdd + 1);
+    EXPECT_EQ(c1.clears, afterAdd + 1);
+    EXPECT_EQ(c2.clears, afterAdd + 1);
+}
+
+TEST(Lexer, FreedSubLexerLeavesRulesAndRestartsItsMasters)
+{
+    TComponent owner;
+    auto* master = new TSyntAnalyzer(&owner);
+    auto* sub = new TSyntAnalyzer(&owner);
+    TSubAnalyzerRule* rule = master->SubAnalyzers()->Add();
+    rule->SetSyntAnalyzer(sub);
+    FakeLexerClient subClient(sub);
+    FakeLexerClient masterClient(master);
+    const int before = masterClient.clears;
+    delete sub;
+    EXPECT_EQ(rule->SyntAnalyzer(), nullptr);
+    EXPECT_EQ(masterClient.clears, before + 1);
+    EXPECT_EQ(subClient.Owner(), nullptr);  // the client outlives its lexer safely
+
+    delete master;  // and a lexer freed first leaves its masters' lists
+    EXPECT_EQ(masterClient.Owner(), nullptr);
+}
+
+TEST(Lexer, AssignCopiesEverythingAndResolvesReferencesInTheCopy)
+{
+    TComponent owner;
+    auto* sub = new TSyntAnalyzer(&owner);
+    auto* source = new TSyntAnalyzer(&owner);
+    source->SetLexerName(QStringLiteral("Pascal"));
+    source->SetExtentions(QStringLiteral("pas dpr"));
+    source->SetCharset(TFontCharset(238));
+    source->SetSkipSpaces(false);
+    source->SampleText()->SetStrings({QStringLiteral("begin end.")});
+    TSyntaxFormat* kw = source->Formats()->Add();
+    kw->SetDisplayName(QStringLiteral("Keyword"));
+    source->SetDefaultStyleName(QStringLiteral("Keyword"));
+    // The first block rule names the second as its end rule and parent.
+    TTagBlockCondition* open = source->BlockRules()->Add();
+    TTagBlockCondition* close = source->BlockRules()->Add();
+    close->SetDisplayName(QStringLiteral("close"));
+    open->SetBlockEnd(QStringLiteral("close"));
+    open->SetBlockName(QStringLiteral("close"));
+    open->SetStyleName(QStringLiteral("Keyword"));
+    TTokenRule* tr = source->TokenRules()->Add();
+    tr->SetExpression(QStringLiteral("begin|end"));
+    tr->SetBlockName(QStringLiteral("close"));
+    source->SubAnalyzers()->Add()->SetSyntAnalyzer(sub);
+    source->CodeTemplates()->Add()->SetName(QStringLiteral("if"));
+    source->Gramma()->SetGramma(QStringLiteral("Rule = <Identifier>;"));
+
+    auto* copy = new TSyntAnalyzer(&owner);
+    FakeLexerClient client(copy);
+    copy->Assign(source);
+    EXPECT_EQ(copy->LexerName(), QStringLiteral("Pascal"));
+    EXPECT_EQ(copy->Extentions(), QStringLiteral("pas dpr"));
+    EXPECT_EQ(copy->Charset(), TFontCharset(238));
+    EXPECT_FALSE(copy->SkipSpaces());
+    EXPECT_EQ(copy->SampleText()->Strings(), source->SampleText()->Strings());
+    EXPECT_EQ(copy->DefaultStyleName(), QStringLiteral("Keyword"));
+    EXPECT_EQ(copy->DefStyle(), copy->Formats()->ItemByName(QStringLiteral("Keyword")));
+    TTagBlockCondition* copiedOpen = copy->BlockRules()->Items(0);
+    EXPECT_EQ(copiedOpen->BlockEndCond(), copy->BlockRules()->Items(1));
+    EXPECT_EQ(copiedOpen->Block(), copy->BlockRules()->Items(1));
+    EXPECT_EQ(copiedOpen->Style(), copy->Formats()->ItemByName(QStringLiteral("Keyword")));
+    EXPECT_EQ(copy->TokenRules()->Items(0)->Block(), copy->BlockRules()->Items(1));
+    EXPECT_EQ(copy->TokenRules()->Items(0)->RegExpr()->CodePage(), 1250u);
+    EXPECT_EQ(copy->SubAnalyzers()->Items(0)->SyntAnalyzer(), sub);
+    EXPECT_TRUE(sub->Masters().contains(copy));
+    EXPECT_EQ(copy->CodeTemplates()->Count(), 1);
+    EXPECT_EQ(copy->Gramma()->Gramma(), QStringLiteral("Rule = <Identifier>;"));
+    EXPECT_GE(client.clears, 1);
+    EXPECT_GE(client.idleAppends, 2);
+}
+
+// The finishing work of an analysis reads the lexer's rules on a thread of its own; this
+// one stands in for it: it reads the styles of the block rules under the analysis lock
+// until it is cancelled.
+namespace {
+
+class FinishingClient : public FakeLexerClient {
+public:
+    using FakeLexerClient::FakeLexerClient;
+    ~FinishingClient() override { Stop(); }
+
+    void Start()
+    {
+        TSyntAnalyzer* lexer = Owner();
+        m_cancel = false;
+        m_started = false;
+        m_thread = std::thread([this, lexer] {
+            std::lock_guard<std::mutex> lock(m_data);
+            m_started = true;
+            while (!m_cancel) {
+                int styled = 0;
+                TBlockRuleCollection* rules = lexer->BlockRules();
+                for (int i = 0; i < rules->Count(); ++i)
+                    if (rules->Items(i)->Style() && rules->Items(i)->Style()->DisplayName().size() > 0)
+                        ++styled;
+                m_reads += styled + 1;
+            }
+        });
+        while (!m_started)
+            std::this_thread::yield();
+    }
+    void Stop()
+    {
+        m_cancel = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        // Taking the lock proves the pass has left it.
+        std::lock_guard<std::mutex> lock(m_data);
+    }
+    void StopFinishing() override
+    {
+        FakeLexerClient::StopFinishing();
+        stoppedWhileRunning = stoppedWhileRunning || m_thread.joinable();
+        Stop();
+    }
+    bool stoppedWhileRunning = false;
+    std::atomic<long> m_reads{0};
+
+private:
+    std::thread m_thread;
+    std::mutex m_data;
+    std::atomic<bool> m_cancel{false};
+    std::atomic<bool> m_started{false};
+};
+
+}  // namespace
+
+TEST(Lexer, AssignStopsFinishingWorkOfItsClientsAndMastersFirst)
+{
+    TComponent owner;
+    auto* sub = new TSyntAnalyzer(&owner);
+    auto* master = new TSyntAnalyzer(&owner);
+    master->SubAnalyzers()->Add()->SetSyntAnalyzer(sub);
+    for (TSyntAnalyzer* l : {sub, master}) {
+        TSyntaxFormat* s = l->Formats()->Add();
+        TTagBlockCondition* r = l->BlockRules()->Add();
+        r->SetStyle(s);
+    }
+    auto* edited = new TSyntAnalyzer(&owner);
+    edited->Assign(sub);
+    edited->Formats()->Items(1)->SetDisplayName(QStringLiteral("Renamed"));
+
+    FinishingClient subClient(sub);
+    FinishingClient masterClient(master);
+    // The stop must come before anything changes: the style seen at that moment is the old one.
+    TSyntaxFormat* before = sub->BlockRules()->Items(0)->Style();
+    bool oldStyleAtStop = false;
+    subClient.onStop = [&] { oldStyleAtStop = sub->BlockRules()->Items(0)->Style() == before; };
+    subClient.Start();
+    masterClient.Start();
+    sub->Assign(edited);
+    EXPECT_TRUE(subClient.stoppedWhileRunning);
+    EXPECT_TRUE(masterClient.stoppedWhileRunning);
+    EXPECT_TRUE(oldStyleAtStop);
+    EXPECT_EQ(sub->BlockRules()->Items(0)->StyleName(), QStringLiteral("Renamed"));
+
+    // Deleting a rule stops them too.
+    subClient.onStop = nullptr;
+    subClient.stoppedWhileRunning = false;
+    subClient.Start();
+    sub->BlockRules()->Delete(0);
+    EXPECT_TRUE(subClient.stoppedWhileRunning);
+}
+
+TEST(Lexer, DialogsWorkOnACopyThroughTheEditingHooks)
+{
+    FakeEditingServices dialogs;
+    TSyntAnalyzer lexer;
+    dialogs.answers = {true, false};
+    EXPECT_TRUE(lexer.Customize());
+    EXPECT_FALSE(lexer.CustomizeLexer());
+    EXPECT_EQ(dialogs.calls, (QStringList{QStringLiteral("ExecuteCustomSyntDlg"), QStringLiteral("ExecuteSyntLexerDlg")}));
+}
+
+TEST(Lexer, GetUniqueComponentNameCountsTheOwnersComponents)
+{
+    TComponent owner;
+    auto* a = new TSyntAnalyzer(&owner);
+    EXPECT_EQ(a->GetUniqueComponentName(QStringLiteral("SyntAnal")), QStringLiteral("SyntAnal1"));
+    a->SetName(QStringLiteral("SyntAnal1"));
+    EXPECT_EQ(a->GetUniqueComponentName(QStringLiteral("SyntAnal")), QStringLiteral("SyntAnal2"));
+    TSyntAnalyzer alone;
+    EXPECT_EQ(alone.GetUniqueComponentName(QStringLiteral("SyntAnal")), QStringLiteral("SyntAnal1"));
+}
