@@ -483,8 +483,8 @@ void TSyntAnalyzer::AddMasterLexer(TSyntAnalyzer* SyntAnal)
 {
     if (!SyntAnal || SyntAnal == this)
         return;
-    for (const QPointer<TSyntAnalyzer>& m : FMasters)
-        if (m == SyntAnal)
+    for (const QPointer<QObject>& m : FMasters)
+        if (m.data() == SyntAnal)
             return;
     FMasters.append(SyntAnal);
     FreeNotification(SyntAnal);
@@ -492,15 +492,15 @@ void TSyntAnalyzer::AddMasterLexer(TSyntAnalyzer* SyntAnal)
 
 void TSyntAnalyzer::RemoveMasterLexer(TSyntAnalyzer* SyntAnal)
 {
-    FMasters.removeIf([SyntAnal](const QPointer<TSyntAnalyzer>& m) { return !m || m == SyntAnal; });
+    FMasters.removeIf([SyntAnal](const QPointer<QObject>& m) { return !m || m.data() == SyntAnal; });
 }
 
 QList<TSyntAnalyzer*> TSyntAnalyzer::Masters() const
 {
     QList<TSyntAnalyzer*> result;
-    for (const QPointer<TSyntAnalyzer>& m : FMasters)
+    for (const QPointer<QObject>& m : FMasters)
         if (m)
-            result.append(m.data());
+            result.append(static_cast<TSyntAnalyzer*>(m.data()));
     return result;
 }
 
@@ -509,11 +509,11 @@ void TSyntAnalyzer::Notification(QObject* AComponent, TOperation Operation)
     TLoadableComponent::Notification(AComponent, Operation);
     if (Operation != opRemove || AComponent == this || ComponentState().testFlag(csDestroying))
         return;
-    FMasters.removeIf([AComponent](const QPointer<TSyntAnalyzer>& m) { return !m || m.data() == AComponent; });
+    FMasters.removeIf([AComponent](const QPointer<QObject>& m) { return !m || m.data() == AComponent; });
     bool usedIt = false;
     for (int i = 0; i < FSubAnalyzers->Count(); ++i) {
         TSubAnalyzerRule* rule = FSubAnalyzers->Items(i);
-        if (rule->FSyntAnalyzer && static_cast<QObject*>(rule->FSyntAnalyzer.data()) == AComponent) {
+        if (rule->FSyntAnalyzer.data() == AComponent) {
             rule->FSyntAnalyzer = nullptr;
             usedIt = true;
         }

@@ -48,7 +48,7 @@ public:
     void SetStartExpression(const QString& Value);
     QString EndExpression() const { return FEndRegExpr->Expression(); }
     void SetEndExpression(const QString& Value);
-    TSyntAnalyzer* SyntAnalyzer() const { return FSyntAnalyzer; }
+    TSyntAnalyzer* SyntAnalyzer() const;
     // Keeps the master lists in step; the rule's own lexer is refused.
     void SetSyntAnalyzer(TSyntAnalyzer* Value);
     bool FromTextBegin() const { return FFromTextBegin; }
@@ -71,7 +71,8 @@ private:
 
     std::unique_ptr<TecRegExpr> FStartRegExpr;
     std::unique_ptr<TecRegExpr> FEndRegExpr;
-    QPointer<TSyntAnalyzer> FSyntAnalyzer;
+    // Held as a plain object: a removal notice compares it with a lexer half destroyed.
+    QPointer<QObject> FSyntAnalyzer;
     bool FFromTextBegin = false;
     bool FToTextEnd = false;
     bool FIncludeBounds = false;
@@ -350,7 +351,7 @@ private:
     void UnregisterClient(TLexerClient* Client);
 
     QList<TLexerClient*> FClientList;
-    QList<QPointer<TSyntAnalyzer>> FMasters;
+    QList<QPointer<QObject>> FMasters;  // lexers; compared while half destroyed
     std::unique_ptr<TStringList> FSampleText;
     std::unique_ptr<TStylesCollection> FFormats;
     std::unique_ptr<TTokenRuleCollection> FTokenRules;

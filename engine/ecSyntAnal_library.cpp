@@ -38,6 +38,7 @@ void TSyntaxManager::RemoveLexer(TSyntAnalyzer* Lexer)
 {
     if (!FList.removeOne(Lexer))
         return;
+    FModified = true;
     if (FCurrentLexer == Lexer) {
         FCurrentLexer = nullptr;
         UpdateCheckMarks();

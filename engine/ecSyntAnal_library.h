@@ -60,6 +60,9 @@ public:
     // What choosing an entry of the lexers menu does (entries carry the library's tag).
     void LexerClick(TMenuItem* Sender);
 
+    // Writing the file name loads that file.
+    void SetFileName(const QString& Value) { LoadFromFile(Value); }
+
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
 

@@ -81,27 +81,29 @@ void TSubAnalyzerRule::SetIncludeBounds(bool Value)
     Changed(false);
 }
 
+TSyntAnalyzer* TSubAnalyzerRule::SyntAnalyzer() const { return static_cast<TSyntAnalyzer*>(FSyntAnalyzer.data()); }
+
 bool TSubAnalyzerRule::OtherRuleUses(const TSyntAnalyzer* Lexer) const
 {
     const TCollection* coll = Collection();
     if (!coll)
         return false;
     for (const TCollectionItem* item : coll->ItemList())
-        if (item != this && static_cast<const TSubAnalyzerRule*>(item)->FSyntAnalyzer == Lexer)
+        if (item != this && static_cast<const TSubAnalyzerRule*>(item)->FSyntAnalyzer.data() == Lexer)
             return true;
     return false;
 }
 
 void TSubAnalyzerRule::SetSyntAnalyzer(TSyntAnalyzer* Value)
 {
-    if (Value == FSyntAnalyzer)
+    if (Value == SyntAnalyzer())
         return;
     TSyntAnalyzer* owner = SyntOwner();
     if (Value && Value == owner)
         return;
     Changing();
-    if (FSyntAnalyzer && owner && !OtherRuleUses(FSyntAnalyzer))
-        FSyntAnalyzer->RemoveMasterLexer(owner);
+    if (TSyntAnalyzer* old = SyntAnalyzer(); old && owner && !OtherRuleUses(old))
+        old->RemoveMasterLexer(owner);
     FSyntAnalyzer = Value;
     if (Value && owner && !OtherRuleUses(Value))
         Value->AddMasterLexer(owner);
@@ -111,8 +113,8 @@ void TSubAnalyzerRule::SetSyntAnalyzer(TSyntAnalyzer* Value)
 void TSubAnalyzerRule::DropSubLexer()
 {
     TSyntAnalyzer* owner = SyntOwner();
-    if (FSyntAnalyzer && owner && !OtherRuleUses(FSyntAnalyzer))
-        FSyntAnalyzer->RemoveMasterLexer(owner);
+    if (TSyntAnalyzer* old = SyntAnalyzer(); old && owner && !OtherRuleUses(old))
+        old->RemoveMasterLexer(owner);
     FSyntAnalyzer = nullptr;
 }
 
@@ -124,7 +126,7 @@ void TSubAnalyzerRule::AssignTo(TPersistent* Dest) const
         return;
     dest->SetStartExpression(StartExpression());
     dest->SetEndExpression(EndExpression());
-    dest->SetSyntAnalyzer(FSyntAnalyzer);
+    dest->SetSyntAnalyzer(SyntAnalyzer());
     dest->SetFromTextBegin(FFromTextBegin);
     dest->SetToTextEnd(FToTextEnd);
     dest->SetIncludeBounds(FIncludeBounds);

@@ -196,6 +196,10 @@ TEST(Library, AnyChangeOfALexerMarksTheLibraryModified)
     l.lib->SetModified(false);
     l.lib->Move(0, 0);
     EXPECT_TRUE(l.lib->Modified());
+    l.lib->SetModified(false);
+    delete lexer;  // a lexer deleted on its own
+    EXPECT_TRUE(l.lib->Modified());
+    EXPECT_EQ(l.lib->AnalyzerCount(), 0);
 }
 
 TEST(Library, CustomizeOpensTheLibraryDialogAndAnnouncesAChange)
@@ -263,7 +267,7 @@ TEST(LibraryFile, BrokenSingleLexerFileLeavesTheLexerAsItWas)
 TEST(LibraryFile, LibraryRoundTripKeepsSubLexersNamedLaterInTheFile)
 {
     Library l;
-    l.lib->LoadFromFile(Fixture("Library.lxl"));
+    l.lib->SetFileName(Fixture("Library.lxl"));
     ASSERT_EQ(l.lib->AnalyzerCount(), 2);
     TSyntAnalyzer* html = l.lib->Items(0);
     TSyntAnalyzer* script = l.lib->Items(1);

@@ -357,7 +357,11 @@ TEST(Lexer, AssignStopsFinishingWorkOfItsClientsAndMastersFirst)
     // The stop must come before anything changes: the style seen at that moment is the old one.
     TSyntaxFormat* before = sub->BlockRules()->Items(0)->Style();
     bool oldStyleAtStop = false;
-    subClient.onStop = [&] { oldStyleAtStop = sub->BlockRules()->Items(0)->Style() == before; };
+    bool stopped = false;
+    subClient.onStop = [&] {
+        if (!std::exchange(stopped, true))
+            oldStyleAtStop = sub->BlockRules()->Items(0)->Style() == before;
+    };
     subClient.Start();
     masterClient.Start();
     sub->Assign(edited);
