@@ -25,12 +25,13 @@ constexpr int kWords = TSyntMemoStrings::sfWholeWords;
 constexpr int kBack = TSyntMemoStrings::sfBackward;
 constexpr int kRegex = TSyntMemoStrings::sfRegExpr;
 
-}  // namespace
-
-std::ostream& operator<<(std::ostream& os, const Found& f)
+// Found here so GoogleTest prints results readably.
+[[maybe_unused]] std::ostream& operator<<(std::ostream& os, const Found& f)
 {
     return f.ok ? os << "found " << f.start << ".." << f.end : os << "not found";
 }
+
+}  // namespace
 
 TEST(StoreSearch, PlainTextCases)
 {
