@@ -1,0 +1,4 @@
+object LexBroken: TLibSyntAnalyzer
+  Extentions = 'x'
+  NoSuchProperty = 1
+end
