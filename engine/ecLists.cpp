@@ -48,6 +48,15 @@ void TSortedList::Delete(int Index)
         delete item;
 }
 
+TSortedItem* TSortedList::Extract(int Index)
+{
+    if (Index < 0 || Index >= Count())
+        ThrowIndex(Index);
+    TSortedItem* item = FList[size_t(Index)];
+    FList.erase(FList.begin() + Index);
+    return item;
+}
+
 void TSortedList::Remove(TSortedItem* Item)
 {
     const auto it = std::find(FList.begin(), FList.end(), Item);

@@ -96,6 +96,8 @@ public:
     // An owning list takes ownership of `Item`. Returns the item's index.
     int Add(TSortedItem* Item);
     void Delete(int Index);
+    // Takes an item out without freeing it; the caller owns it then (when the list did).
+    TSortedItem* Extract(int Index);
     void Remove(TSortedItem* Item);  // the first occurrence
     void Clear();
 

@@ -1,0 +1,323 @@
+#include "engine/ecSyntAnal_analysis.h"
+
+#include "engine/ecMemoStrings.h"
+
+#include <QObject>
+#include <QTimer>
+#include <climits>
+
+namespace {
+
+// Equal texts ignoring the case of ASCII letters only (identifiers of ranges).
+bool SameIdentText(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TClientSyntAnalyzer::TClientSyntAnalyzer(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, IecSyntClient* AClient)
+    : TParserResults(AOwner, std::move(SrcProc), AClient),
+      FIdleTimer(std::make_unique<QTimer>()),
+      FRangeStyles(std::make_unique<TRangeCollection>()),
+      FDynoConditions(std::make_unique<TRangeCollection>()),
+      FCollapsables(std::make_unique<TRangeCollection>()),
+      FStaples(std::make_unique<TRangeCollection>()),
+      FLineBreakRanges(std::make_unique<TRangeCollection>()),
+      FDataAccess(std::make_shared<std::recursive_mutex>()),
+      FNotifier(std::make_unique<QObject>())
+{
+    FIdleTimer->setSingleShot(true);
+    FIdleTimer->setInterval(100);
+    QObject::connect(FIdleTimer.get(), &QTimer::timeout, FIdleTimer.get(), [this] { IdleTimerTick(); });
+    IdleAppend();
+}
+
+TClientSyntAnalyzer::~TClientSyntAnalyzer()
+{
+    CancelFinishThread();
+    FIdleTimer.reset();
+    FNotifier.reset();
+    // A finishing pass still inside the lock finishes reading before anything goes.
+    const std::shared_ptr<std::recursive_mutex> access = FDataAccess;
+    std::lock_guard lock(*access);
+    FOpenedBlocks.Clear();
+    FCurDynamic.clear();
+    FRanges.Clear();
+    FDeadRanges.clear();
+    FLineBreaks.clear();
+    FRangeStyles.reset();
+    FDynoConditions.reset();
+    FCollapsables.reset();
+    FStaples.reset();
+    FLineBreakRanges.reset();
+    TParserResults::Clear();
+}
+
+// ---- rule enabling ----
+
+bool TClientSyntAnalyzer::CheckParentBlock(const TRuleCollectionItem* Rule, const TTagBlockCondition* Parent,
+                                           bool Strict) const
+{
+    if (!Strict) {
+        if (!Parent)
+            return true;
+        for (int i = 0; i < FOpenedBlocks.Count(); ++i)
+            if (Opened(i)->Rule() == Parent)
+                return true;
+        return false;
+    }
+    if (FOpenedBlocks.Count() == 0)
+        return !Parent;
+    const auto* block = qobject_cast<const TTagBlockCondition*>(Rule);
+    const int last = FOpenedBlocks.Count() - 1;
+    for (int i = last; i >= 0; --i) {
+        const TTextRange* range = Opened(i);
+        // A self-closing rule is about to close its own innermost range: it looks past it.
+        if (i == last && block && block->SelfClose() && range->Rule() == block)
+            continue;
+        if ((range->Rule() && range->Rule()->IgnoreAsParent()) || range->IsClosed())
+            continue;
+        return range->Rule() == Parent;
+    }
+    return false;
+}
+
+bool TClientSyntAnalyzer::IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const
+{
+    if (!TParserResults::IsEnabled(Rule, OnlyGlobal))
+        return false;
+    return CheckParentBlock(Rule, Rule->Block(), Rule->StrictParent()) != Rule->NotParent();
+}
+
+// ---- what the block rules do ----
+
+bool TClientSyntAnalyzer::DetectTag(TTagBlockCondition* Rule, int RefTag)
+{
+    if (RefTag < 0 || RefTag >= TagCount())
+        return false;
+    TSyntToken& token = FTagList.Items(RefTag);
+    // An older token classified anew: undone when the step is (the newest token goes
+    // with its step anyway).
+    if (RefTag < StepCount() - 1) {
+        TUndoEntry entry{TUndoEntry::ukTokenRule, StepCount(), RefTag, token.TokenType()};
+        entry.Object = token.Rule();
+        LogUndo(entry);
+    }
+    token.SetRule(Rule);
+    if (Rule->TokenType() >= 0)
+        token.SetTokenType(Rule->TokenType());
+    return true;
+}
+
+void TClientSyntAnalyzer::CloseRangeAt(TTextRange* Range, int OpenIndex, int End, int EndCond, bool LeaveOpenList)
+{
+    TUndoEntry entry{TUndoEntry::ukRangeClosed, StepCount(), 0, Range->FEndCondIndex, Range->FEnd};
+    entry.Object = Range;
+    entry.Flag = LeaveOpenList;
+    LogUndo(entry);
+    Range->FEnd = End;
+    Range->FEndCondIndex = EndCond;
+    if (TSyntAnalyzer* owner = Owner(); owner && owner->OnCloseTextRange) {
+        int startIdx = Range->FStart;
+        int endIdx = Range->FEnd;
+        owner->OnCloseTextRange(this, Range, startIdx, endIdx);
+        Range->FStart = startIdx;
+        Range->FEnd = endIdx;
+    }
+    if (LeaveOpenList)
+        FOpenedBlocks.Delete(OpenIndex);
+}
+
+bool TClientSyntAnalyzer::CloseRange(TTagBlockCondition* Cond, int RefTag)
+{
+    for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i) {
+        TTextRange* range = Opened(i);
+        TTagBlockCondition* rule = range->Rule();
+        if (!rule || range->IsClosed())
+            continue;
+        const bool matches = Cond->BlockType() == btRangeStart
+                                 ? Cond->SelfClose() && rule == Cond
+                                 : Cond == rule->BlockEndCond() || rule == Cond->BlockEndCond();
+        if (!matches)
+            continue;
+        if (Cond->SameIdent()) {
+            const int own = RefTag - Cond->IdentIndex();
+            const QString a = own >= 0 && own < TagCount() ? GetTokenStr(own) : QString();
+            const int other = range->IdentIdx();
+            const QString b = other >= 0 && other < TagCount() ? GetTokenStr(other) : QString();
+            if (!SameIdentText(a, b))
+                continue;
+        }
+        int end = RefTag - Cond->BlockOffset();
+        // A self-closing rule ends the previous range one token before its own match.
+        if (Cond == rule && end > 0)
+            --end;
+        CloseRangeAt(range, i, end, RefTag, true);
+        if (Cond->AutoCloseInternal() || rule->AutoCloseInternal()) {
+            // Ranges opened inside it end with it but stay listed (closed).
+            for (int j = i; j < FOpenedBlocks.Count(); ++j) {
+                TTextRange* inner = Opened(j);
+                if (!inner->IsClosed())
+                    CloseRangeAt(inner, j, RefTag, RefTag, false);
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TClientSyntAnalyzer::CreateLineBreak(TTagBlockCondition* Rule, int RefTag)
+{
+    if (RefTag < 0 || RefTag >= TagCount())
+        return false;
+    const TSyntToken& token = Tags(RefTag);
+    int line = 0;
+    if (const TSyntMemoStrings* store = TextSource()) {
+        if (Rule->LinePos() == lbBottom)
+            line = store->StrToCaret(std::max(token.StartPos(), token.EndPos() - 1)).Y + 1;
+        else
+            line = store->StrToCaret(token.StartPos()).Y;
+    }
+    auto lineBreak = std::make_unique<TLineBreak>(RefTag, line, Rule);
+    lineBreak->FMatchCount = StepCount();
+    FLineBreaks.push_back(std::move(lineBreak));
+    return true;
+}
+
+void TClientSyntAnalyzer::RenumberRanges(int From)
+{
+    for (int i = std::max(0, From); i < FRanges.Count(); ++i)
+        Ranges(i)->FIndex = i;
+}
+
+void TClientSyntAnalyzer::AddRange(std::unique_ptr<TTextRange> Range)
+{
+    TTextRange* range = Range.release();
+    range->FIndex = FRanges.Count();
+    if (FOpenedBlocks.Count() > 0)
+        range->FParent = Opened(FOpenedBlocks.Count() - 1);
+    const int at = FRanges.Add(range);
+    // A range that starts before earlier ones (a block offset reaching back) moves them on.
+    if (at != range->FIndex)
+        RenumberRanges(at);
+    if (!range->IsClosed())
+        FOpenedBlocks.Add(range);
+}
+
+void TClientSyntAnalyzer::CloseAtEnd(int FromTagIdx) { CloseOpenRangesAt(FromTagIdx, TagCount() - 1); }
+
+void TClientSyntAnalyzer::CloseOpenRangesAt(int FromTagIdx, int last)
+{
+    for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i) {
+        TTextRange* range = Opened(i);
+        if (range->IsClosed() || !range->Rule() || !range->Rule()->EndOfTextClose())
+            continue;
+        if (FromTagIdx != 0 && range->StartIdx() < FromTagIdx)
+            continue;
+        CloseRangeAt(range, i, last, -1, true);
+    }
+}
+
+// ---- passes ----
+
+void TClientSyntAnalyzer::Finished()
+{
+    if (FFinished)
+        return;
+    TParserResults::Finished();
+    // What is closed at the end of the text is undone by any edit.
+    SetStepCount(INT_MAX);
+    const TSyntMemoStrings* store = TextSource();
+    const int length = store ? store->TextLength() : 0;
+    for (const auto& region : FSubLexerBlocks)
+        if (region->IsOpen() && region->Rule() && region->Rule()->ToTextEnd()) {
+            region->SetEndPos(length);
+            region->SetCondEndPos(length);
+            region->SetCondEndStart(length);
+        }
+    CloseAtEnd(0);
+    StartFinishThread();
+    FRepeateAnalysis = true;
+}
+
+void TClientSyntAnalyzer::Clear()
+{
+    CancelFinishThread();
+    {
+        std::lock_guard lock(*FDataAccess);
+        TParserResults::Clear();
+        FRepeateAnalysis = false;
+        FOpenedBlocks.Clear();
+        FCurDynamic.clear();
+        FRanges.Clear();
+        FDeadRanges.clear();
+        FLineBreaks.clear();
+        FRangeStyles->Clear();
+        FDynoConditions->Clear();
+        FCollapsables->Clear();
+        FStaples->Clear();
+        FLineBreakRanges->Clear();
+        FChanges.Clear();
+        FSavedTags.Clear();
+        FFinished = false;
+        FBreakIdle = true;
+        FLastAnalPos = 0;
+        FStartSepRangeAnal = 0;
+        FNextTokIndex = -1;
+    }
+    IdleAppend();
+}
+
+void TClientSyntAnalyzer::FormatChanged()
+{
+    if (IecSyntClient* client = Client())
+        client->FormatChanged();
+}
+
+void TClientSyntAnalyzer::StopFinishing()
+{
+    CancelFinishThread();
+    Lock();
+    Unlock();
+}
+
+// ---- the finishing pass ----
+// No worker builds the derived collections yet: a finished pass installs at once what
+// it has (nothing new), through the event loop as a worker's completion would arrive.
+
+void TClientSyntAnalyzer::StartFinishThread()
+{
+    const quint64 generation = ++FFinishGeneration;
+    QTimer::singleShot(0, FNotifier.get(), [this, generation] {
+        if (generation == FFinishGeneration)
+            FinishThreadDone();
+    });
+}
+
+void TClientSyntAnalyzer::CancelFinishThread() { ++FFinishGeneration; }
+
+void TClientSyntAnalyzer::FinishThreadDone()
+{
+    {
+        std::lock_guard lock(*FDataAccess);
+        FChanges.Clear();
+        FSavedTags.Clear();
+        FDeadRanges.clear();
+    }
+    // Last: the client may free this analysis while it is told.
+    if (IecSyntClient* client = Client())
+        client->Finished();
+}

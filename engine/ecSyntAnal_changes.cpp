@@ -1,0 +1,183 @@
+#include "engine/ecSyntAnal_analysis.h"
+
+#include "engine/ecMemoStrings.h"
+
+#include <QTimer>
+
+// ---- TChangeFixer ----
+
+int TChangeFixer::CurToOld(int CurPos) const
+{
+    int a = CurPos;
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it) {
+        if (it->FPos >= a)
+            continue;
+        if (it->FCount > 0 && a < it->FPos + it->FCount)
+            a = it->FPos;
+        else
+            a -= it->FCount;
+    }
+    return a;
+}
+
+int TChangeFixer::OldToCur(int OldPos) const
+{
+    int a = OldPos;
+    for (const TTextChangeInfo& change : FList) {
+        if (change.FPos > a)
+            continue;
+        if (change.FCount < 0 && a < change.FPos - change.FCount)
+            a = change.FPos;
+        else
+            a += change.FCount;
+    }
+    return a;
+}
+
+int TChangeFixer::UpOldNoChange() const
+{
+    int value = 0;
+    for (const TTextChangeInfo& change : FList) {
+        if (change.FPos < value) {
+            if (change.FCount < 0 && value < change.FPos - change.FCount)
+                value = change.FPos;
+            else
+                value += change.FCount;
+        }
+        value = std::max(value, change.FPos + std::max(change.FCount, 0));
+    }
+    return value;
+}
+
+// ---- edits ----
+
+void TClientSyntAnalyzer::TextChanged(int Pos, int Count, int Line, int LineChange)
+{
+    Q_UNUSED(Line)
+    Q_UNUSED(LineChange)
+    if (Pos < 0) {
+        Clear();
+        return;
+    }
+    ChangedAtPos(Pos);
+    FChanges.Add(Pos, Count);
+}
+
+void TClientSyntAnalyzer::UndoAfter(int Count)
+{
+    // Newest first, so each change finds what the one after it left.
+    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) {
+        if (it->Count <= Count)
+            continue;
+        switch (it->Kind) {
+        case TUndoEntry::ukTokenRule:
+            if (it->Index < TagCount()) {
+                TSyntToken& token = FTagList.Items(it->Index);
+                token.SetRule(static_cast<TRuleCollectionItem*>(it->Object));
+                token.SetTokenType(it->OldValue);
+            }
+            break;
+        case TUndoEntry::ukRangeClosed: {
+            auto* range = static_cast<TTextRange*>(it->Object);
+            range->FEnd = it->OldValue2;
+            range->FEndCondIndex = it->OldValue;
+            if (it->Flag)
+                FOpenedBlocks.Add(range);
+            break;
+        }
+        case TUndoEntry::ukState:
+            FCurState = it->OldValue;
+            break;
+        }
+    }
+    std::erase_if(FUndo, [Count](const TUndoEntry& e) { return e.Count > Count; });
+}
+
+void TClientSyntAnalyzer::ChangedAtPos(int APos)
+{
+    CancelFinishThread();
+    {
+        std::lock_guard lock(*FDataAccess);
+        InvalidateFrom(APos);
+    }
+    IdleAppend();
+}
+
+void TClientSyntAnalyzer::InvalidateFrom(int APos)
+{
+    FFinished = false;
+    FBreakIdle = true;
+    if (FIdleTimer)
+        FIdleTimer->stop();
+
+    const TSyntMemoStrings* store = TextSource();
+    TSyntAnalyzer* owner = Owner();
+    const int length = store ? store->TextLength() : 0;
+    int restart = APos - 1;
+    if (owner && length <= owner->FullRefreshSize())
+        restart = 0;
+    else if (owner && store && owner->RestartFromLineStart())
+        restart = std::min(restart, store->LineIndex(store->StrToCaret(APos).Y) - 1);
+
+    // Regions: those starting after the restart point go; those whose end match reaches
+    // it are open again, and the end match is read again.
+    for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
+        TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
+        if (region->StartPos() > restart) {
+            restart = std::min(restart, region->CondStartPos());
+            FSubLexerBlocks.erase(FSubLexerBlocks.begin() + i);
+        } else if (!region->IsOpen() && region->CondEndPos() > restart) {
+            restart = std::min(restart, region->CondEndStart() >= 0 ? region->CondEndStart() : region->EndPos());
+            region->Reopen();
+        }
+    }
+
+    // Tokens from the one at the restart point on; the first edit since the last pass
+    // keeps them for painting until the parse catches up.
+    FTagList.ClearFromPos(restart, FSavedTags.IsEmpty() ? &FSavedTags : nullptr);
+    const int kept = TagCount();
+    const int resumeAt = kept > 0 ? FTagList.Last().EndPos() : 0;
+
+    // The parse resumes where the last kept token ends: whatever was opened or ended from
+    // there on happens again.
+    for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
+        TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
+        if (region->CondStartPos() >= resumeAt)
+            FSubLexerBlocks.erase(FSubLexerBlocks.begin() + i);
+        else if (!region->IsOpen() && region->CondEndStart() >= resumeAt)
+            region->Reopen();
+    }
+
+    FLastAnalPos = 0;
+    while (!FRegionCloses.empty() && FRegionCloses.back().Count >= kept)
+        FRegionCloses.pop_back();
+    // Block rules not applied yet stay pending.
+    FStartSepRangeAnal = std::min(FStartSepRangeAnal, kept);
+
+    // What the steps after the kept tokens did to earlier tokens and ranges, and to the
+    // parser state.
+    UndoAfter(kept);
+    const int state = FCurState;
+    TrimStateChanges();
+    FCurState = state;
+
+    // Ranges opened by a match that reached the removed tokens go.
+    const auto opensAfter = [kept](const TTextRange* r) { return r->FCondIndex >= kept || r->FStart >= kept; };
+    for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i)
+        if (opensAfter(Opened(i)))
+            FOpenedBlocks.Delete(i);
+    int firstGone = -1;
+    for (int i = FRanges.Count() - 1; i >= 0; --i)
+        if (opensAfter(Ranges(i))) {
+            FDeadRanges.emplace_back(static_cast<TTextRange*>(FRanges.Extract(i)));
+            firstGone = i;
+        }
+    if (firstGone >= 0) {
+        RenumberRanges(firstGone);
+        FCurDynamic.removeIf([kept](const TTextRange* r) { return r->FCondIndex >= kept || r->FStart >= kept; });
+    }
+    std::erase_if(FLineBreaks, [kept](const std::unique_ptr<TLineBreak>& b) {
+        return b->FMatchCount > kept || b->FRefTag >= kept;
+    });
+    FNextTokIndex = -1;
+}

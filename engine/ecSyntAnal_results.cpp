@@ -1,0 +1,272 @@
+#include "engine/ecSyntAnal_results.h"
+
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils.h"
+#include "platform/Exception.h"
+
+#include <algorithm>
+
+TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, IecSyntClient* AClient)
+    : TLexerClient(AOwner), FSrcProc(std::move(SrcProc)), FClient(AClient)
+{
+    if (!FSrcProc || !FSrcProc())
+        throw Exception(QStringLiteral("Source procedure not passed from syntax server"));
+}
+
+TParserResults::~TParserResults() = default;
+
+TSyntMemoStrings* TParserResults::TextSource() const { return FSrcProc ? FSrcProc() : nullptr; }
+
+QString TParserResults::GetTokenStr(int Index) const
+{
+    const TSyntToken& token = FTagList.Items(Index);
+    const TSyntMemoStrings* store = TextSource();
+    return store ? token.GetStr(store->Text()) : QString();
+}
+
+TSubLexerRange* TParserResults::SubLexerRanges(int Index) const
+{
+    if (Index < 0 || Index >= SubLexerRangeCount())
+        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
+    return FSubLexerBlocks[size_t(Index)].get();
+}
+
+void TParserResults::Clear()
+{
+    FTagList.Clear();
+    FSubLexerBlocks.clear();
+    FStateChanges.clear();
+    FUndo.clear();
+    FRegionCloses.clear();
+    FCurState = 0;
+}
+
+void TParserResults::Finished() { FFinished = true; }
+
+// ---- rule enabling and parser state ----
+
+bool TParserResults::IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const
+{
+    if (!Rule->Enabled() || (OnlyGlobal && !Rule->AlwaysEnabled()))
+        return false;
+    if (Rule->StatesPresent() != 0 && (FCurState & Rule->StatesPresent()) != Rule->StatesPresent())
+        return false;
+    return Rule->StatesAbsent() == 0 || (FCurState & Rule->StatesAbsent()) == 0;
+}
+
+void TParserResults::ApplyStates(const TRuleCollectionItem* Rule)
+{
+    int state = FCurState;
+    if (Rule->StatesRemove() != 0)
+        state &= ~Rule->StatesRemove();
+    if (Rule->StatesAdd() != 0)
+        state |= Rule->StatesAdd();
+    if (state == FCurState)
+        return;
+    LogUndo({TUndoEntry::ukState, FStepCount, 0, FCurState});
+    FCurState = state;
+}
+
+void TParserResults::SaveStateChange()
+{
+    const int last = FStateChanges.empty() ? 0 : FStateChanges.back().State;
+    if (FCurState != last)
+        FStateChanges.push_back({TagCount(), FCurState});
+}
+
+void TParserResults::TrimStateChanges()
+{
+    while (!FStateChanges.empty() && FStateChanges.back().TokenIndex >= TagCount())
+        FStateChanges.pop_back();
+    FCurState = FStateChanges.empty() ? 0 : FStateChanges.back().State;
+}
+
+int TParserResults::ParserStateAtPos(int TokenIndex) const
+{
+    const auto after = std::upper_bound(FStateChanges.begin(), FStateChanges.end(), TokenIndex,
+                                        [](int index, const TStateRecord& r) { return index < r.TokenIndex; });
+    return after == FStateChanges.begin() ? 0 : std::prev(after)->State;
+}
+
+int TParserResults::NextParsePos() const
+{
+    const int next = FTagList.IsEmpty() ? 1 : FTagList.Last().EndPos() + 1;
+    return std::max(next, FLastAnalPos);
+}
+
+// ---- regions ----
+
+TSyntAnalyzer* TParserResults::LexerOf(const TSubLexerRange* Region) const
+{
+    TSyntAnalyzer* lexer = Region->Rule() ? Region->Rule()->SyntAnalyzer() : nullptr;
+    return lexer ? lexer : Owner();
+}
+
+TSyntAnalyzer* TParserResults::AnalyzerAtPos(int Pos) const
+{
+    TSyntAnalyzer* result = Owner();
+    if (Pos < 0)
+        return result;
+    for (const auto& region : FSubLexerBlocks) {
+        if (region->StartPos() > Pos)
+            break;
+        if (region->IsOpen() || region->EndPos() > Pos)
+            result = LexerOf(region.get());
+    }
+    return result;
+}
+
+void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
+{
+    FCurLexer = Owner();
+    for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
+        TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
+        // A region whose start text is still being read lies ahead.
+        if (region->StartPos() >= Pos)
+            continue;
+        if (region->IsOpen()) {
+            const int length = region->Rule() ? region->Rule()->MatchEnd(Source, Pos) : 0;
+            if (length <= 0) {
+                FCurLexer = LexerOf(region);
+                return;
+            }
+            region->SetCondEndStart(Pos - 1);
+            if (region->Rule()->IncludeBounds()) {
+                region->SetEndPos(Pos - 1 + length);
+                region->SetCondEndPos(Pos - 1 + length);
+                FCurLexer = LexerOf(region);
+            } else {
+                region->SetEndPos(Pos - 1);
+                region->SetCondEndPos(Pos - 1 + length);
+            }
+            const int from = FTagList.PriorAt(region->StartPos());
+            if (Owner()->IsSeparateBlocks())
+                FRegionCloses.push_back({TagCount(), from});
+            else
+                CloseAtEnd(from);
+        } else if (region->EndPos() > Pos - 1) {
+            // The 1-based Pos is the character at offset Pos - 1: the region holds it up
+            // to and including its last character.
+            FCurLexer = LexerOf(region);
+            return;
+        }
+    }
+}
+
+bool TParserResults::TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos)
+{
+    if (!Rule->SyntAnalyzer() || !IsEnabled(Rule, false))
+        return false;
+    int length = 0;
+    if (!(Rule->FromTextBegin() && Pos == 1)) {
+        length = Rule->MatchStart(Source, Pos);
+        if (length <= 0)
+            return false;
+    }
+    if (!FSubLexerBlocks.empty()) {
+        const TSubLexerRange* last = FSubLexerBlocks.back().get();
+        // A region of this rule that ended right here is not reopened at once; nor is one
+        // that was opened at this very position already (the check runs twice when no
+        // blank was skipped in between, and again after a restart).
+        if (last->Rule() == Rule &&
+            (last->EndPos() + 1 == Pos || (last->IsOpen() && last->CondStartPos() == Pos - 1)))
+            return true;
+    }
+    ApplyStates(Rule);
+    const int start = Rule->IncludeBounds() ? Pos - 1 : Pos - 1 + length;
+    FSubLexerBlocks.push_back(std::make_unique<TSubLexerRange>(Rule, Pos - 1, start));
+    return true;
+}
+
+void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
+{
+    TSyntAnalyzer* owner = Owner();
+    TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
+    TSubAnalyzerRules* rules = current->SubAnalyzers();
+    for (int i = 0; i < rules->Count(); ++i)
+        if (TryStartSubLexer(rules->Items(i), Source, Pos))
+            return;
+    if (current == owner)
+        return;
+    rules = owner->SubAnalyzers();
+    for (int i = 0; i < rules->Count(); ++i)
+        if (rules->Items(i)->AlwaysEnabled() && TryStartSubLexer(rules->Items(i), Source, Pos))
+            return;
+}
+
+// ---- the next-token step ----
+
+bool TParserResults::ParseNextToken(QStringView Source, int& Pos)
+{
+    TSyntAnalyzer* owner = Owner();
+    if (!owner)
+        return true;
+    const int length = int(Source.size());
+    FStepCount = TagCount() + 1;
+
+    CheckSubLexerEnd(Source, Pos);
+    CheckSubLexerStart(Source, Pos);
+
+    const int stepStart = Pos;
+    if (FCurLexer->SkipSpaces()) {
+        const bool keepBreaks = FCurLexer->ParseEndOfLine();
+        while (Pos <= length) {
+            const QChar c = Source[Pos - 1];
+            if (!IsSpaceChar(c) || (keepBreaks && IsLineBreakChar(c)))
+                break;
+            ++Pos;
+        }
+    }
+    const bool atEnd = Pos > length;
+    // The start check has run at this position already: a second run would only find the
+    // region it opened.
+    if (Pos != stepStart)
+        CheckSubLexerStart(Source, Pos);
+    CheckSubLexerEnd(Source, Pos);
+    if (atEnd)
+        return true;
+
+    TSyntAnalyzer* current = FCurLexer;
+    std::optional<TSyntToken> token = owner->GetToken(this, Source, Pos, current != owner);
+    if (!token && current != owner)
+        token = current->GetToken(this, Source, Pos, false);
+    // A parse event may answer an empty or negative length: taken as no token, so the
+    // step always moves on.
+    if (token && token->EndPos() <= token->StartPos())
+        token.reset();
+
+    if (!token) {
+        ++Pos;
+    } else {
+        TSyntToken& t = *token;
+        if (t.EndPos() > length)
+            t.SetEndPos(length);
+        for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
+            const int regionStart = FSubLexerBlocks[size_t(i)]->StartPos();
+            if (regionStart > t.StartPos() && regionStart < t.EndPos()) {
+                t.SetEndPos(regionStart);
+                break;
+            }
+        }
+        SaveStateChange();
+        FTagList.Add(t);
+        const bool nested = current != owner;
+        if (!owner->IsSeparateBlocks()) {
+            owner->CheckBlockRules(this, Source, nested);
+            if (nested) {
+                // A sub-lexer whose own blocks are separate leaves its tag detection to
+                // the detection step, also inside a document whose blocks are not.
+                if (current->IsSeparateBlocks())
+                    current->DetectTags(this, Source, false);
+                current->CheckBlockRules(this, Source, false);
+            }
+        } else {
+            owner->DetectTags(this, Source, nested);
+            if (nested)
+                current->DetectTags(this, Source, false);
+        }
+        Pos = t.EndPos() + 1;
+    }
+    FLastAnalPos = Pos;
+    return false;
+}

@@ -1,0 +1,118 @@
+#include "AnalysisTestSupport.h"
+
+#include <random>
+
+namespace {
+
+struct Language {
+    const char* lexer;
+    QStringList pieces;  // what random edits insert
+};
+
+const Language kLanguages[] = {
+    {"Blocks",
+     {"begin ", "end ", "a", "x", "B", "{", "}", "(", ")", ";", " ", "\r\n", "\n", "// c\n", "/* k */", "/*", "*/",
+      "\"s\"", "\"", "#off ", "#on ", "1", "func f(", "end x", "begin x "}},
+    {"Host",
+     {"!js", "</js>", "[[", "]]", "]", "[", "{", "}", "a", " ", "b;", "!x", "\n", "begin q ", "end q", "<p>", "f(1)"}},
+    {"States", {"(", ")", "1", "=", "==", "a", ";", " ", "x = 1 ;", "\n", "22"}},
+    {"Front", {"###", "---", "-", "a", " ", "\n", "{", "}", "[", "]", "b c"}},
+};
+
+// Random edits, each followed by some of the work the editor would do meanwhile
+// (a few idle slices, a paint parsing ahead, nothing); every so often the idle pass runs
+// to its end and the whole result must equal a fresh analysis of the text.
+void CheckEquivalence(const Language& language, unsigned seed)
+{
+    FixtureLexers l;
+    TSyntAnalyzer* lexer = l.Get(language.lexer);
+    ASSERT_NE(lexer, nullptr);
+    std::mt19937 rng(seed);
+    const auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const auto piece = [&] { return language.pieces[pick(int(language.pieces.size()))]; };
+
+    QString start;
+    for (int i = 0; i < 12; ++i)
+        start += piece();
+    Doc d(lexer, start);
+    d.an->SetIdleSliceMicroseconds(0);
+    if (pick(2))
+        d.RunIdle();
+
+    for (int step = 0; step < 150; ++step) {
+        const int length = d.text.TextLength();
+        switch (pick(10)) {
+        case 0:
+            d.Insert(0, piece());
+            break;
+        case 1:
+            d.Insert(length, piece());
+            break;
+        case 2:
+        case 3:
+        case 4:
+            d.Insert(pick(length + 1), piece());
+            break;
+        case 5:
+        case 6:
+            if (length > 0) {
+                const int at = pick(length);
+                d.Delete(at, 1 + pick(std::min(6, length - at)));
+            }
+            break;
+        case 7:
+            if (length > 0)
+                d.Delete(length - 1, 1);
+            break;
+        case 8:
+            if (pick(8) == 0) {
+                QString text;
+                for (int i = 0; i < 6; ++i)
+                    text += piece();
+                d.text.SetTextStr(text);
+            }
+            break;
+        default:
+            break;
+        }
+        switch (pick(5)) {
+        case 0:
+            for (int i = pick(30); i > 0; --i)
+                d.an->IdleTimerTick();
+            break;
+        case 1:
+            d.an->AppendToPos(pick(d.text.TextLength() + 1));
+            break;
+        case 2:
+            d.an->TryAppend(pick(d.text.TextLength() + 1));
+            break;
+        case 3:
+            d.RunIdle();
+            break;
+        default:
+            break;
+        }
+        if (step % 10 == 9 || step == 149) {
+            d.RunIdle();
+            ASSERT_TRUE(d.an->IsFinished());
+            Doc fresh(lexer, d.text.Text());
+            fresh.an->Analyze(true);
+            fresh.RunIdle();  // an empty text is parsed by the idle step only
+            ASSERT_EQ(DumpAnalysis(*d.an), DumpAnalysis(*fresh.an))
+                << language.lexer << " seed " << seed << " step " << step << " text:\n"
+                << d.text.Text().toStdString();
+        }
+    }
+}
+
+}  // namespace
+
+TEST(AnalysisProperty, IncrementalAnalysisEqualsAFreshOneAfterRandomEdits)
+{
+    for (const Language& language : kLanguages)
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            CheckEquivalence(language, seed);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+}

@@ -1,0 +1,212 @@
+#include "AnalysisTestSupport.h"
+
+// ---- construction and rule enabling ----
+
+TEST(ParserResults, ConstructionWithoutTextStoreFailsAndLeavesTheLexer)
+{
+    TSyntAnalyzer lexer;
+    try {
+        TClientSyntAnalyzer a(&lexer, [] { return nullptr; }, nullptr);
+        FAIL() << "constructed";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Source procedure not passed from syntax server"));
+    }
+    EXPECT_EQ(lexer.ClientCount(), 0);
+    TSyntMemoStrings text;
+    {
+        TClientSyntAnalyzer a(&lexer, [&] { return &text; }, nullptr);
+        EXPECT_EQ(lexer.Clients(), QList<TLexerClient*>{&a});
+    }
+    EXPECT_EQ(lexer.ClientCount(), 0);
+}
+
+TEST(ParserResults, RuleEnablingFollowsFlagsAndStateMasks)
+{
+    TSyntAnalyzer lexer;
+    TSyntMemoStrings text;
+    TClientSyntAnalyzer a(&lexer, [&] { return &text; }, nullptr);
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    struct Case {
+        const char* what;
+        bool enabled, always, onlyGlobal;
+        int present, absent, state;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"plain", true, false, false, 0, 0, 0, true},
+        {"disabled", false, false, false, 0, 0, 0, false},
+        {"only global, not always enabled", true, false, true, 0, 0, 0, false},
+        {"only global, always enabled", true, true, true, 0, 0, 0, true},
+        {"present bits all set", true, false, false, 5, 0, 7, true},
+        {"present bits partly set", true, false, false, 5, 0, 4, false},
+        {"absent bit set", true, false, false, 0, 2, 3, false},
+        {"absent bits clear", true, false, false, 0, 2, 5, true},
+    };
+    for (const Case& c : cases) {
+        rule->SetEnabled(c.enabled);
+        rule->SetAlwaysEnabled(c.always);
+        rule->SetStatesPresent(c.present);
+        rule->SetStatesAbsent(c.absent);
+        a.SetParserState(c.state);
+        EXPECT_EQ(a.IsEnabled(rule, c.onlyGlobal), c.expected) << c.what;
+    }
+    rule->SetStatesRemove(6);
+    rule->SetStatesAdd(8);
+    a.SetParserState(7);
+    a.ApplyStates(rule);
+    EXPECT_EQ(a.ParserState(), 9);
+}
+
+// ---- the next-token step ----
+
+TEST(ParserResults, EmptyTextEndsAtOnceWithoutToken)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Blocks"), QString());
+    int pos = 1;
+    EXPECT_TRUE(d.an->ParseNextToken(d.text.Text(), pos));
+    EXPECT_EQ(d.an->TagCount(), 0);
+    d.an->Analyze();
+    EXPECT_FALSE(d.an->IsFinished());  // nothing to parse synchronously
+    d.RunIdle();
+    EXPECT_TRUE(d.an->IsFinished());
+    EXPECT_EQ(d.an->TagCount(), 0);
+}
+
+TEST(ParserResults, CharacterNoRuleMatchesIsPassedOverOneByOne)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Blocks"), QStringLiteral("a@@b"));
+    int pos = 1;
+    EXPECT_FALSE(d.an->ParseNextToken(d.text.Text(), pos));
+    EXPECT_EQ(pos, 2);
+    EXPECT_FALSE(d.an->ParseNextToken(d.text.Text(), pos));
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(d.an->TagCount(), 1);
+    EXPECT_EQ(d.an->NextParsePos(), 3);
+    d.an->CompleteAnalysis();
+    EXPECT_EQ(d.Words(), (QStringList{"a", "b"}));
+    EXPECT_TRUE(d.an->IsFinished());
+}
+
+TEST(ParserResults, TokenRunningIntoARegionIsCutAtItsStart)
+{
+    FixtureLexers l;
+    // "!\S*" of the host would take "!jsfoo"; the script region starts after "!js".
+    Doc d(l.Get("Host"), QStringLiteral("!jsfoo(1)</js> x"));
+    d.an->Analyze();
+    EXPECT_EQ(d.Words(), (QStringList{"!js", "foo", "(", "1", ")", "</js>", "x"}));
+    ASSERT_EQ(d.an->SubLexerRangeCount(), 1);
+    const TSubLexerRange* r = d.an->SubLexerRanges(0);
+    EXPECT_EQ(r->CondStartPos(), 0);
+    EXPECT_EQ(r->StartPos(), 3);
+    EXPECT_EQ(r->EndPos(), 9);
+    EXPECT_EQ(r->CondEndPos(), 14);
+    EXPECT_EQ(RuleName(d.an->Tags(1).Rule()), QStringLiteral("Function name"));  // read by the script lexer
+    EXPECT_EQ(RuleName(d.an->Tags(5).Rule()), QStringLiteral("Tag"));       // end text outside
+}
+
+TEST(ParserResults, RegionJustEndedIsNotReopenedAtOnce)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Host"), QStringLiteral("[[a]][[b]]"));
+    d.an->Analyze();
+    ASSERT_EQ(d.an->SubLexerRangeCount(), 1);
+    EXPECT_EQ(d.an->SubLexerRanges(0)->EndPos(), 5);
+    EXPECT_EQ(d.an->AnalyzerAtPos(7), l.Get("Host"));
+    EXPECT_EQ(RuleName(d.an->Tags(d.IndexOfToken("b")).Rule()), QStringLiteral("Word"));
+    EXPECT_EQ(d.an->Tags(d.IndexOfToken("b")).Rule()->SyntOwner(), l.Get("Host"));
+}
+
+TEST(ParserResults, LastCharacterOfARegionBelongsToIt)
+{
+    FixtureLexers l;
+    // Both regions take their end text in (IncludeBounds); the one-character "}" and the
+    // second "]" are their last characters and are read by the region's lexer.
+    Doc d(l.Get("Host"), QStringLiteral("[[x{y}z]] w"));
+    d.an->Analyze();
+    EXPECT_EQ(d.Words(), (QStringList{"[", "[", "x", "{", "y", "}", "z", "]", "]", "w"}));
+    for (int i : {0, 1, 7, 8})
+        EXPECT_EQ(d.an->Tags(i).Rule()->SyntOwner(), l.Get("Inner")) << i;
+    for (int i : {3, 4, 5})
+        EXPECT_EQ(d.an->Tags(i).Rule()->SyntOwner(), l.Get("Blocks")) << i;
+    EXPECT_EQ(d.an->Tags(9).Rule()->SyntOwner(), l.Get("Host"));
+}
+
+TEST(ParserResults, AnalyzerAtPosFindsTheInnermostRegion)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Host"), QStringLiteral("[[x{y}z]] w [[open"));
+    d.an->Analyze();
+    ASSERT_EQ(d.an->SubLexerRangeCount(), 3);
+    struct Case {
+        int pos;
+        const char* lexer;
+    };
+    for (const Case& c : {Case{-1, "Host"}, Case{0, "Inner"}, Case{4, "Blocks"}, Case{5, "Blocks"}, Case{6, "Inner"},
+                          Case{8, "Inner"}, Case{9, "Host"}, Case{10, "Host"}, Case{14, "Inner"}, Case{100, "Inner"}})
+        EXPECT_EQ(d.an->AnalyzerAtPos(c.pos), l.Get(c.lexer)) << c.pos;
+}
+
+TEST(ParserResults, RegionFromTheTextBeginOpensWithoutStartMatchOnlyThere)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Front"), QStringLiteral("ab---cd ###ef---g"));
+    d.an->Analyze();
+    ASSERT_EQ(d.an->SubLexerRangeCount(), 2);
+    const TSubLexerRange* first = d.an->SubLexerRanges(0);
+    EXPECT_EQ(first->CondStartPos(), 0);
+    EXPECT_EQ(first->StartPos(), 0);
+    EXPECT_EQ(first->EndPos(), 2);
+    EXPECT_EQ(d.an->SubLexerRanges(1)->CondStartPos(), 8);
+    EXPECT_EQ(d.an->SubLexerRanges(1)->StartPos(), 11);
+    EXPECT_EQ(d.an->AnalyzerAtPos(0), l.Get("Inner"));
+    EXPECT_EQ(d.an->AnalyzerAtPos(5), l.Get("Front"));
+    EXPECT_EQ(d.an->AnalyzerAtPos(11), l.Get("Inner"));
+}
+
+TEST(ParserResults, StateChangesTakeEffectAtTheTokenOfTheRule)
+{
+    FixtureLexers l;
+    // Numbers are no tokens while "#off" is in force.
+    Doc d(l.Get("Blocks"), QStringLiteral("a #off 1 b #on 2"));
+    d.an->Analyze();
+    EXPECT_EQ(d.Words(), (QStringList{"a", "#off", "b", "#on", "2"}));
+    const int expected[] = {0, 1, 1, 0, 0};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(d.an->ParserStateAtPos(i), expected[i]) << i;
+    EXPECT_EQ(d.an->ParserStateAtPos(-1), 0);
+    EXPECT_EQ(d.an->ParserState(), 0);
+}
+
+TEST(ParserResults, TrimmingStateChangesFallsBackToTheLastKeptRecord)
+{
+    FixtureLexers l;
+    Doc d(l.Get("Blocks"), QStringLiteral("a #off b"));
+    d.an->Analyze();
+    EXPECT_EQ(d.an->ParserState(), 1);
+    d.an->SaveStateChange();  // unchanged state: no record
+    d.an->SetParserState(0);
+    d.an->TrimStateChanges();
+    EXPECT_EQ(d.an->ParserState(), 1);
+}
+
+TEST(ParserResults, EmptyTokensFromAParseEventAreIgnored)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    rule->SetExpression(QStringLiteral("\\w+"));
+    int calls = 0;
+    lexer.OnParseToken = [&](TLexerClient*, QStringView, int, int& length, TTokenRule*& r) {
+        ++calls;
+        r = rule;
+        length = calls % 2 ? 0 : -3;
+    };
+    TSyntMemoStrings text;
+    text.SetTextStr(QStringLiteral("abc def"));
+    TClientSyntAnalyzer a(&lexer, [&] { return &text; }, nullptr);
+    a.Analyze();
+    EXPECT_TRUE(a.IsFinished());
+    EXPECT_EQ(a.TagCount(), 0);
+    EXPECT_EQ(calls, 6);  // once per character that is not a blank
+}

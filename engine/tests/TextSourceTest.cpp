@@ -1,0 +1,171 @@
+#include "AnalysisTestSupport.h"
+
+#include <QObject>
+
+namespace {
+
+// An editor-like client: records what it is told, in one log shared by all clients.
+class Client : public QObject, public IecTextClient, public IecSyntClient {
+public:
+    Client(QString name, QStringList& log) : m_name(std::move(name)), m_log(log) {}
+    void TextChanged(TSyntMemoStrings*, int Pos, int Count, int) override
+    {
+        m_log << QStringLiteral("%1 text %2 %3").arg(m_name).arg(Pos).arg(Count);
+        if (onText)
+            onText();
+    }
+    void FormatChanged() override { m_log << m_name + QStringLiteral(" format"); }
+    void Finished() override { m_log << m_name + QStringLiteral(" finished"); }
+    std::function<void()> onText;
+
+private:
+    QString m_name;
+    QStringList& m_log;
+};
+
+}  // namespace
+
+TEST(TextSource, TextChangesReachTheAnalysisFirstThenClientsLastToFirst)
+{
+    FixtureLexers l;
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log), b(QStringLiteral("b"), log);
+    source.AddClient(&a);
+    source.AddClient(&b);
+    source.AddClient(&a);  // listed once
+    EXPECT_EQ(source.ClientCount(), 2);
+    source.Lines()->SetTextStr(QStringLiteral("x y z"));
+    EXPECT_EQ(log, (QStringList{"b text -1 0", "a text -1 0"}));
+    source.SetSyntaxAnalyzer(l.Get("Blocks"));
+    source.SyntObj()->Analyze();
+    log.clear();
+    source.Lines()->InsertTxt(QStringLiteral("w"), 2);
+    EXPECT_EQ(source.SyntObj()->TagCount(), 1);  // the analysis was told before the clients
+    EXPECT_EQ(log, (QStringList{"b text 2 1", "a text 2 1"}));
+    EXPECT_EQ(source.StrPosToCaretPos(3), (TCaretPos{3, 0}));
+    EXPECT_EQ(source.CaretPosToStrPos(TCaretPos{2, 0}), 2);
+    EXPECT_EQ(source.LineLength(0), 6);
+}
+
+TEST(TextSource, ClientLeavingDuringANoticeSkipsNoOther)
+{
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log), b(QStringLiteral("b"), log), c(QStringLiteral("c"), log);
+    for (Client* x : {&a, &b, &c})
+        source.AddClient(x);
+    b.onText = [&] { source.RemoveClient(&b); };
+    source.Lines()->SetTextStr(QStringLiteral("t"));
+    EXPECT_EQ(log, (QStringList{"c text -1 0", "b text -1 0", "a text -1 0"}));
+    log.clear();
+    // One client taking another one out: the other is not told any more.
+    c.onText = [&] { source.RemoveClient(&a); };
+    source.Lines()->SetTextStr(QStringLiteral("u"));
+    EXPECT_EQ(log, QStringList{"c text -1 0"});
+    EXPECT_EQ(source.ClientCount(), 1);
+}
+
+TEST(TextSource, DestroyedClientLeavesTheList)
+{
+    QStringList log;
+    TSyntTextSource source;
+    auto a = std::make_unique<Client>(QStringLiteral("a"), log);
+    Client b(QStringLiteral("b"), log);
+    source.AddClient(a.get());
+    source.AddClient(&b);
+    a.reset();
+    EXPECT_EQ(source.ClientCount(), 1);
+    source.Lines()->SetTextStr(QStringLiteral("t"));
+    EXPECT_EQ(log, QStringList{"b text -1 0"});
+}
+
+TEST(TextSource, SameLexerTwiceDoesNotRestart)
+{
+    FixtureLexers l;
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log);
+    source.AddClient(&a);
+    source.SetSyntaxAnalyzer(l.Get("Blocks"));
+    TClientSyntAnalyzer* analysis = source.SyntObj();
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_EQ(analysis->Client(), &source);
+    EXPECT_EQ(source.SyntaxAnalyzer(), l.Get("Blocks"));
+    log.clear();
+    source.SetSyntaxAnalyzer(l.Get("Blocks"));
+    EXPECT_EQ(source.SyntObj(), analysis);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST(TextSource, NoLexerTellsTextThenFinished)
+{
+    FixtureLexers l;
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log), b(QStringLiteral("b"), log);
+    source.AddClient(&a);
+    source.AddClient(&b);
+    source.SetSyntaxAnalyzer(l.Get("Blocks"));
+    log.clear();
+    source.SetSyntaxAnalyzer(nullptr);
+    EXPECT_EQ(source.SyntObj(), nullptr);
+    EXPECT_EQ(log, (QStringList{"b text -1 0", "a text -1 0", "a finished", "b finished"}));
+}
+
+TEST(TextSource, FreedLexerLeavesNoAnalysisAndRefreshesTheClients)
+{
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log);
+    source.AddClient(&a);
+    auto lexer = std::make_unique<TSyntAnalyzer>();
+    source.SetSyntaxAnalyzer(lexer.get());
+    EXPECT_EQ(lexer->ClientCount(), 1);
+    log.clear();
+    lexer.reset();
+    EXPECT_EQ(source.SyntObj(), nullptr);
+    EXPECT_EQ(source.SyntaxAnalyzer(), nullptr);
+    EXPECT_EQ(log, QStringList{"a text 0 0"});
+}
+
+TEST(TextSource, AnalysisNoticesReachEveryClientInOrder)
+{
+    FixtureLexers l;
+    QStringList log;
+    TSyntTextSource source;
+    Client a(QStringLiteral("a"), log), b(QStringLiteral("b"), log);
+    QObject plain;  // listed, but takes no notices
+    source.AddClient(&a);
+    source.AddClient(&plain);
+    source.AddClient(&b);
+    source.Lines()->SetTextStr(QStringLiteral("begin x end x"));
+    source.SetSyntaxAnalyzer(l.Get("Blocks"));
+    source.SyntObj()->Analyze();
+    log.clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log, (QStringList{"a finished", "b finished"}));
+    log.clear();
+    l.Get("Blocks")->UpdateClients();
+    EXPECT_EQ(log, (QStringList{"a format", "b format"}));
+    source.SetReadOnly(true);
+    EXPECT_TRUE(source.ReadOnly());
+}
+
+TEST(TextSource, ClientRefTurnsNullWhenTheClientGoes)
+{
+    QStringList log;
+    auto a = std::make_unique<Client>(QStringLiteral("a"), log);
+    TClientRef<IecSyntClient> ref(a.get());
+    EXPECT_EQ(ref.Get(), a.get());
+    a.reset();
+    EXPECT_EQ(ref.Get(), nullptr);
+    // An analysis whose client is gone tells nobody.
+    TSyntAnalyzer lexer;
+    TSyntMemoStrings text;
+    auto client = std::make_unique<RecordingSyntClient>();
+    TClientSyntAnalyzer analysis(&lexer, [&] { return &text; }, client.get());
+    client.reset();
+    EXPECT_EQ(analysis.Client(), nullptr);
+    analysis.FormatChanged();
+}
