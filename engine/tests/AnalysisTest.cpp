@@ -390,6 +390,7 @@ TEST(Analysis, DisabledIdleAnalysisParsesNothingUntilEnabled)
 {
     FixtureLexers l;
     Doc d(l.Get("Blocks"), QStringLiteral("a b c"));
+    d.an->SetIdleSliceMicroseconds(60 * 1000 * 1000);
     d.an->SetDisableIdleAppend(true);
     d.an->IdleTimerTick();
     EXPECT_EQ(d.an->TagCount(), 0);
@@ -410,6 +411,7 @@ TEST(Analysis, FailingRuleEventEndsTheIdlePassQuietly)
             throw Exception(QStringLiteral("rule event failed"));
     };
     Doc d(lexer, QStringLiteral("a boom c"));
+    d.an->SetIdleSliceMicroseconds(60 * 1000 * 1000);  // a loaded machine must not end the slice first
     d.an->IdleTimerTick();
     EXPECT_FALSE(d.an->IsFinished());
     EXPECT_FALSE(d.an->IsIdleRunning());
@@ -477,4 +479,22 @@ TEST(Analysis, LexerDestroyedFirstLeavesAnInertAnalysis)
     d.an->Analyze();
     d.Insert(0, QStringLiteral("x"));
     EXPECT_EQ(d.an->TagCount(), 0);
+}
+
+TEST(Analysis, EditsAtBothEndsMatchAFreshAnalysis)
+{
+    FixtureLexers l;
+    for (const char* name : {"Blocks", "Host", "States"}) {
+        TSyntAnalyzer* lexer = l.Get(name);
+        Doc d(lexer, QStringLiteral("begin x { a(1) } [[b]] = = c; end x"));
+        d.an->Analyze();
+        d.Insert(0, QStringLiteral("{ "));
+        d.Insert(d.text.TextLength(), QStringLiteral(" }"));
+        d.RunIdle();
+        EXPECT_EQ(DumpAnalysis(*d.an), Fresh(lexer, d.text.Text())) << name;
+        d.Delete(0, 2);
+        d.Delete(d.text.TextLength() - 1, 1);
+        d.RunIdle();
+        EXPECT_EQ(DumpAnalysis(*d.an), Fresh(lexer, d.text.Text())) << name;
+    }
 }
