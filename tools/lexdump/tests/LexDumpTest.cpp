@@ -1,0 +1,46 @@
+// The dump tool over the analysis test fixtures: what it prints is what the lexer tests
+// compare, so a wrong line, column or escape would hide lexer faults.
+
+#include "engine/ecSyntAnal.h"
+#include "platform/Exception.h"
+#include "tools/lexdump/LexDump.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Library {
+    TSyntaxManager manager;
+    Library() { manager.LoadFromFile(QStringLiteral(ANALYSIS_LIBRARY)); }
+};
+
+}  // namespace
+
+TEST(LexDump, TokensGiveLineColumnOffsetTypeStyleRuleAndEscapedText)
+{
+    Library l;
+    const QString dump = LexDump(l.manager, QStringLiteral("a.blk"),
+                                 QStringLiteral("func f(a) {\r\n  x = \"s\\t\";\n}"), LexDumpKind::Tokens);
+    const QStringList lines = dump.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 11);
+    EXPECT_EQ(lines[0].simplified(), QStringLiteral("1:1 0 4 2 blocks Keyword Keywords \"func\""));
+    EXPECT_EQ(lines[6].simplified(), QStringLiteral("2:3 15 1 2 blocks - Identifier \"x\""));
+    EXPECT_EQ(lines[8].simplified(), QStringLiteral("2:7 19 5 4 blocks String String \"\\\"s\\\\t\\\"\""));
+    EXPECT_EQ(lines[10].simplified(), QStringLiteral("3:1 26 1 3 blocks - Symbol \"}\""));
+}
+
+TEST(LexDump, FoldsSpanFromTheOpeningToTheClosingToken)
+{
+    Library l;
+    // The last range is closed by the end of the text.
+    const QString text = QStringLiteral("func f(a) {\n  { x }\n}\n{ open");
+    EXPECT_EQ(LexDump(l.manager, QStringLiteral("a.blk"), text, LexDumpKind::Folds).split(u'\n', Qt::SkipEmptyParts).size(), 3);
+    const QString json = LexDump(l.manager, QStringLiteral("a.blk"), text, LexDumpKind::Json);
+    EXPECT_TRUE(json.contains(QStringLiteral("{\"end\":21,\"rule\":\"Brace\",\"start\":10}"))) << json.toStdString();
+}
+
+TEST(LexDump, FileNoLexerTakesIsAnError)
+{
+    Library l;
+    EXPECT_THROW(LexDump(l.manager, QStringLiteral("a.unknown"), QStringLiteral("x"), LexDumpKind::Tokens), Exception);
+}
