@@ -207,6 +207,19 @@ TALDRIX_CHAR_TEST(IsAsciiDigit)     // 0-9
 TALDRIX_CHAR_TEST(IsIdentChar)      // IsIdentLetter or IsAsciiDigit
 #undef TALDRIX_CHAR_TEST
 
+// The value of an ASCII hexadecimal digit (0-9, a-f, A-F); -1 for any other character.
+constexpr int HexDigitValue(char16_t C)
+{
+    if (C >= u'0' && C <= u'9')
+        return C - u'0';
+    if (C >= u'a' && C <= u'f')
+        return C - u'a' + 10;
+    if (C >= u'A' && C <= u'F')
+        return C - u'A' + 10;
+    return -1;
+}
+inline int HexDigitValue(QChar C) { return HexDigitValue(C.unicode()); }
+
 // True at `Index` 1 (or less) and beyond the end of `S`; otherwise when exactly one of
 // the characters at Index-1 and Index (1-based) is a word character.
 bool IsWordBoundary(int Index, QStringView S);
@@ -227,6 +240,8 @@ QChar LowCaseChar(QChar C);
 inline QChar LowCaseChar(char16_t C) { return LowCaseChar(QChar(C)); }
 template <typename T>
 T LowCaseChar(T) = delete;
+// A-Z to a-z only: for keys and names that must compare alike whatever the user's language.
+QString AsciiLowerCase(QString S);
 
 // ccUpper / ccLower every character; ccToggle: a character with a different upper form
 // becomes upper, every other one lower; ccTitle: the first character upper, the rest kept.

@@ -137,6 +137,14 @@ QChar LowCaseChar(QChar C)
     return QChar(char16_t(MapCase(C.unicode(), false)));
 }
 
+QString AsciiLowerCase(QString S)
+{
+    for (QChar& c : S)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return S;
+}
+
 void ChangeStringCase(QString& S, TChangeCase Mode)
 {
     if (Mode == ccNone || S.isEmpty())

@@ -40,17 +40,6 @@ const Collators& TheCollators()
     return c;
 }
 
-int HexValue(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 // The value of `digits` hex digits at `from`, or -1 when any is missing or no hex digit.
 int HexAt(QStringView s, qsizetype from, int digits)
 {
@@ -58,7 +47,7 @@ int HexAt(QStringView s, qsizetype from, int digits)
         return -1;
     int v = 0;
     for (int k = 0; k < digits; ++k) {
-        const int d = HexValue(s[from + k].unicode());
+        const int d = HexDigitValue(s[from + k].unicode());
         if (d < 0)
             return -1;
         v = v * 16 + d;

@@ -34,18 +34,6 @@ bool IsDigit(QChar C)
     return C.unicode() >= u'0' && C.unicode() <= u'9';
 }
 
-int HexValue(QChar C)
-{
-    const char16_t u = C.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 struct TSetElement {
     bool IsClass = false;
     char16_t Cls = 0;
@@ -547,7 +535,7 @@ QChar ReadHexEscape(QStringView Text, qsizetype& Pos)
         throw ERegExprError(QStringLiteral("'%1' is not a valid hexadecimal number").arg(digits));
     quint32 value = 0;
     for (const QChar c : digits) {
-        const int d = HexValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0)
             throw ERegExprError(QStringLiteral("'%1' is not a valid hexadecimal number").arg(digits));
         value = value * 16 + quint32(d);

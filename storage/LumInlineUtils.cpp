@@ -1,6 +1,7 @@
 #include "storage/LumInlineUtils.h"
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils.h"
 
 #include "platform/AppFolders.h"
 #include "platform/Registry.h"
@@ -35,19 +36,6 @@ void SplitToStrings(QStringList& List, const QString& S, const QString& Sep, boo
         List << S.mid(from);
 }
 
-namespace {
-
-QString asciiLower(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
-}  // namespace
-
 void SplitNameValuePairs(QStringList& Names, QStringList& Values, const QString& S, const QString& Sep,
                          bool AddEmpty, bool LowerKey)
 {
@@ -61,7 +49,7 @@ void SplitNameValuePairs(QStringList& Names, QStringList& Values, const QString&
             Names << piece;
             Values << QString();
         } else {
-            Names << (LowerKey ? asciiLower(piece.left(eq)) : piece.left(eq));
+            Names << (LowerKey ? AsciiLowerCase(piece.left(eq)) : piece.left(eq));
             Values << piece.mid(eq + 1);
         }
     }
@@ -70,9 +58,9 @@ void SplitNameValuePairs(QStringList& Names, QStringList& Values, const QString&
 QString LookupValueByName(const QStringList& Names, const QStringList& Values, const QString& Name,
                           const QString& Default)
 {
-    const QString key = asciiLower(Name);
+    const QString key = AsciiLowerCase(Name);
     for (qsizetype i = 0; i < Names.size(); ++i)
-        if (asciiLower(Names[i]) == key)
+        if (AsciiLowerCase(Names[i]) == key)
             return i < Values.size() ? Values[i] : Default;
     return Default;
 }
@@ -152,18 +140,6 @@ TColor ColorAddClamp(TColor C, int Delta)
 
 namespace {
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
 [[noreturn]] void notAColor(const QString& s)
 {
     throw EConvertError(QStringLiteral("'%1' is not a valid color value").arg(s));
@@ -183,8 +159,8 @@ TColor ColorFromString(const QString& S)
             notAColor(S);
         int rgb[3];
         for (int pair = 0; pair < 3; ++pair) {
-            const int hi = hexDigit(S[1 + 2 * pair]);
-            const int lo = hexDigit(S[2 + 2 * pair]);
+            const int hi = HexDigitValue(S[1 + 2 * pair]);
+            const int lo = HexDigitValue(S[2 + 2 * pair]);
             if (hi < 0 || lo < 0)
                 notAColor(S);
             rgb[pair] = hi * 16 + lo;

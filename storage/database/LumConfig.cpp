@@ -1,5 +1,6 @@
 #include "storage/database/LumConfig.h"
 
+#include "engine/ecStrUtils.h"
 #include "platform/AppServices.h"
 #include "platform/FixedFormats.h"
 #include "storage/database/LumDatabase.h"
@@ -33,27 +34,18 @@ const TTableDef kTables[] = {
     {"tx_lists", "idn;int;200;;0@v1;varchar;250;;0@v2;varchar;250;;0@b1;blob;;;0"},
 };
 
-QString asciiLower(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
 const QString kSelectValue = QStringLiteral("SELECT value FROM tx_config WHERE section=? AND name=?");
 const QString kSelectId = QStringLiteral("SELECT id FROM tx_config WHERE section=? AND name=?");
 
 QString readValue(TLumDatabase& db, const QString& S, const QString& N, const QString& D)
 {
-    return db.GetValue(kSelectValue, D, 0, {asciiLower(S), asciiLower(N)});
+    return db.GetValue(kSelectValue, D, 0, {AsciiLowerCase(S), AsciiLowerCase(N)});
 }
 
 void writeValue(TLumDatabase& db, const QString& S, const QString& N, const QString& V)
 {
-    const QString s = asciiLower(S);
-    const QString n = asciiLower(N);
+    const QString s = AsciiLowerCase(S);
+    const QString n = AsciiLowerCase(N);
     qint64 key = 0;
     if (!TryStrToInt64(db.GetValue(kSelectId, QStringLiteral("0"), 0, {s, n}), key))
         key = 0;

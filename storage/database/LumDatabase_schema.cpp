@@ -1,5 +1,6 @@
 #include "storage/database/LumDatabase.h"
 
+#include "engine/ecStrUtils.h"
 #include "storage/BlankText.h"
 #include "storage/database/LumSchemaText.h"
 #include "storage/database/LumTablesInfoCache.h"
@@ -8,19 +9,6 @@
 
 using namespace LumSql;
 using LumSchema::Name;
-
-namespace {
-
-QString asciiLower(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
-}  // namespace
 
 // ---- caches ----
 
@@ -69,7 +57,7 @@ bool TLumDatabase::TableExists(const QString& TableName)
 {
     if (!fListaTabelRead)
         fillTableList();
-    const QString name = asciiLower(TableName);
+    const QString name = AsciiLowerCase(TableName);
     for (const QString& t : fListaTabel)
         if (t.compare(name, Qt::CaseInsensitive) == 0)
             return true;
