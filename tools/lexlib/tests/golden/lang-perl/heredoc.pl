@@ -1,0 +1,4 @@
+if ($x =~ /no end) { f() }
+$n = $x / 2;
+print <<EOF;
+no terminator $x

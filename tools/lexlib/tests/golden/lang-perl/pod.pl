@@ -1,0 +1,4 @@
+print "before\n";
+=pod
+
+Unterminated documentation with "quotes and { braces

@@ -1,0 +1,3 @@
+my $s = "never closed;
+sub f {
+  print 1;

@@ -1,0 +1,3 @@
+sql = <<-SQL
+  SELECT * FROM t
+x = "never closed

@@ -1,0 +1,6 @@
+class Open
+  def m
+    s = 1
+  end
+=begin
+documentation without its end

@@ -1,0 +1,6 @@
+f() {
+  echo "done"
+}
+cat <<EOT
+here-document without its terminator
+$HOME "quote

@@ -1,0 +1,4 @@
+echo ok
+echo 'open quote
+still open
+f() {
