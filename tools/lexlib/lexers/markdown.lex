@@ -108,8 +108,8 @@ object LexMarkdown: TLibSyntAnalyzer
       StyleName = 'Code'
       TokenType = 14
       Expression =
-        '(?<=^\x20{0,3})(`{3,}|~{3,})[^\r\n]*(?s).*?(^\x20{0,3}\1[`~]' +
-        '*[\x20\t]*$|\Z)'
+        '(?<=^\x20{0,3})(`{3,}|~{3,})[^\r\n]*$(?s).*?(^\x20{0,3}\1[`~' +
+        ']*[\x20\t]*$|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end

@@ -119,9 +119,7 @@ object LexRuby: TLibSyntAnalyzer
       StyleName = 'Here document'
       StatesAdd = 1
       TokenType = 4
-      Expression =
-        '<<[~-]?(["'#39'\x60])([^\r\n]*?)\1[^\r\n]*(?s).*?(^[\x20\t]*\2$|' +
-        '\Z)'
+      Expression = '<<[~-]?(["'#39'\x60])([^\r\n]*?)\1(?s).*?(^[\x20\t]*\2$|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -130,9 +128,7 @@ object LexRuby: TLibSyntAnalyzer
       StyleName = 'Here document'
       StatesAdd = 1
       TokenType = 4
-      Expression =
-        '<<[~-]?((?-i)[A-Z_][A-Z0-9_]*)[^\r\n]*(?s).*?(^[\x20\t]*\1$|' +
-        '\Z)'
+      Expression = '<<[~-]?((?-i)[A-Z_][A-Z0-9_]*)\b(?s).*?(^[\x20\t]*\1$|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end

@@ -85,9 +85,7 @@ object LexShell: TLibSyntAnalyzer
       DisplayName = 'here-document'
       StyleName = 'Here document'
       TokenType = 4
-      Expression =
-        '<<-?[\x20\t]*(["'#39'])([a-z_][\w\-]*)\1[^\r\n]*(?s).*?(^\t*\2$|' +
-        '\Z)'
+      Expression = '<<-?[\x20\t]*(["'#39'])([a-z_][\w\-]*)\1(?s).*?(^\t*\2$|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -95,7 +93,7 @@ object LexShell: TLibSyntAnalyzer
       DisplayName = 'here-document 2'
       StyleName = 'Here document'
       TokenType = 4
-      Expression = '<<-?[\x20\t]*\\?([a-z_][\w\-]*)[^\r\n]*(?s).*?(^\t*\1$|\Z)'
+      Expression = '<<-?[\x20\t]*\\?([a-z_][\w\-]*)(?![\w\-])(?s).*?(^\t*\1$|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end

@@ -19,6 +19,9 @@ sub words($) {
     my $half = $#w / 2;
     my @list = qw(alpha beta gamma);
     my $re = qr{^\d+$}x;
+    my $def = qq{"-D$_=$h{$_}"};
+    (my $mod = $text) =~ s,/,::,g;
+    my @abs = map { m,^/, ? $_ : "x" } @w;
     return scalar(@w) + 0x1F + 0b101 + 1_000 + 1.5e3 + .5;
 }
 
