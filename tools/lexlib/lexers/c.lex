@@ -156,12 +156,20 @@ object LexC: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
+      DisplayName = 'parenthesis'
+      StyleName = 'Symbol'
+      TokenType = 12
+      Expression = '[()]'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'symbol'
       StyleName = 'Symbol'
       TokenType = 3
       Expression = 
         '->|\+\+|--|<<=?|>>=?|[<>!=]=|&&|\|\||\.\.\.|\#\#?|[-+*/%&|^]=? |' +
-        ' [~!=<>?:,.()\[\]\\]'
+        ' [~!=<>?:,.\[\]\\]'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -311,7 +319,7 @@ object LexC: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           CondType = tcSkip
@@ -320,7 +328,7 @@ object LexC: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           TokenTypes = 4
@@ -426,7 +434,7 @@ object LexC: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       BlockEnd = 'Parentheses end'
       NotCollapsed = True
@@ -442,7 +450,7 @@ object LexC: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       HighlightPos = cpAny
       IgnoreAsParent = False
@@ -576,7 +584,8 @@ object LexC: TLibSyntAnalyzer
     'Char const'
     'Preprocessor'
     'Keyword'
-    'Delimiter')
+    'Delimiter'
+    'Parenthesis')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

@@ -165,12 +165,20 @@ object LexCPP: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
+      DisplayName = 'parenthesis'
+      StyleName = 'Symbol'
+      TokenType = 12
+      Expression = '[()]'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'symbol'
       StyleName = 'Symbol'
       TokenType = 3
       Expression = 
         '->\*?|::|<=>|\.\*|\+\+|--|<<=?|>>=?|[<>!=]=|&&|\|\||\.\.\.|\#\#?|[-+*/%&|^]=? |' +
-        ' [~!=<>?:,.()\[\]\\]'
+        ' [~!=<>?:,.\[\]\\]'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -357,7 +365,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           CondType = tcSkip
@@ -366,7 +374,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           TokenTypes = 4
@@ -406,7 +414,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           CondType = tcSkip
@@ -415,7 +423,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           TokenTypes = 4
@@ -438,6 +446,31 @@ object LexCPP: TLibSyntAnalyzer
       CancelNextRules = True
       DrawStaple = True
       CollapseFmt = '%s-1~s[{]~12...}'
+      IgnoreAsParent = False
+    end
+    item
+      DisplayName = 'Anonymous namespace'
+      StyleName = 'Bracket match'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 2048
+        end
+        item
+          TagList.Strings = (
+            'namespace')
+          TokenTypes = 1024
+        end>
+      IdentIndex = 1
+      BlockOffset = 1
+      BlockEnd = 'Block end'
+      DisplayInTree = False
+      DynHighlight = dhBound
+      HighlightPos = cpBound
+      CancelNextRules = True
+      DrawStaple = True
+      CollapseFmt = 'namespace {...}'
       IgnoreAsParent = False
     end
     item
@@ -509,7 +542,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       BlockEnd = 'Parentheses end'
       NotCollapsed = True
@@ -525,7 +558,7 @@ object LexCPP: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       HighlightPos = cpAny
       IgnoreAsParent = False
@@ -659,7 +692,8 @@ object LexCPP: TLibSyntAnalyzer
     'Char const'
     'Preprocessor'
     'Keyword'
-    'Delimiter')
+    'Delimiter'
+    'Parenthesis')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

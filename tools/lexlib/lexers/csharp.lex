@@ -164,12 +164,20 @@ object LexCSharp: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
+      DisplayName = 'parenthesis'
+      StyleName = 'Symbol'
+      TokenType = 12
+      Expression = '[()]'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'symbol'
       StyleName = 'Symbol'
       TokenType = 3
       Expression =
         '=>|->|::|\?\?=?|\?\.|\+\+|--|<<=?|>>>?=?|[<>!=]=|&&|\|\||\.\.' +
-        '|[-+*/%&|^]=? | [~!=<>?:,.()\[\]]'
+        '|[-+*/%&|^]=? | [~!=<>?:,.\[\]]'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -324,7 +332,7 @@ object LexCSharp: TLibSyntAnalyzer
           TokenTypes = 8
         end>
       HighlightPos = cpAny
-      TokenType = 12
+      TokenType = 13
       IgnoreAsParent = False
     end
     item
@@ -394,7 +402,7 @@ object LexCSharp: TLibSyntAnalyzer
         end
         item
           CondType = tcSkip
-          TokenTypes = 5132
+          TokenTypes = 13324
         end
         item
           TagList.Strings = (
@@ -434,21 +442,21 @@ object LexCSharp: TLibSyntAnalyzer
         end
         item
           CondType = tcSkip
-          TokenTypes = 5132
+          TokenTypes = 9228
         end
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           CondType = tcSkip
-          TokenTypes = 6142
+          TokenTypes = 2046
         end
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           TokenTypes = 4
@@ -510,7 +518,7 @@ object LexCSharp: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       BlockEnd = 'Parentheses end'
       NotCollapsed = True
@@ -526,7 +534,7 @@ object LexCSharp: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       HighlightPos = cpAny
       IgnoreAsParent = False
@@ -667,6 +675,7 @@ object LexCSharp: TLibSyntAnalyzer
     'Preprocessor'
     'Keyword'
     'Delimiter'
+    'Parenthesis'
     'Constraint')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'

@@ -170,12 +170,20 @@ object LexJava: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
+      DisplayName = 'parenthesis'
+      StyleName = 'Symbol'
+      TokenType = 12
+      Expression = '[()]'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'symbol'
       StyleName = 'Symbol'
       TokenType = 3
       Expression =
         '>>>=?|->|::|\+\+|--|<<=?|>>=?|[<>!=]=|&&|\|\||\.\.\.|[-+*/%&' +
-        '|^]=? | [~!=<>?:,.()\[\]@]'
+        '|^]=? | [~!=<>?:,.\[\]@]'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -343,16 +351,16 @@ object LexJava: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           CondType = tcSkip
-          TokenTypes = 6142
+          TokenTypes = 2046
         end
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end
         item
           TokenTypes = 4
@@ -414,7 +422,7 @@ object LexJava: TLibSyntAnalyzer
         item
           TagList.Strings = (
             '(')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       BlockEnd = 'Parentheses end'
       NotCollapsed = True
@@ -430,7 +438,7 @@ object LexJava: TLibSyntAnalyzer
         item
           TagList.Strings = (
             ')')
-          TokenTypes = 8
+          TokenTypes = 4096
         end>
       HighlightPos = cpAny
       IgnoreAsParent = False
@@ -558,7 +566,8 @@ object LexJava: TLibSyntAnalyzer
     'Char const'
     'Preprocessor'
     'Keyword'
-    'Delimiter')
+    'Delimiter'
+    'Parenthesis')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'
