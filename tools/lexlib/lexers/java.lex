@@ -308,7 +308,7 @@ object LexJava: TLibSyntAnalyzer
         end
         item
           CondType = tcSkip
-          TokenTypes = 1036
+          TokenTypes = 5132
         end
         item
           TagList.Strings = (

@@ -530,6 +530,7 @@ object LexLaTeX: TLibSyntAnalyzer
       SameIdent = True
       HighlightPos = cpAny
       IgnoreAsParent = False
+      AutoCloseInternal = True
     end
     item
       DisplayName = 'Braces'

@@ -127,7 +127,7 @@ object LexMySQL: TLibSyntAnalyzer
       DisplayName = 'quoted identifier'
       StyleName = 'Quoted identifier'
       TokenType = 2
-      Expression = '`([^`]|``)*`?'
+      Expression = '`([^`\r\n]|``)*`?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -713,18 +713,23 @@ object LexMySQL: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+          TokenTypes = 4
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 1024
+        end
+        item
           TagList.Strings = (
             'create')
           TokenTypes = 1024
           IgnoreCase = True
         end>
-      IdentIndex = -2
       BlockEnd = 'Create end'
-      NameFmt = '%s0~s[(]1~6'
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
-      CollapseFmt = '%s0~s[(]1~6 ...'
+      CollapseFmt = '%s0 ...'
       IgnoreAsParent = False
     end
     item
@@ -842,7 +847,8 @@ object LexMySQL: TLibSyntAnalyzer
   LexerName = 'SQL::MySQL SQL'
   Notes.Strings = (
     'Keywords are compared without letter case and get token type 10.'
-    'A CREATE statement is a range up to its closing delimiter; inside BEGIN ... END the'
+    'A CREATE statement is a range from the name it creates up to its closing delimiter;'
+    'inside BEGIN ... END the'
     'delimiter does not close it (the end rule asks for CREATE as the innermost parent).'
     'END followed by IF, LOOP, WHILE, REPEAT or FOR closes nothing. Parentheses fold.'
     'Strings in single or double quotes with backslash escapes; identifiers'

@@ -129,7 +129,7 @@ object LexSQL: TLibSyntAnalyzer
       DisplayName = 'quoted identifier'
       StyleName = 'Quoted identifier'
       TokenType = 2
-      Expression = '"([^"]|"")*"?'
+      Expression = '"([^"\r\n]|"")*"?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -602,18 +602,23 @@ object LexSQL: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+          TokenTypes = 4
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 1024
+        end
+        item
           TagList.Strings = (
             'create')
           TokenTypes = 1024
           IgnoreCase = True
         end>
-      IdentIndex = -2
       BlockEnd = 'Create end'
-      NameFmt = '%s0~s[(]1~6'
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
-      CollapseFmt = '%s0~s[(]1~6 ...'
+      CollapseFmt = '%s0 ...'
       IgnoreAsParent = False
     end
     item
@@ -732,7 +737,8 @@ object LexSQL: TLibSyntAnalyzer
   LexerName = 'SQL::SQL'
   Notes.Strings = (
     'Keywords are compared without letter case and get token type 10.'
-    'A CREATE statement is a range up to its closing delimiter; inside BEGIN ... END the'
+    'A CREATE statement is a range from the name it creates up to its closing delimiter;'
+    'inside BEGIN ... END the'
     'delimiter does not close it (the end rule asks for CREATE as the innermost parent).'
     'END followed by IF, LOOP, WHILE, REPEAT or FOR closes nothing. Parentheses fold.'
     'Strings: plain with doubled quotes, E-strings with backslash escapes,'
