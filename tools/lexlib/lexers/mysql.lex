@@ -762,7 +762,7 @@ object LexMySQL: TLibSyntAnalyzer
       DynHighlight = dhBound
       HighlightPos = cpBound
       CollapseFmt = '(...)'
-      IgnoreAsParent = True
+      IgnoreAsParent = False
     end
     item
       DisplayName = 'Parentheses end'

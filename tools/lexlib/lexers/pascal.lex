@@ -452,6 +452,7 @@ object LexPascal: TLibSyntAnalyzer
       DisplayName = 'Case'
       StyleName = 'Bracket match'
       BlockName = 'Class'
+      StrictParent = True
       NotParent = True
       ConditionList = <
         item
@@ -561,7 +562,7 @@ object LexPascal: TLibSyntAnalyzer
       DisplayInTree = False
       DynHighlight = dhBound
       HighlightPos = cpBound
-      IgnoreAsParent = True
+      IgnoreAsParent = False
     end
     item
       DisplayName = 'Parentheses end'
@@ -589,7 +590,7 @@ object LexPascal: TLibSyntAnalyzer
       DisplayInTree = False
       DynHighlight = dhBound
       HighlightPos = cpBound
-      IgnoreAsParent = True
+      IgnoreAsParent = False
     end
     item
       DisplayName = 'Brackets end'

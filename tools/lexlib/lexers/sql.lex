@@ -649,7 +649,7 @@ object LexSQL: TLibSyntAnalyzer
       DynHighlight = dhBound
       HighlightPos = cpBound
       CollapseFmt = '(...)'
-      IgnoreAsParent = True
+      IgnoreAsParent = False
     end
     item
       DisplayName = 'Parentheses end'
