@@ -95,18 +95,18 @@ object LexPython: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
-      DisplayName = 'decorator top'
-      StyleName = 'Decorator'
+      DisplayName = 'line start'
+      StyleName = 'Default'
       TokenType = 12
-      Expression = '@\s*[a-z_][\w.]*'
-      ColumnFrom = 1
-      ColumnTo = 1
+      Expression = '(\r\n|\n|\r)(?=[^\s\#])'
+      ColumnFrom = 0
+      ColumnTo = 0
     end
     item
-      DisplayName = 'decorator inner'
-      StyleName = 'Decorator'
+      DisplayName = 'indented line start'
+      StyleName = 'Default'
       TokenType = 13
-      Expression = '(?<=^(\x20{4}|\t))@\s*[a-z_][\w.]*'
+      Expression = '(\r\n|\n|\r)(\x20{4}|\t)(?=[^\s\#])'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -141,22 +141,6 @@ object LexPython: TLibSyntAnalyzer
       StyleName = 'Number'
       TokenType = 5
       Expression = '\d[\d_]*'
-      ColumnFrom = 0
-      ColumnTo = 0
-    end
-    item
-      DisplayName = 'statement top'
-      StyleName = 'Identifier'
-      TokenType = 12
-      Expression = '[a-z_]\w*'
-      ColumnFrom = 1
-      ColumnTo = 1
-    end
-    item
-      DisplayName = 'statement inner'
-      StyleName = 'Identifier'
-      TokenType = 13
-      Expression = '(?<=^(\x20{4}|\t))[a-z_]\w*'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -225,54 +209,6 @@ object LexPython: TLibSyntAnalyzer
         end>
       HighlightPos = cpAny
       TokenType = 10
-      IgnoreAsParent = False
-    end
-    item
-      DisplayName = 'Statement keywords'
-      StyleName = 'Keyword'
-      BlockType = btTagDetect
-      ConditionList = <
-        item
-          TagList.Strings = (
-            'False'
-            'None'
-            'True'
-            'and'
-            'as'
-            'assert'
-            'async'
-            'await'
-            'break'
-            'class'
-            'continue'
-            'def'
-            'del'
-            'elif'
-            'else'
-            'except'
-            'finally'
-            'for'
-            'from'
-            'global'
-            'if'
-            'import'
-            'in'
-            'is'
-            'lambda'
-            'nonlocal'
-            'not'
-            'or'
-            'pass'
-            'raise'
-            'return'
-            'try'
-            'while'
-            'with'
-            'yield')
-          TokenTypes = 12288
-        end>
-      HighlightPos = cpAny
-      TokenType = -1
       IgnoreAsParent = False
     end
     item
@@ -371,105 +307,6 @@ object LexPython: TLibSyntAnalyzer
           TokenTypes = 4
         end>
       HighlightPos = cpAny
-      TokenType = 11
-      IgnoreAsParent = False
-    end
-    item
-      DisplayName = 'Statement builtins'
-      StyleName = 'Builtin'
-      BlockType = btTagDetect
-      ConditionList = <
-        item
-          TagList.Strings = (
-            'AttributeError'
-            'Ellipsis'
-            'Exception'
-            'ImportError'
-            'IndexError'
-            'KeyError'
-            'NotImplemented'
-            'NotImplementedError'
-            'OSError'
-            'RuntimeError'
-            'StopIteration'
-            'TypeError'
-            'ValueError'
-            '__import__'
-            'abs'
-            'aiter'
-            'all'
-            'anext'
-            'any'
-            'ascii'
-            'bin'
-            'bool'
-            'breakpoint'
-            'bytearray'
-            'bytes'
-            'callable'
-            'chr'
-            'classmethod'
-            'cls'
-            'compile'
-            'complex'
-            'delattr'
-            'dict'
-            'dir'
-            'divmod'
-            'enumerate'
-            'eval'
-            'exec'
-            'filter'
-            'float'
-            'format'
-            'frozenset'
-            'getattr'
-            'globals'
-            'hasattr'
-            'hash'
-            'help'
-            'hex'
-            'id'
-            'input'
-            'int'
-            'isinstance'
-            'issubclass'
-            'iter'
-            'len'
-            'list'
-            'locals'
-            'map'
-            'max'
-            'memoryview'
-            'min'
-            'next'
-            'object'
-            'oct'
-            'open'
-            'ord'
-            'pow'
-            'print'
-            'property'
-            'range'
-            'repr'
-            'reversed'
-            'round'
-            'self'
-            'set'
-            'setattr'
-            'slice'
-            'sorted'
-            'staticmethod'
-            'str'
-            'sum'
-            'super'
-            'tuple'
-            'type'
-            'vars'
-            'zip')
-          TokenTypes = 12288
-        end>
-      HighlightPos = cpAny
       TokenType = -1
       IgnoreAsParent = False
     end
@@ -506,9 +343,14 @@ object LexPython: TLibSyntAnalyzer
           TagList.Strings = (
             'class'
             'def')
-          TokenTypes = 4096
+          TokenTypes = 1024
+        end
+        item
+          CondType = tcNotEqual
+          TokenTypes = 4294963199
         end>
-      IdentIndex = -1
+      IdentIndex = -2
+      BlockOffset = -1
       BlockEnd = 'Top end'
       EndOfTextClose = True
       RefToCondEnd = True
@@ -516,7 +358,7 @@ object LexPython: TLibSyntAnalyzer
       HighlightPos = cpBound
       CancelNextRules = True
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -534,9 +376,14 @@ object LexPython: TLibSyntAnalyzer
         item
           TagList.Strings = (
             'async')
-          TokenTypes = 4096
+          TokenTypes = 1024
+        end
+        item
+          CondType = tcNotEqual
+          TokenTypes = 4294963199
         end>
-      IdentIndex = -2
+      IdentIndex = -3
+      BlockOffset = -1
       BlockEnd = 'Top end'
       EndOfTextClose = True
       RefToCondEnd = True
@@ -544,7 +391,7 @@ object LexPython: TLibSyntAnalyzer
       HighlightPos = cpBound
       CancelNextRules = True
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -563,15 +410,22 @@ object LexPython: TLibSyntAnalyzer
             'try'
             'while'
             'with')
-          TokenTypes = 4096
+          TokenTypes = 1024
+        end
+        item
+          CondType = tcNotEqual
+          TokenTypes = 4294963199
         end>
+      IdentIndex = -1
+      BlockOffset = -1
       BlockEnd = 'Top end'
       EndOfTextClose = True
       DisplayInTree = False
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -585,9 +439,13 @@ object LexPython: TLibSyntAnalyzer
           TagList.Strings = (
             'class'
             'def')
+          TokenTypes = 1024
+        end
+        item
           TokenTypes = 8192
         end>
-      IdentIndex = -1
+      IdentIndex = -2
+      BlockOffset = -1
       BlockEnd = 'Inner end'
       EndOfTextClose = True
       RefToCondEnd = True
@@ -595,7 +453,7 @@ object LexPython: TLibSyntAnalyzer
       HighlightPos = cpBound
       CancelNextRules = True
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -613,9 +471,13 @@ object LexPython: TLibSyntAnalyzer
         item
           TagList.Strings = (
             'async')
+          TokenTypes = 1024
+        end
+        item
           TokenTypes = 8192
         end>
-      IdentIndex = -2
+      IdentIndex = -3
+      BlockOffset = -1
       BlockEnd = 'Inner end'
       EndOfTextClose = True
       RefToCondEnd = True
@@ -623,7 +485,7 @@ object LexPython: TLibSyntAnalyzer
       HighlightPos = cpBound
       CancelNextRules = True
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -642,15 +504,21 @@ object LexPython: TLibSyntAnalyzer
             'try'
             'while'
             'with')
+          TokenTypes = 1024
+        end
+        item
           TokenTypes = 8192
         end>
+      IdentIndex = -1
+      BlockOffset = -1
       BlockEnd = 'Inner end'
       EndOfTextClose = True
       DisplayInTree = False
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
-      CollapseFmt = '%sz0'
+      CollapseFmt = '%sz-1'
       IgnoreAsParent = False
     end
     item
@@ -812,7 +680,7 @@ object LexPython: TLibSyntAnalyzer
     'Char const'
     'Preprocessor'
     'Keyword'
-    'Builtin'
+    'Delimiter'
     'Line start'
     'Indented line start')
   MarkedBlockStyle = 'Marked block'
@@ -822,11 +690,13 @@ object LexPython: TLibSyntAnalyzer
   CollapseStyleName = 'Collapse mark'
   Extentions = 'py pyw'
   LexerName = 'Programming::Python'
+  ParseEndOfLine = True
   Notes.Strings = (
-    'Python has no block brackets: a line that starts at the margin (token type 12) or'
-    'four blanks or a tab in (type 13) ends the ranges opened at that indentation or'
-    'deeper; def, class and compound statements open them. Deeper levels do not fold, so'
-    'code indented by two blanks folds at the margin only.'
+    'Python has no block brackets: line breaks are parsed, and the one before a line that'
+    'starts at the margin (token type 12) or four blanks or a tab in (type 13) ends the'
+    'ranges opened at that indentation or deeper; def, class and compound statements'
+    'open them. Deeper levels do not fold, so code indented by two blanks folds at the'
+    'margin only. Comment lines and blank lines end nothing.'
     'Triple-quoted strings end at the text end when unterminated, other strings at the'
     'line end (a backslash continues them).')
   LineComment = '#'
