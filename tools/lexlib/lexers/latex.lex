@@ -251,6 +251,30 @@ object LexLaTeX: TLibSyntAnalyzer
       IgnoreAsParent = True
     end
     item
+      DisplayName = 'Paragraph document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Paragraph'
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
       DisplayName = 'Paragraph end'
       BlockType = btRangeEnd
       ConditionList = <
@@ -271,6 +295,30 @@ object LexLaTeX: TLibSyntAnalyzer
           TokenTypes = 1024
         end>
       BlockOffset = 1
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
+      DisplayName = 'Subsubsection document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Subsubsection'
       HighlightPos = cpAny
       IgnoreAsParent = False
     end
@@ -297,6 +345,30 @@ object LexLaTeX: TLibSyntAnalyzer
       IgnoreAsParent = False
     end
     item
+      DisplayName = 'Subsection document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Subsection'
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
       DisplayName = 'Subsection end'
       BlockType = btRangeEnd
       ConditionList = <
@@ -313,6 +385,30 @@ object LexLaTeX: TLibSyntAnalyzer
           TokenTypes = 1024
         end>
       BlockOffset = 1
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
+      DisplayName = 'Section document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Section'
       HighlightPos = cpAny
       IgnoreAsParent = False
     end
@@ -335,6 +431,30 @@ object LexLaTeX: TLibSyntAnalyzer
       IgnoreAsParent = False
     end
     item
+      DisplayName = 'Chapter document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Chapter'
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
       DisplayName = 'Chapter end'
       BlockType = btRangeEnd
       ConditionList = <
@@ -347,6 +467,30 @@ object LexLaTeX: TLibSyntAnalyzer
           TokenTypes = 1024
         end>
       BlockOffset = 1
+      HighlightPos = cpAny
+      IgnoreAsParent = False
+    end
+    item
+      DisplayName = 'Part document end'
+      BlockType = btRangeEnd
+      ConditionList = <
+        item
+          TagList.Strings = (
+            'document')
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            '\end')
+          TokenTypes = 1024
+        end>
+      BlockOffset = 3
+      BlockEnd = 'Part'
       HighlightPos = cpAny
       IgnoreAsParent = False
     end
@@ -369,6 +513,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\part'
             '\part*')
@@ -378,6 +530,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Part end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -389,6 +542,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\chapter'
             '\chapter*')
@@ -398,6 +559,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Chapter end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -409,6 +571,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\section'
             '\section*')
@@ -418,6 +588,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Section end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -429,6 +600,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\subsection'
             '\subsection*')
@@ -438,6 +617,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Subsection end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -449,6 +629,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\subsubsection'
             '\subsubsection*')
@@ -458,6 +646,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Subsubsection end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -469,6 +658,14 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Bracket match'
       ConditionList = <
         item
+        end
+        item
+          TagList.Strings = (
+            '['
+            '{')
+          TokenTypes = 8
+        end
+        item
           TagList.Strings = (
             '\paragraph'
             '\paragraph*')
@@ -478,6 +675,7 @@ object LexLaTeX: TLibSyntAnalyzer
       BlockEnd = 'Paragraph end'
       EndOfTextClose = True
       NameFmt = '%s0~s[}]~12'
+      RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DrawStaple = True
@@ -530,7 +728,6 @@ object LexLaTeX: TLibSyntAnalyzer
       SameIdent = True
       HighlightPos = cpAny
       IgnoreAsParent = False
-      AutoCloseInternal = True
     end
     item
       DisplayName = 'Braces'
@@ -681,9 +878,8 @@ object LexLaTeX: TLibSyntAnalyzer
     'Commands are tokens of type 10; the structural ones get the keyword style.'
     'Verbatim-like environments and \verb are single tokens, so nothing inside them is'
     'taken for a command or math. Inline math ends at a blank line when unterminated.'
-    'Environments fold from \begin to the \end with the same name and close what is'
-    'still open inside them; headings fold up to the next heading of the same or a higher'
-    'level.')
+    'Environments fold from \begin to the \end with the same name; headings fold up to'
+    'the next heading of the same or a higher level, or to \end{document}.')
   LineComment = '%'
   Charset = DEFAULT_CHARSET
 end
