@@ -276,6 +276,21 @@ object LexC: TLibSyntAnalyzer
       IgnoreAsParent = False
     end
     item
+      DisplayName = 'Comment block'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '/\*.*\r?\n')
+          CondType = tcMask
+          TokenTypes = 2
+        end>
+      DisplayInTree = False
+      HighlightPos = cpAny
+      CollapseFmt = '/* ... */'
+      NoEndRule = True
+      IgnoreAsParent = True
+    end
+    item
       DisplayName = 'Conditional'
       ConditionList = <
         item

@@ -80,6 +80,30 @@ object LexLaTeX: TLibSyntAnalyzer
     end>
   TokenRules = <
     item
+      DisplayName = 'symbol'
+      StyleName = 'Symbol'
+      TokenType = 3
+      Expression = '[{}\[\]&~^_\#()]'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
+      DisplayName = 'word'
+      StyleName = 'Default'
+      TokenType = 2
+      Expression = '(?r)[^\W\d_]+'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
+      DisplayName = 'number'
+      StyleName = 'Number'
+      TokenType = 6
+      Expression = '\d*\.?\d+(pt|mm|cm|in|em|ex|bp|pc|sp|dd|cc|mu)?'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'comment'
       StyleName = 'Comment'
       TokenType = 1
@@ -129,30 +153,6 @@ object LexLaTeX: TLibSyntAnalyzer
       StyleName = 'Command'
       TokenType = 10
       Expression = '\\([a-z@]+\*?|[\s\S])'
-      ColumnFrom = 0
-      ColumnTo = 0
-    end
-    item
-      DisplayName = 'number'
-      StyleName = 'Number'
-      TokenType = 6
-      Expression = '\d*\.?\d+(pt|mm|cm|in|em|ex|bp|pc|sp|dd|cc|mu)?'
-      ColumnFrom = 0
-      ColumnTo = 0
-    end
-    item
-      DisplayName = 'word'
-      StyleName = 'Default'
-      TokenType = 2
-      Expression = '(?r)[^\W\d_]+'
-      ColumnFrom = 0
-      ColumnTo = 0
-    end
-    item
-      DisplayName = 'symbol'
-      StyleName = 'Symbol'
-      TokenType = 3
-      Expression = '[{}\[\]&~^_\#()]'
       ColumnFrom = 0
       ColumnTo = 0
     end>

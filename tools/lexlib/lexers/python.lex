@@ -400,6 +400,7 @@ object LexPython: TLibSyntAnalyzer
       ConditionList = <
         item
           TagList.Strings = (
+            'case'
             'elif'
             'else'
             'except'
@@ -410,7 +411,7 @@ object LexPython: TLibSyntAnalyzer
             'try'
             'while'
             'with')
-          TokenTypes = 1024
+          TokenTypes = 1028
         end
         item
           CondType = tcNotEqual
@@ -494,6 +495,7 @@ object LexPython: TLibSyntAnalyzer
       ConditionList = <
         item
           TagList.Strings = (
+            'case'
             'elif'
             'else'
             'except'
@@ -504,7 +506,7 @@ object LexPython: TLibSyntAnalyzer
             'try'
             'while'
             'with')
-          TokenTypes = 1024
+          TokenTypes = 1028
         end
         item
           TokenTypes = 8192
