@@ -96,20 +96,12 @@ object LexCPP: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
-      DisplayName = 'raw string'
-      StyleName = 'String'
-      TokenType = 4
-      Expression = 
-        '(?-i)(u8|[uUL])?R"([^()\\\s]{0,16})\((?s).*?(\)\2"|\Z)'
-      ColumnFrom = 0
-      ColumnTo = 0
-    end
-    item
       DisplayName = 'string'
       StyleName = 'String'
       TokenType = 4
       Expression = 
-        '(u8|[uUL])?"[^"\\\r\n]*(\\(\r\n|[\s\S])[^"\\\r\n]*)*"? |' +
+        '(?-i)(u8|[uUL])?R"([^()\\\s]{0,16})\((?s).*?(\)\2"|\Z) |' +
+        ' (u8|[uUL])?"[^"\\\r\n]*(\\(\r\n|[\s\S])[^"\\\r\n]*)*"? |' +
         ' (?<=^[\t\x20]*\#[\t\x20]*include[\t\x20]*)<[^>\r\n]*>?'
       ColumnFrom = 0
       ColumnTo = 0
