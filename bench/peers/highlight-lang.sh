@@ -205,7 +205,7 @@ open(sys.argv[2], 'w', encoding='utf-8').write(data)" "$path" "$f"
   read -r t[$name,ours] m[$name,ours] < <(measure "$tool" "$library" "$f" --tokens)
   read -r t[$name,pyg] m[$name,pyg] < <(measure "$pygmentize" -f raw -o /dev/null "$f")
   read -r t[$name,sh] m[$name,sh] < <(measure source-highlight -f html -i "$f" -o STDOUT)
-  read -r t[$name,hl] m[$name,hl] < <(measure highlight -O html -i "$f")
+  read -r t[$name,hl] m[$name,hl] < <(measure highlight -O html -c "$work/highlight.css" -i "$f")
   read -r t[$name,kate] m[$name,kate] < <(measure kate-syntax-highlighter -f html "$f")
 done
 
