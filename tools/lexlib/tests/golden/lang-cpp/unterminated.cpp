@@ -1,0 +1,3 @@
+auto a = "open string
+auto b = R"tag(raw string without its end
+int main() { return 0; }

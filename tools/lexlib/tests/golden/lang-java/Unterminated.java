@@ -1,0 +1,7 @@
+class Open {
+    String s = "no closing quote
+    void f() {
+        String t = """
+            text block without its end
+    }
+}
