@@ -113,6 +113,14 @@ object LexCSS: TLibSyntAnalyzer
       Font.Style = [fsBold]
     end
     item
+      DisplayName = 'Attribute selector'
+      Font.Charset = DEFAULT_CHARSET
+      Font.Color = clRed
+      Font.Height = -13
+      Font.Name = 'Courier New'
+      Font.Style = []
+    end
+    item
       DisplayName = 'Pseudo selector'
       Font.Charset = DEFAULT_CHARSET
       Font.Color = clPurple
@@ -343,9 +351,25 @@ object LexCSS: TLibSyntAnalyzer
       ColumnTo = 0
     end
     item
+      DisplayName = 'attribute selector'
+      StyleName = 'Attribute selector'
+      TokenType = 12
+      Expression = '(?<=\[\s*)-?[a-z_][\w-]*'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
+      DisplayName = 'function'
+      StyleName = 'Identifier'
+      TokenType = 2
+      Expression = '-{0,2}[a-z_][\w-]*(?=\()'
+      ColumnFrom = 0
+      ColumnTo = 0
+    end
+    item
       DisplayName = 'element selector'
       StyleName = 'Element selector'
-      TokenType = 11
+      TokenType = 16
       Expression = '-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]*'
       ColumnFrom = 0
       ColumnTo = 0
@@ -354,7 +378,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'operator'
       StyleName = 'Symbol'
       TokenType = 15
-      Expression = '[~|^$*]=|[,:/()=*+>~\[\]|&%!<]'
+      Expression = '[~|^$*]=|[,:/()=*+>~\[\]|&%!<.\-@]'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -593,6 +617,9 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'Comment fold'
       ConditionList = <
         item
+          TagList.Strings = (
+            '/\*[^\r\n]*[\r\n]')
+          CondType = tcMask
           TokenTypes = 2
         end>
       DisplayInTree = False
@@ -611,11 +638,11 @@ object LexCSS: TLibSyntAnalyzer
         end
         item
           CondType = tcSkip
-          TokenTypes = 4294967285
+          TokenTypes = 4294965237
         end
         item
           CondType = tcNotEqual
-          TokenTypes = 4294967285
+          TokenTypes = 4294965237
         end>
       IdentIndex = -1
       BlockOffset = -1
@@ -796,7 +823,7 @@ object LexCSS: TLibSyntAnalyzer
     'Entity'
     'Id'
     'Separator'
-    'Variable')
+    'Element')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

@@ -583,6 +583,9 @@ object LexHTML: TLibSyntAnalyzer
       DisplayName = 'Comment fold'
       ConditionList = <
         item
+          TagList.Strings = (
+            '<!--[^\r\n]*[\r\n]')
+          CondType = tcMask
           TokenTypes = 2
         end>
       DisplayInTree = False
@@ -885,8 +888,7 @@ object LexHTML: TLibSyntAnalyzer
     'Attribute'
     'Entity'
     'Id'
-    'Separator'
-    'Variable')
+    'Separator')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

@@ -321,7 +321,7 @@ object LexJavaScript: TLibSyntAnalyzer
       ConditionList = <
         item
           TagList.Strings = (
-            '/\*')
+            '/\*[^\r\n]*[\r\n]')
           CondType = tcMask
           TokenTypes = 2
         end>
@@ -809,8 +809,7 @@ object LexJavaScript: TLibSyntAnalyzer
     'Attribute'
     'Entity'
     'Id'
-    'Separator'
-    'Variable')
+    'Separator')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

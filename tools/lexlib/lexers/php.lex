@@ -206,15 +206,15 @@ object LexPHP: TLibSyntAnalyzer
     item
       DisplayName = 'PHP code'
       AlwaysEnabled = True
-      StartExpression = '<\?(php\b|=|(?=\s))'
-      EndExpression = '\?>'
+      StartExpression = '\s+<\?(php\b|=|(?=\s))|(?<!\s)<\?(php\b|=|(?=\s))'
+      EndExpression = '\s*\?>'
       SyntAnalyzer = LexPHPCode
       ToTextEnd = True
     end
     item
       DisplayName = 'Markup'
-      StartExpression = '\?>'
-      EndExpression = '<\?(php\b|=|(?=\s))'
+      StartExpression = '\s+\?>|(?<!\s)\?>'
+      EndExpression = '\s*<\?(php\b|=|(?=\s))'
       SyntAnalyzer = LexHTML
       FromTextBegin = True
       ToTextEnd = True
@@ -244,8 +244,7 @@ object LexPHP: TLibSyntAnalyzer
     'Attribute'
     'Entity'
     'Id'
-    'Separator'
-    'Variable')
+    'Separator')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

@@ -167,7 +167,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'string'
       StyleName = 'String'
       TokenType = 4
-      Expression = '"([^"\\]|\\[\s\S])*"?|''([^''\\]|\\[\s\S])*''?|\x60([^\x60\\]|\\[\s\S])*\x60?|<<<[\x20\t]*(["'']?)([a-z_]\w*)\4[\x20\t]*\r?\n[\s\S]*?^[\x20\t]*\5\b'
+      Expression = '"([^"\\]|\\[\s\S])*"?|''([^''\\]|\\[\s\S])*''?|\x60([^\x60\\]|\\[\s\S])*\x60?|<<<[\x20\t]*(([a-z_]\w*)|"([a-z_]\w*)"|''([a-z_]\w*)'')[\x20\t]*\r?\n[\s\S]*?(^[\x20\t]*(\5|\6|\7)\b|\Z)'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -383,7 +383,7 @@ object LexPHPCode: TLibSyntAnalyzer
       ConditionList = <
         item
           TagList.Strings = (
-            '/\*')
+            '/\*[^\r\n]*[\r\n]')
           CondType = tcMask
           TokenTypes = 2
         end>
@@ -498,7 +498,61 @@ object LexPHPCode: TLibSyntAnalyzer
         end
         item
           TagList.Strings = (
-            '?'
+            '?')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            ':')
+          TokenTypes = 8
+        end
+        item
+          TagList.Strings = (
+            ')')
+          TokenTypes = 8
+        end
+        item
+          CondType = tcSkip
+        end
+        item
+          TagList.Strings = (
+            '(')
+          TokenTypes = 8
+        end
+        item
+          TokenTypes = 4
+        end
+        item
+          TagList.Strings = (
+            'function')
+          TokenTypes = 1024
+          IgnoreCase = True
+        end>
+      IdentIndex = -1
+      BlockEnd = 'Brace end'
+      DisplayInTree = True
+      RefToCondEnd = True
+      DynHighlight = dhBound
+      HighlightPos = cpBound
+      DynSelectMin = True
+      CancelNextRules = True
+      DrawStaple = True
+      CollapseFmt = '%S0 %S-1 {...}'
+    end
+    item
+      DisplayName = 'Function with nullable return type after colon'
+      StyleName = 'Brackets highlight'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '{')
+          TokenTypes = 8
+        end
+        item
+          TokenTypes = 1028
+        end
+        item
+          TagList.Strings = (
             ':?')
           TokenTypes = 8
         end
@@ -690,8 +744,7 @@ object LexPHPCode: TLibSyntAnalyzer
     'Attribute'
     'Entity'
     'Id'
-    'Separator'
-    'Variable')
+    'Separator')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

@@ -374,6 +374,9 @@ object LexXML: TLibSyntAnalyzer
       DisplayName = 'Comment fold'
       ConditionList = <
         item
+          TagList.Strings = (
+            '<!--[^\r\n]*[\r\n]')
+          CondType = tcMask
           TokenTypes = 2
         end>
       DisplayInTree = False
@@ -590,8 +593,7 @@ object LexXML: TLibSyntAnalyzer
     'Attribute'
     'Entity'
     'Id'
-    'Separator'
-    'Variable')
+    'Separator')
   MarkedBlockStyle = 'Marked block'
   SearchMatchStyle = 'Search match'
   CurrentLineStyle = 'Current line'

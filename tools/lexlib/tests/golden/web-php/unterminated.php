@@ -1,0 +1,4 @@
+<?php
+function open($a) {
+    $s = "never closed
+    /* nor this
