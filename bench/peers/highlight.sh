@@ -98,8 +98,9 @@ def ours_category(token_type):
     return {1: 'comment', 9: 'comment', 4: 'string', 8: 'string', 5: 'number', 6: 'number', 7: 'number',
             10: 'keyword'}.get(token_type, 'other')
 
-def peer_category(ttype):
-    if ttype.startswith('Token.Comment'):
+def peer_category(ttype, value):
+    # pygments calls a /** ... */ block a documentation string; it is a comment to everyone else
+    if ttype.startswith('Token.Comment') or (ttype == 'Token.Literal.String.Doc' and value.startswith('/*')):
         return 'comment'
     if ttype.startswith('Token.Literal.String'):
         return 'string'
@@ -127,7 +128,7 @@ at = 0
 for line in open(sys.argv[3], encoding='utf-8', errors='replace'):
     ttype, _, value = line.rstrip('\n').partition('\t')
     value = ast.literal_eval(value)
-    cat = peer_category(ttype)
+    cat = peer_category(ttype, value)
     for i in range(at, min(at + len(value), n)):
         peer[i] = cat
     at += len(value)
@@ -155,8 +156,11 @@ for row in "${rows[@]}"; do
   read -r name _ path ext <<<"$row"
   [ -f "$path" ] || { echo "missing $path" >&2; exit 1; }
   f="$work/$name.$ext"
-  # Line ends as LF, so that every tool (pygments drops CR of CR LF) counts the same characters.
-  sed 's/\r$//' "$path" >"$f"
+  # Valid UTF-8 with LF line ends, so that every tool reads the same characters (pygments
+  # drops the CR of CR LF and guesses another coding for bytes that are not UTF-8).
+  python3 -c "import sys
+data = open(sys.argv[1], 'rb').read().decode('utf-8', 'replace').replace('\r\n', '\n')
+open(sys.argv[2], 'w', encoding='utf-8').write(data)" "$path" "$f"
   inputs+=("$f")
   read -r t[$name,ours] m[$name,ours] < <(measure "$tool" "$library" "$f" --tokens)
   read -r t[$name,pyg] m[$name,pyg] < <(measure "$pygmentize" -f raw -o /dev/null "$f")

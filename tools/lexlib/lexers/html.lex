@@ -550,7 +550,6 @@ object LexHTML: TLibSyntAnalyzer
         end>
       DisplayInTree = False
       HighlightPos = cpAny
-      TokenType = 14
     end
     item
       DisplayName = 'Region'
@@ -605,14 +604,6 @@ object LexHTML: TLibSyntAnalyzer
         item
           CondType = tcSkip
           TokenTypes = 4294965247
-        end
-        item
-          TokenTypes = 16384
-        end
-        item
-          TagList.Strings = (
-            '=')
-          TokenTypes = 8
         end
         item
           TagList.Strings = (

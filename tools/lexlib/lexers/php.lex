@@ -206,14 +206,14 @@ object LexPHP: TLibSyntAnalyzer
     item
       DisplayName = 'PHP code'
       AlwaysEnabled = True
-      StartExpression = '\s+<\?(php\b|=|(?=\s))|(?<!\s)<\?(php\b|=|(?=\s))'
+      StartExpression = '<\?(php\b|=|(?=\s))'
       EndExpression = '\s*\?>'
       SyntAnalyzer = LexPHPCode
       ToTextEnd = True
     end
     item
       DisplayName = 'Markup'
-      StartExpression = '\s+\?>|(?<!\s)\?>'
+      StartExpression = '\?>'
       EndExpression = '\s*<\?(php\b|=|(?=\s))'
       SyntAnalyzer = LexHTML
       FromTextBegin = True

@@ -341,7 +341,6 @@ object LexXML: TLibSyntAnalyzer
         end>
       DisplayInTree = False
       HighlightPos = cpAny
-      TokenType = 14
     end
     item
       DisplayName = 'Region'
@@ -398,14 +397,6 @@ object LexXML: TLibSyntAnalyzer
           TokenTypes = 4294965247
         end
         item
-          TokenTypes = 16384
-        end
-        item
-          TagList.Strings = (
-            '=')
-          TokenTypes = 8
-        end
-        item
           TagList.Strings = (
             'id')
           TokenTypes = 4096
@@ -450,14 +441,6 @@ object LexXML: TLibSyntAnalyzer
         item
           CondType = tcSkip
           TokenTypes = 4294965247
-        end
-        item
-          TokenTypes = 16384
-        end
-        item
-          TagList.Strings = (
-            '=')
-          TokenTypes = 8
         end
         item
           TagList.Strings = (
