@@ -113,10 +113,10 @@ def peer_category(ttype, value):
 ours = ['other'] * n
 for line in open(sys.argv[2], encoding='utf-8'):
     fields = line.split()
-    # position length type ...: lines that do not start with two numbers are headers
-    if len(fields) < 3 or not (fields[0].isdigit() and fields[1].isdigit()):
+    # line:column position length type lexer style rule "text"
+    if len(fields) < 4 or ':' not in fields[0] or not (fields[1].isdigit() and fields[2].isdigit()):
         continue
-    pos, length, token_type = int(fields[0]), int(fields[1]), int(fields[2])
+    pos, length, token_type = int(fields[1]), int(fields[2]), int(fields[3])
     start = unit_to_index[min(pos, len(unit_to_index) - 1)]
     end = unit_to_index[min(pos + length, len(unit_to_index) - 1)]
     cat = ours_category(token_type)

@@ -666,6 +666,7 @@ object LexCSS: TLibSyntAnalyzer
             '{')
           TokenTypes = 8
         end>
+      IdentIndex = 1
       BlockEnd = 'Brace end'
       DisplayInTree = True
       NameFmt = '%S1'

@@ -1,0 +1,3 @@
+const ok = 1;
+/* never closed
+function lost() {
