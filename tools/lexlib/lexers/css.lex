@@ -216,7 +216,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'at-rule'
       StyleName = 'At-rule'
       TokenType = 10
-      Expression = '@[\w-]+'
+      Expression = '@[\w-]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -269,7 +269,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'float'
       StyleName = 'Number'
       TokenType = 6
-      Expression = '[+\-]?(\d*\.\d+)(e[+\-]?\d+)?(%|[a-z]+)?'
+      Expression = '[+\-]?(\d{0,4000}\.\d{1,4000})(e[+\-]?\d{1,4000})?(%|[a-z]{1,4000})?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -277,7 +277,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'integer'
       StyleName = 'Number'
       TokenType = 5
-      Expression = '[+\-]?\d+(e[+\-]?\d+)?(%|[a-z]+)?'
+      Expression = '[+\-]?\d{1,4000}(e[+\-]?\d{1,4000})?(%|[a-z]{1,4000})?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -286,7 +286,7 @@ object LexCSS: TLibSyntAnalyzer
       StyleName = 'Number'
       StatesPresent = 16
       TokenType = 7
-      Expression = '\#\h+(?![\w-])'
+      Expression = '\#\h{1,4000}(?![\w-])'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -303,7 +303,7 @@ object LexCSS: TLibSyntAnalyzer
       StyleName = 'Property'
       StatesPresent = 16
       TokenType = 10
-      Expression = '-{0,2}[a-z_][\w-]*(?=\s*:)'
+      Expression = '-{0,2}[a-z_][\w-]{0,4000}(?=\s*:)'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -312,7 +312,7 @@ object LexCSS: TLibSyntAnalyzer
       StyleName = 'Identifier'
       StatesPresent = 16
       TokenType = 2
-      Expression = '-{0,2}[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]*'
+      Expression = '-{0,2}[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -321,7 +321,7 @@ object LexCSS: TLibSyntAnalyzer
       StyleName = 'Identifier'
       StatesPresent = 32
       TokenType = 2
-      Expression = '-{0,2}[a-z_][\w-]*'
+      Expression = '-{0,2}[a-z_][\w-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -329,7 +329,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'id selector'
       StyleName = 'Id selector'
       TokenType = 14
-      Expression = '\#-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]*'
+      Expression = '\#-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -337,7 +337,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'class selector'
       StyleName = 'Class selector'
       TokenType = 12
-      Expression = '\.-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]*'
+      Expression = '\.-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -346,7 +346,7 @@ object LexCSS: TLibSyntAnalyzer
       StyleName = 'Pseudo selector'
       StatesAbsent = 16
       TokenType = 12
-      Expression = '::?-?[a-z_][\w-]*'
+      Expression = '::?-?[a-z_][\w-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -354,7 +354,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'attribute selector'
       StyleName = 'Attribute selector'
       TokenType = 12
-      Expression = '(?<=\[\s*)-?[a-z_][\w-]*'
+      Expression = '(?<=\[\s*)-?[a-z_][\w-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -362,7 +362,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'function'
       StyleName = 'Identifier'
       TokenType = 2
-      Expression = '-{0,2}[a-z_][\w-]*(?=\()'
+      Expression = '-{0,2}[a-z_][\w-]{0,4000}(?=\()'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -370,7 +370,7 @@ object LexCSS: TLibSyntAnalyzer
       DisplayName = 'element selector'
       StyleName = 'Element selector'
       TokenType = 16
-      Expression = '-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]*'
+      Expression = '-?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -832,5 +832,9 @@ object LexCSS: TLibSyntAnalyzer
   CollapseStyleName = 'Collapse mark'
   Extentions = 'css'
   LexerName = 'Web::Style sheets'
+  Notes.Strings = (
+    'State bits: 16 inside a declaration block, 32 in the prelude of an at-rule whose block holds rules.'
+    'Strings and comments stop before "</style": inside an HTML document the sheet ends there, as in a browser.'
+    'Token types 1 (comment), 3 ({ } ;) and 11 (tags of an embedding document) end a selector; every other type may be part of one.')
   Charset = DEFAULT_CHARSET
 end

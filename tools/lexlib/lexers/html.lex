@@ -289,7 +289,7 @@ object LexHTML: TLibSyntAnalyzer
       DisplayName = 'tag name'
       StyleName = 'Unknown tag'
       TokenType = 11
-      Expression = '(?<=<|</)(?r)[\l_:][\w:.\-]*'
+      Expression = '(?<=<|</)(?r)[\l_:][\w:.\-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -337,7 +337,7 @@ object LexHTML: TLibSyntAnalyzer
       StyleName = 'Attribute value'
       StatesPresent = 1
       TokenType = 4
-      Expression = '(?<==\s*)[^\s"''<>=\x60]+'
+      Expression = '(?<==\s*)[^\s"''<>=\x60]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -346,7 +346,7 @@ object LexHTML: TLibSyntAnalyzer
       StyleName = 'Attribute'
       StatesPresent = 1
       TokenType = 12
-      Expression = '[^\s"''>/=<]+'
+      Expression = '[^\s"''>/=<]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -364,7 +364,7 @@ object LexHTML: TLibSyntAnalyzer
       StyleName = 'Entity'
       StatesAbsent = 1
       TokenType = 13
-      Expression = '&(\#\d+|\#x\h+|(?r)[\l_][\w.\-]*);'
+      Expression = '&(\#\d{1,4000}|\#x\h{1,4000}|(?r)[\l_][\w.\-]{0,4000});'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -372,7 +372,7 @@ object LexHTML: TLibSyntAnalyzer
       DisplayName = 'text'
       StatesAbsent = 1
       TokenType = 0
-      Expression = '[^\s<&]+'
+      Expression = '[^\s<&]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end

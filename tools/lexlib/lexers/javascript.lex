@@ -175,7 +175,7 @@ object LexJavaScript: TLibSyntAnalyzer
       DisplayName = 'hex'
       StyleName = 'Number'
       TokenType = 7
-      Expression = '0x[\h_]+n?'
+      Expression = '0x[\h_]{1,4000}n?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -183,7 +183,7 @@ object LexJavaScript: TLibSyntAnalyzer
       DisplayName = 'float'
       StyleName = 'Number'
       TokenType = 6
-      Expression = '(\d[\d_]*\.[\d_]*|\.\d[\d_]*)(e[+\-]?\d[\d_]*)?|\d[\d_]*e[+\-]?\d[\d_]*'
+      Expression = '(\d[\d_]{0,4000}\.[\d_]{0,4000}|\.\d[\d_]{0,4000})(e[+\-]?\d[\d_]{0,4000})?|\d[\d_]{0,4000}e[+\-]?\d[\d_]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -191,7 +191,7 @@ object LexJavaScript: TLibSyntAnalyzer
       DisplayName = 'integer'
       StyleName = 'Number'
       TokenType = 5
-      Expression = '0b[01_]+n?|0o[0-7_]+n?|\d[\d_]*n?'
+      Expression = '0b[01_]{1,4000}n?|0o[0-7_]{1,4000}n?|\d[\d_]{0,4000}n?'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -199,7 +199,7 @@ object LexJavaScript: TLibSyntAnalyzer
       DisplayName = 'identifier'
       StyleName = 'Identifier'
       TokenType = 2
-      Expression = '(?r)[\l_$\#][\w$]*'
+      Expression = '(?r)[\l_$\#][\w$]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -215,7 +215,7 @@ object LexJavaScript: TLibSyntAnalyzer
       DisplayName = 'symbol'
       StyleName = 'Symbol'
       TokenType = 3
-      Expression = '\.\.\.|=>|[{}()\[\];]|/=?|<(<=?|=)?|[\-+*%&|^>=!?:~@]+'
+      Expression = '\.\.\.|=>|[{}()\[\];]|/=?|<(<=?|=)?|[\-+*%&|^>=!?:~@]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end>
@@ -817,6 +817,9 @@ object LexJavaScript: TLibSyntAnalyzer
   CollapseStyleName = 'Collapse mark'
   Extentions = 'js mjs cjs jsm'
   LexerName = 'Web::Java Script'
+  Notes.Strings = (
+    'Strings, comments and template literals stop before "</script": inside an HTML document the script ends there, as in a browser.'
+    'A "/" starts a regular expression only after an operator, an opening bracket, a keyword or at a line start.')
   LineComment = '//'
   Charset = DEFAULT_CHARSET
 end

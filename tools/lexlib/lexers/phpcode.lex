@@ -175,7 +175,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'variable'
       StyleName = 'Variable'
       TokenType = 2
-      Expression = '\$+[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]*'
+      Expression = '\$+[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -191,7 +191,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'hex'
       StyleName = 'Number'
       TokenType = 7
-      Expression = '0x[\h_]+'
+      Expression = '0x[\h_]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -199,7 +199,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'float'
       StyleName = 'Number'
       TokenType = 6
-      Expression = '(\d[\d_]*\.[\d_]*|\.\d[\d_]*)(e[+\-]?\d[\d_]*)?|\d[\d_]*e[+\-]?\d[\d_]*'
+      Expression = '(\d[\d_]{0,4000}\.[\d_]{0,4000}|\.\d[\d_]{0,4000})(e[+\-]?\d[\d_]{0,4000})?|\d[\d_]{0,4000}e[+\-]?\d[\d_]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -207,7 +207,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'integer'
       StyleName = 'Number'
       TokenType = 5
-      Expression = '0b[01_]+|0o[0-7_]+|\d[\d_]*'
+      Expression = '0b[01_]{1,4000}|0o[0-7_]{1,4000}|\d[\d_]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -215,7 +215,7 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayName = 'identifier'
       StyleName = 'Identifier'
       TokenType = 2
-      Expression = '\\?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]*(\\[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]*)*'
+      Expression = '\\?[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]{0,4000}(\\[a-z_\x80-\x{FFFF}][\w\x80-\x{FFFF}]{0,4000})*'
       ColumnFrom = 0
       ColumnTo = 0
     end

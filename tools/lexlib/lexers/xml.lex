@@ -243,7 +243,7 @@ object LexXML: TLibSyntAnalyzer
       DisplayName = 'tag name'
       StyleName = 'Tag name'
       TokenType = 11
-      Expression = '(?<=<|</)(?r)[\l_:][\w:.\-]*'
+      Expression = '(?<=<|</)(?r)[\l_:][\w:.\-]{0,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -271,7 +271,7 @@ object LexXML: TLibSyntAnalyzer
       StyleName = 'Attribute value'
       StatesPresent = 1
       TokenType = 4
-      Expression = '(?<==\s*)[^\s"''<>=\x60]+'
+      Expression = '(?<==\s*)[^\s"''<>=\x60]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -280,7 +280,7 @@ object LexXML: TLibSyntAnalyzer
       StyleName = 'Attribute'
       StatesPresent = 1
       TokenType = 12
-      Expression = '[^\s"''>/=<]+'
+      Expression = '[^\s"''>/=<]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -298,7 +298,7 @@ object LexXML: TLibSyntAnalyzer
       StyleName = 'Entity'
       StatesAbsent = 1
       TokenType = 13
-      Expression = '&(\#\d+|\#x\h+|(?r)[\l_][\w.\-]*);'
+      Expression = '&(\#\d{1,4000}|\#x\h{1,4000}|(?r)[\l_][\w.\-]{0,4000});'
       ColumnFrom = 0
       ColumnTo = 0
     end
@@ -306,7 +306,7 @@ object LexXML: TLibSyntAnalyzer
       DisplayName = 'text'
       StatesAbsent = 1
       TokenType = 0
-      Expression = '[^\s<&]+'
+      Expression = '[^\s<&]{1,4000}'
       ColumnFrom = 0
       ColumnTo = 0
     end

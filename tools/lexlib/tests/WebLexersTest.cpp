@@ -125,3 +125,48 @@ TEST(WebLexers, KeysOfTheWebLexers)
     EXPECT_TRUE(l.lib->FindAnalyzer(QStringLiteral("Embedded::PHP"))->Internal());
     EXPECT_EQ(l.lib->AnalyzerForFile(QStringLiteral("x.php")), l.lib->FindAnalyzer(QStringLiteral("Web::PHP")));
 }
+
+// Inputs that run away in a naive lexer: a 1 MB line inside one construct, constructs
+// never closed, tags nested thousands deep. Each analysis must end with the whole text
+// covered by tokens up to its last character, and every end tag must close its range.
+TEST(WebLexers, BadInputEndsAndFoldsStayBalanced)
+{
+    Library l;
+    const QString mb(1 << 20, u'x');
+    const QString deep = QStringLiteral("<div>").repeated(5000) + QStringLiteral("</div>").repeated(5000);
+    struct Case {
+        const char* file;
+        QString text;
+        int closedRanges;  // -1: not counted
+    };
+    const Case cases[] = {
+        {"a.js", QStringLiteral("var s = \"") + mb, -1},
+        {"a.js", QStringLiteral("x = `") + mb + QStringLiteral("`; /") + mb, -1},
+        {"a.css", QStringLiteral("a { b: ") + mb, -1},
+        {"a.html", QStringLiteral("<p title=\"") + mb, -1},
+        {"a.html", QStringLiteral("<!-- ") + mb, -1},
+        {"a.html", QStringLiteral("<script>var s = '") + mb + QStringLiteral("</script><p>"), -1},
+        {"a.php", QStringLiteral("<?php $s = '?>") + mb, -1},
+        {"a.php", QStringLiteral("<b>") + mb + QStringLiteral("<?php /* ") + mb, -1},
+        {"a.xml", QStringLiteral("<![CDATA[") + mb, -1},
+        {"a.html", deep, 5000},
+        {"a.xml", deep, 5000},
+    };
+    for (const Case& c : cases) {
+        TSyntAnalyzer* lexer = l.lib->AnalyzerForFile(QString::fromLatin1(c.file));
+        ASSERT_NE(lexer, nullptr);
+        TSyntMemoStrings store;
+        store.SetTextStr(c.text);
+        TClientSyntAnalyzer analysis(lexer, [&store] { return &store; }, nullptr);
+        analysis.CompleteAnalysis();
+        SCOPED_TRACE(std::string(c.file) + ": " + c.text.left(40).toStdString());
+        ASSERT_GT(analysis.TagCount(), 0);
+        EXPECT_EQ(analysis.Tags(analysis.TagCount() - 1).EndPos(), c.text.size());
+        if (c.closedRanges >= 0) {
+            int closed = 0;
+            for (int i = 0; i < analysis.RangeCount(); ++i)
+                closed += analysis.Ranges(i)->IsClosed() ? 1 : 0;
+            EXPECT_EQ(closed, c.closedRanges);
+        }
+    }
+}
