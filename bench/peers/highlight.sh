@@ -7,7 +7,9 @@
 #   bench/peers/highlight.sh [SET...]     (no SET: every set of the table below)
 #
 # Prints, per input, the median wall time and peak memory (maximum resident set, from
-# /usr/bin/time) of RUNS runs (default 5) of each tool, the ratios ours / peer, and the
+# /usr/bin/time) of RUNS runs (default 5) of each tool, the ratios ours / peer (ours with
+# --tokens, which like the peers writes the whole highlighted text; --folds beside it shows
+# the analysis with hardly any output), and the
 # per-character agreement of our token categories with `pygmentize -f raw` on the same
 # text (comment, string, number, keyword; blanks not counted).
 #
@@ -163,6 +165,7 @@ data = open(sys.argv[1], 'rb').read().decode('utf-8', 'replace').replace('\r\n',
 open(sys.argv[2], 'w', encoding='utf-8').write(data)" "$path" "$f"
   inputs+=("$f")
   read -r t[$name,ours] m[$name,ours] < <(measure "$tool" "$library" "$f" --tokens)
+  read -r t[$name,folds] m[$name,folds] < <(measure "$tool" "$library" "$f" --folds)
   read -r t[$name,pyg] m[$name,pyg] < <(measure "$pygmentize" -f raw -o /dev/null "$f")
   read -r t[$name,sh] m[$name,sh] < <(measure source-highlight -f html -i "$f" -o STDOUT)
   read -r t[$name,hl] m[$name,hl] < <(measure highlight -O html -i "$f")
@@ -171,22 +174,22 @@ done
 
 echo "Wall time, median of $runs runs (ms), and ratio ours / peer:"
 echo
-echo "| input | size | taldrix-lexdump | pygmentize | source-highlight | highlight | kate-syntax-highlighter | / pygmentize | / source-highlight | / highlight | / kate |"
-echo "|---|---|---|---|---|---|---|---|---|---|---|"
+echo "| input | size | taldrix-lexdump | (--folds) | pygmentize | source-highlight | highlight | kate-syntax-highlighter | / pygmentize | / source-highlight | / highlight | / kate |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 for f in "${inputs[@]}"; do
   b="$(basename "$f")"; n="${b%.*}"
-  echo "| $b | $(du -h "$f" | cut -f1) | ${t[$n,ours]} | ${t[$n,pyg]} | ${t[$n,sh]} | ${t[$n,hl]} | ${t[$n,kate]} |" \
+  echo "| $b | $(du -h "$f" | cut -f1) | ${t[$n,ours]} | ${t[$n,folds]} | ${t[$n,pyg]} | ${t[$n,sh]} | ${t[$n,hl]} | ${t[$n,kate]} |" \
        "$(ratio "${t[$n,ours]}" "${t[$n,pyg]}") | $(ratio "${t[$n,ours]}" "${t[$n,sh]}") |" \
        "$(ratio "${t[$n,ours]}" "${t[$n,hl]}") | $(ratio "${t[$n,ours]}" "${t[$n,kate]}") |"
 done
 echo
 echo "Peak memory, median of $runs runs (MB), and ratio ours / peer:"
 echo
-echo "| input | taldrix-lexdump | pygmentize | source-highlight | highlight | kate-syntax-highlighter | / pygmentize | / source-highlight | / highlight | / kate |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| input | taldrix-lexdump | (--folds) | pygmentize | source-highlight | highlight | kate-syntax-highlighter | / pygmentize | / source-highlight | / highlight | / kate |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for f in "${inputs[@]}"; do
   b="$(basename "$f")"; n="${b%.*}"
-  echo "| $b | ${m[$n,ours]} | ${m[$n,pyg]} | ${m[$n,sh]} | ${m[$n,hl]} | ${m[$n,kate]} |" \
+  echo "| $b | ${m[$n,ours]} | ${m[$n,folds]} | ${m[$n,pyg]} | ${m[$n,sh]} | ${m[$n,hl]} | ${m[$n,kate]} |" \
        "$(ratio "${m[$n,ours]}" "${m[$n,pyg]}") | $(ratio "${m[$n,ours]}" "${m[$n,sh]}") |" \
        "$(ratio "${m[$n,ours]}" "${m[$n,hl]}") | $(ratio "${m[$n,ours]}" "${m[$n,kate]}") |"
 done
