@@ -27,7 +27,7 @@ TABLE
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
-tool="$build/tools/lexdump/taldrix-lexdump"
+tool="$(realpath -m "$build/tools/lexdump/taldrix-lexdump")"
 library="$root/data/LexLib.lxl"
 runs="${RUNS:-5}"
 [ -x "$tool" ] || { echo "missing $tool (build with scripts/bench.sh)" >&2; exit 1; }
@@ -61,6 +61,8 @@ fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# highlight writes its style sheet beside the current folder: keep it in the scratch folder.
+cd "$work"
 
 # Median wall time (ms) and peak memory (MB) of $runs runs of a command, output discarded.
 measure() {
