@@ -7,6 +7,7 @@
 #include "tools/lexlib/LexLibAssembler.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -97,4 +98,21 @@ TEST(LexLib, AssemblyResolvesSubLexersAcrossSourcesAndNamesBrokenSources)
     } catch (const Exception& e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("broken.lex: "))) << e.what();
     }
+}
+
+TEST(LexLib, ShippedUserStylesLoadAndAreInTheFormTheProgramWrites)
+{
+    TSyntStyles styles;
+    styles.setObjectName(QStringLiteral("SyntStyles"));  // the program's name for it
+    styles.LoadFromFile(kSource + QStringLiteral("/data/Data.ecs"));
+    ASSERT_GT(styles.Styles()->Count(), 0);
+    QStringList names;
+    for (int i = 0; i < styles.Styles()->Count(); ++i)
+        names << styles.Styles()->Items(i)->DisplayName();
+    EXPECT_TRUE(names.contains(QStringLiteral("Wyróżnienie")));
+    // Saved again unchanged, so a user's first save shows no spurious difference.
+    const QString copy = QDir::temp().filePath(QStringLiteral("Data.ecs"));
+    styles.SaveToFile(copy);
+    EXPECT_TRUE(readFile(copy) == readFile(kSource + QStringLiteral("/data/Data.ecs")))
+        << readFile(copy).toStdString();
 }
