@@ -4,8 +4,9 @@
 // First the responsiveness probe: a 10 MiB text is analysed by the idle analysis through
 // the event loop, as in the editor, while a 1 ms timer records the longest gap between
 // two of its ticks (how long input or painting would have waited at worst). It runs once
-// per idle slice length and prints a Markdown table; then the time of one edit at the top
-// of the analysed text (the invalidation, which is not sliced). Then Google benchmarks of
+// per idle slice length and prints a Markdown table; then the time of two keystrokes at
+// the top, in the middle and at the end of the analysed text (the invalidation, which is
+// not sliced). Then Google benchmarks of
 // whole analyses and of an edit followed by re-analysis.
 //
 //   bench_analysis [--probe-mib=10] [--benchmark_filter=...]
@@ -139,19 +140,36 @@ ProbeResult Probe(Fixture& f, const QString& text, int sliceUs)
     return r;
 }
 
-double EditAtTopMs(Fixture& f, const QString& text)
+struct EditTimes {
+    double firstMs = 0;   // the first keystroke after a finished pass: the tokens after it are saved
+    double secondMs = 0;  // the next one, right after it: the tokens after it are dropped
+};
+
+// Two characters typed one after the other at a fraction of the analysed text (the
+// invalidations, which are not sliced).
+EditTimes EditAt(Fixture& f, const QString& text, double where)
 {
     TSyntMemoStrings store;
     store.SetTextStr(text);
+    const int at = int(double(text.size()) * where);
+    // The text store's own one-off costs stay out of the keystrokes: the copy of text
+    // shared with `text` and the first growth of the buffer (the text store's benchmark
+    // leaves them out the same way).
+    store.InsertTxt(QStringLiteral("xy"), at);
+    store.DeleteTxt(at, 2);
     TClientSyntAnalyzer analysis(f.lexer, [&] { return &store; }, nullptr);
     store.OnChange = [&](TSyntMemoStrings*, int pos, int count, int) { analysis.TextChanged(pos, count, 0, 0); };
     analysis.Analyze(true);
+    EditTimes r;
     QElapsedTimer t;
     t.start();
-    store.InsertTxt(QStringLiteral("x"), 0);
-    const double ms = double(t.nsecsElapsed()) / 1e6;
+    store.InsertTxt(QStringLiteral("x"), at);
+    r.firstMs = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    store.InsertTxt(QStringLiteral("y"), at + 1);
+    r.secondMs = double(t.nsecsElapsed()) / 1e6;
     store.OnChange = nullptr;
-    return ms;
+    return r;
 }
 
 void RunProbe(int mib)
@@ -166,8 +184,14 @@ void RunProbe(int mib)
         std::printf("| %d ms | %.0f ms | %d | %d | %d | %.1f ms | %.1f ms |\n", sliceUs / 1000, r.totalMs, r.tokens,
                     r.ranges, r.ticks, r.longestGapMs, r.p99GapMs);
     }
-    std::printf("\nOne character typed at the top of the analysed text (invalidation, not sliced): %.1f ms\n\n",
-                EditAtTopMs(f, text));
+    std::printf("\nCharacters typed into the analysed text (the text store's insertion and the analysis's invalidation, which is not sliced)\n\n");
+    std::printf("| where | first keystroke | second keystroke |\n");
+    std::printf("|---|---|---|\n");
+    for (const auto& [name, where] : {std::pair{"top", 0.0}, std::pair{"middle", 0.5}, std::pair{"end", 1.0}}) {
+        const EditTimes r = EditAt(f, text, where);
+        std::printf("| %s | %.2f ms | %.2f ms |\n", name, r.firstMs, r.secondMs);
+    }
+    std::printf("\n");
     std::fflush(stdout);
 }
 

@@ -63,6 +63,17 @@ void TClientSyntAnalyzer::TextChanged(int Pos, int Count, int Line, int LineChan
     FChanges.Add(Pos, Count);
 }
 
+namespace {
+
+// A range opened by a match that reached the tokens from Kept on: an edit that keeps
+// only the first Kept tokens removes it.
+bool OpensAfter(const TTextRange* Range, int Kept)
+{
+    return Range->FCondIndex >= Kept || Range->FStart >= Kept;
+}
+
+}  // namespace
+
 void TClientSyntAnalyzer::UndoAfter(int Count)
 {
     // Newest first, so each change finds what the one after it left.
@@ -81,7 +92,9 @@ void TClientSyntAnalyzer::UndoAfter(int Count)
             auto* range = static_cast<TTextRange*>(it->Object);
             range->FEnd = it->OldValue2;
             range->FEndCondIndex = it->OldValue;
-            if (it->Flag)
+            // A range the edit removes is not listed again: after an edit near the start
+            // that would be nearly every range, each inserted in front of the others.
+            if (it->Flag && !OpensAfter(range, Count))
                 FOpenedBlocks.Add(range);
             break;
         }
@@ -162,7 +175,7 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     FCurState = state;
 
     // Ranges opened by a match that reached the removed tokens go.
-    const auto opensAfter = [kept](const TTextRange* r) { return r->FCondIndex >= kept || r->FStart >= kept; };
+    const auto opensAfter = [kept](const TTextRange* r) { return OpensAfter(r, kept); };
     for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i)
         if (opensAfter(Opened(i)))
             FOpenedBlocks.Delete(i);

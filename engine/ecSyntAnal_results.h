@@ -220,7 +220,9 @@ protected:
     int StepCount() const { return FStepCount; }
     void SetStepCount(int Value) { FStepCount = Value; }
     void LogUndo(const TUndoEntry& Entry) { FUndo.push_back(Entry); }
-    std::vector<TUndoEntry> FUndo;
+    // A deque: the log of a large text holds hundreds of thousands of entries, and a
+    // vector would copy them all at once whenever it grows.
+    std::deque<TUndoEntry> FUndo;
 
     TGetTextSource FSrcProc;
     TClientRef<IecSyntClient> FClient;

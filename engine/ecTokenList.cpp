@@ -2,6 +2,8 @@
 
 #include "platform/Exception.h"
 
+#include <algorithm>
+
 namespace {
 
 [[noreturn]] void ThrowIndex(int index)
@@ -13,48 +15,59 @@ namespace {
 
 const TSyntToken& TTokenList::Items(int Index) const
 {
-    if (Index < 0 || Index >= Count())
+    if (Index < 0 || Index >= FCount)
         ThrowIndex(Index);
-    return FList[size_t(Index)];
+    return At(Index);
 }
 
 TSyntToken& TTokenList::Items(int Index)
 {
-    if (Index < 0 || Index >= Count())
+    if (Index < 0 || Index >= FCount)
         ThrowIndex(Index);
-    return FList[size_t(Index)];
+    return At(Index);
 }
 
 void TTokenList::Add(const TSyntToken& Token)
 {
-    if (!FList.empty() && Token.StartPos() < FList.back().EndPos())
+    if (FCount > 0 && Token.StartPos() < Last().EndPos())
         throw EListError(QStringLiteral("Token at %1 overlaps the previous token").arg(Token.StartPos()));
-    FList.push_back(Token);
+    const size_t p = size_t(FCount) + size_t(FFront);
+    if (p == FChunks.size() << kChunkShift)
+        FChunks.push_back(std::make_unique<TSyntToken[]>(kChunkSize));
+    FChunks[p >> kChunkShift][p & kChunkMask] = Token;
+    ++FCount;
 }
 
 void TTokenList::Clear()
 {
-    FList.clear();
+    FChunks.clear();
+    FFront = 0;
+    FCount = 0;
     FPrevIdx = 0;
+}
+
+void TTokenList::Reserve(int Count)
+{
+    FChunks.reserve((size_t(std::max(Count, 0)) + size_t(FFront) + kChunkMask) >> kChunkShift);
 }
 
 int TTokenList::PriorAt(int APos) const
 {
-    const int count = Count();
+    const int count = FCount;
     const int prev = FPrevIdx;
     // Painting and parsing ask for the same token or one of the next two far more often
     // than for anywhere else.
-    if (prev >= 0 && prev < count - 1 && APos >= FList[size_t(prev)].StartPos()) {
-        if (APos < FList[size_t(prev) + 1].StartPos())
+    if (prev >= 0 && prev < count - 1 && APos >= At(prev).StartPos()) {
+        if (APos < At(prev + 1).StartPos())
             return prev;
-        if (prev + 1 == count - 1 || APos < FList[size_t(prev) + 2].StartPos())
+        if (prev + 1 == count - 1 || APos < At(prev + 2).StartPos())
             return prev + 1;
     }
     int index = -1;
     ListBinarySearchBy(
         count,
         [&](int i) {
-            const TSyntToken& t = FList[size_t(i)];
+            const TSyntToken& t = At(i);
             if (APos < t.StartPos())
                 return 1;
             if (APos >= t.EndPos())
@@ -69,16 +82,16 @@ int TTokenList::PriorAt(int APos) const
 int TTokenList::RangeAt(int APos) const
 {
     const int index = PriorAt(APos);
-    return index >= 0 && APos < FList[size_t(index)].EndPos() ? index : -1;
+    return index >= 0 && APos < At(index).EndPos() ? index : -1;
 }
 
 int TTokenList::NextAt(int APos) const
 {
     int index = PriorAt(APos);
-    if (index >= 0 && APos < FList[size_t(index)].EndPos())
+    if (index >= 0 && APos < At(index).EndPos())
         return index;
     ++index;
-    return index < Count() ? index : -1;
+    return index < FCount ? index : -1;
 }
 
 int TTokenList::ClearFromPos(int APos, TTokenList* CopyTo)
@@ -86,13 +99,35 @@ int TTokenList::ClearFromPos(int APos, TTokenList* CopyTo)
     const int i = NextAt(APos);
     if (i == -1)
         return APos;
-    const int result = std::min(APos, FList[size_t(i)].StartPos());
+    const int result = std::min(APos, At(i).StartPos());
+    const size_t p = size_t(i) + size_t(FFront);
+    const size_t chunk = p >> kChunkShift;
+    const int inChunk = int(p & kChunkMask);
     if (CopyTo) {
+        // The chunks from the one holding token i on change hands; only the tokens before
+        // i in that chunk are copied, into a chunk this list keeps.
         CopyTo->Clear();
-        CopyTo->FList.assign(FList.begin() + i, FList.end());
+        TChunk head;
+        if (inChunk > 0) {
+            head = std::make_unique<TSyntToken[]>(kChunkSize);
+            std::copy_n(FChunks[chunk].get(), inChunk, head.get());
+        }
+        CopyTo->FChunks.reserve(FChunks.size() - chunk);
+        std::move(FChunks.begin() + ptrdiff_t(chunk), FChunks.end(), std::back_inserter(CopyTo->FChunks));
+        CopyTo->FFront = inChunk;
+        CopyTo->FCount = FCount - i;
+        FChunks.resize(chunk);
+        if (head)
+            FChunks.push_back(std::move(head));
+    } else {
+        FChunks.resize(inChunk > 0 ? chunk + 1 : chunk);
     }
-    FList.erase(FList.begin() + i, FList.end());
-    if (FPrevIdx >= Count())
+    FCount = i;
+    if (FCount == 0) {
+        FChunks.clear();
+        FFront = 0;
+    }
+    if (FPrevIdx >= FCount)
         FPrevIdx = 0;
     return result;
 }

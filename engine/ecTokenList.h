@@ -1,27 +1,38 @@
 #pragma once
-// The tokens of one analysis, held by value in one array: a large document has millions
-// of them, and a heap object per token would cost more than the token itself. The
-// look-ups are those of TRangeList (the tokens never overlap and are kept in text order),
-// with the same search cache for painting from left to right.
+// The tokens of one analysis, held by value: a large document has millions of them, and
+// a heap object per token would cost more than the token itself. The look-ups are those
+// of TRangeList (the tokens never overlap and are kept in text order), with the same
+// search cache for painting from left to right.
+//
+// The tokens lie in fixed-size chunks rather than in one array. One array of a few
+// million tokens is copied whole each time it grows (tens of megabytes of fresh memory
+// on the user-interface thread, between two idle slices), and an edit near the start of
+// the text would copy every later token into the saved list; chunks grow one at a time,
+// and the tokens after an edit change lists by handing over whole chunks.
 
 #include "engine/ecSyntAnal_rules.h"
 
+#include <memory>
 #include <vector>
 
 class TTokenList {
 public:
-    int Count() const { return int(FList.size()); }
-    bool IsEmpty() const { return FList.empty(); }
+    TTokenList() = default;
+    TTokenList(const TTokenList&) = delete;
+    TTokenList& operator=(const TTokenList&) = delete;
+
+    int Count() const { return FCount; }
+    bool IsEmpty() const { return FCount == 0; }
     // EListError outside the list.
     const TSyntToken& Items(int Index) const;
     TSyntToken& Items(int Index);
-    const TSyntToken& operator[](int Index) const { return FList[size_t(Index)]; }
-    const TSyntToken& Last() const { return FList.back(); }
+    const TSyntToken& operator[](int Index) const { return At(Index); }
+    const TSyntToken& Last() const { return At(FCount - 1); }
 
     // Appends; a token must not start before the end of the last one.
     void Add(const TSyntToken& Token);
     void Clear();
-    void Reserve(int Count) { FList.reserve(size_t(Count)); }
+    void Reserve(int Count);
 
     // The last token starting at or before `APos`, -1 when none.
     int PriorAt(int APos) const;
@@ -35,6 +46,26 @@ public:
     int ClearFromPos(int APos, TTokenList* CopyTo = nullptr);
 
 private:
-    std::vector<TSyntToken> FList;
+    static constexpr int kChunkShift = 12;
+    static constexpr int kChunkSize = 1 << kChunkShift;
+    static constexpr int kChunkMask = kChunkSize - 1;
+    using TChunk = std::unique_ptr<TSyntToken[]>;
+
+    const TSyntToken& At(int Index) const
+    {
+        const size_t p = size_t(Index) + size_t(FFront);
+        return FChunks[p >> kChunkShift][p & kChunkMask];
+    }
+    TSyntToken& At(int Index)
+    {
+        const size_t p = size_t(Index) + size_t(FFront);
+        return FChunks[p >> kChunkShift][p & kChunkMask];
+    }
+
+    std::vector<TChunk> FChunks;
+    // Slots of the first chunk before the first token: a list that took over the tail of
+    // another starts where that tail started inside its chunk.
+    int FFront = 0;
+    int FCount = 0;
     mutable int FPrevIdx = 0;
 };

@@ -1,0 +1,147 @@
+// The token list against a plain vector: long random sequences of appends and cuts, with
+// the cut-off tokens handed to another list that is then cut and grown in turn. The lists
+// hold thousands of tokens, so cuts fall at chunk starts, inside chunks and at the ends.
+
+#include "engine/ecTokenList.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+struct Tok {
+    int start, end, id;
+    bool operator==(const Tok&) const = default;
+};
+
+TSyntToken Make(const Tok& t)
+{
+    TSyntToken token(nullptr, t.start, t.end);
+    token.SetTokenType(t.id);
+    return token;
+}
+
+void Append(TTokenList& list, std::vector<Tok>& model, QRandomGenerator& rng, int n, int& nextId)
+{
+    int pos = model.empty() ? int(rng.bounded(3)) : model.back().end;
+    for (int i = 0; i < n; ++i) {
+        const Tok t{pos + int(rng.bounded(3)), 0, nextId++};
+        const Tok full{t.start, t.start + 1 + int(rng.bounded(4)), t.id};
+        list.Add(Make(full));
+        model.push_back(full);
+        pos = full.end;
+    }
+}
+
+// The model's answers, by linear search.
+int ModelPrior(const std::vector<Tok>& m, int pos)
+{
+    int r = -1;
+    for (int i = 0; i < int(m.size()) && m[i].start <= pos; ++i)
+        r = i;
+    return r;
+}
+
+int ModelNext(const std::vector<Tok>& m, int pos)
+{
+    for (int i = 0; i < int(m.size()); ++i)
+        if (m[i].end > pos)
+            return i;
+    return -1;
+}
+
+void Check(const TTokenList& list, const std::vector<Tok>& model, QRandomGenerator& rng, const std::string& where)
+{
+    ASSERT_EQ(list.Count(), int(model.size())) << where;
+    ASSERT_EQ(list.IsEmpty(), model.empty()) << where;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TSyntToken& t = list[i];
+        ASSERT_EQ((Tok{t.StartPos(), t.EndPos(), t.TokenType()}), model[size_t(i)]) << where << " at " << i;
+    }
+    if (!model.empty()) {
+        ASSERT_EQ(list.Last().TokenType(), model.back().id) << where;
+    }
+    const int span = model.empty() ? 10 : model.back().end + 5;
+    for (int k = 0; k < 40; ++k) {
+        const int pos = int(rng.bounded(span + 3)) - 2;
+        const int prior = ModelPrior(model, pos);
+        const int next = ModelNext(model, pos);
+        ASSERT_EQ(list.PriorAt(pos), prior) << where << " pos " << pos;
+        ASSERT_EQ(list.NextAt(pos), next) << where << " pos " << pos;
+        ASSERT_EQ(list.RangeAt(pos), prior >= 0 && pos < model[size_t(prior)].end ? prior : -1) << where << " pos " << pos;
+    }
+    EXPECT_THROW(list.Items(list.Count()), EListError) << where;
+}
+
+// Cuts both the list and the model at pos; the removed tail goes to the saved side when
+// asked.
+void Cut(TTokenList& list, std::vector<Tok>& model, int pos, TTokenList* saved, std::vector<Tok>* savedModel)
+{
+    const int i = ModelNext(model, pos);
+    const int expected = i >= 0 ? std::min(pos, model[size_t(i)].start) : pos;
+    EXPECT_EQ(list.ClearFromPos(pos, saved), expected);
+    if (i < 0)
+        return;
+    if (saved) {
+        savedModel->assign(model.begin() + i, model.end());
+    }
+    model.resize(size_t(i));
+}
+
+}  // namespace
+
+TEST(TokenList, CutsAndHandOversMatchAPlainVector)
+{
+    QRandomGenerator rng(77);
+    for (int round = 0; round < 12; ++round) {
+        const std::string r = "round " + std::to_string(round);
+        TTokenList list;
+        std::vector<Tok> model;
+        int nextId = 1;
+        Append(list, model, rng, 9000 + int(rng.bounded(4000)), nextId);
+        Check(list, model, rng, r + " built");
+
+        // An edit: the tail moves to the saved list, which lines up with a chunk or not.
+        TTokenList saved;
+        std::vector<Tok> savedModel;
+        const int cut = round == 0 ? -1 : int(rng.bounded(model.back().end + 4));
+        Cut(list, model, cut, &saved, &savedModel);
+        Check(list, model, rng, r + " kept");
+        Check(saved, savedModel, rng, r + " saved");
+
+        // The parse goes on after the cut; the saved list is cut again (with and without a
+        // receiver) and grows too, starting inside its first chunk.
+        Append(list, model, rng, int(rng.bounded(6000)), nextId);
+        Check(list, model, rng, r + " reparsed");
+        if (!savedModel.empty()) {
+            const int again = savedModel.front().start + int(rng.bounded(savedModel.back().end - savedModel.front().start + 2));
+            TTokenList third;
+            std::vector<Tok> thirdModel;
+            Cut(saved, savedModel, again, round % 2 ? &third : nullptr, &thirdModel);
+            Check(saved, savedModel, rng, r + " saved cut");
+            if (round % 2)
+                Check(third, thirdModel, rng, r + " third");
+            Append(saved, savedModel, rng, int(rng.bounded(5000)), nextId);
+            Check(saved, savedModel, rng, r + " saved grown");
+        }
+
+        // A second edit drops what follows it.
+        Cut(list, model, int(rng.bounded(model.empty() ? 4 : model.back().end + 4)), nullptr, nullptr);
+        Check(list, model, rng, r + " dropped");
+        list.Clear();
+        model.clear();
+        Check(list, model, rng, r + " cleared");
+        Append(list, model, rng, 5000, nextId);
+        Check(list, model, rng, r + " refilled");
+    }
+}
+
+TEST(TokenList, RefusesATokenOverlappingTheLastOne)
+{
+    TTokenList list;
+    list.Add(Make({0, 5, 1}));
+    EXPECT_THROW(list.Add(Make({4, 6, 2})), EListError);
+    list.Add(Make({5, 6, 3}));
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.ClearFromPos(100), 100);
+    EXPECT_EQ(list.Count(), 2);
+}
