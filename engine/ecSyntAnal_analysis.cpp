@@ -49,10 +49,11 @@ TClientSyntAnalyzer::~TClientSyntAnalyzer()
 {
     CancelFinishThread();
     FIdleTimer.reset();
-    FNotifier.reset();
-    // A finishing pass still inside the lock finishes reading before anything goes.
+    // A finishing pass still inside the lock finishes reading before anything goes; it
+    // posts its completion to the notifier under the lock, so that goes under it too.
     const std::shared_ptr<std::recursive_mutex> access = FDataAccess;
     std::lock_guard lock(*access);
+    FNotifier.reset();
     FOpenedBlocks.Clear();
     FCurDynamic.clear();
     FRanges.Clear();
@@ -292,32 +293,4 @@ void TClientSyntAnalyzer::StopFinishing()
     CancelFinishThread();
     Lock();
     Unlock();
-}
-
-// ---- the finishing pass ----
-// No worker builds the derived collections yet: a finished pass installs at once what
-// it has (nothing new), through the event loop as a worker's completion would arrive.
-
-void TClientSyntAnalyzer::StartFinishThread()
-{
-    const quint64 generation = ++FFinishGeneration;
-    QTimer::singleShot(0, FNotifier.get(), [this, generation] {
-        if (generation == FFinishGeneration)
-            FinishThreadDone();
-    });
-}
-
-void TClientSyntAnalyzer::CancelFinishThread() { ++FFinishGeneration; }
-
-void TClientSyntAnalyzer::FinishThreadDone()
-{
-    {
-        std::lock_guard lock(*FDataAccess);
-        FChanges.Clear();
-        FSavedTags.Clear();
-        FDeadRanges.clear();
-    }
-    // Last: the client may free this analysis while it is told.
-    if (IecSyntClient* client = Client())
-        client->Finished();
 }
