@@ -23,7 +23,7 @@
 class QObject;
 class TClientSyntAnalyzer;
 
-class TSyntFinishThread : public std::enable_shared_from_this<TSyntFinishThread> {
+class TSyntFinishThread {
 public:
     // Starts the pass at once on a detached thread, which keeps the object alive until it
     // ends. TextLength is the text's length now: open regions are styled up to it.
