@@ -1,6 +1,8 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_analysis.h"
 
+#include <algorithm>
+
 // Every query runs on the user-interface thread without the lock: it reads the tokens and
 // text ranges, which only this thread changes, and the installed collections, which the
 // finishing pass never touches. The collections hold positions from the last finished
@@ -277,7 +279,9 @@ bool TClientSyntAnalyzer::SetCurPos(int Pos, bool OutOfLine)
         }
         active.append(zone->FRange);
     }
-    if (active == FCurDynamic)
+    // Compared item by item: QList's own comparison hands a null array to memcmp when
+    // both lists are empty.
+    if (active.size() == FCurDynamic.size() && std::equal(active.cbegin(), active.cend(), FCurDynamic.cbegin()))
         return false;
     FCurDynamic = active;
     return true;
