@@ -1,6 +1,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_finish.h"
 
 #include <QObject>
 #include <QTimer>
@@ -37,7 +38,7 @@ TClientSyntAnalyzer::TClientSyntAnalyzer(TSyntAnalyzer* AOwner, TGetTextSource S
       FStaples(std::make_unique<TRangeCollection>()),
       FLineBreakRanges(std::make_unique<TRangeCollection>()),
       FDataAccess(std::make_shared<std::recursive_mutex>()),
-      FNotifier(std::make_unique<QObject>())
+      FNotifier(std::make_unique<TFinishNotifier>(this))
 {
     FIdleTimer->setSingleShot(true);
     FIdleTimer->setInterval(100);

@@ -190,9 +190,10 @@ protected:
     void StartFinishThread();
     void CancelFinishThread();
     void FinishThreadDone();
-    // The pass's completion, delivered through the event loop.
-    void FinishThreadCompleted(quint64 Generation);
+    // The pass's completion notice, delivered through the event loop.
+    void FinishThreadCompleted();
     friend class TSyntFinishThread;
+    friend class TFinishNotifier;
 
     std::vector<std::unique_ptr<TLineBreak>> FLineBreaks;
     TSortedList FRanges{true};

@@ -54,11 +54,9 @@ void TSyntFinishThread::Execute()
         return;
     if (Terminated())
         return;
+    FCompleted = true;
     // Posted under the lock: the analysis frees the context object only under it.
-    TClientSyntAnalyzer* owner = FOwner;
-    const quint64 generation = FGeneration;
-    QMetaObject::invokeMethod(
-        FNotifier, [owner, generation] { owner->FinishThreadCompleted(generation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(FNotifier, "FinishThreadCompleted", Qt::QueuedConnection);
 }
 
 bool TSyntFinishThread::BuildSubLexerStyles()
@@ -237,9 +235,20 @@ void TClientSyntAnalyzer::CancelFinishThread()
     }
 }
 
-void TClientSyntAnalyzer::FinishThreadCompleted(quint64 Generation)
+void TFinishNotifier::FinishThreadCompleted() { FOwner->FinishThreadCompleted(); }
+
+void TClientSyntAnalyzer::FinishThreadCompleted()
 {
-    if (Generation == FFinishGeneration && FFinishThread)
+    // A notice of a cancelled pass finds no pass, or a newer one that may not be done
+    // yet (its own notice follows).
+    if (!FFinishThread || FFinishThread->Generation() != FFinishGeneration)
+        return;
+    bool completed;
+    {
+        std::lock_guard lock(*FDataAccess);
+        completed = FFinishThread->Completed();
+    }
+    if (completed)
         FinishThreadDone();
 }
 

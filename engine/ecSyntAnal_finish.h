@@ -10,18 +10,34 @@
 // analysis only after it took the lock and found itself not cancelled; since the
 // user-interface thread cancels before it takes the lock to change or free anything, a
 // pass that gets the lock after such a change sees the cancellation. The completion is
-// posted, still under the lock, to a context object the analysis frees under the lock,
-// and it installs nothing unless the analysis's generation counter still matches.
+// posted, still under the lock, to a context object the analysis frees under the lock;
+// it carries no data of the worker's own (the results are taken under the lock, so every
+// hand-over goes through the one mutex), and it installs nothing unless the pass it finds
+// has completed and belongs to the analysis's current generation.
 
 #include "engine/ecLists.h"
 
+#include <QObject>
 #include <QtGlobal>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-class QObject;
 class TClientSyntAnalyzer;
+
+// The analysis's context object for queued calls; it receives the completion notice.
+class TFinishNotifier : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TFinishNotifier(TClientSyntAnalyzer* AOwner) : FOwner(AOwner) {}
+
+public Q_SLOTS:
+    void FinishThreadCompleted();
+
+private:
+    TClientSyntAnalyzer* FOwner;
+};
 
 class TSyntFinishThread {
 public:
@@ -33,6 +49,9 @@ public:
     // Asks the pass to stop at its next check; never waits.
     void Terminate() { FTerminated.store(true, std::memory_order_release); }
     bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
+    // The pass ran to its end; read under the analysis lock.
+    bool Completed() const { return FCompleted; }
+    quint64 Generation() const { return FGeneration; }
 
     // The results, taken by the completion on the user-interface thread.
     std::unique_ptr<TRangeCollection> FRangeStyles = std::make_unique<TRangeCollection>();
@@ -53,6 +72,7 @@ private:
     TClientSyntAnalyzer* FOwner;
     std::shared_ptr<std::recursive_mutex> FAccess;
     std::atomic<bool> FTerminated{false};
+    bool FCompleted = false;  // written and read under the lock
     int FTextLength;
     quint64 FGeneration;
     QObject* FNotifier;

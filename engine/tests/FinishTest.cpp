@@ -257,7 +257,8 @@ TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
     EXPECT_EQ(d.an->GetNearestColRange(6 * 2 + 2), d.an->Ranges(2));
     EXPECT_EQ(d.an->GetRangeAtLine(6), d.an->Ranges(2));
 
-    l.lexer->OnGetStapleRange = nullptr;
+    // The gate stays: once entered it lets every later pass through, and changing the
+    // event now would race with a pass the event loop may have started meanwhile.
     d.RunIdle();
     ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 2);
