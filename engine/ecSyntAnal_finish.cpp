@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -37,7 +38,20 @@ std::shared_ptr<TSyntFinishThread> TSyntFinishThread::Create(TClientSyntAnalyzer
                                                              quint64 Generation, QObject* Notifier)
 {
     auto thread = std::make_shared<TSyntFinishThread>(AOwner, TextLength, Generation, Notifier);
-    std::thread([self = thread] { self->Execute(); }).detach();
+    try {
+        std::thread([self = thread] {
+            // Nothing may leave a detached thread: a failed pass installs nothing, and the
+            // collections of the last one keep answering.
+            try {
+                self->Execute();
+            } catch (...) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (process limits): the pass runs here rather than never; its
+        // notice still comes through the event loop.
+        thread->Execute();
+    }
     return thread;
 }
 
@@ -227,7 +241,7 @@ void TClientSyntAnalyzer::StartFinishThread()
 
 void TClientSyntAnalyzer::CancelFinishThread()
 {
-    // A completion already posted finds another generation and installs nothing.
+    // A notice already posted finds no pass (or a newer one) and installs nothing.
     ++FFinishGeneration;
     if (FFinishThread) {
         FFinishThread->Terminate();
