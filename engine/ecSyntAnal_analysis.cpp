@@ -1,6 +1,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_finish.h"
 
 #include <QObject>
 #include <QTimer>
@@ -37,7 +38,7 @@ TClientSyntAnalyzer::TClientSyntAnalyzer(TSyntAnalyzer* AOwner, TGetTextSource S
       FStaples(std::make_unique<TRangeCollection>()),
       FLineBreakRanges(std::make_unique<TRangeCollection>()),
       FDataAccess(std::make_shared<std::recursive_mutex>()),
-      FNotifier(std::make_unique<QObject>())
+      FNotifier(std::make_unique<TFinishNotifier>(this))
 {
     FIdleTimer->setSingleShot(true);
     FIdleTimer->setInterval(100);
@@ -49,10 +50,11 @@ TClientSyntAnalyzer::~TClientSyntAnalyzer()
 {
     CancelFinishThread();
     FIdleTimer.reset();
-    FNotifier.reset();
-    // A finishing pass still inside the lock finishes reading before anything goes.
+    // A finishing pass still inside the lock finishes reading before anything goes; it
+    // posts its completion to the notifier under the lock, so that goes under it too.
     const std::shared_ptr<std::recursive_mutex> access = FDataAccess;
     std::lock_guard lock(*access);
+    FNotifier.reset();
     FOpenedBlocks.Clear();
     FCurDynamic.clear();
     FRanges.Clear();
@@ -292,32 +294,4 @@ void TClientSyntAnalyzer::StopFinishing()
     CancelFinishThread();
     Lock();
     Unlock();
-}
-
-// ---- the finishing pass ----
-// No worker builds the derived collections yet: a finished pass installs at once what
-// it has (nothing new), through the event loop as a worker's completion would arrive.
-
-void TClientSyntAnalyzer::StartFinishThread()
-{
-    const quint64 generation = ++FFinishGeneration;
-    QTimer::singleShot(0, FNotifier.get(), [this, generation] {
-        if (generation == FFinishGeneration)
-            FinishThreadDone();
-    });
-}
-
-void TClientSyntAnalyzer::CancelFinishThread() { ++FFinishGeneration; }
-
-void TClientSyntAnalyzer::FinishThreadDone()
-{
-    {
-        std::lock_guard lock(*FDataAccess);
-        FChanges.Clear();
-        FSavedTags.Clear();
-        FDeadRanges.clear();
-    }
-    // Last: the client may free this analysis while it is told.
-    if (IecSyntClient* client = Client())
-        client->Finished();
 }

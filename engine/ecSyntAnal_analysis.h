@@ -15,7 +15,10 @@
 // back through a zero-delay timer; nothing re-enters the parser from inside a slice. An
 // edit between two slices cancels the next one and restarts the idle delay.
 
+#include "engine/CaretPos.h"
 #include "engine/ecSyntAnal_results.h"
+
+#include <QPoint>
 
 #include <QList>
 #include <memory>
@@ -24,6 +27,7 @@
 
 class QObject;
 class QTimer;
+class TSyntFinishThread;
 
 // Edits made since the derived collections were built, for mapping positions.
 class TChangeFixer {
@@ -128,6 +132,50 @@ public:
     TRangeCollection* Staples() const { return FStaples.get(); }
     TRangeCollection* LineBreakRanges() const { return FLineBreakRanges.get(); }
 
+    // --- style and range queries (user-interface thread; the collections of the last
+    // finished pass are read through the change list, so they answer in current positions)
+    // The style of the token at Pos goes to StlList; the result is where token styling
+    // changes next, -1 when nothing is known beyond Pos.
+    int GetTokenStyle(int Pos, TStyleEntries& StlList);
+    // The range styles covering Pos; the result is where their set may change next.
+    int GetRangeStyles(int Pos, TStyleEntries& StlList, bool UseDyno);
+    // Whole-line highlight of a line: the arguments come in as the caller's defaults.
+    void GetLineHighlight(int Line, bool& InvSel, TColor& bgColor, TColor& frColor, bool UseDyno);
+    // 0: a fold starts here; -1: a fold ends here; -2: inside a fold; -3: none.
+    int GetLineState(int Line);
+    TTextRange* GetRangeAtLine(int Line);
+    TTextRange* GetNearestColRange(int Pos);
+    // The separator line between line Line - 1 and line Line.
+    TLineBreakRange* GetLineBreak(int Line);
+    void GetStaples(int Line, QList<TBlockStaple*>& List);
+    void GetStapleLines(const TBlockStaple* Staple, int& sLine, int& eLine) const;
+    void ResetStaples();
+    // Moves the caret of dynamic highlighting; true when the active ranges changed.
+    bool SetCurPos(int Pos, bool OutOfLine);
+    void RefreshDynamic();
+    const QList<TTextRange*>& CurDynamic() const { return FCurDynamic; }
+    // X: start of the first token; Y: end of the last one (X while open).
+    QPoint GetRangeBound(const TTextRange* Range) const;
+    // The same for folding, after the lexer's OnGetCollapseRange.
+    QPoint GetColRangeBound(TTextRange* Range);
+    TTextRange* RangeAtPos(int APos) const;
+    int RangeIdxAtPos(int APos) const;
+    TTextRange* NearestRangeAtPos(int APos) const;
+    int NearestRangeIdxAtPos(int APos) const;
+    // Y: line of the token's start; X: its ordinal among the tokens of that line.
+    TCaretPos GetTagPos(int Index) const;
+    TCaretPos TagPos(int Index) const { return GetTagPos(Index); }
+
+    // --- texts from a block rule's format strings
+    QString RangeFormat(const QString& FmtStr, TTextRange* Range) const;
+    QString GetRangeName(TTextRange* Range) const;
+    QString GetRangeGroup(TTextRange* Range) const;
+    QString GetCollapsedText(TTextRange* Range) const;
+    QString GetAutoCloseText(TTextRange* Range, const QString& Indent) const;
+
+    // A finishing pass runs or its results wait to be installed.
+    bool IsFinishing() const { return bool(FFinishThread); }
+
     // --- the analysis lock (a critical section: the owning thread may take it again)
     void Lock() { FDataAccess->lock(); }
     void Unlock() { FDataAccess->unlock(); }
@@ -142,6 +190,10 @@ protected:
     void StartFinishThread();
     void CancelFinishThread();
     void FinishThreadDone();
+    // The pass's completion notice, delivered through the event loop.
+    void FinishThreadCompleted();
+    friend class TSyntFinishThread;
+    friend class TFinishNotifier;
 
     std::vector<std::unique_ptr<TLineBreak>> FLineBreaks;
     TSortedList FRanges{true};
@@ -160,6 +212,7 @@ protected:
     TChangeFixer FChanges;
     std::unique_ptr<TRangeCollection> FLineBreakRanges;
     quint64 FFinishGeneration = 0;
+    std::shared_ptr<TSyntFinishThread> FFinishThread;
     std::shared_ptr<std::recursive_mutex> FDataAccess;
     int FNextTokIndex = -1;
     int FStartSepRangeAnal = 0;
@@ -182,6 +235,9 @@ private:
     void CloseRangeAt(TTextRange* Range, int OpenIndex, int End, int EndCond, bool LeaveOpenList);
     void UndoAfter(int Count);
     void InvalidateFrom(int APos);
+    // A line's stretch [S, E) in the positions of the derived collections.
+    bool OldLineStretch(int Line, int& S, int& E) const;
+    bool IsDynoActive(const TStyledRange* Range) const;
 
     int FIdleSliceUs = 8000;
     std::unique_ptr<QObject> FNotifier;  // context of queued calls: they die with the analysis

@@ -106,7 +106,7 @@ TEST(Analysis, SecondEditKeepsTheTokensSavedByTheFirst)
     // The saved token maps to its current place through the edits.
     EXPECT_EQ(d.an->Changes().OldToCur(d.an->SavedTags()[0].StartPos()), 12);
     d.RunIdle();
-    QCoreApplication::processEvents();  // the pass is installed: nothing is saved any more
+    ASSERT_TRUE(WaitFinishing(*d.an));  // the pass is installed: nothing is saved any more
     EXPECT_EQ(d.an->SavedTags().Count(), 0);
     EXPECT_EQ(d.an->Changes().Count(), 0);
 }
@@ -357,10 +357,11 @@ TEST(Analysis, IdleAnalysisRunsInSlicesThroughTheEventLoop)
     d.an->SetIdleSliceMicroseconds(0);  // one step per slice
     EXPECT_EQ(d.an->IdleDelay(), 0);
     int turns = 0;
-    while (client.finishes == 0 && turns < 1000) {
+    while (!d.an->IsFinished() && turns < 1000) {
         QCoreApplication::processEvents();
         ++turns;
     }
+    ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 1);
     EXPECT_GT(turns, 5);  // the loop got control between slices
     EXPECT_EQ(DumpAnalysis(*d.an), Fresh(lexer, d.text.Text()));
@@ -448,7 +449,7 @@ TEST(Analysis, FinishedNoticeIsDroppedWhenAnEditComesFirst)
     QCoreApplication::processEvents();
     EXPECT_EQ(client.finishes, 0);
     d.RunIdle();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 1);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/ecSyntAnal.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <memory>
@@ -78,6 +80,18 @@ struct Doc {
         return -1;
     }
 };
+
+// Runs the event loop until the analysis's finishing pass is installed (true) or the
+// deadline, which only a hung pass reaches, passes (false).
+inline bool WaitFinishing(const TClientSyntAnalyzer& an)
+{
+    QDeadlineTimer deadline(60000);
+    while (an.IsFinishing() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
+    return !an.IsFinishing();
+}
 
 inline QString RuleName(const TCollectionItem* rule) { return rule ? rule->DisplayName() : QStringLiteral("-"); }
 

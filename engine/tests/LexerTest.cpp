@@ -1,8 +1,11 @@
 #include "LexerTestSupport.h"
 
+#include "engine/ecMemoStrings.h"
 #include "engine/testing/FakeEditingServices.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -376,6 +379,74 @@ TEST(Lexer, AssignStopsFinishingWorkOfItsClientsAndMastersFirst)
     subClient.Start();
     sub->BlockRules()->Delete(0);
     EXPECT_TRUE(subClient.stoppedWhileRunning);
+}
+
+TEST(Lexer, AssignWaitsForARunningFinishingPassOfARealAnalysis)
+{
+    // A lexer whose block rule gives staples: the finishing pass reads the rule, its style
+    // and the lexer's staple event on its worker thread while Assign replaces them.
+    const auto makeLexer = [](QObject* owner, const QString& styleName) {
+        auto* lexer = new TSyntAnalyzer(owner);
+        TTokenRule* symbols = lexer->TokenRules()->Add();
+        symbols->SetTokenType(1);
+        symbols->SetExpression(QStringLiteral("[{}]"));
+        TSyntaxFormat* style = lexer->Formats()->Add();
+        style->SetDisplayName(styleName);
+        TTagBlockCondition* close = lexer->BlockRules()->Add();
+        close->SetDisplayName(QStringLiteral("Close"));
+        close->SetBlockType(btRangeEnd);
+        TSingleTagCondition* c = close->ConditionList()->Add();
+        c->SetTags({QStringLiteral("}")});
+        c->SetTokenTypes(1u << 1);
+        TTagBlockCondition* open = lexer->BlockRules()->Add();
+        open->SetDisplayName(QStringLiteral("Open"));
+        c = open->ConditionList()->Add();
+        c->SetTags({QStringLiteral("{")});
+        c->SetTokenTypes(1u << 1);
+        open->SetBlockEnd(QStringLiteral("Close"));
+        open->SetDrawStaple(true);
+        open->SetStyle(style);
+        open->SetDynHighlight(dhRange);
+        return lexer;
+    };
+    TComponent owner;
+    TSyntAnalyzer* lexer = makeLexer(&owner, QStringLiteral("Old"));
+    TSyntAnalyzer* edited = makeLexer(&owner, QStringLiteral("New"));
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    lexer->OnGetStapleRange = [&](TLexerClient*, TTextRange*, int&, int&) {
+        if (entered.exchange(true))
+            return;
+        while (!release.load())
+            std::this_thread::yield();
+    };
+    TSyntMemoStrings text;
+    text.SetTextStr(QString(QStringLiteral("{ { } }\n")).repeated(200));
+    TClientSyntAnalyzer an(lexer, [&] { return &text; }, nullptr);
+    an.Analyze();
+    while (!entered.load())
+        std::this_thread::yield();
+    std::thread opener([&] {
+        std::this_thread::yield();
+        release = true;
+    });
+    lexer->Assign(edited);  // waits for the pass to leave the lock before the rules change
+    opener.join();
+    EXPECT_EQ(lexer->Formats()->Items(1)->DisplayName(), QStringLiteral("New"));
+
+    an.Analyze();
+    QDeadlineTimer deadline(60000);
+    while (an.IsFinishing() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(an.IsFinishing());
+    ASSERT_EQ(an.Staples()->LevelCount(), 2);
+    EXPECT_EQ(an.Staples()->Levels(0)->Count(), 200);
+    // The new pass styled with the rules now in force.
+    QList<TRange*> styled;
+    an.RangeStyles()->GetRangesAtPos(styled, 0);
+    ASSERT_EQ(styled.size(), 1);
+    EXPECT_EQ(static_cast<TStyledRange*>(styled[0])->Style()->DisplayName(), QStringLiteral("New"));
+    lexer->OnGetStapleRange = nullptr;
 }
 
 TEST(Lexer, DialogsWorkOnACopyThroughTheEditingHooks)

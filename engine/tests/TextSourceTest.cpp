@@ -143,7 +143,7 @@ TEST(TextSource, AnalysisNoticesReachEveryClientInOrder)
     source.SetSyntaxAnalyzer(l.Get("Blocks"));
     source.SyntObj()->Analyze();
     log.clear();
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(WaitFinishing(*source.SyntObj()));
     EXPECT_EQ(log, (QStringList{"a finished", "b finished"}));
     log.clear();
     l.Get("Blocks")->UpdateClients();

@@ -1,0 +1,335 @@
+#include "FinishTestSupport.h"
+
+#include <QStringList>
+#include <thread>
+
+namespace {
+
+QString Span(int a, int b) { return QStringLiteral("%1-%2").arg(a).arg(b); }
+
+}  // namespace
+
+TEST(Finish, HighlightKindsGiveTheirStyledRangesForClosedAndOpenRanges)
+{
+    // Text: the closed range "{ x }" at 0..5 and the open one "{ y" from 6.
+    const QString text = QStringLiteral("{ x } { y");
+    struct Case {
+        TDynamicHighlight kind;
+        QStringList styled;
+    } cases[] = {
+        {dhNone, {}},
+        {dhBound, {Span(0, 1), Span(4, 5), Span(6, 7)}},
+        {dhRangeNoBound, {Span(1, 4)}},
+        {dhRange, {Span(0, 5)}},
+        // One condition pins a token: the bound is the brace itself on both sides.
+        {dhFullBound, {Span(0, 1), Span(4, 5), Span(6, 7)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        BraceLexer l;
+        l.open->SetDynHighlight(c.kind);
+        l.open->SetHighlight(true);  // a whole-line flag changes nothing about which ranges exist
+        l.open->SetDrawStaple(true);
+        Doc d(l.lexer, text);
+        AnalyzeAndFinish(d);
+        EXPECT_EQ(DumpCollection(d.an->RangeStyles()), c.styled);
+        // Only the closed range folds and gets a staple.
+        EXPECT_EQ(DumpCollection(d.an->Collapsables()), QStringList{Span(0, 5)});
+        EXPECT_EQ(DumpCollection(d.an->Staples()), QStringList{Span(0, 5)});
+    }
+}
+
+TEST(Finish, FullBoundCoversTheTokensTheConditionsPin)
+{
+    // "{" after a word, the range starting at the word. Equal conditions pin a token each;
+    // a not-equal one does not count.
+    for (TTagConditionType second : {tcEqual, tcNotEqual}) {
+        SCOPED_TRACE(int(second));
+        BraceLexer l;
+        l.open->ConditionList()->Clear();
+        BraceLexer::AddCond(l.open, QStringLiteral("{"));
+        TSingleTagCondition* word = BraceLexer::AddCond(l.open, QString(), BraceLexer::ttWord);
+        if (second == tcNotEqual) {
+            word->SetTags({QStringLiteral("zz")});
+            word->SetCondType(tcNotEqual);
+        }
+        l.open->SetBlockOffset(1);
+        l.open->SetDynHighlight(dhFullBound);
+        Doc d(l.lexer, QStringLiteral("f { x }"));
+        AnalyzeAndFinish(d);
+        ASSERT_EQ(d.an->RangeCount(), 1);
+        EXPECT_EQ(d.an->Ranges(0)->StartIdx(), 0);
+        // Closing side: the end rule's one condition.
+        const QString opening = second == tcEqual ? Span(0, 3) : Span(0, 1);
+        EXPECT_EQ(DumpCollection(d.an->RangeStyles()), (QStringList{opening, Span(6, 7)}));
+    }
+}
+
+TEST(Finish, StaticAndDynamicStylesFollowTheCaret)
+{
+    const QString text = QStringLiteral("a { b } c");
+    struct Case {
+        THighlightPos pos;
+        int caret;
+        bool shown;
+    } cases[] = {
+        {cpAny, 0, true},  // static: the caret does not matter
+        {cpAny, 4, true},
+        {cpBound, 2, true},  // at the start of the opening token
+        {cpBound, 3, false},
+        {cpBound, 7, true},  // right after the closing token
+        {cpBound, 6, false},
+        {cpBoundTag, 6, true},
+        {cpBoundTag, 4, false},
+        {cpRange, 4, true},
+        {cpRange, 0, false},
+        {cpBoundTagBegin, 6, true},
+        {cpBoundTagBegin, 7, false},
+        {cpOutOfRange, 0, true},  // shown while the caret is outside the range
+        {cpOutOfRange, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("pos %1 caret %2").arg(int(c.pos)).arg(c.caret).toStdString());
+        BraceLexer l;
+        l.open->SetDynHighlight(dhRange);
+        l.open->SetHighlightPos(c.pos);
+        Doc d(l.lexer, text);
+        AnalyzeAndFinish(d);
+        d.an->SetCurPos(c.caret, false);
+        const QStringList shown = RangeStylesAt(*d.an, 4);
+        if (!c.shown) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        const QString mark = c.pos == cpAny ? QString() : QStringLiteral("*");
+        EXPECT_EQ(shown, QStringList{QStringLiteral("Brace@2-7") + mark});
+        // Without dynamic styles only static ones are reported.
+        EXPECT_EQ(RangeStylesAt(*d.an, 4, false).isEmpty(), c.pos != cpAny);
+    }
+}
+
+TEST(Finish, DynSelectMinActivatesOnlyTheInnermostRangeOfTheRule)
+{
+    const QString text = QStringLiteral("{ { x } }");
+    for (bool selectMin : {false, true}) {
+        BraceLexer l;
+        l.open->SetDynHighlight(dhRange);
+        l.open->SetHighlightPos(cpRange);
+        l.open->SetDynSelectMin(selectMin);
+        Doc d(l.lexer, text);
+        AnalyzeAndFinish(d);
+        EXPECT_TRUE(d.an->SetCurPos(4, false));
+        EXPECT_EQ(d.an->CurDynamic().size(), selectMin ? 1 : 2);
+        EXPECT_EQ(d.an->CurDynamic().last()->StartPos(), 2);
+        EXPECT_FALSE(d.an->SetCurPos(4, false));  // nothing changed: no repaint
+    }
+}
+
+TEST(Finish, EventsReturningMinusOneSuppressStapleAndFold)
+{
+    BraceLexer l;
+    l.open->SetDrawStaple(true);
+    int staplesAsked = 0;
+    l.lexer->OnGetStapleRange = [&](TLexerClient*, TTextRange*, int&, int& e) {
+        ++staplesAsked;
+        e = -1;
+    };
+    l.lexer->OnGetCollapseRange = [](TLexerClient*, TTextRange* r, int& s, int& e) {
+        if (r->StartPos() == 0)
+            e = -1;
+        else
+            s = s + 1;  // the fold starts one token later
+    };
+    Doc d(l.lexer, QStringLiteral("{ a } { b }"));
+    AnalyzeAndFinish(d);
+    EXPECT_EQ(staplesAsked, 2);
+    EXPECT_EQ(d.an->Staples()->LevelCount(), 0);
+    EXPECT_EQ(DumpCollection(d.an->Collapsables()), QStringList{Span(8, 11)});
+    l.lexer->OnGetStapleRange = nullptr;
+    l.lexer->OnGetCollapseRange = nullptr;
+}
+
+TEST(Finish, SeparatorLinesCoverTheirTokens)
+{
+    BraceLexer l;
+    Doc d(l.lexer, QStringLiteral("a;\nb;"));
+    AnalyzeAndFinish(d);
+    EXPECT_EQ(DumpCollection(d.an->LineBreakRanges()), (QStringList{Span(1, 2), Span(4, 5)}));
+}
+
+TEST(Finish, OpenSubLexerRegionIsStyledToTheTextEndInOrder)
+{
+    FixtureLexers lib;
+    TSyntAnalyzer* host = lib.Get("Host");
+    TSyntaxFormat* regionStyle = host->Formats()->Add();
+    regionStyle->SetDisplayName(QStringLiteral("Region"));
+    host->SubAnalyzers()->Items(0)->SetStyle(regionStyle);
+    host->SubAnalyzers()->Items(1)->SetStyle(regionStyle);
+    // A closed raw region first, then a script region left open: both on level 0.
+    const QString text = QStringLiteral("a [[x]] b !js y z");
+    Doc d(host, text);
+    AnalyzeAndFinish(d);
+    ASSERT_EQ(d.an->SubLexerRangeCount(), 2);
+    ASSERT_TRUE(d.an->SubLexerRanges(1)->IsOpen());
+    const TRangeCollection* styles = d.an->RangeStyles();
+    for (int l = 0; l < styles->LevelCount(); ++l)
+        for (int i = 1; i < styles->Levels(l)->Count(); ++i)
+            EXPECT_LE(styles->Levels(l)->Items(i - 1)->EndPos(), styles->Levels(l)->Items(i)->StartPos());
+    const int open = d.an->SubLexerRanges(1)->StartPos();
+    for (int pos : {open, int(text.size()) - 1})
+        EXPECT_EQ(RangeStylesAt(*d.an, pos), QStringList{QStringLiteral("Region@%1-%2").arg(open).arg(text.size())});
+    // The closed region is still found by the search.
+    const int raw = d.an->SubLexerRanges(0)->StartPos();
+    EXPECT_EQ(RangeStylesAt(*d.an, raw).size(), 1);
+}
+
+namespace {
+
+// Once armed, holds the next pass inside its first staple event until the test lets it go.
+struct PassGate {
+    std::atomic<bool> armed{false};
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    // Before the document is made: a change of the rules would clear its analysis.
+    void Attach(BraceLexer& l)
+    {
+        l.open->SetDrawStaple(true);
+        l.lexer->OnGetStapleRange = [this](TLexerClient*, TTextRange*, int&, int&) {
+            if (!armed.load() || entered.exchange(true))
+                return;
+            while (!release.load())
+                std::this_thread::yield();
+        };
+    }
+    void WaitEntered()
+    {
+        while (!entered.load())
+            std::this_thread::yield();
+    }
+};
+
+QString ManyBlocks(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QStringLiteral("{\na\n}\n");
+    return s;
+}
+
+}  // namespace
+
+TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
+{
+    BraceLexer l;
+    PassGate gate;
+    gate.Attach(l);
+    RecordingSyntClient client;
+    Doc d(l.lexer, ManyBlocks(20), &client);
+    AnalyzeAndFinish(d);
+    ASSERT_EQ(client.finishes, 1);
+    const QStringList before = DumpCollection(d.an->Collapsables());
+    ASSERT_EQ(before.size(), 20);
+    EXPECT_EQ(d.an->GetLineState(9), 0);
+
+    gate.armed = true;
+    d.Insert(60, QStringLiteral("x"));  // at the start of block 10
+    d.RunIdle();
+    ASSERT_TRUE(d.an->IsFinishing());
+    gate.WaitEntered();
+    // The edit cancels the pass: it takes the lock only once the pass has left it.
+    std::thread opener([&] {
+        std::this_thread::yield();
+        gate.release = true;
+    });
+    d.Insert(60, QStringLiteral("y"));
+    opener.join();
+    EXPECT_FALSE(d.an->IsFinishing());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(client.finishes, 1);
+    // The collections of the first pass are still installed and answer in current
+    // positions: the blocks after the edit moved by the two inserted characters.
+    EXPECT_EQ(DumpCollection(d.an->Collapsables()), before);
+    EXPECT_EQ(d.an->Changes().Count(), 2);
+    EXPECT_EQ(d.an->GetLineState(9), 0);
+    EXPECT_EQ(d.an->GetLineState(36), 0);
+    EXPECT_EQ(d.an->GetLineState(37), -2);
+    EXPECT_EQ(d.an->GetNearestColRange(6 * 2 + 2), d.an->Ranges(2));
+    EXPECT_EQ(d.an->GetRangeAtLine(6), d.an->Ranges(2));
+
+    // The gate stays: once entered it lets every later pass through, and changing the
+    // event now would race with a pass the event loop may have started meanwhile.
+    d.RunIdle();
+    ASSERT_TRUE(WaitFinishing(*d.an));
+    EXPECT_EQ(client.finishes, 2);
+    EXPECT_EQ(d.an->Changes().Count(), 0);
+    EXPECT_TRUE(DumpCollection(d.an->Collapsables()).contains(Span(6 * 12 + 2, 6 * 12 + 7)));
+}
+
+TEST(Finish, AnalysisDestroyedDuringAPassGetsNoCompletion)
+{
+    BraceLexer l;
+    RecordingSyntClient client;
+    PassGate gate;
+    gate.Attach(l);
+    gate.armed = true;
+    auto d = std::make_unique<Doc>(l.lexer, ManyBlocks(50), &client);
+    d->an->Analyze();
+    gate.WaitEntered();
+    std::thread opener([&] {
+        std::this_thread::yield();
+        gate.release = true;
+    });
+    d.reset();
+    opener.join();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(client.finishes, 0);
+    l.lexer->OnGetStapleRange = nullptr;
+}
+
+TEST(Finish, ThousandEditsInterleavedWithPassesStayConsistent)
+{
+    BraceLexer l;
+    l.open->SetDrawStaple(true);
+    l.open->SetDynHighlight(dhBound);
+    l.open->SetHighlightPos(cpBound);
+    RecordingSyntClient client;
+    Doc d(l.lexer, ManyBlocks(30), &client);
+    AnalyzeAndFinish(d);
+    quint32 seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % quint32(n));
+    };
+    const QString pieces[] = {QStringLiteral("{"), QStringLiteral("}"), QStringLiteral(" b "), QStringLiteral(";\n")};
+    for (int i = 0; i < 1000; ++i) {
+        const int len = d.text.TextLength();
+        if (len > 20 && next(3) == 0)
+            d.Delete(next(len - 1), 1 + next(3));
+        else
+            d.Insert(next(len + 1), pieces[next(4)]);
+        // Sometimes the pass runs to its end, sometimes it is cut by the next edit while
+        // the worker still reads; the queries answer in between either way.
+        if (next(4) == 0)
+            d.RunIdle();
+        if (next(8) == 0)
+            WaitFinishing(*d.an);
+        TStyleEntries entries;
+        const int pos = next(d.text.TextLength() + 1);
+        d.an->GetRangeStyles(pos, entries, true);
+        d.an->GetTokenStyle(pos, entries);
+        d.an->SetCurPos(pos, false);
+        d.an->GetLineState(d.text.StrToCaret(pos).Y);
+        QCoreApplication::processEvents();
+    }
+    d.RunIdle();
+    ASSERT_TRUE(WaitFinishing(*d.an));
+    // What the incremental passes left equals a fresh document's finished collections.
+    Doc fresh(l.lexer, d.text.Text());
+    AnalyzeAndFinish(fresh);
+    EXPECT_EQ(DumpCollection(d.an->Collapsables()), DumpCollection(fresh.an->Collapsables()));
+    EXPECT_EQ(DumpCollection(d.an->Staples()), DumpCollection(fresh.an->Staples()));
+    EXPECT_EQ(DumpCollection(d.an->RangeStyles()), DumpCollection(fresh.an->RangeStyles()));
+    EXPECT_EQ(DumpCollection(d.an->LineBreakRanges()), DumpCollection(fresh.an->LineBreakRanges()));
+}
