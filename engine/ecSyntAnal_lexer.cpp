@@ -74,8 +74,11 @@ void TSyntAnalyzer::AttachHandlers()
         CompileGramma();
         Change();
     });
+    // Block rules match through the grammar: results made with the old one are stale.
     connect(FGrammaParser.get(), &TGrammaAnalyzer::Changed, this, [this] {
+        StopClientsFinishing();
         CompileGramma();
+        ClearClientContents();
         Modified();
     });
     connect(FCodeTemplates.get(), &TCollection::Updated, this, [this] { Modified(); });

@@ -469,6 +469,20 @@ TEST(Analysis, LexerChangesRestartTheAnalysisAndStopFinishing)
     EXPECT_EQ(d.an->RangeCount(), 1);
 }
 
+TEST(Analysis, GrammarChangeRestartsTheAnalysis)
+{
+    FixtureLexers l;
+    TSyntAnalyzer* lexer = l.Get("Blocks");
+    Doc d(lexer, QStringLiteral("a { b }"));
+    d.an->Analyze();
+    ASSERT_GT(d.an->TagCount(), 0);
+    lexer->Gramma()->SetGramma(QStringLiteral("Start = <Identifier>;"));
+    EXPECT_FALSE(d.an->IsFinished());
+    EXPECT_EQ(d.an->TagCount(), 0);
+    d.RunIdle();
+    EXPECT_EQ(DumpAnalysis(*d.an), Fresh(lexer, d.text.Text()));
+}
+
 TEST(Analysis, LexerDestroyedFirstLeavesAnInertAnalysis)
 {
     auto lexer = std::make_unique<TSyntAnalyzer>();
