@@ -6,6 +6,7 @@
 #include "engine/ecSyntaxNames.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
+#include "tools/lexdump/StructureTree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,20 +145,22 @@ QString DumpFolds(const TClientSyntAnalyzer& a, const LineIndex& lines)
     return out;
 }
 
+void DumpNode(const StructureNode& node, int depth, const LineIndex& lines, QString& out)
+{
+    for (const auto& child : node.Children) {
+        out += QString(depth * 2, u' ');
+        if (child->StartPos < 0)
+            out += QStringLiteral("[%1]\n").arg(child->Text);
+        else
+            out += QStringLiteral("%1  (%2)\n").arg(child->Text).arg(lines.Line(child->StartPos));
+        DumpNode(*child, depth + 1, lines, out);
+    }
+}
+
 QString DumpTree(const TClientSyntAnalyzer& a, const LineIndex& lines)
 {
     QString out;
-    for (int i = 0; i < a.RangeCount(); ++i) {
-        const TTextRange* r = a.Ranges(i);
-        if (!r->Rule() || !r->Rule()->DisplayInTree())
-            continue;
-        int depth = 0;
-        for (const TTextRange* p = r->Parent(); p; p = p->Parent())
-            if (p->Rule() && p->Rule()->DisplayInTree())
-                ++depth;
-        out += QString(depth * 2, u' ') + IdentText(a, r) +
-               QStringLiteral("  (%1)\n").arg(lines.Line(a.Tags(r->StartIdx()).StartPos()));
-    }
+    DumpNode(*BuildStructureTree(a), 0, lines, out);
     return out;
 }
 

@@ -44,3 +44,30 @@ TEST(LexDump, FileNoLexerTakesIsAnError)
     Library l;
     EXPECT_THROW(LexDump(l.manager, QStringLiteral("a.unknown"), QStringLiteral("x"), LexDumpKind::Tokens), Exception);
 }
+
+TEST(LexDump, TreeNestsClosedRangesAndPlacesThemUnderTheirGroupPaths)
+{
+    Library l;
+    TSyntAnalyzer* lexer = l.manager.AnalyzerForFile(QStringLiteral("a.blk"));
+    TTagBlockCondition* brace = nullptr;
+    for (int i = 0; i < lexer->BlockRules()->Count(); ++i)
+        if (lexer->BlockRules()->Items(i)->DisplayName() == u"Brace")
+            brace = lexer->BlockRules()->Items(i);
+    ASSERT_NE(brace, nullptr);
+    const QString text = QStringLiteral("{\n{ }\n}\n{ }\n{ open");
+    const struct {
+        const char* groupFmt;
+        const char* tree;
+    } cases[] = {
+        {"", "{  (1)\n  {  (2)\n{  (4)\n{  (5)\n"},
+        // A group per level: siblings share it, a nested range gets its own under its parent.
+        {"Bloki", "[Bloki]\n  {  (1)\n    [Bloki]\n      {  (2)\n  {  (4)\n  {  (5)\n"},
+        // A leading "\" starts from the top level, whatever the parent.
+        {"\\Wszystkie\\Klamry", "[Wszystkie]\n  [Klamry]\n    {  (1)\n    {  (2)\n    {  (4)\n    {  (5)\n"},
+    };
+    for (const auto& c : cases) {
+        brace->SetGroupFmt(QString::fromUtf8(c.groupFmt));
+        EXPECT_EQ(LexDump(l.manager, QStringLiteral("a.blk"), text, LexDumpKind::Tree), QString::fromUtf8(c.tree))
+            << c.groupFmt;
+    }
+}

@@ -648,14 +648,14 @@ object LexCSS: TLibSyntAnalyzer
       BlockOffset = -1
       BlockEnd = 'Brace end'
       DisplayInTree = True
-      NameFmt = '%S-1~S[{]1'
+      NameFmt = '%S-1~[{]1'
       RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBound
       DynSelectMin = True
       CancelNextRules = True
       DrawStaple = True
-      CollapseFmt = '%S-1~S[{]1 {...}'
+      CollapseFmt = '%S-1~[{]1 {...}'
     end
     item
       DisplayName = 'Rule at text start'
