@@ -9,47 +9,77 @@
 # Prints, per input, the median wall time and peak memory (maximum resident set, from
 # /usr/bin/time) of RUNS runs (default 5) of each tool, the ratios ours / peer (ours with
 # --tokens, which like the peers writes the whole highlighted text; --folds beside it shows
-# the analysis with hardly any output), and the
-# per-character agreement of our token categories with `pygmentize -f raw` on the same
-# text (comment, string, number, keyword; blanks not counted).
+# the analysis with hardly any output); the per-character agreement of our token categories
+# with `pygmentize -f raw` on the same text (comment, string, number, keyword; blanks not
+# counted); and, for the sets of TREE_KINDS, the start lines of our structure-tree entries
+# against the definitions universal-ctags finds in the same file.
 #
 # Inputs come from Debian packages installed here when missing. One row per input:
 #   set   name   package   path in the package   extension (picks every tool's lexer)
 # Add rows for more lexers; a set groups the rows a caller can ask for.
 read -r -d '' INPUTS <<'TABLE' || true
-web   jquery          libjs-jquery        /usr/share/javascript/jquery/jquery.js                 js
-web   bootstrap       libjs-bootstrap4    /usr/share/javascript/bootstrap4/css/bootstrap.css     css
-web   tcpdf           php-tcpdf           /usr/share/php/tcpdf/tcpdf.php                          php
-web   phpmailer       libphp-phpmailer    /usr/share/php/libphp-phpmailer/src/PHPMailer.php       php
-web   gtkwidget       libgtk-3-doc        /usr/share/gtk-doc/html/gtk3/GtkWidget.html             html
-web   gtk3-devhelp    libgtk-3-doc        /usr/share/gtk-doc/html/gtk3/gtk3.devhelp2              xml
+web     jquery             libjs-jquery          /usr/share/javascript/jquery/jquery.js                      js
+web     bootstrap          libjs-bootstrap4      /usr/share/javascript/bootstrap4/css/bootstrap.css          css
+web     tcpdf              php-tcpdf             /usr/share/php/tcpdf/tcpdf.php                              php
+web     phpmailer          libphp-phpmailer      /usr/share/php/libphp-phpmailer/src/PHPMailer.php           php
+web     gtkwidget          libgtk-3-doc          /usr/share/gtk-doc/html/gtk3/GtkWidget.html                 html
+web     gtk3-devhelp       libgtk-3-doc          /usr/share/gtk-doc/html/gtk3/gtk3.devhelp2                  xml
+c       sqlite3            libsqlite3-dev        /usr/include/sqlite3.h                                      h
+c       zlib               zlib1g-dev            /usr/include/zlib.h                                         h
+cpp     stl_algo           libstdc++-12-dev      /usr/include/c++/12/bits/stl_algo.h                         hpp
+cpp     regex_compiler     libstdc++-12-dev      /usr/include/c++/12/bits/regex_compiler.tcc                 cpp
+python  argparse           libpython3.11-minimal /usr/lib/python3.11/argparse.py                             py
+python  typing             libpython3.11-minimal /usr/lib/python3.11/typing.py                               py
+latex   latex_ltx          texlive-latex-base    /usr/share/texlive/texmf-dist/tex/latex/base/latex.ltx      tex
+latex   lppl               texlive-latex-base    /usr/share/texlive/texmf-dist/tex/latex/base/lppl.tex       tex
+pascal  contnrs            fpc-source-3.2.2      /usr/share/fpcsrc/3.2.2/packages/fcl-base/src/contnrs.pp    pas
+pascal  fpexprpars         fpc-source-3.2.2      /usr/share/fpcsrc/3.2.2/packages/fcl-base/src/fpexprpars.pp pas
+sql     information_schema postgresql-15         /usr/share/postgresql/15/information_schema.sql             sql
+sql     system_views       postgresql-15         /usr/share/postgresql/15/system_views.sql                   sql
 TABLE
+# The ctags kinds that are our tree entries, per set: functions with bodies, classes,
+# structures, namespaces, headings, created SQL objects ("member" is a method in Python but a
+# structure field in C). Sets without kinds skip the comparison.
+declare -A TREE_KINDS=(
+  [c]=function,struct,union,enum
+  [cpp]=function,class,struct,union,enum,namespace
+  [python]=class,function,member
+  [latex]=part,chapter,section,subsection,subsubsection,paragraph
+  [pascal]=function,procedure
+  [sql]=function,procedure,table,view,domain,trigger,index,schema
+)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
 tool="$(realpath -m "$build/tools/lexdump/taldrix-lexdump")"
 library="$root/data/LexLib.lxl"
+helper="$root/bench/peers/highlight_compare.py"
 runs="${RUNS:-5}"
 [ -x "$tool" ] || { echo "missing $tool (build with scripts/bench.sh)" >&2; exit 1; }
-# Debian's pygmentize, not one a Python version manager may put first on the path.
-pygmentize=/usr/bin/pygmentize
-for cmd in "$pygmentize" source-highlight highlight kate-syntax-highlighter /usr/bin/time python3; do
-  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
-done
 
 wanted=("$@")
 rows=()
+tree_rows=0
 while read -r set name pkg path ext; do
   [ -n "${set:-}" ] || continue
   if [ ${#wanted[@]} -gt 0 ] && ! printf '%s\n' "${wanted[@]}" | grep -qx "$set"; then continue; fi
-  rows+=("$name $pkg $path $ext")
+  rows+=("$set $name $pkg $path $ext")
+  [ -z "${TREE_KINDS[$set]:-}" ] || tree_rows=1
 done <<<"$INPUTS"
 [ ${#rows[@]} -gt 0 ] || { echo "no input rows for the sets: ${wanted[*]}" >&2; exit 1; }
+
+# Debian's pygmentize, not one a Python version manager may put first on the path.
+pygmentize=/usr/bin/pygmentize
+tools=("$pygmentize" source-highlight highlight kate-syntax-highlighter /usr/bin/time python3)
+[ $tree_rows = 0 ] || tools+=(ctags)
+for cmd in "${tools[@]}"; do
+  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
+done
 
 # Input packages: only what the chosen rows need, installed once.
 need=()
 for row in "${rows[@]}"; do
-  read -r _ pkg _ _ <<<"$row"
+  read -r _ _ pkg _ _ <<<"$row"
   dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null | grep -qx installed || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
@@ -75,97 +105,38 @@ measure() {
     times+=($(((t1 - t0) / 1000)))
     mems+=("$(tail -1 "$work/mem")")
   done
-  python3 - "${times[*]}" "${mems[*]}" <<'EOF'
-import statistics, sys
-t = [int(x) for x in sys.argv[1].split()]
-m = [int(x) for x in sys.argv[2].split()]
-print('%.1f %.1f' % (statistics.median(t) / 1000, statistics.median(m) / 1024))
-EOF
+  python3 "$helper" median "${times[*]}" "${mems[*]}"
 }
 
 # Per-character categories of our tokens against pygmentize -f raw on the same text.
 agreement() {
   local file="$1"
-  "$tool" "$library" "$file" --tokens >"$work/ours.txt"
+  "$tool" "$library" "$file" --json >"$work/ours.json"
   "$pygmentize" -f raw -O stripnl=False,ensurenl=False -o "$work/peer.txt" "$file"
-  python3 - "$file" "$work/ours.txt" "$work/peer.txt" <<'EOF'
-import ast, sys
-text = open(sys.argv[1], encoding='utf-8', errors='replace').read()
-n = len(text)
-# Our positions count UTF-16 code units; the text here is indexed by code points.
-unit_to_index = []
-for i, ch in enumerate(text):
-    unit_to_index.extend([i] * (2 if ord(ch) > 0xFFFF else 1))
-unit_to_index.append(n)
-
-def ours_category(token_type):
-    return {1: 'comment', 9: 'comment', 4: 'string', 8: 'string', 5: 'number', 6: 'number', 7: 'number',
-            10: 'keyword'}.get(token_type, 'other')
-
-def peer_category(ttype, value):
-    # pygments calls a /** ... */ block a documentation string; it is a comment to everyone else
-    if ttype.startswith('Token.Comment') or (ttype == 'Token.Literal.String.Doc' and value.startswith('/*')):
-        return 'comment'
-    if ttype.startswith('Token.Literal.String'):
-        return 'string'
-    if ttype.startswith('Token.Literal.Number'):
-        return 'number'
-    if ttype.startswith('Token.Keyword') or ttype == 'Token.Operator.Word':
-        return 'keyword'
-    return 'other'
-
-ours = ['other'] * n
-for line in open(sys.argv[2], encoding='utf-8'):
-    fields = line.split()
-    # line:column position length type lexer style rule "text"
-    if len(fields) < 4 or ':' not in fields[0] or not (fields[1].isdigit() and fields[2].isdigit()):
-        continue
-    pos, length, token_type = int(fields[1]), int(fields[2]), int(fields[3])
-    start = unit_to_index[min(pos, len(unit_to_index) - 1)]
-    end = unit_to_index[min(pos + length, len(unit_to_index) - 1)]
-    cat = ours_category(token_type)
-    for i in range(start, end):
-        ours[i] = cat
-
-peer = ['other'] * n
-at = 0
-for line in open(sys.argv[3], encoding='utf-8', errors='replace'):
-    ttype, _, value = line.rstrip('\n').partition('\t')
-    value = ast.literal_eval(value)
-    cat = peer_category(ttype, value)
-    for i in range(at, min(at + len(value), n)):
-        peer[i] = cat
-    at += len(value)
-
-counted = [i for i in range(n) if not text[i].isspace()]
-same = sum(1 for i in counted if ours[i] == peer[i])
-cells = ['%.1f' % (100.0 * same / max(1, len(counted)))]
-for cat in ('comment', 'string', 'number', 'keyword'):
-    theirs = [i for i in counted if peer[i] == cat]
-    mine = [i for i in counted if ours[i] == cat]
-    both = sum(1 for i in theirs if ours[i] == cat)
-    cells.append('%s / %s' % ('%.0f' % (100.0 * both / len(theirs)) if theirs else '-',
-                              '%.0f' % (100.0 * both / len(mine)) if mine else '-'))
-print(' | '.join(cells))
-EOF
+  python3 "$helper" agreement "$file" "$work/ours.json" "$work/peer.txt"
 }
 
-ratio() { python3 -c "import sys
-a, b = sys.argv[1], sys.argv[2]
-print('-' if '-' in (a, b) or float(b) == 0 else '%.2f' % (float(a) / float(b)))" "$1" "$2"; }
+# Start lines of our structure-tree entries against the universal-ctags definitions of the
+# given kinds.
+tree_starts() {
+  local file="$1" kinds="$2"
+  "$tool" "$library" "$file" --tree >"$work/tree.txt"
+  ctags --output-format=json --fields=+nK -o - "$file" >"$work/tags.json"
+  python3 "$helper" tree "$work/tree.txt" "$work/tags.json" "$kinds"
+}
+
+ratio() { python3 "$helper" ratio "$1" "$2"; }
 
 declare -A t m
 inputs=()
+declare -A input_set
 for row in "${rows[@]}"; do
-  read -r name _ path ext <<<"$row"
+  read -r set name _ path ext <<<"$row"
   [ -f "$path" ] || { echo "missing $path" >&2; exit 1; }
   f="$work/$name.$ext"
-  # Valid UTF-8 with LF line ends, so that every tool reads the same characters (pygments
-  # drops the CR of CR LF and guesses another coding for bytes that are not UTF-8).
-  python3 -c "import sys
-data = open(sys.argv[1], 'rb').read().decode('utf-8', 'replace').replace('\r\n', '\n')
-open(sys.argv[2], 'w', encoding='utf-8').write(data)" "$path" "$f"
+  python3 "$helper" normalize "$path" "$f"
   inputs+=("$f")
+  input_set[$f]="$set"
   read -r t[$name,ours] m[$name,ours] < <(measure "$tool" "$library" "$f" --tokens)
   read -r t[$name,folds] m[$name,folds] < <(measure "$tool" "$library" "$f" --folds)
   read -r t[$name,pyg] m[$name,pyg] < <(measure "$pygmentize" -f raw -o /dev/null "$f")
@@ -203,4 +174,15 @@ echo "| input | same category % | comment | string | number | keyword |"
 echo "|---|---|---|---|---|---|"
 for f in "${inputs[@]}"; do
   echo "| $(basename "$f") | $(agreement "$f") |"
+done
+[ $tree_rows = 1 ] || exit 0
+echo
+echo "Start lines of structure-tree entries against universal-ctags definitions (lines with"
+echo "a definition of the kinds compared; shared lines as % of ctags' / of ours):"
+echo
+echo "| input | ctags | ours | shared | % of ctags | % of ours |"
+echo "|---|---|---|---|---|---|"
+for f in "${inputs[@]}"; do
+  kinds="${TREE_KINDS[${input_set[$f]}]:-}"
+  [ -z "$kinds" ] || echo "| $(basename "$f") | $(tree_starts "$f" "$kinds") |"
 done
