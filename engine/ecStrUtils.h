@@ -242,6 +242,8 @@ template <typename T>
 T LowCaseChar(T) = delete;
 // A-Z to a-z only: for keys and names that must compare alike whatever the user's language.
 QString AsciiLowerCase(QString S);
+// Equal texts when only the case of A-Z differs.
+bool SameTextAsciiNoCase(QStringView A, QStringView B);
 
 // ccUpper / ccLower every character; ccToggle: a character with a different upper form
 // becomes upper, every other one lower; ccTitle: the first character upper, the rest kept.

@@ -145,6 +145,23 @@ QString AsciiLowerCase(QString S)
     return S;
 }
 
+bool SameTextAsciiNoCase(QStringView A, QStringView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i) {
+        char16_t x = A[i].unicode();
+        char16_t y = B[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
 void ChangeStringCase(QString& S, TChangeCase Mode)
 {
     if (Mode == ccNone || S.isEmpty())

@@ -2,32 +2,11 @@
 
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_finish.h"
+#include "engine/ecStrUtils.h"
 
 #include <QObject>
 #include <QTimer>
 #include <climits>
-
-namespace {
-
-// Equal texts ignoring the case of ASCII letters only (identifiers of ranges).
-bool SameIdentText(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 TClientSyntAnalyzer::TClientSyntAnalyzer(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, IecSyntClient* AClient)
     : TParserResults(AOwner, std::move(SrcProc), AClient),
@@ -160,7 +139,7 @@ bool TClientSyntAnalyzer::CloseRange(TTagBlockCondition* Cond, int RefTag)
             const QString a = own >= 0 && own < TagCount() ? GetTokenStr(own) : QString();
             const int other = range->IdentIdx();
             const QString b = other >= 0 && other < TagCount() ? GetTokenStr(other) : QString();
-            if (!SameIdentText(a, b))
+            if (!SameTextAsciiNoCase(a, b))
                 continue;
         }
         int end = RefTag - Cond->BlockOffset();

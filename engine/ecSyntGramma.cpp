@@ -1,25 +1,6 @@
 #include "engine/ecSyntGramma.h"
 
-namespace {
-
-bool SameNameAscii(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
+#include "engine/ecStrUtils.h"
 
 // ---- rules ----
 
@@ -118,7 +99,7 @@ TParserRule* TGrammaAnalyzer::ParserRuleByName(const QString& AName) const
     if (AName.isEmpty())
         return nullptr;
     for (const auto& rule : FGrammaRules)
-        if (SameNameAscii(rule->FName, AName))
+        if (SameTextAsciiNoCase(rule->FName, AName))
             return rule.get();
     return nullptr;
 }

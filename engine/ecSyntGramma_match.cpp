@@ -1,4 +1,5 @@
 #include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils.h"
 #include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntGramma.h"
 #include "platform/Exception.h"
@@ -6,23 +7,6 @@
 #include <QStringView>
 
 namespace {
-
-bool SameTextAscii(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 struct TOverLimit {};
 
@@ -105,7 +89,7 @@ private:
             if (token.StartPos() < 0 || token.EndPos() > FSource.size())
                 break;
             const QStringView text = FSource.mid(token.StartPos(), token.Size());
-            ok = Item->FItemType == itTerminal ? text == Item->FTerminal : SameTextAscii(text, Item->FTerminal);
+            ok = Item->FItemType == itTerminal ? text == Item->FTerminal : SameTextAsciiNoCase(text, Item->FTerminal);
             break;
         }
         case itTokenRule:
