@@ -57,6 +57,14 @@ TSortedItem* TSortedList::Extract(int Index)
     return item;
 }
 
+void TSortedList::ExtractFrom(int Index, std::vector<TSortedItem*>& Out)
+{
+    if (Index < 0 || Index > Count())
+        ThrowIndex(Index);
+    Out.insert(Out.end(), FList.begin() + Index, FList.end());
+    FList.resize(size_t(Index));
+}
+
 void TSortedList::Remove(TSortedItem* Item)
 {
     const auto it = std::find(FList.begin(), FList.end(), Item);

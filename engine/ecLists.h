@@ -98,6 +98,8 @@ public:
     void Delete(int Index);
     // Takes an item out without freeing it; the caller owns it then (when the list did).
     TSortedItem* Extract(int Index);
+    // Takes out the items from Index on in one piece, appending them to Out in list order.
+    void ExtractFrom(int Index, std::vector<TSortedItem*>& Out);
     void Remove(TSortedItem* Item);  // the first occurrence
     void Clear();
 

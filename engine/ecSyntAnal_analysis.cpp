@@ -39,6 +39,7 @@ TClientSyntAnalyzer::~TClientSyntAnalyzer()
     FRanges.Clear();
     FDeadRanges.clear();
     FLineBreaks.clear();
+    FDeadLineBreaks.clear();
     FRangeStyles.reset();
     FDynoConditions.reset();
     FCollapsables.reset();
@@ -174,6 +175,9 @@ bool TClientSyntAnalyzer::CreateLineBreak(TTagBlockCondition* Rule, int RefTag)
     }
     auto lineBreak = std::make_unique<TLineBreak>(RefTag, line, Rule);
     lineBreak->FMatchCount = StepCount();
+    lineBreak->FMaxCut = std::max(lineBreak->FMatchCount, RefTag + 1);
+    if (!FLineBreaks.empty())
+        lineBreak->FMaxCut = std::max(lineBreak->FMaxCut, FLineBreaks.back()->FMaxCut);
     FLineBreaks.push_back(std::move(lineBreak));
     return true;
 }
@@ -190,6 +194,7 @@ void TClientSyntAnalyzer::AddRange(std::unique_ptr<TTextRange> Range)
     range->FIndex = FRanges.Count();
     if (FOpenedBlocks.Count() > 0)
         range->FParent = Opened(FOpenedBlocks.Count() - 1);
+    FRangeReach = std::max(FRangeReach, range->FCondIndex - range->FStart);
     const int at = FRanges.Add(range);
     // A range that starts before earlier ones (a block offset reaching back) moves them on.
     if (at != range->FIndex)
@@ -244,8 +249,10 @@ void TClientSyntAnalyzer::Clear()
         FOpenedBlocks.Clear();
         FCurDynamic.clear();
         FRanges.Clear();
+        FRangeReach = 0;
         FDeadRanges.clear();
         FLineBreaks.clear();
+        FDeadLineBreaks.clear();
         FRangeStyles->Clear();
         FDynoConditions->Clear();
         FCollapsables->Clear();

@@ -221,6 +221,13 @@ protected:
     // Text ranges an edit removed. The collections of the last pass may still point at
     // them, so they live until the next pass is installed or the analysis is cleared.
     std::vector<std::unique_ptr<TTextRange>> FDeadRanges;
+    // Separator lines an edit removed: freeing a hundred thousand of them would hold up
+    // the keystroke, so they go with the dead ranges.
+    std::vector<std::unique_ptr<TLineBreak>> FDeadLineBreaks;
+    // The most tokens a range starts before the token its condition matched at: an edit
+    // looks for the ranges it removes only among those starting that far before the
+    // kept tokens' end.
+    int FRangeReach = 0;
 
 private:
     // One slice of the idle analysis; true when work remains for another slice.

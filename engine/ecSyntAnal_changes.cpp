@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
 // ---- TChangeFixer ----
 
 int TChangeFixer::CurToOld(int CurPos) const
@@ -76,8 +80,11 @@ bool OpensAfter(const TTextRange* Range, int Kept)
 
 void TClientSyntAnalyzer::UndoAfter(int Count)
 {
+    // Only the entries from the first one that any step after Count logged are looked at.
+    const auto cut =
+        std::partition_point(FUndo.begin(), FUndo.end(), [Count](const TUndoEntry& e) { return e.MaxCount <= Count; });
     // Newest first, so each change finds what the one after it left.
-    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) {
+    for (auto it = FUndo.rbegin(); it != std::make_reverse_iterator(cut); ++it) {
         if (it->Count <= Count)
             continue;
         switch (it->Kind) {
@@ -103,7 +110,12 @@ void TClientSyntAnalyzer::UndoAfter(int Count)
             break;
         }
     }
-    std::erase_if(FUndo, [Count](const TUndoEntry& e) { return e.Count > Count; });
+    const size_t first = size_t(cut - FUndo.begin());
+    FUndo.erase(std::remove_if(cut, FUndo.end(), [Count](const TUndoEntry& e) { return e.Count > Count; }), FUndo.end());
+    // The entries kept after the cut still carry the maxima of the removed ones.
+    int maxCount = first == 0 ? INT_MIN : FUndo[first - 1].MaxCount;
+    for (size_t i = first; i < FUndo.size(); ++i)
+        FUndo[i].MaxCount = maxCount = std::max(maxCount, FUndo[i].Count);
 }
 
 void TClientSyntAnalyzer::ChangedAtPos(int APos)
@@ -179,8 +191,34 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i)
         if (opensAfter(Opened(i)))
             FOpenedBlocks.Delete(i);
+    // The list is sorted by start. Those starting after the last kept token all go, in
+    // one piece; before them only those starting within FRangeReach tokens of the end of
+    // the kept tokens can go.
+    const auto firstStartingAfter = [this](int Pos) {
+        int lo = 0;
+        int hi = FRanges.Count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (Ranges(mid)->StartPos() > Pos)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    const int allGone = kept > 0 ? firstStartingAfter(Tags(kept - 1).StartPos()) : 0;
+    const int reachFrom = kept - 1 - FRangeReach;
+    const int mayGo = reachFrom > 0 ? firstStartingAfter(Tags(reachFrom).StartPos() - 1) : 0;
     int firstGone = -1;
-    for (int i = FRanges.Count() - 1; i >= 0; --i)
+    if (allGone < FRanges.Count()) {
+        std::vector<TSortedItem*> gone;
+        FRanges.ExtractFrom(allGone, gone);
+        FDeadRanges.reserve(FDeadRanges.size() + gone.size());
+        for (TSortedItem* item : gone)
+            FDeadRanges.emplace_back(static_cast<TTextRange*>(item));
+        firstGone = allGone;
+    }
+    for (int i = std::min(allGone, FRanges.Count()) - 1; i >= mayGo; --i)
         if (opensAfter(Ranges(i))) {
             FDeadRanges.emplace_back(static_cast<TTextRange*>(FRanges.Extract(i)));
             firstGone = i;
@@ -189,8 +227,18 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
         RenumberRanges(firstGone);
         FCurDynamic.removeIf([kept](const TTextRange* r) { return r->FCondIndex >= kept || r->FStart >= kept; });
     }
-    std::erase_if(FLineBreaks, [kept](const std::unique_ptr<TLineBreak>& b) {
-        return b->FMatchCount > kept || b->FRefTag >= kept;
+    // Separators from the first one an edit after the kept tokens may remove.
+    const auto cut = std::partition_point(FLineBreaks.begin(), FLineBreaks.end(),
+                                          [kept](const std::unique_ptr<TLineBreak>& b) { return b->FMaxCut <= kept; });
+    const auto keptEnd = std::stable_partition(cut, FLineBreaks.end(), [kept](const std::unique_ptr<TLineBreak>& b) {
+        return !(b->FMatchCount > kept || b->FRefTag >= kept);
     });
+    FDeadLineBreaks.insert(FDeadLineBreaks.end(), std::make_move_iterator(keptEnd),
+                           std::make_move_iterator(FLineBreaks.end()));
+    FLineBreaks.erase(keptEnd, FLineBreaks.end());
+    // The separators kept after the cut still carry the maxima of the removed ones.
+    for (auto it = cut; it != FLineBreaks.end(); ++it)
+        (*it)->FMaxCut = std::max({(*it)->FMatchCount, (*it)->FRefTag + 1,
+                                   it == FLineBreaks.begin() ? INT_MIN : (*std::prev(it))->FMaxCut});
     FNextTokIndex = -1;
 }

@@ -280,6 +280,7 @@ void TClientSyntAnalyzer::FinishThreadDone()
         FLineBreakRanges = std::move(thread->FLineBreakRanges);
         // The new collections refer only to ranges the pass saw.
         FDeadRanges.clear();
+        FDeadLineBreaks.clear();
         FCurDynamic.clear();
     }
     RefreshDynamic();

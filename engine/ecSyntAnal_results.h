@@ -14,6 +14,9 @@
 #include "engine/ecTokenList.h"
 
 #include <QStringView>
+
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -114,6 +117,10 @@ public:
     TTagBlockCondition* FRule;
     // The token count the rule matched at: the separator goes when that match is undone.
     int FMatchCount = 0;
+    // The largest token count that removes this separator or one before it (see
+    // FMatchCount and FRefTag): an edit finds the first separator it may remove by binary
+    // search.
+    int FMaxCut = 0;
 };
 
 // The text of the token of a TLineBreak.
@@ -205,6 +212,10 @@ protected:
         int OldValue2 = -1;  // FEnd (ukRangeClosed)
         void* Object = nullptr;  // rule (ukTokenRule), range (ukRangeClosed)
         bool Flag = false;  // ukRangeClosed: the range left the list of open ranges
+        // The largest Count of this entry and those before it: steps that close regions
+        // log under an earlier count, so Count alone is not ordered along the log, but
+        // this is, and an edit finds its cut by binary search.
+        int MaxCount = 0;
     };
 
     // A region closed while its document's blocks wait for the separate block step: the
@@ -219,7 +230,11 @@ protected:
     // The token count the current step's changes are recorded under.
     int StepCount() const { return FStepCount; }
     void SetStepCount(int Value) { FStepCount = Value; }
-    void LogUndo(const TUndoEntry& Entry) { FUndo.push_back(Entry); }
+    void LogUndo(const TUndoEntry& Entry)
+    {
+        FUndo.push_back(Entry);
+        FUndo.back().MaxCount = std::max(Entry.Count, FUndo.size() > 1 ? FUndo[FUndo.size() - 2].MaxCount : INT_MIN);
+    }
     // A deque: the log of a large text holds hundreds of thousands of entries, and a
     // vector would copy them all at once whenever it grows.
     std::deque<TUndoEntry> FUndo;
