@@ -57,12 +57,17 @@ TSortedItem* TSortedList::Extract(int Index)
     return item;
 }
 
-void TSortedList::ExtractFrom(int Index, std::vector<TSortedItem*>& Out)
+std::vector<TSortedItem*> TSortedList::ExtractFrom(int Index)
 {
     if (Index < 0 || Index > Count())
         ThrowIndex(Index);
-    Out.insert(Out.end(), FList.begin() + Index, FList.end());
+    std::vector<TSortedItem*> items;
+    if (Index == 0)
+        items.swap(FList);
+    else
+        items.assign(FList.begin() + Index, FList.end());
     FList.resize(size_t(Index));
+    return items;
 }
 
 void TSortedList::Remove(TSortedItem* Item)

@@ -98,8 +98,9 @@ public:
     void Delete(int Index);
     // Takes an item out without freeing it; the caller owns it then (when the list did).
     TSortedItem* Extract(int Index);
-    // Takes out the items from Index on in one piece, appending them to Out in list order.
-    void ExtractFrom(int Index, std::vector<TSortedItem*>& Out);
+    // Takes out the items from Index on in one piece, in list order; the caller owns them
+    // then (when the list did). From 0 the list's own storage is handed over.
+    std::vector<TSortedItem*> ExtractFrom(int Index);
     void Remove(TSortedItem* Item);  // the first occurrence
     void Clear();
 

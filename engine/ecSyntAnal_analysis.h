@@ -220,10 +220,30 @@ protected:
     bool FRepeateAnalysis = false;
     // Text ranges an edit removed. The collections of the last pass may still point at
     // them, so they live until the next pass is installed or the analysis is cleared.
-    std::vector<std::unique_ptr<TTextRange>> FDeadRanges;
+    // Kept in the pieces they were cut off in: an edit at the top hands over the whole
+    // list instead of copying it.
+    class TDeadRanges {
+    public:
+        TDeadRanges() = default;
+        TDeadRanges(const TDeadRanges&) = delete;
+        TDeadRanges& operator=(const TDeadRanges&) = delete;
+        ~TDeadRanges() { clear(); }
+        void Add(std::vector<TSortedItem*> Piece) { FPieces.push_back(std::move(Piece)); }
+        void clear()
+        {
+            for (const std::vector<TSortedItem*>& piece : FPieces)
+                for (TSortedItem* item : piece)
+                    delete item;
+            FPieces.clear();
+        }
+
+    private:
+        std::vector<std::vector<TSortedItem*>> FPieces;
+    };
+    TDeadRanges FDeadRanges;
     // Separator lines an edit removed: freeing a hundred thousand of them would hold up
-    // the keystroke, so they go with the dead ranges.
-    std::vector<std::unique_ptr<TLineBreak>> FDeadLineBreaks;
+    // the keystroke, so they go with the dead ranges, in the pieces they were cut off in.
+    std::vector<std::vector<std::unique_ptr<TLineBreak>>> FDeadLineBreaks;
     // The most tokens a range starts before the token its condition matched at: an edit
     // looks for the ranges it removes only among those starting that far before the
     // kept tokens' end.

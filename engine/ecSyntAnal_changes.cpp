@@ -211,16 +211,12 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     const int mayGo = reachFrom > 0 ? firstStartingAfter(Tags(reachFrom).StartPos() - 1) : 0;
     int firstGone = -1;
     if (allGone < FRanges.Count()) {
-        std::vector<TSortedItem*> gone;
-        FRanges.ExtractFrom(allGone, gone);
-        FDeadRanges.reserve(FDeadRanges.size() + gone.size());
-        for (TSortedItem* item : gone)
-            FDeadRanges.emplace_back(static_cast<TTextRange*>(item));
+        FDeadRanges.Add(FRanges.ExtractFrom(allGone));
         firstGone = allGone;
     }
     for (int i = std::min(allGone, FRanges.Count()) - 1; i >= mayGo; --i)
         if (opensAfter(Ranges(i))) {
-            FDeadRanges.emplace_back(static_cast<TTextRange*>(FRanges.Extract(i)));
+            FDeadRanges.Add({FRanges.Extract(i)});
             firstGone = i;
         }
     if (firstGone >= 0) {
@@ -230,15 +226,23 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     // Separators from the first one an edit after the kept tokens may remove.
     const auto cut = std::partition_point(FLineBreaks.begin(), FLineBreaks.end(),
                                           [kept](const std::unique_ptr<TLineBreak>& b) { return b->FMaxCut <= kept; });
-    const auto keptEnd = std::stable_partition(cut, FLineBreaks.end(), [kept](const std::unique_ptr<TLineBreak>& b) {
-        return !(b->FMatchCount > kept || b->FRefTag >= kept);
-    });
-    FDeadLineBreaks.insert(FDeadLineBreaks.end(), std::make_move_iterator(keptEnd),
-                           std::make_move_iterator(FLineBreaks.end()));
-    FLineBreaks.erase(keptEnd, FLineBreaks.end());
-    // The separators kept after the cut still carry the maxima of the removed ones.
+    // The kept ones move up in order; the removed ones end up behind them.
+    const size_t firstCut = size_t(cut - FLineBreaks.begin());
+    auto keptEnd = cut;
     for (auto it = cut; it != FLineBreaks.end(); ++it)
-        (*it)->FMaxCut = std::max({(*it)->FMatchCount, (*it)->FRefTag + 1,
-                                   it == FLineBreaks.begin() ? INT_MIN : (*std::prev(it))->FMaxCut});
+        if ((*it)->FMatchCount <= kept && (*it)->FRefTag < kept)
+            std::iter_swap(keptEnd++, it);
+    if (keptEnd == FLineBreaks.begin()) {
+        // All go: the vector itself is handed over instead of copied.
+        FDeadLineBreaks.push_back(std::move(FLineBreaks));
+        FLineBreaks.clear();
+    } else if (keptEnd != FLineBreaks.end()) {
+        FDeadLineBreaks.emplace_back(std::make_move_iterator(keptEnd), std::make_move_iterator(FLineBreaks.end()));
+        FLineBreaks.erase(keptEnd, FLineBreaks.end());
+    }
+    // The separators kept after the cut still carry the maxima of the removed ones.
+    for (size_t i = firstCut; i < FLineBreaks.size(); ++i)
+        FLineBreaks[i]->FMaxCut = std::max({FLineBreaks[i]->FMatchCount, FLineBreaks[i]->FRefTag + 1,
+                                            i == 0 ? INT_MIN : FLineBreaks[i - 1]->FMaxCut});
     FNextTokIndex = -1;
 }
