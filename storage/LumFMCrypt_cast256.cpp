@@ -224,7 +224,7 @@ protected:
                 Tr[i][j] = Cr;
                 Cr = (Cr + 17) & 31;
             }
-        auto& [A, B, C, D, E, F, G, H] = k;
+        std::uint32_t &A = k[0], &B = k[1], &C = k[2], &D = k[3], &E = k[4], &F = k[5], &G = k[6], &H = k[7];
         const auto octave = [&](int i) {
             G ^= F1(H, Tr[i][0], Tm[i][0]);
             F ^= F2(G, Tr[i][1], Tm[i][1]);
@@ -244,12 +244,12 @@ protected:
         Wipe(k, sizeof k);
         Wipe(full, sizeof full);
     }
-    void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Crypt(in, out, false); }
-    void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Crypt(in, out, true); }
+    void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Process(in, out, false); }
+    void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Process(in, out, true); }
     void ScheduleMemory(void*& data, std::size_t& size) override { data = FKm; size = sizeof FKm + sizeof FKr; }
 
 private:
-    void Crypt(const std::uint8_t* in, std::uint8_t* out, bool reverse) const
+    void Process(const std::uint8_t* in, std::uint8_t* out, bool reverse) const
     {
         std::uint32_t A = LoadBE32(in), B = LoadBE32(in + 4), C = LoadBE32(in + 8), D = LoadBE32(in + 12);
         for (int n = 0; n < 12; ++n) {

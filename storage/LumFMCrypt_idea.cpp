@@ -68,12 +68,12 @@ protected:
         FDec[50] = neg(FEnc[2]);
         FDec[51] = MulInverse(FEnc[3]);
     }
-    void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Crypt(FEnc, in, out); }
-    void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Crypt(FDec, in, out); }
+    void EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Process(FEnc, in, out); }
+    void DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const override { Process(FDec, in, out); }
     void ScheduleMemory(void*& data, std::size_t& size) override { data = FEnc; size = sizeof FEnc + sizeof FDec; }
 
 private:
-    static void Crypt(const std::uint16_t* z, const std::uint8_t* in, std::uint8_t* out)
+    static void Process(const std::uint16_t* z, const std::uint8_t* in, std::uint8_t* out)
     {
         std::uint16_t x1 = std::uint16_t(in[0] << 8 | in[1]), x2 = std::uint16_t(in[2] << 8 | in[3]);
         std::uint16_t x3 = std::uint16_t(in[4] << 8 | in[5]), x4 = std::uint16_t(in[6] << 8 | in[7]);

@@ -1,5 +1,6 @@
-// Replays the decrypt fuzzer's committed corpus through its entry point, so inputs that once
-// found a fault stay covered by the ordinary suite.
+// Replays a fuzzer's committed corpus through its entry point, so inputs that once found a
+// fault stay covered by the ordinary suite. The test target names the corpus folder and the
+// suite, and links the one fuzzer whose entry point this calls.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-TEST(CryptoFuzzCorpus, DecryptCorpusReplays)
+TEST(TALDRIX_FUZZ_SUITE, CorpusReplaysWithoutFaults)
 {
-    const QDir corpus(QStringLiteral(TALDRIX_DECRYPT_CORPUS));
+    const QDir corpus(QStringLiteral(TALDRIX_FUZZ_CORPUS));
     const QStringList files = corpus.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
