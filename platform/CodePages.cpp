@@ -1,6 +1,6 @@
 // Code pages through ICU converters: the settings for the system ANSI and OEM code pages,
-// the Windows code page numbers the program stores, and conversions that count what
-// they lose instead of losing it quietly.
+// the Windows code page numbers the program stores, conversions that count what they lose
+// instead of losing it quietly, and the byte tables of each code page.
 
 #include "platform/CodePages.h"
 #include "platform/CodePageBytes.h"
