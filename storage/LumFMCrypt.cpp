@@ -1,6 +1,6 @@
 #include "storage/LumFMCrypt.h"
 
-#include "engine/ecStrUtils.h"
+#include "platform/CodePages.h"
 #include "platform/Stream.h"
 #include "storage/LumFMCryptAlgorithms.h"
 

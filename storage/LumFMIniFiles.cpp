@@ -1,6 +1,6 @@
 #include "storage/LumFMIniFiles.h"
 
-#include "engine/ecStrUtils.h"
+#include "platform/CodePages.h"
 #include "platform/FixedFormats.h"
 #include "platform/Stream.h"
 
