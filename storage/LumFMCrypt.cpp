@@ -8,7 +8,6 @@
 #include <QtEndian>
 
 #include <array>
-#include <vector>
 
 using namespace lumcrypt;
 
