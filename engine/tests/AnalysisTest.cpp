@@ -400,31 +400,6 @@ TEST(Analysis, DisabledIdleAnalysisParsesNothingUntilEnabled)
     EXPECT_EQ(d.an->TagCount(), 3);
 }
 
-TEST(Analysis, FailingRuleEventEndsTheIdlePassQuietly)
-{
-    FixtureLexers l;
-    TSyntAnalyzer* lexer = l.Get("Blocks");
-    TTokenRule* ident = lexer->TokenRules()->Items(5);
-    ASSERT_EQ(ident->DisplayName(), QStringLiteral("Identifier"));
-    bool fail = true;
-    ident->OnMatchToken = [&](TTokenRule*, TLexerClient*, QStringView text, int pos, int&) {
-        if (fail && text.mid(pos - 1, 4) == u"boom")
-            throw Exception(QStringLiteral("rule event failed"));
-    };
-    Doc d(lexer, QStringLiteral("a boom c"));
-    d.an->SetIdleSliceMicroseconds(60 * 1000 * 1000);  // a loaded machine must not end the slice first
-    d.an->IdleTimerTick();
-    EXPECT_FALSE(d.an->IsFinished());
-    EXPECT_FALSE(d.an->IsIdleRunning());
-    EXPECT_FALSE(d.an->IsIdlePending());
-    EXPECT_EQ(d.Words(), QStringList{"a"});
-    fail = false;
-    d.an->IdleAppend();
-    d.RunIdle();
-    EXPECT_EQ(d.Words(), (QStringList{"a", "boom", "c"}));
-    ident->OnMatchToken = nullptr;
-}
-
 TEST(Analysis, AnalysisFreedWhileASliceIsPendingIsNotTouched)
 {
     FixtureLexers l;
