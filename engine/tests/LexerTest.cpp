@@ -303,7 +303,9 @@ public:
         m_thread = std::thread([this, lexer] {
             std::lock_guard<std::mutex> lock(m_data);
             m_started = true;
-            while (!m_cancel) {
+            // Until cancelled; the deadline only ends a test that never stops it.
+            QDeadlineTimer deadline(60000);
+            while (!m_cancel && !deadline.hasExpired()) {
                 int styled = 0;
                 TBlockRuleCollection* rules = lexer->BlockRules();
                 for (int i = 0; i < rules->Count(); ++i)
