@@ -30,6 +30,22 @@ int BoundTokenCount(const TTagBlockCondition* Rule)
     return std::max(count, 1);
 }
 
+// The text of a failed pass or slice, for the report and the client.
+QString FailureMessage(std::exception_ptr Error)
+{
+    QString reason;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("out of memory");
+    } catch (const std::exception& e) {
+        reason = ExceptionMessage(e);
+    } catch (...) {
+        reason = QStringLiteral("unknown error");
+    }
+    return QStringLiteral("Syntax analysis failed: %1").arg(reason);
+}
+
 }  // namespace
 
 TSyntFinishThread::TSyntFinishThread(TClientSyntAnalyzer* AOwner, int TextLength, quint64 Generation,
@@ -338,11 +354,25 @@ void TClientSyntAnalyzer::FinishThreadCompleted()
     }
     if (!completed)
         return;
+    const QPointer<QObject> alive(FNotifier.get());
+    const quint64 generation = FFinishGeneration;
     try {
         if (!BuildEventMarks())
             return;  // a handler edited the text or dropped the analysis
     } catch (...) {
-        FinishingFailed(std::current_exception());
+        const std::exception_ptr error = std::current_exception();
+        if (!alive) {
+            // The handler dropped the analysis before it failed: nobody to tell but the user.
+            try {
+                ShowException(Exception(FailureMessage(error)));
+            } catch (...) {
+            }
+        } else if (FFinishGeneration != generation) {
+            // It changed the text first: the pass is gone, what comes next stands.
+            ReportFailure(error);
+        } else {
+            FinishingFailed(error);
+        }
         return;
     }
     FinishThreadDone();
@@ -412,16 +442,7 @@ void TClientSyntAnalyzer::ReportFailure(std::exception_ptr Error)
 {
     QString message;
     try {
-        try {
-            std::rethrow_exception(Error);
-        } catch (const std::bad_alloc&) {
-            message = QStringLiteral("out of memory");
-        } catch (const std::exception& e) {
-            message = ExceptionMessage(e);
-        } catch (...) {
-            message = QStringLiteral("unknown error");
-        }
-        message = QStringLiteral("Syntax analysis failed: %1").arg(message);
+        message = FailureMessage(Error);
         // Once until a pass succeeds or the analysis starts anew: a rule that fails on
         // every edit would otherwise report on every keystroke.
         if (!std::exchange(FFailureReported, true)) {
