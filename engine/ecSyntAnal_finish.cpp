@@ -345,7 +345,7 @@ void TClientSyntAnalyzer::FinishThreadCompleted()
     {
         std::lock_guard lock(*FDataAccess);
         completed = FFinishThread->Completed();
-        failure = FFinishThread->Failure();
+        failure = FFinishThread->TakeFailure();
     }
     // From here on no other thread touches the analysis: the pass is over.
     if (failure) {

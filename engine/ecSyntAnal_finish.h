@@ -80,8 +80,9 @@ public:
     bool Terminated() const { return FTerminated.load(std::memory_order_acquire); }
     // The pass ran to its end; read under the analysis lock.
     bool Completed() const { return FCompleted; }
-    // What made the pass fail; empty while it did not. Read under the analysis lock.
-    std::exception_ptr Failure() const { return FFailure; }
+    // What made the pass fail, empty while it did not; taken under the analysis lock, so
+    // the error is freed on the thread that reads it.
+    std::exception_ptr TakeFailure() { return std::move(FFailure); }
     quint64 Generation() const { return FGeneration; }
     const TFinishDeferred& Deferred() const { return FDeferred; }
 

@@ -1,6 +1,8 @@
 #include "AnalysisTestSupport.h"
+#include "ThreadTestSupport.h"
 
 #include <QTimer>
+#include <atomic>
 
 namespace {
 
@@ -419,10 +421,23 @@ TEST(Analysis, FinishedNoticeIsDroppedWhenAnEditComesFirst)
     FixtureLexers l;
     RecordingSyntClient client;
     Doc d(l.Get("Blocks"), QStringLiteral("a b"), &client);
+    std::atomic<bool> lastStage{false};
+    d.an->SetFinishProbe([&](const TSyntFinishThread&, TFinishStage stage) {
+        if (stage == fsLineBreaks)
+            lastStage = true;
+    });
+    d.an->SetDisableIdleAppend(true);  // no pass of the edit's own while the test looks
     d.an->Analyze();
+    // The pass has completed and posted its notice once it is past its last stage and has
+    // left the lock.
+    ASSERT_TRUE(WaitFor([&] { return lastStage.load(); }));
+    d.an->Lock();
+    d.an->Unlock();
     d.Insert(3, QStringLiteral(" c"));
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(client.finishes, 0);
+    d.an->SetDisableIdleAppend(false);
     d.RunIdle();
     ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 1);

@@ -212,6 +212,8 @@ TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
     d.RunIdle();
     ASSERT_TRUE(d.an->IsFinishing());
     ASSERT_TRUE(gate.WaitEntered());
+    // The next pass waits for the test: a notice of the cancelled one must find nothing.
+    d.an->SetDisableIdleAppend(true);
     // The edit asks for the text store first thing under the lock.
     d.onSource = [&] {
         if (editEntered == 0)
@@ -237,6 +239,7 @@ TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
     EXPECT_EQ(d.an->GetNearestColRange(6 * 2 + 2), d.an->Ranges(2));
     EXPECT_EQ(d.an->GetRangeAtLine(6), d.an->Ranges(2));
 
+    d.an->SetDisableIdleAppend(false);
     d.RunIdle();
     ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 2);
