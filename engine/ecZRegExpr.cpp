@@ -13,6 +13,8 @@ TecRegExpr::~TecRegExpr() = default;
 void TecRegExpr::dropTree()
 {
     FProgRoot.reset();
+    if (FBuffers)
+        FBuffers->Clear();
     FMatchOK = false;
     FCompileFailed = false;
 }
@@ -92,6 +94,9 @@ void TecRegExpr::Compile(const QString& AExpression)
     else
         FProgRoot = std::make_unique<TreRootNode>(this);
     FMatchOK = false;
+    // The trail names groups of the tree it was written in.
+    if (FBuffers)
+        FBuffers->Clear();
     try {
         CompileExpression(FProgRoot.get(), AExpression, FModifiers, FModifiersStatic);
         FUnicodeCompiled = true;
@@ -121,13 +126,12 @@ bool TecRegExpr::Compile(bool AsUnicode)
 bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
 {
     FBudgetExceeded = false;
+    FLastMatchSteps = 0;
     if (!Compile(true))
         return false;
     if (aPos <= 0)
         aPos = 1;
     TreRootNode* root = FProgRoot.get();
-    for (TreSubExpr* g : root->FSubExpr)
-        g->FStart = g->FEnd = -1;
     FMatchOK = false;
 
     const int len = int(std::min<qsizetype>(InputString.size(), INT_MAX - 1));
@@ -138,26 +142,68 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
             return false;
     }
 
-    TMatcher m(FSnapshots);
+    if (!FBuffers)
+        FBuffers = std::make_unique<TMatchBuffers>();
+    TMatchBuffers& buffers = *FBuffers;
+    TMatcher m(buffers);
     m.S = InputString.data();
     m.Len = len;
     m.TopBack = Back;
     m.StepLimit = FStepLimit;
     m.Root = root;
     m.TrackCaptures = root->FAllGroups.size() > 1;
+    // Every group starts as having taken no part: undoing what the last match wrote
+    // gets there without visiting the groups it did not touch.
+    if (m.TrackCaptures) {
+        buffers.Seen.resize(root->FAllGroups.size());
+        m.Undo(0);
+    } else {
+        root->FStart = root->FEnd = -1;
+    }
     int p = aPos;
     const int r = m.Proc(root, p, Back);
+    FLastMatchSteps = m.Steps;
     if (m.Overrun) {
         FBudgetExceeded = true;
-        for (TreSubExpr* g : root->FSubExpr)
-            g->FStart = g->FEnd = -1;
+        m.Undo(0);
+        root->FStart = root->FEnd = -1;
+        TrimBuffers();
         return false;
     }
+    TrimBuffers();
     if (r == 0)
         return false;
     FMatchOK = true;
     aPos = p;
     return true;
+}
+
+void TecRegExpr::TrimBuffers()
+{
+    // A long match leaves a long trail; the memory goes back once it is large, while the
+    // captures stay: the trail is replaced by one write per group that differs from the
+    // state before the match.
+    constexpr size_t kKeep = 1 << 14;
+    TMatchBuffers& b = *FBuffers;
+    if (b.Trail.capacity() > kKeep) {
+        const auto& all = FProgRoot->FAllGroups;
+        std::vector<TCaptureEntry> now;
+        now.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            now.push_back({int(i), all[i]->FStart, all[i]->FEnd});
+        TMatcher m(b);
+        m.Root = FProgRoot.get();
+        m.TrackCaptures = true;
+        m.StepLimit = INT_MAX;
+        m.Undo(0);
+        std::vector<TCaptureEntry>().swap(b.Trail);
+        for (const TCaptureEntry& e : now)
+            m.SetEdges(all[size_t(e.Group)], e.Start, e.End);
+    }
+    if (b.Kept.capacity() > kKeep)
+        std::vector<TCaptureEntry>().swap(b.Kept);
+    if (b.Repeated.capacity() > kKeep)
+        std::vector<TCaptureEntry>().swap(b.Repeated);
 }
 
 int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)

@@ -28,6 +28,7 @@
 #include <vector>
 
 class TreRootNode;
+struct TMatchBuffers;
 
 // A compile error; the message is one of the fixed texts in ecZRegExpr_compile.cpp.
 TALDRIX_DECLARE_EXCEPTION(ERegExprError, Exception)
@@ -56,7 +57,9 @@ public:
 
     static constexpr quint16 DefaultModifiers = 0x3B;  // i r g m x
     // Steps one match may take before it gives up; enough for any sane lexer rule
-    // many times over, small enough that a runaway pattern costs milliseconds.
+    // many times over, small enough that a runaway pattern costs milliseconds. A step
+    // is a node tried or a capture position written, kept aside or put back, and no
+    // step costs more than a few of them whatever the number of groups.
     static constexpr int DefaultStepLimit = 1000000;
 
     explicit TecRegExpr(QObject* parent = nullptr);
@@ -123,6 +126,9 @@ public:
     bool BudgetExceeded() const { return FBudgetExceeded; }
     int StepLimit() const { return FStepLimit; }
     void SetStepLimit(int Steps) { FStepLimit = Steps; }
+    // Steps the last match took (a little past StepLimit when it ran out); 0 when no run
+    // was needed.
+    int LastMatchSteps() const { return FLastMatchSteps; }
 
     // --- captures of the last match (group 0 = the whole match)
     int SubExprMatchCount() const;
@@ -136,6 +142,7 @@ public:
 private:
     void dropTree();
     bool usableTree() const;
+    void TrimBuffers();
 
     std::unique_ptr<TreRootNode> FProgRoot;
     quint16 FModifiers = DefaultModifiers;
@@ -147,7 +154,8 @@ private:
     bool FBudgetExceeded = false;
     bool FCompileFailed = false;
     int FStepLimit = DefaultStepLimit;
-    std::vector<int> FSnapshots;  // capture snapshots of a match, kept to spare allocations
+    int FLastMatchSteps = 0;
+    std::unique_ptr<TMatchBuffers> FBuffers;  // made by the first match, kept to spare allocations
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TecRegExpr::TModifiers)

@@ -90,6 +90,12 @@ private:
         Skip();
     }
 
+    void CountGroup()
+    {
+        if (++Groups > kMaxGroups)
+            Fail(RegExprErrors::TooManyGroups);
+    }
+
     std::unique_ptr<TRENodeBase> CharNode(TreSubExpr* Owner, QChar C)
     {
         return std::make_unique<TCharSeqNode>(Owner, C, Mods & TecRegExpr::mfI);
@@ -225,6 +231,7 @@ private:
         }
         if (Nesting >= kMaxNesting)
             Fail(RegExprErrors::TooDeep);
+        CountGroup();
         // Groups inside a look-around are not numbered: the body hangs below no root.
         auto group = std::make_unique<TreSubExpr>(Owner, InZeroWidth > 0 ? nullptr : FRoot);
         Step();
@@ -241,6 +248,7 @@ private:
     {
         if (Nesting >= kMaxNesting)
             Fail(RegExprErrors::TooDeep);
+        CountGroup();
         Skip();
         if (AtEnd())
             Fail(RegExprErrors::UnexpectedEnd);
@@ -455,6 +463,7 @@ private:
     const quint16 Static;
     int Nesting = 0;
     int InZeroWidth = 0;
+    int Groups = 0;
 };
 
 bool IsZeroWidth(const TRENodeBase* Node)

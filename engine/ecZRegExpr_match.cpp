@@ -9,18 +9,13 @@
 #include "engine/ecStrUtils.h"
 #include "engine/ecZRegExpr_p.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr char16_t CR = 13;
 constexpr char16_t LF = 10;
-
-void SetEdge(TreSubExpr* G, int Value, bool Back)
-{
-    if (Back)
-        G->FStart = Value;
-    else
-        G->FEnd = Value;
-}
 
 int ApplyStep(TMatcher& M, TRENodeBase* N, int& P, bool Back)
 {
@@ -40,6 +35,78 @@ public:
 
 private:
     TMatcher& FM;
+};
+
+// A capture state a procedure keeps aside to put back when it returns. While nothing
+// written before it has been undone it is just the state at a trail mark, which costs
+// nothing to keep; only when the procedure goes back past that mark to try another path
+// is it stored, as its difference from the procedure's entry state, at the top of an
+// arena. The arena's top belongs to the procedure whenever it changes the record: the
+// procedures it called have returned and given theirs back.
+class TKeptState {
+public:
+    TKeptState(TMatcher& M, std::vector<TCaptureEntry>& Arena, int Entry)
+        : FM(M), FArena(Arena), FBegin(Arena.size()), FEntry(Entry)
+    {
+    }
+    ~TKeptState() { FArena.resize(FBegin); }
+    TKeptState(const TKeptState&) = delete;
+    TKeptState& operator=(const TKeptState&) = delete;
+
+    // Keeps the current state.
+    void Take()
+    {
+        FArena.resize(FBegin);
+        FMark = FM.Mark();
+        FLive = true;
+    }
+    // The trail is about to go back to Mark: a state kept past it is stored first.
+    void Secure(int Mark)
+    {
+        if (!FLive || Mark >= FMark)
+            return;
+        FM.Undo(FMark);
+        FArena.resize(FBegin);
+        FM.Collect(FEntry, FArena, 0, INT_MAX);
+        FLive = false;
+    }
+    // Makes the kept state the current one again (the entry state when none was taken).
+    void Restore()
+    {
+        if (FLive) {
+            FM.Undo(FMark);
+            return;
+        }
+        FM.Undo(FEntry);
+        FM.Apply(FArena, FBegin);
+    }
+    // The kept state takes the captures of the groups at [Lo, Hi) from the current state.
+    void TakeRange(int Lo, int Hi)
+    {
+        if (FLive) {
+            FArena.resize(FBegin);
+            FM.Collect(FMark, FArena, Lo, Hi);
+            FM.Undo(FMark);
+            FM.Apply(FArena, FBegin);
+            FArena.resize(FBegin);
+            FMark = FM.Mark();
+            return;
+        }
+        size_t kept = FBegin;
+        for (size_t i = FBegin; i < FArena.size(); ++i)
+            if (FArena[i].Group < Lo || FArena[i].Group >= Hi)
+                FArena[kept++] = FArena[i];
+        FArena.resize(kept);
+        FM.Collect(FEntry, FArena, Lo, Hi);
+    }
+
+private:
+    TMatcher& FM;
+    std::vector<TCaptureEntry>& FArena;
+    const size_t FBegin;
+    const int FEntry;
+    bool FLive = false;  // not live and nothing stored: the entry state
+    int FMark = 0;
 };
 
 bool LineStartAt(const TMatcher& M, int P)
@@ -164,34 +231,60 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     const bool isGroup = N->IsGroup();
     const bool last = N->EndsAlternative();
     TreSubExpr* owner = N->FOwner;
+    auto* group = isGroup ? static_cast<TreSubExpr*>(N) : nullptr;
+    const int groupLo = group ? group->FIndex : 0;
+    const int groupHi = group ? group->FIndex + group->FSubtreeCount : 0;
 
     // Captures: every count tries the rest from the state its own repetitions left
     // (not what an earlier count's rest attempt wrote), and the node leaves behind the
     // state of the count that recorded its result.
     const bool snap = TrackCaptures;
-    const int entrySnap = snap ? SaveCaptures() : 0;
-    const int foundSnap = snap ? SaveCaptures() : 0;
-    const int repSnap = snap ? SaveCaptures() : 0;
-    auto leave = [&](int result) {
-        if (snap) {
-            RestoreCaptures(result > 0 ? foundSnap : entrySnap);
-            DropCaptures(entrySnap);
-        }
-    };
-    auto* group = isGroup ? static_cast<TreSubExpr*>(N) : nullptr;
+    const int entry = Mark();
+    TKeptState found(*this, B.Kept, entry);
+    // A group's own captures as its last repetition left them, as differences from the
+    // entry state. Most groups are applied once and carry the whole pattern, and then
+    // nothing asks for them: they are taken from the trail only when a count needs them
+    // (repMark: the trail mark right after the application, -1 once taken).
+    const size_t repBegin = B.Repeated.size();
+    struct TRepeatedTop {
+        std::vector<TCaptureEntry>& V;
+        size_t Size;
+        ~TRepeatedTop() { V.resize(Size); }
+    } repeatedTop{B.Repeated, repBegin};
+    int repMark = -1;
     // The state a count starts from: as at entry, with the group's own captures as its
-    // last repetition left them (not what a rest attempt wrote after the group).
+    // last repetition left them (not what a rest attempt wrote after the group). While
+    // the trail stands where the last such reset left it, the state is that one still.
+    int countMark = entry;
     auto countState = [&]() {
-        RestoreCaptures(entrySnap);
-        if (group)
-            RestoreSubtreeCaptures(repSnap, group);
+        if (Mark() == countMark)
+            return;
+        found.Secure(repMark >= 0 ? repMark : entry);
+        if (repMark >= 0) {
+            Undo(repMark);
+            B.Repeated.resize(repBegin);
+            Collect(entry, B.Repeated, groupLo, groupHi);
+            repMark = -1;
+        }
+        found.Secure(entry);
+        Undo(entry);
+        Apply(B.Repeated, repBegin);
+        countMark = Mark();
+    };
+    auto leave = [&](int result) {
+        if (!snap)
+            return;
+        if (result > 0)
+            found.Restore();
+        else
+            Undo(entry);
     };
     auto apply = [&]() {
         if (snap && group)
             countState();
         const int rr = ApplyStep(*this, N, P, Back);
         if (snap && group)
-            StoreSubtreeCaptures(repSnap, group);
+            repMark = Mark();
         return rr;
     };
 
@@ -206,7 +299,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     }
 
     int count = N->FLoopMin;
-    int found = 0;
+    int result = 0;
     int end = 0;
     int groupEnd = 0;
     for (;;) {
@@ -236,8 +329,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             end = P;
             groupEnd = d;
             P = d;
-            found = 2;
-        } else if ((last || r == 1) && found != 2 && !(N->FNonGreedy && found == 1)) {
+            result = 2;
+        } else if ((last || r == 1) && result != 2 && !(N->FNonGreedy && result == 1)) {
             // Only the end of the group was reached from here. That must not displace a
             // count that carried the whole pattern, nor end the search for one: (x*y?)x
             // would miss "xx", a group would pass over the alternative that matched for
@@ -245,13 +338,13 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             // first such count, a greedy one the last.
             P = d;
             end = d;
-            found = 1;
+            result = 1;
         } else {
             recorded = false;
             P = d;
         }
         if (recorded && snap)
-            StoreCaptures(foundSnap);
+            found.Take();
         if (N->FNonGreedy && r == 2)
             break;
         // {0} and {0,0} repeat nothing more: only -1 is unbounded.
@@ -264,7 +357,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             // An empty repetition ends the loop; a group did match once more there, so
             // its captures show that last, empty, pass.
             if (snap && isGroup && recorded)
-                StoreSubtreeCaptures(foundSnap, static_cast<TreSubExpr*>(N));
+                found.TakeRange(groupLo, groupHi);
             break;
         }
         ++count;
@@ -274,8 +367,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         P = start;
         return 0;
     }
-    leave(found);
-    if (found > 0) {
+    leave(result);
+    if (result > 0) {
         P = end;
         if (last && groupEnd > 0)
             SetEdge(owner, groupEnd, Back);
@@ -284,57 +377,71 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         if (last)
             SetEdge(owner, 0, Back);
     }
-    return found;
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------
-// Capture snapshots
+// Captures
 
-int TMatcher::SaveCaptures()
+void TMatcher::SetEdges(TreSubExpr* G, int Start, int End)
 {
-    const int at = int(Snapshots.size());
-    for (const TreSubExpr* g : Root->FAllGroups) {
-        Snapshots.push_back(g->FStart);
-        Snapshots.push_back(g->FEnd);
+    if (G->FStart == Start && G->FEnd == End)
+        return;
+    if (TrackCaptures) {
+        B.Trail.push_back({G->FIndex, G->FStart, G->FEnd});
+        Charge(1);
     }
-    return at;
+    G->FStart = Start;
+    G->FEnd = End;
 }
 
-void TMatcher::StoreCaptures(int At)
+void TMatcher::SetEdge(TreSubExpr* G, int Value, bool Back)
 {
-    int* s = Snapshots.data() + At;
-    for (const TreSubExpr* g : Root->FAllGroups) {
-        *s++ = g->FStart;
-        *s++ = g->FEnd;
-    }
+    if (Back)
+        SetEdges(G, Value, G->FEnd);
+    else
+        SetEdges(G, G->FStart, Value);
 }
 
-void TMatcher::StoreSubtreeCaptures(int At, const TreSubExpr* G)
+void TMatcher::Undo(int Mark)
 {
-    int* s = Snapshots.data() + At + 2 * G->FIndex;
+    auto& trail = B.Trail;
     const auto& all = Root->FAllGroups;
-    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
-        *s++ = all[size_t(i)]->FStart;
-        *s++ = all[size_t(i)]->FEnd;
+    while (int(trail.size()) > Mark) {
+        const TCaptureEntry& e = trail.back();
+        TreSubExpr* g = all[size_t(e.Group)];
+        g->FStart = e.Start;
+        g->FEnd = e.End;
+        trail.pop_back();
     }
 }
 
-void TMatcher::RestoreSubtreeCaptures(int At, const TreSubExpr* G) const
+void TMatcher::Collect(int From, std::vector<TCaptureEntry>& Out, int Lo, int Hi)
 {
-    const int* s = Snapshots.data() + At + 2 * G->FIndex;
+    const int top = Mark();
+    if (From >= top || !Charge(top - From))
+        return;
+    if (++B.Stamp == 0) {
+        std::fill(B.Seen.begin(), B.Seen.end(), 0);
+        B.Stamp = 1;
+    }
     const auto& all = Root->FAllGroups;
-    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
-        all[size_t(i)]->FStart = *s++;
-        all[size_t(i)]->FEnd = *s++;
+    for (int i = From; i < top; ++i) {
+        const int g = B.Trail[size_t(i)].Group;
+        if (g < Lo || g >= Hi || B.Seen[size_t(g)] == B.Stamp)
+            continue;
+        B.Seen[size_t(g)] = B.Stamp;
+        const TreSubExpr* group = all[size_t(g)];
+        Out.push_back({g, group->FStart, group->FEnd});
     }
 }
 
-void TMatcher::RestoreCaptures(int At) const
+void TMatcher::Apply(const std::vector<TCaptureEntry>& Arena, size_t Begin)
 {
-    const int* s = Snapshots.data() + At;
-    for (TreSubExpr* g : Root->FAllGroups) {
-        g->FStart = *s++;
-        g->FEnd = *s++;
+    const auto& all = Root->FAllGroups;
+    for (size_t i = Begin; i < Arena.size(); ++i) {
+        const TCaptureEntry e = Arena[i];
+        SetEdges(all[size_t(e.Group)], e.Start, e.End);
     }
 }
 
@@ -351,25 +458,24 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
     const int savedStart = G->FStart;
     const int savedEnd = G->FEnd;
     const int entry = P;
-    if (Back) {
-        G->FEnd = P;
-        G->FStart = 0;
-    } else {
-        G->FStart = P;
-        G->FEnd = 0;
-    }
+    if (Back)
+        SetEdges(G, 0, P);
+    else
+        SetEdges(G, P, 0);
     // Each alternative starts from the captures as they were, and the group leaves
     // behind those of the alternative it took.
     const bool snap = TrackCaptures && G->FList.size() > 1;
-    const int entrySnap = snap ? SaveCaptures() : 0;
-    const int keptSnap = snap ? SaveCaptures() : 0;
+    const int mark = Mark();
+    TKeptState kept(*this, B.Kept, mark);
     int keptStart = savedStart;
     int keptEnd = savedEnd;
     int result = 0;
     for (const auto& b : G->FList) {
         P = entry;
-        if (snap && &b != &G->FList.front())
-            RestoreCaptures(entrySnap);
+        if (snap && &b != &G->FList.front()) {
+            kept.Secure(mark);
+            Undo(mark);
+        }
         TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
         const int r = first ? Proc(first, P, Back) : 1;
         if (Overrun)
@@ -382,17 +488,18 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
             keptEnd = G->FEnd;
             result = r;
             if (snap)
-                StoreCaptures(keptSnap);
+                kept.Take();
         }
         if (r == 2)
             break;
     }
     if (snap) {
-        RestoreCaptures(result > 0 ? keptSnap : entrySnap);
-        DropCaptures(entrySnap);
+        if (result > 0)
+            kept.Restore();
+        else
+            Undo(mark);
     }
-    G->FStart = keptStart;
-    G->FEnd = keptEnd;
+    SetEdges(G, keptStart, keptEnd);
     P = entry;
     if (Overrun)
         return 0;

@@ -43,11 +43,15 @@ inline constexpr const char* TooDeep = "Sub expressions are nested too deeply";
 inline constexpr const char* UnmatchedClose = "Unmatched \")\"";
 inline constexpr const char* NotInZeroWidth = "Back reference or modifiers inside zero-width expression";
 inline constexpr const char* InvalidCharCode = "Invalid character code";
+inline constexpr const char* TooManyGroups = "Too many sub expressions";
 }  // namespace RegExprErrors
 
 // Groups may nest this deep (look-arounds count too). Lexer rules use a handful of
 // levels; the bound keeps the recursive compiler and matcher far from the stack's end.
 inline constexpr int kMaxNesting = 200;
+// Groups one expression may hold (look-arounds count too): far more than any written
+// pattern needs; bounds the tree and the per-group tables a generated one can ask for.
+inline constexpr int kMaxGroups = 4000;
 // Recursion depth of one match (nested node procedures). Each frame is small, but a
 // long chain of quantified atoms recurses once per atom.
 inline constexpr int kMaxMatchDepth = 4000;
@@ -215,7 +219,7 @@ public:
 
     std::vector<TreSubExpr*> FSubExpr;  // entry 0 is the root itself
     // Every group of the tree, numbered or not (look-around bodies and the groups in
-    // them too): the state a match keeps snapshots of.
+    // them too): the captures a match writes and puts back.
     std::vector<TreSubExpr*> FAllGroups;
     TecRegExpr* FRegExpr;
     // First-character filter of forward matches: every alternative must begin with one
@@ -235,6 +239,36 @@ public:
 
 // ---------------------------------------------------------------------------------------
 
+// One group's edges: its place in the root's FAllGroups and its start and end.
+struct TCaptureEntry {
+    int Group;
+    int Start;
+    int End;
+};
+
+// Working memory of matches, kept by the expression between them to spare allocations.
+struct TMatchBuffers {
+    // Every capture write of the match, as the group's edges before it: undoing back to a
+    // mark puts the captures back as they were there. The last match's writes stay until
+    // the next one undoes them, which resets the captures for it.
+    std::vector<TCaptureEntry> Trail;
+    // Capture states that procedures keep aside, as their differences from the state the
+    // procedure started from; stacks, each procedure using the top.
+    std::vector<TCaptureEntry> Kept;
+    std::vector<TCaptureEntry> Repeated;
+    // Per group: the collection that met it last, so a collection lists each group once.
+    std::vector<quint32> Seen;
+    quint32 Stamp = 0;
+
+    void Clear()
+    {
+        Trail.clear();
+        Kept.clear();
+        Repeated.clear();
+        Seen.clear();
+    }
+};
+
 // State of one match run.
 struct TMatcher {
     const QChar* S = nullptr;
@@ -246,28 +280,42 @@ struct TMatcher {
     bool Overrun = false;
     TreRootNode* Root = nullptr;
     // Captures of abandoned paths must not survive: a group that took no part in the
-    // match reports -1. Procedures that try several paths keep snapshots of the
-    // numbered groups here (a stack) and put back the one of the path they report.
+    // match reports -1. With groups besides the root every capture write goes to the
+    // trail, and procedures that try several paths put back the state of the path they
+    // report. Each write and each capture copied costs a step like a node tried, so the
+    // bookkeeping of many groups stays within the budget.
     bool TrackCaptures = false;
-    std::vector<int>& Snapshots;  // the regular expression's own buffer, reused
+    TMatchBuffers& B;
 
-    explicit TMatcher(std::vector<int>& SnapshotBuffer) : Snapshots(SnapshotBuffer) { Snapshots.clear(); }
-
-    int SaveCaptures();                  // pushes a snapshot, returns its offset
-    void StoreCaptures(int At);          // overwrites the snapshot at At
-    // Overwrites only the entries of G and the groups inside it.
-    void StoreSubtreeCaptures(int At, const TreSubExpr* G);
-    void RestoreSubtreeCaptures(int At, const TreSubExpr* G) const;
-    void RestoreCaptures(int At) const;  // puts the snapshot at At back
-    void DropCaptures(int At) { Snapshots.resize(size_t(At)); }
+    explicit TMatcher(TMatchBuffers& Buffers) : B(Buffers) {}
 
     QChar At(int P) const { return S[P - 1]; }  // 1 <= P <= Len
-    bool Tick()
+    // One step; false once the budget is spent (the step that would pass it is not taken).
+    bool Tick() { return Charge(1); }
+    bool Charge(int N)
     {
-        if (++Steps > StepLimit)
+        if (Overrun)
+            return false;
+        if (N > StepLimit - Steps) {
+            Steps = StepLimit + 1;
             Overrun = true;
-        return !Overrun;
+            return false;
+        }
+        Steps += N;
+        return true;
     }
+
+    // --- captures
+    void SetEdges(TreSubExpr* G, int Start, int End);
+    void SetEdge(TreSubExpr* G, int Value, bool Back);
+    int Mark() const { return int(B.Trail.size()); }
+    // Undoes every write after Mark.
+    void Undo(int Mark);
+    // Appends to Out each group written after From whose place lies in [Lo, Hi), once,
+    // with its current edges.
+    void Collect(int From, std::vector<TCaptureEntry>& Out, int Lo, int Hi);
+    // Writes the edges of the entries from Begin of `Arena` on.
+    void Apply(const std::vector<TCaptureEntry>& Arena, size_t Begin);
 
     // The node procedure: N and everything after it, from P.
     int Proc(TRENodeBase* N, int& P, bool Back);
