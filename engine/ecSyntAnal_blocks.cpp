@@ -12,6 +12,14 @@ TTagBlockCondition::~TTagBlockCondition()
     FConditions->OnChange = nullptr;
 }
 
+bool TTagBlockCondition::GetIsInvalid() const
+{
+    for (int i = 0; i < FConditions->Count(); ++i)
+        if (FConditions->Items(i)->MaskRanAway())
+            return true;
+    return false;
+}
+
 int TTagBlockCondition::GetRefOffset() const
 {
     if (FRefToCondEnd)

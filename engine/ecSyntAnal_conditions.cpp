@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 int CompareTags(const QString& a, const QString& b, bool ignoreCase)
@@ -136,6 +138,11 @@ void TSingleTagCondition::SetIgnoreCase(bool Value)
     ReportChange();
 }
 
+bool TSingleTagCondition::MaskRanAway() const
+{
+    return std::any_of(FMasks.begin(), FMasks.end(), [](const TMask& m) { return m.RanAway; });
+}
+
 bool TSingleTagCondition::HasTokenType(int TokenType) const
 {
     if (TokenType < 0)
@@ -192,17 +199,23 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
         if (FMasks.size() != size_t(tags.size())) {
             FMasks.clear();
             for (const QString& tag : tags) {
-                auto mask = std::make_unique<TecRegExpr>();
-                SetDefaultModifiers(mask.get());
-                mask->SetExpression(tag);
+                TMask mask{std::make_unique<TecRegExpr>()};
+                SetDefaultModifiers(mask.Expression.get());
+                mask.Expression->SetExpression(tag);
                 FMasks.push_back(std::move(mask));
             }
         }
         for (size_t i = 0; i < FMasks.size(); ++i) {
-            TecRegExpr* mask = FMasks[i].get();
-            if (mask->IsInvalid())
+            TMask& mask = FMasks[i];
+            if (mask.Expression->IsInvalid())
                 return i == 0 ? result : false;
-            const int length = mask->MatchLength(text, 1);
+            // A mask that ran out of its budget once matches nothing until the condition
+            // changes: it would cost the whole budget on every token it is tried on.
+            if (mask.RanAway)
+                continue;
+            const int length = mask.Expression->MatchLength(text, 1);
+            if (mask.Expression->BudgetExceeded())
+                mask.RanAway = true;
             if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size())
                 return true;
         }

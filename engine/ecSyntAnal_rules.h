@@ -297,7 +297,8 @@ public:
     bool GetIsInvalid() const override;
 
     // Length of the expression's match anchored at the 1-based `Pos`; 0 for none and for
-    // any failure of the expression.
+    // any failure of the expression. Once a match ran out of its step budget, 0 without
+    // trying until the expression is set again.
     int Match(QStringView Source, int Pos);
 
     int TokenType() const { return FTokenType; }
@@ -382,6 +383,9 @@ public:
     void ToggleTokenType(int TokenType);
     bool IsSingleTokenType() const;
     bool IsTokenSetEmpty() const { return FTokenTypes.size() == 1 && FTokenTypes[0] == 0; }
+    // One of the masks ran out of its step budget; it is not tried until the condition
+    // changes.
+    bool MaskRanAway() const;
     int TokenTypeWordCount() const { return int(FTokenTypes.size()); }
 
 protected:
@@ -398,8 +402,12 @@ private:
     std::vector<quint32> FTokenTypes{0};
     bool FIgnoreCase = false;
     bool FNormalizing = false;
-    // Compiled masks of the tags, made on first use.
-    std::vector<std::unique_ptr<TecRegExpr>> FMasks;
+    // Compiled masks of the tags, made on first use; made anew after any change.
+    struct TMask {
+        std::unique_ptr<TecRegExpr> Expression;
+        bool RanAway = false;  // a match ran out of its step budget
+    };
+    std::vector<TMask> FMasks;
 };
 
 class TConditionCollection : public TCollection {
@@ -495,6 +503,8 @@ public:
     ~TTagBlockCondition() override;
 
     QString GetItemBaseName() const override { return QStringLiteral("Tag block rule"); }
+    // A mask of a condition ran out of its step budget.
+    bool GetIsInvalid() const override;
     void Loaded() override;
 
     // The condition match against the first N tokens of `Tags`; on success RefIdx is the
