@@ -13,6 +13,7 @@ TecRegExpr::~TecRegExpr() = default;
 void TecRegExpr::dropTree()
 {
     FProgRoot.reset();
+    FFirstReady = false;
     if (FBuffers)
         FBuffers->Clear();
     FMatchOK = false;
@@ -94,6 +95,7 @@ void TecRegExpr::Compile(const QString& AExpression)
     else
         FProgRoot = std::make_unique<TreRootNode>(this);
     FMatchOK = false;
+    FFirstReady = false;
     // The trail names groups of the tree it was written in.
     if (FBuffers)
         FBuffers->Clear();
@@ -137,10 +139,8 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     const int len = int(std::min<qsizetype>(InputString.size(), INT_MAX - 1));
     // Most positions of a search or a lexer pass fail on their first character: the
     // tests every alternative must start with answer that without a run.
-    if (!Back && !root->FFirstTests.empty()) {
-        if (aPos > len || !root->FirstCharMayMatch(InputString[aPos - 1]))
-            return false;
-    }
+    if (!Back && !root->FFirst.PassesAt(InputString.data(), len, aPos))
+        return false;
 
     if (!FBuffers)
         FBuffers = std::make_unique<TMatchBuffers>();
@@ -160,8 +160,10 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     } else {
         root->FStart = root->FEnd = -1;
     }
+    // The root applied once: a node procedure around it would only turn "reached the
+    // end of the root" into "matched".
     int p = aPos;
-    const int r = m.Proc(root, p, Back);
+    const int r = m.Group(root, p, Back);
     FLastMatchSteps = m.Steps;
     if (m.Overrun) {
         FBudgetExceeded = true;
@@ -204,6 +206,19 @@ void TecRegExpr::TrimBuffers()
         std::vector<TCaptureEntry>().swap(b.Kept);
     if (b.Repeated.capacity() > kKeep)
         std::vector<TCaptureEntry>().swap(b.Repeated);
+}
+
+bool TecRegExpr::CanStartWithSlow(QChar C)
+{
+    if (!Compile(true))
+        return false;
+    const TFirstFilter& first = FProgRoot->FFirst;
+    if (first.Any)
+        FFirstLatin.fill(~quint64(0));
+    else
+        FFirstLatin = first.Latin;
+    FFirstReady = true;
+    return first.Any || first.Accepts(C);
 }
 
 int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)

@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,14 @@ public:
     bool Match(QStringView InputString, int& aPos, bool Back = false);
     // Length of the match at aPos, 0 when there is none.
     int MatchLength(QStringView InputString, int aPos, bool Back = false);
+    // False when no forward match can start with C (it would fail on its first
+    // character) or the expression is invalid; a test without a run.
+    bool CanStartWith(QChar C)
+    {
+        if (FFirstReady && C.unicode() < 256)
+            return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return CanStartWithSlow(C);
+    }
     // The last match ran out of its step budget (or its depth): it was reported as no
     // match although the pattern was not really tried to the end.
     bool BudgetExceeded() const { return FBudgetExceeded; }
@@ -143,6 +152,7 @@ private:
     void dropTree();
     bool usableTree() const;
     void TrimBuffers();
+    bool CanStartWithSlow(QChar C);
 
     std::unique_ptr<TreRootNode> FProgRoot;
     quint16 FModifiers = DefaultModifiers;
@@ -155,6 +165,10 @@ private:
     bool FCompileFailed = false;
     int FStepLimit = DefaultStepLimit;
     int FLastMatchSteps = 0;
+    // The first-character answer for U+0000-U+00FF of the compiled tree (all set when any
+    // character may start a match); valid while FFirstReady.
+    std::array<quint64, 4> FFirstLatin{};
+    bool FFirstReady = false;
     std::unique_ptr<TMatchBuffers> FBuffers;  // made by the first match, kept to spare allocations
 };
 

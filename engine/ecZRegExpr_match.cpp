@@ -149,15 +149,15 @@ bool CharAt(const TMatcher& M, int P, bool Back, QChar& C)
 
 QChar RegUpCase(QChar C)
 {
-    // Ignore-case matching upper-cases every character it compares: one table look-up
-    // instead of a call into the Unicode tables each time.
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<char16_t, 65536>>();
-        for (int c = 0; c < 65536; ++c)
-            (*t)[c] = UpCaseChar(QChar(char16_t(c))).unicode();
+    // Ignore-case matching upper-cases every character it compares: the text of source
+    // code is mostly Latin, answered from a table instead of the Unicode tables.
+    static const auto latin = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
         return t;
     }();
-    return QChar((*table)[C.unicode()]);
+    return C.unicode() < 256 ? QChar(latin[C.unicode()]) : UpCaseChar(C);
 }
 
 bool RegClassTest(char16_t Cls, QChar C)
@@ -228,6 +228,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     TDepth depth(*this);
     if (Overrun)
         return 0;
+    if (N->FRun)
+        return Run(N, start, P, Back);
     const bool isGroup = N->IsGroup();
     const bool last = N->EndsAlternative();
     TreSubExpr* owner = N->FOwner;
@@ -308,17 +310,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         // that of the path that matched.
         if (snap && !(group && r == 2))
             countState();
-        if (last) {
-            // The end of this alternative is also the end of every group that this
-            // group ends in turn: a back-reference tried from here (((a*))\1) reads
-            // the outer group with its end in place.
-            TreSubExpr* g = owner;
-            SetEdge(g, d, Back);
-            while (g->EndsAlternative() && g->FLoopMax == 1) {
-                g = g->FOwner;
-                SetEdge(g, d, Back);
-            }
-        }
+        if (last)
+            SetAlternativeEnd(owner, d, Back);
         // A group's own application already ran the rest of the pattern after it.
         if (!isGroup || r != 2)
             r = Proc(N->FCont, P, Back);
@@ -374,6 +367,149 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             SetEdge(owner, groupEnd, Back);
     } else {
         P = start;
+        if (last)
+            SetEdge(owner, 0, Back);
+    }
+    return result;
+}
+
+void TMatcher::SetAlternativeEnd(TreSubExpr* Owner, int D, bool Back)
+{
+    // A back-reference tried from here (((a*))\1) reads the outer group with its end in
+    // place.
+    TreSubExpr* g = Owner;
+    SetEdge(g, D, Back);
+    while (g->EndsAlternative() && g->FLoopMax == 1) {
+        g = g->FOwner;
+        SetEdge(g, D, Back);
+    }
+}
+
+// A repeated one-character test gives the same result as the node procedure above, with
+// less work. Each count only moves the position by one, so the counts are found by one
+// walk over the characters. A greedy node keeps the largest count from which the rest
+// carried the whole pattern (else the largest that reached the end of its group), so it
+// tries the counts from the largest down and stops at the first such; a lazy node keeps
+// the smallest and tries upwards. Every try starts from the captures as they were at
+// entry, as there. The rest of the alternative is tried only where it can begin:
+// elsewhere it would fail on its first test and leave nothing behind.
+int TMatcher::Run(TRENodeBase* N, int Start, int& P, bool Back)
+{
+    const bool last = N->EndsAlternative();
+    TreSubExpr* owner = N->FOwner;
+    const bool snap = TrackCaptures;
+    const int entry = Mark();
+    TKeptState found(*this, B.Kept, entry);
+    const TFirstFilter* restFirst = Back ? nullptr : N->FRestFirst.get();
+    const int step = Back ? -1 : 1;
+    auto accepts = [&](int p) {
+        const int i = Back ? p - 1 : p;
+        return i >= 1 && i <= Len && N->TestAccepts(At(i));
+    };
+    auto restMayStart = [&](int p) { return !restFirst || restFirst->PassesAt(S, Len, p); };
+
+    int count = 0;
+    int p = Start;
+    for (; count < N->FLoopMin; ++count, p += step) {
+        if (!accepts(p) || !Tick()) {
+            P = Start;
+            return 0;
+        }
+    }
+    const int low = count;
+
+    int result = 0;
+    int end = 0;
+    int groupEnd = 0;
+    // One count: false once the search is over.
+    auto tryCount = [&](int d) {
+        if (snap && Mark() != entry) {
+            found.Secure(entry);
+            Undo(entry);
+        }
+        if (last)
+            SetAlternativeEnd(owner, d, Back);
+        P = d;
+        const int r = Proc(N->FCont, P, Back);
+        if (Overrun)
+            return false;
+        if (r == 2 || ((last || r == 1) && result == 0)) {
+            end = r == 2 ? P : d;
+            if (r == 2)
+                groupEnd = d;
+            result = r == 2 ? 2 : 1;
+            if (snap)
+                found.Take();
+        }
+        return r != 2;
+    };
+
+    // The most counts the budget and the quantifier leave: each count is a step.
+    const int maxCount = N->FLoopMax < 0 ? INT_MAX : N->FLoopMax;
+    if (!N->FNonGreedy) {
+        if (!Back) {
+            // Forwards, the walk needs no bounds but the text's end.
+            const int stop = int(std::min<qint64>(qint64(p) + std::min(maxCount - count, StepLimit - Steps), qint64(Len) + 1));
+            const int from = p;
+            while (p < stop && N->TestAccepts(S[p - 1]))
+                ++p;
+            count += p - from;
+            Charge(p - from);
+            if (p == stop && p <= Len && count < maxCount && N->TestAccepts(S[p - 1]))
+                Tick();  // the budget ran out on this walk
+        } else {
+            while (count < maxCount && accepts(p)) {
+                if (!Tick())
+                    break;
+                p += step;
+                ++count;
+            }
+        }
+        for (int c = count; c >= low && !Overrun; --c) {
+            const int d = Start + step * c;
+            // A count whose rest cannot start here changes nothing (only a node that
+            // does not end its alternative has a filter).
+            if (restMayStart(d) && !tryCount(d))
+                break;
+        }
+    } else {
+        for (;;) {
+            if (restMayStart(p) && !tryCount(p))
+                break;
+            if (count >= maxCount)
+                break;
+            if (!accepts(p) || !Tick())
+                break;
+            p += step;
+            ++count;
+            // Forwards, the counts whose rest cannot start are passed over in one walk.
+            if (restFirst) {
+                const int stop = int(std::min<qint64>(qint64(p) + std::min(maxCount - count, StepLimit - Steps), qint64(Len) + 1));
+                const int from = p;
+                while (p < stop && !restFirst->Accepts(S[p - 1]) && N->TestAccepts(S[p - 1]))
+                    ++p;
+                count += p - from;
+                Charge(p - from);
+            }
+        }
+    }
+
+    if (Overrun) {
+        P = Start;
+        return 0;
+    }
+    if (snap) {
+        if (result > 0)
+            found.Restore();
+        else
+            Undo(entry);
+    }
+    if (result > 0) {
+        P = end;
+        if (last && groupEnd > 0)
+            SetEdge(owner, groupEnd, Back);
+    } else {
+        P = Start;
         if (last)
             SetEdge(owner, 0, Back);
     }
@@ -812,6 +948,6 @@ void TreRootNode::Clear()
     FList.clear();
     FSubExpr.assign(1, this);
     FAllGroups.clear();
-    FFirstTests.clear();
+    FFirst = TFirstFilter();
     FStart = FEnd = -1;
 }

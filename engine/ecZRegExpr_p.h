@@ -61,6 +61,35 @@ QChar RegUpCase(QChar C);
 // The class test of a class letter (w W d D l L s S h H c C g G k K).
 bool RegClassTest(char16_t Cls, QChar C);
 
+class TRENodeBase;
+
+// What the character where a forward match begins must be: one that one of the
+// single-character tests accepts, or the end of the text when Eot is set. Any: no
+// such rule is known (a match may start anywhere, or without consuming anything).
+struct TFirstFilter {
+    bool Any = true;
+    bool Eot = false;
+    std::vector<const TRENodeBase*> Tests;
+    std::array<quint64, 4> Latin{};  // the tests' answer for U+0000-U+00FF
+
+    // Fills Latin once the tests are complete.
+    void Prepare();
+    bool Accepts(QChar C) const
+    {
+        if (C.unicode() < 256)
+            return (Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return AcceptsWide(C);
+    }
+    bool AcceptsWide(QChar C) const;
+    // At the 1-based P of a text of Len characters.
+    bool PassesAt(const QChar* S, int Len, int P) const
+    {
+        if (Any)
+            return true;
+        return P > Len ? Eot : Accepts(S[P - 1]);
+    }
+};
+
 // ---------------------------------------------------------------------------------------
 
 class TRENodeBase {
@@ -97,6 +126,19 @@ public:
     // is a plain single test that the matcher may run in a loop instead of recursing.
     TRENodeBase* FCont = nullptr;
     bool FSimple = false;
+    // A repeated one-character test (FRun): the matcher walks its counts in a loop, and
+    // tries the rest of the alternative only where FRestFirst lets it start.
+    bool FRun = false;
+    std::unique_ptr<TFirstFilter> FRestFirst;
+    // A one-character test's answer for U+0000-U+00FF, filled when the tree is finished:
+    // the run walks its characters without a call each.
+    std::array<quint64, 4> FTestLatin{};
+    bool TestAccepts(QChar C) const
+    {
+        if (C.unicode() < 256)
+            return (FTestLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return AcceptsChar(C);
+    }
 };
 
 class TCharSeqNode final : public TRENodeBase {
@@ -222,19 +264,8 @@ public:
     // them too): the captures a match writes and puts back.
     std::vector<TreSubExpr*> FAllGroups;
     TecRegExpr* FRegExpr;
-    // First-character filter of forward matches: every alternative must begin with one
-    // of these single-character tests applied at least once; empty = no filter.
-    std::vector<const TRENodeBase*> FFirstTests;
-    std::array<quint64, 4> FFirstLatin{};  // their answer for U+0000-U+00FF
-    bool FirstCharMayMatch(QChar C) const
-    {
-        if (C.unicode() < 256)
-            return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
-        for (const TRENodeBase* t : FFirstTests)
-            if (t->AcceptsChar(C))
-                return true;
-        return false;
-    }
+    // What a forward match of the whole pattern must begin with.
+    TFirstFilter FFirst;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -319,12 +350,16 @@ struct TMatcher {
 
     // The node procedure: N and everything after it, from P.
     int Proc(TRENodeBase* N, int& P, bool Back);
+    // The node procedure of a repeated one-character test (FRun), which started at Start.
+    int Run(TRENodeBase* N, int Start, int& P, bool Back);
+    // The end of an alternative at D is also the end of every group that its group ends.
+    void SetAlternativeEnd(TreSubExpr* Owner, int D, bool Back);
     // The group procedure: one application of group G at P.
     int Group(TreSubExpr* G, int& P, bool Back);
 };
 
-// Fills FNext, FCont and FSimple through a finished group (and everything below it),
-// and lists every group met in `All`.
+// Fills FNext, FCont, FSimple and FRun through a finished group (and everything below
+// it), and lists every group met in `All`.
 void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All);
 // Compiles `Expression` into the cleared `Root` with the modifiers; raises ERegExprError.
 void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic);
