@@ -31,6 +31,23 @@ int TTagBlockCondition::GetRefOffset() const
     return 0;
 }
 
+bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastType) const
+{
+    const int count = FConditions->Count();
+    if (count == 0)
+        return true;
+    const TSingleTagCondition* first = FConditions->Items(0);
+    const TTagConditionType type = first->CondType();
+    if (type == tcNotEqual || first->IsTokenSetEmpty())
+        return false;
+    if (type == tcSkip && count > 1 && FConditions->Items(1)->CondType() != tcSkip)
+        return false;
+    const int t = N - 1 - GetRefOffset();
+    if (t < 0 || t >= N || t >= Tags->TagCount())
+        return true;
+    return !first->HasTokenType(t == N - 1 ? LastType : Tags->Tags(t).TokenType());
+}
+
 bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
 {
     const int a = GetRefOffset();

@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -300,6 +301,12 @@ public:
     // any failure of the expression. Once a match ran out of its step budget, 0 without
     // trying until the expression is set again.
     int Match(QStringView Source, int Pos);
+    // False when Match at the 1-based `Pos` gives 0 for sure: the expression cannot start
+    // with the character there, or it is not tried any more; costs no run.
+    bool CanMatchAt(QStringView Source, int Pos)
+    {
+        return !FBudgetExceeded && Pos >= 1 && Pos <= Source.size() && FRegExpr->CanStartWith(Source[Pos - 1]);
+    }
 
     int TokenType() const { return FTokenType; }
     void SetTokenType(int Value) { SetField(FTokenType, Value); }
@@ -393,7 +400,7 @@ protected:
 
 private:
     void NormalizeTags();
-    bool HasTag(const QString& Text) const;
+    bool HasTag(QStringView Text) const;
     void Changing() const;
     void ReportChange();
 
@@ -408,6 +415,10 @@ private:
         bool RanAway = false;  // a match ran out of its step budget
     };
     std::vector<TMask> FMasks;
+    // The first characters (U+0000-U+00FF) of the tags, made on first use; dropped with
+    // the masks.
+    mutable std::array<quint64, 4> FTagFirst{};
+    mutable bool FTagFirstReady = false;
 };
 
 class TConditionCollection : public TCollection {
@@ -512,6 +523,11 @@ public:
     bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
     // How many of the newest tokens the conditions leave out.
     int GetRefOffset() const;
+    // True when Check on the first N tokens fails for sure: the token the first condition
+    // reads is missing or of a type that condition does not take. A test by type alone,
+    // false whenever the first condition does not decide by type. LastType: the type of
+    // token N - 1, which most rules read.
+    bool FailsByTokenType(TLexerClient* Tags, int N, int LastType) const;
 
     TTagBlockType BlockType() const { return FBlockType; }
     // btTagDetect and btLineBreak also reset BlockOffset and the end rule.
