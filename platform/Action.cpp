@@ -22,6 +22,7 @@ struct IdleUpdates {
     std::optional<qint64> lastPass;
     int passes = 0;
     bool running = false;
+    bool again = false;
     QPointer<QObject> hooks;  // lives with the application; holds the connections
     QPointer<QTimer> wake;
 };
@@ -346,9 +347,12 @@ QList<TShortCutConflict> TActionList::FindConflicts(const QList<TActionList*>& O
 void TActionList::UpdateAll()
 {
     IdleUpdates& idle = IdleState();
-    // An update that moves the focus asks for another pass from inside this one.
-    if (idle.running)
+    // An update that moves the focus asks for a pass from inside this one: the next drain
+    // runs it.
+    if (idle.running) {
+        idle.again = true;
         return;
+    }
     idle.running = true;
     idle.lastPass = Now();
     ++idle.passes;
@@ -359,6 +363,10 @@ void TActionList::UpdateAll()
         if (list)
             list->UpdateActions();
     idle.running = false;
+    if (idle.again) {
+        idle.again = false;
+        idle.lastPass.reset();
+    }
 }
 
 void TActionList::Idle()

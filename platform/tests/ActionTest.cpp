@@ -4,6 +4,7 @@
 #include "platform/Action.h"
 #include "platform/Exception.h"
 #include "platform/ExceptionReport.h"
+#include "platform/Reflection.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -98,6 +99,10 @@ TEST_F(ActionTest, StateReachesMenuAndToolButtonOnlyWhenItChanges)
     EXPECT_FALSE(action->Action()->isCheckable());  // no room for a mark it never shows
 
     EXPECT_EQ(action->Action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Published like any component's properties, defaults included.
+    EXPECT_EQ(GetPropValue(action, u"ShortCut").toInt(), 0x4053);
+    EXPECT_FALSE(IsDefaultPropValue(action, *GetPropInfo(action, u"Enabled")));
+    EXPECT_TRUE(IsDefaultPropValue(action, *GetPropInfo(action, u"ImageIndex")));
     action->SetHint(QStringLiteral("Zapisz|Zapisuje bieżący dokument"));
     EXPECT_EQ(action->Action()->toolTip(), QStringLiteral("Zapisz"));
     EXPECT_EQ(action->Action()->statusTip(), QStringLiteral("Zapisuje bieżący dokument"));
@@ -146,6 +151,18 @@ TEST_F(ActionTest, IdleUpdatesAreCoalescedAndEndWhenNothingHappens)
     // A pass that changes nothing leaves nothing behind that would wake the loop again.
     QCoreApplication::processEvents();
     EXPECT_FALSE(TActionList::IdleWakePending());
+
+    // A focus change during a pass (an update that moves the focus) is not lost: the next
+    // drain runs a pass at once.
+    bool moveFocus = true;
+    (new TAction(&list))->OnUpdate = [&](TAction*) {
+        if (std::exchange(moveFocus, false))
+            TActionList::UpdateAll();
+    };
+    Pass();
+    const int afterMove = TActionList::UpdatePasses();
+    TActionList::Idle();
+    EXPECT_EQ(TActionList::UpdatePasses(), afterMove + 1);
 }
 
 TEST_F(ActionTest, ListUpdateComesFirstAndMayTakeTheAction)
