@@ -469,3 +469,44 @@ TEST_F(ActionTest, WhichKeyPressWins)
     EXPECT_EQ(multiReplace.runs, 1);
     EXPECT_EQ(documentReplace.runs, 1);
 }
+
+// What a menu of actions looks like: captions with accelerators, shortcut texts, check
+// marks and a disabled item. With TALDRIX_SCREENSHOT_DIR set the picture is saved there
+// (actions-menu.png) for a look by eye.
+TEST_F(ActionTest, MenuShowsCaptionsShortcutsAndStates)
+{
+    TActionList list;
+    const struct {
+        const char* caption;
+        TShortCut key;
+        bool enabled;
+        bool checked;
+    } items[] = {
+        {"&Zapisz", 0x4053, true, false},
+        {"Zwi\u0144 najbli\u017csz\u0105 ga\u0142\u0105\u017a", 0x40BB, true, false},
+        {"Prze\u0142\u0105cz zak\u0142adk\u0119 &1", 0x6031, true, true},
+        {"&Cofnij", 0x8008, false, false},
+        {"Powi\u0119ksz", 0x406B, true, false},
+    };
+    QMenu menu;
+    for (const auto& item : items) {
+        auto* action = new TAction(&list);
+        action->SetCaption(QString::fromUtf8(item.caption));
+        action->SetShortCut(item.key);
+        action->SetEnabled(item.enabled);
+        action->SetChecked(item.checked);
+        menu.addAction(action->Action());
+    }
+    const QStringList shortcuts = [&] {
+        QStringList texts;
+        for (QAction* a : menu.actions())
+            texts << a->shortcut().toString(QKeySequence::NativeText);
+        return texts;
+    }();
+    EXPECT_EQ(shortcuts, (QStringList{"Ctrl+S", "Ctrl+=", "Ctrl+Shift+1", "Alt+Backspace", "Ctrl+Num++"}));
+    menu.adjustSize();
+    const QPixmap picture = menu.grab();
+    EXPECT_GT(picture.width(), 200);
+    if (const QString dir = qEnvironmentVariable("TALDRIX_SCREENSHOT_DIR"); !dir.isEmpty())
+        EXPECT_TRUE(picture.save(dir + QStringLiteral("/actions-menu.png")));
+}
