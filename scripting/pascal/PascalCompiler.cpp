@@ -188,6 +188,12 @@ private:
     }
 
     // Declarations.
+    void Declare(const PascalType& type, SynPos pos)
+    {
+        FCompiler.FDeclaredCells += type.Cells;
+        if (FCompiler.FDeclaredCells > kMaxDeclaredCells)
+            Fail(pos, QStringLiteral("Too much data declared"));
+    }
     void BindDeclarations(SynDeclList& decls, bool interfacePart);
     void DeclareSymbol(SynPos pos, const QString& folded, const QString& name, PSymbol sym, bool exported);
     void DeclareLocal(SynPos pos, const QString& folded, const QString& name, LocalSym sym);
@@ -242,8 +248,13 @@ void PascalCompiler::UnitBinder::Bind(SynUnit& syn)
     for (const auto& r : FUnit.Routines)
         if (!r->HasBody)
             Fail({r->Line, r->Column}, QStringLiteral("Unsatisfied forward or external declaration '%1'").arg(r->Name));
-    for (auto& [routine, synRoutine] : FBodies)
+    for (auto& [routine, synRoutine] : FBodies) {
         BindRoutineBody(*routine, *synRoutine);
+        for (const PascalTypeRef& t : routine->SlotTypes) {
+            Declare(*t, {routine->Line, routine->Column});
+            routine->SlotDefaults.push_back(t->Default());
+        }
+    }
     if (syn.Init) {
         auto init = std::make_unique<PRoutine>();
         init->Name = FUnit.Name;
@@ -259,6 +270,10 @@ void PascalCompiler::UnitBinder::Bind(SynUnit& syn)
         FCtx = &ctx;
         init->Body = BindStmt(*syn.Init);
         FCtx = nullptr;
+        for (const PascalTypeRef& t : init->SlotTypes) {
+            Declare(*t, syn.Init->Pos);
+            init->SlotDefaults.push_back(t->Default());
+        }
         FUnit.Init = std::move(init);
     }
 }
@@ -312,6 +327,7 @@ void PascalCompiler::UnitBinder::BindDeclarations(SynDeclList& decls, bool expor
             PSymbol sym;
             sym.K = PSymbol::Kind::Global;
             sym.Type = ResolveType(*d.Type);
+            Declare(*sym.Type, d.Pos);
             PascalValue v = sym.Type->Default();
             if (d.Value) {
                 try {
@@ -488,6 +504,7 @@ PascalTypeRef PascalCompiler::UnitBinder::ResolveType(const SynType& type, const
         auto rec = std::make_shared<PascalRecordType>();
         rec->Name = declaredName.isEmpty() ? QStringLiteral("record") : declaredName;
         QSet<QString> seen;
+        qint64 cells = 1;
         for (const auto& f : type.Fields) {
             if (seen.contains(f.Folded))
                 Fail(f.Pos, QStringLiteral("Identifier redeclared '%1'").arg(f.Name));
@@ -495,9 +512,13 @@ PascalTypeRef PascalCompiler::UnitBinder::ResolveType(const SynType& type, const
             rec->FieldNames.push_back(f.Name);
             rec->FoldedNames.push_back(f.Folded);
             rec->FieldTypes.push_back(ResolveType(*f.Type));
+            cells += rec->FieldTypes.back()->Cells;
+            if (cells > kMaxTypeCells)
+                Fail(type.Pos, QStringLiteral("Data type too large"));
         }
         auto t = std::make_shared<PascalType>(PascalType::Kind::Record, rec->Name);
         t->RecordType = std::move(rec);
+        t->Cells = cells;
         return t;
     }
     case SynType::Kind::Array: {
@@ -509,21 +530,21 @@ PascalTypeRef PascalCompiler::UnitBinder::ResolveType(const SynType& type, const
             return t;
         }
         // array[a..b, c..d] of T is array[a..b] of array[c..d] of T.
-        qint64 total = 1;
         for (auto it = type.Bounds.rbegin(); it != type.Bounds.rend(); ++it) {
             const qint64 low = ConstOrdinal(*it->first);
             const qint64 high = ConstOrdinal(*it->second);
             if (high < low)
                 Fail(it->second->Pos, QStringLiteral("High bound is less than low bound"));
             const qint64 count = high - low + 1;
-            if (count <= 0 || count > kMaxStaticArray || total > kMaxStaticArray / count)
+            if (count <= 0 || count > kMaxTypeCells || element->Cells > (kMaxTypeCells - 1) / count)
                 Fail(type.Pos, QStringLiteral("Data type too large"));
-            total *= count;
+            const qint64 cells = 1 + count * element->Cells;
             auto t = std::make_shared<PascalType>(PascalType::Kind::StaticArray,
                                                   declaredName.isEmpty() ? QStringLiteral("array") : declaredName);
             t->Low = low;
             t->High = high;
             t->Element = element;
+            t->Cells = cells;
             element = std::move(t);
         }
         return element;

@@ -16,8 +16,10 @@ public:
     // Units used through each other deeper than this are refused (the chain would otherwise
     // recurse without bound).
     static constexpr int kMaxUnitDepth = 64;
-    // Elements of one static array type.
-    static constexpr qint64 kMaxStaticArray = 1 << 24;
+    // Values one type may start with, and all variables of a program together: declared data
+    // is made at compile time, so a text could otherwise ask for any amount of memory.
+    static constexpr qint64 kMaxTypeCells = 1 << 22;
+    static constexpr qint64 kMaxDeclaredCells = 1 << 24;
 
     PascalCompiler(PascalAdapter* adapter, UnitSource unitSource);
     ~PascalCompiler();
@@ -36,4 +38,5 @@ private:
     std::unique_ptr<PascalProgram> FProgram;
     QHash<QString, const PascalUnit*> FDone;
     std::vector<QString> FInProgress;  // names, outermost first: the chain a cycle is named by
+    qint64 FDeclaredCells = 0;
 };

@@ -7,14 +7,16 @@
 
 // Texts and arrays past these sizes stop the run (PascalAbort) instead of growing on.
 struct PascalSizeCaps {
-    qsizetype MaxString = qsizetype(1) << 27;
-    qint64 MaxArray = qint64(1) << 24;
+    qsizetype MaxString = qsizetype(1) << 26;
+    qint64 MaxArray = qint64(1) << 22;
 };
 
 // Thrown past every script handler: a limit was reached or the run was cancelled.
 struct PascalAbort {
     int Reason;  // a PascalRunError::Reason
     QString Message;
+    QString UnitName;  // where the run was stopped
+    int Line = 0;
 };
 
 PascalValue PascalIntrinsicValue(PascalIntrinsic id, std::vector<PascalValue>& args, const PascalSizeCaps& caps);

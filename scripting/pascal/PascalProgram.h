@@ -27,6 +27,7 @@ struct PRoutine {
     int ResultSlot = -1;
     // Slots after the parameters (Result, locals, hidden ones) and their first values.
     std::vector<PascalTypeRef> SlotTypes;
+    std::vector<PascalValue> SlotDefaults;  // SlotTypes' first values, made once
     int FrameSize = 0;
     PNodePtr Body;
     int EndLine = 0;

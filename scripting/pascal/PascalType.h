@@ -32,6 +32,7 @@ public:
     std::shared_ptr<const PascalType> Element;            // arrays; null: any value
     qint64 Low = 0;                                       // StaticArray
     qint64 High = -1;
+    qint64 Cells = 1;  // values a variable of this type starts with (records and static arrays hold many)
 
     PascalValue Default() const;
     // The value as a variable of this type holds it; raises EConvertError / EInvalidCast.

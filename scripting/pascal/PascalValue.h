@@ -68,7 +68,7 @@ struct PascalRecordType {
     QString Name;
     std::vector<QString> FieldNames;   // as declared
     std::vector<QString> FoldedNames;  // lower case, for lookups
-    // Initial field values (typed defaults) for script records; empty for the program's.
+    // Field types: what a field converts to and starts as; empty when the program gives none.
     std::vector<std::shared_ptr<const class PascalType>> FieldTypes;
     int FieldIndex(QStringView folded) const;
 };
@@ -88,8 +88,26 @@ struct PascalArrayData {
 class PascalValue {
 public:
     PascalValue() noexcept : FKind(PascalKind::Empty), FIntType(PascalIntType::Int32), FInt(0) {}
-    PascalValue(const PascalValue& other) { CopyFrom(other); }
-    PascalValue(PascalValue&& other) noexcept { MoveFrom(std::move(other)); }
+    PascalValue(const PascalValue& other)
+    {
+        if (other.IsTrivial()) {
+            FKind = other.FKind;
+            FIntType = other.FIntType;
+            FInt = other.FInt;
+        } else {
+            CopyFrom(other);
+        }
+    }
+    PascalValue(PascalValue&& other) noexcept
+    {
+        if (other.IsTrivial()) {
+            FKind = other.FKind;
+            FIntType = other.FIntType;
+            FInt = other.FInt;
+        } else {
+            MoveFrom(std::move(other));
+        }
+    }
     PascalValue& operator=(const PascalValue& other)
     {
         if (this != &other) {
@@ -109,9 +127,22 @@ public:
     {
         if (this != &other) {
             Destroy();
-            MoveFrom(std::move(other));
+            if (other.IsTrivial()) {
+                FKind = other.FKind;
+                FIntType = other.FIntType;
+                FInt = other.FInt;
+            } else {
+                MoveFrom(std::move(other));
+            }
         }
         return *this;
+    }
+    // Back to Empty, releasing what the value held.
+    void Clear() noexcept
+    {
+        if (!IsTrivial())
+            DestroySlow();
+        FKind = PascalKind::Empty;
     }
     ~PascalValue() { Destroy(); }
 

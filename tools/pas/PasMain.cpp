@@ -1,7 +1,10 @@
 // taldrix-pas FILE [--check] [--time]
-// Compiles a Pascal script the way the program's interpreter does; units it uses are read
-// from NAME.pas beside it. --check compiles only; --time prints the compile time on stderr.
-// Exit status: 0 fine, 1 a compile error (printed), 2 bad usage or an unreadable file.
+// Compiles and runs a Pascal script the way the program's interpreter does; units it uses are
+// read from NAME.pas beside it. The script prints through the host names Write and WriteLn.
+// The run has a statement hook (doing nothing but the pump test a host makes) and limits on:
+// 10^10 steps, 10 minutes, the default recursion and size caps.
+// --check compiles only; --time prints the compile time on stderr.
+// Exit status: 0 fine, 1 a compile or run error (printed), 2 bad usage or an unreadable file.
 
 #include "scripting/pascal/PascalInterpreter.h"
 
@@ -50,8 +53,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (file.isEmpty() || !check) {
-        std::fprintf(stderr, "usage: taldrix-pas FILE --check [--time]\n");
+    if (file.isEmpty()) {
+        std::fprintf(stderr, "usage: taldrix-pas FILE [--check] [--time]\n");
         return 2;
     }
     QString source;
@@ -80,5 +83,38 @@ int main(int argc, char** argv)
     }
     if (time)
         Print(stderr, QStringLiteral("compile: %1 ms\n").arg(timer.nsecsElapsed() / 1e6, 0, 'f', 2));
+    if (check)
+        return 0;
+
+    interp.OnGetValue = [](const QString& name, PascalArgs& args, PascalValue&, bool& done) {
+        const QString folded = name.toLower();
+        if (folded != u"writeln" && folded != u"write")
+            return;
+        QString line;
+        for (const PascalValue& v : args.Values)
+            line += v.ToString();
+        if (folded == u"writeln")
+            line += u'\n';
+        Print(stdout, line);
+        done = true;
+    };
+    qint64 pumps = 0;
+    interp.OnStatement = [&pumps](PascalStatementEvent& event) {
+        if (event.PumpDue)
+            ++pumps;
+    };
+    PascalLimits limits;
+    limits.MaxSteps = 10000000000LL;
+    limits.TimeLimitMs = 10 * 60 * 1000;
+    interp.SetLimits(limits);
+    try {
+        interp.Run();
+    } catch (const PascalRunError& e) {
+        std::fflush(stdout);
+        Print(stderr, QStringLiteral("%1 (%2 in unit '%3' on line %4)\n")
+                          .arg(e.Message(), e.ClassName().isEmpty() ? QStringLiteral("stopped") : e.ClassName(), e.UnitName())
+                          .arg(e.Line()));
+        return 1;
+    }
     return 0;
 }

@@ -207,6 +207,7 @@ TEST(PascalParse, BadInputFailsWithItsLine)
         {"procedure A(x: Integer); forward;\nprocedure A(x, y: Integer); begin end;", 2, "Declaration of 'A' differs"},
         {"type T = array[5..1] of Integer;", 1, "High bound is less than low bound"},
         {"var a: array[0..100000000] of Integer;", 1, "Data type too large"},
+        {"type R = record\n  a, b: array[0..3000000] of Integer;\nend;", 1, "Data type too large"},
         {"var x: Integer;\nbegin\n  try x := 1; except on E: ENoSuchClass do ; end;\nend.", 3, "Undeclared identifier 'ENoSuchClass'"},
         {"var x: Integer;\nbegin\n  x := Integer;\nend.", 3, "Expression expected but type 'Integer' found"},
         {"procedure P; begin end;\nvar x: Integer;\nbegin\n  x := P;\nend.", 4, "Procedure 'P' has no value"},
