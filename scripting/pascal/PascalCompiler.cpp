@@ -250,6 +250,9 @@ void PascalCompiler::UnitBinder::Bind(SynUnit& syn)
             Fail({r->Line, r->Column}, QStringLiteral("Unsatisfied forward or external declaration '%1'").arg(r->Name));
     for (auto& [routine, synRoutine] : FBodies) {
         BindRoutineBody(*routine, *synRoutine);
+        // The syntax of a bound body is not needed again; a long unit keeps less at its peak.
+        synRoutine->Body.reset();
+        synRoutine->Locals.clear();
         for (const PascalTypeRef& t : routine->SlotTypes) {
             Declare(*t, {routine->Line, routine->Column});
             routine->SlotDefaults.push_back(t->Default());
@@ -1273,12 +1276,12 @@ PNodePtr PascalCompiler::UnitBinder::BindFor(const SynStmt& s)
     auto n = Make<PFor>(s.Pos);
     const SynExpr& v = *s.Target;
     const Found f = Lookup(v.Folded);
-    const bool local = f.K == Found::Kind::Local && f.Local.K == LocalSym::Kind::Slot && !f.Local.ReadOnly;
+    const bool local = f.K == Found::Kind::Local && f.Local.K == LocalSym::Kind::Slot && !f.Local.ReadOnly && !f.Local.ByRef;
     const bool global = f.K == Found::Kind::Symbol && f.Symbol.K == PSymbol::Kind::Global;
     if (f.K == Found::Kind::None)
         Fail(v.Pos, QStringLiteral("Undeclared identifier '%1'").arg(v.Name));
     if (!local && !global)
-        Fail(v.Pos, QStringLiteral("For loop control variable must be a variable"));
+        Fail(v.Pos, QStringLiteral("For loop control variable must be a simple variable"));
     const PascalTypeRef& type = local ? f.Local.Type : f.Symbol.Type;
     if (type->K != PascalType::Kind::Integer && type->K != PascalType::Kind::Variant
         && type->K != PascalType::Kind::String && type->K != PascalType::Kind::Boolean)

@@ -215,13 +215,14 @@ TEST(PascalParse, BadInputFailsWithItsLine)
         {"var x: Integer;\nbegin\n  x(1);\nend.", 3, "'x' is not a routine"},
         {"begin\n  x := 1 = 2 = 3;\nend.", 2, "Operator or ';' expected"},
         {"begin\n  1 := 2;\nend.", 2, "Left side cannot be assigned to"},
+        {"procedure P(var i: Integer);\nbegin\n  for i := 1 to 2 do ;\nend;", 3, "For loop control variable must be a simple variable"},
         {"function F: Integer;\nbegin end;\nvar i: Integer;\nbegin\n  for i := 1 to 2 do F := 1;\nend.", 5, "Left side cannot be assigned to"},
     });
 }
 
 TEST(PascalParse, ScriptTemplateAndSnippetWrapperCompile)
 {
-    // The four pieces of the script template, each added as a line.
+    // The script template as the document window adds it: four lines, some holding breaks.
     const QString scriptTemplate = QStringList{
         QStringLiteral("unit test;\r\n\r\nprocedure Main;"),
         QStringLiteral("var S : String;\r\nbegin\r\n  S:=ActiveEditor.Text;"),
