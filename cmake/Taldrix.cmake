@@ -25,7 +25,9 @@ function(taldrix_test name)
   cmake_parse_arguments(A "" "" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE taldrix_testmain ${A_LIBS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  # One header image for all tests, built with the shared main: a copy per test target
+  # made a fifth of a cold build and gigabytes of build folder and cache.
+  target_precompile_headers(${name} REUSE_FROM taldrix_testmain)
   taldrix_label_targets(${name} "${A_LABELS}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
