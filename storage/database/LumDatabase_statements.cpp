@@ -511,11 +511,13 @@ void TLumDatabase::Commit()
         }
         fLastQueryTime = elapsedSince(start);
     }
-    Log(QStringLiteral("COMMIT"), fLastQueryTime);
     if (!failure.isNull()) {
+        // The log must not show a commit that did not happen: what it undid is lost work.
+        Log(QStringLiteral("***ERROR: COMMIT [") + failure + QStringLiteral("]"), fLastQueryTime);
         fQueriesCache.Clear();
         throw EDatabaseError(failure);
     }
+    Log(QStringLiteral("COMMIT"), fLastQueryTime);
     Trigger(QStringLiteral("commit"), opCommit, QString(), 0, QStringLiteral("id"), false);
 }
 

@@ -477,9 +477,14 @@ QString AddSlashes(TEngine engine, const QString& S)
 
 QString QuoteValue(TEngine engine, const QString& S, const QString& fType)
 {
-    if (fType == QLatin1String("varchar"))
-        return u'\'' + AddSlashes(engine, S) + u'\'';
-    return S;
+    // Bare only what cannot change the statement: a plain number for a column that is not
+    // text, or NULL. Anything else is a literal, whatever type the caller names.
+    static const QRegularExpression plainNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    if (fType != QLatin1String("varchar") &&
+        (plainNumber.match(S).hasMatch() || S.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
+        return S;
+    return u'\'' + AddSlashes(engine, S) + u'\'';
 }
 
 QString AddDate(TEngine engine, TDateTime value)

@@ -91,6 +91,8 @@ TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& 
 // ---- literals (for texts callers build and for the log) ----
 // Every "'" doubled; a backslash doubled only where the engine reads it as an escape (MySQL).
 QString AddSlashes(TEngine engine, const QString& S);
+// A value as a literal: quoted unless `fType` is not "varchar" and the value is a plain
+// number or NULL, so no value can change what the statement does.
 QString QuoteValue(TEngine engine, const QString& S, const QString& fType);
 QString AddDate(TEngine engine, TDateTime value);
 QString AddDateTime(TEngine engine, TDateTime value);

@@ -251,7 +251,28 @@ TEST(Dialect, TextLiteralsFollowEachEngine)
     EXPECT_EQ(AddSlashes(TEngine::MSSQL, s), u"O''Brien \\ x"_qs);
     EXPECT_EQ(AddSlashes(TEngine::Firebird, s), u"O''Brien \\ x"_qs);
     EXPECT_EQ(QuoteValue(TEngine::SQLite, u"a'b"_qs, u"varchar"_qs), u"'a''b'"_qs);
-    EXPECT_EQ(QuoteValue(TEngine::SQLite, u"12"_qs, u"int"_qs), u"12"_qs);
+    // Whatever the type, a value that is not a plain number stays a literal.
+    const struct {
+        const char* value;
+        const char* type;
+        const char* literal;
+    } quoted[] = {
+        {"12", "int", "12"},
+        {"-3.5e2", "double", "-3.5e2"},
+        {"NULL", "int", "NULL"},
+        {"12", "varchar", "'12'"},
+        {"1 OR 1=1", "int", "'1 OR 1=1'"},
+        {"0; DROP TABLE t", "int", "'0; DROP TABLE t'"},
+        {"1'--", "decimal", "'1''--'"},
+        {"12\n", "int", "'12\n'"},
+        {"\xD9\xA1\xD9\xA2", "int", "'\xD9\xA1\xD9\xA2'"},  // digits of another script
+        {"", "int", "''"},
+        {"now()", "datetime", "'now()'"},
+    };
+    for (const auto& q : quoted)
+        EXPECT_EQ(QuoteValue(TEngine::MySQL, QString::fromUtf8(q.value), QString::fromUtf8(q.type)),
+                  QString::fromUtf8(q.literal))
+            << q.value;
     EXPECT_EQ(IdentifierForSql(TEngine::MySQL, u"tx_mru"_qs), u"tx_mru"_qs);
     EXPECT_EQ(IdentifierForSql(TEngine::MySQL, u"a`b"_qs), u"`a``b`"_qs);
     EXPECT_EQ(IdentifierForSql(TEngine::MSSQL, u"x]; DROP TABLE t"_qs), u"[x]]; DROP TABLE t]"_qs);
