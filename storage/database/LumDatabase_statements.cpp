@@ -190,11 +190,28 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         return 0;
 
     TSqlText stmt{text, Params};
+    bool ownTransaction = false;
     if (kind.code == opAlterTable) {
-        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable);
+        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable, serverMajorVersion());
+        if (!alter.refusal.isEmpty()) {
+            Log(QStringLiteral("***ERROR: ") + logText(text, Params) + QStringLiteral(" [") + alter.refusal +
+                    QStringLiteral("]"),
+                0);
+            throw EDatabaseError(alter.refusal);
+        }
         const QString table = fLastTable;
-        for (const TSqlText& before : alter.before)
-            ExecSQL(before.text, before.params, KeyColumn);
+        if (!alter.before.isEmpty()) {
+            BeginTransaction();
+            ownTransaction = true;
+            try {
+                for (const TSqlText& before : alter.before)
+                    ExecSQL(before.text, before.params, KeyColumn);
+            } catch (const EDatabaseError&) {
+                fLastTable = table;
+                rollbackQuietly();
+                throw;
+            }
+        }
         fLastTable = table;
         stmt = alter.statement;
         if (stmt.params.isEmpty())
@@ -229,10 +246,15 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         }
     }
     if (failure.isNull()) {
+        // The change is announced once it holds: after the commit of its own transaction.
+        if (ownTransaction)
+            Commit();
         Trigger(lowered, kind.code, fLastTable, result, QStringLiteral("id"), false);
         return result;
     }
     Log(QStringLiteral("***ERROR: ") + shown + QStringLiteral(" [") + failure + QStringLiteral("]"), fLastQueryTime);
+    if (ownTransaction)
+        rollbackQuietly();
     // A changing statement is never run twice: an INSERT could land twice, and inside a
     // transaction the repeat would run outside it. A lost server connection is opened
     // again for the next statement.
@@ -446,6 +468,34 @@ void TLumDatabase::platformRollback()
     fPlatformTransaction = false;
     if (!ok)
         throw EDatabaseError(errorText(fConn.lastError()));
+}
+
+void TLumDatabase::rollbackQuietly()
+{
+    try {
+        Rollback();
+    } catch (const EDatabaseError&) {
+        // The error that made us roll back is the one to report; a connection that cannot
+        // even roll back has ended the transaction on the server.
+    }
+}
+
+int TLumDatabase::serverMajorVersion()
+{
+    if (!fServerMajorVersion) {
+        const QString query = ServerVersionQuery(fEngine);
+        int major = 0;
+        if (!query.isEmpty()) {
+            try {
+                major = MajorVersion(GetValueS(query, QString()));
+            } catch (const EDatabaseError&) {
+                // Unknown: the rewrite then takes the form of the older servers, which a newer
+                // one refuses as a whole.
+            }
+        }
+        fServerMajorVersion = major;
+    }
+    return *fServerMajorVersion;
 }
 
 bool TLumDatabase::InTransaction() const { return hasConnection() && platformInTransaction(); }

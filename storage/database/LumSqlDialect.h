@@ -54,12 +54,21 @@ struct TSqlText {
     QVariantList params;
 };
 
-// ALTER TABLE for the engine; `before` runs first (the Firebird rename needs two statements).
+// ALTER TABLE for the engine. `before` runs first, and the statement with it in one
+// transaction: the Firebird rename is two catalogue updates that must not stop half-way.
+// `refusal` says why the engine cannot do what is asked; nothing is run then.
 struct TAlterRewrite {
     TSqlText statement;
     QList<TSqlText> before;
+    QString refusal;
 };
-TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table);
+// `serverMajorVersion`: the server's major version (Firebird), 0 when not known.
+TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table, int serverMajorVersion = 0);
+
+// The query whose one value is the server's version text; empty where no rewrite needs it.
+QString ServerVersionQuery(TEngine engine);
+// The major number of a version text ("3.0.11", "WI-V2.5.9.27139"); 0 when it names none.
+int MajorVersion(const QString& versionText);
 
 // A query for the engine: DESCRIBE, SHOW TABLES and row limits. `skipRows` leading rows
 // are to be skipped by the cursor (SQL Server pages with TOP only).

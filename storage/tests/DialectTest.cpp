@@ -219,6 +219,33 @@ TEST(Dialect, AlterTableByEngine)
               u"UPDATE RDB$RELATIONS SET RDB$RELATION_NAME='U' WHERE RDB$RELATION_NAME='T'"_qs);
     EXPECT_EQ(RenderForLog(TEngine::Firebird, fb.statement.text, fb.statement.params),
               u"UPDATE RDB$RELATION_FIELDS SET RDB$RELATION_NAME='U' WHERE RDB$RELATION_NAME='T' and RDB$SYSTEM_FLAG=0"_qs);
+    EXPECT_TRUE(fb.refusal.isEmpty());
+    EXPECT_EQ(RewriteAlter(TEngine::Firebird, u"ALTER TABLE t RENAME TO u"_qs, u"t"_qs, 2).before.size(), 1);
+}
+
+TEST(Dialect, FirebirdFromVersionThreeRefusesARenameInsteadOfDoingHalf)
+{
+    for (int version : {3, 4, 5}) {
+        const TAlterRewrite r = RewriteAlter(TEngine::Firebird, u"ALTER TABLE t RENAME TO u"_qs, u"t"_qs, version);
+        EXPECT_TRUE(r.before.isEmpty());
+        EXPECT_TRUE(r.statement.text.isEmpty());
+        EXPECT_TRUE(r.refusal.contains(u"not supported"_qs)) << r.refusal.toStdString();
+    }
+    // Other changes of a table are the server's own statements and stay allowed.
+    const TAlterRewrite add = RewriteAlter(TEngine::Firebird, u"ALTER TABLE t ADD x double"_qs, u"t"_qs, 4);
+    EXPECT_EQ(add.statement.text, u"ALTER TABLE t ADD x double precision"_qs);
+    EXPECT_TRUE(add.refusal.isEmpty());
+
+    EXPECT_EQ(ServerVersionQuery(TEngine::Firebird),
+              u"SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb$database"_qs);
+    EXPECT_TRUE(ServerVersionQuery(TEngine::SQLite).isEmpty());
+    const struct {
+        const char* text;
+        int major;
+    } versions[] = {{"3.0.11", 3}, {"2.5.9", 2}, {"WI-V2.5.9.27139 Firebird 2.5", 2}, {"LI-V4.0.2.2816", 4},
+                    {"10.1", 10}, {"", 0}, {"unknown", 0}};
+    for (const auto& v : versions)
+        EXPECT_EQ(MajorVersion(QString::fromUtf8(v.text)), v.major) << v.text;
 }
 
 TEST(Dialect, InsertKeyIsReadInTheSameStatement)
