@@ -146,6 +146,8 @@ public:
     // desktop's handler; nothing else is opened and nothing is run.
     static void Execute(const QString& S);
     static void OpenURL(const QString& S);
+    // Asks the user for a folder in a dialog opened at ADir: True with the folder in ADir,
+    // or False with ADir unchanged when he cancels.
     static bool SelectDirectory(const QString& ATitle, QString& ADir);
 
     // ---- streams, scramble, misc ----

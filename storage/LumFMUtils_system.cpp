@@ -4,6 +4,8 @@
 #include "storage/LumFMUtilsOpen.h"
 #include "storage/LumInlineUtils.h"
 
+#include "platform/FolderPrompt.h"
+
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
@@ -88,7 +90,14 @@ void TLumFMUtils::Execute(const QString& S)
 
 void TLumFMUtils::OpenURL(const QString& S) { Execute(S); }
 
-bool TLumFMUtils::SelectDirectory(const QString& /*ATitle*/, QString& /*ADir*/) { return false; }
+bool TLumFMUtils::SelectDirectory(const QString& ATitle, QString& ADir)
+{
+    const std::optional<QString> chosen = ChooseFolder(ATitle, ADir);
+    if (!chosen)
+        return false;
+    ADir = *chosen;
+    return true;
+}
 
 // ---- streams ----
 

@@ -1,12 +1,17 @@
 #include "storage/LumFMUtils.h"
 #include "storage/LumFMUtilsOpen.h"
 
+#include "platform/testing/ScriptedFolderPrompt.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using U = TLumFMUtils;
 
@@ -415,7 +420,22 @@ TEST(FmUtils, FilesAndWhatMayBeOpened)
     for (const QString& refused : {u"javascript:alert(1)"_qs, u"rm -rf /"_qs, u"/no/such/file"_qs,
                                    u"file:///no/such/file"_qs, u"smb://host/share"_qs, QString()})
         EXPECT_FALSE(OpenableUrl(refused).isValid()) << refused.toStdString();
-    QString folder = u"kept"_qs;
-    EXPECT_FALSE(U::SelectDirectory(u"Wybierz"_qs, folder));
-    EXPECT_EQ(folder, u"kept");
+}
+
+TEST(FmUtils, SelectDirectoryAsksTheUser)
+{
+    QString folder = u"/home/ala"_qs;
+    EXPECT_FALSE(U::SelectDirectory(u"Wybierz"_qs, folder)) << "no dialog registered: nothing chosen";
+    EXPECT_EQ(folder, u"/home/ala");
+
+    ScriptedFolderPrompt prompt;
+    prompt.answers = {u"/home/ala/Dokumenty"_qs, std::nullopt};
+    EXPECT_TRUE(U::SelectDirectory(u"Wybierz folder"_qs, folder));
+    EXPECT_EQ(folder, u"/home/ala/Dokumenty");
+    EXPECT_FALSE(U::SelectDirectory(u"Wybierz folder"_qs, folder)) << "cancelled";
+    EXPECT_EQ(folder, u"/home/ala/Dokumenty");
+    ASSERT_EQ(prompt.questions.size(), 2u);
+    EXPECT_EQ(prompt.questions[0].title, u"Wybierz folder");
+    EXPECT_EQ(prompt.questions[0].start, u"/home/ala");
+    EXPECT_EQ(prompt.questions[1].start, u"/home/ala/Dokumenty");
 }
