@@ -379,13 +379,32 @@ TEST(FmUtils, ScrambleRoundTripsAndDetectsChanges)
     EXPECT_EQ(U::SimpleDecrypt(bad, "key"), nullptr);
 }
 
-TEST(FmUtils, GlobalLockFlagsAndDistance)
+TEST(FmUtils, GlobalLockIsHeldByOneCallerAtATime)
 {
     EXPECT_FALSE(U::GlobalLock(u"Task"_qs, -1));
     EXPECT_TRUE(U::GlobalLock(u"Task"_qs, 1));
     EXPECT_TRUE(U::GlobalLock(u"TASK"_qs, -1));
+    EXPECT_FALSE(U::GlobalLock(u"task"_qs, 1)) << "held already";
     EXPECT_FALSE(U::GlobalLock(u"task"_qs, 0));
     EXPECT_FALSE(U::GlobalLock(u"Task"_qs, -1));
+    EXPECT_TRUE(U::GlobalLock(u"Task"_qs, 1)) << "free again";
+    U::GlobalLock(u"Task"_qs, 0);
+
+    // Threads racing for one name: every round exactly one of them gets it.
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> winners{0};
+        std::vector<std::thread> racers;
+        for (int i = 0; i < 4; ++i)
+            racers.emplace_back([&] { winners += U::GlobalLock(u"shared"_qs, 1) ? 1 : 0; });
+        for (auto& t : racers)
+            t.join();
+        EXPECT_EQ(winners.load(), 1);
+        U::GlobalLock(u"shared"_qs, 0);
+    }
+}
+
+TEST(FmUtils, DistanceBetweenTwoPoints)
+{
 
     EXPECT_EQ(U::DistanceBetweenTwoPoint(52.2297, 21.0122, 52.2297, 21.0122), 0);
     const double warsawKrakow = U::DistanceBetweenTwoPoint(52.2297, 21.0122, 50.0647, 19.9450);
