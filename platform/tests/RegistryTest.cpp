@@ -183,7 +183,7 @@ TEST_F(RegistryTest, UnknownLinesAreWrittenBackUnchangedAndTheFileIsCopiedFirst)
     EXPECT_EQ(bytesOf(path + QStringLiteral(".bak")), original) << "the first copy is not replaced";
 }
 
-TEST_F(RegistryTest, ReadOfWriteGivesBackEveryNameAndValue)
+TEST_F(RegistryTest, RoundTripKeepsBlanksAndSpecialCharactersOfNamesAndValues)
 {
     // Characters that the line format treats specially, blanks that a reader might trim
     // (also the no-break space), and text beyond Latin-1.

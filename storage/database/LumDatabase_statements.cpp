@@ -217,8 +217,11 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         if (stmt.params.isEmpty())
             stmt.params = Params;
     }
-    if (stmt.text.isEmpty())
+    if (stmt.text.isEmpty()) {
+        if (ownTransaction)
+            Commit();
         return 0;
+    }
 
     const QString shown = logText(stmt.text, stmt.params);
     fLastQuery = shown;
