@@ -390,3 +390,10 @@ void TSyntMemoStrings::SaveLineStates()
         if (s != lsNormal)
             s = lsSaved;
 }
+
+void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst)
+{
+    Dst.TextCoding = Src.TextCoding;
+    Dst.TextFormat = Src.TextFormat;
+    Dst.SetText(Src.Text());
+}

@@ -278,3 +278,6 @@ private:
     int FModifiedWatchDepth = 0;
     bool FLossyLoad = false;
 };
+
+// Makes Dst a copy of Src's text with its coding and line-break format.
+void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst);

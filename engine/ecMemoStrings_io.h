@@ -3,7 +3,7 @@
 // so a file of several gigabytes is refused without being read whole. Declared apart for
 // its tests.
 
-#include "engine/ecStrUtils.h"
+#include "platform/TextCodings.h"
 
 class TStream;
 

@@ -1,10 +1,6 @@
-// Measuring and drawing one line of text on a canvas, as the hints and gutters need it.
+#include "engine/ecStrUtils_canvas.h"
 
-#include "engine/ecStrUtils.h"
-
-#include <QFontMetricsF>
-#include <QPainter>
-#include <QtMath>
+#include "platform/PainterCanvas.h"
 
 namespace {
 
@@ -17,21 +13,23 @@ QStringView Slice(QStringView s, int index, int count)
 
 }  // namespace
 
-QSize CanvasTextExtent(const QFontMetricsF& Metrics, QStringView S, int Index, int Count)
+QSize CanvasTextExtent(const TCanvas& Canvas, QStringView S, int Index, int Count)
 {
-    const QStringView part = Slice(S, Index, Count);
-    return QSize(qCeil(Metrics.horizontalAdvance(part.toString())), qCeil(Metrics.height()));
+    return Canvas.TextExtent(Slice(S, Index, Count));
 }
 
-QSize CanvasTextExtent(QPainter& Canvas, QStringView S, int Index, int Count)
+QSize CanvasTextExtent(QPainter& Painter, QStringView S, int Index, int Count)
 {
-    return CanvasTextExtent(QFontMetricsF(Canvas.font(), Canvas.device()), S, Index, Count);
+    return CanvasTextExtent(PainterCanvas(Painter), S, Index, Count);
 }
 
-void CanvasTextOut(QPainter& Canvas, int X, int Y, const QString& S)
+void CanvasTextOut(TCanvas& Canvas, int X, int Y, const QString& S)
 {
-    // A point-anchored drawText lays out one line and leaves "&" and tabs alone; it
-    // takes the baseline, so the ascent moves the top edge to Y.
-    const QFontMetricsF fm(Canvas.font(), Canvas.device());
-    Canvas.drawText(QPointF(X, Y + fm.ascent()), S);
+    Canvas.TextOut(X, Y, S);
+}
+
+void CanvasTextOut(QPainter& Painter, int X, int Y, const QString& S)
+{
+    PainterCanvas canvas(Painter);
+    canvas.TextOut(X, Y, S);
 }

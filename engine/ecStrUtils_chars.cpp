@@ -1,8 +1,9 @@
 // Character classes, reading direction and case, from ICU's Unicode properties. Bytes
 // are classified as the character they are in the system ANSI code page.
 
-#include "engine/ecStrUtils.h"
-#include "engine/ecStrUtils_p.h"
+#include "engine/ecStrUtils_chars.h"
+
+#include "platform/CodePageBytes.h"
 
 #include <unicode/uchar.h>
 
@@ -135,31 +136,6 @@ char UpCaseChar(char C)
 QChar LowCaseChar(QChar C)
 {
     return QChar(char16_t(MapCase(C.unicode(), false)));
-}
-
-QString AsciiLowerCase(QString S)
-{
-    for (QChar& c : S)
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return S;
-}
-
-bool SameTextAsciiNoCase(QStringView A, QStringView B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i) {
-        char16_t x = A[i].unicode();
-        char16_t y = B[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 void ChangeStringCase(QString& S, TChangeCase Mode)

@@ -1,48 +1,15 @@
 // The clipboard: texts in their Unicode and ANSI forms, raw format data, and the byte
 // that tells the shape of a copied block.
 
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "engine/ecStrUtils_codings.h"
+#include "platform/ClipboardService.h"
+
 #include <QMimeData>
 #include <QtEndian>
 
 namespace {
-
-struct ClipboardState {
-    int openCount = 0;
-    std::unique_ptr<QMimeData> pending;  // what the open bracket has written so far
-};
-
-ClipboardState& State()
-{
-    static ClipboardState state;
-    return state;
-}
-
-QClipboard* SystemClipboard()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard() : nullptr;
-}
-
-// The data a read sees: what the open bracket wrote, else the system clipboard.
-const QMimeData* CurrentData()
-{
-    ClipboardState& st = State();
-    if (st.pending)
-        return st.pending.get();
-    QClipboard* cb = SystemClipboard();
-    return cb ? cb->mimeData(QClipboard::Clipboard) : nullptr;
-}
-
-QMimeData& PendingData()
-{
-    ClipboardState& st = State();
-    if (!st.pending)
-        st.pending = std::make_unique<QMimeData>();
-    return *st.pending;
-}
 
 int CountQuestionMarks(const QString& s)
 {
@@ -58,19 +25,12 @@ bool HasUnicodeText(const QMimeData* data)
 
 void ClipboardOpen()
 {
-    ++State().openCount;
+    Clipboard().Open();
 }
 
 void ClipboardClose()
 {
-    ClipboardState& st = State();
-    if (st.openCount == 0)
-        return;
-    if (--st.openCount > 0 || !st.pending)
-        return;
-    std::unique_ptr<QMimeData> data = std::move(st.pending);
-    if (QClipboard* cb = SystemClipboard())
-        cb->setMimeData(data.release(), QClipboard::Clipboard);  // the clipboard owns it now
+    Clipboard().Close();
 }
 
 QString AnsiClipboardFormat(int CharSet)
@@ -80,15 +40,18 @@ QString AnsiClipboardFormat(int CharSet)
 
 void SetClipboardText(const QString& S, int CharSet)
 {
+    // Both forms are made before the bracket opens: a code page that fails leaves the
+    // clipboard as it was instead of half written.
+    const QString format = AnsiClipboardFormat(CharSet);
+    const QByteArray ansi = UnicodeToAnsiByCharset(S, CharSet, 0);
     TClipboardScope scope;
-    QMimeData& data = PendingData();
-    data.setText(S);
-    data.setData(AnsiClipboardFormat(CharSet), UnicodeToAnsiByCharset(S, CharSet, 0));
+    Clipboard().WriteText(S);
+    Clipboard().Write(format, ansi);
 }
 
 QString GetClipboardText(int CharSet)
 {
-    const QMimeData* data = CurrentData();
+    const QMimeData* data = Clipboard().Data();
     if (!data)
         return {};
     if (HasUnicodeText(data))
@@ -101,7 +64,7 @@ QString GetClipboardText(int CharSet)
 
 QString GetBestClipboardText(int CharSet)
 {
-    const QMimeData* data = CurrentData();
+    const QMimeData* data = Clipboard().Data();
     if (!data)
         return {};
     const QString ansiFormat = AnsiClipboardFormat(CharSet);
@@ -143,13 +106,12 @@ quint8 GetHandleFirstByte(const QByteArray& Handle)
 
 void SetClipboardBuffer(const QString& Format, const QByteArray& Buffer)
 {
-    TClipboardScope scope;
-    PendingData().setData(Format, Buffer);
+    Clipboard().Write(Format, Buffer);
 }
 
 QByteArray GetClipboardBuffer(const QString& Format, int Size)
 {
-    const QMimeData* data = CurrentData();
+    const QMimeData* data = Clipboard().Data();
     if (!data || Size <= 0 || !data->hasFormat(Format))
         return {};
     return data->data(Format).left(Size);

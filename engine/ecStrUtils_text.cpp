@@ -1,6 +1,8 @@
 // Line starts, white space, small searches and the escaping of search histories.
 
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_text.h"
+
+#include "engine/ecStrUtils_chars.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>

@@ -1,6 +1,7 @@
 #include "engine/ecSyntAnal_styles.h"
 
-#include <QPainter>
+#include "platform/PainterCanvas.h"
+
 #include <QPen>
 
 int BorderLineWidth(TBorderLineType LineType)
@@ -57,9 +58,9 @@ std::vector<std::pair<QPoint, QPoint>> BorderLineSegments(TBorderLineType LineTy
     return segments;
 }
 
-void DrawBorderLine(QPainter& Canvas, TBorderLineType LineType, QPoint P1, QPoint P2)
+void DrawBorderLine(TCanvas& Canvas, TBorderLineType LineType, QPoint P1, QPoint P2)
 {
-    QPen pen = Canvas.pen();
+    QPen pen = Canvas.Pen();
     pen.setWidth(1);
     pen.setStyle(Qt::SolidLine);
     switch (LineType) {
@@ -75,7 +76,13 @@ void DrawBorderLine(QPainter& Canvas, TBorderLineType LineType, QPoint P1, QPoin
     // Lines end short of their last point, as the desktop draws them, so the pieces of a
     // wavy line meet without doubling a pixel.
     pen.setCapStyle(Qt::FlatCap);
-    Canvas.setPen(pen);
+    Canvas.SetPen(pen);
     for (const auto& [from, to] : BorderLineSegments(LineType, P1, P2))
-        Canvas.drawLine(from, to);
+        Canvas.DrawLine(from, to);
+}
+
+void DrawBorderLine(QPainter& Painter, TBorderLineType LineType, QPoint P1, QPoint P2)
+{
+    PainterCanvas canvas(Painter);
+    DrawBorderLine(canvas, LineType, P1, P2);
 }

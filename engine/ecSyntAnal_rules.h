@@ -4,12 +4,12 @@
 // state), token rules (a regular expression giving a token type and a style), tag
 // conditions (one step of a backward look over the newest tokens) and block rules (a
 // sequence of tag conditions that marks a token, asks for a separator line, opens or
-// closes a text range). Also the token and text-range records the rules produce, and the
-// analysis interface (TLexerClient) through which a lexer's steps read and change the
-// tokens of one document.
+// closes a text range). Also the token record the rules produce; the text ranges and the
+// analysis interface the steps work through (TLexerClient) are in ecSyntAnal_clients.h.
 
 #include "engine/ecLists.h"
 #include "engine/ecStringList.h"
+#include "engine/ecSyntAnal_clients.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "engine/ecZRegExpr.h"
 #include "platform/Pen.h"
@@ -93,96 +93,6 @@ private:
     int FEndPos = 0;
     int FTokenType = 0;
     TRuleCollectionItem* FRule = nullptr;
-};
-
-// One block opened by a range-start rule: token indexes of its first and last token (-1
-// while open), of the token that names it and of the tokens the opening and closing
-// matches ended at; sorted by the character position of its first token.
-class TTextRange : public TSortedItem {
-public:
-    TTextRange(int AStartIdx, int AStartPos) : FStart(AStartIdx), FStartPos(AStartPos) {}
-
-    int GetKey() const override { return FStartPos; }
-    bool IsClosed() const { return FEnd != -1; }
-    // Ancestors reached through Parent.
-    int Level() const;
-    bool IsParent(const TTextRange* Range) const;
-
-    TTagBlockCondition* Rule() const { return FRule; }
-    int StartIdx() const { return FStart; }
-    int EndIdx() const { return FEnd; }
-    int IdentIdx() const { return FIdent; }
-    int StartPos() const { return FStartPos; }
-    TTextRange* Parent() const { return FParent; }
-    int CondIndex() const { return FCondIndex; }
-    int EndCondIndex() const { return FEndCondIndex; }
-    int Index() const { return FIndex; }
-
-    TTagBlockCondition* FRule = nullptr;
-    int FStart;
-    int FEnd = -1;
-    int FIdent = 0;
-    int FStartPos;
-    TTextRange* FParent = nullptr;
-    int FCondIndex = 0;
-    int FEndCondIndex = -1;
-    int FIndex = -1;
-};
-
-// ---- the analysis as the lexer's steps see it ----
-
-// The analysis of one document that a lexer made for one of its clients. The parser
-// results and the incremental analysis built on them derive from it: construction adds
-// it to the lexer's client list, destruction takes it out. The lexer's token and block
-// steps read and change tokens through it; the lexer's change notices reach every client
-// through Clear, IdleAppend, FormatChanged and StopFinishing.
-class TLexerClient {
-public:
-    explicit TLexerClient(TSyntAnalyzer* AOwner);
-    virtual ~TLexerClient();
-    TLexerClient(const TLexerClient&) = delete;
-    TLexerClient& operator=(const TLexerClient&) = delete;
-
-    // The lexer; none once the lexer was destroyed before its client.
-    TSyntAnalyzer* Owner() const { return FOwner; }
-
-    // --- what the token and block steps use
-    // The document's current text store; none when the source is gone.
-    virtual TSyntMemoStrings* TextSource() const = 0;
-    virtual int TagCount() const = 0;
-    virtual const TSyntToken& Tags(int Index) const = 0;
-    // Rule enabling: Enabled, AlwaysEnabled when only global rules are wanted, the state
-    // masks and the parent-block test.
-    virtual bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const = 0;
-    // StatesRemove, then StatesAdd of a rule that matched.
-    virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
-    // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
-    virtual bool DetectTag(TTagBlockCondition* Rule, int RefTag) = 0;
-
-    // --- a full analysis (with text ranges) answers these; the block step does nothing
-    // for a client that is not one
-    virtual bool IsFullAnalysis() const { return false; }
-    // The number of tokens whose block rules have been applied.
-    virtual void SetStartSepRangeAnal(int Value) { Q_UNUSED(Value) }
-    virtual bool CloseRange(TTagBlockCondition* Cond, int RefTag) { Q_UNUSED(Cond) Q_UNUSED(RefTag) return false; }
-    virtual bool CreateLineBreak(TTagBlockCondition* Rule, int RefTag) { Q_UNUSED(Rule) Q_UNUSED(RefTag) return false; }
-    virtual void AddRange(std::unique_ptr<TTextRange> Range) { Q_UNUSED(Range) }
-
-    // --- what the lexer's change notices call
-    // Drops every result (tokens, ranges, regions).
-    virtual void Clear() = 0;
-    // Schedules the idle analysis.
-    virtual void IdleAppend() = 0;
-    // Tells the client interface, when there is one, that styles changed (repaint).
-    virtual void FormatChanged() {}
-    // Cancels a running finishing pass and returns only once it no longer reads the
-    // lexer's rules and styles (joined, or its analysis lock taken and released). The
-    // lexer calls it before any of its collections changes.
-    virtual void StopFinishing() {}
-
-private:
-    friend class TSyntAnalyzer;
-    TSyntAnalyzer* FOwner;
 };
 
 // ---- rules ----

@@ -1,9 +1,10 @@
 #include "engine/ecSyntAnal_styles.h"
 
 #include "engine/ecEditingServices.h"
+#include "platform/PainterCanvas.h"
 
 #include <QFont>
-#include <QPainter>
+#include <QPen>
 #include <QSignalBlocker>
 #include <cstdlib>
 
@@ -234,19 +235,19 @@ void TSyntaxFormat::AssignTo(TPersistent* Dest) const
     dest->SetFormatFlags(FFormatFlags);
 }
 
-void TSyntaxFormat::ApplyTo(QPainter& Canvas, bool AllowChangeFont) const
+void TSyntaxFormat::ApplyTo(TCanvas& Canvas, bool AllowChangeFont) const
 {
     if (!Enabled())
         return;
     if (FBgColor != clNone)
-        Canvas.setBrush(ColorToQColor(FBgColor));
+        Canvas.SetBrush(ColorToQColor(FBgColor));
     if (FFormatType == ftBackGround)
         return;
     if (FFont->Color() != clNone)
-        Canvas.setPen(ColorToQColor(FFont->Color()));
+        Canvas.SetPen(QPen(ColorToQColor(FFont->Color())));
     if (FFormatType == ftColor)
         return;
-    QFont font = Canvas.font();
+    QFont font = Canvas.Font();
     const QFont before = font;
     const TFontStyles style = FFont->Style();
     if (FFormatFlags.testFlag(ffBold))
@@ -266,7 +267,13 @@ void TSyntaxFormat::ApplyTo(QPainter& Canvas, bool AllowChangeFont) const
             font.setPixelSize(std::abs(FFont->Height()));
     }
     if (font != before)
-        Canvas.setFont(font);
+        Canvas.SetFont(font);
+}
+
+void TSyntaxFormat::ApplyTo(QPainter& Painter, bool AllowChangeFont) const
+{
+    PainterCanvas canvas(Painter);
+    ApplyTo(canvas, AllowChangeFont);
 }
 
 bool TSyntaxFormat::IsEqual(const TSyntaxFormat* Other) const

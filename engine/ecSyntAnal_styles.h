@@ -22,6 +22,7 @@
 #include <vector>
 
 class QPainter;
+class TCanvas;
 
 namespace ecStyleTypes {
 Q_NAMESPACE
@@ -248,9 +249,10 @@ public:
     bool IsBlock() const { return FIsBlock; }
     void SetIsBlock(bool Value) { FIsBlock = Value; }
 
-    // Puts the style on a painter over what it holds: brush colour for the background,
-    // pen colour for the font colour, the painter's font for the rest.
-    void ApplyTo(QPainter& Canvas, bool AllowChangeFont = true) const;
+    // Puts the style on a canvas over what it holds: brush colour for the background,
+    // pen colour for the font colour, the canvas's font for the rest.
+    void ApplyTo(TCanvas& Canvas, bool AllowChangeFont = true) const;
+    void ApplyTo(QPainter& Painter, bool AllowChangeFont = true) const;
     // Same appearance and behaviour, borders included.
     bool IsEqual(const TSyntaxFormat* Other) const;
     // Lays `Over` on top of this style.
@@ -376,6 +378,7 @@ int BorderLineWidth(TBorderLineType LineType);
 // and period 4 above a horizontal line, beside a vertical one; a double line two lines two
 // pixels apart); empty for blNone.
 std::vector<std::pair<QPoint, QPoint>> BorderLineSegments(TBorderLineType LineType, QPoint P1, QPoint P2);
-// Draws one border line with the painter's pen colour; the pen's width and style are set
+// Draws one border line with the canvas's pen colour; the pen's width and style are set
 // for the type.
-void DrawBorderLine(QPainter& Canvas, TBorderLineType LineType, QPoint P1, QPoint P2);
+void DrawBorderLine(TCanvas& Canvas, TBorderLineType LineType, QPoint P1, QPoint P2);
+void DrawBorderLine(QPainter& Painter, TBorderLineType LineType, QPoint P1, QPoint P2);

@@ -1,7 +1,6 @@
 #include "storage/LumFMXMLReader.h"
 
-#include "engine/ecStrUtils.h"
-
+#include "platform/CodePages.h"
 #include "storage/BlankText.h"
 
 #include <QFile>

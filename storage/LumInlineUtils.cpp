@@ -1,9 +1,7 @@
 #include "storage/LumInlineUtils.h"
 
-#include "engine/ecMemoStrings.h"
-#include "engine/ecStrUtils.h"
-
 #include "platform/AppFolders.h"
+#include "platform/AsciiText.h"
 #include "platform/Registry.h"
 
 #include <QFileInfo>
@@ -325,11 +323,4 @@ QString ExtractUpToLastSeparator(const QString& S)
 {
     const qsizetype at = std::max(S.lastIndexOf(u'/'), S.lastIndexOf(u'\\'));
     return S.left(at + 1);
-}
-
-void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst)
-{
-    Dst.TextCoding = Src.TextCoding;
-    Dst.TextFormat = Src.TextFormat;
-    Dst.SetText(Src.Text());
 }

@@ -13,12 +13,8 @@
 
 class Registry;
 class QWindow;
-class TSyntMemoStrings;
 
 TALDRIX_DECLARE_EXCEPTION(ERegistryException, Exception)
-
-// Makes Dst a copy of Src's text with its coding and line-break format.
-void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst);
 
 // Last position of Sub in S; 0 when absent or S is empty; an empty Sub gives Length(S).
 int LastPosOf(const QString& Sub, const QString& S);

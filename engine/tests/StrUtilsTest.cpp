@@ -1,6 +1,7 @@
 // Line starts, character classes, case, blanks, searching and search-history escaping.
 
 #include "engine/ecStrUtils.h"
+#include "platform/testing/FixedCellCanvas.h"
 
 #include <QRandomGenerator>
 
@@ -345,4 +346,24 @@ TEST(StrUtilsComponents, ChangeComponentRefFollowsTheReferencedObject)
     delete first;
     EXPECT_TRUE(field.isNull());  // a freed component leaves no dangling reference
     EXPECT_FALSE(ChangeComponentRef<QObject>(&owner, nullptr, field));
+}
+
+TEST(StrUtilsCanvas, TextRoutinesMeasureTheSliceAndDrawOneLine)
+{
+    FixedCellCanvas canvas(7, 13);
+    struct Case {
+        int index, count, chars;
+    };
+    const Case cases[] = {
+        {1, -1, 6}, {3, 2, 2}, {5, 10, 2},  // a count past the end stops there
+        {0, 2, 2},  {7, 1, 0}, {1, 0, 0},   // an index before the text starts at it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CanvasTextExtent(canvas, u"abcdef", c.index, c.count), QSize(c.chars * 7, 13))
+            << c.index << "," << c.count;
+
+    CanvasTextOut(canvas, 30, 20, QStringLiteral("&j\tM"));
+    ASSERT_EQ(canvas.calls.size(), 1u);
+    EXPECT_EQ(canvas.calls[0].text, QStringLiteral("&j\tM"));
+    EXPECT_EQ(canvas.calls[0].rect, QRect(30, 20, 4 * 7, 13));
 }

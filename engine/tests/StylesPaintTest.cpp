@@ -1,4 +1,5 @@
 #include "engine/ecSyntAnal_styles.h"
+#include "platform/testing/FixedCellCanvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -7,11 +8,11 @@
 namespace {
 
 // A white canvas with a black pen, a grey brush and a plain 12-pixel font.
-struct Canvas {
+struct PaintedImage {
     QImage image{40, 40, QImage::Format_RGB32};
     QPainter painter;
 
-    Canvas()
+    PaintedImage()
     {
         image.fill(Qt::white);
         painter.begin(&image);
@@ -43,7 +44,7 @@ struct Canvas {
 
 TEST(StylesPaint, DisabledOrColourlessStylesLeaveTheCanvasAlone)
 {
-    Canvas c;
+    PaintedImage c;
     const QFont font = c.painter.font();
     TSyntaxFormat disabled;
     disabled.SetBgColor(clRed);
@@ -71,14 +72,14 @@ TEST(StylesPaint, FormatTypeDecidesHowFarAStyleReaches)
 
     s.SetFormatType(ftBackGround);
     {
-        Canvas c;
+        PaintedImage c;
         s.ApplyTo(c.painter);
         EXPECT_EQ(c.painter.brush().color(), QColor(Qt::yellow));
         EXPECT_EQ(c.painter.pen().color(), QColor(Qt::black));
     }
     s.SetFormatType(ftFontAttr);
     {
-        Canvas c;
+        PaintedImage c;
         QFont italic = c.painter.font();
         italic.setItalic(true);
         c.painter.setFont(italic);
@@ -91,7 +92,7 @@ TEST(StylesPaint, FormatTypeDecidesHowFarAStyleReaches)
     }
     s.SetFormatType(ftCustomFont);
     {
-        Canvas c;
+        PaintedImage c;
         s.ApplyTo(c.painter, false);
         EXPECT_TRUE(c.painter.font().bold());
         EXPECT_EQ(c.painter.font().family(), QStringLiteral("DejaVu Sans Mono"));
@@ -106,12 +107,12 @@ TEST(StylesPaint, BorderLinesOfEachWidth)
 {
     const std::pair<TBorderLineType, int> rows[] = {{blSolid, 1}, {blSolid2, 2}, {blSolid3, 3}, {blDouble, 2}};
     for (const auto& [type, dark] : rows) {
-        Canvas c;
+        PaintedImage c;
         DrawBorderLine(c.painter, type, QPoint(5, 20), QPoint(30, 20));
         c.painter.end();
         EXPECT_EQ(c.DarkInColumn(15), dark) << int(type);
     }
-    Canvas d;
+    PaintedImage d;
     DrawBorderLine(d.painter, blDouble, QPoint(5, 20), QPoint(30, 20));
     d.painter.end();
     EXPECT_TRUE(d.Dark(15, 19));
@@ -121,13 +122,13 @@ TEST(StylesPaint, BorderLinesOfEachWidth)
 
 TEST(StylesPaint, DottedLinesLeaveGapsAndNoneDrawsNothing)
 {
-    Canvas dotted;
+    PaintedImage dotted;
     DrawBorderLine(dotted.painter, blDot, QPoint(0, 10), QPoint(39, 10));
     dotted.painter.end();
     EXPECT_GT(dotted.DarkInRow(10), 5);
     EXPECT_LT(dotted.DarkInRow(10), 35);
 
-    Canvas none;
+    PaintedImage none;
     const QImage before = none.image.copy();
     DrawBorderLine(none.painter, blNone, QPoint(0, 10), QPoint(39, 10));
     none.painter.end();
@@ -136,7 +137,7 @@ TEST(StylesPaint, DottedLinesLeaveGapsAndNoneDrawsNothing)
 
 TEST(StylesPaint, WavyLineZigZagsAboveTheLineInThePenColour)
 {
-    Canvas c;
+    PaintedImage c;
     c.painter.setPen(Qt::red);
     DrawBorderLine(c.painter, blWavyLine, QPoint(10, 20), QPoint(20, 20));
     c.painter.end();
@@ -145,5 +146,36 @@ TEST(StylesPaint, WavyLineZigZagsAboveTheLineInThePenColour)
     for (int x = 0; x < 40; ++x) {
         EXPECT_FALSE(c.Dark(x, 21)) << x;
         EXPECT_FALSE(c.Dark(x, 16)) << x;
+    }
+}
+
+TEST(StylesPaint, BorderLinesSetThePenOfTheirType)
+{
+    struct Case {
+        TBorderLineType type;
+        int width;
+        Qt::PenStyle style;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {blSolid, 1, Qt::SolidLine, 1},   {blDash, 1, Qt::DashLine, 1},       {blDot, 1, Qt::DotLine, 1},
+        {blDashDot, 1, Qt::DashDotLine, 1}, {blDashDotDot, 1, Qt::DashDotDotLine, 1},
+        {blSolid2, 2, Qt::SolidLine, 1},  {blSolid3, 3, Qt::SolidLine, 1},    {blDouble, 1, Qt::SolidLine, 2},
+        {blWavyLine, 1, Qt::SolidLine, 4}, {blNone, 0, Qt::SolidLine, 0},
+    };
+    for (const Case& c : cases) {
+        FixedCellCanvas canvas;
+        canvas.SetPen(QPen(QColor(Qt::red), 5, Qt::DotLine));
+        DrawBorderLine(canvas, c.type, QPoint(0, 10), QPoint(8, 10));
+        ASSERT_EQ(canvas.calls.size(), c.lines) << int(c.type);
+        const auto expected = BorderLineSegments(c.type, QPoint(0, 10), QPoint(8, 10));
+        for (size_t i = 0; i < c.lines; ++i) {
+            const QPen pen = canvas.calls[i].pen;
+            EXPECT_EQ(pen.width(), c.width) << int(c.type);
+            EXPECT_EQ(pen.style(), c.style) << int(c.type);
+            EXPECT_EQ(pen.color(), QColor(Qt::red)) << int(c.type);
+            EXPECT_EQ(pen.capStyle(), Qt::FlatCap) << int(c.type);
+            EXPECT_EQ(std::make_pair(canvas.calls[i].from, canvas.calls[i].to), expected[i]) << int(c.type);
+        }
     }
 }

@@ -509,3 +509,17 @@ TEST(TextStore, EncodingObjectsReadAndWriteTheTextUnchanged)
     s.LoadFromStream(own, std::nullopt);
     EXPECT_EQ(s.TextFormat, tfNL);
 }
+
+TEST(TextStore, CopyMemoStringsTakesTextCodingAndBreaks)
+{
+    TSyntMemoStrings src, dst;
+    src.SetText(QStringLiteral("zażółć\r\ngęślą\rjaźń"));
+    src.TextCoding = tcUTF8;
+    src.TextFormat = tfCR;
+    dst.SetText(QStringLiteral("old"));
+    CopyMemoStrings(src, dst);
+    EXPECT_EQ(dst.Text(), src.Text());
+    EXPECT_EQ(dst.TextCoding, tcUTF8);
+    EXPECT_EQ(dst.TextFormat, tfCR);
+    EXPECT_EQ(dst.Count(), 3);
+}

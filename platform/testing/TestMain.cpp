@@ -1,8 +1,10 @@
 // The main of every test executable: Qt on the offscreen platform (no display needed),
-// and private user, settings and temporary folders so no test touches the real home.
+// private user, settings and temporary folders so no test touches the real home, and a
+// clipboard of its own.
 
 #include "platform/AppFolders.h"
 #include "platform/FixedFormats.h"
+#include "platform/testing/FakeClipboard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,5 +30,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     FixProcessFormats();
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
+    FakeClipboard clipboard;
     return RUN_ALL_TESTS();
 }

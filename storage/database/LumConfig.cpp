@@ -1,7 +1,7 @@
 #include "storage/database/LumConfig.h"
 
-#include "engine/ecStrUtils.h"
 #include "platform/AppServices.h"
+#include "platform/AsciiText.h"
 #include "platform/FixedFormats.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumInsertUpdateRow.h"

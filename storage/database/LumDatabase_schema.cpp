@@ -1,6 +1,6 @@
 #include "storage/database/LumDatabase.h"
 
-#include "engine/ecStrUtils.h"
+#include "platform/AsciiText.h"
 #include "storage/BlankText.h"
 #include "storage/database/LumSchemaText.h"
 #include "storage/database/LumTablesInfoCache.h"

@@ -1,7 +1,6 @@
 #include "storage/database/LumResultSet.h"
 
-#include "engine/ecStrUtils.h"
-
+#include "platform/CodePages.h"
 #include "platform/FixedFormats.h"
 #include "storage/BlankText.h"
 

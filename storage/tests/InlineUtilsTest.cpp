@@ -1,7 +1,5 @@
 #include "storage/LumInlineUtils.h"
 
-#include "engine/ecMemoStrings.h"
-
 #include "platform/AppFolders.h"
 #include "platform/Registry.h"
 
@@ -204,18 +202,4 @@ TEST(InlineUtils, ForceForegroundWindowRestoresAMinimisedWindow)
     window.showMinimized();
     ForceForegroundWindow(&window);
     EXPECT_FALSE(window.windowStates() & Qt::WindowMinimized);
-}
-
-TEST(InlineUtils, CopyMemoStringsTakesTextCodingAndBreaks)
-{
-    TSyntMemoStrings src, dst;
-    src.SetText(QStringLiteral("zażółć\r\ngęślą\rjaźń"));
-    src.TextCoding = tcUTF8;
-    src.TextFormat = tfCR;
-    dst.SetText(QStringLiteral("old"));
-    CopyMemoStrings(src, dst);
-    EXPECT_EQ(dst.Text(), src.Text());
-    EXPECT_EQ(dst.TextCoding, tcUTF8);
-    EXPECT_EQ(dst.TextFormat, tfCR);
-    EXPECT_EQ(dst.Count(), 3);
 }

@@ -1,6 +1,6 @@
 #include "storage/LumFMXMLReader.h"
 
-#include "engine/ecStrUtils.h"
+#include "platform/CodePages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,17 @@
 // Code pages through ICU converters: the settings for the system ANSI and OEM code pages,
-// the Windows code page numbers the program stores, and conversions that count what
-// they lose instead of losing it quietly.
+// the Windows code page numbers the program stores, conversions that count what they lose
+// instead of losing it quietly, and the byte tables of each code page.
 
-#include "engine/ecStrUtils.h"
-#include "engine/ecStrUtils_p.h"
+#include "platform/CodePages.h"
+#include "platform/CodePageBytes.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
+#include <unicode/uchar.h>
 
-#include <array>
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -59,15 +60,6 @@ const char* FindCodePageName(int codePage)
         if (e.codePage == codePage)
             return e.name;
     return nullptr;
-}
-
-int ResolveCodePage(int codePage)
-{
-    if (codePage == CP_ACP)
-        return AnsiCodePage();
-    if (codePage == CP_OEMCP)
-        return kOemCodePage;
-    return codePage;
 }
 
 [[noreturn]] void ThrowUnknown(int codePage)
@@ -198,6 +190,14 @@ QByteArray FromUnicode(int codePage, QStringView text, int* lostChars)
     return out;
 }
 
+// The one-for-one upper case of a character; itself when that would take another
+// number of UTF-16 units (the engine's case routines map alike).
+QChar SimpleUpperCase(QChar c)
+{
+    const UChar32 up = u_toupper(c.unicode());
+    return U16_LENGTH(up) == 1 ? QChar(char16_t(up)) : c;
+}
+
 // Per code page: what each single byte means, kept for the life of the program so the
 // byte tests cost a table look-up.
 struct ByteTableCache {
@@ -235,7 +235,7 @@ std::unique_ptr<const CodePageBytes> BuildBytes(int resolved)
             continue;
         t->valid[b] = true;
         t->wide[b] = s.at(0).unicode();
-        const QChar up = UpCaseChar(s.at(0));
+        const QChar up = SimpleUpperCase(s.at(0));
         if (up != s.at(0)) {
             int lost = 0;
             const QByteArray back = FromUnicode(resolved, QStringView(&up, 1), &lost);
@@ -269,6 +269,15 @@ const CodePageBytes& AnsiBytes()
     t = &BytesOfCodePage(CP_ACP);
     last.store(t, std::memory_order_release);
     return *t;
+}
+
+int ResolveCodePage(int CodePage)
+{
+    if (CodePage == CP_ACP)
+        return AnsiCodePage();
+    if (CodePage == CP_OEMCP)
+        return kOemCodePage;
+    return CodePage;
 }
 
 int AnsiCodePage()

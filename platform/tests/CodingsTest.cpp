@@ -1,6 +1,6 @@
 // Text codings, byte-order marks and code pages.
 
-#include "engine/ecStrUtils.h"
+#include "platform/TextCodings.h"
 
 #include <QBuffer>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The four text codings: byte-order marks, and reading and writing a whole text.
 
-#include "engine/ecStrUtils.h"
+#include "platform/TextCodings.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,10 +1,11 @@
 #pragma once
-// Shared between the ecStrUtils source files only.
+// What each single byte of a code page is, built once per code page and kept for the life
+// of the program, so the character tests on ANSI bytes cost a table look-up. Built with
+// the code pages themselves (CodePages.cpp).
 
 #include <QtGlobal>
 #include <array>
 
-// What each single byte of a code page is, built once per code page.
 struct CodePageBytes {
     int codePage = 0;
     bool multiByte = false;

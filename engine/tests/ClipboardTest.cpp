@@ -1,30 +1,20 @@
-// The clipboard routines and the canvas text routines, on the offscreen platform.
+// The clipboard routines, on a clipboard of the test's own.
 
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_clipboard.h"
+#include "platform/Exception.h"
+#include "platform/testing/FakeClipboard.h"
 
-#include <QClipboard>
-#include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
-#include <QPainter>
 
 namespace {
 
 constexpr int kEastEurope = 238;  // EASTEUROPE_CHARSET: windows-1250
 
-void PutOnClipboard(std::initializer_list<std::pair<QString, QByteArray>> formats)
-{
-    auto* data = new QMimeData;
-    for (const auto& [format, bytes] : formats)
-        data->setData(format, bytes);
-    QGuiApplication::clipboard()->setMimeData(data);
-}
-
 class StrUtilsClipboard : public testing::Test {
 protected:
-    void SetUp() override { QGuiApplication::clipboard()->clear(); }
+    FakeClipboard clipboard;
+
+    void PutOnClipboard(std::initializer_list<std::pair<QString, QByteArray>> formats) { clipboard.Put(formats); }
 };
 
 }  // namespace
@@ -32,7 +22,7 @@ protected:
 TEST_F(StrUtilsClipboard, TextGoesOutInBothFormsAndComesBack)
 {
     SetClipboardText(QStringLiteral("Zażółć Ж"), kEastEurope);
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* data = clipboard.HeldData();
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->text(), QStringLiteral("Zażółć Ж"));
     EXPECT_EQ(AnsiClipboardFormat(kEastEurope), QStringLiteral("text/plain;charset=windows-1250"));
@@ -55,7 +45,7 @@ TEST_F(StrUtilsClipboard, BestTextPrefersTheFormWithFewerQuestionMarks)
     EXPECT_EQ(GetBestClipboardText(kEastEurope), QStringLiteral("ą"));
     EXPECT_EQ(GetClipboardText(kEastEurope), QStringLiteral("ą"));
 
-    QGuiApplication::clipboard()->clear();
+    clipboard.Clear();
     EXPECT_EQ(GetBestClipboardText(kEastEurope), QString());
     EXPECT_EQ(GetClipboardText(kEastEurope), QString());
 }
@@ -66,7 +56,10 @@ TEST_F(StrUtilsClipboard, BlockTypeTravelsWithTheTextInOneBracket)
         TClipboardScope scope;
         SetClipboardText(QStringLiteral("col"), 1);
         SetClipboardBlockType(2);
+        EXPECT_EQ(clipboard.HeldData(), nullptr);             // nothing goes out before the bracket closes
+        EXPECT_EQ(GetClipboardText(1), QStringLiteral("col"));  // but reads see what it wrote
     }
+    EXPECT_EQ(clipboard.publishCount, 1);
     EXPECT_EQ(GetClipboardText(1), QStringLiteral("col"));
     EXPECT_EQ(GetClipboardBlockType(), 2);
 
@@ -88,7 +81,7 @@ TEST_F(StrUtilsClipboard, BlockTypeFromOutsideCountsOnlyWhenValid)
         PutOnClipboard({{kBlockTypeMime, bytes}});
         EXPECT_EQ(GetClipboardBlockType(), kind) << bytes.toHex().constData();
     }
-    QGuiApplication::clipboard()->clear();
+    clipboard.Clear();
     EXPECT_EQ(GetClipboardBlockType(), 0);
 }
 
@@ -105,45 +98,4 @@ TEST_F(StrUtilsClipboard, BuffersAndDataBlocks)
     EXPECT_EQ(GetTextFromHandle(QByteArray(), CF_TEXT, 1), QString());
     EXPECT_EQ(GetHandleFirstByte(QByteArray("\x07z")), 7);
     EXPECT_EQ(GetHandleFirstByte(QByteArray()), 0);
-}
-
-TEST(StrUtilsCanvas, ExtentAndDrawingUseOneLine)
-{
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(TALDRIX_TEST_FONT));
-    ASSERT_GE(id, 0);
-    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
-    font.setPixelSize(20);
-
-    QImage image(200, 80, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const QFontMetricsF fm(font, &image);
-    const double advance = fm.horizontalAdvance(QLatin1Char('M'));
-
-    EXPECT_EQ(CanvasTextExtent(p, u"abcdef", 1, -1).width(), qCeil(advance * 6));
-    EXPECT_EQ(CanvasTextExtent(p, u"abcdef", 3, 2).width(), qCeil(advance * 2));
-    EXPECT_EQ(CanvasTextExtent(p, u"abcdef", 5, 10).width(), qCeil(advance * 2));
-    EXPECT_EQ(CanvasTextExtent(p, u"&a&b", 1, -1).width(), qCeil(advance * 4));  // no mnemonics
-    EXPECT_EQ(CanvasTextExtent(p, u"", 1, -1), QSize(0, qCeil(fm.height())));
-
-    CanvasTextOut(p, 30, 20, QStringLiteral("ÉjM"));
-    p.end();
-    int top = image.height(), bottom = -1, left = image.width();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128) {
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                left = std::min(left, x);
-            }
-    // The text hangs from Y: its accent starts near the top of the line box, its "j"
-    // descends below the baseline, and nothing leaves the box.
-    EXPECT_GE(top, 20);
-    EXPECT_LT(top, 20 + qCeil(fm.ascent()) / 2);
-    EXPECT_GT(bottom, 20 + qFloor(fm.ascent()));
-    EXPECT_LE(bottom, 20 + qCeil(fm.height()));
-    EXPECT_GE(left, 30);
-    EXPECT_LT(left, 30 + qCeil(advance));
 }

@@ -1,0 +1,64 @@
+#pragma once
+// Line starts, white space, small searches and the reversible escaping that keeps search
+// histories in plain ANSI.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Line breaks written on save: tfDefault keeps the text's own breaks.
+enum TTextFormat : quint8 { tfDefault = 0, tfCR_NL = 1, tfCR = 2, tfNL = 3 };
+
+// The string list class the syntax tree view and the editor create; it adds nothing.
+class TzStringList : public QStringList {
+public:
+    using QStringList::QStringList;
+    TzStringList() = default;
+    TzStringList(const QStringList& other) : QStringList(other) {}
+};
+
+// ---------------------------------------------------------------------------------------
+// Line starts
+
+// Fills `List` (when given) with the 0-based offset of every line start and returns the
+// number of lines. Breaks: CR LF, lone CR, lone LF. "" has no lines; a text ending with a
+// break has a last, empty line starting at its length.
+int BuildLineStarts(QStringView S, QList<int>* List);
+
+// ---------------------------------------------------------------------------------------
+// White space
+
+bool IsStringBlank(QStringView S);  // true for "" too
+// Drops leading white space and turns every further run of it into one space.
+void CollapseSpaces(QString& S);
+// Moves the 1-based `Pos` over white space: -1 when it ran past the end, else the number
+// of LF characters passed.
+int SkipSpaces(QStringView S, int& Pos);
+// Moves `Pos` over white space other than line breaks; true when it ran past the end.
+bool SkipSpacesInLine(QStringView S, int& Pos);
+
+// ---------------------------------------------------------------------------------------
+// Searching (1-based positions, 0 = not found)
+
+// First exact occurrence of `SubStr` at or after `From`; 0 for an empty `SubStr`.
+int PosFrom(QStringView SubStr, QStringView S, int From);
+// Compares `Len` characters of `Text` from `Index` with the first `Len` of `Str` as the
+// user's locale collates them (ignoring case when asked); true when equal.
+bool SameStrAt(QStringView Text, QStringView Str, bool IgnoreCase, int Index, int Len);
+// `SubStr` in `Text` from `StartPos` forwards, or backwards towards 1; every start up to
+// the last possible one, Length(Text) - Length(SubStr) + 1, is tried. A `StartPos` past
+// the text is taken as its last character, a negative one as 1. Characters compare
+// exactly, or by UpCaseChar with `IgnoreCase`.
+int FindSubStrDirectional(QStringView Text, QStringView SubStr, int StartPos, bool Back, bool IgnoreCase);
+
+// ---------------------------------------------------------------------------------------
+// Search-history escaping: a plain-ANSI form of any UTF-16 string and its exact inverse.
+
+// Characters 0-31, "#" and "$" become "#XX", characters above 255 "$XXXX" (upper-case
+// hex, surrogates one by one), the rest (32-255) their own byte.
+QByteArray EscapeToAnsi(QStringView S);
+// Bytes are read as the characters U+0000-U+00FF; "#XX" and "$XXXX" give their character.
+// A "#" or "$" without its full set of hex digits stays as it is.
+QString UnescapeFromAnsi(const QByteArray& S);
