@@ -115,7 +115,15 @@ void TClientSyntAnalyzer::CloseRangeAt(TTextRange* Range, int OpenIndex, int End
     if (TSyntAnalyzer* owner = Owner(); owner && owner->OnCloseTextRange) {
         int startIdx = Range->FStart;
         int endIdx = Range->FEnd;
-        owner->OnCloseTextRange(this, Range, startIdx, endIdx);
+        try {
+            owner->OnCloseTextRange(this, Range, startIdx, endIdx);
+        } catch (...) {
+            // The undo record says the range left the open list: undoing the failed step
+            // would list it twice otherwise.
+            if (LeaveOpenList)
+                FOpenedBlocks.Delete(OpenIndex);
+            throw;
+        }
         Range->FStart = startIdx;
         Range->FEnd = endIdx;
     }
@@ -221,8 +229,11 @@ void TClientSyntAnalyzer::CloseOpenRangesAt(int FromTagIdx, int last)
 
 void TClientSyntAnalyzer::Finished()
 {
-    if (FFinished)
+    // After a failed finishing pass the parse is complete, and only the pass runs again:
+    // what follows finds every range closed and every region ended already.
+    if (FFinished && !FFinishFailed)
         return;
+    FFinishFailed = false;
     TParserResults::Finished();
     // What is closed at the end of the text is undone by any edit.
     SetStepCount(INT_MAX);
@@ -261,6 +272,8 @@ void TClientSyntAnalyzer::Clear()
         FChanges.Clear();
         FSavedTags.Clear();
         FFinished = false;
+        FFinishFailed = false;
+        FFailureReported = false;
         FBreakIdle = true;
         FLastAnalPos = 0;
         FStartSepRangeAnal = 0;

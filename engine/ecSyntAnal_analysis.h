@@ -14,20 +14,28 @@
 // Time slices. The idle analysis parses for a few milliseconds, then gives the event loop
 // back through a zero-delay timer; nothing re-enters the parser from inside a slice. An
 // edit between two slices cancels the next one and restarts the idle delay.
+//
+// Failures. An idle slice or a finishing pass that throws (a rule event, out of memory) is
+// reported once through the exception report, until a pass succeeds or the analysis is
+// cleared, and the client gets AnalysisFailed instead of Finished. A failed slice leaves
+// the analysis as an edit at the step it failed in would (the next edit or IdleAppend
+// parses on from there); a failed pass leaves the collections of the last one answering,
+// and the next edit, IdleAppend or CompleteAnalysis starts another.
 
 #include "engine/CaretPos.h"
+#include "engine/ecSyntAnal_finish.h"
 #include "engine/ecSyntAnal_results.h"
 
 #include <QPoint>
 
 #include <QList>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 class QObject;
 class QTimer;
-class TSyntFinishThread;
 
 // Edits made since the derived collections were built, for mapping positions.
 class TChangeFixer {
@@ -175,6 +183,10 @@ public:
 
     // A finishing pass runs or its results wait to be installed.
     bool IsFinishing() const { return bool(FFinishThread); }
+    // The last finishing pass failed; its predecessor's collections answer.
+    bool FinishFailed() const { return FFinishFailed; }
+    // Given to every finishing pass started from now on (see TFinishProbe).
+    void SetFinishProbe(TFinishProbe Probe) { FFinishProbe = std::move(Probe); }
 
     // --- the analysis lock (a critical section: the owning thread may take it again)
     void Lock() { FDataAccess->lock(); }
@@ -192,6 +204,13 @@ protected:
     void FinishThreadDone();
     // The pass's completion notice, delivered through the event loop.
     void FinishThreadCompleted();
+    // The staples and folds the lexer's events may change, built into the completed pass
+    // with the handlers in force now; false when a handler edited the text or dropped the
+    // analysis, which leaves nothing to install.
+    bool BuildEventMarks();
+    void FinishingFailed(std::exception_ptr Error);
+    // Reports once, then tells the client.
+    void ReportFailure(std::exception_ptr Error);
     friend class TSyntFinishThread;
     friend class TFinishNotifier;
 
@@ -213,6 +232,9 @@ protected:
     std::unique_ptr<TRangeCollection> FLineBreakRanges;
     quint64 FFinishGeneration = 0;
     std::shared_ptr<TSyntFinishThread> FFinishThread;
+    TFinishProbe FFinishProbe;
+    bool FFinishFailed = false;
+    bool FFailureReported = false;
     std::shared_ptr<std::recursive_mutex> FDataAccess;
     int FNextTokIndex = -1;
     int FStartSepRangeAnal = 0;
@@ -252,6 +274,8 @@ protected:
 private:
     // One slice of the idle analysis; true when work remains for another slice.
     bool RunIdleSlice();
+    // Undoes the step a failed slice was in, as an edit there would.
+    void IdleSliceFailed(std::exception_ptr Error);
     // The block rules of the first N tokens, as the lexers of token N - 1 see them.
     void ApplyBlockRules(QStringView Source, int N);
     void FlushRegionCloses(int UpTo);
@@ -267,5 +291,7 @@ private:
     bool IsDynoActive(const TStyledRange* Range) const;
 
     int FIdleSliceUs = 8000;
+    // Where the idle slice's current step began: the offset a failure undoes from.
+    int FStepFrom = 0;
     std::unique_ptr<QObject> FNotifier;  // context of queued calls: they die with the analysis
 };

@@ -8,6 +8,7 @@
 
 #include "engine/ecLists.h"
 
+#include <QString>
 #include <QtCore/qnamespace.h>
 #include <QtGlobal>
 #include <memory>
@@ -76,6 +77,9 @@ class IecSyntClient : public virtual IecClientBase {
 public:
     virtual void FormatChanged() = 0;
     virtual void Finished() = 0;
+    // A pass failed and no Finished follows it; Message says why (already reported to the
+    // user). The results of the last finished pass still answer.
+    virtual void AnalysisFailed(const QString& Message) { Q_UNUSED(Message) }
 };
 
 // What an editor control asks the clients registered with it.

@@ -3,8 +3,13 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_analysis.h"
 
+#include "platform/Exception.h"
+#include "platform/ExceptionReport.h"
+
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+#include <cstdio>
 #include <system_error>
 #include <thread>
 
@@ -25,28 +30,40 @@ int BoundTokenCount(const TTagBlockCondition* Rule)
     return std::max(count, 1);
 }
 
+// The text of a failed pass or slice, for the report and the client.
+QString FailureMessage(std::exception_ptr Error)
+{
+    QString reason;
+    try {
+        std::rethrow_exception(Error);
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("out of memory");
+    } catch (const std::exception& e) {
+        reason = ExceptionMessage(e);
+    } catch (...) {
+        reason = QStringLiteral("unknown error");
+    }
+    return QStringLiteral("Syntax analysis failed: %1").arg(reason);
+}
+
 }  // namespace
 
 TSyntFinishThread::TSyntFinishThread(TClientSyntAnalyzer* AOwner, int TextLength, quint64 Generation,
-                                     QObject* Notifier)
+                                     QObject* Notifier, TFinishDeferred Deferred, TFinishProbe Probe)
     : FOwner(AOwner), FAccess(AOwner->DataAccess()), FTextLength(TextLength), FGeneration(Generation),
-      FNotifier(Notifier)
+      FNotifier(Notifier), FDeferred(Deferred), FProbe(std::move(Probe))
 {
 }
 
 std::shared_ptr<TSyntFinishThread> TSyntFinishThread::Create(TClientSyntAnalyzer* AOwner, int TextLength,
-                                                             quint64 Generation, QObject* Notifier)
+                                                             quint64 Generation, QObject* Notifier,
+                                                             TFinishDeferred Deferred, TFinishProbe Probe)
 {
-    auto thread = std::make_shared<TSyntFinishThread>(AOwner, TextLength, Generation, Notifier);
+    auto thread = std::make_shared<TSyntFinishThread>(AOwner, TextLength, Generation, Notifier, Deferred,
+                                                      std::move(Probe));
     try {
-        std::thread([self = thread] {
-            // Nothing may leave a detached thread: a failed pass installs nothing, and the
-            // collections of the last one keep answering.
-            try {
-                self->Execute();
-            } catch (...) {
-            }
-        }).detach();
+        // Execute lets nothing escape: a failure travels with the notice.
+        std::thread([self = thread] { self->Execute(); }).detach();
     } catch (const std::system_error&) {
         // No thread to be had (process limits): the pass runs here rather than never; its
         // notice still comes through the event loop.
@@ -64,13 +81,37 @@ void TSyntFinishThread::Execute()
     // took the lock, so the flag tells before anything of it is read.
     if (Terminated())
         return;
-    if (!BuildSubLexerStyles() || Terminated() || !BuildRangeDerivatives() || Terminated() || !BuildLineBreaks())
-        return;
+    try {
+        if (!RunStages())
+            return;
+        FCompleted = true;
+    } catch (...) {
+        // Taking the exception needs no memory: out of memory travels like any other.
+        FFailure = std::current_exception();
+    }
+    // A cancelled pass has nobody to tell.
     if (Terminated())
         return;
-    FCompleted = true;
-    // Posted under the lock: the analysis frees the context object only under it.
-    QMetaObject::invokeMethod(FNotifier, "FinishThreadCompleted", Qt::QueuedConnection);
+    try {
+        // Posted under the lock: the analysis frees the context object only under it.
+        QMetaObject::invokeMethod(FNotifier, "FinishThreadCompleted", Qt::QueuedConnection);
+    } catch (...) {
+        // Not even the notice could be had (out of memory). The analysis shows a pass
+        // still running until the next edit cancels it and starts another.
+        std::fputs("Syntax analysis: the finishing pass could not post its notice\n", stderr);
+    }
+}
+
+bool TSyntFinishThread::RunStages()
+{
+    Probe(fsSubLexerStyles);
+    if (!BuildSubLexerStyles() || Terminated())
+        return false;
+    Probe(fsRangeDerivatives);
+    if (!BuildRangeDerivatives() || Terminated())
+        return false;
+    Probe(fsLineBreaks);
+    return BuildLineBreaks() && !Terminated();
 }
 
 bool TSyntFinishThread::BuildSubLexerStyles()
@@ -92,9 +133,63 @@ bool TSyntFinishThread::BuildSubLexerStyles()
     return true;
 }
 
+bool TSyntFinishThread::BuildStaplesAndFolds(TClientSyntAnalyzer* Owner, TRangeCollection* Staples,
+                                             TRangeCollection* Folds, const TSyntAnalyzer::TBoundDefEvent& OnStaple,
+                                             const TSyntAnalyzer::TBoundDefEvent& OnCollapse,
+                                             const std::function<bool()>& Stop)
+{
+    // Asked after every handler too: one that edited the text changed the ranges and
+    // tokens under the loop.
+    const auto stopped = [&Stop] { return Stop && Stop(); };
+    for (int i = 0; i < Owner->RangeCount(); ++i) {
+        if (stopped())
+            return false;
+        TTextRange* range = Owner->Ranges(i);
+        TTagBlockCondition* rule = range->Rule();
+        const int tokenCount = Owner->TagCount();
+        const auto validToken = [tokenCount](int t) { return t >= 0 && t < tokenCount; };
+        if (!rule || !validToken(range->StartIdx()) || !range->IsClosed() || !validToken(range->EndIdx()))
+            continue;
+        if (Staples && rule->DrawStaple()) {
+            int s = range->StartIdx();
+            int e = range->EndIdx();
+            if (OnStaple) {
+                OnStaple(Owner, range, s, e);
+                if (stopped())
+                    return false;
+            }
+            if (e != -1 && validToken(s) && validToken(e))
+                Staples->Add(std::make_unique<TBlockStaple>(Owner->Tags(s).StartPos(), Owner->Tags(e).EndPos(), rule));
+        }
+        if (Folds && !rule->NotCollapsed()) {
+            int s = range->StartIdx();
+            int e = range->EndIdx();
+            if (OnCollapse) {
+                OnCollapse(Owner, range, s, e);
+                if (stopped())
+                    return false;
+            }
+            if (e != -1 && validToken(s) && validToken(e))
+                Folds->Add(std::make_unique<TCollapsibleRange>(i, Owner->Tags(s).StartPos(), Owner->Tags(e).EndPos()));
+        }
+    }
+    return !stopped();
+}
+
 bool TSyntFinishThread::BuildRangeDerivatives()
 {
-    TSyntAnalyzer* lexer = FOwner->Owner();
+    // The events are never called here: the installation builds what they may change.
+    const TSyntAnalyzer::TBoundDefEvent none;
+    TRangeCollection* staples = FDeferred.Staples ? nullptr : FStaples.get();
+    TRangeCollection* folds = FDeferred.Folds ? nullptr : FCollapsables.get();
+    if ((staples || folds) &&
+        !BuildStaplesAndFolds(FOwner, staples, folds, none, none, [this] { return Terminated(); }))
+        return false;
+    return BuildRangeStyles();
+}
+
+bool TSyntFinishThread::BuildRangeStyles()
+{
     const int tokenCount = FOwner->TagCount();
     const auto validToken = [tokenCount](int i) { return i >= 0 && i < tokenCount; };
     for (int i = 0; i < FOwner->RangeCount(); ++i) {
@@ -106,24 +201,6 @@ bool TSyntFinishThread::BuildRangeDerivatives()
             continue;
         const bool closed = range->IsClosed() && validToken(range->EndIdx());
         const TSyntToken& first = FOwner->Tags(range->StartIdx());
-
-        if (closed && rule->DrawStaple()) {
-            int s = range->StartIdx();
-            int e = range->EndIdx();
-            if (lexer && lexer->OnGetStapleRange)
-                lexer->OnGetStapleRange(FOwner, range, s, e);
-            if (e != -1 && validToken(s) && validToken(e))
-                FStaples->Add(std::make_unique<TBlockStaple>(FOwner->Tags(s).StartPos(), FOwner->Tags(e).EndPos(), rule));
-        }
-        if (closed && !rule->NotCollapsed()) {
-            int s = range->StartIdx();
-            int e = range->EndIdx();
-            if (lexer && lexer->OnGetCollapseRange)
-                lexer->OnGetCollapseRange(FOwner, range, s, e);
-            if (e != -1 && validToken(s) && validToken(e))
-                FCollapsables->Add(
-                    std::make_unique<TCollapsibleRange>(i, FOwner->Tags(s).StartPos(), FOwner->Tags(e).EndPos()));
-        }
 
         TSyntaxFormat* style = rule->Style();
         if (!style || rule->DynHighlight() == dhNone)
@@ -235,8 +312,14 @@ void TClientSyntAnalyzer::StartFinishThread()
 {
     CancelFinishThread();
     const TSyntMemoStrings* store = TextSource();
+    // Read here, on the thread that assigns them: the worker never looks at the events.
+    TFinishDeferred deferred;
+    if (const TSyntAnalyzer* lexer = Owner()) {
+        deferred.Staples = bool(lexer->OnGetStapleRange);
+        deferred.Folds = bool(lexer->OnGetCollapseRange);
+    }
     FFinishThread = TSyntFinishThread::Create(this, store ? store->TextLength() : 0, FFinishGeneration,
-                                              FNotifier.get());
+                                              FNotifier.get(), deferred, FFinishProbe);
 }
 
 void TClientSyntAnalyzer::CancelFinishThread()
@@ -258,12 +341,67 @@ void TClientSyntAnalyzer::FinishThreadCompleted()
     if (!FFinishThread || FFinishThread->Generation() != FFinishGeneration)
         return;
     bool completed;
+    std::exception_ptr failure;
     {
         std::lock_guard lock(*FDataAccess);
         completed = FFinishThread->Completed();
+        failure = FFinishThread->TakeFailure();
     }
-    if (completed)
-        FinishThreadDone();
+    // From here on no other thread touches the analysis: the pass is over.
+    if (failure) {
+        FinishingFailed(failure);
+        return;
+    }
+    if (!completed)
+        return;
+    const QPointer<QObject> alive(FNotifier.get());
+    const quint64 generation = FFinishGeneration;
+    try {
+        if (!BuildEventMarks())
+            return;  // a handler edited the text or dropped the analysis
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!alive) {
+            // The handler dropped the analysis before it failed: nobody to tell but the user.
+            try {
+                ShowException(Exception(FailureMessage(error)));
+            } catch (...) {
+            }
+        } else if (FFinishGeneration != generation) {
+            // It changed the text first: the pass is gone, what comes next stands.
+            ReportFailure(error);
+        } else {
+            FinishingFailed(error);
+        }
+        return;
+    }
+    FinishThreadDone();
+}
+
+bool TClientSyntAnalyzer::BuildEventMarks()
+{
+    TSyntFinishThread& pass = *FFinishThread;
+    const TSyntAnalyzer* lexer = Owner();
+    // Copies: a handler may reassign the event it runs from.
+    const TSyntAnalyzer::TBoundDefEvent onStaple = lexer ? lexer->OnGetStapleRange : nullptr;
+    const TSyntAnalyzer::TBoundDefEvent onCollapse = lexer ? lexer->OnGetCollapseRange : nullptr;
+    const bool staples = onStaple || pass.Deferred().Staples;
+    const bool folds = onCollapse || pass.Deferred().Folds;
+    if (!staples && !folds)
+        return true;
+    auto newStaples = staples ? std::make_unique<TRangeCollection>() : nullptr;
+    auto newFolds = folds ? std::make_unique<TRangeCollection>() : nullptr;
+    const QPointer<QObject> alive(FNotifier.get());
+    const quint64 generation = FFinishGeneration;
+    // The generation moves on with any edit or clear a handler makes.
+    const auto stop = [&alive, this, generation] { return !alive || FFinishGeneration != generation; };
+    if (!TSyntFinishThread::BuildStaplesAndFolds(this, newStaples.get(), newFolds.get(), onStaple, onCollapse, stop))
+        return false;
+    if (newStaples)
+        pass.FStaples = std::move(newStaples);
+    if (newFolds)
+        pass.FCollapsables = std::move(newFolds);
+    return true;
 }
 
 void TClientSyntAnalyzer::FinishThreadDone()
@@ -282,9 +420,43 @@ void TClientSyntAnalyzer::FinishThreadDone()
         FDeadRanges.clear();
         FDeadLineBreaks.clear();
         FCurDynamic.clear();
+        FFinishFailed = false;
+        FFailureReported = false;
     }
     RefreshDynamic();
     // Last: the client may free this analysis while it is told.
     if (IecSyntClient* client = Client())
         client->Finished();
+}
+
+void TClientSyntAnalyzer::FinishingFailed(std::exception_ptr Error)
+{
+    // The collections of the last pass keep answering through the change list; Finished
+    // (the next edit, CompleteAnalysis, IdleAppend) starts another pass.
+    FFinishThread.reset();
+    FFinishFailed = true;
+    ReportFailure(Error);
+}
+
+void TClientSyntAnalyzer::ReportFailure(std::exception_ptr Error)
+{
+    QString message;
+    try {
+        message = FailureMessage(Error);
+        // Once until a pass succeeds or the analysis starts anew: a rule that fails on
+        // every edit would otherwise report on every keystroke.
+        if (!std::exchange(FFailureReported, true)) {
+            // The report may run an event loop of its own (a message box).
+            const QPointer<QObject> alive(FNotifier.get());
+            ShowException(Exception(message));
+            if (!alive)
+                return;
+        }
+    } catch (...) {
+        // Reporting needs memory too; the notice below still goes out.
+        std::fputs("Syntax analysis failed, and so did its report\n", stderr);
+    }
+    // Last: the client may free this analysis while it is told.
+    if (IecSyntClient* client = Client())
+        client->AnalysisFailed(message);
 }

@@ -8,7 +8,7 @@
 void TClientSyntAnalyzer::IdleAppend()
 {
     TSyntAnalyzer* owner = Owner();
-    if (FFinished || !owner || !FIdleTimer)
+    if ((FFinished && !FFinishFailed) || !owner || !FIdleTimer)
         return;
     FIdleTimer->stop();
     FIdleTimer->setInterval(int(std::min<uint>(FRepeateAnalysis ? owner->IdleAppendDelay() : owner->IdleAppendDelayInit(),
@@ -40,12 +40,34 @@ void TClientSyntAnalyzer::IdleTimerTick()
     try {
         more = RunIdleSlice();
     } catch (...) {
-        // A failing rule event ends this idle pass; the next edit or IdleAppend resumes.
-        more = false;
+        FIdleProc = false;
+        IdleSliceFailed(std::current_exception());
+        return;
     }
     FIdleProc = false;
     if (more && !FBreakIdle && !FFinished)
         ScheduleNextSlice();
+}
+
+void TClientSyntAnalyzer::IdleSliceFailed(std::exception_ptr Error)
+{
+    // The step may have been left half done (its undo records written, not every change
+    // they stand for made): it is undone as an edit at its start would undo it. Nothing is scheduled: a rule that fails every time would fail again
+    // at once; the next edit or IdleAppend parses on from there.
+    try {
+        CancelFinishThread();
+        std::lock_guard lock(*FDataAccess);
+        InvalidateFrom(FStepFrom);
+    } catch (...) {
+        // Not even that (out of memory): everything goes, and the next edit starts anew.
+        try {
+            Clear();
+        } catch (...) {
+        }
+    }
+    if (FIdleTimer)
+        FIdleTimer->stop();
+    ReportFailure(Error);
 }
 
 void TClientSyntAnalyzer::ApplyBlockRules(QStringView Source, int N)
@@ -86,9 +108,18 @@ bool TClientSyntAnalyzer::RunIdleSlice()
     const qint64 budget = qint64(FIdleSliceUs) * 1000;
     QElapsedTimer clock;
     clock.start();
+    // Only the finishing pass is left to run again after it failed.
+    if (FFinished) {
+        if (FFinishFailed) {
+            FStepFrom = TagCount() > 0 ? Tags(TagCount() - 1).StartPos() : 0;
+            Finished();
+        }
+        return false;
+    }
     int pos = 0;
     while (!FBreakIdle && !FFinished) {
         pos = std::max(pos, NextParsePos());
+        FStepFrom = pos - 1;
         if (!ParseNextToken(source, pos)) {
             if (clock.nsecsElapsed() >= budget)
                 return true;
@@ -96,14 +127,17 @@ bool TClientSyntAnalyzer::RunIdleSlice()
         }
         if (owner->IsSeparateBlocks()) {
             while (FStartSepRangeAnal < TagCount()) {
+                FStepFrom = Tags(FStartSepRangeAnal).StartPos();
                 ApplyBlockRules(source, FStartSepRangeAnal + 1);
                 if (FBreakIdle)
                     return false;
                 if (FStartSepRangeAnal < TagCount() && clock.nsecsElapsed() >= budget)
                     return true;
             }
-            FlushRegionCloses(TagCount());
         }
+        FStepFrom = TagCount() > 0 ? Tags(TagCount() - 1).StartPos() : 0;
+        if (owner->IsSeparateBlocks())
+            FlushRegionCloses(TagCount());
         Finished();
     }
     return false;

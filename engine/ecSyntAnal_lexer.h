@@ -180,7 +180,8 @@ class TSyntAnalyzer : public TLoadableComponent {
 
 public:
     using TNotifyEvent = std::function<void(QObject* Sender)>;
-    // (Client, text range, in/out start and end token indexes); called by the finishing work.
+    // (Client, text range, in/out start and end token indexes); called on the user-interface
+    // thread (see OnGetStapleRange).
     using TBoundDefEvent = std::function<void(TLexerClient* Sender, TTextRange* Range, int& sIdx, int& eIdx)>;
     // (Client, text, 1-based position, in/out token length, in/out rule).
     using TParseTokenEvent =
@@ -308,6 +309,12 @@ public:
 
     // --- events
     TNotifyEvent OnChange;
+    // Offered the first and last token of each closed range that gets a fold or a staple;
+    // they may move both, an end of -1 drops it. Called on the user-interface thread only:
+    // when a finishing pass is installed, range by range in order, and (the fold's) by
+    // GetColRangeBound. They may be assigned at any time, also while a pass runs: the pass
+    // installed next uses the handlers in force when it is installed. A handler that edits
+    // the text or frees the analysis stops that installation; the next pass follows.
     TBoundDefEvent OnGetCollapseRange;
     TBoundDefEvent OnGetStapleRange;
     TBoundDefEvent OnCloseTextRange;

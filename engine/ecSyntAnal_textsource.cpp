@@ -125,6 +125,14 @@ void TSyntTextSource::Finished()
             entry->Synt->Finished();
 }
 
+void TSyntTextSource::AnalysisFailed(const QString& Message)
+{
+    const std::vector<QObject*> clients = Snapshot();
+    for (QObject* client : clients)
+        if (const TClientEntry* entry = Find(client); entry && entry->Synt)
+            entry->Synt->AnalysisFailed(Message);
+}
+
 void TSyntTextSource::Notification(QObject* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);

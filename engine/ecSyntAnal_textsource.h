@@ -47,6 +47,7 @@ public:
     // IecSyntClient: passed on, in list order, to the clients that take it.
     void FormatChanged() override;
     void Finished() override;
+    void AnalysisFailed(const QString& Message) override;
 
 protected:
     void Notification(QObject* AComponent, TOperation Operation) override;

@@ -163,4 +163,28 @@ public:
     // it (False). Safe from any thread; whoever took a name releases it.
     static bool GlobalLock(const QString& N, int V);
     static double DistanceBetweenTwoPoint(double Lat1, double Long1, double Lat2, double Long2);
+
+    // ---- amounts in words, friendly dates, identifier checks ----
+    // The Polish noun form for a count: a for one, c for 2-4 (22, 102...), b for the rest.
+    static QString MSL(qint64 l, const QString& a, const QString& c, const QString& b);
+    // Words of |x| with the unit after them (Jednostka1 for one, else Jednostka2). The pieces
+    // are joined as they come, so blanks may double or trail. 0 is "zero" only with both flags.
+    static QString en_slownie(qint64 x, const QString& Jednostka1, const QString& Jednostka2, bool czyzero, bool pp);
+    // Polish words of |d|; rodzaj 0 masculine, 1 feminine, 2 neuter, 3 feminine ordinal
+    // (1 to 10). Units: Jednostka1 for one, Jednostka2 for the 2-4 form, Jednostka3 else.
+    static QString pl_slownie(qint64 d, const QString& Jednostka1, const QString& Jednostka2, const QString& Jednostka3,
+                              int rodzaj, bool czyzero);
+    static QString pl_trimpl(const QString& S);  // Polish letters to plain ASCII
+    // An amount ("1 234,50") in Polish words with the currency of row T (0 złoty, 1 euro,
+    // 2 dollar, 3 pound, 4 rouble, 5 franc, 6 krone); empty for an amount beyond 64 bits.
+    static QString waluta_slownie(const QString& C, int T);
+    // The same with the currency chosen by its code ("eur", "usd", ...; others: złoty).
+    static QString waluta_slownie(const QString& C, const QString& Kod);
+    // "dziś", "wczoraj" or a weekday name for the week before now, else the fixed format.
+    static QString dateToFriendlyString(TDateTime ds);
+    static QString dateToFriendlyString(TDateTime ds, TDateTime now);
+    // "#NIP#", "#ISBN#", "#IBAN#", "#REGON#", "#PESEL#", "#EMAIL#" (any case) check S;
+    // anything else is a regular expression searched in S (ERegExprError when it does not
+    // compile; a search over its step budget counts as no match). An empty S passes.
+    static bool RegEXPAutp(const QString& A, const QString& S);
 };

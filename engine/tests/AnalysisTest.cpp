@@ -1,6 +1,8 @@
 #include "AnalysisTestSupport.h"
+#include "ThreadTestSupport.h"
 
 #include <QTimer>
+#include <atomic>
 
 namespace {
 
@@ -400,31 +402,6 @@ TEST(Analysis, DisabledIdleAnalysisParsesNothingUntilEnabled)
     EXPECT_EQ(d.an->TagCount(), 3);
 }
 
-TEST(Analysis, FailingRuleEventEndsTheIdlePassQuietly)
-{
-    FixtureLexers l;
-    TSyntAnalyzer* lexer = l.Get("Blocks");
-    TTokenRule* ident = lexer->TokenRules()->Items(5);
-    ASSERT_EQ(ident->DisplayName(), QStringLiteral("Identifier"));
-    bool fail = true;
-    ident->OnMatchToken = [&](TTokenRule*, TLexerClient*, QStringView text, int pos, int&) {
-        if (fail && text.mid(pos - 1, 4) == u"boom")
-            throw Exception(QStringLiteral("rule event failed"));
-    };
-    Doc d(lexer, QStringLiteral("a boom c"));
-    d.an->SetIdleSliceMicroseconds(60 * 1000 * 1000);  // a loaded machine must not end the slice first
-    d.an->IdleTimerTick();
-    EXPECT_FALSE(d.an->IsFinished());
-    EXPECT_FALSE(d.an->IsIdleRunning());
-    EXPECT_FALSE(d.an->IsIdlePending());
-    EXPECT_EQ(d.Words(), QStringList{"a"});
-    fail = false;
-    d.an->IdleAppend();
-    d.RunIdle();
-    EXPECT_EQ(d.Words(), (QStringList{"a", "boom", "c"}));
-    ident->OnMatchToken = nullptr;
-}
-
 TEST(Analysis, AnalysisFreedWhileASliceIsPendingIsNotTouched)
 {
     FixtureLexers l;
@@ -444,10 +421,23 @@ TEST(Analysis, FinishedNoticeIsDroppedWhenAnEditComesFirst)
     FixtureLexers l;
     RecordingSyntClient client;
     Doc d(l.Get("Blocks"), QStringLiteral("a b"), &client);
+    std::atomic<bool> lastStage{false};
+    d.an->SetFinishProbe([&](const TSyntFinishThread&, TFinishStage stage) {
+        if (stage == fsLineBreaks)
+            lastStage = true;
+    });
+    d.an->SetDisableIdleAppend(true);  // no pass of the edit's own while the test looks
     d.an->Analyze();
+    // The pass has completed and posted its notice once it is past its last stage and has
+    // left the lock.
+    ASSERT_TRUE(WaitFor([&] { return lastStage.load(); }));
+    d.an->Lock();
+    d.an->Unlock();
     d.Insert(3, QStringLiteral(" c"));
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
     EXPECT_EQ(client.finishes, 0);
+    d.an->SetDisableIdleAppend(false);
     d.RunIdle();
     ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 1);

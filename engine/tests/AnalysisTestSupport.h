@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 inline QString AnalysisFixture(const char* name)
@@ -34,8 +35,10 @@ struct FixtureLexers {
 struct RecordingSyntClient : IecSyntClient {
     int formatChanges = 0;
     int finishes = 0;
+    QStringList failures;
     void FormatChanged() override { ++formatChanges; }
     void Finished() override { ++finishes; }
+    void AnalysisFailed(const QString& Message) override { failures << Message; }
 };
 
 // A text store and its analysis, with the store's change notice wired to the analysis.
@@ -43,10 +46,19 @@ struct Doc {
     TSyntMemoStrings text;
     std::unique_ptr<TClientSyntAnalyzer> an;
 
+    // Runs whenever the analysis asks for its text store (on the user-interface thread).
+    std::function<void()> onSource;
+
     Doc(TSyntAnalyzer* lexer, const QString& s, IecSyntClient* client = nullptr)
     {
         text.SetTextStr(s);
-        an = std::make_unique<TClientSyntAnalyzer>(lexer, [this] { return &text; }, client);
+        an = std::make_unique<TClientSyntAnalyzer>(lexer,
+                                                   [this] {
+                                                       if (onSource)
+                                                           onSource();
+                                                       return &text;
+                                                   },
+                                                   client);
         text.OnChange = [this](TSyntMemoStrings*, int pos, int count, int lineChange) {
             if (an)
                 an->TextChanged(pos, count, 0, lineChange);

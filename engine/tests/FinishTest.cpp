@@ -1,7 +1,6 @@
 #include "FinishTestSupport.h"
 
 #include <QStringList>
-#include <thread>
 
 namespace {
 
@@ -183,66 +182,49 @@ TEST(Finish, OpenSubLexerRegionIsStyledToTheTextEndInOrder)
     EXPECT_EQ(RangeStylesAt(*d.an, raw).size(), 1);
 }
 
-namespace {
-
-// Once armed, holds the next pass inside its first staple event until the test lets it go.
-struct PassGate {
-    std::atomic<bool> armed{false};
-    std::atomic<bool> entered{false};
-    std::atomic<bool> release{false};
-    // Before the document is made: a change of the rules would clear its analysis.
-    void Attach(BraceLexer& l)
-    {
-        l.open->SetDrawStaple(true);
-        l.lexer->OnGetStapleRange = [this](TLexerClient*, TTextRange*, int&, int&) {
-            if (!armed.load() || entered.exchange(true))
-                return;
-            while (!release.load())
-                std::this_thread::yield();
-        };
-    }
-    void WaitEntered()
-    {
-        while (!entered.load())
-            std::this_thread::yield();
-    }
-};
-
-QString ManyBlocks(int n)
-{
-    QString s;
-    for (int i = 0; i < n; ++i)
-        s += QStringLiteral("{\na\n}\n");
-    return s;
-}
-
-}  // namespace
-
 TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
 {
     BraceLexer l;
-    PassGate gate;
-    gate.Attach(l);
     RecordingSyntClient client;
+    PassGate gate;
     Doc d(l.lexer, ManyBlocks(20), &client);
+    gate.Attach(*d.an);
     AnalyzeAndFinish(d);
     ASSERT_EQ(client.finishes, 1);
     const QStringList before = DumpCollection(d.an->Collapsables());
     ASSERT_EQ(before.size(), 20);
     EXPECT_EQ(d.an->GetLineState(9), 0);
 
+    // The pass, held inside the lock until the edit cancels it, lingers there: an edit
+    // that did not wait for the lock would change the tokens under it.
+    EventOrder order;
+    int passLeft = 0;
+    int editEntered = 0;
+    bool keptOut = false;
+    gate.afterHold = [&](const TSyntFinishThread&) {
+        const int tokens = d.an->TagCount();
+        Linger();
+        keptOut = d.an->TagCount() == tokens;
+        passLeft = order.Stamp();
+    };
     gate.armed = true;
     d.Insert(60, QStringLiteral("x"));  // at the start of block 10
     d.RunIdle();
     ASSERT_TRUE(d.an->IsFinishing());
-    gate.WaitEntered();
-    // The edit cancels the pass: it takes the lock only once the pass has left it.
-    std::thread opener([&] {
-        std::this_thread::yield();
-        gate.release = true;
-    });
+    ASSERT_TRUE(gate.WaitEntered());
+    // The next pass waits for the test: a notice of the cancelled one must find nothing.
+    d.an->SetDisableIdleAppend(true);
+    // The edit asks for the text store first thing under the lock.
+    d.onSource = [&] {
+        if (editEntered == 0)
+            editEntered = order.Stamp();
+    };
     d.Insert(60, QStringLiteral("y"));
-    opener.join();
+    d.onSource = nullptr;
+    EXPECT_FALSE(gate.hung);
+    EXPECT_TRUE(keptOut);
+    EXPECT_GT(passLeft, 0);
+    EXPECT_LT(passLeft, editEntered);
     EXPECT_FALSE(d.an->IsFinishing());
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -257,8 +239,7 @@ TEST(Finish, EditDuringAPassKeepsTheOldCollectionsAnsweringThroughTheChanges)
     EXPECT_EQ(d.an->GetNearestColRange(6 * 2 + 2), d.an->Ranges(2));
     EXPECT_EQ(d.an->GetRangeAtLine(6), d.an->Ranges(2));
 
-    // The gate stays: once entered it lets every later pass through, and changing the
-    // event now would race with a pass the event loop may have started meanwhile.
+    d.an->SetDisableIdleAppend(false);
     d.RunIdle();
     ASSERT_TRUE(WaitFinishing(*d.an));
     EXPECT_EQ(client.finishes, 2);
@@ -271,21 +252,31 @@ TEST(Finish, AnalysisDestroyedDuringAPassGetsNoCompletion)
     BraceLexer l;
     RecordingSyntClient client;
     PassGate gate;
-    gate.Attach(l);
-    gate.armed = true;
     auto d = std::make_unique<Doc>(l.lexer, ManyBlocks(50), &client);
+    gate.Attach(*d->an);
+    // The destruction cancels the pass and frees nothing before the pass has left the lock.
+    EventOrder order;
+    int passLeft = 0;
+    bool keptOut = false;
+    const TClientSyntAnalyzer* an = d->an.get();
+    gate.afterHold = [&](const TSyntFinishThread&) {
+        const int ranges = an->RangeCount();
+        Linger();
+        keptOut = an->RangeCount() == ranges;
+        passLeft = order.Stamp();
+    };
+    gate.armed = true;
     d->an->Analyze();
-    gate.WaitEntered();
-    std::thread opener([&] {
-        std::this_thread::yield();
-        gate.release = true;
-    });
+    ASSERT_TRUE(gate.WaitEntered());
     d.reset();
-    opener.join();
+    const int destroyed = order.Stamp();
+    EXPECT_FALSE(gate.hung);
+    EXPECT_TRUE(keptOut);
+    EXPECT_GT(passLeft, 0);
+    EXPECT_LT(passLeft, destroyed);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(client.finishes, 0);
-    l.lexer->OnGetStapleRange = nullptr;
 }
 
 TEST(Finish, ThousandEditsInterleavedWithPassesStayConsistent)

@@ -4,8 +4,10 @@
 // each test sets; a separator rule "Sep" after ";".
 
 #include "AnalysisTestSupport.h"
+#include "ThreadTestSupport.h"
 
 #include <atomic>
+#include <functional>
 
 struct BraceLexer {
     TComponent owner;
@@ -105,3 +107,37 @@ inline QStringList RangeStylesAt(TClientSyntAnalyzer& an, int pos, bool useDyno 
     }
     return out;
 }
+
+// n blocks "{ a }" of three lines each (6 characters).
+inline QString ManyBlocks(int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QStringLiteral("{\na\n}\n");
+    return s;
+}
+
+// Once armed, holds the next finishing pass of an analysis as a stage begins, inside the
+// analysis lock, until the test releases it or the pass is cancelled; AfterHold then runs
+// on the worker, still inside the lock.
+struct PassGate {
+    TFinishStage stage = fsRangeDerivatives;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> hung{false};  // a wait on the worker reached its deadline
+    std::function<void(const TSyntFinishThread&)> afterHold;
+
+    void Attach(TClientSyntAnalyzer& an)
+    {
+        an.SetFinishProbe([this](const TSyntFinishThread& pass, TFinishStage s) {
+            if (s != stage || !armed.load() || entered.exchange(true))
+                return;
+            if (!WaitFor([&] { return release.load() || pass.Terminated(); }))
+                hung = true;
+            if (afterHold)
+                afterHold(pass);
+        });
+    }
+    bool WaitEntered() { return WaitFor([this] { return entered.load(); }); }
+};

@@ -1,4 +1,5 @@
 #include "LexerTestSupport.h"
+#include "ThreadTestSupport.h"
 
 #include "engine/ecMemoStrings.h"
 #include "engine/testing/FakeEditingServices.h"
@@ -302,7 +303,9 @@ public:
         m_thread = std::thread([this, lexer] {
             std::lock_guard<std::mutex> lock(m_data);
             m_started = true;
-            while (!m_cancel) {
+            // Until cancelled; the deadline only ends a test that never stops it.
+            QDeadlineTimer deadline(60000);
+            while (!m_cancel && !deadline.hasExpired()) {
                 int styled = 0;
                 TBlockRuleCollection* rules = lexer->BlockRules();
                 for (int i = 0; i < rules->Count(); ++i)
@@ -311,8 +314,7 @@ public:
                 m_reads += styled + 1;
             }
         });
-        while (!m_started)
-            std::this_thread::yield();
+        ASSERT_TRUE(WaitFor([this] { return m_started.load(); }));
     }
     void Stop()
     {
@@ -383,8 +385,8 @@ TEST(Lexer, AssignStopsFinishingWorkOfItsClientsAndMastersFirst)
 
 TEST(Lexer, AssignWaitsForARunningFinishingPassOfARealAnalysis)
 {
-    // A lexer whose block rule gives staples: the finishing pass reads the rule, its style
-    // and the lexer's staple event on its worker thread while Assign replaces them.
+    // A lexer whose block rule gives staples: the finishing pass reads the rule and its
+    // style on its worker thread while Assign replaces them.
     const auto makeLexer = [](QObject* owner, const QString& styleName) {
         auto* lexer = new TSyntAnalyzer(owner);
         TTokenRule* symbols = lexer->TokenRules()->Add();
@@ -412,26 +414,33 @@ TEST(Lexer, AssignWaitsForARunningFinishingPassOfARealAnalysis)
     TComponent owner;
     TSyntAnalyzer* lexer = makeLexer(&owner, QStringLiteral("Old"));
     TSyntAnalyzer* edited = makeLexer(&owner, QStringLiteral("New"));
-    std::atomic<bool> entered{false};
-    std::atomic<bool> release{false};
-    lexer->OnGetStapleRange = [&](TLexerClient*, TTextRange*, int&, int&) {
-        if (entered.exchange(true))
-            return;
-        while (!release.load())
-            std::this_thread::yield();
-    };
     TSyntMemoStrings text;
     text.SetTextStr(QString(QStringLiteral("{ { } }\n")).repeated(200));
     TClientSyntAnalyzer an(lexer, [&] { return &text; }, nullptr);
-    an.Analyze();
-    while (!entered.load())
-        std::this_thread::yield();
-    std::thread opener([&] {
-        std::this_thread::yield();
-        release = true;
+    // The pass is held as it starts on the ranges, inside the analysis lock, until Assign
+    // cancels it; it lingers there and reads the rule's style, which Assign must not
+    // change before the pass has left.
+    std::atomic<bool> held{false};
+    QString seenByPass;
+    EventOrder order;
+    int passLeft = 0;
+    bool hung = false;
+    an.SetFinishProbe([&](const TSyntFinishThread& pass, TFinishStage stage) {
+        if (stage != fsRangeDerivatives || held.exchange(true))
+            return;
+        hung = !WaitFor([&] { return pass.Terminated(); });
+        Linger();
+        seenByPass = lexer->BlockRules()->Items(1)->Style()->DisplayName();
+        passLeft = order.Stamp();
     });
-    lexer->Assign(edited);  // waits for the pass to leave the lock before the rules change
-    opener.join();
+    an.Analyze();
+    ASSERT_TRUE(WaitFor([&] { return held.load(); }));
+    lexer->Assign(edited);
+    const int assigned = order.Stamp();
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(seenByPass, QStringLiteral("Old"));
+    EXPECT_GT(passLeft, 0);
+    EXPECT_LT(passLeft, assigned);
     EXPECT_EQ(lexer->Formats()->Items(1)->DisplayName(), QStringLiteral("New"));
 
     an.Analyze();
@@ -446,7 +455,6 @@ TEST(Lexer, AssignWaitsForARunningFinishingPassOfARealAnalysis)
     an.RangeStyles()->GetRangesAtPos(styled, 0);
     ASSERT_EQ(styled.size(), 1);
     EXPECT_EQ(static_cast<TStyledRange*>(styled[0])->Style()->DisplayName(), QStringLiteral("New"));
-    lexer->OnGetStapleRange = nullptr;
 }
 
 TEST(Lexer, DialogsWorkOnACopyThroughTheEditingHooks)

@@ -1,5 +1,8 @@
 #include "AnalysisTestSupport.h"
 
+#include "platform/Exception.h"
+#include "platform/ExceptionReport.h"
+
 #include <QObject>
 
 namespace {
@@ -16,6 +19,7 @@ public:
     }
     void FormatChanged() override { m_log << m_name + QStringLiteral(" format"); }
     void Finished() override { m_log << m_name + QStringLiteral(" finished"); }
+    void AnalysisFailed(const QString& Message) override { m_log << m_name + QStringLiteral(" failed: ") + Message; }
     std::function<void()> onText;
 
 private:
@@ -148,6 +152,23 @@ TEST(TextSource, AnalysisNoticesReachEveryClientInOrder)
     log.clear();
     l.Get("Blocks")->UpdateClients();
     EXPECT_EQ(log, (QStringList{"a format", "b format"}));
+
+    // A failed pass: reported once (to the handler here), told to every client.
+    log.clear();
+    TTokenRule* ident = l.Get("Blocks")->TokenRules()->Items(5);
+    ident->OnMatchToken = [](TTokenRule*, TLexerClient*, QStringView, int, int&) {
+        throw Exception(QStringLiteral("rule event failed"));
+    };
+    QStringList reports;
+    const ExceptionReportHandler previous = SetExceptionReportHandler([&](const QString& m) { reports << m; });
+    source.Lines()->SetTextStr(QStringLiteral("begin y end y"));
+    for (int i = 0; i < 100 && log.size() < 4; ++i)
+        source.SyntObj()->IdleTimerTick();
+    SetExceptionReportHandler(previous);
+    ident->OnMatchToken = nullptr;
+    const QString failure = QStringLiteral("Syntax analysis failed: rule event failed");
+    EXPECT_EQ(reports, QStringList{failure});
+    EXPECT_EQ(log.mid(2), (QStringList{"a failed: " + failure, "b failed: " + failure}));
     source.SetReadOnly(true);
     EXPECT_TRUE(source.ReadOnly());
 }
