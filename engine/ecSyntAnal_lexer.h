@@ -336,6 +336,8 @@ private:
     friend class TSingleTagCondition;
 
     QString StyleNameOf(const QPointer<TSyntaxFormat>& Style, const QString& LoadingName) const;
+    void SetSpecialStyle(QPointer<TSyntaxFormat>& Field, TSyntaxFormat* Value);
+    void SetSpecialStyleName(QPointer<TSyntaxFormat>& Field, QString& LoadingName, const QString& Value);
     template <typename T>
     void SetPlain(T& Field, const T& Value)
     {

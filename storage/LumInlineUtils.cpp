@@ -176,27 +176,20 @@ TColor ColorFromString(const QString& S)
 
 int PosOutsideQuotes(const QString& Sub, const QString& S)
 {
-    const qsizetype last = S.size() - Sub.size();  // 0-based last start at which Sub fits
-    bool inDouble = false;
-    bool inSingle = false;
-    for (qsizetype i = 0; i <= last && i < S.size(); ++i) {
-        const QChar c = S[i];
-        if (c == u'"' && !inSingle)
-            inDouble = !inDouble;
-        else if (c == u'\'' && !inDouble)
-            inSingle = !inSingle;
-        if (!inDouble && !inSingle && QStringView(S).sliced(i).startsWith(Sub))
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
+    const QStringView text(S);
+    return static_cast<int>(IndexOutsideQuotes(text, u"\"'", true, [&](qsizetype i) {
+               return text.sliced(i).startsWith(Sub);
+           })) + 1;
 }
 
-QString LineBreaksToBr(const QString& S)
+QString LineBreaksToBr(const QString& S) { return ReplaceLineBreaks(S, QStringLiteral("<BR />")); }
+
+QString ReplaceLineBreaks(const QString& S, const QString& Replacement)
 {
     QString out = S;
-    out.replace(QLatin1String("\r\n"), QLatin1String("<BR />"));
-    out.replace(u'\n', QLatin1String("<BR />"));
-    out.replace(u'\r', QLatin1String("<BR />"));
+    out.replace(QLatin1String("\r\n"), Replacement);
+    out.replace(u'\n', Replacement);
+    out.replace(u'\r', Replacement);
     return out;
 }
 
