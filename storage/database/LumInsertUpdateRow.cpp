@@ -162,7 +162,7 @@ void TLumInsertUpdateRow::Add(const QString& N, const QString& T_, const QString
     if (is(T2, "string"))
         T2 = QStringLiteral("varchar");
     QString V = V_;
-    if (fTrimValues && (is(T, "varchar") || is(T, "text")))
+    if (FTrimValues && (is(T, "varchar") || is(T, "text")))
         V = TrimBlanks(V);
     if (T.isEmpty()) {
         QStringList names;

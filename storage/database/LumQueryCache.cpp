@@ -53,21 +53,21 @@ std::shared_ptr<TLumQueryCache> TLumQueriesCache::AddQueryResults(const QString&
 {
     auto entry = std::make_shared<TLumQueryCache>(rows, fromRow);
     entry->setTable(TableOf(SQL));
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Add(SQL.toLower(), new Holder{entry});
     return entry;
 }
 
 std::shared_ptr<TLumQueryCache> TLumQueriesCache::FindQuery(const QString& SQL) const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     const Holder* h = fQueries.find(SQL.toLower());
     return h ? h->entry : nullptr;
 }
 
 std::shared_ptr<TLumQueryCache> TLumQueriesCache::Item(int i) const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     if (i < 0 || i >= fQueries.Count())
         return nullptr;
     return fQueries.getItem(i)->entry;
@@ -75,19 +75,19 @@ std::shared_ptr<TLumQueryCache> TLumQueriesCache::Item(int i) const
 
 int TLumQueriesCache::Count() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     return fQueries.Count();
 }
 
 void TLumQueriesCache::Delete(int i)
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Delete(i);
 }
 
 bool TLumQueriesCache::DeleteID(int ID)
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     for (int i = 0; i < fQueries.Count(); ++i) {
         if (fQueries.getItem(i)->entry->ID() == ID) {
             fQueries.Delete(i);
@@ -100,7 +100,7 @@ bool TLumQueriesCache::DeleteID(int ID)
 void TLumQueriesCache::ClearCacheTable(const QString& lTable)
 {
     const QString t = lTable.toLower();
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     for (int i = fQueries.Count() - 1; i >= 0; --i)
         if (fQueries.getItem(i)->entry->Table() == t)
             fQueries.Delete(i);
@@ -108,6 +108,6 @@ void TLumQueriesCache::ClearCacheTable(const QString& lTable)
 
 void TLumQueriesCache::Clear()
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Clear();
 }

@@ -72,6 +72,6 @@ private:
     struct Holder {
         std::shared_ptr<TLumQueryCache> entry;
     };
-    mutable std::mutex fMutex;
+    mutable std::mutex FMutex;
     TObjectStringList<Holder> fQueries;
 };
