@@ -197,24 +197,24 @@ QString TSyntAnalyzer::StyleNameOf(const QPointer<TSyntaxFormat>& Style, const Q
 }
 
 // The five special styles share one rule: a new style redraws every document.
-void TSyntAnalyzer::SetSpecialStyle(QPointer<TSyntaxFormat>& Field, TSyntaxFormat* Value)
+void TSyntAnalyzer::SetSpecialStyle(QPointer<TSyntaxFormat>& field, TSyntaxFormat* value)
 {
-    if (Field == Value)
+    if (field == value)
         return;
-    Field = Value;
+    field = value;
     UpdateClients();
     Change();
 }
 
 // While loading the styles may not exist yet: the name waits for Loaded. Otherwise the style
 // is looked up (none when the name is unknown) and kept without redrawing the documents.
-void TSyntAnalyzer::SetSpecialStyleName(QPointer<TSyntaxFormat>& Field, QString& LoadingName, const QString& Value)
+void TSyntAnalyzer::SetSpecialStyleName(QPointer<TSyntaxFormat>& field, QString& loadingName, const QString& value)
 {
     if (IsLoading()) {
-        LoadingName = Value;
+        loadingName = value;
         return;
     }
-    Field = FFormats->ItemByName(Value);
+    field = FFormats->ItemByName(value);
     Modified();
 }
 

@@ -184,12 +184,12 @@ int PosOutsideQuotes(const QString& Sub, const QString& S)
 
 QString LineBreaksToBr(const QString& S) { return ReplaceLineBreaks(S, QStringLiteral("<BR />")); }
 
-QString ReplaceLineBreaks(const QString& S, const QString& Replacement)
+QString ReplaceLineBreaks(const QString& text, const QString& replacement)
 {
-    QString out = S;
-    out.replace(QLatin1String("\r\n"), Replacement);
-    out.replace(u'\n', Replacement);
-    out.replace(u'\r', Replacement);
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), replacement);
+    out.replace(u'\n', replacement);
+    out.replace(u'\r', replacement);
     return out;
 }
 

@@ -58,20 +58,20 @@ TColor ColorFromString(const QString& S);
 int PosOutsideQuotes(const QString& Sub, const QString& S);
 
 // The one walk over quoted stretches that every quote-aware search shares. A character of
-// Quotes opens a stretch that the next same character closes. Returns the first 0-based
+// quotes opens a stretch that the next same character closes. Returns the first 0-based
 // index outside any stretch at which matchesAt(index) holds, -1 when none. With
-// QuoteCountsFirst a quote at an index changes the state before the test there (an opening
+// quoteCountsFirst a quote at an index changes the state before the test there (an opening
 // quote is inside, a closing one outside); without it the test comes first (an opening
 // quote is outside, a closing one inside). Text left in an unclosed stretch never matches.
 template <typename MatchesAt>
-qsizetype IndexOutsideQuotes(QStringView S, QStringView Quotes, bool QuoteCountsFirst, MatchesAt matchesAt)
+qsizetype IndexOutsideQuotes(QStringView text, QStringView quotes, bool quoteCountsFirst, MatchesAt matchesAt)
 {
     QChar open;
-    for (qsizetype i = 0; i < S.size(); ++i) {
-        const QChar c = S[i];
-        const bool opening = open.isNull() && Quotes.contains(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool opening = open.isNull() && quotes.contains(c);
         const bool closing = !open.isNull() && c == open;
-        const bool outside = QuoteCountsFirst ? (open.isNull() && !opening) || closing : open.isNull();
+        const bool outside = quoteCountsFirst ? (open.isNull() && !opening) || closing : open.isNull();
         if (outside && matchesAt(i))
             return i;
         if (opening)
@@ -83,8 +83,8 @@ qsizetype IndexOutsideQuotes(QStringView S, QStringView Quotes, bool QuoteCounts
 }
 
 QString LineBreaksToBr(const QString& S);  // CR LF, LF and CR each become "<BR />"
-// CR LF, then every remaining LF, then every remaining CR become Replacement.
-QString ReplaceLineBreaks(const QString& S, const QString& Replacement);
+// CR LF, then every remaining LF, then every remaining CR become replacement.
+QString ReplaceLineBreaks(const QString& text, const QString& replacement);
 
 // Registry values of Key with defaults; a value stored with another type raises
 // ERegistryException, as the registry itself does.
