@@ -21,6 +21,8 @@ run_as=()
 [ "$(id -u)" -eq 0 ] && run_as=(--user=root)
 
 # A small log and pool, and no flush per commit: a throw-away server that starts quickly.
+# Its temporary tables stay in its own folder: named after the process number, they
+# collide in a shared one with another server's.
 server_files=(--innodb-buffer-pool-size=32M --innodb-log-file-size=16M --innodb-flush-log-at-trx-commit=0)
 
 ping_server() {
@@ -36,7 +38,7 @@ launch() {
     --ssl-ca="$data/ca.pem" --ssl-cert="$data/server-cert.pem" --ssl-key="$data/server-key.pem" \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --max-allowed-packet=4M \
-    "${server_files[@]}" --performance-schema=OFF </dev/null >/dev/null 2>&1 &
+    --tmpdir="$data/tmp" "${server_files[@]}" --performance-schema=OFF </dev/null >/dev/null 2>&1 &
   echo $! >"$data/server.pid"
   # A small packet limit keeps the over-the-limit blob case small; 4 MiB still carries
   # the 2.5 MiB blobs the tests round-trip.
@@ -62,13 +64,14 @@ case "$action" in
     stop_server
     old="$(dbserver_data "$state" || true)"
     [ -n "$old" ] && rm -rf "$old"
-    rm -f "$state/endpoint" "$state/password" "$state/data"
+    rm -f "$state/endpoint" "$state/password" "$state/data" "$state/install.log" "$state/error.log"
     data="$(dbserver_new_data "$state" mariadb)"
     chmod 0700 "$data"
+    mkdir -m 0700 "$data/tmp"
     dbserver_certificates "$data" || dbserver_die "the test certificates could not be made"
     mariadb-install-db --no-defaults "${run_as[@]}" --datadir="$data/db" \
-      --auth-root-authentication-method=normal --skip-test-db "${server_files[@]}" >"$data/install.log" 2>&1 ||
-      dbserver_die "mariadb-install-db failed: $(tail -5 "$data/install.log")"
+      --auth-root-authentication-method=normal --skip-test-db --tmpdir="$data/tmp" "${server_files[@]}" >"$data/install.log" 2>&1 ||
+      { cp "$data/install.log" "$state/install.log"; dbserver_die "mariadb-install-db failed (log: $state/install.log)"; }
     started=""
     for _ in 1 2 3; do
       p="$port"
@@ -79,7 +82,7 @@ case "$action" in
       fi
       [ "$port" -eq 0 ] || break
     done
-    [ -n "$started" ] || dbserver_die "the server did not start: $(tail -5 "$data/error.log" 2>/dev/null)"
+    [ -n "$started" ] || { cp "$data/error.log" "$state/error.log" 2>/dev/null; dbserver_die "the server did not start (log: $state/error.log)"; }
     secret="$(dbserver_secret)"
     mariadb --no-defaults --socket="$data/sock" -uroot <<SQL || dbserver_die "the test account could not be made"
 CREATE DATABASE taldrix CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
@@ -102,7 +105,7 @@ SQL
     stop_server
     old="$(dbserver_data "$state" || true)"
     [ -n "$old" ] && rm -rf "$old"
-    rm -f "$state/endpoint" "$state/password" "$state/data"
+    rm -f "$state/endpoint" "$state/password" "$state/data" "$state/install.log" "$state/error.log"
     ;;
   *)
     dbserver_die "usage: $0 start|stop|restart <state-folder> [port]"

@@ -182,12 +182,25 @@ void TLumDatabase::openServer()
         if (fEngine == TEngine::MySQL) {
             QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
                                   .arg(timeout);
-            if (!p.SSLCaCert().isEmpty())
-                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert() + QStringLiteral(";SSL_CERT=") + p.SSLCert() +
-                           QStringLiteral(";SSL_KEY=") + p.SSLKey() + QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            if (!p.SSLCaCert().isEmpty()) {
+                // With a certificate authority the client checks the server's certificate
+                // against it. An empty setting is left out: given as an empty file name
+                // the client would try to read it and fail the connect.
+                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert();
+                if (!p.SSLCert().isEmpty())
+                    options += QStringLiteral(";SSL_CERT=") + p.SSLCert();
+                if (!p.SSLKey().isEmpty())
+                    options += QStringLiteral(";SSL_KEY=") + p.SSLKey();
+                if (!p.SSLChipherList().isEmpty())
+                    options += QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            }
             fConn.setConnectOptions(options);
         } else if (fEngine == TEngine::PostgreSQL) {
-            fConn.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
+            // The same bound as on the other engines for a statement, not only for the connect:
+            // a statement waiting on another session's lock would otherwise hang the caller.
+            fConn.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
+                                        .arg(timeout)
+                                        .arg(kCommandTimeoutSeconds * 1000));
         }
         break;
     }
