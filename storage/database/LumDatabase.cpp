@@ -210,13 +210,17 @@ void TLumDatabase::openServer()
         open = fConn.open();  // MySQL gets a second try, as a busy server may refuse once
     if (!open)
         throw EDatabaseError(openError(fConn));
+    sessionSettings();
+}
 
+void TLumDatabase::sessionSettings()
+{
     if (fEngine == TEngine::PostgreSQL) {
         ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
     } else if (fEngine == TEngine::MySQL) {
         // Settings for this session only; a server that refuses them still serves.
         try {
-            ExecSQLInline(QStringLiteral("SET NAMES ") + p.MySQLCodeChars());
+            ExecSQLInline(QStringLiteral("SET NAMES ") + fCDB->MySQLCodeChars());
         } catch (const EDatabaseError&) {
         }
         try {
@@ -231,7 +235,22 @@ void TLumDatabase::openServer()
     }
 }
 
-bool TLumDatabase::hasConnection() const { return !fConnectionName.isEmpty() && fConn.isValid() && fConn.isOpen(); }
+// A server connection lost and not yet opened again still counts: its next statement
+// opens it or raises, never answers as if the database were empty.
+bool TLumDatabase::hasConnection() const
+{
+    return !fConnectionName.isEmpty() && fConn.isValid() && (fConn.isOpen() || fEngine != TEngine::SQLite);
+}
+
+void TLumDatabase::ensureOpen()
+{
+    if (fConnectionName.isEmpty() || fConn.isOpen())
+        return;
+    if (!fConn.open())
+        throw EDatabaseError(openError(fConn));
+    fPlatformTransaction = false;
+    sessionSettings();
+}
 
 sqlite3* TLumDatabase::sqliteHandle() const
 {
@@ -249,8 +268,12 @@ void TLumDatabase::reconnectServer()
     if (fEngine == TEngine::SQLite || fConnectionName.isEmpty())
         return;
     fConn.close();
-    fConn.open();
     fPlatformTransaction = false;
+    // A server that is not back yet is tried again by the next statement.
+    try {
+        ensureOpen();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
@@ -266,7 +289,7 @@ std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
 
 bool TLumDatabase::Check(const TLumDatabasesConnection& uCDB) const { return fCDB->SameDatabase(uCDB); }
 
-bool TLumDatabase::ConnectionActive(bool) const { return hasConnection(); }
+bool TLumDatabase::ConnectionActive(bool) const { return hasConnection() && fConn.isOpen(); }
 
 void TLumDatabase::Ping(bool resumeConnection)
 {

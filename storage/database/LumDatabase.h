@@ -243,6 +243,10 @@ private:
     bool hasConnection() const;
     sqlite3* sqliteHandle() const;
     void reconnectServer();
+    // Opens a server connection that was lost, with its session settings; raises the
+    // reason when the server cannot be reached.
+    void ensureOpen();
+    void sessionSettings();
 
     // Runs one statement on the connection; the caller holds the lock. Raises EDatabaseError.
     qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn);

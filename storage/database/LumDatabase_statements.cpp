@@ -111,6 +111,7 @@ void TLumDatabase::checkPacketLimit(const TSqlText& stmt) const
 
 qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn)
 {
+    ensureOpen();
     QSqlQuery q(fConn);
     TInsertKeyForm form;
     form.text = stmt.text;
@@ -161,6 +162,7 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
 std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, const QVariantList& Params)
 {
     TLumBusyHold<TLumDatabase> hold(*this, SQL);
+    ensureOpen();
     auto rows = std::make_shared<TLumResultSet>();
     rows->ansiBlobs = fEngine == TEngine::MSSQL;
     QSqlQuery q(fConn);
@@ -310,6 +312,7 @@ qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Param
     const qint64 start = TLumFMUtils::GetTickCount();
     {
         TLumBusyHold<TLumDatabase> hold(*this, text);
+        ensureOpen();
         QSqlQuery q(fConn);
         execQuery(q, text, Params);
         noteStatement(text);
@@ -476,6 +479,7 @@ void TLumDatabase::platformBegin()
         execQuery(q, QStringLiteral("BEGIN IMMEDIATE"), {});
         return;
     }
+    ensureOpen();
     if (!fConn.transaction())
         throw EDatabaseError(errorText(fConn.lastError()));
     fPlatformTransaction = true;

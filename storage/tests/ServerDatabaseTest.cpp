@@ -4,6 +4,7 @@
 
 #include "EngineFixture.h"
 
+#include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -57,8 +58,12 @@ TEST_P(ServerCase, WrongPasswordAndClosedPortRaiseClearErrors)
     EXPECT_FALSE(refused.contains(wrong));
     EXPECT_FALSE(refused.contains(server.password));
 
+    // A dead port answers at once; the connect time-out (15 s) bounds it in any case.
+    QElapsedTimer clock;
+    clock.start();
     const QString closed = ConnectError(
         TLumDatabasesConnection(protocol, server.host, ClosedPort(), server.login, server.password, server.database));
+    EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_FALSE(closed.isEmpty());
     // The client library's own words (translated under a Polish locale) with the address.
     EXPECT_TRUE(closed.contains(u"127.0.0.1"_qs)) << closed.toStdString();
@@ -155,10 +160,12 @@ TEST(MariaDBServer, SslConnectionChecksTheServerCertificate)
     }
     TLumDatabasesConnection other(u"MariaDB"_qs, e.host, e.port, e.login, e.password, e.database);
     other.setSSL(e.otherCa, QString(), QString(), QString());
-    EXPECT_FALSE(ConnectError(other).isEmpty());
+    const QString untrusted = ConnectError(other);
+    EXPECT_TRUE(untrusted.contains(u"certificate"_qs, Qt::CaseInsensitive)) << untrusted.toStdString();
     TLumDatabasesConnection missing(u"MariaDB"_qs, e.host, e.port, e.login, e.password, e.database);
     missing.setSSL(e.ca + u".brak"_qs, QString(), QString(), QString());
-    EXPECT_FALSE(ConnectError(missing).isEmpty());
+    const QString noCa = ConnectError(missing);
+    EXPECT_FALSE(noCa.isEmpty());
 }
 
 // A server restarted under an open connection: a read is run again on a new connection
@@ -185,7 +192,14 @@ TEST_P(ServerRestart, ReadsAreRetriedWritesRaise)
     EXPECT_EQ(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), 1);
     db->ExecSQL(u"INSERT INTO t (n) VALUES (3)"_qs);
     EXPECT_EQ(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), 2);
-    db->ExecSQL(u"DROP TABLE t"_qs);
+
+    // A server that does not come back: reads and writes raise, none answers as if the
+    // table were empty or the row written.
+    ASSERT_EQ(RunServerScript(script, {u"stop"_qs, e.state}), QString());
+    EXPECT_THROW(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), EDatabaseError);
+    EXPECT_THROW(db->ExecSQL(u"INSERT INTO t (n) VALUES (4)"_qs), EDatabaseError);
+    EXPECT_THROW(db->GetTable(u"SELECT n FROM t"_qs), EDatabaseError);
+    EXPECT_FALSE(db->ConnectionActive());
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerRestart, ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL),
