@@ -7,6 +7,7 @@
 
 #include <QMetaObject>
 #include <QStringList>
+#include <mutex>
 
 QString ScriptType::WordName(int word)
 {
@@ -531,18 +532,39 @@ TScriptObject* TScriptAdapter::TargetObject(const PascalValue& target) const
 {
     if (target.Kind() != PascalKind::Object || target.IsNil())
         return nullptr;
-    return dynamic_cast<TScriptObject*>(target.RawObject().get());
+    PascalObject* o = target.RawObject().get();
+    return typeid(*o) == typeid(TScriptObject) ? static_cast<TScriptObject*>(o) : nullptr;
+}
+
+const TPropInfo* TScriptAdapter::ScriptProperty(const QMetaObject* meta, QStringView folded) const
+{
+    const PropIndex* index = nullptr;
+    {
+        std::shared_lock lock(FPropMutex);
+        if (auto it = FProps.find(meta); it != FProps.end())
+            index = it->second.get();
+    }
+    if (!index) {
+        auto built = std::make_unique<PropIndex>();
+        for (const TPropInfo& p : TClassProps::Of(meta).Properties())
+            if (IsScriptProperty(p))
+                built->emplace(PascalFold(p.Name()), &p);
+        std::unique_lock lock(FPropMutex);
+        index = FProps.try_emplace(meta, std::move(built)).first->second.get();
+    }
+    const auto it = index->find(folded);
+    return it == index->end() ? nullptr : it->second;
 }
 
 bool TScriptAdapter::GetGlobal(QStringView, QStringView folded, PascalArgs& args, PascalValue& result)
 {
     CheckFrozen();
-    const auto it = FEntriesByName.constFind(folded.toString());
-    if (it == FEntriesByName.constEnd())
+    const auto it = FEntriesByName.find(folded);
+    if (it == FEntriesByName.end())
         return false;
-    const TScriptEntry* e = Choose(&*it, TScriptEntryKind::Function, nullptr, false, args.Count());
+    const TScriptEntry* e = Choose(&it->second, TScriptEntryKind::Function, nullptr, false, args.Count());
     if (!e)
-        e = Choose(&*it, TScriptEntryKind::Constant, nullptr, false, args.Count());
+        e = Choose(&it->second, TScriptEntryKind::Constant, nullptr, false, args.Count());
     if (!e)
         return false;
     TScriptArgs sargs(args.Values, *this);
@@ -554,8 +576,8 @@ bool TScriptAdapter::GetMember(const PascalValue& target, QStringView name, QStr
                                PascalValue& result)
 {
     CheckFrozen();
-    const auto it = FEntriesByName.constFind(folded.toString());
-    const std::vector<const TScriptEntry*>* list = it == FEntriesByName.constEnd() ? nullptr : &*it;
+    const auto it = FEntriesByName.find(folded);
+    const std::vector<const TScriptEntry*>* list = it == FEntriesByName.end() ? nullptr : &it->second;
     TScriptArgs sargs(args.Values, *this);
     if (target.Kind() == PascalKind::Class) {
         const auto* cls = dynamic_cast<const TScriptClass*>(target.RawClass().get());
@@ -581,7 +603,7 @@ bool TScriptAdapter::GetMember(const PascalValue& target, QStringView name, QStr
         Unsupported(cls, name);
     if (obj->IsQObject() && !args.Indexed && args.Count() == 0 && !obj->IsFreed()) {
         QObject* q = obj->QObj();
-        if (const TPropInfo* prop = TClassProps::Of(q).Find(name); prop && IsScriptProperty(*prop)) {
+        if (const TPropInfo* prop = ScriptProperty(q->metaObject(), folded)) {
             result = ReadScriptProperty(*this, q, *prop);
             return true;
         }
@@ -618,13 +640,13 @@ bool TScriptAdapter::SetMember(const PascalValue& target, QStringView name, QStr
     obj->CheckAlive();
     if (obj->IsQObject() && !args.Indexed && args.Count() == 0) {
         QObject* q = obj->QObj();
-        if (const TPropInfo* prop = TClassProps::Of(q).Find(name); prop && IsScriptProperty(*prop)) {
+        if (const TPropInfo* prop = ScriptProperty(q->metaObject(), folded)) {
             WriteScriptProperty(q, *prop, value);
             return true;
         }
     }
-    const auto it = FEntriesByName.constFind(folded.toString());
-    const TScriptEntry* e = Choose(it == FEntriesByName.constEnd() ? nullptr : &*it,
+    const auto it = FEntriesByName.find(folded);
+    const TScriptEntry* e = Choose(it == FEntriesByName.end() ? nullptr : &it->second,
                                    args.Indexed ? TScriptEntryKind::IndexedWrite : TScriptEntryKind::Write, cls, false,
                                    args.Count());
     if (!e)

@@ -21,6 +21,8 @@
 #include <deque>
 #include <initializer_list>
 #include <memory>
+#include <shared_mutex>
+#include <unordered_map>
 #include <typeinfo>
 #include <vector>
 
@@ -268,9 +270,28 @@ private:
     // Built by Freeze.
     QHash<QString, std::shared_ptr<TScriptClass>> FClassByName;
     QHash<const QMetaObject*, const TScriptClass*> FClassByMeta;
-    QHash<QString, std::vector<const TScriptEntry*>> FEntriesByName;  // members and unit names
+    // Members and unit names; looked up by the caller's folded view, without a copy.
+    struct ViewHash {
+        using is_transparent = void;
+        // Names are short identifiers: a plain FNV-1a beats a general string hash here.
+        size_t operator()(QStringView s) const
+        {
+            size_t h = 14695981039346656037ull;
+            for (QChar c : s)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+            return h;
+        }
+    };
+    std::unordered_map<QString, std::vector<const TScriptEntry*>, ViewHash, std::equal_to<>> FEntriesByName;
     std::vector<const TScriptEntry*> FDefaults;
     QHash<QString, std::shared_ptr<PascalRecordType>> FRecordByName;
     QHash<QString, int> FUnitIndex;
     const TScriptClass* FRoot = nullptr;
+
+    // Published properties scripts reach, per QObject class (registered or not), built on
+    // first use by whichever thread meets the class first.
+    using PropIndex = std::unordered_map<QString, const class TPropInfo*, ViewHash, std::equal_to<>>;
+    const class TPropInfo* ScriptProperty(const QMetaObject* meta, QStringView folded) const;
+    mutable std::shared_mutex FPropMutex;
+    mutable std::unordered_map<const QMetaObject*, std::unique_ptr<PropIndex>> FProps;
 };

@@ -118,15 +118,20 @@ bool IsScriptProperty(const TPropInfo& prop)
 
 PascalValue ReadScriptProperty(const TScriptAdapter& adapter, QObject* object, const TPropInfo& prop)
 {
+    // The plain kinds straight from the property: the object is the property's own class
+    // (the property was found through its class), so the general checked read adds nothing.
     switch (prop.Kind()) {
     case TPropKind::Integer:
-    case TPropKind::Int64:
+    case TPropKind::Int64: return PascalValue::Integer(prop.MetaProperty().read(object).toLongLong(), PascalIntType::Int64);
+    case TPropKind::Boolean: return PascalValue::Boolean(prop.MetaProperty().read(object).toBool());
+    case TPropKind::Float: return PascalValue::Double(prop.MetaProperty().read(object).toDouble());
+    case TPropKind::String: return PascalValue::String(prop.MetaProperty().read(object).toString());
+    default: break;
+    }
+    switch (prop.Kind()) {
     case TPropKind::Enumeration:
     case TPropKind::Color:
     case TPropKind::Charset: return PascalValue::Integer(GetPropValue(object, prop).toLongLong(), PascalIntType::Int64);
-    case TPropKind::Boolean: return PascalValue::Boolean(GetPropValue(object, prop).toBool());
-    case TPropKind::Float: return PascalValue::Double(GetPropValue(object, prop).toDouble());
-    case TPropKind::String: return PascalValue::String(GetPropValue(object, prop).toString());
     case TPropKind::Set: return PascalValue::Set(static_cast<quint32>(GetPropValue(object, prop).toInt()));
     case TPropKind::Object:
     case TPropKind::Collection:

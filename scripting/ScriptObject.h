@@ -18,7 +18,7 @@
 
 class TScriptClass;
 
-class TScriptObject : public PascalObject {
+class TScriptObject final : public PascalObject {
 public:
     // A QObject under its registered class.
     TScriptObject(const TScriptClass* cls, QObject* object, Owner owner);
