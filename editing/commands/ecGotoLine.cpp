@@ -113,9 +113,12 @@ TecGotoLineDlg::TecGotoLineDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(middle);
     layout->addStretch(1);
 
-    // Every key passes the program's own handling of dialog keys first.
+    // Every key passes the program's own handling of dialog keys first. Keys reach the
+    // controls that take the focus (the box's edit hands its focus to the box); watching
+    // only those sees each key once, not again as it travels on to their parents.
     for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+        if (w->focusPolicy() != Qt::NoFocus && !w->focusProxy())
+            w->installEventFilter(this);
     App().RegisterCreateWindow(this);
 }
 
@@ -152,7 +155,7 @@ bool TecGotoLineDlg::eventFilter(QObject* watched, QEvent* event)
         App().DefaultFormKeyDown(this, key);
         if (!isVisible())
             return true;  // the key closed the dialog
-        if (watched == Combo->lineEdit() || watched == Combo)
+        if (watched == Combo)
             return ComboKeyPress(key);
     }
     return QDialog::eventFilter(watched, event);

@@ -37,12 +37,14 @@ bool RunDialog(int& line, int& col, int maxLine, const std::function<void(TecGot
 }
 
 QLineEdit* Edit(TecGotoLineDlg& dlg) { return dlg.Combo->lineEdit(); }
+// Where keys arrive: the box has the focus and hands them on to its edit.
+QComboBox* Keys(TecGotoLineDlg& dlg) { return dlg.Combo; }
 
 void Paste(TecGotoLineDlg& dlg, const QString& text)
 {
     QApplication::clipboard()->setText(text);
     Edit(dlg)->selectAll();
-    QTest::keyClick(Edit(dlg), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Keys(dlg), Qt::Key_V, Qt::ControlModifier);
 }
 
 // Sends an Escape; records every key and closes the dialog on Escape, as the main window does.
@@ -78,6 +80,7 @@ TEST(GotoLine, ShowsItsTextsAndThePositionHandedIn)
         EXPECT_EQ(dlg.sButton1->text(), "&Anuluj");
         EXPECT_EQ(dlg.Combo->currentText(), "12:5");
         EXPECT_EQ(Edit(dlg)->selectedText(), "12:5");
+        EXPECT_EQ(Edit(dlg)->focusProxy(), dlg.Combo);  // keys arrive at the box
         ASSERT_EQ(dlg.Combo->count(), 2);  // newest first
         EXPECT_EQ(dlg.Combo->itemText(0), "40:2");
         EXPECT_EQ(dlg.Combo->itemText(1), "3");
@@ -127,11 +130,11 @@ TEST(GotoLine, ChecksThePositionBeforeClosing)
         int col = 5;
         const bool ok = RunDialog(line, col, c.maxLine, [&](TecGotoLineDlg& dlg) {
             if (c.pasted.isEmpty())
-                QTest::keyClicks(Edit(dlg), c.typed);  // replaces the selected text
+                QTest::keyClicks(Keys(dlg), c.typed);  // replaces the selected text
             else
                 Paste(dlg, c.pasted);
             EXPECT_EQ(dlg.Combo->currentText(), c.inBox);
-            QTest::keyClick(Edit(dlg), Qt::Key_Return);
+            QTest::keyClick(Keys(dlg), Qt::Key_Return);
             if (c.message.isEmpty())
                 return;
             // Refused: the dialog stays, text and all, until it is cancelled.
@@ -161,13 +164,13 @@ TEST(GotoLine, CancelAndEscapeChangeNothing)
     GotoLineHistory() = {QStringLiteral("8")};
     const std::function<void(TecGotoLineDlg&)> closers[] = {
         [](TecGotoLineDlg& dlg) { QTest::mouseClick(dlg.sButton1, Qt::LeftButton); },
-        [](TecGotoLineDlg& dlg) { QTest::keyClick(Edit(dlg), Qt::Key_Escape); },
+        [](TecGotoLineDlg& dlg) { QTest::keyClick(Keys(dlg), Qt::Key_Escape); },
     };
     for (const auto& close : closers) {
         int line = 12;
         int col = 5;
         EXPECT_FALSE(RunDialog(line, col, 100, [&](TecGotoLineDlg& dlg) {
-            QTest::keyClicks(Edit(dlg), QStringLiteral("40:1"));
+            QTest::keyClicks(Keys(dlg), QStringLiteral("40:1"));
             close(dlg);
             EXPECT_FALSE(dlg.isVisible());
         }));
@@ -185,12 +188,14 @@ TEST(GotoLine, KeysPassTheProgramsDialogHandlerFirst)
     QWidget* shown = nullptr;
     EXPECT_FALSE(RunDialog(line, col, 100, [&](TecGotoLineDlg& dlg) {
         shown = &dlg;
-        QTest::keyClicks(Edit(dlg), QStringLiteral("4"));
-        QTest::keyClick(Edit(dlg), Qt::Key_Escape);
+        QTest::keyClicks(Keys(dlg), QStringLiteral("4"));
+        QTest::keyClick(Keys(dlg), Qt::Key_F5);  // unused by the box: goes on to its parents
+        QTest::keyClick(dlg.sButton2, Qt::Key_F6);
+        QTest::keyClick(Keys(dlg), Qt::Key_Escape);
         EXPECT_FALSE(dlg.isVisible());
     }));
     EXPECT_EQ(app.registered, QList<QWidget*>{shown});
-    EXPECT_EQ(app.keys, QList<int>({Qt::Key_4, Qt::Key_Escape}));
+    EXPECT_EQ(app.keys, QList<int>({Qt::Key_4, Qt::Key_F5, Qt::Key_F6, Qt::Key_Escape}));
     EXPECT_EQ(line, 12);
 }
 
