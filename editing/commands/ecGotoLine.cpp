@@ -14,6 +14,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 constexpr int kHistorySize = 20;
@@ -105,6 +108,10 @@ TecGotoLineDlg::TecGotoLineDlg(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(6);
     layout->addWidget(Naglowek);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(rule);
     auto* middle = new QVBoxLayout;
     middle->setContentsMargins(8, 0, 8, 0);
     middle->setSpacing(6);
