@@ -1,0 +1,67 @@
+// taldrix-shot NAME [FILE] --screenshot out.png
+
+#include "tools/shot/Shots.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
+{
+    static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
+        {QStringLiteral("gotoline"), GotoLineShot},
+    };
+    return shots;
+}
+
+int Usage()
+{
+    QTextStream err(stderr);
+    err << "usage: taldrix-shot NAME [FILE] --screenshot out.png\nnames:";
+    for (const auto& [name, make] : Shots())
+        err << ' ' << name;
+    err << '\n';
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The user's own settings and data never colour a picture, nor does a picture touch them.
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("TALDRIX_USER_DIR", (home.path() + QStringLiteral("/user")).toUtf8());
+    qputenv("TALDRIX_CONFIG_DIR", (home.path() + QStringLiteral("/config")).toUtf8());
+
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const qsizetype flag = args.indexOf(QStringLiteral("--screenshot"));
+    if (flag < 0 || flag + 1 >= args.size())
+        return Usage();
+    const QString out = args.at(flag + 1);
+    args.remove(flag, 2);
+    if (args.isEmpty() || args.size() > 2)
+        return Usage();
+    const auto shot = Shots().find(args.at(0));
+    if (shot == Shots().end())
+        return Usage();
+
+    QWidget* window = shot->second(args.value(1));
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const bool saved = window->grab().save(out, "PNG");
+    delete window;
+    if (!saved) {
+        QTextStream(stderr) << "taldrix-shot: cannot write " << out << '\n';
+        return 1;
+    }
+    return 0;
+}
