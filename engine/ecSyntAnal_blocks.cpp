@@ -12,6 +12,14 @@ TTagBlockCondition::~TTagBlockCondition()
     FConditions->OnChange = nullptr;
 }
 
+bool TTagBlockCondition::GetIsInvalid() const
+{
+    for (int i = 0; i < FConditions->Count(); ++i)
+        if (FConditions->Items(i)->MaskRanAway())
+            return true;
+    return false;
+}
+
 int TTagBlockCondition::GetRefOffset() const
 {
     if (FRefToCondEnd)
@@ -21,6 +29,23 @@ int TTagBlockCondition::GetRefOffset() const
     if (FIdentIndex < 0)
         return -FIdentIndex;
     return 0;
+}
+
+bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastType) const
+{
+    const int count = FConditions->Count();
+    if (count == 0)
+        return true;
+    const TSingleTagCondition* first = FConditions->Items(0);
+    const TTagConditionType type = first->CondType();
+    if (type == tcNotEqual || first->IsTokenSetEmpty())
+        return false;
+    if (type == tcSkip && count > 1 && FConditions->Items(1)->CondType() != tcSkip)
+        return false;
+    const int t = N - 1 - GetRefOffset();
+    if (t < 0 || t >= N || t >= Tags->TagCount())
+        return true;
+    return !first->HasTokenType(t == N - 1 ? LastType : Tags->Tags(t).TokenType());
 }
 
 bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)

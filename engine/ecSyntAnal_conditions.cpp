@@ -2,9 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
-int CompareTags(const QString& a, const QString& b, bool ignoreCase)
+int CompareTags(QStringView a, QStringView b, bool ignoreCase)
 {
     return a.compare(b, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
@@ -46,6 +48,7 @@ void TSingleTagCondition::Changing() const
 void TSingleTagCondition::ReportChange()
 {
     FMasks.clear();
+    FTagFirstReady = false;
     Changed(false);
 }
 
@@ -78,9 +81,26 @@ void TSingleTagCondition::SetTags(const QStringList& Lines)
     ReportChange();
 }
 
-bool TSingleTagCondition::HasTag(const QString& Text) const
+bool TSingleTagCondition::HasTag(QStringView Text) const
 {
     const QStringList& tags = FTagList->Strings();
+    // Most tokens a condition sees start with a character no tag starts with: told by a
+    // table of first characters, kept while the list stands (case-sensitive lists; the
+    // case-insensitive order is Unicode's).
+    if (!FIgnoreCase) {
+        if (!FTagFirstReady) {
+            FTagFirst = {};
+            for (const QString& tag : tags)
+                if (!tag.isEmpty() && tag[0].unicode() < 256)
+                    FTagFirst[tag[0].unicode() >> 6] |= quint64(1) << (tag[0].unicode() & 63);
+            FTagFirstReady = true;
+        }
+        if (Text.isEmpty())
+            return false;
+        const char16_t c = Text[0].unicode();
+        if (c < 256 && !((FTagFirst[c >> 6] >> (c & 63)) & 1))
+            return false;
+    }
     int index = -1;
     return ListBinarySearchBy(
         int(tags.size()), [&](int i) { return CompareTags(tags[i], Text, FIgnoreCase); }, index);
@@ -136,6 +156,11 @@ void TSingleTagCondition::SetIgnoreCase(bool Value)
     ReportChange();
 }
 
+bool TSingleTagCondition::MaskRanAway() const
+{
+    return std::any_of(FMasks.begin(), FMasks.end(), [](const TMask& m) { return m.RanAway; });
+}
+
 bool TSingleTagCondition::HasTokenType(int TokenType) const
 {
     if (TokenType < 0)
@@ -185,24 +210,32 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
     const QStringList& tags = FTagList->Strings();
     if (tags.isEmpty())
         return FCondType != tcNotEqual;
-    const QString text = Token.GetStr(Source);
+    // The token's characters as TSyntToken::GetStr cuts them, without a copy.
+    const qsizetype start = std::clamp<qsizetype>(Token.StartPos(), 0, Source.size());
+    const QStringView text = Source.mid(start, std::clamp<qsizetype>(Token.EndPos(), start, Source.size()) - start);
     switch (FCondType) {
     case tcMask:
     case tcStrictMask: {
         if (FMasks.size() != size_t(tags.size())) {
             FMasks.clear();
             for (const QString& tag : tags) {
-                auto mask = std::make_unique<TecRegExpr>();
-                SetDefaultModifiers(mask.get());
-                mask->SetExpression(tag);
+                TMask mask{std::make_unique<TecRegExpr>()};
+                SetDefaultModifiers(mask.Expression.get());
+                mask.Expression->SetExpression(tag);
                 FMasks.push_back(std::move(mask));
             }
         }
         for (size_t i = 0; i < FMasks.size(); ++i) {
-            TecRegExpr* mask = FMasks[i].get();
-            if (mask->IsInvalid())
+            TMask& mask = FMasks[i];
+            if (mask.Expression->IsInvalid())
                 return i == 0 ? result : false;
-            const int length = mask->MatchLength(text, 1);
+            // A mask that ran out of its budget once matches nothing until the condition
+            // changes: it would cost the whole budget on every token it is tried on.
+            if (mask.RanAway)
+                continue;
+            const int length = mask.Expression->MatchLength(text, 1);
+            if (mask.Expression->BudgetExceeded())
+                mask.RanAway = true;
             if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size())
                 return true;
         }

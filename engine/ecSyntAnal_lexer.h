@@ -40,7 +40,8 @@ public:
     bool GetIsInvalid() const override;
 
     // Lengths of the start and end matches anchored at the 1-based `Pos`; 0 for none and
-    // for any failure of the expression.
+    // for any failure of the expression. An expression whose match ran out of its step
+    // budget gives 0 without trying until it is set again.
     int MatchStart(QStringView Source, int Pos);
     int MatchEnd(QStringView Source, int Pos);
 

@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <array>
 
 TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, IecSyntClient* AClient)
     : TLexerClient(AOwner), FSrcProc(std::move(SrcProc)), FClient(AClient)
@@ -196,6 +197,23 @@ void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
 
 // ---- the next-token step ----
 
+namespace {
+
+// The step skips blanks one character at a time: the answer for U+0000-U+00FF comes from
+// a table made once.
+bool IsBlankChar(QChar c)
+{
+    static const auto latin = [] {
+        std::array<bool, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[size_t(i)] = IsSpaceChar(QChar(char16_t(i)));
+        return t;
+    }();
+    return c.unicode() < 256 ? latin[c.unicode()] : IsSpaceChar(c);
+}
+
+}  // namespace
+
 bool TParserResults::ParseNextToken(QStringView Source, int& Pos)
 {
     TSyntAnalyzer* owner = Owner();
@@ -212,7 +230,7 @@ bool TParserResults::ParseNextToken(QStringView Source, int& Pos)
         const bool keepBreaks = FCurLexer->ParseEndOfLine();
         while (Pos <= length) {
             const QChar c = Source[Pos - 1];
-            if (!IsSpaceChar(c) || (keepBreaks && IsLineBreakChar(c)))
+            if (!IsBlankChar(c) || (keepBreaks && IsLineBreakChar(c)))
                 break;
             ++Pos;
         }

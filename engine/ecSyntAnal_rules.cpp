@@ -191,6 +191,10 @@ bool TTokenRule::GetIsInvalid() const { return FBudgetExceeded || FRegExpr->IsIn
 
 int TTokenRule::Match(QStringView Source, int Pos)
 {
+    // An expression that ran out of its budget once would do so again at most positions,
+    // each time costing the whole budget: it matches nothing until the rule changes.
+    if (FBudgetExceeded)
+        return 0;
     // An expression of a file the user imported must never stop the analysis.
     try {
         const int length = FRegExpr->MatchLength(Source, Pos);

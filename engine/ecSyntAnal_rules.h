@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -207,8 +208,15 @@ public:
     bool GetIsInvalid() const override;
 
     // Length of the expression's match anchored at the 1-based `Pos`; 0 for none and for
-    // any failure of the expression.
+    // any failure of the expression. Once a match ran out of its step budget, 0 without
+    // trying until the expression is set again.
     int Match(QStringView Source, int Pos);
+    // False when Match at the 1-based `Pos` gives 0 for sure: the expression cannot start
+    // with the character there, or it is not tried any more; costs no run.
+    bool CanMatchAt(QStringView Source, int Pos)
+    {
+        return !FBudgetExceeded && Pos >= 1 && Pos <= Source.size() && FRegExpr->CanStartWith(Source[Pos - 1]);
+    }
 
     int TokenType() const { return FTokenType; }
     void SetTokenType(int Value) { SetField(FTokenType, Value); }
@@ -292,6 +300,9 @@ public:
     void ToggleTokenType(int TokenType);
     bool IsSingleTokenType() const;
     bool IsTokenSetEmpty() const { return FTokenTypes.size() == 1 && FTokenTypes[0] == 0; }
+    // One of the masks ran out of its step budget; it is not tried until the condition
+    // changes.
+    bool MaskRanAway() const;
     int TokenTypeWordCount() const { return int(FTokenTypes.size()); }
 
 protected:
@@ -299,7 +310,7 @@ protected:
 
 private:
     void NormalizeTags();
-    bool HasTag(const QString& Text) const;
+    bool HasTag(QStringView Text) const;
     void Changing() const;
     void ReportChange();
 
@@ -308,8 +319,16 @@ private:
     std::vector<quint32> FTokenTypes{0};
     bool FIgnoreCase = false;
     bool FNormalizing = false;
-    // Compiled masks of the tags, made on first use.
-    std::vector<std::unique_ptr<TecRegExpr>> FMasks;
+    // Compiled masks of the tags, made on first use; made anew after any change.
+    struct TMask {
+        std::unique_ptr<TecRegExpr> Expression;
+        bool RanAway = false;  // a match ran out of its step budget
+    };
+    std::vector<TMask> FMasks;
+    // The first characters (U+0000-U+00FF) of the tags, made on first use; dropped with
+    // the masks.
+    mutable std::array<quint64, 4> FTagFirst{};
+    mutable bool FTagFirstReady = false;
 };
 
 class TConditionCollection : public TCollection {
@@ -405,6 +424,8 @@ public:
     ~TTagBlockCondition() override;
 
     QString GetItemBaseName() const override { return QStringLiteral("Tag block rule"); }
+    // A mask of a condition ran out of its step budget.
+    bool GetIsInvalid() const override;
     void Loaded() override;
 
     // The condition match against the first N tokens of `Tags`; on success RefIdx is the
@@ -412,6 +433,11 @@ public:
     bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
     // How many of the newest tokens the conditions leave out.
     int GetRefOffset() const;
+    // True when Check on the first N tokens fails for sure: the token the first condition
+    // reads is missing or of a type that condition does not take. A test by type alone,
+    // false whenever the first condition does not decide by type. LastType: the type of
+    // token N - 1, which most rules read.
+    bool FailsByTokenType(TLexerClient* Tags, int N, int LastType) const;
 
     TTagBlockType BlockType() const { return FBlockType; }
     // btTagDetect and btLineBreak also reset BlockOffset and the end rule.

@@ -22,6 +22,20 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
+// The type of token N - 1, which the block rules test first: read once, and again when
+// a rule that was asked goes out of scope.
+int LastTokenType(TLexerClient* client, int n)
+{
+    return n > 0 && n <= client->TagCount() ? client->Tags(n - 1).TokenType() : -1;
+}
+
+struct TLastTypeReread {
+    TLexerClient* Client;
+    int N;
+    int& Type;
+    ~TLastTypeReread() { Type = LastTokenType(Client, N); }
+};
+
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
     if (client)
@@ -44,6 +58,11 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
     int column = 0;
     for (int i = 0; i < FTokenRules->Count(); ++i) {
         TTokenRule* rule = FTokenRules->Items(i);
+        // Most rules cannot start with the character here: they give no token, and
+        // asking them costs more than the rest of the step. A rule's event may still
+        // make one.
+        if (!rule->OnMatchToken && !rule->CanMatchAt(Source, APos))
+            continue;
         if (!Enabled(Client, rule, OnlyGlobal))
             continue;
         if (rule->ColumnFrom() > 0 || rule->ColumnTo() > 0) {
@@ -71,11 +90,17 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     if (!Client)
         return;
     const int n = Client->TagCount();
+    // The newest token's type, read again after a rule that may have changed it.
+    int lastType = LastTokenType(Client, n);
     for (int r = 0; r < FBlockRules->Count(); ++r) {
         TTagBlockCondition* rule = FBlockRules->Items(r);
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
+        if (!rule->OnBlockCheck && rule->FailsByTokenType(Client, n, lastType))
+            continue;
+        // A rule that is asked may change the token (and so may its event).
+        const TLastTypeReread reread{Client, n, lastType};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
@@ -99,14 +124,22 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
         N = Client->TagCount();
     Client->SetStartSepRangeAnal(N);
     const bool separate = IsSeparateBlocks();
+    // The newest token's type, read again after a rule that may have changed it.
+    int lastType = LastTokenType(Client, N);
     try {
         for (int r = 0; r < FBlockRules->Count(); ++r) {
             TTagBlockCondition* rule = FBlockRules->Items(r);
             // The tag-detection step has applied these already, token by token.
             if (separate && rule->BlockType() == btTagDetect && !rule->Block() && !rule->GrammaRule())
                 continue;
+            // Most rules fail on the type of the newest token: that is found out before
+            // the dearer questions.
+            if (!rule->GrammaRule() && !rule->OnBlockCheck && rule->FailsByTokenType(Client, N, lastType))
+                continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
+            // A rule that is asked may change the token (and so may its event).
+            const TLastTypeReread reread{Client, N, lastType};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {

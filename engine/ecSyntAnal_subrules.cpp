@@ -3,9 +3,12 @@
 namespace {
 
 // The length of an anchored forward match, 0 for none and for any failure; a match that
-// ran out of its step budget marks `exceeded`.
+// ran out of its step budget marks `exceeded`, and a marked expression is not tried again
+// (it would cost the whole budget at most positions) until it is set anew.
 int MatchOf(TecRegExpr& expression, QStringView source, int pos, bool& exceeded)
 {
+    if (exceeded)
+        return 0;
     try {
         const int length = expression.MatchLength(source, pos);
         if (expression.BudgetExceeded())

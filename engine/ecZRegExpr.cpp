@@ -13,6 +13,9 @@ TecRegExpr::~TecRegExpr() = default;
 void TecRegExpr::dropTree()
 {
     FProgRoot.reset();
+    FFirstReady = false;
+    if (FBuffers)
+        FBuffers->Clear();
     FMatchOK = false;
     FCompileFailed = false;
 }
@@ -92,6 +95,10 @@ void TecRegExpr::Compile(const QString& AExpression)
     else
         FProgRoot = std::make_unique<TreRootNode>(this);
     FMatchOK = false;
+    FFirstReady = false;
+    // The trail names groups of the tree it was written in.
+    if (FBuffers)
+        FBuffers->Clear();
     try {
         CompileExpression(FProgRoot.get(), AExpression, FModifiers, FModifiersStatic);
         FUnicodeCompiled = true;
@@ -121,43 +128,97 @@ bool TecRegExpr::Compile(bool AsUnicode)
 bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
 {
     FBudgetExceeded = false;
+    FLastMatchSteps = 0;
     if (!Compile(true))
         return false;
     if (aPos <= 0)
         aPos = 1;
     TreRootNode* root = FProgRoot.get();
-    for (TreSubExpr* g : root->FSubExpr)
-        g->FStart = g->FEnd = -1;
     FMatchOK = false;
 
     const int len = int(std::min<qsizetype>(InputString.size(), INT_MAX - 1));
     // Most positions of a search or a lexer pass fail on their first character: the
     // tests every alternative must start with answer that without a run.
-    if (!Back && !root->FFirstTests.empty()) {
-        if (aPos > len || !root->FirstCharMayMatch(InputString[aPos - 1]))
-            return false;
-    }
+    if (!Back && !root->FFirst.PassesAt(InputString.data(), len, aPos))
+        return false;
 
-    TMatcher m(FSnapshots);
+    if (!FBuffers)
+        FBuffers = std::make_unique<TMatchBuffers>();
+    TMatchBuffers& buffers = *FBuffers;
+    TMatcher m(buffers);
     m.S = InputString.data();
     m.Len = len;
     m.TopBack = Back;
     m.StepLimit = FStepLimit;
     m.Root = root;
     m.TrackCaptures = root->FAllGroups.size() > 1;
+    // Every group starts as having taken no part: undoing what the last match wrote
+    // gets there without visiting the groups it did not touch.
+    if (m.TrackCaptures) {
+        buffers.Seen.resize(root->FAllGroups.size());
+        m.Undo(0);
+    } else {
+        root->FStart = root->FEnd = -1;
+    }
+    // The root applied once: a node procedure around it would only turn "reached the
+    // end of the root" into "matched".
     int p = aPos;
-    const int r = m.Proc(root, p, Back);
+    const int r = m.Group(root, p, Back);
+    FLastMatchSteps = m.Steps;
     if (m.Overrun) {
         FBudgetExceeded = true;
-        for (TreSubExpr* g : root->FSubExpr)
-            g->FStart = g->FEnd = -1;
+        m.Undo(0);
+        root->FStart = root->FEnd = -1;
+        TrimBuffers();
         return false;
     }
+    TrimBuffers();
     if (r == 0)
         return false;
     FMatchOK = true;
     aPos = p;
     return true;
+}
+
+void TecRegExpr::TrimBuffers()
+{
+    // A long match leaves a long trail; the memory goes back once it is large, while the
+    // captures stay: the trail is replaced by one write per group that differs from the
+    // state before the match.
+    constexpr size_t kKeep = 1 << 14;
+    TMatchBuffers& b = *FBuffers;
+    if (b.Trail.capacity() > kKeep) {
+        const auto& all = FProgRoot->FAllGroups;
+        std::vector<TCaptureEntry> now;
+        now.reserve(all.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            now.push_back({int(i), all[i]->FStart, all[i]->FEnd});
+        TMatcher m(b);
+        m.Root = FProgRoot.get();
+        m.TrackCaptures = true;
+        m.StepLimit = INT_MAX;
+        m.Undo(0);
+        std::vector<TCaptureEntry>().swap(b.Trail);
+        for (const TCaptureEntry& e : now)
+            m.SetEdges(all[size_t(e.Group)], e.Start, e.End);
+    }
+    if (b.Kept.capacity() > kKeep)
+        std::vector<TCaptureEntry>().swap(b.Kept);
+    if (b.Repeated.capacity() > kKeep)
+        std::vector<TCaptureEntry>().swap(b.Repeated);
+}
+
+bool TecRegExpr::CanStartWithSlow(QChar C)
+{
+    if (!Compile(true))
+        return false;
+    const TFirstFilter& first = FProgRoot->FFirst;
+    if (first.Any)
+        FFirstLatin.fill(~quint64(0));
+    else
+        FFirstLatin = first.Latin;
+    FFirstReady = true;
+    return first.Any || first.Accepts(C);
 }
 
 int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)

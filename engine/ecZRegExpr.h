@@ -24,10 +24,12 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class TreRootNode;
+struct TMatchBuffers;
 
 // A compile error; the message is one of the fixed texts in ecZRegExpr_compile.cpp.
 TALDRIX_DECLARE_EXCEPTION(ERegExprError, Exception)
@@ -56,7 +58,9 @@ public:
 
     static constexpr quint16 DefaultModifiers = 0x3B;  // i r g m x
     // Steps one match may take before it gives up; enough for any sane lexer rule
-    // many times over, small enough that a runaway pattern costs milliseconds.
+    // many times over, small enough that a runaway pattern costs milliseconds. A step
+    // is a node tried or a capture position written, kept aside or put back, and no
+    // step costs more than a few of them whatever the number of groups.
     static constexpr int DefaultStepLimit = 1000000;
 
     explicit TecRegExpr(QObject* parent = nullptr);
@@ -118,11 +122,22 @@ public:
     bool Match(QStringView InputString, int& aPos, bool Back = false);
     // Length of the match at aPos, 0 when there is none.
     int MatchLength(QStringView InputString, int aPos, bool Back = false);
+    // False when no forward match can start with C (it would fail on its first
+    // character) or the expression is invalid; a test without a run.
+    bool CanStartWith(QChar C)
+    {
+        if (FFirstReady && C.unicode() < 256)
+            return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return CanStartWithSlow(C);
+    }
     // The last match ran out of its step budget (or its depth): it was reported as no
     // match although the pattern was not really tried to the end.
     bool BudgetExceeded() const { return FBudgetExceeded; }
     int StepLimit() const { return FStepLimit; }
     void SetStepLimit(int Steps) { FStepLimit = Steps; }
+    // Steps the last match took (a little past StepLimit when it ran out); 0 when no run
+    // was needed.
+    int LastMatchSteps() const { return FLastMatchSteps; }
 
     // --- captures of the last match (group 0 = the whole match)
     int SubExprMatchCount() const;
@@ -136,6 +151,8 @@ public:
 private:
     void dropTree();
     bool usableTree() const;
+    void TrimBuffers();
+    bool CanStartWithSlow(QChar C);
 
     std::unique_ptr<TreRootNode> FProgRoot;
     quint16 FModifiers = DefaultModifiers;
@@ -147,7 +164,12 @@ private:
     bool FBudgetExceeded = false;
     bool FCompileFailed = false;
     int FStepLimit = DefaultStepLimit;
-    std::vector<int> FSnapshots;  // capture snapshots of a match, kept to spare allocations
+    int FLastMatchSteps = 0;
+    // The first-character answer for U+0000-U+00FF of the compiled tree (all set when any
+    // character may start a match); valid while FFirstReady.
+    std::array<quint64, 4> FFirstLatin{};
+    bool FFirstReady = false;
+    std::unique_ptr<TMatchBuffers> FBuffers;  // made by the first match, kept to spare allocations
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TecRegExpr::TModifiers)

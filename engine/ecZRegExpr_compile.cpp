@@ -90,6 +90,12 @@ private:
         Skip();
     }
 
+    void CountGroup()
+    {
+        if (++Groups > kMaxGroups)
+            Fail(RegExprErrors::TooManyGroups);
+    }
+
     std::unique_ptr<TRENodeBase> CharNode(TreSubExpr* Owner, QChar C)
     {
         return std::make_unique<TCharSeqNode>(Owner, C, Mods & TecRegExpr::mfI);
@@ -225,6 +231,7 @@ private:
         }
         if (Nesting >= kMaxNesting)
             Fail(RegExprErrors::TooDeep);
+        CountGroup();
         // Groups inside a look-around are not numbered: the body hangs below no root.
         auto group = std::make_unique<TreSubExpr>(Owner, InZeroWidth > 0 ? nullptr : FRoot);
         Step();
@@ -241,6 +248,7 @@ private:
     {
         if (Nesting >= kMaxNesting)
             Fail(RegExprErrors::TooDeep);
+        CountGroup();
         Skip();
         if (AtEnd())
             Fail(RegExprErrors::UnexpectedEnd);
@@ -455,6 +463,7 @@ private:
     const quint16 Static;
     int Nesting = 0;
     int InZeroWidth = 0;
+    int Groups = 0;
 };
 
 bool IsZeroWidth(const TRENodeBase* Node)
@@ -465,38 +474,97 @@ bool IsZeroWidth(const TRENodeBase* Node)
     return spec && !spec->ConsumesOneChar();
 }
 
-bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>& Out);
+bool CollectNodeFirst(const TRENodeBase* Node, TFirstFilter& Out, bool& Nullable);
 
-// The tests of the first node of an alternative that consumes anything: anchors and
-// look-arounds before it only test the position, so its character is still the one at
-// the start.
-bool CollectBranchFirstTests(const TreBranchNode* Branch, std::vector<const TRENodeBase*>& Out)
+// Collects into Out what the first character of a forward match of the nodes from
+// `From` to the end of its alternative may be, and whether they can match without
+// consuming anything anywhere (then what follows them decides as well). Anchors and
+// look-arounds only test the position: the character is still the one after them,
+// except after the end-of-text anchor, where nothing can be consumed. False when a node
+// forces no known first character.
+bool CollectSequenceFirst(const TRENodeBase* From, TFirstFilter& Out, bool& Nullable)
 {
-    for (const auto& n : Branch->FList) {
-        if (!IsZeroWidth(n.get()))
-            return CollectFirstTests(n.get(), Out);
+    for (const TRENodeBase* n = From; n; n = n->FNext) {
+        if (IsZeroWidth(n)) {
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            if (spec && spec->FCheckType == u'Z') {
+                Out.Eot = true;
+                Nullable = false;
+                return true;
+            }
+            continue;
+        }
+        bool nullable = false;
+        if (!CollectNodeFirst(n, Out, nullable))
+            return false;
+        if (!nullable) {
+            Nullable = false;
+            return true;
+        }
     }
-    return false;
+    Nullable = true;
+    return true;
 }
 
-// Collects the single-character tests one of which must accept the first character of
-// any forward match starting with `Node`; false when the node does not force one.
-bool CollectFirstTests(const TRENodeBase* Node, std::vector<const TRENodeBase*>& Out)
+bool CollectNodeFirst(const TRENodeBase* Node, TFirstFilter& Out, bool& Nullable)
 {
-    if (!Node || Node->FLoopMin < 1)
-        return false;
+    if (Node->FLoopMax == 0) {  // {0}: repeats nothing
+        Nullable = true;
+        return true;
+    }
     if (Node->ConsumesOneChar()) {
-        Out.push_back(Node);
+        Out.Tests.push_back(Node);
+        Nullable = Node->FLoopMin == 0;
         return true;
     }
     if (Node->IsGroup()) {
-        const auto* g = static_cast<const TreSubExpr*>(Node);
-        for (const auto& b : g->FList)
-            if (!CollectBranchFirstTests(static_cast<const TreBranchNode*>(b.get()), Out))
+        bool any = false;
+        for (const auto& b : static_cast<const TreSubExpr*>(Node)->FList) {
+            bool nullable = false;
+            if (!CollectSequenceFirst(static_cast<const TreBranchNode*>(b.get())->First(), Out, nullable))
                 return false;
+            any = any || nullable;
+        }
+        Nullable = any || Node->FLoopMin == 0;
         return true;
     }
-    return false;
+    return false;  // a back-reference
+}
+
+// The filter of what the matcher tries after a repeated test: the rest of its own
+// alternative, which must consume a character. Where that rest can pass without one,
+// there is no filter: reaching the end of the group is a result of its own (the group
+// ended there), whatever follows the group.
+void CollectRestFirst(const TRENodeBase* Next, TFirstFilter& Out)
+{
+    Out = TFirstFilter();
+    bool nullable = true;
+    if (Next && CollectSequenceFirst(Next, Out, nullable) && !nullable) {
+        Out.Any = false;
+        Out.Prepare();
+        return;
+    }
+    Out = TFirstFilter();
+}
+
+// Gives every repeated one-character test below G the filter of what follows it.
+void PrepareRuns(TreSubExpr* G)
+{
+    for (auto& b : G->FList) {
+        for (auto& node : static_cast<TreBranchNode*>(b.get())->FList) {
+            TRENodeBase* n = node.get();
+            if (n->FRun && n->FNext) {
+                auto filter = std::make_unique<TFirstFilter>();
+                CollectRestFirst(n->FNext, *filter);
+                if (!filter->Any)
+                    n->FRestFirst = std::move(filter);
+            }
+            if (n->IsGroup())
+                PrepareRuns(static_cast<TreSubExpr*>(n));
+            else if (auto* zw = dynamic_cast<TZeroWidth*>(n))
+                PrepareRuns(zw->FBody.get());
+        }
+    }
 }
 
 }  // namespace
@@ -586,6 +654,13 @@ void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All)
             n->FNext = i + 1 < list.size() ? list[i + 1].get() : nullptr;
             n->FCont = n->FNext ? n->FNext : (n->FOwner ? n->FOwner->FCont : nullptr);
             n->FSimple = !n->IsGroup() && n->FLoopMin == 1 && n->FLoopMax == 1 && !n->EndsAlternative();
+            // \z consumes one or two characters: it is not walked by counts.
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            n->FRun = !n->FSimple && n->ConsumesOneChar() && !(spec && spec->FCheckType == u'z');
+            if (n->FRun)
+                for (int c = 0; c < 256; ++c)
+                    if (n->AcceptsChar(QChar(char16_t(c))))
+                        n->FTestLatin[c >> 6] |= quint64(1) << (c & 63);
             if (n->IsGroup()) {
                 FinishGroup(static_cast<TreSubExpr*>(n), All);
             } else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
@@ -603,19 +678,33 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
     Root->FCont = nullptr;
     Root->FAllGroups.clear();
     FinishGroup(Root, Root->FAllGroups);
-    Root->FFirstTests.clear();
-    bool all = !Root->FList.empty();
-    for (const auto& b : Root->FList) {
-        if (!CollectBranchFirstTests(static_cast<const TreBranchNode*>(b.get()), Root->FFirstTests)) {
-            all = false;
-            break;
-        }
+    PrepareRuns(Root);
+    // A pattern that may match without consuming anything has no first character.
+    Root->FFirst = TFirstFilter();
+    bool nullable = true;
+    if (CollectNodeFirst(Root, Root->FFirst, nullable) && !nullable) {
+        Root->FFirst.Any = false;
+        Root->FFirst.Prepare();
+    } else {
+        Root->FFirst = TFirstFilter();
     }
-    if (!all)
-        Root->FFirstTests.clear();
-    Root->FFirstLatin = {};
+}
+
+void TFirstFilter::Prepare()
+{
+    Latin = {};
     for (int c = 0; c < 256; ++c)
-        for (const TRENodeBase* t : Root->FFirstTests)
-            if (t->AcceptsChar(QChar(char16_t(c))))
-                Root->FFirstLatin[c >> 6] |= quint64(1) << (c & 63);
+        for (const TRENodeBase* t : Tests)
+            if (t->AcceptsChar(QChar(char16_t(c)))) {
+                Latin[c >> 6] |= quint64(1) << (c & 63);
+                break;
+            }
+}
+
+bool TFirstFilter::AcceptsWide(QChar C) const
+{
+    for (const TRENodeBase* t : Tests)
+        if (t->AcceptsChar(C))
+            return true;
+    return false;
 }

@@ -9,18 +9,13 @@
 #include "engine/ecStrUtils.h"
 #include "engine/ecZRegExpr_p.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 constexpr char16_t CR = 13;
 constexpr char16_t LF = 10;
-
-void SetEdge(TreSubExpr* G, int Value, bool Back)
-{
-    if (Back)
-        G->FStart = Value;
-    else
-        G->FEnd = Value;
-}
 
 int ApplyStep(TMatcher& M, TRENodeBase* N, int& P, bool Back)
 {
@@ -40,6 +35,78 @@ public:
 
 private:
     TMatcher& FM;
+};
+
+// A capture state a procedure keeps aside to put back when it returns. While nothing
+// written before it has been undone it is just the state at a trail mark, which costs
+// nothing to keep; only when the procedure goes back past that mark to try another path
+// is it stored, as its difference from the procedure's entry state, at the top of an
+// arena. The arena's top belongs to the procedure whenever it changes the record: the
+// procedures it called have returned and given theirs back.
+class TKeptState {
+public:
+    TKeptState(TMatcher& M, std::vector<TCaptureEntry>& Arena, int Entry)
+        : FM(M), FArena(Arena), FBegin(Arena.size()), FEntry(Entry)
+    {
+    }
+    ~TKeptState() { FArena.resize(FBegin); }
+    TKeptState(const TKeptState&) = delete;
+    TKeptState& operator=(const TKeptState&) = delete;
+
+    // Keeps the current state.
+    void Take()
+    {
+        FArena.resize(FBegin);
+        FMark = FM.Mark();
+        FLive = true;
+    }
+    // The trail is about to go back to Mark: a state kept past it is stored first.
+    void Secure(int Mark)
+    {
+        if (!FLive || Mark >= FMark)
+            return;
+        FM.Undo(FMark);
+        FArena.resize(FBegin);
+        FM.Collect(FEntry, FArena, 0, INT_MAX);
+        FLive = false;
+    }
+    // Makes the kept state the current one again (the entry state when none was taken).
+    void Restore()
+    {
+        if (FLive) {
+            FM.Undo(FMark);
+            return;
+        }
+        FM.Undo(FEntry);
+        FM.Apply(FArena, FBegin);
+    }
+    // The kept state takes the captures of the groups at [Lo, Hi) from the current state.
+    void TakeRange(int Lo, int Hi)
+    {
+        if (FLive) {
+            FArena.resize(FBegin);
+            FM.Collect(FMark, FArena, Lo, Hi);
+            FM.Undo(FMark);
+            FM.Apply(FArena, FBegin);
+            FArena.resize(FBegin);
+            FMark = FM.Mark();
+            return;
+        }
+        size_t kept = FBegin;
+        for (size_t i = FBegin; i < FArena.size(); ++i)
+            if (FArena[i].Group < Lo || FArena[i].Group >= Hi)
+                FArena[kept++] = FArena[i];
+        FArena.resize(kept);
+        FM.Collect(FEntry, FArena, Lo, Hi);
+    }
+
+private:
+    TMatcher& FM;
+    std::vector<TCaptureEntry>& FArena;
+    const size_t FBegin;
+    const int FEntry;
+    bool FLive = false;  // not live and nothing stored: the entry state
+    int FMark = 0;
 };
 
 bool LineStartAt(const TMatcher& M, int P)
@@ -82,15 +149,15 @@ bool CharAt(const TMatcher& M, int P, bool Back, QChar& C)
 
 QChar RegUpCase(QChar C)
 {
-    // Ignore-case matching upper-cases every character it compares: one table look-up
-    // instead of a call into the Unicode tables each time.
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<char16_t, 65536>>();
-        for (int c = 0; c < 65536; ++c)
-            (*t)[c] = UpCaseChar(QChar(char16_t(c))).unicode();
+    // Ignore-case matching upper-cases every character it compares: the text of source
+    // code is mostly Latin, answered from a table instead of the Unicode tables.
+    static const auto latin = [] {
+        std::array<char16_t, 256> t{};
+        for (int c = 0; c < 256; ++c)
+            t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
         return t;
     }();
-    return QChar((*table)[C.unicode()]);
+    return C.unicode() < 256 ? QChar(latin[C.unicode()]) : UpCaseChar(C);
 }
 
 bool RegClassTest(char16_t Cls, QChar C)
@@ -161,37 +228,65 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     TDepth depth(*this);
     if (Overrun)
         return 0;
+    if (N->FRun)
+        return Run(N, start, P, Back);
     const bool isGroup = N->IsGroup();
     const bool last = N->EndsAlternative();
     TreSubExpr* owner = N->FOwner;
+    auto* group = isGroup ? static_cast<TreSubExpr*>(N) : nullptr;
+    const int groupLo = group ? group->FIndex : 0;
+    const int groupHi = group ? group->FIndex + group->FSubtreeCount : 0;
 
     // Captures: every count tries the rest from the state its own repetitions left
     // (not what an earlier count's rest attempt wrote), and the node leaves behind the
     // state of the count that recorded its result.
     const bool snap = TrackCaptures;
-    const int entrySnap = snap ? SaveCaptures() : 0;
-    const int foundSnap = snap ? SaveCaptures() : 0;
-    const int repSnap = snap ? SaveCaptures() : 0;
-    auto leave = [&](int result) {
-        if (snap) {
-            RestoreCaptures(result > 0 ? foundSnap : entrySnap);
-            DropCaptures(entrySnap);
-        }
-    };
-    auto* group = isGroup ? static_cast<TreSubExpr*>(N) : nullptr;
+    const int entry = Mark();
+    TKeptState found(*this, B.Kept, entry);
+    // A group's own captures as its last repetition left them, as differences from the
+    // entry state. Most groups are applied once and carry the whole pattern, and then
+    // nothing asks for them: they are taken from the trail only when a count needs them
+    // (repMark: the trail mark right after the application, -1 once taken).
+    const size_t repBegin = B.Repeated.size();
+    struct TRepeatedTop {
+        std::vector<TCaptureEntry>& V;
+        size_t Size;
+        ~TRepeatedTop() { V.resize(Size); }
+    } repeatedTop{B.Repeated, repBegin};
+    int repMark = -1;
     // The state a count starts from: as at entry, with the group's own captures as its
-    // last repetition left them (not what a rest attempt wrote after the group).
+    // last repetition left them (not what a rest attempt wrote after the group). While
+    // the trail stands where the last such reset left it, the state is that one still.
+    int countMark = entry;
     auto countState = [&]() {
-        RestoreCaptures(entrySnap);
-        if (group)
-            RestoreSubtreeCaptures(repSnap, group);
+        if (Mark() == countMark)
+            return;
+        found.Secure(repMark >= 0 ? repMark : entry);
+        if (repMark >= 0) {
+            Undo(repMark);
+            B.Repeated.resize(repBegin);
+            Collect(entry, B.Repeated, groupLo, groupHi);
+            repMark = -1;
+        }
+        found.Secure(entry);
+        Undo(entry);
+        Apply(B.Repeated, repBegin);
+        countMark = Mark();
+    };
+    auto leave = [&](int result) {
+        if (!snap)
+            return;
+        if (result > 0)
+            found.Restore();
+        else
+            Undo(entry);
     };
     auto apply = [&]() {
         if (snap && group)
             countState();
         const int rr = ApplyStep(*this, N, P, Back);
         if (snap && group)
-            StoreSubtreeCaptures(repSnap, group);
+            repMark = Mark();
         return rr;
     };
 
@@ -206,7 +301,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
     }
 
     int count = N->FLoopMin;
-    int found = 0;
+    int result = 0;
     int end = 0;
     int groupEnd = 0;
     for (;;) {
@@ -215,17 +310,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         // that of the path that matched.
         if (snap && !(group && r == 2))
             countState();
-        if (last) {
-            // The end of this alternative is also the end of every group that this
-            // group ends in turn: a back-reference tried from here (((a*))\1) reads
-            // the outer group with its end in place.
-            TreSubExpr* g = owner;
-            SetEdge(g, d, Back);
-            while (g->EndsAlternative() && g->FLoopMax == 1) {
-                g = g->FOwner;
-                SetEdge(g, d, Back);
-            }
-        }
+        if (last)
+            SetAlternativeEnd(owner, d, Back);
         // A group's own application already ran the rest of the pattern after it.
         if (!isGroup || r != 2)
             r = Proc(N->FCont, P, Back);
@@ -236,8 +322,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             end = P;
             groupEnd = d;
             P = d;
-            found = 2;
-        } else if ((last || r == 1) && found != 2 && !(N->FNonGreedy && found == 1)) {
+            result = 2;
+        } else if ((last || r == 1) && result != 2 && !(N->FNonGreedy && result == 1)) {
             // Only the end of the group was reached from here. That must not displace a
             // count that carried the whole pattern, nor end the search for one: (x*y?)x
             // would miss "xx", a group would pass over the alternative that matched for
@@ -245,13 +331,13 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             // first such count, a greedy one the last.
             P = d;
             end = d;
-            found = 1;
+            result = 1;
         } else {
             recorded = false;
             P = d;
         }
         if (recorded && snap)
-            StoreCaptures(foundSnap);
+            found.Take();
         if (N->FNonGreedy && r == 2)
             break;
         // {0} and {0,0} repeat nothing more: only -1 is unbounded.
@@ -264,7 +350,7 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
             // An empty repetition ends the loop; a group did match once more there, so
             // its captures show that last, empty, pass.
             if (snap && isGroup && recorded)
-                StoreSubtreeCaptures(foundSnap, static_cast<TreSubExpr*>(N));
+                found.TakeRange(groupLo, groupHi);
             break;
         }
         ++count;
@@ -274,8 +360,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         P = start;
         return 0;
     }
-    leave(found);
-    if (found > 0) {
+    leave(result);
+    if (result > 0) {
         P = end;
         if (last && groupEnd > 0)
             SetEdge(owner, groupEnd, Back);
@@ -284,57 +370,214 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         if (last)
             SetEdge(owner, 0, Back);
     }
-    return found;
+    return result;
+}
+
+void TMatcher::SetAlternativeEnd(TreSubExpr* Owner, int D, bool Back)
+{
+    // A back-reference tried from here (((a*))\1) reads the outer group with its end in
+    // place.
+    TreSubExpr* g = Owner;
+    SetEdge(g, D, Back);
+    while (g->EndsAlternative() && g->FLoopMax == 1) {
+        g = g->FOwner;
+        SetEdge(g, D, Back);
+    }
+}
+
+// A repeated one-character test gives the same result as the node procedure above, with
+// less work. Each count only moves the position by one, so the counts are found by one
+// walk over the characters. A greedy node keeps the largest count from which the rest
+// carried the whole pattern (else the largest that reached the end of its group), so it
+// tries the counts from the largest down and stops at the first such; a lazy node keeps
+// the smallest and tries upwards. Every try starts from the captures as they were at
+// entry, as there. The rest of the alternative is tried only where it can begin:
+// elsewhere it would fail on its first test and leave nothing behind.
+int TMatcher::Run(TRENodeBase* N, int Start, int& P, bool Back)
+{
+    const bool last = N->EndsAlternative();
+    TreSubExpr* owner = N->FOwner;
+    const bool snap = TrackCaptures;
+    const int entry = Mark();
+    TKeptState found(*this, B.Kept, entry);
+    const TFirstFilter* restFirst = Back ? nullptr : N->FRestFirst.get();
+    const int step = Back ? -1 : 1;
+    auto accepts = [&](int p) {
+        const int i = Back ? p - 1 : p;
+        return i >= 1 && i <= Len && N->TestAccepts(At(i));
+    };
+    auto restMayStart = [&](int p) { return !restFirst || restFirst->PassesAt(S, Len, p); };
+
+    int count = 0;
+    int p = Start;
+    for (; count < N->FLoopMin; ++count, p += step) {
+        if (!accepts(p) || !Tick()) {
+            P = Start;
+            return 0;
+        }
+    }
+    const int low = count;
+
+    int result = 0;
+    int end = 0;
+    int groupEnd = 0;
+    // One count: false once the search is over.
+    auto tryCount = [&](int d) {
+        if (snap && Mark() != entry) {
+            found.Secure(entry);
+            Undo(entry);
+        }
+        if (last)
+            SetAlternativeEnd(owner, d, Back);
+        P = d;
+        const int r = Proc(N->FCont, P, Back);
+        if (Overrun)
+            return false;
+        if (r == 2 || ((last || r == 1) && result == 0)) {
+            end = r == 2 ? P : d;
+            if (r == 2)
+                groupEnd = d;
+            result = r == 2 ? 2 : 1;
+            if (snap)
+                found.Take();
+        }
+        return r != 2;
+    };
+
+    // The most counts the budget and the quantifier leave: each count is a step.
+    const int maxCount = N->FLoopMax < 0 ? INT_MAX : N->FLoopMax;
+    if (!N->FNonGreedy) {
+        if (!Back) {
+            // Forwards, the walk needs no bounds but the text's end.
+            const int stop = int(std::min<qint64>(qint64(p) + std::min(maxCount - count, StepLimit - Steps), qint64(Len) + 1));
+            const int from = p;
+            while (p < stop && N->TestAccepts(S[p - 1]))
+                ++p;
+            count += p - from;
+            Charge(p - from);
+            if (p == stop && p <= Len && count < maxCount && N->TestAccepts(S[p - 1]))
+                Tick();  // the budget ran out on this walk
+        } else {
+            while (count < maxCount && accepts(p)) {
+                if (!Tick())
+                    break;
+                p += step;
+                ++count;
+            }
+        }
+        for (int c = count; c >= low && !Overrun; --c) {
+            const int d = Start + step * c;
+            // A count whose rest cannot start here changes nothing (only a node that
+            // does not end its alternative has a filter).
+            if (restMayStart(d) && !tryCount(d))
+                break;
+        }
+    } else {
+        for (;;) {
+            if (restMayStart(p) && !tryCount(p))
+                break;
+            if (count >= maxCount)
+                break;
+            if (!accepts(p) || !Tick())
+                break;
+            p += step;
+            ++count;
+            // Forwards, the counts whose rest cannot start are passed over in one walk.
+            if (restFirst) {
+                const int stop = int(std::min<qint64>(qint64(p) + std::min(maxCount - count, StepLimit - Steps), qint64(Len) + 1));
+                const int from = p;
+                while (p < stop && !restFirst->Accepts(S[p - 1]) && N->TestAccepts(S[p - 1]))
+                    ++p;
+                count += p - from;
+                Charge(p - from);
+            }
+        }
+    }
+
+    if (Overrun) {
+        P = Start;
+        return 0;
+    }
+    if (snap) {
+        if (result > 0)
+            found.Restore();
+        else
+            Undo(entry);
+    }
+    if (result > 0) {
+        P = end;
+        if (last && groupEnd > 0)
+            SetEdge(owner, groupEnd, Back);
+    } else {
+        P = Start;
+        if (last)
+            SetEdge(owner, 0, Back);
+    }
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------
-// Capture snapshots
+// Captures
 
-int TMatcher::SaveCaptures()
+void TMatcher::SetEdges(TreSubExpr* G, int Start, int End)
 {
-    const int at = int(Snapshots.size());
-    for (const TreSubExpr* g : Root->FAllGroups) {
-        Snapshots.push_back(g->FStart);
-        Snapshots.push_back(g->FEnd);
+    if (G->FStart == Start && G->FEnd == End)
+        return;
+    if (TrackCaptures) {
+        B.Trail.push_back({G->FIndex, G->FStart, G->FEnd});
+        Charge(1);
     }
-    return at;
+    G->FStart = Start;
+    G->FEnd = End;
 }
 
-void TMatcher::StoreCaptures(int At)
+void TMatcher::SetEdge(TreSubExpr* G, int Value, bool Back)
 {
-    int* s = Snapshots.data() + At;
-    for (const TreSubExpr* g : Root->FAllGroups) {
-        *s++ = g->FStart;
-        *s++ = g->FEnd;
-    }
+    if (Back)
+        SetEdges(G, Value, G->FEnd);
+    else
+        SetEdges(G, G->FStart, Value);
 }
 
-void TMatcher::StoreSubtreeCaptures(int At, const TreSubExpr* G)
+void TMatcher::Undo(int Mark)
 {
-    int* s = Snapshots.data() + At + 2 * G->FIndex;
+    auto& trail = B.Trail;
     const auto& all = Root->FAllGroups;
-    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
-        *s++ = all[size_t(i)]->FStart;
-        *s++ = all[size_t(i)]->FEnd;
+    while (int(trail.size()) > Mark) {
+        const TCaptureEntry& e = trail.back();
+        TreSubExpr* g = all[size_t(e.Group)];
+        g->FStart = e.Start;
+        g->FEnd = e.End;
+        trail.pop_back();
     }
 }
 
-void TMatcher::RestoreSubtreeCaptures(int At, const TreSubExpr* G) const
+void TMatcher::Collect(int From, std::vector<TCaptureEntry>& Out, int Lo, int Hi)
 {
-    const int* s = Snapshots.data() + At + 2 * G->FIndex;
+    const int top = Mark();
+    if (From >= top || !Charge(top - From))
+        return;
+    if (++B.Stamp == 0) {
+        std::fill(B.Seen.begin(), B.Seen.end(), 0);
+        B.Stamp = 1;
+    }
     const auto& all = Root->FAllGroups;
-    for (int i = G->FIndex; i < G->FIndex + G->FSubtreeCount; ++i) {
-        all[size_t(i)]->FStart = *s++;
-        all[size_t(i)]->FEnd = *s++;
+    for (int i = From; i < top; ++i) {
+        const int g = B.Trail[size_t(i)].Group;
+        if (g < Lo || g >= Hi || B.Seen[size_t(g)] == B.Stamp)
+            continue;
+        B.Seen[size_t(g)] = B.Stamp;
+        const TreSubExpr* group = all[size_t(g)];
+        Out.push_back({g, group->FStart, group->FEnd});
     }
 }
 
-void TMatcher::RestoreCaptures(int At) const
+void TMatcher::Apply(const std::vector<TCaptureEntry>& Arena, size_t Begin)
 {
-    const int* s = Snapshots.data() + At;
-    for (TreSubExpr* g : Root->FAllGroups) {
-        g->FStart = *s++;
-        g->FEnd = *s++;
+    const auto& all = Root->FAllGroups;
+    for (size_t i = Begin; i < Arena.size(); ++i) {
+        const TCaptureEntry e = Arena[i];
+        SetEdges(all[size_t(e.Group)], e.Start, e.End);
     }
 }
 
@@ -351,25 +594,24 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
     const int savedStart = G->FStart;
     const int savedEnd = G->FEnd;
     const int entry = P;
-    if (Back) {
-        G->FEnd = P;
-        G->FStart = 0;
-    } else {
-        G->FStart = P;
-        G->FEnd = 0;
-    }
+    if (Back)
+        SetEdges(G, 0, P);
+    else
+        SetEdges(G, P, 0);
     // Each alternative starts from the captures as they were, and the group leaves
     // behind those of the alternative it took.
     const bool snap = TrackCaptures && G->FList.size() > 1;
-    const int entrySnap = snap ? SaveCaptures() : 0;
-    const int keptSnap = snap ? SaveCaptures() : 0;
+    const int mark = Mark();
+    TKeptState kept(*this, B.Kept, mark);
     int keptStart = savedStart;
     int keptEnd = savedEnd;
     int result = 0;
     for (const auto& b : G->FList) {
         P = entry;
-        if (snap && &b != &G->FList.front())
-            RestoreCaptures(entrySnap);
+        if (snap && &b != &G->FList.front()) {
+            kept.Secure(mark);
+            Undo(mark);
+        }
         TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
         const int r = first ? Proc(first, P, Back) : 1;
         if (Overrun)
@@ -382,17 +624,18 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
             keptEnd = G->FEnd;
             result = r;
             if (snap)
-                StoreCaptures(keptSnap);
+                kept.Take();
         }
         if (r == 2)
             break;
     }
     if (snap) {
-        RestoreCaptures(result > 0 ? keptSnap : entrySnap);
-        DropCaptures(entrySnap);
+        if (result > 0)
+            kept.Restore();
+        else
+            Undo(mark);
     }
-    G->FStart = keptStart;
-    G->FEnd = keptEnd;
+    SetEdges(G, keptStart, keptEnd);
     P = entry;
     if (Overrun)
         return 0;
@@ -705,6 +948,6 @@ void TreRootNode::Clear()
     FList.clear();
     FSubExpr.assign(1, this);
     FAllGroups.clear();
-    FFirstTests.clear();
+    FFirst = TFirstFilter();
     FStart = FEnd = -1;
 }

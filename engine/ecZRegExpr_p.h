@@ -43,11 +43,15 @@ inline constexpr const char* TooDeep = "Sub expressions are nested too deeply";
 inline constexpr const char* UnmatchedClose = "Unmatched \")\"";
 inline constexpr const char* NotInZeroWidth = "Back reference or modifiers inside zero-width expression";
 inline constexpr const char* InvalidCharCode = "Invalid character code";
+inline constexpr const char* TooManyGroups = "Too many sub expressions";
 }  // namespace RegExprErrors
 
 // Groups may nest this deep (look-arounds count too). Lexer rules use a handful of
 // levels; the bound keeps the recursive compiler and matcher far from the stack's end.
 inline constexpr int kMaxNesting = 200;
+// Groups one expression may hold (look-arounds count too): far more than any written
+// pattern needs; bounds the tree and the per-group tables a generated one can ask for.
+inline constexpr int kMaxGroups = 4000;
 // Recursion depth of one match (nested node procedures). Each frame is small, but a
 // long chain of quantified atoms recurses once per atom.
 inline constexpr int kMaxMatchDepth = 4000;
@@ -56,6 +60,35 @@ inline constexpr int kMaxMatchDepth = 4000;
 QChar RegUpCase(QChar C);
 // The class test of a class letter (w W d D l L s S h H c C g G k K).
 bool RegClassTest(char16_t Cls, QChar C);
+
+class TRENodeBase;
+
+// What the character where a forward match begins must be: one that one of the
+// single-character tests accepts, or the end of the text when Eot is set. Any: no
+// such rule is known (a match may start anywhere, or without consuming anything).
+struct TFirstFilter {
+    bool Any = true;
+    bool Eot = false;
+    std::vector<const TRENodeBase*> Tests;
+    std::array<quint64, 4> Latin{};  // the tests' answer for U+0000-U+00FF
+
+    // Fills Latin once the tests are complete.
+    void Prepare();
+    bool Accepts(QChar C) const
+    {
+        if (C.unicode() < 256)
+            return (Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return AcceptsWide(C);
+    }
+    bool AcceptsWide(QChar C) const;
+    // At the 1-based P of a text of Len characters.
+    bool PassesAt(const QChar* S, int Len, int P) const
+    {
+        if (Any)
+            return true;
+        return P > Len ? Eot : Accepts(S[P - 1]);
+    }
+};
 
 // ---------------------------------------------------------------------------------------
 
@@ -93,6 +126,19 @@ public:
     // is a plain single test that the matcher may run in a loop instead of recursing.
     TRENodeBase* FCont = nullptr;
     bool FSimple = false;
+    // A repeated one-character test (FRun): the matcher walks its counts in a loop, and
+    // tries the rest of the alternative only where FRestFirst lets it start.
+    bool FRun = false;
+    std::unique_ptr<TFirstFilter> FRestFirst;
+    // A one-character test's answer for U+0000-U+00FF, filled when the tree is finished:
+    // the run walks its characters without a call each.
+    std::array<quint64, 4> FTestLatin{};
+    bool TestAccepts(QChar C) const
+    {
+        if (C.unicode() < 256)
+            return (FTestLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+        return AcceptsChar(C);
+    }
 };
 
 class TCharSeqNode final : public TRENodeBase {
@@ -215,25 +261,44 @@ public:
 
     std::vector<TreSubExpr*> FSubExpr;  // entry 0 is the root itself
     // Every group of the tree, numbered or not (look-around bodies and the groups in
-    // them too): the state a match keeps snapshots of.
+    // them too): the captures a match writes and puts back.
     std::vector<TreSubExpr*> FAllGroups;
     TecRegExpr* FRegExpr;
-    // First-character filter of forward matches: every alternative must begin with one
-    // of these single-character tests applied at least once; empty = no filter.
-    std::vector<const TRENodeBase*> FFirstTests;
-    std::array<quint64, 4> FFirstLatin{};  // their answer for U+0000-U+00FF
-    bool FirstCharMayMatch(QChar C) const
-    {
-        if (C.unicode() < 256)
-            return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
-        for (const TRENodeBase* t : FFirstTests)
-            if (t->AcceptsChar(C))
-                return true;
-        return false;
-    }
+    // What a forward match of the whole pattern must begin with.
+    TFirstFilter FFirst;
 };
 
 // ---------------------------------------------------------------------------------------
+
+// One group's edges: its place in the root's FAllGroups and its start and end.
+struct TCaptureEntry {
+    int Group;
+    int Start;
+    int End;
+};
+
+// Working memory of matches, kept by the expression between them to spare allocations.
+struct TMatchBuffers {
+    // Every capture write of the match, as the group's edges before it: undoing back to a
+    // mark puts the captures back as they were there. The last match's writes stay until
+    // the next one undoes them, which resets the captures for it.
+    std::vector<TCaptureEntry> Trail;
+    // Capture states that procedures keep aside, as their differences from the state the
+    // procedure started from; stacks, each procedure using the top.
+    std::vector<TCaptureEntry> Kept;
+    std::vector<TCaptureEntry> Repeated;
+    // Per group: the collection that met it last, so a collection lists each group once.
+    std::vector<quint32> Seen;
+    quint32 Stamp = 0;
+
+    void Clear()
+    {
+        Trail.clear();
+        Kept.clear();
+        Repeated.clear();
+        Seen.clear();
+    }
+};
 
 // State of one match run.
 struct TMatcher {
@@ -246,37 +311,55 @@ struct TMatcher {
     bool Overrun = false;
     TreRootNode* Root = nullptr;
     // Captures of abandoned paths must not survive: a group that took no part in the
-    // match reports -1. Procedures that try several paths keep snapshots of the
-    // numbered groups here (a stack) and put back the one of the path they report.
+    // match reports -1. With groups besides the root every capture write goes to the
+    // trail, and procedures that try several paths put back the state of the path they
+    // report. Each write and each capture copied costs a step like a node tried, so the
+    // bookkeeping of many groups stays within the budget.
     bool TrackCaptures = false;
-    std::vector<int>& Snapshots;  // the regular expression's own buffer, reused
+    TMatchBuffers& B;
 
-    explicit TMatcher(std::vector<int>& SnapshotBuffer) : Snapshots(SnapshotBuffer) { Snapshots.clear(); }
-
-    int SaveCaptures();                  // pushes a snapshot, returns its offset
-    void StoreCaptures(int At);          // overwrites the snapshot at At
-    // Overwrites only the entries of G and the groups inside it.
-    void StoreSubtreeCaptures(int At, const TreSubExpr* G);
-    void RestoreSubtreeCaptures(int At, const TreSubExpr* G) const;
-    void RestoreCaptures(int At) const;  // puts the snapshot at At back
-    void DropCaptures(int At) { Snapshots.resize(size_t(At)); }
+    explicit TMatcher(TMatchBuffers& Buffers) : B(Buffers) {}
 
     QChar At(int P) const { return S[P - 1]; }  // 1 <= P <= Len
-    bool Tick()
+    // One step; false once the budget is spent (the step that would pass it is not taken).
+    bool Tick() { return Charge(1); }
+    bool Charge(int N)
     {
-        if (++Steps > StepLimit)
+        if (Overrun)
+            return false;
+        if (N > StepLimit - Steps) {
+            Steps = StepLimit + 1;
             Overrun = true;
-        return !Overrun;
+            return false;
+        }
+        Steps += N;
+        return true;
     }
+
+    // --- captures
+    void SetEdges(TreSubExpr* G, int Start, int End);
+    void SetEdge(TreSubExpr* G, int Value, bool Back);
+    int Mark() const { return int(B.Trail.size()); }
+    // Undoes every write after Mark.
+    void Undo(int Mark);
+    // Appends to Out each group written after From whose place lies in [Lo, Hi), once,
+    // with its current edges.
+    void Collect(int From, std::vector<TCaptureEntry>& Out, int Lo, int Hi);
+    // Writes the edges of the entries from Begin of `Arena` on.
+    void Apply(const std::vector<TCaptureEntry>& Arena, size_t Begin);
 
     // The node procedure: N and everything after it, from P.
     int Proc(TRENodeBase* N, int& P, bool Back);
+    // The node procedure of a repeated one-character test (FRun), which started at Start.
+    int Run(TRENodeBase* N, int Start, int& P, bool Back);
+    // The end of an alternative at D is also the end of every group that its group ends.
+    void SetAlternativeEnd(TreSubExpr* Owner, int D, bool Back);
     // The group procedure: one application of group G at P.
     int Group(TreSubExpr* G, int& P, bool Back);
 };
 
-// Fills FNext, FCont and FSimple through a finished group (and everything below it),
-// and lists every group met in `All`.
+// Fills FNext, FCont, FSimple and FRun through a finished group (and everything below
+// it), and lists every group met in `All`.
 void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All);
 // Compiles `Expression` into the cleared `Root` with the modifiers; raises ERegExprError.
 void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Modifiers, quint16 ModifiersStatic);

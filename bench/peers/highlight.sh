@@ -6,7 +6,10 @@
 #
 #   bench/peers/highlight.sh [SET...]     (no SET: every set of the table below)
 #
-# Prints, per input, the median wall time and peak memory (maximum resident set, from
+# Prints first the analysis alone beside kate-syntax-highlighter: the median time of our
+# --folds run and of kate's, each less the median time of the same tool on an empty file of
+# the same type (start-up, loading the lexers or syntax definitions), and their ratio.
+# Then, per input, the median wall time and peak memory (maximum resident set, from
 # /usr/bin/time) of RUNS runs (default 5) of each tool, the ratios ours / peer (ours with
 # --tokens, which like the peers writes the whole highlighted text; --folds beside it shows
 # the analysis with hardly any output); the per-character agreement of our token categories
@@ -15,16 +18,20 @@
 # against the definitions universal-ctags finds in the same file.
 #
 # Inputs come from Debian packages installed here when missing. One row per input:
-#   set   name   package   path in the package   extension (picks every tool's lexer)
-# Add rows for more lexers; a set groups the rows a caller can ask for.
+#   set   name   package   path in the package   extension (picks every tool's lexer)   [copies]
+# Add rows for more lexers; a set groups the rows a caller can ask for. With copies, the
+# input is the file that many times over (large inputs made of the same real text); the
+# agreement and tree tables leave those out, they would only repeat the single file.
 read -r -d '' INPUTS <<'TABLE' || true
 web     jquery             libjs-jquery          /usr/share/javascript/jquery/jquery.js                      js
+web     jquery-x10         libjs-jquery          /usr/share/javascript/jquery/jquery.js                      js   10
 web     bootstrap          libjs-bootstrap4      /usr/share/javascript/bootstrap4/css/bootstrap.css          css
 web     tcpdf              php-tcpdf             /usr/share/php/tcpdf/tcpdf.php                              php
 web     phpmailer          libphp-phpmailer      /usr/share/php/libphp-phpmailer/src/PHPMailer.php           php
 web     gtkwidget          libgtk-3-doc          /usr/share/gtk-doc/html/gtk3/GtkWidget.html                 html
 web     gtk3-devhelp       libgtk-3-doc          /usr/share/gtk-doc/html/gtk3/gtk3.devhelp2                  xml
 c       sqlite3            libsqlite3-dev        /usr/include/sqlite3.h                                      h
+c       sqlite3-x8         libsqlite3-dev        /usr/include/sqlite3.h                                      h    8
 c       zlib               zlib1g-dev            /usr/include/zlib.h                                         h
 cpp     stl_algo           libstdc++-12-dev      /usr/include/c++/12/bits/stl_algo.h                         hpp
 cpp     regex_compiler     libstdc++-12-dev      /usr/include/c++/12/bits/regex_compiler.tcc                 cpp
@@ -60,10 +67,10 @@ runs="${RUNS:-5}"
 wanted=("$@")
 rows=()
 tree_rows=0
-while read -r set name pkg path ext; do
+while read -r set name pkg path ext copies; do
   [ -n "${set:-}" ] || continue
   if [ ${#wanted[@]} -gt 0 ] && ! printf '%s\n' "${wanted[@]}" | grep -qx "$set"; then continue; fi
-  rows+=("$set $name $pkg $path $ext")
+  rows+=("$set $name $pkg $path $ext ${copies:-1}")
   [ -z "${TREE_KINDS[$set]:-}" ] || tree_rows=1
 done <<<"$INPUTS"
 [ ${#rows[@]} -gt 0 ] || { echo "no input rows for the sets: ${wanted[*]}" >&2; exit 1; }
@@ -129,14 +136,21 @@ ratio() { python3 "$helper" ratio "$1" "$2"; }
 
 declare -A t m
 inputs=()
-declare -A input_set
+declare -A input_set input_copies empty_ours empty_kate
 for row in "${rows[@]}"; do
-  read -r set name _ path ext <<<"$row"
+  read -r set name _ path ext copies <<<"$row"
   [ -f "$path" ] || { echo "missing $path" >&2; exit 1; }
   f="$work/$name.$ext"
-  python3 "$helper" normalize "$path" "$f"
+  python3 "$helper" normalize "$path" "$work/one"
+  for ((c = 0; c < copies; c++)); do cat "$work/one"; done >"$f"
   inputs+=("$f")
   input_set[$f]="$set"
+  input_copies[$f]="$copies"
+  if [ -z "${empty_ours[$ext]:-}" ]; then
+    : >"$work/empty.$ext"
+    read -r empty_ours[$ext] _ < <(measure "$tool" "$library" "$work/empty.$ext" --folds)
+    read -r empty_kate[$ext] _ < <(measure kate-syntax-highlighter -f html "$work/empty.$ext")
+  fi
   read -r t[$name,ours] m[$name,ours] < <(measure "$tool" "$library" "$f" --tokens)
   read -r t[$name,folds] m[$name,folds] < <(measure "$tool" "$library" "$f" --folds)
   read -r t[$name,pyg] m[$name,pyg] < <(measure "$pygmentize" -f raw -o /dev/null "$f")
@@ -145,6 +159,17 @@ for row in "${rows[@]}"; do
   read -r t[$name,kate] m[$name,kate] < <(measure kate-syntax-highlighter -f html "$f")
 done
 
+echo "Analysis alone, median of $runs runs (ms), less the median on an empty file of the same type:"
+echo
+echo "| input | size | taldrix-lexdump --folds | kate-syntax-highlighter | ours / kate |"
+echo "|---|---|---|---|---|"
+for f in "${inputs[@]}"; do
+  b="$(basename "$f")"; n="${b%.*}"; e="${b##*.}"
+  ours=$(python3 "$helper" minus "${t[$n,folds]}" "${empty_ours[$e]}")
+  kate=$(python3 "$helper" minus "${t[$n,kate]}" "${empty_kate[$e]}")
+  echo "| $b | $(du -h "$f" | cut -f1) | $ours | $kate | $(ratio "$ours" "$kate") |"
+done
+echo
 echo "Wall time, median of $runs runs (ms), and ratio ours / peer:"
 echo
 echo "| input | size | taldrix-lexdump | (--folds) | pygmentize | source-highlight | highlight | kate-syntax-highlighter | / pygmentize | / source-highlight | / highlight | / kate |"
@@ -173,6 +198,7 @@ echo
 echo "| input | same category % | comment | string | number | keyword |"
 echo "|---|---|---|---|---|---|"
 for f in "${inputs[@]}"; do
+  [ "${input_copies[$f]}" = 1 ] || continue
   echo "| $(basename "$f") | $(agreement "$f") |"
 done
 [ $tree_rows = 1 ] || exit 0
@@ -183,6 +209,7 @@ echo
 echo "| input | ctags | ours | shared | % of ctags | % of ours |"
 echo "|---|---|---|---|---|---|"
 for f in "${inputs[@]}"; do
+  [ "${input_copies[$f]}" = 1 ] || continue
   kinds="${TREE_KINDS[${input_set[$f]}]:-}"
   [ -z "$kinds" ] || echo "| $(basename "$f") | $(tree_starts "$f" "$kinds") |"
 done

@@ -3,6 +3,7 @@
   normalize SOURCE COPY          valid UTF-8 with LF line ends
   median TIMES MEMS              median wall time (ms) and peak memory (MB) of the runs
   ratio A B                      A / B, "-" where either is missing
+  minus A B                      A - B, "-" where either is missing
   agreement TEXT OURS PEER       per-character categories: taldrix-lexdump --json against
                                  pygmentize -f raw
   tree TREE TAGS KINDS           start lines of our structure tree (taldrix-lexdump --tree)
@@ -30,6 +31,10 @@ def median(times, mems):
 
 def ratio(a, b):
     print('-' if '-' in (a, b) or float(b) == 0 else '%.2f' % (float(a) / float(b)))
+
+
+def minus(a, b):
+    print('-' if '-' in (a, b) else '%.1f' % (float(a) - float(b)))
 
 
 # Our tokens by style where the style names the category: the line-start tokens of Python or
@@ -115,7 +120,7 @@ def tree(tree_file, tags_file, kinds):
     print('%d | %d | %d | %s | %s' % (len(theirs), len(ours), both, pct(both, len(theirs)), pct(both, len(ours))))
 
 
-COMMANDS = {'normalize': normalize, 'median': median, 'ratio': ratio, 'agreement': agreement,
+COMMANDS = {'normalize': normalize, 'median': median, 'ratio': ratio, 'minus': minus, 'agreement': agreement,
             'tree': tree}
 
 if __name__ == '__main__':

@@ -207,6 +207,56 @@ TEST(LexerTokenRules, PatternOverItsBudgetMatchesNothingAndIsMarkedInvalid)
     EXPECT_FALSE(rule->IsInvalid());
 }
 
+// An expression that ran out of its budget on a run of "x" would cost the whole budget
+// again at every later position of the run (half an hour for 100 KB of "x"): token rules,
+// sub-lexer rules and block-rule masks leave it untried until it is set again, even where
+// it would match quickly.
+TEST(LexerRunawayRules, AreSkippedUntilTheirExpressionIsSetAgain)
+{
+    const QString runaway = QStringLiteral("(x+x+)+y");
+    const QString text = QString(1000, u'x') + QStringLiteral(" xxy");
+    const int quick = int(text.size()) - 2;  // 1-based start of "xxy"
+
+    TSyntAnalyzer lexer;
+    TTokenRule* rule = lexer.TokenRules()->Add();
+    rule->SetExpression(runaway);
+    FakeLexerClient client(&lexer);
+    EXPECT_FALSE(lexer.GetToken(&client, text, 1, false).has_value());
+    EXPECT_TRUE(rule->IsInvalid());
+    EXPECT_FALSE(lexer.GetToken(&client, text, quick, false).has_value());
+    EXPECT_EQ(rule->Match(text, quick), 0);
+    rule->SetExpression(runaway);
+    EXPECT_FALSE(rule->IsInvalid());
+    EXPECT_EQ(rule->Match(text, quick), 3);
+
+    TSubAnalyzerRule* sub = lexer.SubAnalyzers()->Add();
+    sub->SetStartExpression(runaway);
+    sub->SetEndExpression(runaway);
+    EXPECT_EQ(sub->MatchStart(text, 1), 0);
+    EXPECT_TRUE(sub->IsInvalid());
+    EXPECT_EQ(sub->MatchStart(text, quick), 0);
+    EXPECT_EQ(sub->MatchEnd(text, quick), 3);  // each expression keeps its own mark
+    EXPECT_EQ(sub->MatchEnd(text, 1), 0);
+    EXPECT_EQ(sub->MatchEnd(text, quick), 0);
+    sub->SetStartExpression(runaway);
+    sub->SetEndExpression(runaway);
+    EXPECT_FALSE(sub->IsInvalid());
+    EXPECT_EQ(sub->MatchStart(text, quick), 3);
+
+    TTagBlockCondition* block = lexer.BlockRules()->Add();
+    TSingleTagCondition* cond = block->ConditionList()->Add();
+    cond->SetCondType(tcMask);
+    cond->SetTags({runaway});
+    const TSyntToken run(nullptr, 0, 1000);
+    const TSyntToken xxy(nullptr, quick - 1, quick + 2);
+    EXPECT_FALSE(cond->CheckToken(text, run));
+    EXPECT_TRUE(block->IsInvalid());
+    EXPECT_FALSE(cond->CheckToken(text, xxy));
+    cond->SetTags({runaway});
+    EXPECT_FALSE(block->IsInvalid());
+    EXPECT_TRUE(cond->CheckToken(text, xxy));
+}
+
 TEST(LexerTokenRules, StyleAndBlockGoByNameAndFollowRenames)
 {
     TSyntAnalyzer lexer;

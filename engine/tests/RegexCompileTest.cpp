@@ -303,6 +303,16 @@ TEST(RegexCompileErrors, DeepNestingIsRefusedWithoutCrashing)
     EXPECT_EQ(MatchAt(fine, u"a"_qs), 2);
 }
 
+TEST(RegexCompileErrors, GroupCountIsBounded)
+{
+    QString groups;
+    for (int i = 0; i < 2000; ++i)
+        groups += u"(a)(?=b)"_qs;  // look-arounds count too
+    EXPECT_EQ(CompileError(groups), QString());
+    EXPECT_EQ(CompileError(groups + u"(a)"_qs), u"Too many sub expressions"_qs);
+    EXPECT_EQ(CompileError(groups + u"(?!a)"_qs), u"Too many sub expressions"_qs);
+}
+
 TEST(RegexCompileErrors, UnmatchedCloseNoLongerDropsTheRest)
 {
     TecRegExpr re;

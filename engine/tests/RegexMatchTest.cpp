@@ -313,6 +313,38 @@ TEST(RegexBudget, OverrunIsNoMatchAndIsReported)
     EXPECT_TRUE(re.Match(QString(100, u'a') + u'b', p));
 }
 
+// Keeping and putting back captures is work like trying a node: with a hundred or a
+// thousand groups one attempt used to copy every capture at every step, uncounted, and
+// took most of a second or several seconds. Now the steps bound that work too, and a
+// path that only writes a few captures costs a few steps whatever the number of groups.
+TEST(RegexBudget, ManyGroupsAreBoundedByTheSteps)
+{
+    for (const int groups : {100, 1000}) {
+        QString pattern;
+        for (int i = 0; i < groups; ++i)
+            pattern += u"(a?)"_qs;
+        pattern += u'b';
+        SCOPED_TRACE(groups);
+        TecRegExpr re;
+        re.SetExpression(pattern);
+
+        // Every group takes part, empty: a few steps per group.
+        int p = 1;
+        ASSERT_TRUE(re.Match(u"b", p));
+        EXPECT_EQ(p, 2);
+        EXPECT_EQ(re.MatchPos(groups), 1);
+        EXPECT_EQ(re.MatchLen(groups), 0);
+        EXPECT_LT(re.LastMatchSteps(), 20 * groups);
+
+        // Tried to the end this has more paths than any budget: it stops at the limit.
+        const QString as(groups, u'a');
+        p = 1;
+        EXPECT_FALSE(re.Match(as, p));
+        EXPECT_TRUE(re.BudgetExceeded());
+        EXPECT_EQ(re.LastMatchSteps(), re.StepLimit() + 1);
+    }
+}
+
 TEST(RegexBudget, LongPatternsDoNotExhaustTheStack)
 {
     // Plain characters are walked in a loop: any length matches.
