@@ -8,10 +8,10 @@
 // regular file (a folder, a fifo, a device) and a file that cannot be read all read as an
 // empty vocabulary: completion then offers nothing, and nothing is reported.
 
-#include <QHash>
+#include "platform/IniFile.h"
+
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 class VocabularyFile {
 public:
@@ -34,20 +34,11 @@ private:
         qint64 size = -1;
         bool operator==(const Stamp&) const = default;
     };
-    struct Section {
-        QString name;
-        QStringList keys;
-        QStringList values;
-        QHash<QString, int> keyIndex;  // case-folded name -> first line
-    };
 
     void Refresh();
-    void Load(const QString& Path);
-    const Section* Find(const QString& Name) const;
 
     QString FFileName;
     bool FRead = false;
     Stamp FStamp;
-    std::vector<Section> FSections;
-    QHash<QString, int> FSectionIndex;  // case-folded name -> index
+    TMemIniFile FIni;
 };
