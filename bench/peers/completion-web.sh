@@ -78,7 +78,7 @@ for name in ('page.html', 'sheet.css'):
     open(out + '/' + name + '.offsets', 'w').write('\n'.join(map(str, sorted(offsets))) + '\n')
 PY
 
-ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
+ratio() { python3 -c "import sys; print('%.3f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 
 echo "| file | size | taldrix GetData ms | peer doComplete ms | ratio (ours/peer) | entries ours / peer |"
 echo "|---|---|---|---|---|---|"

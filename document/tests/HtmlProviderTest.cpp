@@ -205,6 +205,7 @@ TEST(HtmlProvider, OffersTagsAttributesAndValuesByPlace)
         {"<|>", Tags(true), shown("tag", Tags(true))},
         {"<a|>", Tags(true), shown("tag", Tags(true))},
         {"<a |>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("properties", attrsOfA)},
+        {"<a|\n>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("properties", attrsOfA)},
         {"<a hr|ef=\"x\">", attrsOfA, shown("properties", attrsOfA)},
         // Section and key names match without case; empty values are dropped.
         {"<A TARGET=\"|\">", {"_blank", "_self", "_top"}, shown("value", {"_blank", "_self", "_top"})},
