@@ -1,0 +1,83 @@
+// Any text and caret through the markup context queries: the HTML provider's tag context,
+// attribute lookup and id/class scans (whole and after a change), the CSS provider's block
+// context in both modes, and the completion request that ties them together. The first
+// two bytes choose the caret, the third the language key and the modes; the rest is text.
+
+#include "document/TextView.h"
+#include "document/providers/CompletionProviders.h"
+#include "document/providers/LumCSSParser.h"
+#include "document/providers/LumHTMLParser.h"
+#include "engine/ecMemoStrings.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+class FuzzView : public ITextView {
+public:
+    TSyntMemoStrings text;
+    int caret = 0;
+    QString key;
+
+    const TSyntMemoStrings& Lines() const override { return text; }
+    int CaretStrPos() const override { return caret; }
+    int CaretPosToStrPos(TCaretPos P) const override { return P.X; }
+    QString LanguageKeyAt(int) const override { return key; }
+    QString FileName() const override { return QString(); }
+    QString Syntax() const override { return key; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 3)
+        return 0;
+    static const char* const keys[] = {"", "html", "php", "javascript", "css", "xml", "latex", "c++"};
+    FuzzView view;
+    view.text.SetTextStr(QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3)));
+    const int length = view.text.TextLength();
+    view.caret = int((unsigned(data[0]) | unsigned(data[1]) << 8) % unsigned(length + 1));
+    const unsigned flags = data[2];
+    view.key = QString::fromLatin1(keys[flags & 7]);
+
+    CompletionProviders providers(QStringLiteral(TALDRIX_FUZZ_PROGRAM_FOLDER));
+    TLumHTMLParser& html = providers.HTMLParser();
+    TLumCSSParser& css = providers.CSSParser();
+
+    QString tag, prop, val;
+    const bool inTag = html.InTag(view, tag, prop, val);
+    check(!inTag || html.lastTag().startsWith(u'<'));
+    check(inTag || html.lastTag().isEmpty());
+    check(html.lastTag().size() <= length);
+    for (const QString& name : {prop, QStringLiteral("src"), QStringLiteral("color"), QStringLiteral("bgcolor")}) {
+        const QString value = TLumHTMLParser::getProp(html.lastTag(), name);
+        check(value.size() <= std::max(html.lastTag().size(), name.size()));
+    }
+    (void)TLumHTMLParser::getProp(view.text.Text(), QStringLiteral("id"));
+
+    html.Parse(view);
+    html.Change(view.caret, int(flags >> 3), 0);
+    html.Parse(view);
+    html.Change(-1, 0, 0);
+    html.Parse(view);
+
+    const int r = css.InCSS(view, tag, prop, val, (flags & 8) != 0, true);
+    check(r >= 0 && r <= 4);
+    check(r < 2 || tag == u"X");
+    check(css.lastBlock().size() <= length && css.lastDesc().size() <= length);
+
+    QStringList list, display;
+    providers.GetData(view.key, view, list, display, TCaretPos{});
+    check(list.size() == display.size());
+    css.GetData(view, list, display, TCaretPos{}, (flags & 16) != 0);
+    check(list.size() == display.size());
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "document/providers/CompletionProviders.h"
+
+#include "document/TextView.h"
+#include "document/providers/LumCSSParser.h"
+#include "document/providers/LumHTMLParser.h"
+
+#include <QDir>
+
+CompletionProviders::CompletionProviders(const QString& ProgramFolder)
+{
+    const QDir folder(ProgramFolder);
+    const QString html = folder.filePath(QStringLiteral("data/sfiles/html/html.ini"));
+    FHTML = std::make_unique<TLumHTMLParser>(*this, html);
+    FCSS = std::make_unique<TLumCSSParser>(*this, folder.filePath(QStringLiteral("data/sfiles/css/css.ini")), html);
+}
+
+CompletionProviders::~CompletionProviders() = default;
+
+void CompletionProviders::Change(const QString& Key, int Pos, int Count, int LineChange)
+{
+    if (Key == u"html" || Key == u"php" || Key == u"javascript") {
+        FHTML->Change(Pos, Count, LineChange);
+        if (FPHP)
+            FPHP->Change(Pos, Count, LineChange);
+        FCSS->Change(Pos, Count, LineChange);
+        if (FJS)
+            FJS->Change(Pos, Count, LineChange);
+    } else if (Key == u"css") {
+        FCSS->Change(Pos, Count, LineChange);
+    } else if (Key == u"xml") {
+        if (FXML)
+            FXML->Change(Pos, Count, LineChange);
+    }
+}
+
+void CompletionProviders::GetData(const QString& Key, const ITextView& Edytor, QStringList& List,
+                                  QStringList& Display, TCaretPos aPos)
+{
+    List.clear();
+    Display.clear();
+    if (Key == u"latex") {
+        if (FTEX)
+            FTEX->GetData(Edytor, List, Display, aPos);
+    } else if (Key == u"xml") {
+        if (FXML)
+            FXML->GetData(Edytor, List, Display, aPos);
+    } else if (Key == u"html" || Key == u"php" || Key == u"javascript") {
+        FHTML->GetData(Edytor, List, Display, aPos);
+    } else if (Key == u"css") {
+        FCSS->GetData(Edytor, List, Display, aPos, false);
+    }
+}

@@ -1,0 +1,158 @@
+// The vocabularies shipped in data/sfiles/: their form (UTF-8 with a byte-order mark, a
+// section header first, nothing but headers and keys, no empty or repeated section, no
+// repeated key) and a few entries the completion relies on.
+
+#include "document/providers/VocabularyFile.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shape {
+    QStringList sections;
+    QString problems;  // one line per fault found
+};
+
+Shape ReadShape(const QString& path)
+{
+    Shape shape;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        shape.problems = QStringLiteral("cannot open\n");
+        return shape;
+    }
+    QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        shape.problems += QStringLiteral("no UTF-8 byte-order mark\n");
+    bytes.remove(0, 3);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        shape.problems += QStringLiteral("not UTF-8\n");
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QSet<QString> sections;
+    QSet<QString> keys;
+    int keyCount = -1;
+    auto closeSection = [&] {
+        if (keyCount == 0)
+            shape.problems += QStringLiteral("empty section %1\n").arg(shape.sections.last());
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty() && i == lines.size() - 1)
+            break;  // after the final line break
+        if (line.contains(u'\r') || line.contains(u'\n') || line.trimmed() != line || line.isEmpty()) {
+            shape.problems += QStringLiteral("line %1 is blank, padded or broken\n").arg(i + 1);
+            continue;
+        }
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            if (keyCount >= 0)
+                closeSection();
+            const QString name = line.mid(1, line.size() - 2);
+            if (name.trimmed().isEmpty() || name.trimmed() != name)
+                shape.problems += QStringLiteral("bad section name at line %1\n").arg(i + 1);
+            if (sections.contains(name.toCaseFolded()))
+                shape.problems += QStringLiteral("repeated section %1\n").arg(name);
+            sections.insert(name.toCaseFolded());
+            shape.sections << name;
+            keys.clear();
+            keyCount = 0;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (keyCount < 0 || eq <= 0 || line.startsWith(u';') || line.startsWith(u'#')) {
+            shape.problems += QStringLiteral("line %1 is no key of a section: %2\n").arg(i + 1).arg(line);
+            continue;
+        }
+        const QString key = line.left(eq).toCaseFolded();
+        if (keys.contains(key))
+            shape.problems += QStringLiteral("repeated key %1 in %2\n").arg(line.left(eq), shape.sections.last());
+        keys.insert(key);
+        const QString value = line.mid(eq + 1);
+        if (value.startsWith(u';') || value.endsWith(u';') || value.contains(QStringLiteral(";;")))
+            shape.problems += QStringLiteral("empty value piece at line %1\n").arg(i + 1);
+        ++keyCount;
+    }
+    if (keyCount >= 0)
+        closeSection();
+    if (!text.endsWith(QStringLiteral("\r\n")))
+        shape.problems += QStringLiteral("no final line break\n");
+    return shape;
+}
+
+QStringList ValuesOf(VocabularyFile& file, const QString& section, const QString& key)
+{
+    return file.Value(section, key).split(u';');
+}
+
+const QString kHtml = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/html/html.ini");
+const QString kCss = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/css/css.ini");
+
+}  // namespace
+
+TEST(ShippedVocabulary, FilesAreWellFormed)
+{
+    for (const QString& path : {kHtml, kCss}) {
+        const Shape shape = ReadShape(path);
+        EXPECT_EQ(shape.problems, QString()) << qPrintable(path);
+        VocabularyFile read(path);
+        EXPECT_EQ(read.Sections(), shape.sections) << qPrintable(path);
+    }
+}
+
+TEST(ShippedVocabulary, HtmlHasTheTagsAttributesAndValuesTheEditorNeeds)
+{
+    VocabularyFile html(kHtml);
+    const QStringList tags = html.Sections();
+    for (const char* tag : {"a", "body", "div", "img", "input", "script", "style", "table", "td", "video"})
+        EXPECT_TRUE(tags.contains(QString::fromLatin1(tag))) << tag;
+    EXPECT_GE(tags.size(), 100);
+    // Global attributes stand in every section; the hints panel reads these from tags.
+    for (const QString& tag : tags) {
+        const QStringList keys = html.Keys(tag);
+        for (const char* global : {"class", "id", "style", "title"})
+            EXPECT_TRUE(keys.contains(QString::fromLatin1(global))) << qPrintable(tag) << " " << global;
+    }
+    EXPECT_TRUE(html.Keys(QStringLiteral("img")).contains(QStringLiteral("src")));
+    EXPECT_TRUE(html.Keys(QStringLiteral("body")).contains(QStringLiteral("background")));
+    EXPECT_TRUE(html.Keys(QStringLiteral("td")).contains(QStringLiteral("bgcolor")));
+    EXPECT_TRUE(html.Keys(QStringLiteral("a")).contains(QStringLiteral("href")));
+    EXPECT_TRUE(ValuesOf(html, QStringLiteral("input"), QStringLiteral("type")).contains(QStringLiteral("checkbox")));
+    EXPECT_TRUE(ValuesOf(html, QStringLiteral("a"), QStringLiteral("target")).contains(QStringLiteral("_blank")));
+    EXPECT_TRUE(ValuesOf(html, QStringLiteral("div"), QStringLiteral("dir")).contains(QStringLiteral("rtl")));
+    EXPECT_TRUE(ValuesOf(html, QStringLiteral("form"), QStringLiteral("method")).contains(QStringLiteral("post")));
+}
+
+TEST(ShippedVocabulary, CssHasValuesForEveryPropertyAndThePlaceholders)
+{
+    VocabularyFile css(kCss);
+    const QStringList properties = css.Sections();
+    EXPECT_GE(properties.size(), 200);
+    for (const QString& p : properties)
+        EXPECT_FALSE(css.Value(p, QStringLiteral("values")).isEmpty()) << qPrintable(p);
+    struct Case {
+        const char* property;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"color", "[color]"},
+        {"background-color", "[color]"},
+        {"display", "flex"},
+        {"display", "none"},
+        {"width", "[number]"},
+        {"width", "[percent]"},
+        {"width", "auto"},
+        {"font-family", "[font]"},
+        {"font-family", "serif"},
+        {"opacity", "[number]"},
+        {"position", "absolute"},
+        {"text-align", "center"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(ValuesOf(css, QString::fromLatin1(c.property), QStringLiteral("values"))
+                        .contains(QString::fromLatin1(c.value)))
+            << c.property << " " << c.value;
+}

@@ -1,0 +1,81 @@
+// taldrix-complete html|css FILE OFFSETS PROGRAM_FOLDER [REPEAT]
+// Times what a completion request costs: a document window's providers (vocabularies from
+// PROGRAM_FOLDER/data/sfiles/) answer GetData with the caret at each offset listed in the
+// OFFSETS file (one per line), starting from a document they have not scanned yet. Prints
+// the median over REPEAT (default 5) passes in milliseconds and the entries offered.
+
+#include "document/TextView.h"
+#include "document/providers/CompletionProviders.h"
+#include "document/providers/LumCSSParser.h"
+#include "document/providers/LumHTMLParser.h"
+#include "engine/ecMemoStrings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class FileView : public ITextView {
+public:
+    TSyntMemoStrings text;
+    int caret = 0;
+    QString key;
+
+    const TSyntMemoStrings& Lines() const override { return text; }
+    int CaretStrPos() const override { return caret; }
+    int CaretPosToStrPos(TCaretPos P) const override { return P.X; }
+    QString LanguageKeyAt(int) const override { return key; }
+    QString FileName() const override { return QString(); }
+    QString Syntax() const override { return key; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 4 || (args[0] != u"html" && args[0] != u"css")) {
+        std::fprintf(stderr, "usage: taldrix-complete html|css FILE OFFSETS PROGRAM_FOLDER [REPEAT]\n");
+        return 2;
+    }
+    QFile file(args[1]);
+    QFile offsetsFile(args[2]);
+    if (!file.open(QIODevice::ReadOnly) || !offsetsFile.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s or %s\n", qPrintable(args[1]), qPrintable(args[2]));
+        return 1;
+    }
+    FileView view;
+    view.key = args[0];
+    view.text.SetTextStr(QString::fromUtf8(file.readAll()));
+    std::vector<int> offsets;
+    for (const QByteArray& line : offsetsFile.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            offsets.push_back(line.trimmed().toInt());
+    const int repeat = args.size() > 4 ? std::max(1, args[4].toInt()) : 5;
+
+    std::vector<double> times;
+    qint64 entries = 0;
+    for (int r = 0; r < repeat; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        CompletionProviders providers(args[3]);
+        QStringList list, display;
+        entries = 0;
+        for (int offset : offsets) {
+            view.caret = offset;
+            providers.GetData(view.key, view, list, display, TCaretPos{});
+            entries += list.size();
+        }
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%.3f %lld\n", times[times.size() / 2], static_cast<long long>(entries));
+    return 0;
+}
