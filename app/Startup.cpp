@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/FileVersion.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
@@ -46,6 +47,7 @@ int RunProgram(int argc, char** argv)
     // After the application object: it sets the C library's locale from the environment.
     FixProcessFormats();
     QApplication::setApplicationName(QStringLiteral("Taldrix"));
+    QApplication::setApplicationVersion(VersionText(false));
 
     // Library code asks its questions through this from now on.
     WidgetUserPrompt prompt;
