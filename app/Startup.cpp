@@ -52,6 +52,8 @@ int RunProgram(int argc, char** argv)
     // Library code asks its questions through this from now on.
     WidgetUserPrompt prompt;
     RegisterUserPrompt(&prompt);
+    WidgetFolderPrompt folderPrompt;
+    RegisterFolderPrompt(&folderPrompt);
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -25,7 +25,10 @@ function(taldrix_test name)
   cmake_parse_arguments(A "" "" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE taldrix_testmain ${A_LIBS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/test_pch.h)
+  # One header image for all tests, built with the shared main: a copy per test target
+  # made a fifth of a cold build and gigabytes of build folder and cache.
+  target_precompile_headers(${name} REUSE_FROM taldrix_testmain)
+  taldrix_label_targets(${name} "${A_LABELS}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
@@ -42,13 +45,57 @@ function(taldrix_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_properties}")
 endfunction()
 
-# taldrix_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target, built only with TALDRIX_FUZZ.
+# taldrix_label_targets(<target> <labels>)
+# Puts a test executable into the build targets tests-<label>, one per label, so the tests
+# of one subsystem build alone (cmake --build build --target tests-engine) for a
+# sanitizer or a quick pass, without the rest of the suite.
+function(taldrix_label_targets target labels)
+  foreach(label IN LISTS labels)
+    if(NOT TARGET tests-${label})
+      add_custom_target(tests-${label})
+    endif()
+    add_dependencies(tests-${label} ${target})
+  endforeach()
+endfunction()
+
+# taldrix_fuzzer(<name> SOURCES ... LIBS ... [CORPUS <folders>])
+# A libFuzzer target, built only with TALDRIX_FUZZ (clang). With the tests, the corpus
+# folders are replayed as the test <name>.CorpusReplay: the empty input and every file
+# once, labelled "fuzz" and with the subsystem's folder name. In a normal build the same
+# entry function is linked with a small replay main (<name>_replay), so the committed
+# inputs keep passing without clang; in a fuzz build the fuzzer itself replays them.
 function(taldrix_fuzzer name)
-  if(NOT TALDRIX_FUZZ)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;CORPUS" ${ARGN})
+  if(TALDRIX_FUZZ)
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  endif()
+  if(NOT TALDRIX_TESTS)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus "")
+  foreach(folder IN LISTS A_CORPUS)
+    get_filename_component(folder "${folder}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT IS_DIRECTORY "${folder}")
+      message(FATAL_ERROR "taldrix_fuzzer(${name}): no corpus folder ${folder}")
+    endif()
+    list(APPEND corpus "${folder}")
+  endforeach()
+  file(RELATIVE_PATH subsystem ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" subsystem "${subsystem}")
+  if(TALDRIX_FUZZ)
+    set(replay ${name})
+    set(replay_options -runs=0)
+  else()
+    set(replay ${name}_replay)
+    set(replay_options "")
+    add_executable(${replay} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testing/FuzzReplay.cpp)
+    target_link_libraries(${replay} PRIVATE ${A_LIBS})
+  endif()
+  add_test(NAME ${name}.CorpusReplay COMMAND ${replay} ${replay_options} ${corpus})
+  set_tests_properties(${name}.CorpusReplay PROPERTIES
+    LABELS "${subsystem};fuzz"
+    ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8")
+  taldrix_label_targets(${replay} "${subsystem};fuzz")
 endfunction()

@@ -1,6 +1,7 @@
 // Reading the text from bytes and writing it back: byte-order mark, coding, line breaks.
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecMemoStrings_io.h"
 
 #include "platform/Stream.h"
 
@@ -10,12 +11,44 @@
 
 namespace {
 
-void CheckLoadedLength(qint64 length)
+void CheckLoadedLength(qint64 length, bool atLeast = false)
 {
     if (length > TSyntMemoStrings::MaxTextLength)
-        throw ETextTooLongError(QStringLiteral("The text is too long: %1 characters, at most %2 can be edited")
+        throw ETextTooLongError(QStringLiteral("The text is too long: %1%2 characters, at most %3 can be edited")
+                                    .arg(atLeast ? QStringLiteral("at least ") : QString())
                                     .arg(length)
                                     .arg(TSyntMemoStrings::MaxTextLength));
+}
+
+// Bytes read at a time where a file is decoded in pieces: large enough to cost nothing,
+// small beside the text they add to.
+constexpr qint64 kPieceBytes = qint64(64) << 20;
+
+// The next piece of at most `count` bytes; EReadError when the stream ends before the
+// size it reported, so a truncated read is never taken for the whole.
+QByteArray ReadPiece(TStream& stream, qint64 count)
+{
+    const qint64 want = std::min(count, std::max<qint64>(stream.Remaining(), 0));
+    QByteArray piece = stream.Read(want);
+    if (piece.size() < want)
+        throw EReadError(QStringLiteral("The stream ended %1 bytes before its reported size").arg(stream.Remaining()));
+    return piece;
+}
+
+// The fewest UTF-16 units the rest of the stream can decode to in an encoding of the
+// string classes.
+qint64 FewestUnitsOfEncoding(qint64 byteCount, QStringConverter::Encoding encoding)
+{
+    switch (encoding) {
+    case QStringConverter::Latin1: return byteCount;
+    case QStringConverter::Utf16:
+    case QStringConverter::Utf16LE:
+    case QStringConverter::Utf16BE: return byteCount / 2;
+    case QStringConverter::Utf32:
+    case QStringConverter::Utf32LE:
+    case QStringConverter::Utf32BE: return byteCount / 4;
+    default: return (byteCount + 2) / 3;  // UTF-8, also as the system encoding
+    }
 }
 
 // The break that ends line `line` (not the last one): CR LF, CR or LF.
@@ -89,6 +122,36 @@ QString LostCharsMessage(int lost)
 
 }  // namespace
 
+TDecodeResult ReadUtf8Bounded(TStream& stream, qint64 maxLength, qint64 chunkBytes)
+{
+    auto isTrail = [](char c) { return (quint8(c) & 0xC0) == 0x80; };
+    TDecodeResult result;
+    QByteArray pending;
+    for (;;) {
+        pending += ReadPiece(stream, chunkBytes);
+        const bool last = stream.Remaining() <= 0;
+        // Before the last sequence the rest decodes as in the whole text: a character, or
+        // a bad sequence (never longer than 3 bytes), starts at most 3 bytes before its end.
+        qsizetype cut = pending.size();
+        if (!last && cut > 0) {
+            qsizetype lead = cut - 1;
+            for (int back = 0; back < 3 && lead > 0 && isTrail(pending[lead]); ++back)
+                --lead;
+            if (!isTrail(pending[lead]))
+                cut = lead;
+        }
+        bool lossy = false;
+        result.Text += Utf8ToUnicode(pending.left(cut), &lossy);
+        result.Lossy = result.Lossy || lossy;
+        pending.remove(0, cut);
+        if (result.Text.size() > maxLength)
+            throw ETextTooLongError(
+                QStringLiteral("The text is too long: more than %1 characters cannot be edited").arg(maxLength));
+        if (last)
+            return result;
+    }
+}
+
 void TSyntMemoStrings::LoadFromStream(TStream& Stream)
 {
     if (Stream.Remaining() <= 0) {
@@ -122,9 +185,12 @@ void TSyntMemoStrings::LoadFromStream(TStream& Stream)
             TextCoding = coding;
         }
 
-        if ((TextCoding == tcUnicode || TextCoding == tcSwapUnicode) && Stream.Remaining() / 2 > MaxTextLength)
-            CheckLoadedLength(Stream.Remaining() / 2);
-        decoded = DecodeTextByCoding(Stream.ReadToEnd(), TextCoding, CharSet, CodePage);
+        // Refused by its size before a byte of the text is read.
+        CheckLoadedLength(FewestUnitsOfBytes(Stream.Remaining(), TextCoding, CharSet, CodePage), true);
+        if (TextCoding == tcUTF8)
+            decoded = ReadUtf8Bounded(Stream, MaxTextLength, kPieceBytes);
+        else
+            decoded = DecodeTextByCoding(Stream.ReadToEnd(), TextCoding, CharSet, CodePage);
         CheckLoadedLength(decoded.Text.size());
     } catch (...) {
         TextCoding = savedCoding;
@@ -166,10 +232,15 @@ void TSyntMemoStrings::LoadFromStream(TStream& Stream, std::optional<QStringConv
         LoadFromStream(Stream);
         return;
     }
-    // The decoder skips the encoding's own byte-order mark at the start.
+    CheckLoadedLength(FewestUnitsOfEncoding(Stream.Remaining(), *Encoding), true);
+    // The decoder skips the encoding's own byte-order mark at the start, and carries a
+    // character cut between two pieces over to the next.
     QStringDecoder decoder(*Encoding);
-    QString text = decoder.decode(Stream.ReadToEnd());
-    CheckLoadedLength(text.size());
+    QString text;
+    do {
+        text += decoder.decode(ReadPiece(Stream, kPieceBytes));
+        CheckLoadedLength(text.size());
+    } while (Stream.Remaining() > 0);
     SetTextStr(text);
     FLossyLoad = decoder.hasError();
 }

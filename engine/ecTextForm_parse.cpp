@@ -307,10 +307,17 @@ private:
             while (m_pos < m_text.size() && FormHexDigit(m_text[m_pos]))
                 ++m_pos;
             const quint64 u = QStringView(m_text).mid(digits, m_pos - digits).toULongLong(&ok, 16);
+            if (!ok && m_pos > digits)
+                Error(QStringLiteral("Number out of range"));
             if (!ok)
                 Error(QStringLiteral("Invalid number"));
+            // A hex literal is a magnitude: one that does not fit a signed 64-bit value is
+            // refused rather than read as another number.
+            constexpr quint64 maxMagnitude = quint64(std::numeric_limits<qint64>::max());
+            if (u > maxMagnitude + (negative ? 1 : 0))
+                Error(QStringLiteral("Number out of range"));
             m_tok.kind = Tok::Integer;
-            m_tok.integer = negative ? -qint64(u) : qint64(u);
+            m_tok.integer = !negative ? qint64(u) : u == maxMagnitude + 1 ? std::numeric_limits<qint64>::min() : -qint64(u);
         } else {
             while (m_pos < m_text.size() && FormDigit(m_text[m_pos]))
                 ++m_pos;
@@ -339,6 +346,9 @@ private:
             } else {
                 m_tok.kind = Tok::Integer;
                 m_tok.integer = digits.toLongLong(&ok, 10);
+                // Only digits were taken: a refusal is a value beyond 64 bits.
+                if (!ok)
+                    Error(QStringLiteral("Number out of range"));
             }
             if (!ok)
                 Error(QStringLiteral("Invalid number"));

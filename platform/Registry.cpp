@@ -16,9 +16,14 @@
 
 namespace {
 
+// A value, or a line of the file kept as it was (a comment, or a line this version does
+// not understand: a newer type, a hand edit) so that rewriting the file never drops it.
 struct Entry {
     QString name;
     RegValue value;
+    std::optional<QByteArray> raw;
+
+    bool isValue() const { return !raw.has_value(); }
 };
 
 struct Key {
@@ -28,7 +33,7 @@ struct Key {
     Entry* find(const QString& valueName)
     {
         for (auto& e : entries)
-            if (e.name.compare(valueName, Qt::CaseInsensitive) == 0)
+            if (e.isValue() && e.name.compare(valueName, Qt::CaseInsensitive) == 0)
                 return &e;
         return nullptr;
     }
@@ -54,14 +59,31 @@ QString encode(const QString& text, bool isName)
         else
             out += c;
     }
-    if (isName && (out.startsWith(u' ') || out.endsWith(u' '))) {
-        // Keep edge blanks of names visible to the parser, which trims lines.
-        if (out.startsWith(u' '))
-            out.replace(0, 1, QStringLiteral("%20"));
-        if (out.endsWith(u' '))
-            out.replace(out.size() - 1, 1, QStringLiteral("%20"));
-    }
+    // The parser strips blanks around names and values (hand edits add them): blanks that
+    // belong to the text are written as codes.
+    if (out.startsWith(u' '))
+        out.replace(0, 1, QStringLiteral("%20"));
+    if (out.endsWith(u' '))
+        out.replace(out.size() - 1, 1, QStringLiteral("%20"));
+    // A line starting with "#" is a comment.
+    if (isName && out.startsWith(u'#'))
+        out.replace(0, 1, QStringLiteral("%23"));
     return out;
+}
+
+// Only the blanks an editor adds around a line: never other white space, which may be
+// part of a name or value (a no-break space, for one).
+bool isEdgeBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\v' || c == u'\f'; }
+
+QString trimEdgeBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isEdgeBlank(text[from]))
+        ++from;
+    while (to > from && isEdgeBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
 }
 
 std::optional<QString> decode(const QString& text)
@@ -107,8 +129,8 @@ std::optional<RegValue> decodeValue(const QString& text)
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0)
         return std::nullopt;
-    const QString type = text.left(colon);
-    const QString body = text.mid(colon + 1);
+    const QString type = trimEdgeBlanks(text.left(colon));
+    const QString body = trimEdgeBlanks(text.mid(colon + 1));
     RegValue v;
     if (type == u"dword") {
         bool ok = false;
@@ -143,6 +165,16 @@ std::optional<RegValue> decodeValue(const QString& text)
 
 struct Registry::Data {
     std::map<QString, Key> keys;  // by lower-case canonical path
+    // Lines before the first section, and sections whose header is not understood (each
+    // starting with its header line): kept verbatim and written back.
+    std::vector<QByteArray> preamble;
+    std::vector<std::vector<QByteArray>> unknownSections;
+    bool hasUnknownLines = false;
+    // The file could not be read at all: nothing may be written over it.
+    QString readError;
+    // The bytes of a file with lines not understood that was not written in this form by
+    // us: a rewrite keeps a copy of them first.
+    std::optional<QByteArray> uncopiedOriginal;
 
     Key* find(const QString& canonical)
     {
@@ -166,52 +198,93 @@ struct Registry::Data {
         return *last;
     }
 
-    // Parses the file; nullopt when any line does not belong to the format.
-    static std::optional<Data> parse(const QByteArray& bytes)
+    // Parses the file line by line. A line that does not belong to the format stays where
+    // it was, verbatim: in the key it stands in, before the first key, or in a section of
+    // its own when its header is the line not understood.
+    static Data parse(const QByteArray& bytes)
     {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        const QString text = decoder(bytes);
-        if (decoder.hasError())
-            return std::nullopt;
         Data data;
         Key* current = nullptr;
-        for (QString line : text.split(u'\n')) {
-            line = line.trimmed();
-            if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+        bool inUnknownSection = false;
+        QList<QByteArray> lines = bytes.split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty())
+            lines.pop_back();
+        if (!lines.isEmpty() && lines.front().startsWith("\xEF\xBB\xBF"))
+            lines.front().remove(0, 3);
+        auto keep = [&](const QByteArray& raw, bool understood) {
+            data.hasUnknownLines = data.hasUnknownLines || !understood;
+            if (inUnknownSection)
+                data.unknownSections.back().push_back(raw);
+            else if (current)
+                current->entries.push_back({QString(), RegValue(), raw});
+            else
+                data.preamble.push_back(raw);
+        };
+        for (const QByteArray& raw : lines) {
+            QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString line = trimEdgeBlanks(decoder.decode(raw));
+            if (decoder.hasError()) {
+                keep(raw, false);
                 continue;
+            }
+            if (line.isEmpty())
+                continue;  // layout: the writer puts its own blank lines
+            if (line.startsWith(u';') || line.startsWith(u'#')) {
+                keep(raw, true);
+                continue;
+            }
             if (line.startsWith(u'[')) {
-                if (!line.endsWith(u']'))
-                    return std::nullopt;
-                auto name = decode(line.mid(1, line.size() - 2));
-                if (!name || name->isEmpty())
-                    return std::nullopt;
-                current = &data.ensure(NormalizeKey(*name));
+                auto name = line.endsWith(u']') ? decode(line.mid(1, line.size() - 2)) : std::nullopt;
+                if (name && !name->isEmpty()) {
+                    current = &data.ensure(NormalizeKey(*name));
+                    inUnknownSection = false;
+                } else {
+                    current = nullptr;
+                    inUnknownSection = true;
+                    data.hasUnknownLines = true;
+                    data.unknownSections.push_back({raw});
+                }
                 continue;
             }
             const qsizetype eq = line.indexOf(u'=');
-            if (eq <= 0 || !current)
-                return std::nullopt;
-            auto name = decode(line.left(eq).trimmed());
-            auto value = decodeValue(line.mid(eq + 1).trimmed());
-            if (!name || !value)
-                return std::nullopt;
+            if (eq < 0 || !current || inUnknownSection) {
+                keep(raw, false);
+                continue;
+            }
+            auto name = decode(trimEdgeBlanks(line.left(eq)));
+            auto value = decodeValue(line.mid(eq + 1));
+            if (!name || !value) {
+                keep(raw, false);
+                continue;
+            }
             if (Entry* e = current->find(*name))
                 e->value = *value;
             else
-                current->entries.push_back({*name, *value});
+                current->entries.push_back({*name, *value, std::nullopt});
         }
+        if (data.hasUnknownLines && data.serialize() != bytes)
+            data.uncopiedOriginal = bytes;
         return data;
     }
 
     QByteArray serialize() const
     {
-        QString out = QStringLiteral("; Taldrix registry\n");
+        QByteArray out;
+        if (preamble.empty())
+            out += "; Taldrix registry\n";
+        for (const QByteArray& raw : preamble)
+            out += raw + '\n';
         for (const auto& [lower, key] : keys) {
-            out += u'\n' + (u'[' + encode(key.name, true) + QStringLiteral("]\n"));
+            out += '\n' + (u'[' + encode(key.name, true) + u']').toUtf8() + '\n';
             for (const Entry& e : key.entries)
-                out += encode(e.name, true) + u'=' + encodeValue(e.value) + u'\n';
+                out += (e.raw ? *e.raw : (encode(e.name, true) + u'=' + encodeValue(e.value)).toUtf8()) + '\n';
         }
-        return out.toUtf8();
+        for (const auto& section : unknownSections) {
+            out += '\n';
+            for (const QByteArray& raw : section)
+                out += raw + '\n';
+        }
+        return out;
     }
 };
 
@@ -272,16 +345,34 @@ void Registry::refresh() const
     const Stamp stamp = stampOf(m_path);
     if (stamp == m_stamp && m_data)
         return;
-    std::optional<Data> parsed;
+    Data parsed;
     if (stamp.exists) {
         QFile file(m_path);
+        QByteArray bytes;
         if (file.open(QIODevice::ReadOnly))
-            parsed = Data::parse(file.readAll());
+            bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            parsed.readError = file.errorString();  // reads give defaults; writes refuse
+        else
+            parsed = Data::parse(bytes);
     }
-    // A damaged file reads as empty; it stays on disk until the next write replaces it.
-    m_data = std::make_unique<Data>(parsed ? std::move(*parsed) : Data());
+    m_data = std::make_unique<Data>(std::move(parsed));
     m_stamp = stamp;
 }
+
+namespace {
+
+// The first free name of the form "registry.ini.bak", "registry.ini.bak.1", ...: an older
+// copy is never replaced.
+QString freeCopyName(const QString& path)
+{
+    QString name = path + QStringLiteral(".bak");
+    for (int n = 1; QFileInfo::exists(name); ++n)
+        name = path + QStringLiteral(".bak.") + QString::number(n);
+    return name;
+}
+
+}  // namespace
 
 template <typename Change>
 bool Registry::modify(Change change)
@@ -301,9 +392,28 @@ bool Registry::modify(Change change)
     m_stamp = {};
     m_data.reset();
     refresh();
+    if (!m_data->readError.isNull()) {
+        m_error = QStringLiteral("cannot read ") + m_path + QStringLiteral(": ") + m_data->readError;
+        return false;
+    }
     Data updated = *m_data;
     if (!change(updated))
         return false;
+    // Whatever this version does not understand is written back, but a file it did not
+    // write itself may hold more than it can tell: the first rewrite keeps a copy.
+    if (updated.uncopiedOriginal) {
+        QSaveFile copy(freeCopyName(m_path));
+        if (!copy.open(QIODevice::WriteOnly)) {
+            m_error = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
+            return false;
+        }
+        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (copy.write(*updated.uncopiedOriginal) != updated.uncopiedOriginal->size() || !copy.commit()) {
+            m_error = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
+            return false;
+        }
+        updated.uncopiedOriginal.reset();
+    }
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly)) {
         m_error = out.errorString();
@@ -371,7 +481,8 @@ QStringList Registry::GetValueNames(const QString& key) const
     QStringList names;
     if (Key* k = m_data->find(NormalizeKey(key)))
         for (const Entry& e : k->entries)
-            names << e.name;
+            if (e.isValue())
+                names << e.name;
     return names;
 }
 
@@ -456,7 +567,7 @@ bool Registry::Write(const QString& key, const QString& name, const RegValue& va
         if (Entry* e = target.find(name))
             e->value = value;
         else
-            target.entries.push_back({name, value});
+            target.entries.push_back({name, value, std::nullopt});
         return true;
     });
 }
@@ -516,7 +627,9 @@ bool Registry::DeleteValue(const QString& key, const QString& name)
         }
         auto& es = target->entries;
         es.erase(std::remove_if(es.begin(), es.end(),
-                                [&](const Entry& e) { return e.name.compare(name, Qt::CaseInsensitive) == 0; }),
+                                [&](const Entry& e) {
+                                    return e.isValue() && e.name.compare(name, Qt::CaseInsensitive) == 0;
+                                }),
                  es.end());
         return true;
     });

@@ -4,6 +4,10 @@
 // compared without case; a path without a root name lies under HKEY_CURRENT_USER.
 // Several processes share the file: every write re-reads it under a lock and replaces
 // it atomically, every read picks up what another process wrote.
+// Lines the store does not understand (a type of a newer version, a hand edit) are kept
+// and written back unchanged; before it first rewrites such a file it keeps a copy of it
+// beside it ("registry.ini.bak", then ".bak.1", ...). A file that cannot be read is never
+// written over.
 
 #include <QByteArray>
 #include <QDateTime>

@@ -113,12 +113,34 @@ TDecodeResult DecodeTextByCoding(const QByteArray& Bytes, TTextCoding Coding, in
     return r;
 }
 
+qint64 FewestUnitsOfBytes(qint64 ByteCount, TTextCoding Coding, int CharSet, int CodePage)
+{
+    switch (Coding) {
+    case tcUnicode:
+    case tcSwapUnicode: return ByteCount / 2;
+    // A character takes at most 3 bytes per UTF-16 unit, a bad sequence at most 3 bytes
+    // per replacement character.
+    case tcUTF8: return (ByteCount + 2) / 3;
+    case tcAnsi: break;
+    }
+    // In a single-byte code page every byte gives one unit, a character or its replacement.
+    return IsMultiByteCodePage(CodePage != 0 ? CodePage : CharsetToCodePage(CharSet)) ? 0 : ByteCount;
+}
+
 TReadReport ReadTextByCoding(QString& S, QIODevice& Stream, TTextCoding Coding, int CharSet, int CodePage)
 {
     TReadReport report;
     try {
         if (!Stream.isReadable()) {
             report.Error = QStringLiteral("The stream cannot be read");
+            return report;
+        }
+        constexpr qint64 maxLength = 0x7FFFFFFF;  // positions in texts are 32-bit
+        if (!Stream.isSequential() &&
+            FewestUnitsOfBytes(Stream.size() - Stream.pos(), Coding, CharSet, CodePage) > maxLength) {
+            report.Error = QStringLiteral("The text is too long: %1 bytes give more than %2 characters")
+                               .arg(Stream.size() - Stream.pos())
+                               .arg(maxLength);
             return report;
         }
         const QByteArray bytes = Stream.readAll();

@@ -56,6 +56,10 @@ struct TDecodeResult {
 };
 // ECodePageError for an unknown code page.
 TDecodeResult DecodeTextByCoding(const QByteArray& Bytes, TTextCoding Coding, int CharSet, int CodePage);
+// The fewest UTF-16 units `ByteCount` bytes of a coding decode to, replacements of bad
+// bytes included: a size refused by it is refused before it is read. 0 where bytes alone
+// prove nothing (multi-byte code pages).
+qint64 FewestUnitsOfBytes(qint64 ByteCount, TTextCoding Coding, int CharSet, int CodePage);
 
 struct TReadReport {
     bool Lossy = false;  // as TDecodeResult::Lossy
@@ -63,7 +67,8 @@ struct TReadReport {
     bool Ok() const { return Error.isEmpty(); }
 };
 // Decodes everything from the stream's position to its end into `S`. Raises nothing:
-// a failure (unreadable stream, unknown code page) leaves `S` as it was and says why.
+// a failure (unreadable stream, unknown code page, a text beyond 2^31-1 characters) leaves
+// `S` as it was and says why.
 TReadReport ReadTextByCoding(QString& S, QIODevice& Stream, TTextCoding Coding, int CharSet, int CodePage);
 
 // Exchanges the two bytes of every UTF-16 character, in place.

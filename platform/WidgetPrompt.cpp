@@ -1,6 +1,7 @@
 #include "platform/WidgetPrompt.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
@@ -52,4 +53,14 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
         if (chosen == m.qt)
             return m.result;
     return CautiousAnswer(buttons);
+}
+
+std::optional<QString> WidgetFolderPrompt::ChooseFolder(const QString& title, const QString& start)
+{
+    QFileDialog dialog(QApplication::activeWindow(), title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
 }

@@ -1,9 +1,16 @@
 #pragma once
-// The user prompt as a message box, for the application to register at start-up.
+// The user prompts as Qt dialogs, for the application to register at start-up: a message
+// box for questions, a folder dialog for folder choices.
 
+#include "platform/FolderPrompt.h"
 #include "platform/UserPrompt.h"
 
 class WidgetUserPrompt : public UserPrompt {
 public:
     int Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons) override;
+};
+
+class WidgetFolderPrompt : public FolderPrompt {
+public:
+    std::optional<QString> ChooseFolder(const QString& title, const QString& start) override;
 };

@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Taldrix needs on Debian 12, and nothing
 # that is already there. Quiet when everything is present; safe to run again.
-# The packages are listed in scripts/deps/*.txt, one file per subsystem or purpose
-# ("#" starts a comment).
+#   scripts/install-deps.sh [GROUP | LIST-FILE]...
+# Always: the lists scripts/deps/*.txt. On request: a group, scripts/deps/on-request/
+# <group>.txt (fuzz: clang; shellext: the mingw-w64 cross compilers), or any list file
+# (bench/deps.txt). scripts/build.sh asks for the groups its build options need.
+# A list has packages separated by blanks or lines, "#" starts a comment.
+# TALDRIX_SKIP_DEPS=1 skips all of it, for machines whose packages are managed otherwise.
 set -euo pipefail
+[ "${TALDRIX_SKIP_DEPS:-0}" = 1 ] && exit 0
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
-mapfile -t packages < <(cat "$here"/deps/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
-
-# Benchmark-only peers and inputs, added by `install-deps.sh --bench` (scripts/bench.sh).
-bench_packages=(
-  hyperfine valgrind
-  # XML reader: xmllint, and a large XML file from a documentation package
-  libxml2-utils libgtk-3-doc
-)
-if [ "${1:-}" = "--bench" ]; then
-  packages+=("${bench_packages[@]}")
-fi
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed; then
-    missing+=("$p")
+lists=("$here"/deps/*.txt)
+for request in "$@"; do
+  case "$request" in
+    */*|*.txt) list="$request" ;;
+    *) list="$here/deps/on-request/$request.txt" ;;
+  esac
+  if [ ! -f "$list" ]; then
+    echo "install-deps: no package list $list" >&2
+    exit 2
   fi
+  lists+=("$list")
 done
+
+mapfile -t packages < <(cat "${lists[@]}" | sed 's/#.*//' | tr -s ' \t' '\n' | sed '/^$/d' | sort -u)
+
+# One query for all of them: this runs before every build, so it has to be quick.
+mapfile -t installed < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/^installed //p' | sort -u)
+mapfile -t missing < <(comm -23 <(printf '%s\n' "${packages[@]}") <(printf '%s\n' "${installed[@]}"))
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test:  scripts/test.sh [ctest options]
+# Installs what is missing, builds everything and runs every test:
+#   scripts/test.sh [ctest options]
+# Build folder: TALDRIX_BUILD (default build/), Release with the tests.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TALDRIX_BUILD:-$root/build}"

@@ -146,6 +146,8 @@ public:
     // desktop's handler; nothing else is opened and nothing is run.
     static void Execute(const QString& S);
     static void OpenURL(const QString& S);
+    // Asks the user for a folder in a dialog opened at ADir: True with the folder in ADir,
+    // or False with ADir unchanged when he cancels.
     static bool SelectDirectory(const QString& ATitle, QString& ADir);
 
     // ---- streams, scramble, misc ----
@@ -156,7 +158,9 @@ public:
     static QByteArray SimpleCrypt(const QByteArray& S, const QByteArray& P);
     static QByteArray SimpleDecrypt(const QByteArray& S, const QByteArray& P);
     static std::unique_ptr<QBuffer> SimpleDecrypt(QIODevice& sSource, const QByteArray& P);
-    // Named process-wide flags: -1 asks, 1 sets, anything else clears. For one thread only.
+    // Named process-wide locks, names compared lower-cased: V = 1 takes `N` and answers True,
+    // or False when it is held already; -1 asks whether it is held; anything else releases
+    // it (False). Safe from any thread; whoever took a name releases it.
     static bool GlobalLock(const QString& N, int V);
     static double DistanceBetweenTwoPoint(double Lat1, double Long1, double Lat2, double Long2);
 

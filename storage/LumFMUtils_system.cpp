@@ -4,12 +4,16 @@
 #include "storage/LumFMUtilsOpen.h"
 #include "storage/LumInlineUtils.h"
 
+#include "platform/FolderPrompt.h"
+
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QUrl>
 #include <cmath>
 #include <numbers>
@@ -88,7 +92,14 @@ void TLumFMUtils::Execute(const QString& S)
 
 void TLumFMUtils::OpenURL(const QString& S) { Execute(S); }
 
-bool TLumFMUtils::SelectDirectory(const QString& /*ATitle*/, QString& /*ADir*/) { return false; }
+bool TLumFMUtils::SelectDirectory(const QString& ATitle, QString& ADir)
+{
+    const std::optional<QString> chosen = ChooseFolder(ATitle, ADir);
+    if (!chosen)
+        return false;
+    ADir = *chosen;
+    return true;
+}
 
 // ---- streams ----
 
@@ -174,19 +185,25 @@ std::unique_ptr<QBuffer> TLumFMUtils::SimpleDecrypt(QIODevice& sSource, const QB
     return buffer;
 }
 
-// ---- named flags and geometry ----
+// ---- named locks and geometry ----
 
 bool TLumFMUtils::GlobalLock(const QString& N, int V)
 {
-    static QHash<QString, bool> flags;
+    // Asking and taking in one step under one mutex: two callers, of any threads, can never
+    // both be told that they hold the same name.
+    static QMutex guard;
+    static QSet<QString> held;
     const QString key = N.toLower();
+    const QMutexLocker locker(&guard);
     if (V == -1)
-        return flags.value(key, false);
+        return held.contains(key);
     if (V == 1) {
-        flags.insert(key, true);
+        if (held.contains(key))
+            return false;
+        held.insert(key);
         return true;
     }
-    flags.remove(key);
+    held.remove(key);
     return false;
 }
 

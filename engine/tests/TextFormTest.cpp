@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -267,6 +268,25 @@ TEST(TextFormRead, AcceptsTheFormsOtherWritersUse)
     EXPECT_EQ(lexer.SampleText()->Strings(), QStringList({QStringLiteral("a"), QStringLiteral("B")}));
 }
 
+TEST(TextFormRead, HexNumbersReachBothEndsOfTheSignedRange)
+{
+    const struct {
+        const char* text;
+        qint64 value;
+    } cases[] = {
+        {"-$8000000000000000", std::numeric_limits<qint64>::min()},
+        {"$7FFFFFFFFFFFFFFF", std::numeric_limits<qint64>::max()},
+        {"-$7FFFFFFFFFFFFFFF", -std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"-$1", -1},
+    };
+    for (const auto& c : cases) {
+        TFormSample sample;
+        Load(sample, QByteArray("object X: TFormSample\n  Big = ") + c.text + "\nend\n");
+        EXPECT_EQ(sample.m_big, c.value) << c.text;
+    }
+}
+
 TEST(TextFormRead, ObjectKeepsItsOwnNameWhateverTheFileSays)
 {
     TSyntStyles styles;
@@ -289,7 +309,13 @@ TEST(TextFormRead, MalformedTextNamesTheLineAndChangesNothing)
         {"object S: TSyntStyles\r\n  X = 'a' +\r\n  Y = 1\r\nend", "Line 3: String expected"},
         {"object S: TSyntStyles\r\n  X = #70000\r\nend", "Line 2: Invalid character code"},
         {"object S: TSyntStyles\r\n  X = 12ab\r\nend", "Line 2: Invalid number"},
-        {"object S: TSyntStyles\r\n  X = 99999999999999999999\r\nend", "Line 2: Invalid number"},
+        {"object S: TSyntStyles\r\n  X = 99999999999999999999\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = $FFFFFFFFFFFFFFFF\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = $8000000000000000\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = -$8000000000000001\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = -$FFFFFFFFFFFFFFFF\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = $10000000000000000\r\nend", "Line 2: Number out of range"},
+        {"object S: TSyntStyles\r\n  X = $\r\nend", "Line 2: Invalid number"},
         {"object S: TSyntStyles\r\n  X = {0A1}\r\nend", "Line 2: Invalid binary value"},
         {"object S: TSyntStyles\r\n  X = [a b]\r\nend", "Line 2: ',' expected"},
         {"object S: TSyntStyles\r\n  X = @\r\nend", "Line 2: Invalid character 64"},

@@ -3,6 +3,7 @@
 
 #include "TextStoreFixtures.h"
 
+#include "engine/ecMemoStrings_io.h"
 #include "platform/Stream.h"
 #include "platform/testing/FailingStream.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <optional>
+#include <random>
 
 using namespace textstore_test;
 
@@ -251,18 +254,64 @@ TEST(TextStore, FailedLoadRaisesAndLeavesTheStoreAsItWas)
 
 TEST(TextStore, TooLongTextIsRefusedBeforeReading)
 {
-    Loaded doc;
-    const Snapshot before(doc.s);
-    TFailingStream stream(QByteArray("\xFF\xFE" "a\0", 4));
-    stream.ReportedSize = qint64(1) << 33;  // 8 GiB of UTF-16: 2^32 characters
-    try {
-        doc.s.LoadFromStream(stream);
-        ADD_FAILURE() << "no error";
-    } catch (const ETextTooLongError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("too long")));
+    // Sizes whose text cannot fit in 2^31-1 characters whatever the bytes hold.
+    const struct {
+        const char* name;
+        QByteArray head;
+        qint64 size;
+        std::optional<QStringConverter::Encoding> encoding;
+    } cases[] = {
+        {"UTF-16", QByteArray("\xFF\xFE" "a\0", 4), qint64(1) << 33, std::nullopt},
+        {"8-bit code page", QByteArray("abcd"), (qint64(1) << 31) + 1, std::nullopt},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF" "a", 4), 3 * (qint64(1) << 31) + 3, std::nullopt},
+        {"Latin-1 of the string classes", QByteArray("abcd"), (qint64(1) << 31) + 1, QStringConverter::Latin1},
+        {"UTF-8 of the string classes", QByteArray("abcd"), 3 * (qint64(1) << 31) + 3, QStringConverter::Utf8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded doc;
+        doc.s.SkipSignature = false;  // a text without a mark is in the code page
+        const Snapshot before(doc.s);
+        TFailingStream stream(c.head);
+        stream.ReportedSize = c.size;
+        try {
+            doc.s.LoadFromStream(stream, c.encoding);
+            ADD_FAILURE() << "no error";
+        } catch (const ETextTooLongError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("too long")));
+        }
+        EXPECT_LE(stream.Reads, 1);  // the mark only
+        EXPECT_TRUE(Snapshot(doc.s) == before);
     }
-    EXPECT_EQ(stream.Reads, 1);  // the mark only
-    EXPECT_TRUE(Snapshot(doc.s) == before);
+}
+
+TEST(TextStore, Utf8ReadInPiecesDecodesAsInOne)
+{
+    // Characters of every length and the bad sequences a cut could split or join.
+    const QByteArray pieces[] = {"a", "\xC5\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xE2\x82",
+                                 "\xF0\x9F", "\xC3", "\xFF", "\xED\xA0\x80", "\xC0\xAF", "\xF0\x9F\x98\x80\x80"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        QByteArray bytes;
+        for (int n = int(random() % 24); n > 0; --n)
+            bytes += pieces[random() % std::size(pieces)];
+        bool wholeLossy = false;
+        const QString whole = Utf8ToUnicode(bytes, &wholeLossy);
+        for (qint64 chunk : {1, 2, 3, 4, 5, 7, 1000}) {
+            TMemoryStream stream(bytes);
+            const TDecodeResult r = ReadUtf8Bounded(stream, 1000, chunk);
+            ASSERT_EQ(r.Text, whole) << bytes.toHex().constData() << " in pieces of " << chunk;
+            EXPECT_EQ(r.Lossy, wholeLossy);
+        }
+    }
+
+    // Past the bound it stops reading at once; a stream shorter than its size is an error.
+    TFailingStream longText(QByteArray(100, 'a'));
+    EXPECT_THROW(ReadUtf8Bounded(longText, 10, 4), ETextTooLongError);
+    EXPECT_LE(longText.Position(), 16);
+    TFailingStream truncated(QByteArray(10, 'a'));
+    truncated.ReportedSize = 20;
+    EXPECT_THROW(ReadUtf8Bounded(truncated, 100, 4), EReadError);
 }
 
 TEST(TextStore, LossyDecodingIsFlagged)

@@ -3,6 +3,7 @@
 #include "platform/TextCodings.h"
 
 #include <QBuffer>
+#include <cstring>
 
 namespace {
 
@@ -178,6 +179,40 @@ TEST(Codings, ReadReportsFailuresAndKeepsTheText)
     EXPECT_FALSE(r.Ok());
     EXPECT_TRUE(r.Error.contains(QStringLiteral("12345"))) << r.Error.toStdString();
     EXPECT_EQ(text, QStringLiteral("kept"));
+}
+
+namespace {
+
+// A file of a size no text may reach, and a record of whether anything was read from it.
+class HugeFile : public QIODevice {
+public:
+    bool read = false;
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return qint64(1) << 33; }  // more than 3 bytes for each unit
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        read = true;
+        std::memset(data, 'a', size_t(std::min<qint64>(maxSize, 1 << 20)));
+        return std::min<qint64>(maxSize, 1 << 20);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+}  // namespace
+
+TEST(Codings, ReadRefusesByTheByteCountATextTooLongToEdit)
+{
+    for (TTextCoding coding : {tcAnsi, tcUTF8, tcUnicode}) {
+        HugeFile file;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QStringLiteral("kept");
+        const TReadReport r = ReadTextByCoding(text, file, coding, 1, 1250);
+        EXPECT_TRUE(r.Error.contains(QStringLiteral("too long"))) << int(coding) << r.Error.toStdString();
+        EXPECT_FALSE(file.read);
+        EXPECT_EQ(text, QStringLiteral("kept"));
+    }
 }
 
 TEST(Codings, EncodeCountsWhatACodePageCannotHold)

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <random>
 
 namespace {
 
@@ -108,25 +111,147 @@ TEST_F(RegistryTest, DeleteAndRenameValues)
     EXPECT_EQ(reg.GetValueNames(k), QStringList{QStringLiteral("c")});
 }
 
-TEST_F(RegistryTest, DamagedFileReadsEmptyAndSurvivesUntilAWrite)
+TEST_F(RegistryTest, UnknownLinesAreWrittenBackUnchangedAndTheFileIsCopiedFirst)
 {
-    const QByteArray junk = "this is not\n[an ini\nfile at all\x01";
-    writeFile(junk);
+    // A newer type, a hand edit, a line in another coding, a section this version cannot
+    // name: none of them may cost the values around them or be dropped by a rewrite.
+    const QByteArray original = "; notes of the user\n"
+                                "stray line before any key\n"
+                                "[HKEY_CURRENT_USER\\Software\\Orlumen\\Taldrix3]\n"
+                                "Handle=dword:7\n"
+                                "Big=qword:12345678901\n"
+                                "# kept comment\n"
+                                "Half=dword:abc\r\n"
+                                "Bad=sz:%zz\n"
+                                "no equals sign\n"
+                                "Latin=sz:caf\xE9\n"
+                                "OpenFile = sz:/a b  \n"
+                                "\n"
+                                "[%zz]\n"
+                                "Lost=dword:1\n"
+                                "[an ini\n"
+                                "[HKEY_CURRENT_USER\\Software\\Other]\n"
+                                "X=dword:3\n";
+    writeFile(original);
+    const QString k = kTaldrixRegistryKey;
     Registry reg(path);
-    EXPECT_FALSE(reg.KeyExists(kTaldrixRegistryKey));
-    EXPECT_TRUE(reg.ReadBool(kTaldrixRegistryKey, QStringLiteral("OnlyOneInstance"), true));
-    EXPECT_EQ(fileBytes(), junk) << "reading must not rewrite the file";
+    EXPECT_EQ(reg.ReadInteger(k, QStringLiteral("Handle"), 0), 7);
+    EXPECT_EQ(reg.ReadString(k, QStringLiteral("OpenFile"), {}), QStringLiteral("/a b"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Software\\Other"), QStringLiteral("X"), 0), 3);
+    EXPECT_EQ(reg.GetValueNames(k), (QStringList{QStringLiteral("Handle"), QStringLiteral("OpenFile")}));
+    EXPECT_FALSE(reg.ValueExists(k, QStringLiteral("Big")));
+    EXPECT_EQ(fileBytes(), original) << "reading must not rewrite the file";
 
-    ASSERT_TRUE(reg.WriteInteger(kTaldrixRegistryKey, QStringLiteral("Handle"), 5));
-    Registry again(path);
-    EXPECT_EQ(again.ReadInteger(kTaldrixRegistryKey, QStringLiteral("Handle"), 0), 5);
-
-    for (const QByteArray& bad : {QByteArray("x=sz:no section\n"), QByteArray("[K]\nv=unknown:1\n"),
-                                  QByteArray("[K]\nv=dword:abc\n"), QByteArray("[K]\nv=sz:%zz\n")}) {
-        writeFile(bad);
-        Registry r(path);
-        EXPECT_TRUE(r.GetValueNames(QStringLiteral("K")).isEmpty()) << bad.constData();
+    ASSERT_TRUE(reg.WriteInteger(k, QStringLiteral("Handle"), 8));
+    const QByteArray rewritten = fileBytes();
+    for (const QByteArray& line : original.split('\n')) {
+        if (line.isEmpty() || line.startsWith("Handle") || line.startsWith("OpenFile"))
+            continue;
+        EXPECT_TRUE(rewritten.contains(line + '\n')) << line.constData();
     }
+    // Kept lines stay in their key: the unknown type is still read there by whoever knows it.
+    const qsizetype ownKey = rewritten.indexOf("[HKEY_CURRENT_USER\\Software\\Orlumen\\Taldrix3]");
+    const qsizetype otherKey = rewritten.indexOf("[HKEY_CURRENT_USER\\Software\\Other]");
+    EXPECT_GT(rewritten.indexOf("Big=qword:12345678901"), ownKey);
+    EXPECT_LT(rewritten.indexOf("Big=qword:12345678901"), otherKey);
+    EXPECT_LT(rewritten.indexOf("stray line"), ownKey);
+    EXPECT_GT(rewritten.indexOf("Lost=dword:1"), rewritten.indexOf("[%zz]"));
+
+    auto bytesOf = [](const QString& name) {
+        QFile f(name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytesOf(path + QStringLiteral(".bak")), original);
+
+    Registry again(path);
+    EXPECT_EQ(again.ReadInteger(k, QStringLiteral("Handle"), 0), 8);
+    EXPECT_EQ(again.ReadString(k, QStringLiteral("OpenFile"), {}), QStringLiteral("/a b"));
+
+    // The file is now in the form the store writes: later writes keep no further copies,
+    // and deleting a value leaves the kept lines of its key.
+    ASSERT_TRUE(again.DeleteValue(k, QStringLiteral("Handle")));
+    ASSERT_TRUE(again.WriteString(k, QStringLiteral("OpenFile"), QStringLiteral("/c")));
+    EXPECT_TRUE(fileBytes().contains("Big=qword:12345678901\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral(".bak")),
+              QStringList{QStringLiteral("registry.ini.bak")});
+
+    // A hand edit after that is copied again, beside the first copy.
+    writeFile(fileBytes().replace("X=dword:3", "X = dword:4"));
+    ASSERT_TRUE(again.WriteInteger(k, QStringLiteral("Handle"), 9));
+    EXPECT_TRUE(bytesOf(path + QStringLiteral(".bak.1")).contains("X = dword:4\n"));
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("Software\\Other"), QStringLiteral("X"), 0), 4);
+    EXPECT_EQ(bytesOf(path + QStringLiteral(".bak")), original) << "the first copy is not replaced";
+}
+
+TEST_F(RegistryTest, RoundTripKeepsBlanksAndSpecialCharactersOfNamesAndValues)
+{
+    // Characters that the line format treats specially, blanks that a reader might trim
+    // (also the no-break space), and text beyond Latin-1.
+    const QString pool = QStringLiteral(" \t\u00A0=[];#%'\"\r\n\\ab Zż😀");
+    std::mt19937 random(20240611);
+    auto pick = [&](int upTo) { return std::uniform_int_distribution<int>(0, upTo)(random); };
+    auto randomText = [&](bool keyPart) {
+        QString out;
+        for (int n = pick(8); n > 0; --n) {
+            const int at = pick(int(pool.size()) - 1);
+            if (pool[at].isHighSurrogate())
+                out += pool.mid(at, 2);
+            else if (!pool[at].isLowSurrogate() && !(keyPart && pool[at] == u'\\'))
+                out += pool[at];
+        }
+        return keyPart && out.isEmpty() ? QStringLiteral("k") : out;
+    };
+    const QStringList edgeCases = {QString(), QStringLiteral(" "), QStringLiteral("  x  "),
+                                   QStringLiteral("\u00A0x\u00A0"), QStringLiteral("\r\n"), QStringLiteral("a=b;c")};
+
+    struct Written {
+        QString key;
+        QString name;
+        RegValue value;
+    };
+    std::map<std::pair<QString, QString>, Written> expected;  // by lower-case key and name
+    Registry reg(path);
+    for (int i = 0; i < 160; ++i) {
+        const QString key = QStringLiteral("Software\\") + randomText(true) + u'\\' + randomText(true);
+        const QString name = i < edgeCases.size() ? edgeCases[i] : randomText(false);
+        RegValue v;
+        switch (pick(3)) {
+        case 0:
+            v.type = RegDataType::String;
+            v.text = i < edgeCases.size() ? edgeCases[edgeCases.size() - 1 - i] : randomText(false);
+            break;
+        case 1:
+            v.type = RegDataType::ExpandString;
+            v.text = randomText(false);
+            break;
+        case 2:
+            v.type = RegDataType::Integer;
+            v.integer = qint32(random());
+            break;
+        default:
+            v.type = RegDataType::Binary;
+            for (int n = pick(6); n > 0; --n)
+                v.binary += char(pick(255));
+        }
+        ASSERT_TRUE(reg.Write(key, name, v)) << reg.ErrorString().toStdString();
+        const auto id = std::make_pair(Registry::NormalizeKey(key).toLower(), name.toLower());
+        auto [it, inserted] = expected.try_emplace(id, Written{key, name, v});
+        if (!inserted)
+            it->second.value = v;
+    }
+
+    Registry fresh(path);
+    for (const auto& [id, w] : expected) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2").arg(w.key, w.name).toStdString());
+        const std::optional<RegValue> back = fresh.Read(w.key, w.name);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->type, w.value.type);
+        EXPECT_EQ(back->text, w.value.text);
+        EXPECT_EQ(back->integer, w.value.integer);
+        EXPECT_EQ(back->binary, w.value.binary);
+        EXPECT_TRUE(fresh.GetValueNames(w.key).contains(w.name, Qt::CaseInsensitive));
+    }
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak"))) << "its own file parses whole";
 }
 
 TEST_F(RegistryTest, WritesOfOneProcessAreSeenByAnother)

@@ -6,13 +6,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -123,4 +128,37 @@ TEST(SupportWidgetPrompt, OffersTheButtonsAndReturnsTheChoice)
         QApplication::sendEvent(w, &esc);
     });
     EXPECT_EQ(prompt.Ask(u"q"_qs, mtConfirmation, mbYes | mbNo), mrNo);
+}
+
+TEST(SupportWidgetPrompt, FolderDialogOpensAtTheFolderAndReturnsTheChoice)
+{
+    QTemporaryDir dir;
+    const QString sub = dir.path() + u"/Zażółć gęślą"_qs;
+    ASSERT_TRUE(QDir().mkpath(sub));
+    // For review: TALDRIX_SCREENSHOT_DIR=<folder> keeps a picture of the dialog, with Qt's
+    // texts in Polish as the program shows them.
+    const QString shots = qEnvironmentVariable("TALDRIX_SCREENSHOT_DIR");
+    QTranslator polish;
+    if (!shots.isEmpty() && polish.load(QLocale(QLocale::Polish), u"qtbase"_qs, u"_"_qs,
+                                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&polish);
+    WidgetFolderPrompt prompt;
+    OnModal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), u"Wybierz folder projektu"_qs);
+        EXPECT_EQ(dialog->directory().absolutePath(), dir.path());
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+        dialog->selectFile(sub);
+        if (!shots.isEmpty())
+            dialog->grab().save(shots + u"/folder-prompt.png"_qs);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(prompt.ChooseFolder(u"Wybierz folder projektu"_qs, dir.path()), std::optional<QString>(sub));
+
+    OnModal([](QWidget* w) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+    });
+    EXPECT_EQ(prompt.ChooseFolder(u"Wybierz folder projektu"_qs, dir.path()), std::nullopt);
 }

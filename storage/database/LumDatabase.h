@@ -257,6 +257,9 @@ private:
     void fillTableList();
     TLumTableInfoCache& tableEntry(const QString& T);
 
+    // The engine's major version where a rewrite depends on it, asked once; 0 elsewhere.
+    int serverMajorVersion();
+    void rollbackQuietly();
     bool platformInTransaction() const;
     void platformBegin();
     void platformCommit();
@@ -267,6 +270,7 @@ private:
     std::unique_ptr<TLumDatabasesConnection> fCDB;
     LumSql::TEngine fEngine = LumSql::TEngine::Other;
     TLumBusyLock fLock;
+    std::optional<int> fServerMajorVersion;
     int fTransactionCount = 0;
     bool fRollbackOnly = false;
     bool fPlatformTransaction = false;

@@ -190,18 +190,38 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         return 0;
 
     TSqlText stmt{text, Params};
+    bool ownTransaction = false;
     if (kind.code == opAlterTable) {
-        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable);
+        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable, serverMajorVersion());
+        if (!alter.refusal.isEmpty()) {
+            Log(QStringLiteral("***ERROR: ") + logText(text, Params) + QStringLiteral(" [") + alter.refusal +
+                    QStringLiteral("]"),
+                0);
+            throw EDatabaseError(alter.refusal);
+        }
         const QString table = fLastTable;
-        for (const TSqlText& before : alter.before)
-            ExecSQL(before.text, before.params, KeyColumn);
+        if (!alter.before.isEmpty()) {
+            BeginTransaction();
+            ownTransaction = true;
+            try {
+                for (const TSqlText& before : alter.before)
+                    ExecSQL(before.text, before.params, KeyColumn);
+            } catch (const EDatabaseError&) {
+                fLastTable = table;
+                rollbackQuietly();
+                throw;
+            }
+        }
         fLastTable = table;
         stmt = alter.statement;
         if (stmt.params.isEmpty())
             stmt.params = Params;
     }
-    if (stmt.text.isEmpty())
+    if (stmt.text.isEmpty()) {
+        if (ownTransaction)
+            Commit();
         return 0;
+    }
 
     const QString shown = logText(stmt.text, stmt.params);
     fLastQuery = shown;
@@ -229,10 +249,15 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         }
     }
     if (failure.isNull()) {
+        // The change is announced once it holds: after the commit of its own transaction.
+        if (ownTransaction)
+            Commit();
         Trigger(lowered, kind.code, fLastTable, result, QStringLiteral("id"), false);
         return result;
     }
     Log(QStringLiteral("***ERROR: ") + shown + QStringLiteral(" [") + failure + QStringLiteral("]"), fLastQueryTime);
+    if (ownTransaction)
+        rollbackQuietly();
     // A changing statement is never run twice: an INSERT could land twice, and inside a
     // transaction the repeat would run outside it. A lost server connection is opened
     // again for the next statement.
@@ -448,6 +473,34 @@ void TLumDatabase::platformRollback()
         throw EDatabaseError(errorText(fConn.lastError()));
 }
 
+void TLumDatabase::rollbackQuietly()
+{
+    try {
+        Rollback();
+    } catch (const EDatabaseError&) {
+        // The error that made us roll back is the one to report; a connection that cannot
+        // even roll back has ended the transaction on the server.
+    }
+}
+
+int TLumDatabase::serverMajorVersion()
+{
+    if (!fServerMajorVersion) {
+        const QString query = ServerVersionQuery(fEngine);
+        int major = 0;
+        if (!query.isEmpty()) {
+            try {
+                major = MajorVersion(GetValueS(query, QString()));
+            } catch (const EDatabaseError&) {
+                // Unknown: the rewrite then takes the form of the older servers, which a newer
+                // one refuses as a whole.
+            }
+        }
+        fServerMajorVersion = major;
+    }
+    return *fServerMajorVersion;
+}
+
 bool TLumDatabase::InTransaction() const { return hasConnection() && platformInTransaction(); }
 
 void TLumDatabase::BeginTransaction()
@@ -511,11 +564,13 @@ void TLumDatabase::Commit()
         }
         fLastQueryTime = elapsedSince(start);
     }
-    Log(QStringLiteral("COMMIT"), fLastQueryTime);
     if (!failure.isNull()) {
+        // The log must not show a commit that did not happen: what it undid is lost work.
+        Log(QStringLiteral("***ERROR: COMMIT [") + failure + QStringLiteral("]"), fLastQueryTime);
         fQueriesCache.Clear();
         throw EDatabaseError(failure);
     }
+    Log(QStringLiteral("COMMIT"), fLastQueryTime);
     Trigger(QStringLiteral("commit"), opCommit, QString(), 0, QStringLiteral("id"), false);
 }
 

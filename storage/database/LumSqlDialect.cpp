@@ -188,7 +188,21 @@ TStatementKind ClassifyStatement(const QString& sql)
     return {};
 }
 
-TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table)
+QString ServerVersionQuery(TEngine engine)
+{
+    if (engine == TEngine::Firebird)
+        return QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb$database");
+    return QString();
+}
+
+int MajorVersion(const QString& versionText)
+{
+    static const QRegularExpression major(QStringLiteral("(?<![0-9.])([0-9]+)\\.[0-9]"));
+    const QRegularExpressionMatch m = major.match(versionText);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table, int serverMajorVersion)
 {
     TAlterRewrite out;
     const QString text = TrimBlanks(sql);
@@ -228,6 +242,15 @@ TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& ta
 
     if (engine == TEngine::Firebird) {
         if (verb == QLatin1String("rename")) {
+            // From version 3 the catalogue is read-only and there is no other way to rename a
+            // table: say so instead of failing half-way.
+            if (serverMajorVersion >= 3) {
+                out.statement = {};
+                out.refusal = QStringLiteral("Renaming a table is not supported on Firebird 3 and later "
+                                             "(the server is version %1)")
+                                  .arg(serverMajorVersion);
+                return out;
+            }
             const QString to = TrimBlanks(r.startsWith(QLatin1String("to "), Qt::CaseInsensitive) ? r.mid(3) : r).toUpper();
             const QString from = table.toUpper();
             out.before.append(TSqlText{
@@ -477,9 +500,14 @@ QString AddSlashes(TEngine engine, const QString& S)
 
 QString QuoteValue(TEngine engine, const QString& S, const QString& fType)
 {
-    if (fType == QLatin1String("varchar"))
-        return u'\'' + AddSlashes(engine, S) + u'\'';
-    return S;
+    // Bare only what cannot change the statement: a plain number for a column that is not
+    // text, or NULL. Anything else is a literal, whatever type the caller names.
+    static const QRegularExpression plainNumber(
+        QRegularExpression::anchoredPattern(QStringLiteral("[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?")));
+    if (fType != QLatin1String("varchar") &&
+        (plainNumber.match(S).hasMatch() || S.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0))
+        return S;
+    return u'\'' + AddSlashes(engine, S) + u'\'';
 }
 
 QString AddDate(TEngine engine, TDateTime value)

@@ -54,12 +54,21 @@ struct TSqlText {
     QVariantList params;
 };
 
-// ALTER TABLE for the engine; `before` runs first (the Firebird rename needs two statements).
+// ALTER TABLE for the engine. `before` runs first, and the statement with it in one
+// transaction: the Firebird rename is two catalogue updates that must not stop half-way.
+// `refusal` says why the engine cannot do what is asked; nothing is run then.
 struct TAlterRewrite {
     TSqlText statement;
     QList<TSqlText> before;
+    QString refusal;
 };
-TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table);
+// `serverMajorVersion`: the server's major version (Firebird), 0 when not known.
+TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& table, int serverMajorVersion = 0);
+
+// The query whose one value is the server's version text; empty where no rewrite needs it.
+QString ServerVersionQuery(TEngine engine);
+// The major number of a version text ("3.0.11", "WI-V2.5.9.27139"); 0 when it names none.
+int MajorVersion(const QString& versionText);
 
 // A query for the engine: DESCRIBE, SHOW TABLES and row limits. `skipRows` leading rows
 // are to be skipped by the cursor (SQL Server pages with TOP only).
@@ -91,6 +100,8 @@ TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& 
 // ---- literals (for texts callers build and for the log) ----
 // Every "'" doubled; a backslash doubled only where the engine reads it as an escape (MySQL).
 QString AddSlashes(TEngine engine, const QString& S);
+// A value as a literal: quoted unless `fType` is not "varchar" and the value is a plain
+// number or NULL, so no value can change what the statement does.
 QString QuoteValue(TEngine engine, const QString& S, const QString& fType);
 QString AddDate(TEngine engine, TDateTime value);
 QString AddDateTime(TEngine engine, TDateTime value);

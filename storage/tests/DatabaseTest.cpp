@@ -258,6 +258,29 @@ TEST_F(DatabaseTest, DatabaseTransactionsNest)
     EXPECT_EQ(db->TransactionCount(), 0);
 }
 
+TEST_F(DatabaseTest, DatabaseFailedCommitIsLoggedAsAnErrorAndUndone)
+{
+    // A deferred key check fails only when the transaction commits.
+    db->ExecSQL(u"PRAGMA foreign_keys=ON"_qs);
+    db->ExecSQL(u"CREATE TABLE parent (id INTEGER PRIMARY KEY)"_qs);
+    db->ExecSQL(u"CREATE TABLE child (id INTEGER PRIMARY KEY, p INT REFERENCES parent(id) DEFERRABLE INITIALLY DEFERRED)"_qs);
+    log.clear();
+    events.clear();
+    db->BeginTransaction();
+    db->ExecSQL(u"INSERT INTO child (p) VALUES (42)"_qs);
+    EXPECT_THROW(db->Commit(), EDatabaseError);
+
+    const QStringList lines = LogTexts();
+    EXPECT_FALSE(lines.contains(u"COMMIT"_qs)) << lines.join(u'\n').toStdString();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.back().startsWith(u"***ERROR: COMMIT ["_qs)) << lines.back().toStdString();
+    EXPECT_TRUE(lines.back().contains(u"FOREIGN KEY"_qs, Qt::CaseInsensitive));
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(db->CountSQL(u"SELECT count(*) FROM child"_qs), 0);
+    ASSERT_FALSE(events.empty());
+    EXPECT_NE(events.back().code, LumSql::opCommit);
+}
+
 TEST_F(DatabaseTest, DatabaseLockIsOwnedAndCounted)
 {
     MakeNumbers(1);

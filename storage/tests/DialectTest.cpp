@@ -219,6 +219,33 @@ TEST(Dialect, AlterTableByEngine)
               u"UPDATE RDB$RELATIONS SET RDB$RELATION_NAME='U' WHERE RDB$RELATION_NAME='T'"_qs);
     EXPECT_EQ(RenderForLog(TEngine::Firebird, fb.statement.text, fb.statement.params),
               u"UPDATE RDB$RELATION_FIELDS SET RDB$RELATION_NAME='U' WHERE RDB$RELATION_NAME='T' and RDB$SYSTEM_FLAG=0"_qs);
+    EXPECT_TRUE(fb.refusal.isEmpty());
+    EXPECT_EQ(RewriteAlter(TEngine::Firebird, u"ALTER TABLE t RENAME TO u"_qs, u"t"_qs, 2).before.size(), 1);
+}
+
+TEST(Dialect, FirebirdFromVersionThreeRefusesARenameInsteadOfDoingHalf)
+{
+    for (int version : {3, 4, 5}) {
+        const TAlterRewrite r = RewriteAlter(TEngine::Firebird, u"ALTER TABLE t RENAME TO u"_qs, u"t"_qs, version);
+        EXPECT_TRUE(r.before.isEmpty());
+        EXPECT_TRUE(r.statement.text.isEmpty());
+        EXPECT_TRUE(r.refusal.contains(u"not supported"_qs)) << r.refusal.toStdString();
+    }
+    // Other changes of a table are the server's own statements and stay allowed.
+    const TAlterRewrite add = RewriteAlter(TEngine::Firebird, u"ALTER TABLE t ADD x double"_qs, u"t"_qs, 4);
+    EXPECT_EQ(add.statement.text, u"ALTER TABLE t ADD x double precision"_qs);
+    EXPECT_TRUE(add.refusal.isEmpty());
+
+    EXPECT_EQ(ServerVersionQuery(TEngine::Firebird),
+              u"SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') FROM rdb$database"_qs);
+    EXPECT_TRUE(ServerVersionQuery(TEngine::SQLite).isEmpty());
+    const struct {
+        const char* text;
+        int major;
+    } versions[] = {{"3.0.11", 3}, {"2.5.9", 2}, {"WI-V2.5.9.27139 Firebird 2.5", 2}, {"LI-V4.0.2.2816", 4},
+                    {"10.1", 10}, {"", 0}, {"unknown", 0}};
+    for (const auto& v : versions)
+        EXPECT_EQ(MajorVersion(QString::fromUtf8(v.text)), v.major) << v.text;
 }
 
 TEST(Dialect, InsertKeyIsReadInTheSameStatement)
@@ -251,7 +278,28 @@ TEST(Dialect, TextLiteralsFollowEachEngine)
     EXPECT_EQ(AddSlashes(TEngine::MSSQL, s), u"O''Brien \\ x"_qs);
     EXPECT_EQ(AddSlashes(TEngine::Firebird, s), u"O''Brien \\ x"_qs);
     EXPECT_EQ(QuoteValue(TEngine::SQLite, u"a'b"_qs, u"varchar"_qs), u"'a''b'"_qs);
-    EXPECT_EQ(QuoteValue(TEngine::SQLite, u"12"_qs, u"int"_qs), u"12"_qs);
+    // Whatever the type, a value that is not a plain number stays a literal.
+    const struct {
+        const char* value;
+        const char* type;
+        const char* literal;
+    } quoted[] = {
+        {"12", "int", "12"},
+        {"-3.5e2", "double", "-3.5e2"},
+        {"NULL", "int", "NULL"},
+        {"12", "varchar", "'12'"},
+        {"1 OR 1=1", "int", "'1 OR 1=1'"},
+        {"0; DROP TABLE t", "int", "'0; DROP TABLE t'"},
+        {"1'--", "decimal", "'1''--'"},
+        {"12\n", "int", "'12\n'"},
+        {"\xD9\xA1\xD9\xA2", "int", "'\xD9\xA1\xD9\xA2'"},  // digits of another script
+        {"", "int", "''"},
+        {"now()", "datetime", "'now()'"},
+    };
+    for (const auto& q : quoted)
+        EXPECT_EQ(QuoteValue(TEngine::MySQL, QString::fromUtf8(q.value), QString::fromUtf8(q.type)),
+                  QString::fromUtf8(q.literal))
+            << q.value;
     EXPECT_EQ(IdentifierForSql(TEngine::MySQL, u"tx_mru"_qs), u"tx_mru"_qs);
     EXPECT_EQ(IdentifierForSql(TEngine::MySQL, u"a`b"_qs), u"`a``b`"_qs);
     EXPECT_EQ(IdentifierForSql(TEngine::MSSQL, u"x]; DROP TABLE t"_qs), u"[x]]; DROP TABLE t]"_qs);

@@ -1,12 +1,17 @@
 #include "storage/LumFMUtils.h"
 #include "storage/LumFMUtilsOpen.h"
 
+#include "platform/testing/ScriptedFolderPrompt.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using U = TLumFMUtils;
 
@@ -374,13 +379,32 @@ TEST(FmUtils, ScrambleRoundTripsAndDetectsChanges)
     EXPECT_EQ(U::SimpleDecrypt(bad, "key"), nullptr);
 }
 
-TEST(FmUtils, GlobalLockFlagsAndDistance)
+TEST(FmUtils, GlobalLockIsHeldByOneCallerAtATime)
 {
     EXPECT_FALSE(U::GlobalLock(u"Task"_qs, -1));
     EXPECT_TRUE(U::GlobalLock(u"Task"_qs, 1));
     EXPECT_TRUE(U::GlobalLock(u"TASK"_qs, -1));
+    EXPECT_FALSE(U::GlobalLock(u"task"_qs, 1)) << "held already";
     EXPECT_FALSE(U::GlobalLock(u"task"_qs, 0));
     EXPECT_FALSE(U::GlobalLock(u"Task"_qs, -1));
+    EXPECT_TRUE(U::GlobalLock(u"Task"_qs, 1)) << "free again";
+    U::GlobalLock(u"Task"_qs, 0);
+
+    // Threads racing for one name: every round exactly one of them gets it.
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> winners{0};
+        std::vector<std::thread> racers;
+        for (int i = 0; i < 4; ++i)
+            racers.emplace_back([&] { winners += U::GlobalLock(u"shared"_qs, 1) ? 1 : 0; });
+        for (auto& t : racers)
+            t.join();
+        EXPECT_EQ(winners.load(), 1);
+        U::GlobalLock(u"shared"_qs, 0);
+    }
+}
+
+TEST(FmUtils, DistanceBetweenTwoPoints)
+{
 
     EXPECT_EQ(U::DistanceBetweenTwoPoint(52.2297, 21.0122, 52.2297, 21.0122), 0);
     const double warsawKrakow = U::DistanceBetweenTwoPoint(52.2297, 21.0122, 50.0647, 19.9450);
@@ -415,7 +439,22 @@ TEST(FmUtils, FilesAndWhatMayBeOpened)
     for (const QString& refused : {u"javascript:alert(1)"_qs, u"rm -rf /"_qs, u"/no/such/file"_qs,
                                    u"file:///no/such/file"_qs, u"smb://host/share"_qs, QString()})
         EXPECT_FALSE(OpenableUrl(refused).isValid()) << refused.toStdString();
-    QString folder = u"kept"_qs;
-    EXPECT_FALSE(U::SelectDirectory(u"Wybierz"_qs, folder));
-    EXPECT_EQ(folder, u"kept");
+}
+
+TEST(FmUtils, SelectDirectoryAsksTheUser)
+{
+    QString folder = u"/home/ala"_qs;
+    EXPECT_FALSE(U::SelectDirectory(u"Wybierz"_qs, folder)) << "no dialog registered: nothing chosen";
+    EXPECT_EQ(folder, u"/home/ala");
+
+    ScriptedFolderPrompt prompt;
+    prompt.answers = {u"/home/ala/Dokumenty"_qs, std::nullopt};
+    EXPECT_TRUE(U::SelectDirectory(u"Wybierz folder"_qs, folder));
+    EXPECT_EQ(folder, u"/home/ala/Dokumenty");
+    EXPECT_FALSE(U::SelectDirectory(u"Wybierz folder"_qs, folder)) << "cancelled";
+    EXPECT_EQ(folder, u"/home/ala/Dokumenty");
+    ASSERT_EQ(prompt.questions.size(), 2u);
+    EXPECT_EQ(prompt.questions[0].title, u"Wybierz folder");
+    EXPECT_EQ(prompt.questions[0].start, u"/home/ala");
+    EXPECT_EQ(prompt.questions[1].start, u"/home/ala/Dokumenty");
 }
