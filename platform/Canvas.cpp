@@ -1,5 +1,12 @@
 #include "platform/Canvas.h"
 
+#include <QImage>
+
+void TCanvas::DrawImage(QPoint At, const QImage& Image)
+{
+    DrawImage(QRect(At, Image.size()), Image);
+}
+
 void DevicelessCanvas::Save()
 {
     FSaved.push_back(FState);

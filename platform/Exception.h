@@ -30,6 +30,8 @@ TALDRIX_DECLARE_EXCEPTION(EFCreateError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EReadError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EWriteError, EStreamError)
 TALDRIX_DECLARE_EXCEPTION(EStartupError, Exception)
+// A request an object cannot carry out in its state (an image of the wrong size).
+TALDRIX_DECLARE_EXCEPTION(EInvalidOperation, Exception)
 // Object model: bad component names, unknown or mistyped published properties.
 TALDRIX_DECLARE_EXCEPTION(EComponentError, Exception)
 TALDRIX_DECLARE_EXCEPTION(EPropertyError, Exception)

@@ -111,12 +111,27 @@ bool TryStrToInt64(const QString& text, qint64& value)
     return ok;
 }
 
-int StrToIntDef(const QString& text, int defaultValue)
+bool TryStrToInt(const QString& text, int& value)
 {
     qint64 v;
     if (!TryStrToInt64(text, v) || v < INT32_MIN || v > INT32_MAX)
-        return defaultValue;
-    return static_cast<int>(v);
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int StrToIntDef(const QString& text, int defaultValue)
+{
+    int v;
+    return TryStrToInt(text, v) ? v : defaultValue;
+}
+
+int StrToInt(const QString& text)
+{
+    int v;
+    if (!TryStrToInt(text, v))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return v;
 }
 
 QString DateToStr(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }

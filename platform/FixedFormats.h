@@ -26,7 +26,10 @@ double StrToFloatDef(const QString& text, double defaultValue);
 double StrToFloat(const QString& text);  // raises EConvertError
 
 bool TryStrToInt64(const QString& text, qint64& value);
+// Decimal, optional sign and blanks around; fails beyond 32 bits, never wraps.
+bool TryStrToInt(const QString& text, int& value);
 int StrToIntDef(const QString& text, int defaultValue);
+int StrToInt(const QString& text);  // raises EConvertError "'x' is not a valid integer value"
 
 QString DateToStr(const QDate& date);            // yyyy-MM-dd
 QString TimeToStr(const QTime& time);            // hh:nn:ss

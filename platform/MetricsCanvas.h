@@ -4,8 +4,7 @@
 // on. Sizes are those of `Device` (a printer, an image) when given, else of the screen.
 
 #include "platform/Canvas.h"
-
-#include <QFontMetricsF>
+#include "platform/TextMeasure.h"
 
 class QPaintDevice;
 
@@ -15,13 +14,21 @@ public:
 
     void SetFont(const QFont& Font) override;
     void Restore() override;
-    QSize TextExtent(QStringView Text) const override;
+    int PixelsPerInch() const override { return TTextMeasure::PixelsPerInch(FDevice); }
+    TTextMetric TextMetrics() const override { return FMeasure.TextMetrics(); }
+    QSize TextExtent(QStringView Text) const override { return FMeasure.TextExtent(Text); }
+    std::vector<int> CaretPlacement(QStringView Text) const override { return FMeasure.CaretPlacement(Text); }
     void TextOut(int, int, const QString&) override {}
     using TCanvas::FillRect;
     void FillRect(const QRect&, const QBrush&) override {}
     void DrawLine(QPoint, QPoint) override {}
+    void Polygon(const QList<QPoint>&) override {}
+    void Ellipse(const QRect&) override {}
+    void RoundRect(const QRect&, int, int) override {}
+    using TCanvas::DrawImage;
+    void DrawImage(const QRect&, const QImage&, const QRect& = QRect()) override {}
 
 private:
     const QPaintDevice* FDevice;
-    QFontMetricsF FMetrics;  // of the current font, made once per font change
+    TTextMeasure FMeasure;  // of the current font, made once per font change
 };

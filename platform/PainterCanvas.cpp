@@ -1,8 +1,8 @@
 #include "platform/PainterCanvas.h"
 
-#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
-#include <QtMath>
+#include <QPolygon>
 
 PainterCanvas::~PainterCanvas()
 {
@@ -40,6 +40,26 @@ void PainterCanvas::SetBrush(const QBrush& Brush)
     FPainter.setBrush(Brush);
 }
 
+TComposition PainterCanvas::Composition() const
+{
+    switch (FPainter.compositionMode()) {
+    case QPainter::RasterOp_SourceXorDestination: return TComposition::Xor;
+    case QPainter::RasterOp_NotSourceXorDestination: return TComposition::NotXor;
+    default: return TComposition::Copy;
+    }
+}
+
+void PainterCanvas::SetComposition(TComposition Mode)
+{
+    // The raster operations work on raster devices (widgets' backing store, images); a
+    // printer ignores them and draws plainly.
+    switch (Mode) {
+    case TComposition::Copy: FPainter.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+    case TComposition::Xor: FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case TComposition::NotXor: FPainter.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    }
+}
+
 void PainterCanvas::Save()
 {
     FPainter.save();
@@ -67,19 +87,51 @@ std::optional<QRect> PainterCanvas::ClipBounds() const
     return FPainter.clipBoundingRect().toAlignedRect();
 }
 
-QSize PainterCanvas::TextExtent(QStringView Text) const
+void PainterCanvas::RestoreClip(const TClipState& Clip)
+{
+    if (Clip)
+        FPainter.setClipRect(*Clip, Qt::ReplaceClip);
+    else
+        FPainter.setClipping(false);
+}
+
+const TTextMeasure& PainterCanvas::Measure() const
 {
     // Measured for the painter's device, so a printer gets its own resolution's sizes.
-    const QFontMetricsF fm(FPainter.font(), FPainter.device());
-    return QSize(qCeil(fm.horizontalAdvance(Text.toString())), qCeil(fm.height()));
+    if (!FMeasure || FMeasure->Font() != FPainter.font())
+        FMeasure.emplace(FPainter.font(), FPainter.device());
+    return *FMeasure;
+}
+
+int PainterCanvas::PixelsPerInch() const
+{
+    return TTextMeasure::PixelsPerInch(FPainter.device());
+}
+
+TTextMetric PainterCanvas::TextMetrics() const
+{
+    return Measure().TextMetrics();
+}
+
+QSize PainterCanvas::TextExtent(QStringView Text) const
+{
+    return Measure().TextExtent(Text);
+}
+
+std::vector<int> PainterCanvas::CaretPlacement(QStringView Text) const
+{
+    return Measure().CaretPlacement(Text);
 }
 
 void PainterCanvas::TextOut(int X, int Y, const QString& Text)
 {
     // A point-anchored drawText lays out one line and leaves "&" and tabs alone; it
-    // takes the baseline, so the ascent moves the top edge to Y.
-    const QFontMetricsF fm(FPainter.font(), FPainter.device());
-    FPainter.drawText(QPointF(X, Y + fm.ascent()), Text);
+    // takes the baseline, so the ascent moves the top edge to Y. The line reads left to
+    // right whatever its first letter, as the caret placement measures it.
+    const Qt::LayoutDirection direction = FPainter.layoutDirection();
+    FPainter.setLayoutDirection(Qt::LeftToRight);
+    FPainter.drawText(QPointF(X, Y + Measure().TextMetrics().Ascent), Text);
+    FPainter.setLayoutDirection(direction);
 }
 
 void PainterCanvas::FillRect(const QRect& Rect, const QBrush& Brush)
@@ -90,4 +142,24 @@ void PainterCanvas::FillRect(const QRect& Rect, const QBrush& Brush)
 void PainterCanvas::DrawLine(QPoint From, QPoint To)
 {
     FPainter.drawLine(From, To);
+}
+
+void PainterCanvas::Polygon(const QList<QPoint>& Points)
+{
+    FPainter.drawPolygon(QPolygon(Points));
+}
+
+void PainterCanvas::Ellipse(const QRect& Rect)
+{
+    FPainter.drawEllipse(Rect);
+}
+
+void PainterCanvas::RoundRect(const QRect& Rect, int CornerWidth, int CornerHeight)
+{
+    FPainter.drawRoundedRect(Rect, CornerWidth / 2.0, CornerHeight / 2.0, Qt::AbsoluteSize);
+}
+
+void PainterCanvas::DrawImage(const QRect& Target, const QImage& Image, const QRect& Source)
+{
+    FPainter.drawImage(Target, Image, Source.isNull() ? Image.rect() : Source);
 }

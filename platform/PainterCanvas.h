@@ -3,6 +3,7 @@
 // stays the caller's and must outlive the canvas; its own state is the canvas's state.
 
 #include "platform/Canvas.h"
+#include "platform/TextMeasure.h"
 
 class QPainter;
 
@@ -20,17 +21,32 @@ public:
     void SetPen(const QPen& Pen) override;
     QBrush Brush() const override;
     void SetBrush(const QBrush& Brush) override;
+    TComposition Composition() const override;
+    void SetComposition(TComposition Mode) override;
     void Save() override;
     void Restore() override;
     void IntersectClip(const QRect& Rect) override;
     std::optional<QRect> ClipBounds() const override;
+    void RestoreClip(const TClipState& Clip) override;
+    int PixelsPerInch() const override;
+    TTextMetric TextMetrics() const override;
     QSize TextExtent(QStringView Text) const override;
+    std::vector<int> CaretPlacement(QStringView Text) const override;
     void TextOut(int X, int Y, const QString& Text) override;
     using TCanvas::FillRect;
     void FillRect(const QRect& Rect, const QBrush& Brush) override;
     void DrawLine(QPoint From, QPoint To) override;
+    void Polygon(const QList<QPoint>& Points) override;
+    void Ellipse(const QRect& Rect) override;
+    void RoundRect(const QRect& Rect, int CornerWidth, int CornerHeight) override;
+    using TCanvas::DrawImage;
+    void DrawImage(const QRect& Target, const QImage& Image, const QRect& Source = QRect()) override;
 
 private:
+    // The measure of the painter's current font, remade when the font changes.
+    const TTextMeasure& Measure() const;
+
     QPainter& FPainter;
     int FSaveDepth = 0;  // a painter warns of a restore it was not saved for
+    mutable std::optional<TTextMeasure> FMeasure;
 };

@@ -1,11 +1,23 @@
 #include "platform/Stream.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+QString ErrnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 void CheckSeek(qint64 position, qint64 size)
 {
@@ -76,21 +88,91 @@ void TMemoryStream::Seek(qint64 Position)
 
 TFileStream::TFileStream(const QString& FileName, TMode Mode) : FFileName(FileName), FMode(Mode)
 {
-    if (Mode == fmOpenRead) {
-        auto file = std::make_unique<QFile>(FileName);
-        if (!file->open(QIODevice::ReadOnly))
-            throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(FileName, file->errorString()));
-        FFile = std::move(file);
-    } else {
+    switch (Mode) {
+    case fmOpenRead: OpenForReading(); break;
+    case fmCreate: {
         auto file = std::make_unique<QSaveFile>(FileName);
         if (!file->open(QIODevice::WriteOnly))
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\": %2").arg(FileName, file->errorString()));
         FFile = std::move(file);
+        break;
+    }
+    case fmReplace: OpenReplacing(); break;
     }
 }
 
-// An uncommitted QSaveFile throws its temporary file away, so the target stays intact.
-TFileStream::~TFileStream() = default;
+void TFileStream::OpenForReading()
+{
+    // Opened without waiting, so a fifo cannot hold the reader before it is recognised.
+    const QByteArray name = QFile::encodeName(FFileName);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(FFileName, ErrnoText(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        throw EFOpenError(folder ? QStringLiteral("Cannot open file \"%1\": it is a folder").arg(FFileName)
+                                 : QStringLiteral("Cannot open file \"%1\": it is not a regular file").arg(FFileName));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": %2").arg(FFileName, file->errorString()));
+    }
+    FFile = std::move(file);
+}
+
+void TFileStream::OpenReplacing()
+{
+    const QByteArray target = QFile::encodeName(FFileName);
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\": it is a folder").arg(FFileName));
+        if (S_ISREG(st.st_mode))
+            FKeepMode = int(st.st_mode & 07777);
+    }
+    // A new file gets the permissions the user's umask gives; the temporary file of an
+    // existing one stays private until it takes over that file's permissions.
+    const QFileInfo info(FFileName);
+    const QString folder = info.absolutePath();
+    int fd = -1;
+    int error = 0;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        FTempName = QStringLiteral("%1/.%2.%3.tmp")
+                        .arg(folder, info.fileName())
+                        .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(FTempName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    FKeepMode >= 0 ? 0600 : 0666);
+        error = errno;
+        if (fd < 0 && error != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        FTempName.clear();
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\": %2").arg(FFileName, ErrnoText(error)));
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        ::unlink(QFile::encodeName(FTempName).constData());
+        FTempName.clear();
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\": %2").arg(FFileName, file->errorString()));
+    }
+    FFile = std::move(file);
+}
+
+// An uncommitted QSaveFile throws its temporary file away, so the target stays intact;
+// an uncommitted replacing stream removes its own.
+TFileStream::~TFileStream()
+{
+    if (FMode == fmReplace && !FCommitted && !FTempName.isEmpty()) {
+        FFile.reset();
+        ::unlink(QFile::encodeName(FTempName).constData());
+    }
+}
 
 qint64 TFileStream::Read(char* Buffer, qint64 Count)
 {
@@ -104,7 +186,7 @@ qint64 TFileStream::Read(char* Buffer, qint64 Count)
 
 void TFileStream::Write(const char* Buffer, qint64 Count)
 {
-    if (FMode != fmCreate)
+    if (FMode == fmOpenRead)
         throw EWriteError(QStringLiteral("File \"%1\" is open for reading only").arg(FFileName));
     if (Count <= 0)
         return;
@@ -131,9 +213,35 @@ qint64 TFileStream::Size() const
 
 void TFileStream::Commit()
 {
-    if (FMode != fmCreate)
+    if (FMode == fmCreate) {
+        auto* file = static_cast<QSaveFile*>(FFile.get());
+        if (!file->isOpen() || !file->commit())
+            throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, file->errorString()));
         return;
-    auto* file = static_cast<QSaveFile*>(FFile.get());
-    if (!file->isOpen() || !file->commit())
-        throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, file->errorString()));
+    }
+    if (FMode != fmReplace || FCommitted)
+        return;
+    auto fail = [&](const QString& why) {
+        throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, why));
+    };
+    auto* file = static_cast<QFile*>(FFile.get());
+    if (!file->isOpen())
+        fail(QStringLiteral("the stream is closed"));
+    if (!file->flush())
+        fail(file->errorString());
+    const int fd = file->handle();
+    if (::fsync(fd) != 0)
+        fail(ErrnoText(errno));
+    if (FKeepMode >= 0 && ::fchmod(fd, mode_t(FKeepMode)) != 0)
+        fail(ErrnoText(errno));
+    // rename(2) replaces the directory entry itself: a symbolic link there is not followed.
+    if (::rename(QFile::encodeName(FTempName).constData(), QFile::encodeName(FFileName).constData()) != 0)
+        fail(ErrnoText(errno));
+    FCommitted = true;
+    file->close();
+    const int dir = ::open(QFile::encodeName(QFileInfo(FFileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }

@@ -59,12 +59,22 @@ protected:
 
 // A stream over a file.
 //
-// fmOpenRead reads an existing file. fmCreate writes into a temporary file beside the
-// target, which replaces the target only on Commit(); a stream destroyed without Commit()
-// (an error half-way, a refused save) leaves the target exactly as it was.
+// fmOpenRead reads an existing regular file; a folder, a fifo or a device is refused at
+// once (a fifo would otherwise hold the reader until something writes to it).
+//
+// fmCreate writes into a temporary file beside the target, which replaces the target only
+// on Commit(); a stream destroyed without Commit() (an error half-way, a refused save)
+// leaves the target exactly as it was. A symbolic link at the name is followed: the file
+// it points to is replaced.
+//
+// fmReplace is the same for files kept beside documents (state files, side files), whose
+// folder others may write to: the temporary file is private to this stream and is renamed
+// over the name itself, so a symbolic link planted there is replaced by the new file,
+// never followed to overwrite what it points to. An existing regular file's permissions
+// carry over.
 class TFileStream : public TStream {
 public:
-    enum TMode { fmOpenRead, fmCreate };
+    enum TMode { fmOpenRead, fmCreate, fmReplace };
 
     TFileStream(const QString& FileName, TMode Mode);  // EFOpenError / EFCreateError
     ~TFileStream() override;
@@ -77,12 +87,21 @@ public:
     using TStream::Read;
     using TStream::Write;
 
-    // fmCreate: puts the written bytes in place of the target; EWriteError when that fails.
+    // fmCreate, fmReplace: puts the written bytes in place of the target; EWriteError when
+    // that fails (the target is then as it was).
     void Commit();
     const QString& FileName() const { return FFileName; }
 
 private:
+    void OpenForReading();
+    void OpenReplacing();
+
     QString FFileName;
     TMode FMode;
     std::unique_ptr<QFileDevice> FFile;
+    // fmReplace: the private temporary file, the permissions to give it, and whether it
+    // took the target's place.
+    QString FTempName;
+    int FKeepMode = -1;
+    bool FCommitted = false;
 };

@@ -158,3 +158,166 @@ TEST(FixedCellCanvas, RecordsEveryCallWithItsStateInWholeCells)
     EXPECT_EQ(canvas.calls[2].from, QPoint(1, 2));
     EXPECT_EQ(canvas.calls[2].to, QPoint(3, 4));
 }
+
+// Composition and a clip put back on its own travel with the state on every canvas.
+TEST(Canvas, CompositionAndClipRestoreAlike)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterCanvas onPainter(painter);
+    MetricsCanvas metricsOnly(TestFont(12), &image);
+    FixedCellCanvas fixedCells;
+    for (TCanvas* canvas : std::initializer_list<TCanvas*>{&onPainter, &metricsOnly, &fixedCells}) {
+        EXPECT_EQ(canvas->PixelsPerInch(), 96);
+        EXPECT_EQ(canvas->Composition(), TComposition::Copy);
+        canvas->Save();
+        canvas->SetComposition(TComposition::NotXor);
+        EXPECT_EQ(canvas->Composition(), TComposition::NotXor);
+        canvas->Restore();
+        EXPECT_EQ(canvas->Composition(), TComposition::Copy);
+
+        canvas->IntersectClip(QRect(0, 0, 50, 50));
+        const TCanvas::TClipState kept = canvas->SaveClip();
+        canvas->SetPen(QPen(Qt::red));
+        canvas->IntersectClip(QRect(40, 40, 30, 30));
+        EXPECT_EQ(canvas->ClipBounds(), QRect(40, 40, 10, 10));
+        canvas->RestoreClip(kept);
+        EXPECT_EQ(canvas->ClipBounds(), QRect(0, 0, 50, 50));
+        EXPECT_EQ(canvas->Pen(), QPen(Qt::red));  // only the clip came back
+        canvas->RestoreClip(std::nullopt);
+        EXPECT_FALSE(canvas->ClipBounds().has_value());
+    }
+}
+
+// The painter and the metrics canvas measure through one path: same device, same numbers.
+TEST(Canvas, PainterAndMetricsCanvasMeasureAlike)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterCanvas onPainter(painter);
+    for (int size : {9, 13, 27}) {
+        const QFont font = TestFont(size);
+        onPainter.SetFont(font);
+        const MetricsCanvas metrics(font, &image);
+        const TTextMetric m = metrics.TextMetrics();
+        EXPECT_EQ(onPainter.TextMetrics(), m);
+        EXPECT_EQ(m.Ascent + m.Descent, m.Height);
+        EXPECT_EQ(m.Height, metrics.TextExtent(u"").height());
+        EXPECT_GT(m.AveCharWidth, 0);
+        EXPECT_GE(m.MaxCharWidth, m.AveCharWidth);
+        EXPECT_GE(m.InternalLeading, 0);
+        EXPECT_EQ(onPainter.TextExtent(u"Zażółć gęślą"), metrics.TextExtent(u"Zażółć gęślą"));
+        EXPECT_EQ(onPainter.CaretPlacement(u"ab بتث"), metrics.CaretPlacement(u"ab بتث"));
+    }
+}
+
+// Carets in a line that reads left to right with a right-to-left run inside: the run
+// "بتث 12" shows as "12 ثتب", digits in reading order. The fixed cells give the
+// positions exactly; a monospaced font gives the same ones in its own advance.
+TEST(Canvas, RightToLeftRunsPlaceTheCaretAlikeOnEveryCanvas)
+{
+    const QString text = QStringLiteral("ab بتث 12 cd");
+    //                                  0123 4 5 6789...
+    // The caret entering the Arabic run stays after the blank before it (3, not 9).
+    const std::vector<int> cells = {0, 1, 2, 3, 8, 7, 6, 3, 4, 9, 10, 11, 12};
+    FixedCellCanvas fixed(10, 20);
+    std::vector<int> expected;
+    for (int c : cells)
+        expected.push_back(c * 10);
+    EXPECT_EQ(fixed.CaretPlacement(text), expected);
+    EXPECT_EQ(fixed.CaretPlacement(u"بتث"), (std::vector<int>{30, 20, 10, 0}));
+    EXPECT_EQ(fixed.CaretPlacement(u"a😀b"), (std::vector<int>{0, 10, 10, 20, 30}));
+    EXPECT_EQ(fixed.CaretPlacement(u"a بت 1"), (std::vector<int>{0, 10, 20, 50, 40, 20, 30}));
+    EXPECT_EQ(fixed.CaretPlacement(u""), std::vector<int>{0});
+
+    const QFont font = TestFont(16);
+    const MetricsCanvas metrics(font);
+    const QFontMetricsF fm(font);
+    const double advance = fm.horizontalAdvance(QLatin1Char('M'));
+    ASSERT_NEAR(fm.horizontalAdvance(QStringLiteral("بتث")), 3 * advance, 0.5)
+        << "the test font must be monospaced for Arabic";
+    std::vector<int> inCells;
+    for (int x : metrics.CaretPlacement(text))
+        inCells.push_back(qRound(x / advance));
+    EXPECT_EQ(inCells, cells);
+}
+
+TEST(PainterCanvas, XorDrawingTwiceLeavesThePixelsAsTheyWere)
+{
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(QColor(0x20, 0x80, 0xC0));
+    const QImage before = image.copy();
+    QPainter painter(&image);
+    {
+        PainterCanvas canvas(painter);
+        canvas.SetComposition(TComposition::NotXor);
+        canvas.FillRect(QRect(5, 5, 4, 4), Qt::black);  // black inverts
+    }
+    EXPECT_EQ(QColor(image.pixel(6, 6)), QColor(0xDF, 0x7F, 0x3F));
+    EXPECT_EQ(image.pixel(0, 0), before.pixel(0, 0));
+    {
+        PainterCanvas canvas(painter);
+        canvas.SetComposition(TComposition::NotXor);
+        canvas.FillRect(QRect(5, 5, 4, 4), Qt::black);
+        canvas.SetComposition(TComposition::Xor);
+        canvas.FillRect(QRect(0, 0, 3, 3), QColor(0x0F, 0x0F, 0x0F));
+        canvas.FillRect(QRect(0, 0, 3, 3), QColor(0x0F, 0x0F, 0x0F));
+    }
+    painter.end();
+    EXPECT_EQ(image, before);
+}
+
+TEST(PainterCanvas, ShapesAreOutlinedWithThePenAndFilledWithTheBrush)
+{
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    {
+        PainterCanvas canvas(painter);
+        canvas.SetPen(Qt::NoPen);
+        canvas.SetBrush(Qt::black);
+        canvas.Ellipse(QRect(0, 0, 20, 20));
+        canvas.RoundRect(QRect(30, 0, 20, 20), 10, 10);
+        canvas.Polygon({QPoint(0, 30), QPoint(20, 30), QPoint(0, 50)});
+        QImage mark(4, 4, QImage::Format_ARGB32);
+        mark.fill(Qt::transparent);
+        mark.setPixelColor(1, 1, Qt::black);
+        canvas.DrawImage(QPoint(40, 40), mark);
+        canvas.DrawImage(QRect(30, 30, 8, 8), mark, QRect(0, 0, 2, 2));  // scaled
+    }
+    painter.end();
+    auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(10, 10));
+    EXPECT_FALSE(dark(1, 1));    // outside the ellipse, inside its box
+    EXPECT_TRUE(dark(40, 10));
+    EXPECT_TRUE(dark(40, 1));    // a straight edge between the corners
+    EXPECT_FALSE(dark(30, 0));   // a rounded corner
+    EXPECT_TRUE(dark(3, 33));
+    EXPECT_FALSE(dark(18, 48));  // beyond the diagonal
+    EXPECT_TRUE(dark(41, 41));
+    EXPECT_FALSE(dark(40, 40));  // transparent: the white below shows
+    EXPECT_TRUE(dark(35, 35));
+    EXPECT_FALSE(dark(31, 31));
+}
+
+TEST(FixedCellCanvas, RecordsShapesAndImagesWithTheirState)
+{
+    FixedCellCanvas canvas(8, 16);
+    EXPECT_EQ(canvas.TextMetrics().Height, 16);
+    EXPECT_EQ(canvas.TextMetrics().Ascent + canvas.TextMetrics().Descent, 16);
+    canvas.SetBrush(Qt::red);
+    canvas.SetComposition(TComposition::NotXor);
+    canvas.Ellipse(QRect(0, 0, 4, 4));
+    canvas.RoundRect(QRect(1, 1, 9, 9), 4, 2);
+    canvas.Polygon({QPoint(0, 0), QPoint(4, 0), QPoint(0, 4)});
+    QImage image(3, 2, QImage::Format_ARGB32);
+    canvas.DrawImage(QPoint(5, 6), image);
+    ASSERT_EQ(canvas.calls.size(), 4u);
+    EXPECT_EQ(canvas.calls[0].kind, FixedCellCanvas::Call::Ellipse);
+    EXPECT_EQ(canvas.calls[0].composition, TComposition::NotXor);
+    EXPECT_EQ(canvas.calls[0].brush.color(), QColor(Qt::red));
+    EXPECT_EQ(canvas.calls[1].corner, QSize(4, 2));
+    EXPECT_EQ(canvas.calls[2].points.size(), 3);
+    EXPECT_EQ(canvas.Calls(FixedCellCanvas::Call::Image).at(0).rect, QRect(5, 6, 3, 2));
+    EXPECT_EQ(canvas.calls[3].source, QRect(0, 0, 3, 2));
+}

@@ -1,11 +1,14 @@
-// Memory and file streams: positions, short reads, and files replaced only on commit.
+// Memory and file streams: positions, short reads, files replaced only on commit, links
+// beside documents replaced rather than followed, and no waiting on a fifo.
 
 #include "platform/Stream.h"
 #include "platform/testing/FailingStream.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 TEST(Stream, MemoryStreamReadsWritesAndSeeksWithinItsBytes)
 {
@@ -57,4 +60,54 @@ TEST(Stream, FileStreamReplacesTheTargetOnlyOnCommit)
     EXPECT_THROW(in.Write(QByteArray("x")), EWriteError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.bin"});
     EXPECT_THROW(TFileStream(dir.filePath(QStringLiteral("no/such/dir/f")), TFileStream::fmCreate), EFCreateError);
+}
+
+TEST(Stream, ReplacingStreamRenamesOverTheNameItselfAndKeepsPermissions)
+{
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    const QString path = dir.filePath(QStringLiteral("side.txt"));
+    ASSERT_TRUE(QFile::link(victim, path));
+    {
+        TFileStream out(path, TFileStream::fmReplace);
+        out.Write(QByteArray("new"));
+        EXPECT_THROW(out.Read(1), EReadError);
+        out.Commit();
+    }
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("new"));
+    EXPECT_EQ(TFileStream(victim, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("precious"));
+
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    {
+        TFileStream out(path, TFileStream::fmReplace);
+        out.Write(QByteArray("newer"));
+        out.Commit();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    {
+        TFileStream abandoned(path, TFileStream::fmReplace);
+        abandoned.Write(QByteArray("half"));
+    }
+    EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("newer"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{"side.txt", "victim"}));
+    EXPECT_THROW(TFileStream(dir.path(), TFileStream::fmReplace), EFCreateError);
+}
+
+TEST(Stream, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(TFileStream(fifo, TFileStream::fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(dir.path(), TFileStream::fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(QStringLiteral("/dev/null"), TFileStream::fmOpenRead), EFOpenError);
 }

@@ -1,25 +1,33 @@
-// taldrix-shot NAME [ARGS...] [--size WxH] --screenshot out.png
-// Builds one window of the program in temporary user and settings folders and writes its
-// picture; a user's own folders are never touched.
+// taldrix-shot NAME [FILE] --screenshot out.png
 
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QWidget>
-#include <cstdio>
+
+#include <functional>
+#include <map>
 
 namespace {
 
-const ShotEntry kEntries[] = {
-    {"main", "", QSize(1280, 800), MakeMainWindowShot},
-};
-
-int usage()
+const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
-    std::fprintf(stderr, "usage: taldrix-shot NAME [ARGS...] [--size WxH] --screenshot out.png\nnames:\n");
-    for (const ShotEntry& e : kEntries)
-        std::fprintf(stderr, "  %s %s\n", e.name, e.usage);
+    static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
+        {QStringLiteral("gotoline"), GotoLineShot},
+        {QStringLiteral("main"), MainWindowShot},
+    };
+    return shots;
+}
+
+int Usage()
+{
+    QTextStream err(stderr);
+    err << "usage: taldrix-shot NAME [FILE] --screenshot out.png\nnames:";
+    for (const auto& [name, make] : Shots())
+        err << ' ' << name;
+    err << '\n';
     return 2;
 }
 
@@ -27,45 +35,34 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    // Before the application object, which reads nothing of them, but before any folder is made.
-    QTemporaryDir folders;
-    if (!folders.isValid())
+    // The user's own settings and data never colour a picture, nor does a picture touch them.
+    QTemporaryDir home;
+    if (!home.isValid())
         return 1;
-    qputenv("TALDRIX_USER_DIR", (folders.path() + QStringLiteral("/user")).toLocal8Bit());
-    qputenv("TALDRIX_CONFIG_DIR", (folders.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("TALDRIX_USER_DIR", (home.path() + QStringLiteral("/user")).toUtf8());
+    qputenv("TALDRIX_CONFIG_DIR", (home.path() + QStringLiteral("/config")).toUtf8());
 
     QApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-    QString out;
-    QSize size;
-    for (int i = 0; i < args.size();) {
-        if (args[i] == u"--screenshot" && i + 1 < args.size()) {
-            out = args[i + 1];
-            args.remove(i, 2);
-        } else if (args[i] == u"--size" && i + 1 < args.size()) {
-            const QStringList wh = args[i + 1].split(u'x');
-            if (wh.size() == 2)
-                size = QSize(wh[0].toInt(), wh[1].toInt());
-            args.remove(i, 2);
-        } else {
-            ++i;
-        }
+    QStringList args = app.arguments().mid(1);
+    const qsizetype flag = args.indexOf(QStringLiteral("--screenshot"));
+    if (flag < 0 || flag + 1 >= args.size())
+        return Usage();
+    const QString out = args.at(flag + 1);
+    args.remove(flag, 2);
+    if (args.isEmpty() || args.size() > 2)
+        return Usage();
+    const auto shot = Shots().find(args.at(0));
+    if (shot == Shots().end())
+        return Usage();
+
+    QWidget* window = shot->second(args.value(1));
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const bool saved = window->grab().save(out, "PNG");
+    delete window;
+    if (!saved) {
+        QTextStream(stderr) << "taldrix-shot: cannot write " << out << '\n';
+        return 1;
     }
-    if (args.isEmpty() || out.isEmpty())
-        return usage();
-    for (const ShotEntry& e : kEntries) {
-        if (args[0] != QLatin1String(e.name))
-            continue;
-        std::unique_ptr<QWidget> window = e.make(args.mid(1));
-        window->resize(size.isValid() ? size : e.size);
-        window->show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        if (!window->grab().save(out)) {
-            std::fprintf(stderr, "taldrix-shot: cannot write %s\n", qUtf8Printable(out));
-            return 1;
-        }
-        return 0;
-    }
-    return usage();
+    return 0;
 }

@@ -1,19 +1,11 @@
 #pragma once
-// The windows taldrix-shot can show. Each entry builds its window from the arguments that
-// follow its name and gives it back to be shown and grabbed; the tool owns it afterwards.
+// The windows taldrix-shot can show: each builds its window with fixture content (from
+// FILE when the window shows a file) and returns it shown, ready to be grabbed.
 
-#include <QSize>
-#include <QStringList>
-#include <functional>
-#include <memory>
+#include <QString>
 
 class QWidget;
 
-struct ShotEntry {
-    const char* name;
-    const char* usage;  // the arguments after the name
-    QSize size;         // the window's size unless --size is given
-    std::function<std::unique_ptr<QWidget>(const QStringList& args)> make;
-};
-
-std::unique_ptr<QWidget> MakeMainWindowShot(const QStringList& args);
+QWidget* GotoLineShot(const QString& file);
+// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
+QWidget* MainWindowShot(const QString& file);

@@ -3,16 +3,17 @@
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
-#include <QDockWidget>
 
-std::unique_ptr<QWidget> MakeMainWindowShot(const QStringList&)
+QWidget* MainWindowShot(const QString&)
 {
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
-    auto window = std::make_unique<TfGlowny>();
+    auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.
     window->Schowki.SetText(0, QStringLiteral("Zażółć gęślą jaźń"));
     window->OdswiezSchowki();
-    // Nothing of the picture is to be written back into the temporary user folder.
+    // Nothing of the picture is written back, not even into the temporary folders.
     window->SetExitMode(TfGlowny::ExitForInstaller);
+    window->resize(1280, 800);
+    window->show();
     return window;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The one way text is measured for a font on a device. The painter canvas and the
+// metrics-only canvas both measure through it, so the text area, the gutter and hints
+// agree to the pixel, and a layout made without painting matches what is painted later.
+//
+// Lines are laid out left to right; right-to-left runs inside them are reordered as the
+// reader sees them.
+
+#include "platform/Canvas.h"
+
+#include <QFontMetricsF>
+
+class QPaintDevice;
+
+class TTextMeasure {
+public:
+    // Sizes are those of `Device` when given, else of the screen.
+    TTextMeasure(const QFont& Font, const QPaintDevice* Device);
+
+    const QFont& Font() const { return FFont; }
+    QSize TextExtent(QStringView Text) const;
+    TTextMetric TextMetrics() const;
+    std::vector<int> CaretPlacement(QStringView Text) const;
+    // The device's vertical resolution; the primary screen's without a device (96 when
+    // there is no screen at all).
+    static int PixelsPerInch(const QPaintDevice* Device);
+
+private:
+    QFont FFont;
+    const QPaintDevice* FDevice;
+    QFontMetricsF FMetrics;
+};
