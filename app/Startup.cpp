@@ -1,10 +1,14 @@
 #include "app/Startup.h"
 
+#include "app/FileVersion.h"
+#include "app/Glowny.h"
+#include "app/MainWindowServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
 #include "platform/InstallationId.h"
 #include "platform/Registry.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/ScriptUnits.h"
 
@@ -15,6 +19,7 @@
 #include <QRandomGenerator>
 #include <QTranslator>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -47,6 +52,7 @@ int RunProgram(int argc, char** argv)
     // After the application object: it sets the C library's locale from the environment.
     FixProcessFormats();
     QApplication::setApplicationName(QStringLiteral("Taldrix"));
+    QApplication::setApplicationVersion(VersionText(false));
 
     // Library code asks its questions through this from now on.
     WidgetUserPrompt prompt;
@@ -73,9 +79,27 @@ int RunProgram(int argc, char** argv)
     const StartupSwitches switches = ReadStartupSwitches(Registry::User());
     Q_UNUSED(switches);
 
-    std::fprintf(stdout, "%s\n",
-                 qUtf8Printable(QStringLiteral("Taldrix: przygotowano foldery (%1) i identyfikator instalacji %2. "
-                                               "Okno główne nie jest jeszcze częścią tej wersji programu.")
-                                    .arg(Folders().dataFolder, g_installationId)));
-    return 0;
+    // From here on the main window answers the lower layers; what it reports while it is
+    // made and while it goes is shown to the user.
+    MainWindowServices services;
+
+    // A termination request closes the window as its "Koniec" does, so the user's data is
+    // written. Requests that come while the window is being made wait for the loop.
+    std::unique_ptr<TerminationSignals> termination;
+    try {
+        termination = std::make_unique<TerminationSignals>();
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(e.Message()));
+    }
+
+    auto window = std::make_unique<TfGlowny>();
+    services.SetWindow(window.get());
+    if (termination)
+        QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
+                         [w = window.get()] { w->mnKoniecTrayClick(); });
+    window->show();
+    const int exitCode = app.exec();
+    // Destruction writes the user's data; it reports through the services, still registered.
+    window.reset();
+    return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "platform/AppServices.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -42,4 +43,4 @@ AppServices* g_services = nullptr;
 
 AppServices& App() { return g_services ? *g_services : g_default; }
 
-void RegisterAppServices(AppServices* services) { g_services = services; }
+AppServices* RegisterAppServices(AppServices* services) { return std::exchange(g_services, services); }

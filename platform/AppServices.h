@@ -9,6 +9,7 @@
 class QObject;
 class QWidget;
 class QKeyEvent;
+class TLumConfig;
 
 // Button results of MyMessageBox, as the Windows message-box values.
 enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 12 };
@@ -49,9 +50,18 @@ public:
     // Prepares a dialog just created; closes `form` on Escape.
     virtual void RegisterCreateWindow(QWidget* form) = 0;
     virtual void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) = 0;
+
+    // The main window's settings store: null until the main window is registered, and
+    // while its store has no usable file the store answers defaults (LumDB() null).
+    virtual TLumConfig* Config() { return nullptr; }
+    // The lexer library file in use: the library dialog shows it and sets it after
+    // opening, saving or restoring a library.
+    virtual QString SyntaxManagerFileName() { return {}; }
+    virtual void SetSyntaxManagerFileName(const QString& FileName) { Q_UNUSED(FileName); }
 };
 
 // The registered services, or the quiet default.
 AppServices& App();
-// Registers `services` (not owned; null restores the default).
-void RegisterAppServices(AppServices* services);
+// Registers `services` (not owned; null restores the default); returns what was
+// registered before (null for the default).
+AppServices* RegisterAppServices(AppServices* services);

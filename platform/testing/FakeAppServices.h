@@ -21,6 +21,8 @@ public:
     QStringList openedFiles;
     QStringList commands;
     std::deque<int> answers;  // returned by MyMessageBox in turn; mrCancel when empty
+    TLumConfig* config = nullptr;
+    QString syntaxManagerFileName;
 
     FakeAppServices() { RegisterAppServices(this); }
     ~FakeAppServices() override { RegisterAppServices(nullptr); }
@@ -57,4 +59,7 @@ public:
     void RunCommand(const QString& command) override { commands << command; }
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
+    TLumConfig* Config() override { return config; }
+    QString SyntaxManagerFileName() override { return syntaxManagerFileName; }
+    void SetSyntaxManagerFileName(const QString& FileName) override { syntaxManagerFileName = FileName; }
 };

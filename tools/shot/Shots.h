@@ -7,3 +7,5 @@
 class QWidget;
 
 QWidget* GotoLineShot(const QString& file);
+// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
+QWidget* MainWindowShot(const QString& file);

@@ -1,0 +1,374 @@
+#include "app/Glowny.h"
+
+#include "app/CopyIfMissing.h"
+#include "app/FileVersion.h"
+#include "app/LexerLibraryFile.h"
+#include "calc/SysMath.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/Action.h"
+#include "platform/AppFolders.h"
+#include "platform/AppServices.h"
+#include "platform/ExceptionReport.h"
+#include "platform/MenuItem.h"
+#include "platform/MenuItemWidget.h"
+#include "platform/ShortCut.h"
+#include "storage/LumFMXMLReader.h"
+#include "storage/database/LumConfig.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QString dataFile(const char* name) { return Folders().dataFolder + QString::fromLatin1(name); }
+
+QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_list<std::pair<const char*, QString>> pages)
+{
+    auto* pc = new QTabWidget(panel);
+    pc->setObjectName(QString::fromLatin1(name));
+    for (const auto& [pageName, caption] : pages) {
+        auto* page = new QWidget(pc);
+        page->setObjectName(QString::fromLatin1(pageName));
+        pc->addTab(page, caption);
+    }
+    panel->setWidget(pc);
+    return pc;
+}
+
+}  // namespace
+
+TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fGlowny"));
+    CreateComponents();
+    CreateMenus();
+    FormCreate();
+}
+
+TfGlowny::~TfGlowny() { FormDestroy(); }
+
+bool TfGlowny::Step(const std::function<void()>& Body)
+{
+    try {
+        Body();
+        return true;
+    } catch (...) {
+        ShowCurrentException();
+        return false;
+    }
+}
+
+void TfGlowny::CreateComponents()
+{
+    auto dock = [this](const char* name, const QString& caption, Qt::DockWidgetArea area) {
+        auto* panel = new QDockWidget(caption, this);
+        panel->setObjectName(QString::fromLatin1(name));
+        addDockWidget(area, panel);
+        return panel;
+    };
+    panelKatalogow = dock("panelKatalogow", QStringLiteral("Katalogi"), Qt::LeftDockWidgetArea);
+    PCKatalogi = pageControl(panelKatalogow, "PCKatalogi",
+                             {{"pgMiejsca", QStringLiteral("Miejsca")},
+                              {"pgProjekt", QStringLiteral("Projekt")},
+                              {"pgKatalog", QStringLiteral("Katalog")},
+                              {"pgFTP", QStringLiteral("FTP")}});
+    panelNarzedzi = dock("panelNarzedzi", QStringLiteral("Narzędzia"), Qt::BottomDockWidgetArea);
+    PCNarzedzia = pageControl(panelNarzedzi, "PCNarzedzia",
+                              {{"pgKonsola", QStringLiteral("Konsola")}, {"pgBazyDanych", QStringLiteral("Bazy danych")}});
+    panelWynikow = dock("panelWynikow", QStringLiteral("Pomoc i wyniki"), Qt::BottomDockWidgetArea);
+    PCWyniki = pageControl(panelWynikow, "PCWyniki",
+                           {{"pgPodpowiedzi", QStringLiteral("Podpowiedzi")},
+                            {"pgPomoc", QStringLiteral("Pomoc")},
+                            {"pgWyniki", QStringLiteral("Wyniki")}});
+    // The two bottom panels share their area side by side, as two columns.
+    splitDockWidget(panelNarzedzi, panelWynikow, Qt::Horizontal);
+    // Empty pages ask for no room; the panels start at a size their contents can use.
+    resizeDocks({panelKatalogow}, {250}, Qt::Horizontal);
+    resizeDocks({panelNarzedzi, panelWynikow}, {200, 200}, Qt::Vertical);
+
+    // The document area; the tab sets of the documents take it.
+    auto* documents = new QWidget(this);
+    documents->setObjectName(QStringLiteral("panelDokumenty"));
+    documents->setMinimumSize(200, 120);
+    setCentralWidget(documents);
+
+    toolBarSchowki = new QToolBar(QStringLiteral("Pasek narzędzi: Schowki"), this);
+    toolBarSchowki->setObjectName(QStringLiteral("toolBarSchowki"));
+    for (int i = 0; i < ClipboardSlots::Count; ++i) {
+        SH[i] = toolBarSchowki->addAction(QString::number(i));
+        SH[i]->setObjectName(QStringLiteral("SH%1").arg(i));
+        SH[i]->setData(1070 + i);
+        SH[i]->setEnabled(false);
+    }
+    addToolBar(Qt::TopToolBarArea, toolBarSchowki);
+    statusBar();
+
+    SyntaxManager = new TSyntaxManager(this);
+    SyntaxManager->setObjectName(QStringLiteral("SyntaxManager"));
+    SyntStyles = new TSyntStyles(this);
+    SyntStyles->setObjectName(QStringLiteral("SyntStyles"));
+
+    TimerStart = new QTimer(this);
+    TimerStart->setObjectName(QStringLiteral("TimerStart"));
+    TimerStart->setInterval(200);
+
+    popupTray = new QMenu(this);
+    popupTray->setObjectName(QStringLiteral("popupTray"));
+    mnPrzywrocProgram = popupTray->addAction(QStringLiteral("Przywróć program"), this, [this] { mnPrzywrocProgramClick(); });
+    mnKoniecTray = popupTray->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
+    mnKoniecTray->setData(int(ExitClose));
+    TrayIcon = new QSystemTrayIcon(this);
+    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
+    TrayIcon->setContextMenu(popupTray);
+    TrayIcon->setToolTip(QStringLiteral("Taldrix 2014"));
+    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            mnPrzywrocProgramClick();
+    });
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            ApplicationEventsActivate();
+        else
+            ApplicationEventsDeactivate();
+    });
+}
+
+void TfGlowny::CreateMenus()
+{
+    ActionList = new TActionList(this);
+    ActionList->setObjectName(QStringLiteral("ActionList"));
+    ActionList->SetShortcutScope(this, Qt::WindowShortcut);
+    auto action = [this](const char* name, const QString& caption, const char* shortCut = nullptr) {
+        auto* a = new TAction(ActionList);
+        a->setObjectName(QString::fromLatin1(name));
+        a->SetCaption(caption);
+        if (shortCut)
+            a->SetShortCut(TextToShortCut(QString::fromLatin1(shortCut)));
+        return a;
+    };
+    // Commands whose windows are not part of the program yet stay disabled rather than
+    // doing nothing when chosen.
+    auto waiting = [](TAction* a) { a->OnUpdate = [](TAction* self) { self->SetEnabled(false); }; };
+
+    mnPlik = menuBar()->addMenu(QStringLiteral("&Plik"));
+    mnPlik->setObjectName(QStringLiteral("mnPlik"));
+    acKoniec = action("acKoniec", QStringLiteral("Koniec"));
+    acKoniec->OnExecute = [this](TAction*) { acKoniecExecute(); };
+    QAction* mnKoniec = mnPlik->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
+    mnKoniec->setObjectName(QStringLiteral("mnKoniec"));
+
+    mnWidok = menuBar()->addMenu(QStringLiteral("&Widok"));
+    mnWidok->setObjectName(QStringLiteral("mnWidok"));
+    mnPanelNarzedzi = mnWidok->addMenu(QStringLiteral("Panel narzędzi"));
+    mnPanelNarzedzi->setObjectName(QStringLiteral("mnPanelNarzedzi"));
+    const std::pair<const char*, const char*> sidePages[] = {
+        {"mnPanelBoczny", "Pokaż panel"}, {"mnStruktura", "Struktura"}, {"mnKopie", "Kopie"},
+        {"mnNotatki", "Notatki"},         {"mnSkrypt", "Skrypt"},
+    };
+    int tag = -1;
+    for (const auto& [name, caption] : sidePages) {
+        QAction* item = mnPanelNarzedzi->addAction(QString::fromUtf8(caption), this,
+                                                   [this, tag] { mnPanelNarzedziowyClick(tag); });
+        item->setObjectName(QString::fromLatin1(name));
+        item->setData(tag++);
+    }
+    connect(mnWidok, &QMenu::aboutToShow, this, [this] { mnPanelNarzedzi->setEnabled(ActiveOkno() != nullptr); });
+    mnPanelNarzedzi->setEnabled(false);
+
+    mnDokument = menuBar()->addMenu(QStringLiteral("&Dokument"));
+    mnDokument->setObjectName(QStringLiteral("mnDokument"));
+    mnKolorowanieSkladni = mnDokument->addMenu(QStringLiteral("Kolorowanie składni"));
+    mnKolorowanieSkladni->setObjectName(QStringLiteral("mnKolorowanieSkladni"));
+    FLexersMenu = new TMenuItem(this);
+    FLexersMenu->setObjectName(QStringLiteral("LexersMenu"));
+    FLexersMenu->SetCaption(QStringLiteral("Kolorowanie składni"));
+    SyntaxManager->SetLexersMenu(FLexersMenu);
+    new TMenuItemBinding(FLexersMenu, mnKolorowanieSkladni);
+
+    mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
+    mnOkno->setObjectName(QStringLiteral("mnOkno"));
+    // Seven fixed items; each document window puts its own item in at index 7.
+    const auto documentAction = [&](const char* name, const QString& caption, const char* shortCut = nullptr) {
+        TAction* a = action(name, caption, shortCut);
+        waiting(a);
+        mnOkno->addAction(a->Action());
+    };
+    documentAction("acNastepneOkno", QStringLiteral("Następne"), "Ctrl+Tab");
+    documentAction("acPoprzednieOkno", QStringLiteral("Poprzednie"), "Shift+Tab");
+    mnOkno->addSeparator();
+    documentAction("acZamknij", QStringLiteral("Zamknij"), "Ctrl+W");
+    documentAction("acZamknijWszystkie", QStringLiteral("Zamknij wszystkie"));
+    documentAction("acZamknijWszystkiePozaBiezacym", QStringLiteral("Zamknij wszystkie poza bieżącym"));
+    mnOkno->addSeparator();
+
+    mnPomoc = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    mnPomoc->setObjectName(QStringLiteral("mnPomoc"));
+    acCzyWieszZe = action("acCzyWieszZe", QStringLiteral("Pokaż porady do Taldrixa"));
+    waiting(acCzyWieszZe);
+    mnPomoc->addAction(acCzyWieszZe->Action());
+    TAction* acOprogramie = action("acOprogramie", QStringLiteral("O programie"));
+    waiting(acOprogramie);
+    mnPomoc->addAction(acOprogramie->Action());
+    ActionList->UpdateActions();
+}
+
+void TfGlowny::FormCreate()
+{
+    const AppFolders& folders = Folders();
+    Step([&] { SetMCaption(); });
+    Step([&] { firstRun = !QFileInfo::exists(dataFile("config.db")); });
+    lastFontSize = 10;
+    Step([&] {
+        for (const char* name : {"data/Data.ecs", "data/Data.mrt", "data/Data.ari", "data/Data.ini"})
+            CopyIfMissing(QString::fromLatin1(name));
+        CopyIfMissing(folders.programFolder + QStringLiteral("data/sfiles/sfiles.xml"),
+                      dataFile("data/sfiles/sfiles.xml"));
+        CopyIfMissing(folders.programFolder + QStringLiteral("data/LexLib.lxl"), dataFile("data/lexers/LexLib.lxl"));
+    });
+    Step([&] { acCzyWieszZe->SetVisible(QFileInfo::exists(folders.languageFolder + QStringLiteral("tipsy.txt"))); });
+    Step([&] {
+        PCKatalogi->setTabVisible(PCKatalogi->indexOf(PCKatalogi->findChild<QWidget*>(QStringLiteral("pgProjekt"))),
+                                  false);
+        genMax = true;
+        SyntaxManagerFileName.clear();
+        PCKatalogi->setCurrentIndex(0);
+        PCWyniki->setCurrentIndex(0);
+        PCNarzedzia->setCurrentIndex(0);
+    });
+    Step([&] {
+        FXMLBuffers = std::make_unique<TXMLBuffers>();
+        FKalkulator = std::make_unique<TObliczenia>();
+    });
+    Step([&] {
+        const QString fileName = dataFile("config.db");
+        FConfig = std::make_unique<TLumConfig>(fileName, true);
+        // The store has told which file it fell back to; this says that none was usable.
+        if (!FConfig->LumDB())
+            App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku konfiguracyjnego. Sprawdź prawa do "
+                                                  "zapisu pliku.\r\nPlik: ") +
+                                   fileName);
+    });
+    Step([&] { KonsolaFolder = QDir::currentPath(); });
+    // The console folder, the templates and the plug-ins are set up by their own windows.
+    WczytajDaneDoProgramu();
+}
+
+void TfGlowny::WczytajDaneDoProgramu()
+{
+    for (int i = 0; i < ClipboardSlots::Count; ++i) {
+        const QString name = ClipboardSlots::FileName(Folders().dataFolder, i);
+        if (QFileInfo::exists(name))
+            Step([&] { Schowki.Load(i, name); });
+    }
+    Step([&] { OdswiezSchowki(); });
+
+    Step([&] {
+        const LexerLibraryFile file = ChooseLexerLibraryFile(SyntaxManagerFileName, Folders());
+        SyntaxManagerFileName = file.fileName;
+        if (!file.loadFrom.isEmpty())
+            SyntaxManager->LoadFromFile(file.loadFrom);
+    });
+
+    const QString styles = dataFile("data/Data.ecs");
+    if (QFileInfo::exists(styles))
+        FStylesUnread = !Step([&] { SyntStyles->LoadFromFile(styles); });
+    // The multi-replace groups (Data.mrt) and the auto-replace list (Data.ari) are loaded
+    // by their tools, which also write them back.
+}
+
+void TfGlowny::FormDestroy()
+{
+    TimerStart->stop();
+    if (ExitMode() != ExitForInstaller) {
+        // Each file on its own: one that cannot be written does not keep the others from it.
+        if (!FStylesUnread)
+            Step([&] { SyntStyles->SaveToFile(dataFile("data/Data.ecs")); });
+        for (int i = 0; i < ClipboardSlots::Count; ++i)
+            Step([&] { Schowki.Save(i, ClipboardSlots::FileName(Folders().dataFolder, i)); });
+    }
+    FKalkulator.reset();
+    FXMLBuffers.reset();
+    FConfig.reset();
+}
+
+int TfGlowny::ExitMode() const { return mnKoniecTray->data().toInt(); }
+
+void TfGlowny::SetExitMode(int Mode) { mnKoniecTray->setData(Mode); }
+
+void TfGlowny::OdswiezSchowki()
+{
+    const bool document = ActiveOkno() != nullptr;
+    for (int i = 0; i < ClipboardSlots::Count; ++i) {
+        SH[i]->setToolTip(Schowki.Hint(i));
+        SH[i]->setEnabled(document && Schowki.HasContent(i));
+    }
+}
+
+void TfGlowny::SetMCaption(const QString& S)
+{
+    QString caption = QStringLiteral("Taldrix 2014 - v") + VersionText(true) + QStringLiteral(" {64bit}");
+    if (!S.isEmpty())
+        caption += QStringLiteral(" [") + S + u']';
+    setWindowTitle(caption);
+}
+
+void TfGlowny::mnKoniecTrayClick()
+{
+    SetExitMode(ExitForReal);
+    acKoniecExecute();
+}
+
+void TfGlowny::acKoniecExecute() { close(); }
+
+void TfGlowny::mnPrzywrocProgramClick()
+{
+    if (FTrayTag) {
+        showNormal();
+        raise();
+        activateWindow();
+    } else {
+        show();
+    }
+}
+
+void TfGlowny::mnPanelNarzedziowyClick(int Tag)
+{
+    if (QObject* okno = ActiveOkno())
+        QMetaObject::invokeMethod(okno, "mnPanelNarzedziowyClick", Q_ARG(int, Tag));
+}
+
+void TfGlowny::ApplicationEventsDeactivate() { fActControl = QApplication::focusWidget(); }
+
+void TfGlowny::ApplicationEventsActivate()
+{
+    if (fActControl)
+        fActControl->setFocus();
+}
+
+QList<TActionList*> TfGlowny::ActionLists() const { return findChildren<TActionList*>(); }
+
+void TfGlowny::closeEvent(QCloseEvent* event)
+{
+    // The lexer library is written at close while the window can still tell of a failure;
+    // an exit for an installer writes nothing.
+    if (ExitMode() != ExitForInstaller && SyntaxManager->Modified() && !SyntaxManagerFileName.isEmpty())
+        Step([&] { SyntaxManager->SaveToFile(SyntaxManagerFileName); });
+    event->accept();
+}
+
+void TfGlowny::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    FTrayTag = true;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The main window: created once at start, it owns the program's shared pieces (lexer
+// library, user styles, settings store, clipboard slots, calculator, XML cache), loads the
+// user's data files when it is made and writes them back when it goes.
+//
+// Every step of the creation runs on its own: a step that fails is reported and the
+// window opens with the others done. A data file that could not be read is never written
+// back at exit, so a failed load cannot turn into the loss of the user's file.
+
+#include "app/ClipboardSlots.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDockWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TAction;
+class TActionList;
+class TLumConfig;
+class TMenuItem;
+class TObliczenia;
+class TSyntStyles;
+class TSyntaxManager;
+class TXMLBuffers;
+
+class TfGlowny : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Values of the exit mode (the "Koniec" tray item's tag).
+    enum { ExitClose = 0, ExitForReal = 1, ExitForInstaller = 2 };
+
+    // Runs the creation (FormCreate) in the folders of Folders().
+    explicit TfGlowny(QWidget* parent = nullptr);
+    // Runs FormDestroy: saves the user's data unless the exit makes way for an installer.
+    ~TfGlowny() override;
+
+    // ---- components ----
+    QDockWidget* panelKatalogow = nullptr;
+    QDockWidget* panelNarzedzi = nullptr;
+    QDockWidget* panelWynikow = nullptr;
+    QTabWidget* PCKatalogi = nullptr;
+    QTabWidget* PCNarzedzia = nullptr;
+    QTabWidget* PCWyniki = nullptr;
+    QToolBar* toolBarSchowki = nullptr;
+    std::array<QAction*, ClipboardSlots::Count> SH{};
+    TSyntaxManager* SyntaxManager = nullptr;
+    TSyntStyles* SyntStyles = nullptr;
+    QTimer* TimerStart = nullptr;
+    QSystemTrayIcon* TrayIcon = nullptr;
+    QMenu* popupTray = nullptr;
+    QAction* mnPrzywrocProgram = nullptr;
+    QAction* mnKoniecTray = nullptr;
+    QMenu* mnPlik = nullptr;
+    QMenu* mnWidok = nullptr;
+    QMenu* mnPanelNarzedzi = nullptr;
+    QMenu* mnDokument = nullptr;
+    QMenu* mnKolorowanieSkladni = nullptr;
+    QMenu* mnOkno = nullptr;
+    QMenu* mnPomoc = nullptr;
+    TActionList* ActionList = nullptr;
+    TAction* acKoniec = nullptr;
+    TAction* acCzyWieszZe = nullptr;
+    // The shared editing tools, re-targeted to the active document; filled as each tool
+    // joins the program.
+    QPointer<QObject> SyntAutoReplace;
+    QPointer<QObject> ecMultiReplace;
+    QPointer<QObject> SyntFindDialog;
+    QPointer<QObject> SyntReplaceDialog;
+    QPointer<QObject> ecSyntPrinter;
+    QPointer<QObject> TemplatePopup;
+
+    // ---- state ----
+    TLumConfig* Config() const { return FConfig.get(); }
+    // "config.db" was missing when the window was made.
+    bool firstRun = false;
+    ClipboardSlots Schowki;
+    TXMLBuffers* XMLBuffers() const { return FXMLBuffers.get(); }
+    TObliczenia* Kalkulator() const { return FKalkulator.get(); }
+    QString KonsolaFolder;
+    QString SyntaxManagerFileName;
+    int lastFontSize = 10;
+    bool genMax = true;
+
+    int ExitMode() const;
+    void SetExitMode(int Mode);
+
+    // The active document window; none until document windows join the program.
+    virtual QObject* ActiveOkno() const { return nullptr; }
+
+    // Loads the clipboard slots, the lexer library and the user styles.
+    void WczytajDaneDoProgramu();
+    // Hints and enabled states of the slot buttons.
+    void OdswiezSchowki();
+    // "Taldrix 2014 - v3.0 {64bit}", with " [S]" for a non-empty S.
+    void SetMCaption(const QString& S = {});
+
+    // "Koniec" of the File and tray menus: exit for real.
+    void mnKoniecTrayClick();
+    void acKoniecExecute();
+    void mnPrzywrocProgramClick();
+    // Side-panel items of the main menu: passed to the active document.
+    void mnPanelNarzedziowyClick(int Tag);
+    void ApplicationEventsDeactivate();
+    void ApplicationEventsActivate();
+
+    // The lists of this window's actions.
+    QList<TActionList*> ActionLists() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateComponents();
+    void CreateMenus();
+    void FormCreate();
+    void FormDestroy();
+    // Runs one step of creation or destruction; a failure is reported and the next step runs.
+    static bool Step(const std::function<void()>& Body);
+
+    std::unique_ptr<TLumConfig> FConfig;
+    std::unique_ptr<TXMLBuffers> FXMLBuffers;
+    std::unique_ptr<TObliczenia> FKalkulator;
+    TMenuItem* FLexersMenu = nullptr;
+    // Data.ecs could not be read: it is kept as the user has it.
+    bool FStylesUnread = false;
+    // Set when the window was first shown: from then on the tray restores the application.
+    bool FTrayTag = false;
+    QPointer<QWidget> fActControl;
+};

@@ -1,0 +1,100 @@
+#include "app/MainWindowServices.h"
+
+#include "app/Glowny.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStatusBar>
+
+namespace {
+
+QMessageBox::Icon iconOf(int flags)
+{
+    switch (flags & 0x70) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int showBox(const QString& text, const QString& title, int flags, bool html)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Uwaga!") : title);
+    box.setTextFormat(html ? Qt::RichText : Qt::PlainText);
+    box.setText(text);
+    box.setIcon(iconOf(flags));
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if ((flags & 0x0F) == MB_YESNOCANCEL)
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    else if ((flags & 0x0F) == MB_OKCANCEL)
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+    else if ((flags & 0x0F) == MB_YESNO)
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    box.setStandardButtons(buttons);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return mrYes;
+    case QMessageBox::No: return mrNo;
+    case QMessageBox::Cancel: return mrCancel;
+    default: return mrOk;
+    }
+}
+
+}  // namespace
+
+MainWindowServices::MainWindowServices() { FPrevious = RegisterAppServices(this); }
+
+MainWindowServices::~MainWindowServices() { RegisterAppServices(FPrevious); }
+
+void MainWindowServices::SetWindow(TfGlowny* Window) { FWindow = Window; }
+
+void MainWindowServices::MyShowMessage(const QString& body, const QString& title, int icon)
+{
+    showBox(body, title, icon & 0x70, false);
+}
+
+void MainWindowServices::ShowMessageError(const QString& body, const QString& title)
+{
+    showBox(body, title, MB_ICONERROR, false);
+}
+
+int MainWindowServices::MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool html,
+                                     bool)
+{
+    return showBox(text, title, flags, html);
+}
+
+void MainWindowServices::ShowStatusMessage(const QString& text)
+{
+    if (FWindow)
+        FWindow->statusBar()->showMessage(text);
+}
+
+QObject* MainWindowServices::OtworzPlik(const QString&, qint64, int) { return nullptr; }
+
+QObject* MainWindowServices::OtworzDokument(const QString&, bool, const QString&, bool, int) { return nullptr; }
+
+QObject* MainWindowServices::ActiveOkno() { return FWindow ? FWindow->ActiveOkno() : nullptr; }
+
+void MainWindowServices::RunCommand(const QString&) {}
+
+void MainWindowServices::RegisterCreateWindow(QWidget*) {}
+
+void MainWindowServices::DefaultFormKeyDown(QWidget* form, QKeyEvent* event)
+{
+    if (form && event && event->key() == Qt::Key_Escape)
+        form->close();
+}
+
+TLumConfig* MainWindowServices::Config() { return FWindow ? FWindow->Config() : nullptr; }
+
+QString MainWindowServices::SyntaxManagerFileName() { return FWindow ? FWindow->SyntaxManagerFileName : QString(); }
+
+void MainWindowServices::SetSyntaxManagerFileName(const QString& FileName)
+{
+    if (FWindow)
+        FWindow->SyntaxManagerFileName = FileName;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The services lower layers reach the main window through, registered for as long as this
+// object lives. Messages and questions are plain message boxes until the program's own
+// message windows take them over; documents wait for the document window.
+
+#include "platform/AppServices.h"
+
+#include <QPointer>
+
+class TfGlowny;
+
+class MainWindowServices final : public AppServices {
+public:
+    MainWindowServices();
+    ~MainWindowServices() override;
+    MainWindowServices(const MainWindowServices&) = delete;
+    MainWindowServices& operator=(const MainWindowServices&) = delete;
+
+    // The window whose settings store, lexer library name and document the services answer.
+    void SetWindow(TfGlowny* Window);
+
+    void MyShowMessage(const QString& body, const QString& title = {}, int icon = 0) override;
+    void ShowMessageError(const QString& body, const QString& title = {}) override;
+    int MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading = {},
+                     bool html = true, bool showDontAsk = false) override;
+    void ShowStatusMessage(const QString& text) override;
+    QObject* OtworzPlik(const QString& fileName, qint64 size = -1, int place = 0) override;
+    QObject* OtworzDokument(const QString& fileName, bool linkedTab = false, const QString& showName = {},
+                            bool isTemplate = false, int place = 0) override;
+    QObject* ActiveOkno() override;
+    void RunCommand(const QString& command) override;
+    void RegisterCreateWindow(QWidget* form) override;
+    void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override;
+    TLumConfig* Config() override;
+    QString SyntaxManagerFileName() override;
+    void SetSyntaxManagerFileName(const QString& FileName) override;
+
+private:
+    QPointer<TfGlowny> FWindow;
+    AppServices* FPrevious = nullptr;
+};
