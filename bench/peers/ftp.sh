@@ -4,7 +4,7 @@
 # same file: RETR and STOR of 200 MiB of random bytes on the loopback vsftpd test server
 # (scripts/servers/vsftpd.sh, as root), plain and passive. Both copies are compared byte for
 # byte first. Each run is a new process (start-up and login included). Prints hyperfine's
-# means and the ratio ours / curl (goal: at most 1.1).
+# means and the ratio ours / curl (goal: at most 1.1), and the same for processor time.
 #   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -43,11 +43,19 @@ done
 
 ratio() { "$python" -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 mean_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['mean']*1000))" "$1" "$2"; }
+# Processor time (user and system) of a command: on a busy machine a steadier figure than
+# the wall clock, which mostly waits for the network and the disk.
+cpu_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]; print('%.1f' % ((r['user']+r['system'])*1000))" "$1" "$2"; }
+row() {
+  local name="$1" json="$2" a b c d
+  a="$(mean_ms "$json" 0)"; b="$(mean_ms "$json" 1)"; c="$(cpu_ms "$json" 0)"; d="$(cpu_ms "$json" 1)"
+  echo "| $name | $a | $b | $(ratio "$a" "$b") | $c | $d | $(ratio "$c" "$d") |"
+}
 
 echo "Peer: $(curl --version | head -n 1)"
 echo
-echo "| transfer (200 MiB, vsftpd, passive) | taldrix-ftp ms | curl ms | ratio (ours/peer) |"
-echo "|---|---|---|---|"
+echo "| transfer (200 MiB, vsftpd, passive) | taldrix-ftp ms | curl ms | ratio (ours/peer) | taldrix-ftp CPU ms | curl CPU ms | CPU ratio |"
+echo "|---|---|---|---|---|---|---|"
 # Each download lands as a new file: replacing a file of 200 MiB costs the file system a
 # flush of the new one first, which the program's safe replace pays and curl's in-place
 # overwrite does not; that is a price of keeping the old file, not of the transfer.
@@ -55,8 +63,8 @@ hyperfine -N --warmup 1 --runs 10 --style none --export-json "$work/get.json" \
   --prepare "rm -f $work/ours.bin $work/curl.bin" \
   "$tool get $options big.bin $work/ours.bin" \
   "curl -sS -K $work/curlrc $url/big.bin -o $work/curl.bin" >/dev/null
-echo "| RETR | $(mean_ms "$work/get.json" 0) | $(mean_ms "$work/get.json" 1) | $(ratio "$(mean_ms "$work/get.json" 0)" "$(mean_ms "$work/get.json" 1)") |"
+row RETR "$work/get.json"
 hyperfine -N --warmup 1 --runs 10 --style none --export-json "$work/put.json" \
   "$tool put $options up-ours.bin $work/big.bin" \
   "curl -sS -K $work/curlrc -T $work/big.bin $url/up-curl.bin" >/dev/null
-echo "| STOR | $(mean_ms "$work/put.json" 0) | $(mean_ms "$work/put.json" 1) | $(ratio "$(mean_ms "$work/put.json" 0)" "$(mean_ms "$work/put.json" 1)") |"
+row STOR "$work/put.json"
