@@ -3,6 +3,7 @@
 #include "remote/ftp/FtpSessionShared.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <chrono>
 #include <curl/curl.h>
@@ -16,13 +17,39 @@ void FtpSession::Shared::WakeWorker()
         curl_multi_wakeup(static_cast<CURLM*>(multi));
 }
 
+namespace {
+
+// A call for the session's thread. As an event it belongs to the receiving thread alone once
+// posted, which deletes it; a session deleted first takes its pending events with it.
+class PostedCall : public QEvent {
+public:
+    explicit PostedCall(std::function<void(FtpSession*)> call) : QEvent(Kind()), FCall(std::move(call)) {}
+    static QEvent::Type Kind()
+    {
+        static const auto kind = QEvent::Type(QEvent::registerEventType());
+        return kind;
+    }
+    void Run(FtpSession* session) const { FCall(session); }
+
+private:
+    std::function<void(FtpSession*)> FCall;
+};
+
+}  // namespace
+
 void FtpSession::Shared::Post(std::function<void(FtpSession*)> call)
 {
     std::lock_guard lock(receiverMutex);
-    if (!receiver)
-        return;
-    FtpSession* session = receiver;
-    QMetaObject::invokeMethod(session, [session, call = std::move(call)] { call(session); }, Qt::QueuedConnection);
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new PostedCall(std::move(call)));
+}
+
+bool FtpSession::event(QEvent* event)
+{
+    if (event->type() != PostedCall::Kind())
+        return QObject::event(event);
+    static_cast<PostedCall*>(event)->Run(this);
+    return true;
 }
 
 FtpSession::FtpSession(FtpOptions options, QObject* parent, Clock clock)

@@ -49,6 +49,9 @@ Q_SIGNALS:
     void Progress(quint64 id, qint64 done, qint64 total);
     void StatusChanged(const QString& text);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     quint64 Enqueue(const FtpCommand& command, std::function<void(quint64, const FtpResult&)> deliver);
 
