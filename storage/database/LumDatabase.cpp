@@ -182,12 +182,25 @@ void TLumDatabase::openServer()
         if (fEngine == TEngine::MySQL) {
             QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
                                   .arg(timeout);
-            if (!p.SSLCaCert().isEmpty())
-                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert() + QStringLiteral(";SSL_CERT=") + p.SSLCert() +
-                           QStringLiteral(";SSL_KEY=") + p.SSLKey() + QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            if (!p.SSLCaCert().isEmpty()) {
+                // With a certificate authority the client checks the server's certificate
+                // against it. An empty setting is left out: given as an empty file name
+                // the client would try to read it and fail the connect.
+                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert();
+                if (!p.SSLCert().isEmpty())
+                    options += QStringLiteral(";SSL_CERT=") + p.SSLCert();
+                if (!p.SSLKey().isEmpty())
+                    options += QStringLiteral(";SSL_KEY=") + p.SSLKey();
+                if (!p.SSLChipherList().isEmpty())
+                    options += QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            }
             fConn.setConnectOptions(options);
         } else if (fEngine == TEngine::PostgreSQL) {
-            fConn.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
+            // The same bound as on the other engines for a statement, not only for the connect:
+            // a statement waiting on another session's lock would otherwise hang the caller.
+            fConn.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
+                                        .arg(timeout)
+                                        .arg(kCommandTimeoutSeconds * 1000));
         }
         break;
     }
@@ -197,13 +210,17 @@ void TLumDatabase::openServer()
         open = fConn.open();  // MySQL gets a second try, as a busy server may refuse once
     if (!open)
         throw EDatabaseError(openError(fConn));
+    sessionSettings();
+}
 
+void TLumDatabase::sessionSettings()
+{
     if (fEngine == TEngine::PostgreSQL) {
         ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
     } else if (fEngine == TEngine::MySQL) {
         // Settings for this session only; a server that refuses them still serves.
         try {
-            ExecSQLInline(QStringLiteral("SET NAMES ") + p.MySQLCodeChars());
+            ExecSQLInline(QStringLiteral("SET NAMES ") + fCDB->MySQLCodeChars());
         } catch (const EDatabaseError&) {
         }
         try {
@@ -218,7 +235,22 @@ void TLumDatabase::openServer()
     }
 }
 
-bool TLumDatabase::hasConnection() const { return !fConnectionName.isEmpty() && fConn.isValid() && fConn.isOpen(); }
+// A server connection lost and not yet opened again still counts: its next statement
+// opens it or raises, never answers as if the database were empty.
+bool TLumDatabase::hasConnection() const
+{
+    return !fConnectionName.isEmpty() && fConn.isValid() && (fConn.isOpen() || fEngine != TEngine::SQLite);
+}
+
+void TLumDatabase::ensureOpen()
+{
+    if (fConnectionName.isEmpty() || fConn.isOpen())
+        return;
+    if (!fConn.open())
+        throw EDatabaseError(openError(fConn));
+    fPlatformTransaction = false;
+    sessionSettings();
+}
 
 sqlite3* TLumDatabase::sqliteHandle() const
 {
@@ -236,8 +268,12 @@ void TLumDatabase::reconnectServer()
     if (fEngine == TEngine::SQLite || fConnectionName.isEmpty())
         return;
     fConn.close();
-    fConn.open();
     fPlatformTransaction = false;
+    // A server that is not back yet is tried again by the next statement.
+    try {
+        ensureOpen();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
@@ -253,7 +289,7 @@ std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
 
 bool TLumDatabase::Check(const TLumDatabasesConnection& uCDB) const { return fCDB->SameDatabase(uCDB); }
 
-bool TLumDatabase::ConnectionActive(bool) const { return hasConnection(); }
+bool TLumDatabase::ConnectionActive(bool) const { return hasConnection() && fConn.isOpen(); }
 
 void TLumDatabase::Ping(bool resumeConnection)
 {

@@ -176,8 +176,9 @@ public:
     TLumTablesInfoCache& TablesCache() { return *fTablesCache; }
     // Writes the file FileName (read whole first: a file that cannot be read changes
     // nothing) or else the bytes Bufor into column Pole of the rows Where selects (its
-    // values bound from WhereParams), all in one transaction. fType, fmType and
-    // fUproszczone are not used.
+    // values bound from WhereParams), all in one transaction, as one bound value: on MySQL
+    // a blob larger than the server's packet limit raises and nothing is written. fType,
+    // fmType and fUproszczone are not used.
     void UpdateBlobSQL(const QString& Tabela, const QString& Pole, const QString& Where, const QString& FileName,
                        const QByteArray& Bufor, const QString& fType = {}, const QString& fmType = {},
                        bool fUproszczone = false, const QVariantList& WhereParams = {});
@@ -242,9 +243,15 @@ private:
     bool hasConnection() const;
     sqlite3* sqliteHandle() const;
     void reconnectServer();
+    // Opens a server connection that was lost, with its session settings; raises the
+    // reason when the server cannot be reached.
+    void ensureOpen();
+    void sessionSettings();
 
     // Runs one statement on the connection; the caller holds the lock. Raises EDatabaseError.
     qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn);
+    // MySQL: raises when the bound values do not fit in one packet of the server.
+    void checkPacketLimit(const LumSql::TSqlText& stmt) const;
     // The rows of a query, under the lock. Raises EDatabaseError.
     std::shared_ptr<TLumResultSet> RunQueryRows(const QString& SQL, const QVariantList& Params);
     // Logs the two error lines; whether the message means a lost connection.

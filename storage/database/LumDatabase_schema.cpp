@@ -227,13 +227,11 @@ void TLumDatabase::UpdateBlobSQL(const QString& Tabela, const QString& Pole, con
         if (f.error() != QFileDevice::NoError)
             throw EReadError(QStringLiteral("Cannot read file \"%1\": %2").arg(FileName, f.errorString()));
     }
-    const QList<TSqlText> statements =
-        LumSchema::BlobWriteStatements(fEngine, Tabela, Pole, Where, WhereParams, bytes, fromFile);
+    const TSqlText statement = LumSchema::BlobWriteStatement(fEngine, Tabela, Pole, Where, WhereParams, bytes);
     TLumBusyHold<TLumDatabase> hold(*this, QStringLiteral("UPDATE BLOB"));
     BeginTransaction();
     try {
-        for (const TSqlText& s : statements)
-            ExecSQL(s.text, s.params);
+        ExecSQL(statement.text, statement.params);
         Commit();
     } catch (...) {
         try {

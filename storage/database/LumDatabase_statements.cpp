@@ -70,17 +70,54 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
+// Bytes a statement's bound values take on the wire, with room for the packet's own
+// header and the values' length prefixes.
+qint64 boundSize(const QVariantList& params)
+{
+    qint64 size = 1024;
+    for (const QVariant& p : params) {
+        switch (p.metaType().id()) {
+        case QMetaType::QByteArray:
+            size += p.toByteArray().size() + 9;
+            break;
+        case QMetaType::QString:
+            size += p.toString().toUtf8().size() + 9;
+            break;
+        default:
+            size += 9;
+            break;
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 // ---- running ----
 
+void TLumDatabase::checkPacketLimit(const TSqlText& stmt) const
+{
+    // The server cuts the connection on a larger packet and the value would be lost with
+    // an unclear message; refused here it leaves the connection and the data as they are.
+    if (fEngine != TEngine::MySQL || fMySQL_MAX_ALLOWED_PACKET <= 0 || stmt.params.isEmpty())
+        return;
+    const qint64 size = boundSize(stmt.params);
+    if (size > fMySQL_MAX_ALLOWED_PACKET)
+        throw EDatabaseError(QStringLiteral("The values of the statement take %1 bytes, more than the server accepts in "
+                                            "one statement (max_allowed_packet = %2 bytes): nothing was written")
+                                 .arg(size)
+                                 .arg(fMySQL_MAX_ALLOWED_PACKET));
+}
+
 qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn)
 {
+    ensureOpen();
     QSqlQuery q(fConn);
     TInsertKeyForm form;
     form.text = stmt.text;
     if (wantKey)
         form = InsertKeyForm(fEngine, stmt.text, keyColumn);
+    checkPacketLimit(stmt);
     execQuery(q, form.text, stmt.params);
     if (!wantKey)
         return 0;
@@ -125,6 +162,7 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
 std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, const QVariantList& Params)
 {
     TLumBusyHold<TLumDatabase> hold(*this, SQL);
+    ensureOpen();
     auto rows = std::make_shared<TLumResultSet>();
     rows->ansiBlobs = fEngine == TEngine::MSSQL;
     QSqlQuery q(fConn);
@@ -274,6 +312,7 @@ qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Param
     const qint64 start = TLumFMUtils::GetTickCount();
     {
         TLumBusyHold<TLumDatabase> hold(*this, text);
+        ensureOpen();
         QSqlQuery q(fConn);
         execQuery(q, text, Params);
         noteStatement(text);
@@ -440,6 +479,7 @@ void TLumDatabase::platformBegin()
         execQuery(q, QStringLiteral("BEGIN IMMEDIATE"), {});
         return;
     }
+    ensureOpen();
     if (!fConn.transaction())
         throw EDatabaseError(errorText(fConn.lastError()));
     fPlatformTransaction = true;

@@ -307,9 +307,11 @@ TLumRowStatement TLumInsertUpdateRow::Statement(const QString& ID, const QString
             else if (is(protocol, "oracle"))
                 values += u'(' + fTableName + QStringLiteral("_id_seq.nextval),");
             else if (is(protocol, "postgresql"))
-                // The sequence a SERIAL key column makes for itself.
+                // The sequence a SERIAL key column makes for itself. nextval reads its text as
+                // a name, so a table name that needs quotes needs them there as well.
                 values += QStringLiteral("(select nextval('") +
-                          LumSql::AddSlashes(engine, fTableName + u'_' + fTablePrimaryKey + QStringLiteral("_seq")) +
+                          LumSql::AddSlashes(engine, LumSchema::Name(engine, fTableName + u'_' + fTablePrimaryKey +
+                                                                                 QStringLiteral("_seq"))) +
                           QStringLiteral("')),");
             else if (!mssql)
                 values += QStringLiteral("null,");

@@ -10,13 +10,31 @@ TLumQueryCache::TLumQueryCache(const TLumResultSet& rows, qsizetype fromRow) : f
 {
     for (const QString& name : rows.names)
         fColumns.append(name.toLower());
+    fKinds = rows.kinds;
+    bool anyBlob = false;
+    for (const TLumFieldKind k : fKinds)
+        anyBlob |= LumFields::IsBlobFamily(k);
     for (size_t r = static_cast<size_t>(qMax<qsizetype>(0, fromRow)); r < rows.rows.size(); ++r) {
         QStringList row;
         row.reserve(fColumns.size());
-        for (qsizetype c = 0; c < fColumns.size(); ++c)
-            row.append(LumFields::ValueText(rows.rows[r][c], rows.kinds[c], rows.ansiBlobs));
+        std::vector<QByteArray> bytes(anyBlob ? static_cast<size_t>(fColumns.size()) : 0);
+        for (qsizetype c = 0; c < fColumns.size(); ++c) {
+            const QVariant& v = rows.rows[r][static_cast<size_t>(c)];
+            row.append(LumFields::ValueText(v, rows.kinds[static_cast<size_t>(c)], rows.ansiBlobs));
+            if (anyBlob && LumFields::IsBlobFamily(rows.kinds[static_cast<size_t>(c)]))
+                bytes[static_cast<size_t>(c)] = LumFields::ValueBytes(v);
+        }
         fRows.push_back(std::move(row));
+        fBytes.push_back(std::move(bytes));
     }
+}
+
+const QByteArray* TLumQueryCache::Bytes(int column) const
+{
+    if (fCursor < 0 || fCursor >= RecordCount() || column < 0 || column >= FieldCount() ||
+        !LumFields::IsBlobFamily(Kind(column)))
+        return nullptr;
+    return &fBytes[static_cast<size_t>(fCursor)][static_cast<size_t>(column)];
 }
 
 const QStringList* TLumQueryCache::Row() const

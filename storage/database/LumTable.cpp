@@ -225,6 +225,12 @@ QByteArray TLumTable::GetAnsiFields(quint32 I) const
         const QVariant* v = liveValue(I);
         if (v && IsBinaryOrMemo(fLive->kinds[I]))
             return ValueBytes(*v);
+    } else if (mode() == Mode::Cached) {
+        checkIndex(I);
+        if (IsBinaryOrMemo(fQueryCache->Kind(static_cast<int>(I)))) {
+            const QByteArray* b = fQueryCache->Bytes(static_cast<int>(I));
+            return b ? *b : QByteArray();
+        }
     }
     return ToAnsi(GetFields(I));
 }
@@ -260,6 +266,10 @@ QByteArray TLumTable::FieldAsBlob(quint32 I) const
         const QVariant* v = liveValue(I);
         if (v && IsBlobFamily(fLive->kinds[I]))
             return ValueBytes(*v);
+    } else if (mode() == Mode::Cached) {
+        checkIndex(I);
+        if (const QByteArray* b = fQueryCache->Bytes(static_cast<int>(I)))
+            return *b;
     }
     return ToAnsi(FieldAsString(I));
 }
