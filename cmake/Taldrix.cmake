@@ -99,3 +99,31 @@ function(taldrix_fuzzer name)
     ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8")
   taldrix_label_targets(${replay} "${subsystem};fuzz")
 endfunction()
+
+# taldrix_test_server(<name>)
+# The loopback test server scripts/servers/<name>.sh as the CTest fixture <name>: started
+# once before the first test that needs it and stopped after the last, with its state
+# (endpoint file, logs, served folders) in <build>/servers/<name>. Label "server".
+function(taldrix_test_server name)
+  if(NOT TALDRIX_TESTS OR TEST server.${name}.start)
+    return()
+  endif()
+  set(script ${PROJECT_SOURCE_DIR}/scripts/servers/${name}.sh)
+  set(state ${PROJECT_BINARY_DIR}/servers/${name})
+  add_test(NAME server.${name}.start COMMAND bash ${script} start ${state})
+  add_test(NAME server.${name}.stop COMMAND bash ${script} stop ${state})
+  set_tests_properties(server.${name}.start PROPERTIES FIXTURES_SETUP ${name} LABELS server TIMEOUT 120)
+  set_tests_properties(server.${name}.stop PROPERTIES FIXTURES_CLEANUP ${name} LABELS server TIMEOUT 60)
+endfunction()
+
+# taldrix_tests_require(<test target> <fixtures>...)
+# Every test of a taldrix_test executable needs these fixtures (set by a script CTest runs
+# after discovery, like the labels).
+function(taldrix_tests_require name)
+  set(_fixtures "${CMAKE_CURRENT_BINARY_DIR}/${name}_fixtures.cmake")
+  file(WRITE "${_fixtures}"
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED \"${ARGN}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_fixtures}")
+endfunction()

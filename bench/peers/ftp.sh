@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# FTP transfers: tools/taldrix-ftp (the program's FTP session over libcurl: log in, change
+# folder, one binary transfer, QUIT) beside the curl command line on the same server and the
+# same file: RETR and STOR of 200 MiB of random bytes on the loopback vsftpd test server
+# (scripts/servers/vsftpd.sh, as root), plain and passive. Both copies are compared byte for
+# byte first. Each run is a new process (start-up and login included). Prints hyperfine's
+# means and the ratio ours / curl (goal: at most 1.1), and the same for processor time.
+#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
+tool="$build/tools/ftp/taldrix-ftp"
+python=/usr/bin/python3
+[ -x "$tool" ] || { echo "missing $tool (build with scripts/bench.sh)" >&2; exit 1; }
+for cmd in hyperfine curl; do
+  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+state="$work/vsftpd"
+trap 'bash "$root/scripts/servers/vsftpd.sh" stop "$state" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+CI=true bash "$root/scripts/servers/vsftpd.sh" start "$state" >/dev/null
+port="$(sed -n 's/^port=//p' "$state/endpoint")"
+user="$(sed -n 's/^user=//p' "$state/endpoint")"
+remote="$(sed -n 's/^root=//p' "$state/endpoint")/pub"
+# The password stays in files: neither command line shows it.
+sed -n 's/^password=//p' "$state/endpoint" >"$work/password"
+printf 'user = "%s:%s"\n' "$user" "$(cat "$work/password")" >"$work/curlrc"
+chmod 0600 "$work/password" "$work/curlrc"
+
+head -c $((200 * 1024 * 1024)) /dev/urandom >"$remote/big.bin"
+cp "$remote/big.bin" "$work/big.bin"
+url="ftp://127.0.0.1:$port/pub"
+options="--host 127.0.0.1 --port $port --user $user --password-file $work/password --folder /pub"
+
+"$tool" get $options big.bin "$work/ours.bin"
+curl -sS -K "$work/curlrc" "$url/big.bin" -o "$work/curl.bin"
+"$tool" put $options up-ours.bin "$work/big.bin"
+curl -sS -K "$work/curlrc" -T "$work/big.bin" "$url/up-curl.bin"
+for f in "$work/ours.bin" "$work/curl.bin" "$remote/up-ours.bin" "$remote/up-curl.bin"; do
+  cmp -s "$work/big.bin" "$f" || { echo "$f differs from the file sent" >&2; exit 1; }
+done
+
+ratio() { "$python" -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
+mean_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['mean']*1000))" "$1" "$2"; }
+# Processor time (user and system) of a command: on a busy machine a steadier figure than
+# the wall clock, which mostly waits for the network and the disk.
+cpu_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]; print('%.1f' % ((r['user']+r['system'])*1000))" "$1" "$2"; }
+row() {
+  local name="$1" json="$2" a b c d
+  a="$(mean_ms "$json" 0)"; b="$(mean_ms "$json" 1)"; c="$(cpu_ms "$json" 0)"; d="$(cpu_ms "$json" 1)"
+  echo "| $name | $a | $b | $(ratio "$a" "$b") | $c | $d | $(ratio "$c" "$d") |"
+}
+
+echo "Peer: $(curl --version | head -n 1)"
+echo
+echo "| transfer (200 MiB, vsftpd, passive) | taldrix-ftp ms | curl ms | ratio (ours/peer) | taldrix-ftp CPU ms | curl CPU ms | CPU ratio |"
+echo "|---|---|---|---|---|---|---|"
+# Each download lands as a new file: replacing a file of 200 MiB costs the file system a
+# flush of the new one first, which the program's safe replace pays and curl's in-place
+# overwrite does not; that is a price of keeping the old file, not of the transfer.
+hyperfine -N --warmup 1 --runs 10 --style none --export-json "$work/get.json" \
+  --prepare "rm -f $work/ours.bin $work/curl.bin" \
+  "$tool get $options big.bin $work/ours.bin" \
+  "curl -sS -K $work/curlrc $url/big.bin -o $work/curl.bin" >/dev/null
+row RETR "$work/get.json"
+hyperfine -N --warmup 1 --runs 10 --style none --export-json "$work/put.json" \
+  "$tool put $options up-ours.bin $work/big.bin" \
+  "curl -sS -K $work/curlrc -T $work/big.bin $url/up-curl.bin" >/dev/null
+row STOR "$work/put.json"

@@ -1,0 +1,19 @@
+#pragma once
+// How one FTP session connects.
+
+#include <QString>
+
+struct FtpOptions {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;  // handed to the transfer library as a credential, never put in a URL
+    bool passive = true;
+    // Explicit TLS: AUTH TLS before USER, then every data connection protected as well.
+    // The server must present a certificate valid for the host, from a trusted CA.
+    bool tls = false;
+    QString caFile;  // PEM file of the CAs to trust; empty: the system's
+    int connectTimeoutMs = 30000;
+    // A command, reply or transfer that moves nothing for this long is given up.
+    int stallTimeoutMs = 60000;
+};

@@ -1,0 +1,46 @@
+// Arbitrary bytes as one listing line and as a document URL. A line that parses must give a
+// name fit to use; a URL that decodes must write back, when the writer takes it, to a URL
+// that decodes to the same parts (the password aside, which is never written).
+
+#include "remote/ftp/FtpListing.h"
+#include "remote/ftp/FtpNames.h"
+#include "remote/ftp/FtpUrl.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size > 4096)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    TftpInfo entry;
+    if (ParseListLine(text, entry, QDate(2024, 6, 15))) {
+        Check(IsSafeRemoteName(entry.name));
+        Check(!entry.size || *entry.size >= 0);
+        TftpInfo again;
+        Check(ParseListLine(text, again, QDate(2024, 6, 15)) && again.name == entry.name);
+    }
+
+    if (const std::optional<FtpUrl> url = URLDecode(text)) {
+        Check(url->port >= 1 && url->port <= 65535);
+        if (const std::optional<QString> written = WriteFtpUrl(*url)) {
+            FtpUrl expected = *url;
+            expected.password.clear();
+            const std::optional<FtpUrl> back = URLDecode(*written);
+            Check(back && *back == expected);
+        }
+    }
+    return 0;
+}
