@@ -6,6 +6,7 @@
 #include "platform/InstallationId.h"
 #include "platform/Registry.h"
 #include "platform/WidgetPrompt.h"
+#include "scripting/ScriptUnits.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,6 +53,9 @@ int RunProgram(int argc, char** argv)
     RegisterUserPrompt(&prompt);
     WidgetFolderPrompt folderPrompt;
     RegisterFolderPrompt(&folderPrompt);
+
+    // Every interpreter shares these units; they are complete before any script can run.
+    InitScriptAdapter({});
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),

@@ -7,27 +7,27 @@
 // nest (the Modified writer calls ClearUndo, AddUndo calls ClearRedo, ...).
 class TSyntMemoStrings::ModifiedWatch {
 public:
-    explicit ModifiedWatch(TSyntMemoStrings& store) : m_store(store), m_before(store.Modified())
+    explicit ModifiedWatch(TSyntMemoStrings& store) : FStore(store), FBefore(store.Modified())
     {
-        ++m_store.FModifiedWatchDepth;
+        ++FStore.FModifiedWatchDepth;
     }
     ~ModifiedWatch()
     {
-        if (!m_done)
-            --m_store.FModifiedWatchDepth;
+        if (!FDone)
+            --FStore.FModifiedWatchDepth;
     }
     // Called on the normal way out; an exception leaves without notifying.
     void Finish()
     {
-        m_done = true;
-        if (--m_store.FModifiedWatchDepth == 0 && m_store.Modified() != m_before)
-            m_store.DoModifiedChanged();
+        FDone = true;
+        if (--FStore.FModifiedWatchDepth == 0 && FStore.Modified() != FBefore)
+            FStore.DoModifiedChanged();
     }
 
 private:
-    TSyntMemoStrings& m_store;
-    bool m_before;
-    bool m_done = false;
+    TSyntMemoStrings& FStore;
+    bool FBefore;
+    bool FDone = false;
 };
 
 bool TSyntMemoStrings::Modified() const

@@ -196,51 +196,35 @@ QString TSyntAnalyzer::StyleNameOf(const QPointer<TSyntaxFormat>& Style, const Q
     return Style ? Style->DisplayName() : QString();
 }
 
-void TSyntAnalyzer::SetMarkedBlock(TSyntaxFormat* Value)
+// The five special styles share one rule: a new style redraws every document.
+void TSyntAnalyzer::SetSpecialStyle(QPointer<TSyntaxFormat>& field, TSyntaxFormat* value)
 {
-    if (FMarkedBlock == Value)
+    if (field == value)
         return;
-    FMarkedBlock = Value;
+    field = value;
     UpdateClients();
     Change();
 }
 
-void TSyntAnalyzer::SetSearchMatch(TSyntaxFormat* Value)
+// While loading the styles may not exist yet: the name waits for Loaded. Otherwise the style
+// is looked up (none when the name is unknown) and kept without redrawing the documents.
+void TSyntAnalyzer::SetSpecialStyleName(QPointer<TSyntaxFormat>& field, QString& loadingName, const QString& value)
 {
-    if (FSearchMatch == Value)
+    if (IsLoading()) {
+        loadingName = value;
         return;
-    FSearchMatch = Value;
-    UpdateClients();
-    Change();
+    }
+    field = FFormats->ItemByName(value);
+    Modified();
 }
 
-void TSyntAnalyzer::SetCurrentLine(TSyntaxFormat* Value)
-{
-    if (FCurrentLine == Value)
-        return;
-    FCurrentLine = Value;
-    UpdateClients();
-    Change();
-}
+void TSyntAnalyzer::SetMarkedBlock(TSyntaxFormat* Value) { SetSpecialStyle(FMarkedBlock, Value); }
+void TSyntAnalyzer::SetSearchMatch(TSyntaxFormat* Value) { SetSpecialStyle(FSearchMatch, Value); }
+void TSyntAnalyzer::SetCurrentLine(TSyntaxFormat* Value) { SetSpecialStyle(FCurrentLine, Value); }
+void TSyntAnalyzer::SetDefStyle(TSyntaxFormat* Value) { SetSpecialStyle(FDefStyle, Value); }
+void TSyntAnalyzer::SetCollapseStyle(TSyntaxFormat* Value) { SetSpecialStyle(FCollapseStyle, Value); }
 
-void TSyntAnalyzer::SetDefStyle(TSyntaxFormat* Value)
-{
-    if (FDefStyle == Value)
-        return;
-    FDefStyle = Value;
-    UpdateClients();
-    Change();
-}
-
-void TSyntAnalyzer::SetCollapseStyle(TSyntaxFormat* Value)
-{
-    if (FCollapseStyle == Value)
-        return;
-    FCollapseStyle = Value;
-    UpdateClients();
-    Change();
-}
-
+// The selection style alone goes through its writer: its notices redraw the documents.
 void TSyntAnalyzer::SetMarkedBlockStyle(const QString& Value)
 {
     if (IsLoading())
@@ -251,42 +235,19 @@ void TSyntAnalyzer::SetMarkedBlockStyle(const QString& Value)
 
 void TSyntAnalyzer::SetSearchMatchStyle(const QString& Value)
 {
-    if (IsLoading()) {
-        FSearchMatchName = Value;
-        return;
-    }
-    FSearchMatch = FFormats->ItemByName(Value);
-    Modified();
+    SetSpecialStyleName(FSearchMatch, FSearchMatchName, Value);
 }
 
 void TSyntAnalyzer::SetCurrentLineStyle(const QString& Value)
 {
-    if (IsLoading()) {
-        FCurrentLineName = Value;
-        return;
-    }
-    FCurrentLine = FFormats->ItemByName(Value);
-    Modified();
+    SetSpecialStyleName(FCurrentLine, FCurrentLineName, Value);
 }
 
-void TSyntAnalyzer::SetDefaultStyleName(const QString& Value)
-{
-    if (IsLoading()) {
-        FDefStyleName = Value;
-        return;
-    }
-    FDefStyle = FFormats->ItemByName(Value);
-    Modified();
-}
+void TSyntAnalyzer::SetDefaultStyleName(const QString& Value) { SetSpecialStyleName(FDefStyle, FDefStyleName, Value); }
 
 void TSyntAnalyzer::SetCollapseStyleName(const QString& Value)
 {
-    if (IsLoading()) {
-        FCollapseStyleName = Value;
-        return;
-    }
-    FCollapseStyle = FFormats->ItemByName(Value);
-    Modified();
+    SetSpecialStyleName(FCollapseStyle, FCollapseStyleName, Value);
 }
 
 // ---- properties with side effects ----

@@ -336,6 +336,8 @@ private:
     friend class TSingleTagCondition;
 
     QString StyleNameOf(const QPointer<TSyntaxFormat>& Style, const QString& LoadingName) const;
+    void SetSpecialStyle(QPointer<TSyntaxFormat>& field, TSyntaxFormat* value);
+    void SetSpecialStyleName(QPointer<TSyntaxFormat>& field, QString& loadingName, const QString& value);
     template <typename T>
     void SetPlain(T& Field, const T& Value)
     {

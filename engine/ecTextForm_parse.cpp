@@ -28,20 +28,20 @@ bool FormHexDigit(QChar c)
 
 class Parser {
 public:
-    explicit Parser(QString text) : m_text(std::move(text)) { Next(); }
+    explicit Parser(QString text) : FText(std::move(text)) { Next(); }
 
     TFormObject ParseFile()
     {
         if (!IsKeyword(u"object"))
             Error(QStringLiteral("'object' expected"));
         TFormObject root = ParseObject(0);
-        if (m_tok.kind != Tok::End)
+        if (FTok.kind != Tok::End)
             Error(QStringLiteral("End of file expected"));
         return root;
     }
 
 private:
-    [[noreturn]] void Error(const QString& message) const { ErrorAt(m_tok.line, message); }
+    [[noreturn]] void Error(const QString& message) const { ErrorAt(FTok.line, message); }
     [[noreturn]] void ErrorAt(int line, const QString& message) const
     {
         throw EParserError(QStringLiteral("Line %1: %2").arg(line).arg(message));
@@ -49,9 +49,9 @@ private:
 
     bool IsKeyword(QStringView word) const
     {
-        return m_tok.kind == Tok::Ident && QStringView(m_tok.text).compare(word, Qt::CaseInsensitive) == 0;
+        return FTok.kind == Tok::Ident && QStringView(FTok.text).compare(word, Qt::CaseInsensitive) == 0;
     }
-    bool IsSymbol(char16_t c) const { return m_tok.kind == Tok::Symbol && m_tok.text.front() == c; }
+    bool IsSymbol(char16_t c) const { return FTok.kind == Tok::Symbol && FTok.text.front() == c; }
     void Expect(char16_t c)
     {
         if (!IsSymbol(c))
@@ -70,24 +70,24 @@ private:
     {
         CheckDepth(depth);
         TFormObject obj;
-        obj.Line = m_tok.line;
+        obj.Line = FTok.line;
         Next();  // "object"
-        if (m_tok.kind != Tok::Ident || m_tok.text.contains(u'.'))
+        if (FTok.kind != Tok::Ident || FTok.text.contains(u'.'))
             Error(QStringLiteral("Identifier expected"));
-        QString first = m_tok.text;
+        QString first = FTok.text;
         Next();
         if (IsSymbol(u':')) {
             Next();
-            if (m_tok.kind != Tok::Ident || m_tok.text.contains(u'.'))
+            if (FTok.kind != Tok::Ident || FTok.text.contains(u'.'))
                 Error(QStringLiteral("Class name expected"));
             obj.Name = first;
-            obj.ClassName = m_tok.text;
+            obj.ClassName = FTok.text;
             Next();
         } else {
             obj.ClassName = first;
         }
         while (!IsKeyword(u"end") && !IsKeyword(u"object")) {
-            if (m_tok.kind != Tok::Ident)
+            if (FTok.kind != Tok::Ident)
                 Error(QStringLiteral("Property name expected"));
             obj.Props.push_back(ParseProperty(depth + 1));
         }
@@ -103,8 +103,8 @@ private:
     TFormProperty ParseProperty(int depth)
     {
         TFormProperty prop;
-        prop.Name = m_tok.text;
-        prop.Line = m_tok.line;
+        prop.Name = FTok.text;
+        prop.Line = FTok.line;
         Next();
         Expect(u'=');
         prop.Value = ParseValue(depth);
@@ -114,47 +114,47 @@ private:
     TFormValue ParseValue(int depth)
     {
         TFormValue v;
-        v.Line = m_tok.line;
-        switch (m_tok.kind) {
+        v.Line = FTok.line;
+        switch (FTok.kind) {
         case Tok::Integer:
             v.Type = TFormValueType::Integer;
-            v.Int = m_tok.integer;
+            v.Int = FTok.integer;
             Next();
             return v;
         case Tok::Float:
             v.Type = TFormValueType::Float;
-            v.Float = m_tok.real;
+            v.Float = FTok.real;
             Next();
             return v;
         case Tok::String:
             v.Type = TFormValueType::String;
-            v.Text = m_tok.text;
+            v.Text = FTok.text;
             Next();
             // A long string continues on the next line after " +".
             while (IsSymbol(u'+')) {
                 Next();
-                if (m_tok.kind != Tok::String)
+                if (FTok.kind != Tok::String)
                     Error(QStringLiteral("String expected"));
-                v.Text += m_tok.text;
+                v.Text += FTok.text;
                 Next();
             }
             return v;
         case Tok::Ident:
-            if (m_tok.text.contains(u'.'))
+            if (FTok.text.contains(u'.'))
                 Error(QStringLiteral("Invalid value"));
-            v.Type = m_tok.text.compare(u"nil", Qt::CaseInsensitive) == 0 ? TFormValueType::Nil : TFormValueType::Ident;
-            v.Text = m_tok.text;
+            v.Type = FTok.text.compare(u"nil", Qt::CaseInsensitive) == 0 ? TFormValueType::Nil : TFormValueType::Ident;
+            v.Text = FTok.text;
             Next();
             return v;
         case Tok::Symbol: break;
         case Tok::End: Error(QStringLiteral("Unexpected end of file"));
         }
-        switch (m_tok.text.front().unicode()) {
+        switch (FTok.text.front().unicode()) {
         case u'[': return ParseSet(v);
         case u'(': return ParseList(v, depth);
         case u'<': return ParseCollection(v, depth);
         case u'{': return ParseBinary(v);
-        default: Error(QStringLiteral("Invalid value '%1'").arg(m_tok.text));
+        default: Error(QStringLiteral("Invalid value '%1'").arg(FTok.text));
         }
     }
 
@@ -167,9 +167,9 @@ private:
             return v;
         }
         for (;;) {
-            if (m_tok.kind != Tok::Ident || m_tok.text.contains(u'.'))
+            if (FTok.kind != Tok::Ident || FTok.text.contains(u'.'))
                 Error(QStringLiteral("Identifier expected"));
-            v.Names << m_tok.text;
+            v.Names << FTok.text;
             Next();
             if (IsSymbol(u']')) {
                 Next();
@@ -199,10 +199,10 @@ private:
             if (!IsKeyword(u"item"))
                 Error(QStringLiteral("'item' expected"));
             TFormItem item;
-            item.Line = m_tok.line;
+            item.Line = FTok.line;
             Next();
             while (!IsKeyword(u"end")) {
-                if (m_tok.kind != Tok::Ident)
+                if (FTok.kind != Tok::Ident)
                     Error(QStringLiteral("Property name expected"));
                 item.Props.push_back(ParseProperty(depth + 1));
             }
@@ -219,17 +219,17 @@ private:
         // The tokenizer stands right after "{": hexadecimal digits and blanks up to "}".
         int high = -1;
         for (;;) {
-            if (m_pos >= m_text.size())
-                ErrorAt(m_line, QStringLiteral("'}' expected"));
-            const QChar c = m_text[m_pos++];
+            if (FPos >= FText.size())
+                ErrorAt(FLine, QStringLiteral("'}' expected"));
+            const QChar c = FText[FPos++];
             if (c == u'}')
                 break;
             if (c == u'\n')
-                ++m_line;
+                ++FLine;
             if (c.isSpace())
                 continue;
             if (!FormHexDigit(c))
-                ErrorAt(m_line, QStringLiteral("Invalid binary value"));
+                ErrorAt(FLine, QStringLiteral("Invalid binary value"));
             const int d = c.digitValue() >= 0 ? c.digitValue() : (c.toLower().unicode() - u'a' + 10);
             if (high < 0) {
                 high = d;
@@ -239,7 +239,7 @@ private:
             }
         }
         if (high >= 0)
-            ErrorAt(m_line, QStringLiteral("Invalid binary value"));
+            ErrorAt(FLine, QStringLiteral("Invalid binary value"));
         Next();
         return v;
     }
@@ -249,23 +249,23 @@ private:
     void Next()
     {
         SkipBlanks();
-        m_tok = Token();
-        m_tok.line = m_line;
-        if (m_pos >= m_text.size())
+        FTok = Token();
+        FTok.line = FLine;
+        if (FPos >= FText.size())
             return;
-        const QChar c = m_text[m_pos];
+        const QChar c = FText[FPos];
         if (FormIdentStart(c)) {
-            const qsizetype start = m_pos;
-            while (m_pos < m_text.size() &&
-                   (FormIdentChar(m_text[m_pos]) ||
-                    (m_text[m_pos] == u'.' && m_pos + 1 < m_text.size() && FormIdentStart(m_text[m_pos + 1]))))
-                ++m_pos;
-            m_tok.kind = Tok::Ident;
-            m_tok.text = m_text.mid(start, m_pos - start);
+            const qsizetype start = FPos;
+            while (FPos < FText.size() &&
+                   (FormIdentChar(FText[FPos]) ||
+                    (FText[FPos] == u'.' && FPos + 1 < FText.size() && FormIdentStart(FText[FPos + 1]))))
+                ++FPos;
+            FTok.kind = Tok::Ident;
+            FTok.text = FText.mid(start, FPos - start);
             return;
         }
         if (FormDigit(c) || c == u'$' ||
-            (c == u'-' && m_pos + 1 < m_text.size() && (FormDigit(m_text[m_pos + 1]) || m_text[m_pos + 1] == u'$'))) {
+            (c == u'-' && FPos + 1 < FText.size() && (FormDigit(FText[FPos + 1]) || FText[FPos + 1] == u'$'))) {
             ReadNumber();
             return;
         }
@@ -274,9 +274,9 @@ private:
             return;
         }
         if (QStringView(u"=:<>()[]{},+").contains(c)) {
-            ++m_pos;
-            m_tok.kind = Tok::Symbol;
-            m_tok.text = c;
+            ++FPos;
+            FTok.kind = Tok::Symbol;
+            FTok.text = c;
             return;
         }
         Error(QStringLiteral("Invalid character %1").arg(c.unicode()));
@@ -284,30 +284,30 @@ private:
 
     void SkipBlanks()
     {
-        while (m_pos < m_text.size()) {
-            const QChar c = m_text[m_pos];
+        while (FPos < FText.size()) {
+            const QChar c = FText[FPos];
             if (c == u'\n')
-                ++m_line;
+                ++FLine;
             else if (c != u' ' && c != u'\t' && c != u'\r')
                 return;
-            ++m_pos;
+            ++FPos;
         }
     }
 
     void ReadNumber()
     {
-        const bool negative = m_text[m_pos] == u'-';
+        const bool negative = FText[FPos] == u'-';
         if (negative)
-            ++m_pos;
-        const qsizetype start = m_pos;
+            ++FPos;
+        const qsizetype start = FPos;
         bool ok = false;
-        if (m_text[m_pos] == u'$') {
-            ++m_pos;
-            const qsizetype digits = m_pos;
-            while (m_pos < m_text.size() && FormHexDigit(m_text[m_pos]))
-                ++m_pos;
-            const quint64 u = QStringView(m_text).mid(digits, m_pos - digits).toULongLong(&ok, 16);
-            if (!ok && m_pos > digits)
+        if (FText[FPos] == u'$') {
+            ++FPos;
+            const qsizetype digits = FPos;
+            while (FPos < FText.size() && FormHexDigit(FText[FPos]))
+                ++FPos;
+            const quint64 u = QStringView(FText).mid(digits, FPos - digits).toULongLong(&ok, 16);
+            if (!ok && FPos > digits)
                 Error(QStringLiteral("Number out of range"));
             if (!ok)
                 Error(QStringLiteral("Invalid number"));
@@ -316,36 +316,36 @@ private:
             constexpr quint64 maxMagnitude = quint64(std::numeric_limits<qint64>::max());
             if (u > maxMagnitude + (negative ? 1 : 0))
                 Error(QStringLiteral("Number out of range"));
-            m_tok.kind = Tok::Integer;
-            m_tok.integer = !negative ? qint64(u) : u == maxMagnitude + 1 ? std::numeric_limits<qint64>::min() : -qint64(u);
+            FTok.kind = Tok::Integer;
+            FTok.integer = !negative ? qint64(u) : u == maxMagnitude + 1 ? std::numeric_limits<qint64>::min() : -qint64(u);
         } else {
-            while (m_pos < m_text.size() && FormDigit(m_text[m_pos]))
-                ++m_pos;
+            while (FPos < FText.size() && FormDigit(FText[FPos]))
+                ++FPos;
             bool isFloat = false;
-            if (m_pos + 1 < m_text.size() && m_text[m_pos] == u'.' && FormDigit(m_text[m_pos + 1])) {
+            if (FPos + 1 < FText.size() && FText[FPos] == u'.' && FormDigit(FText[FPos + 1])) {
                 isFloat = true;
-                ++m_pos;
-                while (m_pos < m_text.size() && FormDigit(m_text[m_pos]))
-                    ++m_pos;
+                ++FPos;
+                while (FPos < FText.size() && FormDigit(FText[FPos]))
+                    ++FPos;
             }
-            if (m_pos < m_text.size() && (m_text[m_pos] == u'e' || m_text[m_pos] == u'E')) {
-                qsizetype p = m_pos + 1;
-                if (p < m_text.size() && (m_text[p] == u'+' || m_text[p] == u'-'))
+            if (FPos < FText.size() && (FText[FPos] == u'e' || FText[FPos] == u'E')) {
+                qsizetype p = FPos + 1;
+                if (p < FText.size() && (FText[p] == u'+' || FText[p] == u'-'))
                     ++p;
-                if (p < m_text.size() && FormDigit(m_text[p])) {
+                if (p < FText.size() && FormDigit(FText[p])) {
                     isFloat = true;
-                    m_pos = p;
-                    while (m_pos < m_text.size() && FormDigit(m_text[m_pos]))
-                        ++m_pos;
+                    FPos = p;
+                    while (FPos < FText.size() && FormDigit(FText[FPos]))
+                        ++FPos;
                 }
             }
-            const QString digits = (negative ? QStringLiteral("-") : QString()) + m_text.mid(start, m_pos - start);
+            const QString digits = (negative ? QStringLiteral("-") : QString()) + FText.mid(start, FPos - start);
             if (isFloat) {
-                m_tok.kind = Tok::Float;
-                m_tok.real = QLocale::c().toDouble(digits, &ok);
+                FTok.kind = Tok::Float;
+                FTok.real = QLocale::c().toDouble(digits, &ok);
             } else {
-                m_tok.kind = Tok::Integer;
-                m_tok.integer = digits.toLongLong(&ok, 10);
+                FTok.kind = Tok::Integer;
+                FTok.integer = digits.toLongLong(&ok, 10);
                 // Only digits were taken: a refusal is a value beyond 64 bits.
                 if (!ok)
                     Error(QStringLiteral("Number out of range"));
@@ -353,7 +353,7 @@ private:
             if (!ok)
                 Error(QStringLiteral("Invalid number"));
         }
-        if (m_pos < m_text.size() && FormIdentChar(m_text[m_pos]))
+        if (FPos < FText.size() && FormIdentChar(FText[FPos]))
             Error(QStringLiteral("Invalid number"));
     }
 
@@ -362,20 +362,20 @@ private:
     {
         QString s;
         for (;;) {
-            if (m_pos >= m_text.size())
+            if (FPos >= FText.size())
                 break;
-            const QChar c = m_text[m_pos];
+            const QChar c = FText[FPos];
             if (c == u'\'') {
-                ++m_pos;
+                ++FPos;
                 for (;;) {
-                    if (m_pos >= m_text.size() || m_text[m_pos] == u'\n' || m_text[m_pos] == u'\r')
+                    if (FPos >= FText.size() || FText[FPos] == u'\n' || FText[FPos] == u'\r')
                         Error(QStringLiteral("Unterminated string"));
-                    const QChar q = m_text[m_pos++];
+                    const QChar q = FText[FPos++];
                     if (q == u'\'') {
                         // A doubled apostrophe inside a run stands for one.
-                        if (m_pos < m_text.size() && m_text[m_pos] == u'\'') {
+                        if (FPos < FText.size() && FText[FPos] == u'\'') {
                             s += u'\'';
-                            ++m_pos;
+                            ++FPos;
                             continue;
                         }
                         break;
@@ -383,20 +383,20 @@ private:
                     s += q;
                 }
             } else if (c == u'#') {
-                ++m_pos;
+                ++FPos;
                 qint64 code = -1;
                 bool ok = false;
-                if (m_pos < m_text.size() && m_text[m_pos] == u'$') {
-                    ++m_pos;
-                    const qsizetype start = m_pos;
-                    while (m_pos < m_text.size() && FormHexDigit(m_text[m_pos]))
-                        ++m_pos;
-                    code = QStringView(m_text).mid(start, m_pos - start).toLongLong(&ok, 16);
+                if (FPos < FText.size() && FText[FPos] == u'$') {
+                    ++FPos;
+                    const qsizetype start = FPos;
+                    while (FPos < FText.size() && FormHexDigit(FText[FPos]))
+                        ++FPos;
+                    code = QStringView(FText).mid(start, FPos - start).toLongLong(&ok, 16);
                 } else {
-                    const qsizetype start = m_pos;
-                    while (m_pos < m_text.size() && FormDigit(m_text[m_pos]))
-                        ++m_pos;
-                    code = QStringView(m_text).mid(start, m_pos - start).toLongLong(&ok, 10);
+                    const qsizetype start = FPos;
+                    while (FPos < FText.size() && FormDigit(FText[FPos]))
+                        ++FPos;
+                    code = QStringView(FText).mid(start, FPos - start).toLongLong(&ok, 10);
                 }
                 // Codes are UTF-16 units: characters beyond them come as two codes.
                 if (!ok || code < 0 || code > 0xFFFF)
@@ -406,14 +406,14 @@ private:
                 break;
             }
         }
-        m_tok.kind = Tok::String;
-        m_tok.text = s;
+        FTok.kind = Tok::String;
+        FTok.text = s;
     }
 
-    QString m_text;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-    Token m_tok;
+    QString FText;
+    qsizetype FPos = 0;
+    int FLine = 1;
+    Token FTok;
 };
 
 QString DecodeText(const QByteArray& data)

@@ -40,25 +40,25 @@ bool HeaderFits(const QObject* component, QStringView className)
 class Reader {
 public:
     Reader(QObject* component, const TTextFormReadOptions& options)
-        : m_component(component), m_options(options), m_root(options.Root ? options.Root : component)
+        : FComponent(component), FOptions(options), FRoot(options.Root ? options.Root : component)
     {
     }
 
     void Read(const TFormObject& form)
     {
-        if (!HeaderFits(m_component, form.ClassName))
+        if (!HeaderFits(FComponent, form.ClassName))
             throw EReadError(QStringLiteral("Line %1: The file holds a %2, not a %3")
                                  .arg(form.Line)
-                                 .arg(form.ClassName, ClassOf(m_component)));
+                                 .arg(form.ClassName, ClassOf(FComponent)));
         // A class the file may not hold fails the load before anything is touched.
         CheckChildClasses(form);
         try {
             if (!form.Name.isEmpty())
-                SetComponentName(m_component, form.Name);
-            ReadObject(m_component, form);
+                SetComponentName(FComponent, form.Name);
+            ReadObject(FComponent, form);
             ResolveReferences();
         } catch (...) {
-            m_references.clear();
+            FReferences.clear();
             EndLoading(false);
             throw;
         }
@@ -78,10 +78,10 @@ private:
     {
         if (auto* c = qobject_cast<TComponent*>(obj)) {
             c->BeginLoading();
-            m_loading.append(c);
+            FLoading.append(c);
         }
         if (!form.Name.isEmpty())
-            m_streamNames.insert(form.Name.toCaseFolded(), obj);
+            FStreamNames.insert(form.Name.toCaseFolded(), obj);
         const QString path = obj->objectName().isEmpty() ? ClassOf(obj) : obj->objectName();
         for (const TFormProperty& p : form.Props)
             ReadProperty(obj, p, path);
@@ -92,8 +92,8 @@ private:
     const TRegisteredClass* AllowedClass(const TFormObject& form) const
     {
         const TRegisteredClass* cls = FindClass(form.ClassName);
-        const bool allowed = cls && std::any_of(m_options.AllowedChildClasses.begin(),
-                                                m_options.AllowedChildClasses.end(),
+        const bool allowed = cls && std::any_of(FOptions.AllowedChildClasses.begin(),
+                                                FOptions.AllowedChildClasses.end(),
                                                 [cls](const QMetaObject* mo) { return mo == cls->metaObject; });
         if (!allowed)
             throw EClassNotFound(QStringLiteral("Line %1: Class %2 is not allowed here").arg(form.Line).arg(form.ClassName));
@@ -110,7 +110,7 @@ private:
 
     void ReadChild(QObject* parent, const TFormObject& form)
     {
-        QObject* child = AllowedClass(form)->create(m_root);
+        QObject* child = AllowedClass(form)->create(FRoot);
         try {
             if (!form.Name.isEmpty())
                 SetComponentName(child, form.Name);
@@ -134,8 +134,8 @@ private:
             const QString message =
                 QStringLiteral("Error reading %1.%2 (line %3): %4").arg(path, p.Name).arg(p.Line).arg(e.Message());
             bool handled = false;
-            if (m_options.OnError)
-                m_options.OnError(message, handled);
+            if (FOptions.OnError)
+                FOptions.OnError(message, handled);
             if (!handled)
                 throw EReadError(message);
         }
@@ -191,7 +191,7 @@ private:
             }
             if (v.Type != TFormValueType::Ident || !prop->IsWritable())
                 invalid();
-            m_references.push_back({target, prop, v.Text, path + u'.' + p.Name, p.Line});
+            FReferences.push_back({target, prop, v.Text, path + u'.' + p.Name, p.Line});
             return;
         case TPropKind::Integer:
         case TPropKind::Int64:
@@ -265,16 +265,16 @@ private:
     // renamed on a clash is still the one its file refers to.
     QObject* FindReference(const QString& name) const
     {
-        if (QObject* obj = m_streamNames.value(name.toCaseFolded()))
+        if (QObject* obj = FStreamNames.value(name.toCaseFolded()))
             return obj;
-        if (m_root->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return m_root;
-        return FindOwnedComponent(m_root, name);
+        if (FRoot->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return FRoot;
+        return FindOwnedComponent(FRoot, name);
     }
 
     void ResolveReferences()
     {
-        const std::vector<Reference> refs = std::exchange(m_references, {});
+        const std::vector<Reference> refs = std::exchange(FReferences, {});
         for (const Reference& r : refs) {
             if (!r.holder)
                 continue;
@@ -290,8 +290,8 @@ private:
                 const QString message =
                     QStringLiteral("Error reading %1 (line %2): %3").arg(r.path).arg(r.line).arg(e.Message());
                 bool handled = false;
-                if (m_options.OnError)
-                    m_options.OnError(message, handled);
+                if (FOptions.OnError)
+                    FOptions.OnError(message, handled);
                 if (!handled)
                     throw EReadError(message);
             }
@@ -302,7 +302,7 @@ private:
     // objects still leave it, and a fault of one Loaded does not hide the first error.
     void EndLoading(bool rethrow)
     {
-        const QList<QPointer<TComponent>> loading = std::exchange(m_loading, {});
+        const QList<QPointer<TComponent>> loading = std::exchange(FLoading, {});
         std::exception_ptr first;
         for (const QPointer<TComponent>& c : loading) {
             if (!c)
@@ -318,12 +318,12 @@ private:
             std::rethrow_exception(first);
     }
 
-    QObject* m_component;
-    const TTextFormReadOptions& m_options;
-    QObject* m_root;
-    QHash<QString, QPointer<QObject>> m_streamNames;
-    std::vector<Reference> m_references;
-    QList<QPointer<TComponent>> m_loading;
+    QObject* FComponent;
+    const TTextFormReadOptions& FOptions;
+    QObject* FRoot;
+    QHash<QString, QPointer<QObject>> FStreamNames;
+    std::vector<Reference> FReferences;
+    QList<QPointer<TComponent>> FLoading;
 };
 
 }  // namespace

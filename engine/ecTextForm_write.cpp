@@ -32,29 +32,29 @@ std::vector<const TPropInfo*> StreamOrder(const QObject* object)
 
 class Writer {
 public:
-    explicit Writer(const QObject* root) : m_root(root) {}
+    explicit Writer(const QObject* root) : FRoot(root) {}
 
     void WriteObject(const QObject* obj, int level)
     {
         const QString cls = QString::fromLatin1(obj->metaObject()->className());
         const QString name = obj->objectName();
         NewLine(level);
-        m_out += QStringLiteral("object ") + (name.isEmpty() ? cls : name + QStringLiteral(": ") + cls);
+        FOut += QStringLiteral("object ") + (name.isEmpty() ? cls : name + QStringLiteral(": ") + cls);
         WriteProps(obj, QString(), level + 1);
-        for (const QObject* child : GetChildComponents(obj, m_root))
+        for (const QObject* child : GetChildComponents(obj, FRoot))
             WriteObject(child, level + 1);
         NewLine(level);
-        m_out += QStringLiteral("end");
+        FOut += QStringLiteral("end");
     }
 
-    QString Result() const { return m_out + QStringLiteral("\r\n"); }
+    QString Result() const { return FOut + QStringLiteral("\r\n"); }
 
 private:
     void NewLine(int level)
     {
-        if (!m_out.isEmpty())
-            m_out += QStringLiteral("\r\n");
-        m_out += Indent(level);
+        if (!FOut.isEmpty())
+            FOut += QStringLiteral("\r\n");
+        FOut += Indent(level);
     }
 
     void WriteProps(const QObject* obj, const QString& prefix, int level)
@@ -74,7 +74,7 @@ private:
                     continue;
             }
             NewLine(level);
-            m_out += prefix + prop->Name() + QStringLiteral(" = ");
+            FOut += prefix + prop->Name() + QStringLiteral(" = ");
             WriteValue(obj, *prop, level);
         }
     }
@@ -85,52 +85,52 @@ private:
         case TPropKind::String: WriteString(GetPropValue(obj, prop).toString(), level); return;
         case TPropKind::Lines: {
             const QStringList lines = GetPropValue(obj, prop).toStringList();
-            m_out += u'(';
+            FOut += u'(';
             for (const QString& line : lines) {
                 NewLine(level + 1);
                 WriteString(line, level + 1);
             }
-            m_out += u')';
+            FOut += u')';
             return;
         }
         case TPropKind::Binary: {
             const QByteArray bytes = GetPropValue(obj, prop).toByteArray();
-            m_out += u'{';
+            FOut += u'{';
             for (qsizetype i = 0; i < bytes.size(); i += 32) {
                 NewLine(level + 1);
-                m_out += QString::fromLatin1(bytes.mid(i, 32).toHex().toUpper());
+                FOut += QString::fromLatin1(bytes.mid(i, 32).toHex().toUpper());
             }
-            m_out += u'}';
+            FOut += u'}';
             return;
         }
         case TPropKind::Collection: {
             const auto* coll = qobject_cast<const TCollection*>(GetObjectProp(obj, prop));
-            m_out += u'<';
+            FOut += u'<';
             if (coll) {
                 for (const TCollectionItem* item : coll->ItemList()) {
                     NewLine(level + 1);
-                    m_out += QStringLiteral("item");
+                    FOut += QStringLiteral("item");
                     WriteProps(item, QString(), level + 2);
                     NewLine(level + 1);
-                    m_out += QStringLiteral("end");
+                    FOut += QStringLiteral("end");
                 }
             }
-            m_out += u'>';
+            FOut += u'>';
             return;
         }
         case TPropKind::Component: {
             const QObject* target = GetObjectProp(obj, prop);
-            m_out += target ? target->objectName() : QStringLiteral("nil");
+            FOut += target ? target->objectName() : QStringLiteral("nil");
             return;
         }
-        default: m_out += GetPropText(obj, prop); return;
+        default: FOut += GetPropText(obj, prop); return;
         }
     }
 
-    void WriteString(const QString& s, int level) { m_out += TextFormString(s, level); }
+    void WriteString(const QString& s, int level) { FOut += TextFormString(s, level); }
 
-    const QObject* m_root;
-    QString m_out;
+    const QObject* FRoot;
+    QString FOut;
 };
 
 }  // namespace

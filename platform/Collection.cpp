@@ -17,36 +17,36 @@ TCollectionItem::TCollectionItem() = default;
 
 TCollectionItem::~TCollectionItem()
 {
-    if (m_collection)
-        m_collection->RemoveItem(this, cnExtracting);
+    if (FCollection)
+        FCollection->RemoveItem(this, cnExtracting);
 }
 
 void TCollectionItem::SetCollection(TCollection* value)
 {
-    if (value == m_collection)
+    if (value == FCollection)
         return;
-    if (m_collection)
-        m_collection->RemoveItem(this, cnExtracting);
+    if (FCollection)
+        FCollection->RemoveItem(this, cnExtracting);
     if (value)
         value->InsertItem(this, value->Count());
 }
 
-int TCollectionItem::Index() const { return m_collection ? m_collection->IndexOf(this) : -1; }
+int TCollectionItem::Index() const { return FCollection ? FCollection->IndexOf(this) : -1; }
 
 void TCollectionItem::SetIndex(int value)
 {
-    if (!m_collection)
+    if (!FCollection)
         return;
     const int current = Index();
-    if (value < 0 || value >= m_collection->Count())
-        value = m_collection->Count() - 1;
+    if (value < 0 || value >= FCollection->Count())
+        value = FCollection->Count() - 1;
     if (value == current)
         return;
-    m_collection->m_items.move(current, value);
+    FCollection->FItems.move(current, value);
     Changed(true);
 }
 
-QObject* TCollectionItem::GetOwner() const { return m_collection; }
+QObject* TCollectionItem::GetOwner() const { return FCollection; }
 
 QString TCollectionItem::GetDisplayName() const { return ClassName(); }
 
@@ -54,25 +54,25 @@ void TCollectionItem::SetDisplayName(const QString&) { Changed(false); }
 
 void TCollectionItem::Changed(bool allItems)
 {
-    if (m_collection && m_collection->m_updateCount == 0)
-        m_collection->ItemChanged(allItems ? nullptr : this);
+    if (FCollection && FCollection->FUpdateCount == 0)
+        FCollection->ItemChanged(allItems ? nullptr : this);
 }
 
 // ---- TCollection ----
 
 TCollection::TCollection(TCollectionItemClass itemClass, QObject* owner)
-    : m_itemClass(std::move(itemClass)), m_owner(owner)
+    : FItemClass(std::move(itemClass)), FOwner(owner)
 {
-    Q_ASSERT(m_itemClass.metaObject && m_itemClass.create);
+    Q_ASSERT(FItemClass.metaObject && FItemClass.create);
 }
 
 TCollection::~TCollection()
 {
     // No notices from a collection on its way out: the owner is usually going too.
-    m_updateCount = 1;
-    while (!m_items.isEmpty()) {
-        TCollectionItem* item = m_items.takeLast();
-        item->m_collection = nullptr;
+    FUpdateCount = 1;
+    while (!FItems.isEmpty()) {
+        TCollectionItem* item = FItems.takeLast();
+        item->FCollection = nullptr;
         delete item;
     }
 }
@@ -81,13 +81,13 @@ TCollectionItem* TCollection::Items(int index) const
 {
     if (index < 0 || index >= Count())
         IndexError(index);
-    return m_items[index];
+    return FItems[index];
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const
 {
-    for (TCollectionItem* item : m_items)
-        if (item->m_id == id)
+    for (TCollectionItem* item : FItems)
+        if (item->FId == id)
             return item;
     return nullptr;
 }
@@ -98,16 +98,16 @@ TCollectionItem* TCollection::Insert(int index)
 {
     if (index < 0 || index > Count())
         IndexError(index);
-    TCollectionItem* item = m_itemClass.create();
+    TCollectionItem* item = FItemClass.create();
     InsertItem(item, index);
     return item;
 }
 
 void TCollection::InsertItem(TCollectionItem* item, int index)
 {
-    m_items.insert(index, item);
-    item->m_collection = this;
-    item->m_id = m_nextId++;
+    FItems.insert(index, item);
+    item->FCollection = this;
+    item->FId = FNextId++;
     item->AddedToCollection();
     Notify(item, cnAdded);
     Changed();
@@ -116,8 +116,8 @@ void TCollection::InsertItem(TCollectionItem* item, int index)
 void TCollection::RemoveItem(TCollectionItem* item, TCollectionNotification action)
 {
     Notify(item, action);
-    m_items.removeOne(item);
-    item->m_collection = nullptr;
+    FItems.removeOne(item);
+    item->FCollection = nullptr;
     Changed();
 }
 
@@ -126,19 +126,19 @@ void TCollection::Delete(int index)
     TCollectionItem* item = Items(index);
     Notify(item, cnDeleting);
     // Out of the list before it is freed, so the change notice never sees a dying item.
-    m_items.removeOne(item);
-    item->m_collection = nullptr;
+    FItems.removeOne(item);
+    item->FCollection = nullptr;
     delete item;
     Changed();
 }
 
 void TCollection::Clear()
 {
-    if (m_items.isEmpty())
+    if (FItems.isEmpty())
         return;
     BeginUpdate();
     try {
-        while (!m_items.isEmpty())
+        while (!FItems.isEmpty())
             Delete(Count() - 1);
     } catch (...) {
         EndUpdate();
@@ -147,20 +147,20 @@ void TCollection::Clear()
     EndUpdate();
 }
 
-void TCollection::BeginUpdate() { ++m_updateCount; }
+void TCollection::BeginUpdate() { ++FUpdateCount; }
 
 void TCollection::EndUpdate()
 {
     // An unbalanced EndUpdate must not leave the count negative and silence later notices.
-    if (m_updateCount == 0)
+    if (FUpdateCount == 0)
         return;
-    --m_updateCount;
+    --FUpdateCount;
     Changed();
 }
 
 void TCollection::Changed()
 {
-    if (m_updateCount == 0)
+    if (FUpdateCount == 0)
         Update(nullptr);
 }
 
@@ -180,7 +180,7 @@ void TCollection::Assign(const TPersistent* source)
     BeginUpdate();
     try {
         Clear();
-        for (const TCollectionItem* item : from->m_items)
+        for (const TCollectionItem* item : from->FItems)
             Add()->Assign(item);
     } catch (...) {
         EndUpdate();

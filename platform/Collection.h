@@ -24,7 +24,7 @@ public:
     // An item deleted directly leaves its collection (which reports the change).
     ~TCollectionItem() override;
 
-    TCollection* Collection() const { return m_collection; }
+    TCollection* Collection() const { return FCollection; }
     // Moves the item to the end of another collection (null: takes it out of any; the
     // caller then owns it).
     void SetCollection(TCollection* value);
@@ -33,7 +33,7 @@ public:
     // Moves the item within its collection; an index outside the list moves it to the end.
     void SetIndex(int value);
     // A number unique within the collection for the item's lifetime.
-    int ID() const { return m_id; }
+    int ID() const { return FId; }
 
     QObject* GetOwner() const override;
 
@@ -52,8 +52,8 @@ protected:
 
 private:
     friend class TCollection;
-    TCollection* m_collection = nullptr;
-    int m_id = 0;
+    TCollection* FCollection = nullptr;
+    int FId = 0;
 };
 
 enum TCollectionNotification { cnAdded, cnExtracting, cnDeleting };
@@ -79,16 +79,16 @@ public:
     explicit TCollection(TCollectionItemClass itemClass, QObject* owner = nullptr);
     ~TCollection() override;
 
-    const QMetaObject* ItemClass() const { return m_itemClass.metaObject; }
-    QObject* GetOwner() const override { return m_owner; }
+    const QMetaObject* ItemClass() const { return FItemClass.metaObject; }
+    QObject* GetOwner() const override { return FOwner; }
 
-    int Count() const { return int(m_items.size()); }
+    int Count() const { return int(FItems.size()); }
     // Raises EListError for an index outside the list.
     TCollectionItem* Items(int index) const;
     TCollectionItem* operator[](int index) const { return Items(index); }
-    const QList<TCollectionItem*>& ItemList() const { return m_items; }
+    const QList<TCollectionItem*>& ItemList() const { return FItems; }
     TCollectionItem* FindItemID(int id) const;
-    int IndexOf(const TCollectionItem* item) const { return int(m_items.indexOf(item)); }
+    int IndexOf(const TCollectionItem* item) const { return int(FItems.indexOf(item)); }
 
     TCollectionItem* Add();
     // Raises EListError unless 0 <= index <= Count.
@@ -99,7 +99,7 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
-    int UpdateCount() const { return m_updateCount; }
+    int UpdateCount() const { return FUpdateCount; }
 
     // Copies another collection item by item (each new item takes its source with Assign).
     void Assign(const TPersistent* source) override;
@@ -121,9 +121,9 @@ private:
     void RemoveItem(TCollectionItem* item, TCollectionNotification action);
     void ItemChanged(TCollectionItem* item);
 
-    TCollectionItemClass m_itemClass;
-    QPointer<QObject> m_owner;
-    QList<TCollectionItem*> m_items;
-    int m_updateCount = 0;
-    int m_nextId = 0;
+    TCollectionItemClass FItemClass;
+    QPointer<QObject> FOwner;
+    QList<TCollectionItem*> FItems;
+    int FUpdateCount = 0;
+    int FNextId = 0;
 };

@@ -140,7 +140,7 @@ std::optional<TColor> StringToColor(QStringView text)
     return TColor(qint32(quint32(v)));
 }
 
-TColor ColorToRGB(TColor color)
+TColor ResolveSystemColor(TColor color)
 {
     if (!color.IsSystem())
         return color;

@@ -14,13 +14,13 @@ class QPalette;
 
 struct TColor {
     constexpr TColor() = default;
-    constexpr explicit TColor(qint32 value) : m_value(value) {}
-    constexpr qint32 Value() const { return m_value; }
-    constexpr bool IsSystem() const { return (quint32(m_value) & 0xFF000000u) == 0xFF000000u; }
+    constexpr explicit TColor(qint32 value) : FValue(value) {}
+    constexpr qint32 Value() const { return FValue; }
+    constexpr bool IsSystem() const { return (quint32(FValue) & 0xFF000000u) == 0xFF000000u; }
     friend constexpr bool operator==(TColor, TColor) = default;
 
 private:
-    qint32 m_value = 0;
+    qint32 FValue = 0;
 };
 Q_DECLARE_METATYPE(TColor)
 
@@ -100,7 +100,7 @@ std::optional<TColor> StringToColor(QStringView text);
 
 // The RGB value a colour shows as: system colours resolved through the application's
 // palette (a fixed classic table when there is no GUI), others unchanged.
-TColor ColorToRGB(TColor color);
+TColor ResolveSystemColor(TColor color);
 // The colour to paint with; clNone and clDefault give an invalid QColor (paint nothing,
 // or let the control decide).
 QColor ColorToQColor(TColor color);

@@ -31,9 +31,9 @@ TComponent::~TComponent()
 
 void TComponent::Destroying()
 {
-    if (m_state & csDestroying)
+    if (FState & csDestroying)
         return;
-    m_state |= csDestroying;
+    FState |= csDestroying;
     for (const QPointer<TComponent>& c : OwnedComponents(this))
         if (c)
             c->Destroying();
@@ -41,12 +41,12 @@ void TComponent::Destroying()
 
 void TComponent::NotifyPartnersOfRemoval()
 {
-    const QList<QPointer<TComponent>> partners = std::exchange(m_freeNotifies, {});
+    const QList<QPointer<TComponent>> partners = std::exchange(FFreeNotifies, {});
     for (const QPointer<TComponent>& p : partners) {
         if (!p || p.data() == this)
             continue;
-        p->m_freeNotifies.removeIf([this](const QPointer<TComponent>& q) { return q.data() == this; });
-        if (!(p->m_state & csDestroying))
+        p->FFreeNotifies.removeIf([this](const QPointer<TComponent>& q) { return q.data() == this; });
+        if (!(p->FState & csDestroying))
             p->Notification(this, opRemove);
     }
 }
@@ -59,23 +59,23 @@ void TComponent::NotifyOwnerOfRemoval()
     // An owner in the middle of its own destruction is no longer a TComponent to
     // qobject_cast; its remaining children are still whole and hear of it directly.
     if (auto* o = qobject_cast<TComponent*>(owner)) {
-        if (!(o->m_state & csDestroying))
+        if (!(o->FState & csDestroying))
             o->Notification(this, opRemove);
         return;
     }
     for (const QPointer<TComponent>& sibling : OwnedComponents(owner))
-        if (sibling && sibling.data() != this && !(sibling->m_state & csDestroying))
+        if (sibling && sibling.data() != this && !(sibling->FState & csDestroying))
             sibling->Notification(this, opRemove);
 }
 
 void TComponent::Notification(QObject* component, TOperation operation)
 {
     if (operation == opRemove && component)
-        m_freeNotifies.removeIf([component](const QPointer<TComponent>& q) { return q.data() == component; });
-    if (m_state & csDestroying)
+        FFreeNotifies.removeIf([component](const QPointer<TComponent>& q) { return q.data() == component; });
+    if (FState & csDestroying)
         return;
     for (const QPointer<TComponent>& c : OwnedComponents(this))
-        if (c && c.data() != component && !(c->m_state & csDestroying))
+        if (c && c.data() != component && !(c->FState & csDestroying))
             c->Notification(component, operation);
 }
 
@@ -86,21 +86,21 @@ void TComponent::FreeNotification(TComponent* component)
     const auto has = [](const QList<QPointer<TComponent>>& list, const TComponent* c) {
         return std::any_of(list.begin(), list.end(), [c](const QPointer<TComponent>& q) { return q.data() == c; });
     };
-    if (!has(m_freeNotifies, component))
-        m_freeNotifies.append(component);
-    if (!has(component->m_freeNotifies, this))
-        component->m_freeNotifies.append(this);
+    if (!has(FFreeNotifies, component))
+        FFreeNotifies.append(component);
+    if (!has(component->FFreeNotifies, this))
+        component->FFreeNotifies.append(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component)
 {
     if (!component)
         return;
-    m_freeNotifies.removeIf([component](const QPointer<TComponent>& q) { return q.data() == component; });
-    component->m_freeNotifies.removeIf([this](const QPointer<TComponent>& q) { return q.data() == this; });
+    FFreeNotifies.removeIf([component](const QPointer<TComponent>& q) { return q.data() == component; });
+    component->FFreeNotifies.removeIf([this](const QPointer<TComponent>& q) { return q.data() == this; });
 }
 
-void TComponent::Loaded() { m_state &= ~TComponentState(csLoading); }
+void TComponent::Loaded() { FState &= ~TComponentState(csLoading); }
 
 QList<TComponent*> TComponent::Components() const
 {

@@ -48,13 +48,13 @@ public:
     // identifiers of the scripting language). Readers override it to rename on clashes.
     virtual void SetName(const QString& newName);
 
-    qint64 Tag() const { return m_tag; }
-    void SetTag(qint64 value) { m_tag = value; }
+    qint64 Tag() const { return FTag; }
+    void SetTag(qint64 value) { FTag = value; }
 
-    TComponentState ComponentState() const { return m_state; }
+    TComponentState ComponentState() const { return FState; }
     // A reader marks each object it fills; Loaded() runs once everything (references
     // included) is read and ends the loading state.
-    void BeginLoading() { m_state |= csLoading; }
+    void BeginLoading() { FState |= csLoading; }
     virtual void Loaded();
 
     // The components this one owns, in the order they were created.
@@ -96,9 +96,9 @@ private:
     void NotifyPartnersOfRemoval();
     void NotifyOwnerOfRemoval();
 
-    TComponentState m_state;
-    qint64 m_tag = 0;
-    QList<QPointer<TComponent>> m_freeNotifies;
+    TComponentState FState;
+    qint64 FTag = 0;
+    QList<QPointer<TComponent>> FFreeNotifies;
 };
 
 // A reference to a component the holder does not own. It turns null when the component is
@@ -108,28 +108,28 @@ template <class T>
 class TComponentRef {
 public:
     TComponentRef() = default;
-    explicit TComponentRef(std::function<void()> onRemove) : m_onRemove(std::move(onRemove)) {}
+    explicit TComponentRef(std::function<void()> onRemove) : FOnRemove(std::move(onRemove)) {}
     TComponentRef(const TComponentRef&) = delete;
     TComponentRef& operator=(const TComponentRef&) = delete;
-    ~TComponentRef() { QObject::disconnect(m_connection); }
+    ~TComponentRef() { QObject::disconnect(FConnection); }
 
-    T* Get() const { return m_target; }
-    T* operator->() const { return m_target; }
-    explicit operator bool() const { return m_target != nullptr; }
+    T* Get() const { return FTarget; }
+    T* operator->() const { return FTarget; }
+    explicit operator bool() const { return FTarget != nullptr; }
 
     void Set(T* target)
     {
-        if (target == m_target)
+        if (target == FTarget)
             return;
-        QObject::disconnect(m_connection);
-        m_connection = {};
-        m_target = target;
+        QObject::disconnect(FConnection);
+        FConnection = {};
+        FTarget = target;
         if (target)
-            m_connection = QObject::connect(static_cast<QObject*>(target), &QObject::destroyed, [this] {
-                m_target = nullptr;
-                m_connection = {};
-                if (m_onRemove)
-                    m_onRemove();
+            FConnection = QObject::connect(static_cast<QObject*>(target), &QObject::destroyed, [this] {
+                FTarget = nullptr;
+                FConnection = {};
+                if (FOnRemove)
+                    FOnRemove();
             });
     }
     TComponentRef& operator=(T* target)
@@ -137,12 +137,12 @@ public:
         Set(target);
         return *this;
     }
-    void SetOnRemove(std::function<void()> onRemove) { m_onRemove = std::move(onRemove); }
+    void SetOnRemove(std::function<void()> onRemove) { FOnRemove = std::move(onRemove); }
 
 private:
-    T* m_target = nullptr;
-    QMetaObject::Connection m_connection;
-    std::function<void()> m_onRemove;
+    T* FTarget = nullptr;
+    QMetaObject::Connection FConnection;
+    std::function<void()> FOnRemove;
 };
 
 // An identifier: a letter or "_" first, then letters, digits and "_".

@@ -67,7 +67,7 @@ bool TryStrToFloat(const QString& text, double& value)
         return false;
     const char* p = bytes.constData();
     const char* end = p + bytes.size();
-    // from_chars takes no leading '+'; accept it as Delphi does.
+    // from_chars takes no leading '+', but a stored number may carry one.
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';

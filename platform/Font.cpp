@@ -6,7 +6,7 @@
 
 namespace {
 
-// a * b / c rounded half away from zero, as the desktop's integer scaling does.
+// a * b / c rounded half away from zero, the product in 64 bits; a zero divisor gives -1.
 int MulDiv(int a, int b, int c)
 {
     if (c == 0)
@@ -19,58 +19,58 @@ int MulDiv(int a, int b, int c)
 }  // namespace
 
 TFont::TFont(QObject* parent)
-    : TPersistent(parent), m_height(-MulDiv(8, 96, 72)), m_name(QStringLiteral("Tahoma"))
+    : TPersistent(parent), FHeight(-MulDiv(8, 96, 72)), FName(QStringLiteral("Tahoma"))
 {
 }
 
 void TFont::SetCharset(TFontCharset value)
 {
-    if (value == m_charset)
+    if (value == FCharset)
         return;
-    m_charset = value;
+    FCharset = value;
     Q_EMIT Changed();
 }
 
 void TFont::SetColor(TColor value)
 {
-    if (value == m_color)
+    if (value == FColor)
         return;
-    m_color = value;
+    FColor = value;
     Q_EMIT Changed();
 }
 
 void TFont::SetHeight(int value)
 {
-    if (value == m_height)
+    if (value == FHeight)
         return;
-    m_height = value;
+    FHeight = value;
     Q_EMIT Changed();
 }
 
 void TFont::SetName(const QString& value)
 {
-    if (value == m_name || value.isEmpty())
+    if (value == FName || value.isEmpty())
         return;
-    m_name = value;
+    FName = value;
     Q_EMIT Changed();
 }
 
-int TFont::Size() const { return -MulDiv(m_height, 72, m_pixelsPerInch); }
+int TFont::Size() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, m_pixelsPerInch, 72)); }
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
 
 void TFont::SetStyle(TFontStyles value)
 {
-    if (value == m_style)
+    if (value == FStyle)
         return;
-    m_style = value;
+    FStyle = value;
     Q_EMIT Changed();
 }
 
 void TFont::SetPixelsPerInch(int value)
 {
     if (value > 0)
-        m_pixelsPerInch = value;
+        FPixelsPerInch = value;
 }
 
 void TFont::Assign(const TPersistent* source)
@@ -82,48 +82,48 @@ void TFont::Assign(const TPersistent* source)
     }
     if (from == this)
         return;
-    const bool same = m_charset == from->m_charset && m_color == from->m_color && m_height == from->m_height &&
-                      m_name == from->m_name && m_style == from->m_style;
-    m_charset = from->m_charset;
-    m_color = from->m_color;
-    m_height = from->m_height;
-    m_name = from->m_name;
-    m_style = from->m_style;
-    m_pixelsPerInch = from->m_pixelsPerInch;
+    const bool same = FCharset == from->FCharset && FColor == from->FColor && FHeight == from->FHeight &&
+                      FName == from->FName && FStyle == from->FStyle;
+    FCharset = from->FCharset;
+    FColor = from->FColor;
+    FHeight = from->FHeight;
+    FName = from->FName;
+    FStyle = from->FStyle;
+    FPixelsPerInch = from->FPixelsPerInch;
     if (!same)
         Q_EMIT Changed();
 }
 
 QFont TFont::ToQFont() const
 {
-    QFont f(m_name);
+    QFont f(FName);
     // A positive (cell) height is rare in stored files; it is taken as the character height.
-    if (m_height != 0)
-        f.setPixelSize(std::abs(m_height));
-    f.setBold(m_style & fsBold);
-    f.setItalic(m_style & fsItalic);
-    f.setUnderline(m_style & fsUnderline);
-    f.setStrikeOut(m_style & fsStrikeOut);
+    if (FHeight != 0)
+        f.setPixelSize(std::abs(FHeight));
+    f.setBold(FStyle & fsBold);
+    f.setItalic(FStyle & fsItalic);
+    f.setUnderline(FStyle & fsUnderline);
+    f.setStrikeOut(FStyle & fsStrikeOut);
     return f;
 }
 
 void TFont::AssignQFont(const QFont& font)
 {
-    int height = m_height;
+    int height = FHeight;
     if (font.pixelSize() > 0)
         height = -font.pixelSize();
     else if (font.pointSizeF() > 0)
-        height = -int(std::lround(font.pointSizeF() * m_pixelsPerInch / 72.0));
+        height = -int(std::lround(font.pointSizeF() * FPixelsPerInch / 72.0));
     TFontStyles style;
     style.setFlag(fsBold, font.bold());
     style.setFlag(fsItalic, font.italic());
     style.setFlag(fsUnderline, font.underline());
     style.setFlag(fsStrikeOut, font.strikeOut());
-    const QString name = font.family().isEmpty() ? m_name : font.family();
-    if (height == m_height && style == m_style && name == m_name)
+    const QString name = font.family().isEmpty() ? FName : font.family();
+    if (height == FHeight && style == FStyle && name == FName)
         return;
-    m_height = height;
-    m_style = style;
-    m_name = name;
+    FHeight = height;
+    FStyle = style;
+    FName = name;
     Q_EMIT Changed();
 }

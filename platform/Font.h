@@ -30,24 +30,24 @@ public:
     // "Tahoma", 8 points, the window text colour, the default charset, no style.
     explicit TFont(QObject* parent = nullptr);
 
-    TFontCharset Charset() const { return m_charset; }
+    TFontCharset Charset() const { return FCharset; }
     void SetCharset(TFontCharset value);
-    TColor Color() const { return m_color; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor value);
     // Negative: the character height in pixels; positive: the cell height (character plus
     // internal leading); 0: the default size.
-    int Height() const { return m_height; }
+    int Height() const { return FHeight; }
     void SetHeight(int value);
-    QString Name() const { return m_name; }
+    QString Name() const { return FName; }
     void SetName(const QString& value);
     int Size() const;
     void SetSize(int points);
-    TFontStyles Style() const { return m_style; }
+    TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles value);
 
     // Pixels per inch for converting between Size and Height. 96 by default, so stored
     // heights mean the same on every screen; zoom changes it instead of the size.
-    int PixelsPerInch() const { return m_pixelsPerInch; }
+    int PixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int value);
 
     void Assign(const TPersistent* source) override;
@@ -61,12 +61,12 @@ Q_SIGNALS:
     void Changed();
 
 private:
-    TFontCharset m_charset = DEFAULT_CHARSET;
-    TColor m_color = clWindowText;
-    int m_height;
-    QString m_name;
-    TFontStyles m_style;
-    int m_pixelsPerInch = 96;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    TColor FColor = clWindowText;
+    int FHeight;
+    QString FName;
+    TFontStyles FStyle;
+    int FPixelsPerInch = 96;
 };
 Q_DECLARE_OPERATORS_FOR_FLAGS(TFont::TFontStyles)
 

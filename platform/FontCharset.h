@@ -11,12 +11,12 @@
 
 struct TFontCharset {
     constexpr TFontCharset() = default;
-    constexpr explicit TFontCharset(quint8 value) : m_value(value) {}
-    constexpr quint8 Value() const { return m_value; }
+    constexpr explicit TFontCharset(quint8 value) : FValue(value) {}
+    constexpr quint8 Value() const { return FValue; }
     friend constexpr bool operator==(TFontCharset, TFontCharset) = default;
 
 private:
-    quint8 m_value = 1;  // DEFAULT_CHARSET
+    quint8 FValue = 1;  // DEFAULT_CHARSET
 };
 Q_DECLARE_METATYPE(TFontCharset)
 

@@ -29,7 +29,7 @@ void Fill(QMenu* menu, TMenuItem* model)
 
 }  // namespace
 
-TMenuItemBinding::TMenuItemBinding(TMenuItem* Model, QMenu* Menu) : QObject(Menu), m_model(Model), m_menu(Menu)
+TMenuItemBinding::TMenuItemBinding(TMenuItem* Model, QMenu* Menu) : QObject(Menu), FModel(Model), FMenu(Menu)
 {
     if (Model)
         connect(Model, &TMenuItem::Changed, this, &TMenuItemBinding::ScheduleRebuild);
@@ -40,20 +40,20 @@ void TMenuItemBinding::ScheduleRebuild()
 {
     // A click handler usually changes the menu it was chosen from: the actions are
     // replaced once control is back in the event loop, never under the firing action.
-    if (m_pending)
+    if (FPending)
         return;
-    m_pending = true;
+    FPending = true;
     QMetaObject::invokeMethod(this, [this] { Rebuild(); }, Qt::QueuedConnection);
 }
 
 void TMenuItemBinding::Rebuild()
 {
-    m_pending = false;
-    if (!m_menu)
+    FPending = false;
+    if (!FMenu)
         return;
-    m_menu->clear();
+    FMenu->clear();
     // Submenus made by addMenu belong to the menu, not to their actions.
-    qDeleteAll(m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
-    if (m_model)
-        Fill(m_menu, m_model);
+    qDeleteAll(FMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    if (FModel)
+        Fill(FMenu, FModel);
 }

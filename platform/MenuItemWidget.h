@@ -22,7 +22,7 @@ public:
 private:
     void ScheduleRebuild();
 
-    QPointer<TMenuItem> m_model;
-    QPointer<QMenu> m_menu;
-    bool m_pending = false;
+    QPointer<TMenuItem> FModel;
+    QPointer<QMenu> FMenu;
+    bool FPending = false;
 };

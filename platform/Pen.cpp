@@ -6,25 +6,25 @@ TPen::TPen(QObject* parent) : TPersistent(parent) {}
 
 void TPen::SetColor(TColor value)
 {
-    if (value == m_color)
+    if (value == FColor)
         return;
-    m_color = value;
+    FColor = value;
     Q_EMIT Changed();
 }
 
 void TPen::SetStyle(TPenStyle value)
 {
-    if (value == m_style)
+    if (value == FStyle)
         return;
-    m_style = value;
+    FStyle = value;
     Q_EMIT Changed();
 }
 
 void TPen::SetWidth(int value)
 {
-    if (value == m_width)
+    if (value == FWidth)
         return;
-    m_width = value;
+    FWidth = value;
     Q_EMIT Changed();
 }
 
@@ -35,18 +35,18 @@ void TPen::Assign(const TPersistent* source)
         TPersistent::Assign(source);
         return;
     }
-    if (from == this || (m_color == from->m_color && m_style == from->m_style && m_width == from->m_width))
+    if (from == this || (FColor == from->FColor && FStyle == from->FStyle && FWidth == from->FWidth))
         return;
-    m_color = from->m_color;
-    m_style = from->m_style;
-    m_width = from->m_width;
+    FColor = from->FColor;
+    FStyle = from->FStyle;
+    FWidth = from->FWidth;
     Q_EMIT Changed();
 }
 
 QPen TPen::ToQPen() const
 {
     Qt::PenStyle style = Qt::SolidLine;
-    switch (m_style) {
+    switch (FStyle) {
     case psSolid:
     case psInsideFrame: style = Qt::SolidLine; break;
     case psDash: style = Qt::DashLine; break;
@@ -55,8 +55,8 @@ QPen TPen::ToQPen() const
     case psDashDotDot: style = Qt::DashDotDotLine; break;
     case psClear: style = Qt::NoPen; break;
     }
-    if (m_color == clNone)
+    if (FColor == clNone)
         style = Qt::NoPen;
-    QPen pen(ColorToQColor(m_color), qMax(1, m_width), style, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(ColorToQColor(FColor), qMax(1, FWidth), style, Qt::FlatCap, Qt::MiterJoin);
     return pen;
 }

@@ -21,11 +21,11 @@ public:
 
     explicit TPen(QObject* parent = nullptr);
 
-    TColor Color() const { return m_color; }
+    TColor Color() const { return FColor; }
     void SetColor(TColor value);
-    TPenStyle Style() const { return m_style; }
+    TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle value);
-    int Width() const { return m_width; }
+    int Width() const { return FWidth; }
     void SetWidth(int value);
 
     void Assign(const TPersistent* source) override;
@@ -38,9 +38,9 @@ Q_SIGNALS:
     void Changed();
 
 private:
-    TColor m_color = clBlack;
-    TPenStyle m_style = psSolid;
-    int m_width = 1;
+    TColor FColor = clBlack;
+    TPenStyle FStyle = psSolid;
+    int FWidth = 1;
 };
 
 using TPenStyle = TPen::TPenStyle;

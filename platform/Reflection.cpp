@@ -309,7 +309,7 @@ std::unordered_map<const QMetaObject*, std::unique_ptr<TClassProps>>& Cache()
 
 bool TPropInfo::IsSimple() const
 {
-    switch (m_kind) {
+    switch (FKind) {
     case TPropKind::Integer:
     case TPropKind::Int64:
     case TPropKind::Float:
@@ -333,7 +333,7 @@ const TClassProps& TClassProps::Of(const QMetaObject* cls)
     return *it->second;
 }
 
-TClassProps::TClassProps(const QMetaObject* cls) : m_class(cls)
+TClassProps::TClassProps(const QMetaObject* cls) : FClass(cls)
 {
     const QString className = QString::fromLatin1(cls->className());
     // QObject's own objectName is the component name, which streams keep in the header.
@@ -342,23 +342,23 @@ TClassProps::TClassProps(const QMetaObject* cls) : m_class(cls)
         if (!meta.isReadable())
             continue;
         TPropInfo info;
-        info.m_name = QString::fromLatin1(meta.name());
-        info.m_meta = meta;
-        info.m_kind = KindOf(meta, info.m_enum, info.m_objectClass);
+        info.FName = QString::fromLatin1(meta.name());
+        info.FMeta = meta;
+        info.FKind = KindOf(meta, info.FEnum, info.FObjectClass);
 
         const QByteArray storedKey = "stored:" + QByteArray(meta.name());
         const int storedIndex = cls->indexOfClassInfo(storedKey.constData());
         if (storedIndex >= 0) {
             const QByteArray rule = cls->classInfo(storedIndex).value();
             if (rule == "false") {
-                info.m_stored = TPropInfo::StoredRule::Never;
+                info.FStored = TPropInfo::StoredRule::Never;
             } else if (rule != "true") {
                 const int m = cls->indexOfMethod(QMetaObject::normalizedSignature(rule + "()").constData());
                 if (m < 0 || cls->method(m).returnMetaType() != QMetaType::fromType<bool>())
                     PropError(QStringLiteral("%1.%2: stored rule %3 is not a Q_INVOKABLE bool method")
-                                  .arg(className, info.m_name, QString::fromLatin1(rule)));
-                info.m_stored = TPropInfo::StoredRule::Method;
-                info.m_storedMethod = cls->method(m);
+                                  .arg(className, info.FName, QString::fromLatin1(rule)));
+                info.FStored = TPropInfo::StoredRule::Method;
+                info.FStoredMethod = cls->method(m);
             }
         }
 
@@ -367,27 +367,27 @@ TClassProps::TClassProps(const QMetaObject* cls) : m_class(cls)
         if (defaultIndex >= 0) {
             const QString text = QString::fromUtf8(cls->classInfo(defaultIndex).value());
             if (!info.IsSimple())
-                PropError(QStringLiteral("%1.%2: a property of this kind has no default").arg(className, info.m_name));
+                PropError(QStringLiteral("%1.%2: a property of this kind has no default").arg(className, info.FName));
             try {
-                info.m_default = TextToValue(info, text);
+                info.FDefault = TextToValue(info, text);
             } catch (const EPropertyError&) {
-                PropError(QStringLiteral("%1.%2: default %3 does not fit the property").arg(className, info.m_name, text));
+                PropError(QStringLiteral("%1.%2: default %3 does not fit the property").arg(className, info.FName, text));
             }
         }
 
         // A property declared again by a derived class keeps its place in the order.
-        auto same = std::find_if(m_props.begin(), m_props.end(),
-                                 [&](const TPropInfo& p) { return p.m_name == info.m_name; });
-        if (same != m_props.end())
+        auto same = std::find_if(FProps.begin(), FProps.end(),
+                                 [&](const TPropInfo& p) { return p.FName == info.FName; });
+        if (same != FProps.end())
             *same = std::move(info);
         else
-            m_props.push_back(std::move(info));
+            FProps.push_back(std::move(info));
     }
 }
 
 const TPropInfo* TClassProps::Find(QStringView name) const
 {
-    for (const TPropInfo& p : m_props)
+    for (const TPropInfo& p : FProps)
         if (QStringView(p.Name()).compare(name, Qt::CaseInsensitive) == 0)
             return &p;
     return nullptr;
@@ -465,11 +465,11 @@ bool IsDefaultPropValue(const QObject* object, const TPropInfo& prop)
 bool IsStoredProp(const QObject* object, const TPropInfo& prop)
 {
     CheckOwner(object, prop);
-    if (!prop.MetaProperty().isStored() || prop.m_stored == TPropInfo::StoredRule::Never)
+    if (!prop.MetaProperty().isStored() || prop.FStored == TPropInfo::StoredRule::Never)
         return false;
-    if (prop.m_stored == TPropInfo::StoredRule::Method) {
+    if (prop.FStored == TPropInfo::StoredRule::Method) {
         bool stored = true;
-        prop.m_storedMethod.invoke(const_cast<QObject*>(object), Qt::DirectConnection, Q_RETURN_ARG(bool, stored));
+        prop.FStoredMethod.invoke(const_cast<QObject*>(object), Qt::DirectConnection, Q_RETURN_ARG(bool, stored));
         if (!stored)
             return false;
     }

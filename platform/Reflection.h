@@ -55,17 +55,17 @@ enum class TPropKind {
 
 class TPropInfo {
 public:
-    const QString& Name() const { return m_name; }
-    TPropKind Kind() const { return m_kind; }
-    const QMetaProperty& MetaProperty() const { return m_meta; }
+    const QString& Name() const { return FName; }
+    TPropKind Kind() const { return FKind; }
+    const QMetaProperty& MetaProperty() const { return FMeta; }
     // Enumeration and Set: the names of the values.
-    const QMetaEnum& Enumerator() const { return m_enum; }
+    const QMetaEnum& Enumerator() const { return FEnum; }
     // Object, Collection, Component: the class the property holds.
-    const QMetaObject* ObjectClass() const { return m_objectClass; }
-    bool IsWritable() const { return m_meta.isWritable(); }
-    bool HasDefault() const { return m_default.isValid(); }
+    const QMetaObject* ObjectClass() const { return FObjectClass; }
+    bool IsWritable() const { return FMeta.isWritable(); }
+    bool HasDefault() const { return FDefault.isValid(); }
     // In plain form (see top); invalid when the property has none.
-    const QVariant& DefaultValue() const { return m_default; }
+    const QVariant& DefaultValue() const { return FDefault; }
     // Whether a value of this kind has a text form (ValueToText / TextToValue).
     bool IsSimple() const;
 
@@ -73,14 +73,14 @@ private:
     friend class TClassProps;
     enum class StoredRule { Default, Never, Method };
 
-    QString m_name;
-    TPropKind m_kind = TPropKind::Other;
-    QMetaProperty m_meta;
-    QMetaEnum m_enum;
-    const QMetaObject* m_objectClass = nullptr;
-    QVariant m_default;
-    StoredRule m_stored = StoredRule::Default;
-    QMetaMethod m_storedMethod;
+    QString FName;
+    TPropKind FKind = TPropKind::Other;
+    QMetaProperty FMeta;
+    QMetaEnum FEnum;
+    const QMetaObject* FObjectClass = nullptr;
+    QVariant FDefault;
+    StoredRule FStored = StoredRule::Default;
+    QMetaMethod FStoredMethod;
 
     friend bool IsStoredProp(const QObject* object, const TPropInfo& prop);
 };
@@ -93,15 +93,15 @@ public:
     static const TClassProps& Of(const QMetaObject* cls);
     static const TClassProps& Of(const QObject* object) { return Of(object->metaObject()); }
 
-    const QMetaObject* Class() const { return m_class; }
-    const std::vector<TPropInfo>& Properties() const { return m_props; }
+    const QMetaObject* Class() const { return FClass; }
+    const std::vector<TPropInfo>& Properties() const { return FProps; }
     // Compared without case, as scripts and files name them.
     const TPropInfo* Find(QStringView name) const;
 
 private:
     explicit TClassProps(const QMetaObject* cls);
-    const QMetaObject* m_class;
-    std::vector<TPropInfo> m_props;
+    const QMetaObject* FClass;
+    std::vector<TPropInfo> FProps;
 };
 
 const TPropInfo* GetPropInfo(const QObject* object, QStringView name);

@@ -288,7 +288,7 @@ struct Registry::Data {
     }
 };
 
-Registry::Registry(QString filePath) : m_path(std::move(filePath)), m_data(std::make_unique<Data>()) {}
+Registry::Registry(QString filePath) : FPath(std::move(filePath)), FData(std::make_unique<Data>()) {}
 
 Registry::~Registry() = default;
 
@@ -297,7 +297,7 @@ Registry& Registry::User()
     static Registry* user = nullptr;
     const QString path = Folders().configFolder + QStringLiteral("registry.ini");
     // Tests switch folders between cases; follow them instead of pinning the first path.
-    if (!user || user->m_path != path) {
+    if (!user || user->FPath != path) {
         delete user;
         user = new Registry(path);
     }
@@ -342,12 +342,12 @@ Registry::Stamp stampOf(const QString& path)
 
 void Registry::refresh() const
 {
-    const Stamp stamp = stampOf(m_path);
-    if (stamp == m_stamp && m_data)
+    const Stamp stamp = stampOf(FPath);
+    if (stamp == FStamp && FData)
         return;
     Data parsed;
     if (stamp.exists) {
-        QFile file(m_path);
+        QFile file(FPath);
         QByteArray bytes;
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
@@ -356,8 +356,8 @@ void Registry::refresh() const
         else
             parsed = Data::parse(bytes);
     }
-    m_data = std::make_unique<Data>(std::move(parsed));
-    m_stamp = stamp;
+    FData = std::make_unique<Data>(std::move(parsed));
+    FStamp = stamp;
 }
 
 namespace {
@@ -377,63 +377,63 @@ QString freeCopyName(const QString& path)
 template <typename Change>
 bool Registry::modify(Change change)
 {
-    m_error.clear();
-    const QString folder = QFileInfo(m_path).absolutePath();
+    FError.clear();
+    const QString folder = QFileInfo(FPath).absolutePath();
     if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create folder ") + folder;
+        FError = QStringLiteral("cannot create folder ") + folder;
         return false;
     }
-    QLockFile lock(m_path + QStringLiteral(".lock"));
+    QLockFile lock(FPath + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000)) {
-        m_error = QStringLiteral("registry file is locked by another process");
+        FError = QStringLiteral("registry file is locked by another process");
         return false;
     }
-    m_stamp = {};
-    m_data.reset();
+    FStamp = {};
+    FData.reset();
     refresh();
-    if (!m_data->readError.isNull()) {
-        m_error = QStringLiteral("cannot read ") + m_path + QStringLiteral(": ") + m_data->readError;
+    if (!FData->readError.isNull()) {
+        FError = QStringLiteral("cannot read ") + FPath + QStringLiteral(": ") + FData->readError;
         return false;
     }
-    Data updated = *m_data;
+    Data updated = *FData;
     if (!change(updated))
         return false;
     // Whatever this version does not understand is written back, but a file it did not
     // write itself may hold more than it can tell: the first rewrite keeps a copy.
     if (updated.uncopiedOriginal) {
-        QSaveFile copy(freeCopyName(m_path));
+        QSaveFile copy(freeCopyName(FPath));
         if (!copy.open(QIODevice::WriteOnly)) {
-            m_error = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
+            FError = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
             return false;
         }
         copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         if (copy.write(*updated.uncopiedOriginal) != updated.uncopiedOriginal->size() || !copy.commit()) {
-            m_error = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
+            FError = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
             return false;
         }
         updated.uncopiedOriginal.reset();
     }
-    QSaveFile out(m_path);
+    QSaveFile out(FPath);
     if (!out.open(QIODevice::WriteOnly)) {
-        m_error = out.errorString();
+        FError = out.errorString();
         return false;
     }
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = updated.serialize();
     if (out.write(bytes) != bytes.size() || !out.commit()) {
-        m_error = out.errorString();
+        FError = out.errorString();
         return false;
     }
-    *m_data = std::move(updated);
-    m_stamp = stampOf(m_path);
+    *FData = std::move(updated);
+    FStamp = stampOf(FPath);
     return true;
 }
 
 bool Registry::KeyExists(const QString& key) const
 {
     refresh();
-    return m_data->find(NormalizeKey(key)) != nullptr;
+    return FData->find(NormalizeKey(key)) != nullptr;
 }
 
 bool Registry::CreateKey(const QString& key)
@@ -459,7 +459,7 @@ bool Registry::DeleteKey(const QString& key)
             }
         }
         if (!any)
-            m_error = QStringLiteral("key not found");
+            FError = QStringLiteral("key not found");
         return any;
     });
 }
@@ -469,7 +469,7 @@ QStringList Registry::GetKeyNames(const QString& key) const
     refresh();
     const QString prefix = NormalizeKey(key).toLower() + u'\\';
     QStringList names;
-    for (const auto& [lower, k] : m_data->keys)
+    for (const auto& [lower, k] : FData->keys)
         if (lower.startsWith(prefix) && !lower.mid(prefix.size()).contains(u'\\'))
             names << k.name.mid(prefix.size());
     return names;
@@ -479,7 +479,7 @@ QStringList Registry::GetValueNames(const QString& key) const
 {
     refresh();
     QStringList names;
-    if (Key* k = m_data->find(NormalizeKey(key)))
+    if (Key* k = FData->find(NormalizeKey(key)))
         for (const Entry& e : k->entries)
             if (e.isValue())
                 names << e.name;
@@ -489,7 +489,7 @@ QStringList Registry::GetValueNames(const QString& key) const
 std::optional<RegValue> Registry::Read(const QString& key, const QString& name) const
 {
     refresh();
-    Key* k = m_data->find(NormalizeKey(key));
+    Key* k = FData->find(NormalizeKey(key));
     if (!k)
         return std::nullopt;
     Entry* e = k->find(name);
@@ -622,7 +622,7 @@ bool Registry::DeleteValue(const QString& key, const QString& name)
     return modify([&](Data& d) {
         Key* target = d.find(k);
         if (!target || !target->find(name)) {
-            m_error = QStringLiteral("value not found");
+            FError = QStringLiteral("value not found");
             return false;
         }
         auto& es = target->entries;
@@ -642,7 +642,7 @@ bool Registry::RenameValue(const QString& key, const QString& oldName, const QSt
         Key* target = d.find(k);
         Entry* e = target ? target->find(oldName) : nullptr;
         if (!e || (target->find(newName) && target->find(newName) != e)) {
-            m_error = QStringLiteral("cannot rename value");
+            FError = QStringLiteral("cannot rename value");
             return false;
         }
         e->name = newName;

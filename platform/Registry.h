@@ -35,9 +35,9 @@ public:
     // The store of the current user, in Folders().configFolder.
     static Registry& User();
 
-    const QString& FilePath() const { return m_path; }
+    const QString& FilePath() const { return FPath; }
     // Empty after a successful operation; the reason of the last failed write otherwise.
-    const QString& ErrorString() const { return m_error; }
+    const QString& ErrorString() const { return FError; }
 
     bool KeyExists(const QString& key) const;
     bool CreateKey(const QString& key);
@@ -85,10 +85,10 @@ private:
     template <typename Change>
     bool modify(Change change);
 
-    QString m_path;
-    mutable std::unique_ptr<Data> m_data;
-    mutable Stamp m_stamp;
-    QString m_error;
+    QString FPath;
+    mutable std::unique_ptr<Data> FData;
+    mutable Stamp FStamp;
+    QString FError;
 };
 
 // The program's own key and the values the start-up reads.

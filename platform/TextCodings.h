@@ -21,11 +21,11 @@ enum TTextCoding : quint8 {
 // Writing would have replaced characters the target coding cannot hold; nothing was written.
 class ELostCharsError : public Exception {
 public:
-    ELostCharsError(QString message, int lostChars) : Exception(std::move(message)), m_lost(lostChars) {}
-    int LostChars() const noexcept { return m_lost; }
+    ELostCharsError(QString message, int lostChars) : Exception(std::move(message)), FLost(lostChars) {}
+    int LostChars() const noexcept { return FLost; }
 
 private:
-    int m_lost;
+    int FLost;
 };
 
 // Reads a byte-order mark: FF FE, FE FF or EF BB BF are consumed and name the coding;

@@ -31,4 +31,18 @@ int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
     return CautiousAnswer(buttons);
 }
 
+bool UserPrompt::AskText(const QString& caption, const QString& prompt, QString&)
+{
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(prompt));
+    return false;
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    if (g_prompt)
+        return g_prompt->AskText(caption, prompt, value);
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(caption), qUtf8Printable(prompt));
+    return false;
+}
+
 void RegisterUserPrompt(UserPrompt* prompt) { g_prompt = prompt; }

@@ -21,10 +21,15 @@ public:
     virtual ~UserPrompt() = default;
     // The result of the chosen button: mrYes, mrNo, mrOk, mrCancel or mrAll (MessageResult).
     virtual int Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+    // A line of text: `value` comes in as the proposal and leaves as the answer; false when
+    // the user cancelled (value unchanged). Prompts that cannot ask answer as cancelled.
+    virtual bool AskText(const QString& caption, const QString& prompt, QString& value);
 };
 
 // Asks through the registered prompt.
 int MessageDlg(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons);
+// Asks for a line of text through the registered prompt (see UserPrompt::AskText).
+bool InputQuery(const QString& caption, const QString& prompt, QString& value);
 // The answer that keeps things as they are: No, else Cancel, else OK, else the first button.
 int CautiousAnswer(TMsgDlgButtons buttons);
 // Registers `prompt` (not owned; null restores the quiet default).

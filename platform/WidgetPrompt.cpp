@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
@@ -63,4 +64,14 @@ std::optional<QString> WidgetFolderPrompt::ChooseFolder(const QString& title, co
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
+}
+
+bool WidgetUserPrompt::AskText(const QString& caption, const QString& prompt, QString& value)
+{
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (ok)
+        value = answer;
+    return ok;
 }

@@ -8,6 +8,7 @@
 class WidgetUserPrompt : public UserPrompt {
 public:
     int Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons) override;
+    bool AskText(const QString& caption, const QString& prompt, QString& value) override;
 };
 
 class WidgetFolderPrompt : public FolderPrompt {

@@ -28,28 +28,13 @@ TLumFMUtils::TAlphaColor TLumFMUtils::RGBToColor(quint8 A, quint8 R, quint8 G, q
     return B | (G << 8) | (R << 16) | (static_cast<quint32>(A) << 24);
 }
 
-namespace {
-
-quint32 shiftChannels(quint32 color, int delta)
-{
-    quint32 out = color & 0xFF000000u;
-    for (int shift = 0; shift <= 16; shift += 8)
-        out |= static_cast<quint32>(std::clamp(static_cast<int>((color >> shift) & 0xFF) + delta, 0, 255)) << shift;
-    return out;
-}
-
-}  // namespace
-
-TColor TLumFMUtils::ChangeColor(TColor Kolor, int Skok)
-{
-    if (Kolor.Value() < 0)
-        return Kolor;
-    return TColor(static_cast<qint32>(shiftChannels(static_cast<quint32>(Kolor.Value()), Skok)));
-}
+TColor TLumFMUtils::ChangeColor(TColor Kolor, int Skok) { return ColorAddClamp(Kolor, Skok); }
 
 TLumFMUtils::TAlphaColor TLumFMUtils::ChangeAlphaColor(TAlphaColor Kolor, int Skok)
 {
-    return shiftChannels(Kolor, Skok);
+    // The channels shift as in ColorAddClamp (the byte order does not matter to it); alpha stays.
+    const TColor rgb = ColorAddClamp(TColor(static_cast<qint32>(Kolor & 0x00FFFFFFu)), Skok);
+    return (Kolor & 0xFF000000u) | static_cast<quint32>(rgb.Value());
 }
 
 QString TLumFMUtils::IntToRGBColor(TColor C) { return ColorToHtml(C); }

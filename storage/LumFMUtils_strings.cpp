@@ -8,28 +8,15 @@ namespace {
 
 bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
 
-// The first `sep` in `s` from `from` on; with `quoteAware`, only where it starts outside
-// a stretch opened by a quote and closed by the next quote of the same kind.
+// The first `sep` in `s`; with `quoteAware`, only where it starts outside a stretch opened
+// by a quote and closed by the next quote of the same kind (an opening quote is outside).
 qsizetype findSeparator(QStringView s, QStringView sep, bool quoteAware)
 {
     if (sep.isEmpty())
         return -1;
     if (!quoteAware)
         return s.indexOf(sep);
-    QChar open;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (!open.isNull()) {
-            if (c == open)
-                open = QChar();
-            continue;
-        }
-        if (s.sliced(i).startsWith(sep))
-            return i;
-        if (isQuote(c))
-            open = c;
-    }
-    return -1;
+    return IndexOutsideQuotes(s, u"\"'", false, [&](qsizetype i) { return s.sliced(i).startsWith(sep); });
 }
 
 }  // namespace
@@ -38,14 +25,10 @@ qsizetype findSeparator(QStringView s, QStringView sep, bool quoteAware)
 
 void TLumFMUtils::ExplodeStr(QStringList& T, const QString& S, const QString& SP, bool AddEmpty)
 {
-    QStringView rest(S);
-    for (qsizetype p = findSeparator(rest, SP, false); p >= 0; p = findSeparator(rest, SP, false)) {
-        if (p > 0 || AddEmpty)
-            T << rest.first(p).toString();
-        rest = rest.sliced(p + SP.size());
-    }
-    if (!rest.isEmpty())
-        T << rest.toString();
+    // The cut of SplitToStrings; only this entry point keeps what T already holds.
+    QStringList pieces;
+    SplitToStrings(pieces, S, SP, AddEmpty);
+    T << pieces;
 }
 
 void TLumFMUtils::ExplodeStr1(QStringList& T, const QString& S, const QString& SP, bool AddEmpty)
@@ -125,23 +108,10 @@ void TLumFMUtils::ExplodeStrExt(QStringList& T, const QString& S, const QString&
 
     QStringView rest(text);
     while (!rest.isEmpty()) {
-        QChar open;
-        qsizetype at = -1;
-        qsizetype sepLength = keywordMode ? 1 : SP.size();
-        for (qsizetype i = 0; i < rest.size(); ++i) {
-            const QChar c = rest[i];
-            if (!open.isNull()) {
-                if (c == open)
-                    open = QChar();
-                continue;
-            }
-            if (keywordMode ? separators.contains(c) : rest.sliced(i).startsWith(SP)) {
-                at = i;
-                break;
-            }
-            if (quotes.contains(c))
-                open = c;
-        }
+        const qsizetype sepLength = keywordMode ? 1 : SP.size();
+        const qsizetype at = IndexOutsideQuotes(rest, quotes, false, [&](qsizetype i) {
+            return keywordMode ? separators.contains(rest[i]) : rest.sliced(i).startsWith(SP);
+        });
         if (at < 0)
             break;  // what is left sits inside an unclosed quote: dropped
         addItem(rest.first(at).toString());
@@ -195,14 +165,7 @@ QString TLumFMUtils::TrimNewLines(const QString& S)
     return TrimBlanks(out);
 }
 
-QString TLumFMUtils::NL2BR(const QString& S)
-{
-    QString out = S;
-    out.replace(QLatin1String("\r\n"), QLatin1String("<br />"));
-    out.replace(u'\n', QLatin1String("<br />"));
-    out.replace(u'\r', QLatin1String("<br />"));
-    return out;
-}
+QString TLumFMUtils::NL2BR(const QString& S) { return ReplaceLineBreaks(S, QStringLiteral("<br />")); }
 
 QString TLumFMUtils::StringToItem(const QString& S)
 {

@@ -15,7 +15,7 @@ class XmlNameCache {
 public:
     QString get(QStringView raw, bool lower)
     {
-        QHash<QStringView, QString>& map = lower ? m_lower : m_exact;
+        QHash<QStringView, QString>& map = lower ? FLower : FExact;
         const auto it = map.constFind(raw);
         if (it != map.constEnd())
             return it.value();
@@ -27,8 +27,8 @@ public:
     }
 
 private:
-    QHash<QStringView, QString> m_lower;
-    QHash<QStringView, QString> m_exact;
+    QHash<QStringView, QString> FLower;
+    QHash<QStringView, QString> FExact;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -39,25 +39,25 @@ private:
 class XmlScanner {
 public:
     XmlScanner(TXMLDocument& doc, IXMLNode* root)
-        : m_doc(doc), m_s(doc.fCode.constData()), m_n(static_cast<int>(doc.fCode.size())), m_root(root)
+        : FDoc(doc), FS(doc.fCode.constData()), FN(static_cast<int>(doc.fCode.size())), FRoot(root)
     {
     }
 
     void run()
     {
-        std::vector<Level> stack{{m_root, 0, nullptr}};
+        std::vector<Level> stack{{FRoot, 0, nullptr}};
         int tagStart = -1;
         char16_t quote = 0;  // quotes are tracked only while a tag is open
         int i = 0;
-        while (i < m_n) {
-            const char16_t c = m_s[i].unicode();
+        while (i < FN) {
+            const char16_t c = FS[i].unicode();
             if (c == u'<') {
                 if (startsWith(i, u"<![CDATA[")) {
                     i = skipPast(i + 9, u"]]>");
                     continue;
                 }
                 if (quote == 0) {
-                    if (i + 1 < m_n && m_s[i + 1] == u'?') {
+                    if (i + 1 < FN && FS[i + 1] == u'?') {
                         ++i;  // declarations and processing instructions never open a tag
                         continue;
                     }
@@ -110,7 +110,7 @@ public:
         }
         // Elements still open at the end of the text run to its end.
         for (size_t k = 1; k < stack.size(); ++k)
-            stack[k].node->fEnd = m_n - stack[k].spanStart;
+            stack[k].node->fEnd = FN - stack[k].spanStart;
     }
 
 private:
@@ -122,10 +122,10 @@ private:
 
     bool startsWith(int i, std::u16string_view what) const
     {
-        if (m_n - i < static_cast<int>(what.size()))
+        if (FN - i < static_cast<int>(what.size()))
             return false;
         for (size_t k = 0; k < what.size(); ++k)
-            if (m_s[i + static_cast<int>(k)].unicode() != what[k])
+            if (FS[i + static_cast<int>(k)].unicode() != what[k])
                 return false;
         return true;
     }
@@ -133,18 +133,18 @@ private:
     // The index after the first `end` from `from` on; the end of the text when it is missing.
     int skipPast(int from, std::u16string_view end) const
     {
-        if (from >= m_n)
-            return m_n;
-        const qsizetype at = QStringView(m_s, m_n).indexOf(QStringView(end.data(), end.size()), from);
-        return at < 0 ? m_n : static_cast<int>(at) + static_cast<int>(end.size());
+        if (from >= FN)
+            return FN;
+        const qsizetype at = QStringView(FS, FN).indexOf(QStringView(end.data(), end.size()), from);
+        return at < 0 ? FN : static_cast<int>(at) + static_cast<int>(end.size());
     }
 
     int nextLessThan(int from) const
     {
-        if (from >= m_n)
-            return m_n;
-        const qsizetype at = QStringView(m_s, m_n).indexOf(u'<', from);
-        return at < 0 ? m_n : static_cast<int>(at);
+        if (from >= FN)
+            return FN;
+        const qsizetype at = QStringView(FS, FN).indexOf(u'<', from);
+        return at < 0 ? FN : static_cast<int>(at);
     }
 
     // An element from the tag text between "<" at `open` and ">" at `close`; nullptr for
@@ -153,33 +153,33 @@ private:
     {
         int cs = open + 1;
         int ce = close;
-        selfClosing = ce > cs && m_s[ce - 1] == u'/';
+        selfClosing = ce > cs && FS[ce - 1] == u'/';
         if (selfClosing)
             --ce;
-        while (cs < ce && IsBlank(m_s[cs]))
+        while (cs < ce && IsBlank(FS[cs]))
             ++cs;
-        while (ce > cs && IsBlank(m_s[ce - 1]))
+        while (ce > cs && IsBlank(FS[ce - 1]))
             --ce;
         int nameEnd = cs;
-        while (nameEnd < ce && !IsBlank(m_s[nameEnd]))
+        while (nameEnd < ce && !IsBlank(FS[nameEnd]))
             ++nameEnd;
-        if (nameEnd == cs || m_s[cs] == u'/')
+        if (nameEnd == cs || FS[cs] == u'/')
             return nullptr;
 
-        auto node = std::make_unique<IXMLNode>(&m_doc);
-        node->fLocalName = m_names.get(QStringView(m_s + cs, nameEnd - cs), true);
+        auto node = std::make_unique<IXMLNode>(&FDoc);
+        node->fLocalName = FNames.get(QStringView(FS + cs, nameEnd - cs), true);
 
         // Attributes: chunks cut at blanks outside quotes.
         int chunk = nameEnd;
         char16_t quote = 0;
         for (int k = nameEnd; k <= ce; ++k) {
-            if (k == ce || (quote == 0 && IsBlank(m_s[k]))) {
+            if (k == ce || (quote == 0 && IsBlank(FS[k]))) {
                 if (k > chunk)
-                    node->fAttributesNodes.AddParse(chunk, k - 1, m_names);
+                    node->fAttributesNodes.AddParse(chunk, k - 1, FNames);
                 chunk = k + 1;
                 continue;
             }
-            const char16_t c = m_s[k].unicode();
+            const char16_t c = FS[k].unicode();
             if (c == u'"' || c == u'\'') {
                 if (quote == 0)
                     quote = c;
@@ -190,11 +190,11 @@ private:
         return node;
     }
 
-    TXMLDocument& m_doc;
-    const QChar* m_s;
-    int m_n;
-    IXMLNode* m_root;
-    XmlNameCache m_names;
+    TXMLDocument& FDoc;
+    const QChar* FS;
+    int FN;
+    IXMLNode* FRoot;
+    XmlNameCache FNames;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -176,27 +176,20 @@ TColor ColorFromString(const QString& S)
 
 int PosOutsideQuotes(const QString& Sub, const QString& S)
 {
-    const qsizetype last = S.size() - Sub.size();  // 0-based last start at which Sub fits
-    bool inDouble = false;
-    bool inSingle = false;
-    for (qsizetype i = 0; i <= last && i < S.size(); ++i) {
-        const QChar c = S[i];
-        if (c == u'"' && !inSingle)
-            inDouble = !inDouble;
-        else if (c == u'\'' && !inDouble)
-            inSingle = !inSingle;
-        if (!inDouble && !inSingle && QStringView(S).sliced(i).startsWith(Sub))
-            return static_cast<int>(i) + 1;
-    }
-    return 0;
+    const QStringView text(S);
+    return static_cast<int>(IndexOutsideQuotes(text, u"\"'", true, [&](qsizetype i) {
+               return text.sliced(i).startsWith(Sub);
+           })) + 1;
 }
 
-QString LineBreaksToBr(const QString& S)
+QString LineBreaksToBr(const QString& S) { return ReplaceLineBreaks(S, QStringLiteral("<BR />")); }
+
+QString ReplaceLineBreaks(const QString& text, const QString& replacement)
 {
-    QString out = S;
-    out.replace(QLatin1String("\r\n"), QLatin1String("<BR />"));
-    out.replace(u'\n', QLatin1String("<BR />"));
-    out.replace(u'\r', QLatin1String("<BR />"));
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), replacement);
+    out.replace(u'\n', replacement);
+    out.replace(u'\r', replacement);
     return out;
 }
 

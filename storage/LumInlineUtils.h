@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class Registry;
 class QWindow;
@@ -52,10 +53,38 @@ TColor ColorAddClamp(TColor C, int Delta);  // system colours unchanged
 // Raises EConvertError for anything else.
 TColor ColorFromString(const QString& S);
 
-// First position of Sub in S outside single or double quotes; 0 when none.
+// First position of Sub in S outside single or double quotes; 0 when none. A quote at a
+// position counts before the comparison: an opening quote is inside, a closing one outside.
 int PosOutsideQuotes(const QString& Sub, const QString& S);
 
+// The one walk over quoted stretches that every quote-aware search shares. A character of
+// quotes opens a stretch that the next same character closes. Returns the first 0-based
+// index outside any stretch at which matchesAt(index) holds, -1 when none. With
+// quoteCountsFirst a quote at an index changes the state before the test there (an opening
+// quote is inside, a closing one outside); without it the test comes first (an opening
+// quote is outside, a closing one inside). Text left in an unclosed stretch never matches.
+template <typename MatchesAt>
+qsizetype IndexOutsideQuotes(QStringView text, QStringView quotes, bool quoteCountsFirst, MatchesAt matchesAt)
+{
+    QChar open;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool opening = open.isNull() && quotes.contains(c);
+        const bool closing = !open.isNull() && c == open;
+        const bool outside = quoteCountsFirst ? (open.isNull() && !opening) || closing : open.isNull();
+        if (outside && matchesAt(i))
+            return i;
+        if (opening)
+            open = c;
+        else if (closing)
+            open = QChar();
+    }
+    return -1;
+}
+
 QString LineBreaksToBr(const QString& S);  // CR LF, LF and CR each become "<BR />"
+// CR LF, then every remaining LF, then every remaining CR become replacement.
+QString ReplaceLineBreaks(const QString& text, const QString& replacement);
 
 // Registry values of Key with defaults; a value stored with another type raises
 // ERegistryException, as the registry itself does.

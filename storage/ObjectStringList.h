@@ -21,7 +21,7 @@ public:
     // Inserts before any line with an equal caption (or appends while unsorted).
     int Add(const QString& lCaption, T* O)
     {
-        const int at = fSorted ? lowerBound(lCaption) : Count();
+        const int at = FSorted ? lowerBound(lCaption) : Count();
         fList.insert(fList.begin() + at, Line{lCaption, std::unique_ptr<T>(O)});
         return at;
     }
@@ -95,7 +95,7 @@ public:
     void setCaptionItem(int Key, const QString& O)
     {
         const int i = checkedIndex(Key);
-        if (fSorted)
+        if (FSorted)
             throw EListError(QStringLiteral("Operation not allowed on sorted list"));
         fList[i].caption = O;
     }
@@ -114,13 +114,13 @@ public:
         return setItem(i, O);
     }
 
-    bool Sorted() const { return fSorted; }
+    bool Sorted() const { return FSorted; }
     void setSorted(bool value)
     {
-        if (value && !fSorted)
+        if (value && !FSorted)
             std::stable_sort(fList.begin(), fList.end(),
                              [](const Line& a, const Line& b) { return compare(a.caption, b.caption) < 0; });
-        fSorted = value;
+        FSorted = value;
     }
 
 private:
@@ -140,7 +140,7 @@ private:
 
     int firstIndex(const QString& caption) const
     {
-        if (fSorted) {
+        if (FSorted) {
             const int i = lowerBound(caption);
             return i < Count() && compare(fList[i].caption, caption) == 0 ? i : -1;
         }
@@ -158,7 +158,7 @@ private:
     }
 
     std::vector<Line> fList;
-    bool fSorted = true;
+    bool FSorted = true;
     QString fLastFindIndexOf;
     int fLastFindIndexOfIndex = -1;
 };

@@ -2,7 +2,9 @@
 # The Pascal interpreter (tools/taldrix-pas: compile, then run with a statement hook that does
 # nothing but the pump test, and with step, time, recursion and size limits on) beside
 # python3 on the same programs (bench/peers/pascal/*.pas and *.py): a 10^7-step integer loop,
-# 10^5 string appends with Copy/Pos, recursive fib(27) and 10^6 calls. Prints hyperfine's
+# 10^5 string appends with Copy/Pos, recursive fib(27), 10^6 calls and 10^5 rounds of two
+# adapter calls (a method entry, TStringList.Count, and a published property, TFont.Size)
+# beside python3 method and property access. Prints hyperfine's
 # means, the ratio ours / python3 (goal: at most 2), callgrind instruction counts of one run
 # each, and the compile times of generated units of 10^4 and 10^5 lines.
 #   TALDRIX_BUILD_DIR=<build> [PYTHON=python3] bench/peers/pascal.sh
@@ -32,7 +34,7 @@ echo "Peer: $("$python" --version 2>&1)"
 echo
 echo "| program | taldrix-pas ms | python3 ms | ratio (ours/peer) | taldrix-pas Ir | python3 Ir | Ir ratio |"
 echo "|---|---|---|---|---|---|---|"
-for name in loop strings fib calls; do
+for name in loop strings fib calls adapter; do
   ours_out="$("$tool" "$programs/$name.pas")"
   peer_out="$("$python" "$programs/$name.py")"
   [ "$ours_out" = "$peer_out" ] || { echo "$name: outputs differ ($ours_out / $peer_out)" >&2; exit 1; }

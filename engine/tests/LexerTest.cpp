@@ -298,46 +298,46 @@ public:
     void Start()
     {
         TSyntAnalyzer* lexer = Owner();
-        m_cancel = false;
-        m_started = false;
-        m_thread = std::thread([this, lexer] {
-            std::lock_guard<std::mutex> lock(m_data);
-            m_started = true;
+        FCancel = false;
+        FStarted = false;
+        FThread = std::thread([this, lexer] {
+            std::lock_guard<std::mutex> lock(FData);
+            FStarted = true;
             // Until cancelled; the deadline only ends a test that never stops it.
             QDeadlineTimer deadline(60000);
-            while (!m_cancel && !deadline.hasExpired()) {
+            while (!FCancel && !deadline.hasExpired()) {
                 int styled = 0;
                 TBlockRuleCollection* rules = lexer->BlockRules();
                 for (int i = 0; i < rules->Count(); ++i)
                     if (rules->Items(i)->Style() && rules->Items(i)->Style()->DisplayName().size() > 0)
                         ++styled;
-                m_reads += styled + 1;
+                FReads += styled + 1;
             }
         });
-        ASSERT_TRUE(WaitFor([this] { return m_started.load(); }));
+        ASSERT_TRUE(WaitFor([this] { return FStarted.load(); }));
     }
     void Stop()
     {
-        m_cancel = true;
-        if (m_thread.joinable())
-            m_thread.join();
+        FCancel = true;
+        if (FThread.joinable())
+            FThread.join();
         // Taking the lock proves the pass has left it.
-        std::lock_guard<std::mutex> lock(m_data);
+        std::lock_guard<std::mutex> lock(FData);
     }
     void StopFinishing() override
     {
         FakeLexerClient::StopFinishing();
-        stoppedWhileRunning = stoppedWhileRunning || m_thread.joinable();
+        stoppedWhileRunning = stoppedWhileRunning || FThread.joinable();
         Stop();
     }
     bool stoppedWhileRunning = false;
-    std::atomic<long> m_reads{0};
+    std::atomic<long> FReads{0};
 
 private:
-    std::thread m_thread;
-    std::mutex m_data;
-    std::atomic<bool> m_cancel{false};
-    std::atomic<bool> m_started{false};
+    std::thread FThread;
+    std::mutex FData;
+    std::atomic<bool> FCancel{false};
+    std::atomic<bool> FStarted{false};
 };
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 class FakeLexerClient : public TLexerClient {
 public:
-    explicit FakeLexerClient(TSyntAnalyzer* lexer, bool full = true) : TLexerClient(lexer), m_full(full) {}
+    explicit FakeLexerClient(TSyntAnalyzer* lexer, bool full = true) : TLexerClient(lexer), FFull(full) {}
 
     std::vector<TSyntToken> tokens;
     int state = 0;
@@ -66,7 +66,7 @@ public:
             tokens.at(size_t(RefTag)).SetTokenType(Rule->TokenType());
         return true;
     }
-    bool IsFullAnalysis() const override { return m_full; }
+    bool IsFullAnalysis() const override { return FFull; }
     void SetStartSepRangeAnal(int Value) override { startSepRangeAnal = Value; }
     bool CloseRange(TTagBlockCondition* Cond, int RefTag) override
     {
@@ -97,5 +97,5 @@ public:
     bool closeAnswer = true;
 
 private:
-    bool m_full;
+    bool FFull;
 };

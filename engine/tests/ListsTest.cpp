@@ -1,4 +1,4 @@
-// Binary search, sorted lists, range lists and range collections: the documented cases.
+// Binary search, sorted lists, range lists and range collections: their boundaries and the cases callers rely on.
 
 #include "engine/ecLists.h"
 

@@ -27,22 +27,22 @@ public:
         // begin with a look-ahead, e.g. (?=b)^b on "ba": the oracle runs without it.
         int err = 0;
         PCRE2_SIZE off = 0;
-        m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
+        FCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.utf16()), PCRE2_SIZE(pattern.size()),
                                PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX | PCRE2_NO_START_OPTIMIZE, &err, &off, cc);
         pcre2_compile_context_free(cc);
-        if (m_code)
-            m_data = pcre2_match_data_create_from_pattern(m_code, nullptr);
+        if (FCode)
+            FData = pcre2_match_data_create_from_pattern(FCode, nullptr);
     }
     ~TPcre()
     {
-        pcre2_match_data_free(m_data);
-        pcre2_code_free(m_code);
+        pcre2_match_data_free(FData);
+        pcre2_code_free(FCode);
     }
-    bool Ok() const { return m_code != nullptr; }
+    bool Ok() const { return FCode != nullptr; }
     int Groups() const
     {
         uint32_t n = 0;
-        pcre2_pattern_info(m_code, PCRE2_INFO_CAPTURECOUNT, &n);
+        pcre2_pattern_info(FCode, PCRE2_INFO_CAPTURECOUNT, &n);
         return int(n);
     }
     // End of the anchored match at the 1-based `pos` (0 = none) and the 1-based captures
@@ -50,11 +50,11 @@ public:
     int Match(const QString& subject, int pos, QList<int>& caps)
     {
         caps.clear();
-        const int rc = pcre2_match(m_code, reinterpret_cast<PCRE2_SPTR>(subject.utf16()), PCRE2_SIZE(subject.size()),
-                                   PCRE2_SIZE(pos - 1), PCRE2_ANCHORED, m_data, nullptr);
+        const int rc = pcre2_match(FCode, reinterpret_cast<PCRE2_SPTR>(subject.utf16()), PCRE2_SIZE(subject.size()),
+                                   PCRE2_SIZE(pos - 1), PCRE2_ANCHORED, FData, nullptr);
         if (rc < 0)
             return 0;
-        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(m_data);
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(FData);
         const int n = Groups();
         for (int i = 0; i <= n; ++i) {
             if (i < rc && ov[2 * i] != PCRE2_UNSET) {
@@ -67,8 +67,8 @@ public:
     }
 
 private:
-    pcre2_code* m_code = nullptr;
-    pcre2_match_data* m_data = nullptr;
+    pcre2_code* FCode = nullptr;
+    pcre2_match_data* FData = nullptr;
 };
 
 // Random patterns of the common syntax. Two shapes are kept out, because there the
@@ -82,12 +82,12 @@ private:
 //    alternatives of such runs that start with different letters.
 class TGenerator {
 public:
-    explicit TGenerator(unsigned seed) : m_rng(seed) {}
+    explicit TGenerator(unsigned seed) : FRng(seed) {}
 
     QString Pattern()
     {
-        m_groups = 0;
-        m_solid.clear();
+        FGroups = 0;
+        FSolid.clear();
         return Alternation(0).text;
     }
 
@@ -97,7 +97,7 @@ private:
         bool nullable = false;  // can match the empty string
     };
 
-    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRng); }
 
     Piece Alternation(int depth)
     {
@@ -166,8 +166,8 @@ private:
         case 7:
             return {Pick(2) ? QStringLiteral("^") : QStringLiteral("$"), true};
         case 8:
-            if (!m_solid.isEmpty() && m_look == 0)
-                return {QStringLiteral("\\%1").arg(m_solid[Pick(int(m_solid.size()))]), false};
+            if (!FSolid.isEmpty() && FLook == 0)
+                return {QStringLiteral("\\%1").arg(FSolid[Pick(int(FSolid.size()))]), false};
             return {QStringLiteral("a"), false};
         default:
             return {QStringLiteral("\\n"), false};
@@ -175,17 +175,17 @@ private:
     }
     Piece Group(int depth)
     {
-        if (m_look > 0)  // groups inside a look-around are not numbered here
+        if (FLook > 0)  // groups inside a look-around are not numbered here
             return {QStringLiteral("b"), false};
-        const int number = ++m_groups;
+        const int number = ++FGroups;
         const Piece body = Alternation(depth + 1);
         if (!body.nullable && number <= 9)
-            m_solid << number;
+            FSolid << number;
         return {u'(' + body.text + u')', body.nullable};
     }
     Piece RepeatedGroup()
     {
-        if (m_look > 0)
+        if (FLook > 0)
             return {QStringLiteral("c"), false};
         auto run = [this](QChar first) {
             QString r = first;
@@ -209,23 +209,23 @@ private:
                 body += (i ? QStringLiteral("|") : QString()) + alt;
             }
         }
-        ++m_groups;
+        ++FGroups;
         const QString q = Quantifier();
         const bool nullable = q.startsWith(u'*') || q.startsWith(u'?') || q.startsWith(u"{0");
         return {u'(' + body + u')' + q, nullable};
     }
     Piece LookAhead(int depth)
     {
-        ++m_look;
+        ++FLook;
         const Piece body = Sequence(depth + 1);
-        --m_look;
+        --FLook;
         return {(Pick(2) ? QStringLiteral("(?=") : QStringLiteral("(?!")) + body.text + u')', true};
     }
 
-    std::mt19937 m_rng;
-    int m_groups = 0;
-    int m_look = 0;
-    QList<int> m_solid;  // groups that cannot match the empty string
+    std::mt19937 FRng;
+    int FGroups = 0;
+    int FLook = 0;
+    QList<int> FSolid;  // groups that cannot match the empty string
 };
 
 QString Subject(std::mt19937& rng)

@@ -9,11 +9,11 @@ namespace {
 
 class AnsiCodePageGuard {
 public:
-    AnsiCodePageGuard() : m_saved(AnsiCodePage()) {}
-    ~AnsiCodePageGuard() { SetAnsiCodePage(m_saved); }
+    AnsiCodePageGuard() : FSaved(AnsiCodePage()) {}
+    ~AnsiCodePageGuard() { SetAnsiCodePage(FSaved); }
 
 private:
-    int m_saved;
+    int FSaved;
 };
 
 }  // namespace
@@ -103,7 +103,7 @@ TEST(StrUtilsChars, AnsiBytesAreClassifiedInTheAnsiCodePage)
     EXPECT_FALSE(IsLineBreakChar('\v'));  // the byte form knows only CR and LF
     EXPECT_TRUE(IsDigitChar('7'));
     EXPECT_TRUE(IsHexDigitChar('f'));
-    EXPECT_EQ(GetCharTypeA(char(0x98)), C1_CNTRL | C1_DEFINED);  // read as U+0098, as Windows does
+    EXPECT_EQ(GetCharTypeA(char(0x98)), C1_CNTRL | C1_DEFINED);  // read as U+0098, a C1 control
     {
         AnsiCodePageGuard guard;
         SetAnsiCodePage(932);

@@ -94,7 +94,7 @@ TEST(StylesCollection, ChangeNoticesNameTheItemOrTheWholeCollection)
 
 // ---- TSyntaxFormat attributes ----
 
-TEST(StylesFormat, NewStyleHasTheDocumentedDefaults)
+TEST(StylesFormat, NewStyleHasItsDefaults)
 {
     const auto s = MakeStyle();
     EXPECT_EQ(s->Font()->Name(), QStringLiteral("Courier New"));
@@ -108,7 +108,7 @@ TEST(StylesFormat, NewStyleHasTheDocumentedDefaults)
     EXPECT_EQ(s->GetItemBaseName(), QStringLiteral("Style"));
 }
 
-TEST(StylesFormat, WritersNotifyAsDocumented)
+TEST(StylesFormat, WritersNotifyTheirOwners)
 {
     TStylesCollection styles;
     TSyntaxFormat* s = styles.Add();

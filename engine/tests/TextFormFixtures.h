@@ -15,16 +15,16 @@ class TFormSample;
 class TRefItem : public TSyntCollectionItem {
     Q_OBJECT
     Q_PROPERTY(TFormSample* SyntAnalyzer READ SyntAnalyzer WRITE SetSyntAnalyzer)
-    Q_PROPERTY(QString Expression MEMBER m_expression)
+    Q_PROPERTY(QString Expression MEMBER FExpression)
 
 public:
     QString GetItemBaseName() const override { return QStringLiteral("Sub lexer rule"); }
-    TFormSample* SyntAnalyzer() const { return m_target; }
-    void SetSyntAnalyzer(TFormSample* value) { m_target = value; }
-    QString m_expression;
+    TFormSample* SyntAnalyzer() const { return FTarget; }
+    void SetSyntAnalyzer(TFormSample* value) { FTarget = value; }
+    QString FExpression;
 
 private:
-    QPointer<TFormSample> m_target;
+    QPointer<TFormSample> FTarget;
 };
 
 class TRefCollection : public TSyntCollection {
@@ -40,47 +40,47 @@ class TFormSample : public TLoadableComponent {
     Q_PROPERTY(TStylesCollection* Formats READ Formats)
     Q_PROPERTY(TRefCollection* SubAnalyzers READ SubAnalyzers)
     Q_PROPERTY(TStringList* SampleText READ SampleText)
-    Q_PROPERTY(QString LexerName MEMBER m_lexerName)
-    Q_PROPERTY(bool SkipSpaces MEMBER m_skipSpaces)
+    Q_PROPERTY(QString LexerName MEMBER FLexerName)
+    Q_PROPERTY(bool SkipSpaces MEMBER FSkipSpaces)
     Q_CLASSINFO("default:SkipSpaces", "True")
-    Q_PROPERTY(int FullRefreshSize MEMBER m_fullRefreshSize)
+    Q_PROPERTY(int FullRefreshSize MEMBER FFullRefreshSize)
     Q_CLASSINFO("default:FullRefreshSize", "0")
-    Q_PROPERTY(uint IdleAppendDelay MEMBER m_idleAppendDelay)
+    Q_PROPERTY(uint IdleAppendDelay MEMBER FIdleAppendDelay)
     Q_CLASSINFO("default:IdleAppendDelay", "200")
-    Q_PROPERTY(qint64 Big MEMBER m_big)
+    Q_PROPERTY(qint64 Big MEMBER FBig)
     Q_CLASSINFO("default:Big", "0")
-    Q_PROPERTY(double Ratio MEMBER m_ratio)
+    Q_PROPERTY(double Ratio MEMBER FRatio)
     Q_CLASSINFO("default:Ratio", "0")
-    Q_PROPERTY(QByteArray Data MEMBER m_data)
-    Q_PROPERTY(TFormatFlags Flags MEMBER m_flags)
+    Q_PROPERTY(QByteArray Data MEMBER FData)
+    Q_PROPERTY(TFormatFlags Flags MEMBER FFlags)
     Q_CLASSINFO("default:Flags", "[]")
-    Q_PROPERTY(TColor Color MEMBER m_color)
+    Q_PROPERTY(TColor Color MEMBER FColor)
     Q_CLASSINFO("default:Color", "clNone")
-    Q_PROPERTY(TFontCharset Charset MEMBER m_charset)
+    Q_PROPERTY(TFontCharset Charset MEMBER FCharset)
 
 public:
     explicit TFormSample(QObject* owner = nullptr)
         : TLoadableComponent(owner),
-          m_formats(std::make_unique<TStylesCollection>(this)),
-          m_subAnalyzers(std::make_unique<TRefCollection>(this)),
-          m_sampleText(std::make_unique<TStringList>())
+          FFormats(std::make_unique<TStylesCollection>(this)),
+          FSubAnalyzers(std::make_unique<TRefCollection>(this)),
+          FSampleText(std::make_unique<TStringList>())
     {
     }
 
-    TStylesCollection* Formats() const { return m_formats.get(); }
-    TRefCollection* SubAnalyzers() const { return m_subAnalyzers.get(); }
-    TStringList* SampleText() const { return m_sampleText.get(); }
+    TStylesCollection* Formats() const { return FFormats.get(); }
+    TRefCollection* SubAnalyzers() const { return FSubAnalyzers.get(); }
+    TStringList* SampleText() const { return FSampleText.get(); }
 
-    QString m_lexerName;
-    bool m_skipSpaces = true;
-    int m_fullRefreshSize = 0;
-    uint m_idleAppendDelay = 200;
-    qint64 m_big = 0;
-    double m_ratio = 0;
-    QByteArray m_data;
-    TFormatFlags m_flags;
-    TColor m_color = clNone;
-    TFontCharset m_charset = DEFAULT_CHARSET;
+    QString FLexerName;
+    bool FSkipSpaces = true;
+    int FFullRefreshSize = 0;
+    uint FIdleAppendDelay = 200;
+    qint64 FBig = 0;
+    double FRatio = 0;
+    QByteArray FData;
+    TFormatFlags FFlags;
+    TColor FColor = clNone;
+    TFontCharset FCharset = DEFAULT_CHARSET;
 
     // What Loaded saw: whether the first rule's reference was resolved by then.
     int loadedCalls = 0;
@@ -92,13 +92,13 @@ public:
     {
         TLoadableComponent::Loaded();
         ++loadedCalls;
-        referenceResolvedAtLoaded = m_subAnalyzers->Count() > 0 && m_subAnalyzers->Item(0)->SyntAnalyzer();
+        referenceResolvedAtLoaded = FSubAnalyzers->Count() > 0 && FSubAnalyzers->Item(0)->SyntAnalyzer();
     }
 
 private:
-    std::unique_ptr<TStylesCollection> m_formats;
-    std::unique_ptr<TRefCollection> m_subAnalyzers;
-    std::unique_ptr<TStringList> m_sampleText;
+    std::unique_ptr<TStylesCollection> FFormats;
+    std::unique_ptr<TRefCollection> FSubAnalyzers;
+    std::unique_ptr<TStringList> FSampleText;
 };
 
 // A container like the lexer library: its file lists its components as child objects.

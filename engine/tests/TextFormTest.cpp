@@ -53,7 +53,7 @@ TEST(TextFormWrite, LongExpressionGoesOnTwoLinesBelowItsProperty)
     TFormSample lexer;
     lexer.SetName(QStringLiteral("SyntAnal1"));
     auto* rule = static_cast<TRefItem*>(lexer.SubAnalyzers()->Add());
-    rule->m_expression = QString(64, u'a') + QString(36, u'b');
+    rule->FExpression = QString(64, u'a') + QString(36, u'b');
     EXPECT_EQ(Save(lexer), Crlf({"object SyntAnal1: TFormSample",
                                  "  Formats = <>",
                                  "  SubAnalyzers = <",
@@ -121,7 +121,7 @@ TEST(TextFormWrite, LibraryWritesItsLexersAsChildObjectsWithReferencesByName)
     lib->SetName(QStringLiteral("SyntaxManager"));
     TFormSample* html = lib->AddSample();
     TFormSample* js = lib->AddSample();
-    html->m_lexerName = QStringLiteral("HTML");
+    html->FLexerName = QStringLiteral("HTML");
     static_cast<TRefItem*>(html->SubAnalyzers()->Add())->SetSyntAnalyzer(js);
     js->SampleText()->SetStrings({QStringLiteral("var x;"), QString()});
     js->SetLeft(120);
@@ -208,9 +208,9 @@ TEST(TextFormRead, TextWithoutByteOrderMarkIsUtf8OrElseTheAnsiCodePage)
 {
     TFormSample lexer;
     Load(lexer, "object Sk\xC5\x82" "adnia: TFormSample\r\n  LexerName = 'Wyra\xC5\xBC" "enia'\r\nend\r\n");
-    EXPECT_EQ(lexer.m_lexerName, QStringLiteral("Wyrażenia"));
+    EXPECT_EQ(lexer.FLexerName, QStringLiteral("Wyrażenia"));
     Load(lexer, "object X: TFormSample\r\n  LexerName = 'Wyra\xBF" "enia'\r\nend\r\n");
-    EXPECT_EQ(lexer.m_lexerName, QStringLiteral("Wyrażenia"));
+    EXPECT_EQ(lexer.FLexerName, QStringLiteral("Wyrażenia"));
 }
 
 // ---- reading ----
@@ -258,13 +258,13 @@ TEST(TextFormRead, AcceptsTheFormsOtherWritersUse)
                 "  Data = {\n    00FF\n    10}\n"
                 "  SampleText.Strings = (\n\n    'a'\n    #66)\n"
                 "End\n");
-    EXPECT_EQ(lexer.m_lexerName, QStringLiteral("it'sAB"));
-    EXPECT_EQ(lexer.m_color, clHighlight);
-    EXPECT_EQ(lexer.m_charset, EASTEUROPE_CHARSET);
-    EXPECT_EQ(lexer.m_flags, TFormatFlags(ffBold) | ffHidden);
-    EXPECT_EQ(lexer.m_ratio, 15.0);
-    EXPECT_EQ(lexer.m_big, -9000000000LL);
-    EXPECT_EQ(lexer.m_data, QByteArray("\x00\xFF\x10", 3));
+    EXPECT_EQ(lexer.FLexerName, QStringLiteral("it'sAB"));
+    EXPECT_EQ(lexer.FColor, clHighlight);
+    EXPECT_EQ(lexer.FCharset, EASTEUROPE_CHARSET);
+    EXPECT_EQ(lexer.FFlags, TFormatFlags(ffBold) | ffHidden);
+    EXPECT_EQ(lexer.FRatio, 15.0);
+    EXPECT_EQ(lexer.FBig, -9000000000LL);
+    EXPECT_EQ(lexer.FData, QByteArray("\x00\xFF\x10", 3));
     EXPECT_EQ(lexer.SampleText()->Strings(), QStringList({QStringLiteral("a"), QStringLiteral("B")}));
 }
 
@@ -283,7 +283,7 @@ TEST(TextFormRead, HexNumbersReachBothEndsOfTheSignedRange)
     for (const auto& c : cases) {
         TFormSample sample;
         Load(sample, QByteArray("object X: TFormSample\n  Big = ") + c.text + "\nend\n");
-        EXPECT_EQ(sample.m_big, c.value) << c.text;
+        EXPECT_EQ(sample.FBig, c.value) << c.text;
     }
 }
 
@@ -419,7 +419,7 @@ TEST(TextFormRead, AllIgnoresEveryLaterErrorOfTheSameLoadOnly)
                                   "  Font.Color = clRed", "  FullRefreshSize = 7", "end"});
     Load(lexer, text);
     EXPECT_EQ(prompt.questions.size(), 1u);
-    EXPECT_EQ(lexer.m_fullRefreshSize, 7);
+    EXPECT_EQ(lexer.FFullRefreshSize, 7);
     // The next load asks again.
     prompt.answers = {mrYes, mrYes, mrYes, mrYes};
     Load(lexer, text);
@@ -439,7 +439,7 @@ TEST(TextFormRead, NoStopsTheLoadAndRaises)
     } catch (const EReadError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Error reading TFormSample.Foo (line 3): Property Foo does not exist"));
     }
-    EXPECT_EQ(lexer.m_fullRefreshSize, 0);
+    EXPECT_EQ(lexer.FFullRefreshSize, 0);
     EXPECT_EQ(lexer.loadedCalls, 1);  // it left the loading state
     EXPECT_FALSE(lexer.ComponentState() & csLoading);
     EXPECT_FALSE(IsLoadableComponentLoading());
@@ -463,7 +463,7 @@ TEST(TextFormRead, ValuesOfTheWrongKindOrRangeAreOfferedAsErrors)
         TFormSample lexer;
         EXPECT_NO_THROW(Load(lexer, QByteArray("object X: TFormSample\r\n  ") + p + "\r\nend\r\n")) << p;
         EXPECT_EQ(prompt.questions.size(), 1u) << p;
-        EXPECT_EQ(lexer.m_fullRefreshSize, 0) << p;
+        EXPECT_EQ(lexer.FFullRefreshSize, 0) << p;
     }
 }
 
@@ -508,7 +508,7 @@ TEST(TextFormRead, SubLexerNamedLaterInTheFileIsResolvedBeforeLoaded)
     EXPECT_EQ(first->SubAnalyzers()->Item(0)->SyntAnalyzer(), second);
     EXPECT_TRUE(first->referenceResolvedAtLoaded);
     EXPECT_EQ(first->loadedCalls, 1);
-    EXPECT_EQ(second->m_lexerName, QStringLiteral("JS"));
+    EXPECT_EQ(second->FLexerName, QStringLiteral("JS"));
 }
 
 TEST(TextFormRead, ClashingChildIsRenamedAndReferencesFollowIt)
@@ -625,18 +625,18 @@ E RandomEnum(QRandomGenerator& rng, int count)
 
 void FillRandomly(TFormSample& x, TFormLibrary* lib, QRandomGenerator& rng)
 {
-    x.m_lexerName = RandomString(rng);
-    x.m_skipSpaces = rng.bounded(2);
-    x.m_fullRefreshSize = int(rng.generate());
-    x.m_idleAppendDelay = rng.generate();
-    x.m_big = qint64(rng.generate64());
-    x.m_ratio = double(int(rng.generate())) / 1024;
-    x.m_data = QByteArray(rng.bounded(70), '\0');
-    for (char& c : x.m_data)
+    x.FLexerName = RandomString(rng);
+    x.FSkipSpaces = rng.bounded(2);
+    x.FFullRefreshSize = int(rng.generate());
+    x.FIdleAppendDelay = rng.generate();
+    x.FBig = qint64(rng.generate64());
+    x.FRatio = double(int(rng.generate())) / 1024;
+    x.FData = QByteArray(rng.bounded(70), '\0');
+    for (char& c : x.FData)
         c = char(rng.bounded(256));
-    x.m_flags = TFormatFlags(rng.bounded(1024));
-    x.m_color = rng.bounded(3) == 0 ? clNone : TColor(qint32(rng.generate()));
-    x.m_charset = TFontCharset(quint8(rng.bounded(256)));
+    x.FFlags = TFormatFlags(rng.bounded(1024));
+    x.FColor = rng.bounded(3) == 0 ? clNone : TColor(qint32(rng.generate()));
+    x.FCharset = TFontCharset(quint8(rng.bounded(256)));
     QStringList lines;
     for (int i = rng.bounded(4); i > 0; --i)
         lines << RandomString(rng);
@@ -666,7 +666,7 @@ void FillRandomly(TFormSample& x, TFormLibrary* lib, QRandomGenerator& rng)
     }
     for (int i = rng.bounded(3); i > 0; --i) {
         auto* rule = static_cast<TRefItem*>(x.SubAnalyzers()->Add());
-        rule->m_expression = RandomString(rng);
+        rule->FExpression = RandomString(rng);
         if (lib && !lib->list.isEmpty())
             rule->SetSyntAnalyzer(lib->list[rng.bounded(int(lib->list.size()))]);
     }
@@ -695,8 +695,8 @@ TEST(TextFormRoundTrip, GeneratedLibrariesReadBackToTheSameText)
         ASSERT_EQ(Save(*copy), text) << round;
         ASSERT_EQ(copy->list.size(), count);
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(copy->list[i]->m_lexerName, lib->list[i]->m_lexerName);
-            EXPECT_EQ(copy->list[i]->m_data, lib->list[i]->m_data);
+            EXPECT_EQ(copy->list[i]->FLexerName, lib->list[i]->FLexerName);
+            EXPECT_EQ(copy->list[i]->FData, lib->list[i]->FData);
             EXPECT_EQ(copy->list[i]->SampleText()->Strings(), lib->list[i]->SampleText()->Strings());
             for (int k = 0; k < lib->list[i]->Formats()->Count(); ++k)
                 EXPECT_TRUE(copy->list[i]->Formats()->Items(k)->IsEqual(lib->list[i]->Formats()->Items(k)));

@@ -10,21 +10,21 @@ namespace {
 // An editor-like client: records what it is told, in one log shared by all clients.
 class Client : public QObject, public IecTextClient, public IecSyntClient {
 public:
-    Client(QString name, QStringList& log) : m_name(std::move(name)), m_log(log) {}
+    Client(QString name, QStringList& log) : FName(std::move(name)), FLog(log) {}
     void TextChanged(TSyntMemoStrings*, int Pos, int Count, int) override
     {
-        m_log << QStringLiteral("%1 text %2 %3").arg(m_name).arg(Pos).arg(Count);
+        FLog << QStringLiteral("%1 text %2 %3").arg(FName).arg(Pos).arg(Count);
         if (onText)
             onText();
     }
-    void FormatChanged() override { m_log << m_name + QStringLiteral(" format"); }
-    void Finished() override { m_log << m_name + QStringLiteral(" finished"); }
-    void AnalysisFailed(const QString& Message) override { m_log << m_name + QStringLiteral(" failed: ") + Message; }
+    void FormatChanged() override { FLog << FName + QStringLiteral(" format"); }
+    void Finished() override { FLog << FName + QStringLiteral(" finished"); }
+    void AnalysisFailed(const QString& Message) override { FLog << FName + QStringLiteral(" failed: ") + Message; }
     std::function<void()> onText;
 
 private:
-    QString m_name;
-    QStringList& m_log;
+    QString FName;
+    QStringList& FLog;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "platform/UserPrompt.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 class ScriptedPrompt : public UserPrompt {
@@ -18,6 +19,14 @@ public:
     std::vector<Question> questions;
     std::deque<int> answers;  // given in turn; the cautious answer once they run out
 
+    struct TextQuestion {
+        QString caption;
+        QString prompt;
+        QString proposal;
+    };
+    std::vector<TextQuestion> textQuestions;
+    std::deque<std::optional<QString>> textAnswers;  // nullopt: cancel; cancels once they run out
+
     ScriptedPrompt() { RegisterUserPrompt(this); }
     ~ScriptedPrompt() override { RegisterUserPrompt(nullptr); }
 
@@ -29,5 +38,18 @@ public:
         const int a = answers.front();
         answers.pop_front();
         return a;
+    }
+
+    bool AskText(const QString& caption, const QString& prompt, QString& value) override
+    {
+        textQuestions.push_back({caption, prompt, value});
+        if (textAnswers.empty())
+            return false;
+        std::optional<QString> a = textAnswers.front();
+        textAnswers.pop_front();
+        if (!a)
+            return false;
+        value = *a;
+        return true;
     }
 };

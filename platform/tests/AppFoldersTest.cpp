@@ -13,19 +13,19 @@ namespace {
 class FolderEnv {
 public:
     FolderEnv(const QString& user, const QString& config)
-        : m_user(qgetenv("TALDRIX_USER_DIR")), m_config(qgetenv("TALDRIX_CONFIG_DIR"))
+        : FUser(qgetenv("TALDRIX_USER_DIR")), FConfig(qgetenv("TALDRIX_CONFIG_DIR"))
     {
         qputenv("TALDRIX_USER_DIR", user.toUtf8());
         qputenv("TALDRIX_CONFIG_DIR", config.toUtf8());
     }
     ~FolderEnv()
     {
-        qputenv("TALDRIX_USER_DIR", m_user);
-        qputenv("TALDRIX_CONFIG_DIR", m_config);
+        qputenv("TALDRIX_USER_DIR", FUser);
+        qputenv("TALDRIX_CONFIG_DIR", FConfig);
     }
 
 private:
-    QByteArray m_user, m_config;
+    QByteArray FUser, FConfig;
 };
 
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;

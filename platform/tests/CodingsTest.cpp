@@ -18,11 +18,11 @@ QByteArray Bytes(std::initializer_list<int> values)
 // Restores the ANSI code page setting a test changed.
 class AnsiCodePageGuard {
 public:
-    AnsiCodePageGuard() : m_saved(AnsiCodePage()) {}
-    ~AnsiCodePageGuard() { SetAnsiCodePage(m_saved); }
+    AnsiCodePageGuard() : FSaved(AnsiCodePage()) {}
+    ~AnsiCodePageGuard() { SetAnsiCodePage(FSaved); }
 
 private:
-    int m_saved;
+    int FSaved;
 };
 
 // "Zażółć gęślą jaźń" in windows-1250.

@@ -29,7 +29,7 @@ QByteArray readAll(const QString& path)
 
 }  // namespace
 
-TEST(InstallationId, NewIdsHaveTheDocumentedShape)
+TEST(InstallationId, NewIdsHaveTheirFixedShape)
 {
     QRandomGenerator rng(7);
     for (int i = 0; i < 2000; ++i)

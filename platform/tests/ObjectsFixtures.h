@@ -29,23 +29,23 @@ class TTestItem : public TCollectionItem {
     Q_CLASSINFO("default:Value", "0")
 
 public:
-    QString GetDisplayName() const override { return m_name; }
+    QString GetDisplayName() const override { return FName; }
     void SetDisplayName(const QString& value) override
     {
-        m_name = value;
+        FName = value;
         Changed(false);
     }
-    int Value() const { return m_value; }
+    int Value() const { return FValue; }
     void SetValue(int value)
     {
-        m_value = value;
+        FValue = value;
         Changed(false);
     }
     void Assign(const TPersistent* source) override
     {
         if (auto* from = qobject_cast<const TTestItem*>(source)) {
-            m_name = from->m_name;
-            m_value = from->m_value;
+            FName = from->FName;
+            FValue = from->FValue;
             Changed(false);
             return;
         }
@@ -57,13 +57,13 @@ protected:
     // Named after the items already there, which needs the finished item in its collection.
     void AddedToCollection() override
     {
-        if (m_name.isEmpty())
-            m_name = QStringLiteral("Item %1").arg(Collection()->Count());
+        if (FName.isEmpty())
+            FName = QStringLiteral("Item %1").arg(Collection()->Count());
     }
 
 private:
-    QString m_name;
-    int m_value = 0;
+    QString FName;
+    int FValue = 0;
 };
 
 class TTestCollection : public TCollection {
@@ -139,84 +139,84 @@ class TSample : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(int Count READ Count WRITE SetCount)
     Q_CLASSINFO("default:Count", "5")
-    Q_PROPERTY(qint64 Big MEMBER m_big)
-    Q_PROPERTY(short Small MEMBER m_small)
-    Q_PROPERTY(double Ratio MEMBER m_ratio)
-    Q_PROPERTY(bool Active MEMBER m_active)
+    Q_PROPERTY(qint64 Big MEMBER FBig)
+    Q_PROPERTY(short Small MEMBER FSmall)
+    Q_PROPERTY(double Ratio MEMBER FRatio)
+    Q_PROPERTY(bool Active MEMBER FActive)
     Q_CLASSINFO("default:Active", "True")
-    Q_PROPERTY(TBlockType BlockType MEMBER m_blockType)
+    Q_PROPERTY(TBlockType BlockType MEMBER FBlockType)
     Q_CLASSINFO("default:BlockType", "btRangeStart")
-    Q_PROPERTY(TFontStyles FontStyle MEMBER m_fontStyle)
+    Q_PROPERTY(TFontStyles FontStyle MEMBER FFontStyle)
     Q_CLASSINFO("default:FontStyle", "[fsBold]")
-    Q_PROPERTY(QString Caption MEMBER m_caption)
-    Q_PROPERTY(TColor BgColor MEMBER m_bgColor)
+    Q_PROPERTY(QString Caption MEMBER FCaption)
+    Q_PROPERTY(TColor BgColor MEMBER FBgColor)
     Q_CLASSINFO("default:BgColor", "clNone")
-    Q_PROPERTY(TFontCharset Charset MEMBER m_charset)
+    Q_PROPERTY(TFontCharset Charset MEMBER FCharset)
     Q_CLASSINFO("default:Charset", "DEFAULT_CHARSET")
-    Q_PROPERTY(QStringList Lines MEMBER m_lines)
-    Q_PROPERTY(QByteArray Data MEMBER m_data)
+    Q_PROPERTY(QStringList Lines MEMBER FLines)
+    Q_PROPERTY(QByteArray Data MEMBER FData)
     Q_PROPERTY(TFont* Font READ Font)
     Q_PROPERTY(TPen* Pen READ Pen WRITE SetPen)
     Q_CLASSINFO("stored:Pen", "IsPenStored")
     Q_PROPERTY(TTestCollection* Items READ Items)
-    Q_PROPERTY(TTestComponent* Link MEMBER m_link)
-    Q_PROPERTY(int Hidden MEMBER m_hidden STORED false)
-    Q_PROPERTY(int Secret MEMBER m_secret)
+    Q_PROPERTY(TTestComponent* Link MEMBER FLink)
+    Q_PROPERTY(int Hidden MEMBER FHidden STORED false)
+    Q_PROPERTY(int Secret MEMBER FSecret)
     Q_CLASSINFO("stored:Secret", "false")
     Q_PROPERTY(int ReadOnly READ ReadOnly)
-    Q_PROPERTY(QPointF Point MEMBER m_point)
+    Q_PROPERTY(QPointF Point MEMBER FPoint)
 
 public:
-    TSample() : m_font(std::make_unique<TFont>()), m_pen(std::make_unique<TPen>()), m_items(std::make_unique<TTestCollection>(this)) {}
-    int Count() const { return m_count; }
-    void SetCount(int v) { m_count = v; }
-    TFont* Font() const { return m_font.get(); }
-    TPen* Pen() const { return m_pen.get(); }
-    void SetPen(TPen* pen) { m_pen->Assign(pen); }
-    TTestCollection* Items() const { return m_items.get(); }
+    TSample() : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FItems(std::make_unique<TTestCollection>(this)) {}
+    int Count() const { return FCount; }
+    void SetCount(int v) { FCount = v; }
+    TFont* Font() const { return FFont.get(); }
+    TPen* Pen() const { return FPen.get(); }
+    void SetPen(TPen* pen) { FPen->Assign(pen); }
+    TTestCollection* Items() const { return FItems.get(); }
     int ReadOnly() const { return 7; }
-    Q_INVOKABLE bool IsPenStored() const { return m_penStored; }
+    Q_INVOKABLE bool IsPenStored() const { return FPenStored; }
 
-    bool m_penStored = true;
-    qint64 m_big = 0;
-    short m_small = 0;
-    double m_ratio = 0;
-    bool m_active = true;
-    TBlockType m_blockType = btRangeStart;
-    TFontStyles m_fontStyle = fsBold;
-    QString m_caption;
-    TColor m_bgColor = clNone;
-    TFontCharset m_charset = DEFAULT_CHARSET;
-    QStringList m_lines;
-    QByteArray m_data;
-    TTestComponent* m_link = nullptr;
-    int m_hidden = 0;
-    int m_secret = 0;
-    QPointF m_point;
+    bool FPenStored = true;
+    qint64 FBig = 0;
+    short FSmall = 0;
+    double FRatio = 0;
+    bool FActive = true;
+    TBlockType FBlockType = btRangeStart;
+    TFontStyles FFontStyle = fsBold;
+    QString FCaption;
+    TColor FBgColor = clNone;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    QStringList FLines;
+    QByteArray FData;
+    TTestComponent* FLink = nullptr;
+    int FHidden = 0;
+    int FSecret = 0;
+    QPointF FPoint;
 
 private:
-    int m_count = 5;
-    std::unique_ptr<TFont> m_font;
-    std::unique_ptr<TPen> m_pen;
-    std::unique_ptr<TTestCollection> m_items;
+    int FCount = 5;
+    std::unique_ptr<TFont> FFont;
+    std::unique_ptr<TPen> FPen;
+    std::unique_ptr<TTestCollection> FItems;
 };
 
 // Changes an inherited default, as derived classes may.
 class TSampleDerived : public TSample {
     Q_OBJECT
     Q_CLASSINFO("default:Count", "9")
-    Q_PROPERTY(int Extra MEMBER m_extra)
+    Q_PROPERTY(int Extra MEMBER FExtra)
 
 public:
     TSampleDerived() { SetCount(9); }
-    int m_extra = 0;
+    int FExtra = 0;
 };
 
 class TBadDefault : public TPersistent {
     Q_OBJECT
-    Q_PROPERTY(TBlockType BlockType MEMBER m_blockType)
+    Q_PROPERTY(TBlockType BlockType MEMBER FBlockType)
     Q_CLASSINFO("default:BlockType", "btNoSuchValue")
 
 public:
-    TBlockType m_blockType = btTagDetect;
+    TBlockType FBlockType = btTagDetect;
 };

@@ -52,11 +52,11 @@ TEST(ObjectsColor, SystemColoursFollowThePalette)
     QGuiApplication::setPalette(p);
     EXPECT_EQ(ColorToQColor(clHighlight), QColor(1, 2, 3));
     EXPECT_EQ(ColorToQColor(clWindowText), QColor(4, 5, 6));
-    EXPECT_EQ(ColorToRGB(clBtnFace), RGBColor(7, 8, 9));
+    EXPECT_EQ(ResolveSystemColor(clBtnFace), RGBColor(7, 8, 9));
     QGuiApplication::setPalette(saved);
 
     EXPECT_EQ(ColorToQColor(clRed), QColor(255, 0, 0));
-    EXPECT_EQ(ColorToRGB(clRed), clRed);
+    EXPECT_EQ(ResolveSystemColor(clRed), clRed);
     EXPECT_FALSE(ColorToQColor(clNone).isValid());
     EXPECT_FALSE(ColorToQColor(clDefault).isValid());
     EXPECT_EQ(QColorToColor(QColor()), clNone);

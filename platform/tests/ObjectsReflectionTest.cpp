@@ -70,18 +70,18 @@ TEST(ObjectsReflection, DefaultsAndStoredRulesDecideWhatIsWritten)
     EXPECT_EQ(StoredNames(&s), (QStringList{u"Big"_qs, u"Small"_qs, u"Ratio"_qs, u"Font"_qs, u"Pen"_qs,
                                              u"Items"_qs, u"Point"_qs}));
     s.SetCount(6);
-    s.m_active = false;
-    s.m_blockType = btTagDetect;
-    s.m_fontStyle = {};
-    s.m_caption = u"x"_qs;
-    s.m_bgColor = clRed;
-    s.m_charset = ANSI_CHARSET;
-    s.m_lines = {u"a"_qs};
-    s.m_data = "\x01";
+    s.FActive = false;
+    s.FBlockType = btTagDetect;
+    s.FFontStyle = {};
+    s.FCaption = u"x"_qs;
+    s.FBgColor = clRed;
+    s.FCharset = ANSI_CHARSET;
+    s.FLines = {u"a"_qs};
+    s.FData = "\x01";
     TTestComponent link;
-    s.m_link = &link;
-    s.m_penStored = false;
-    s.m_hidden = s.m_secret = 1;
+    s.FLink = &link;
+    s.FPenStored = false;
+    s.FHidden = s.FSecret = 1;
     EXPECT_EQ(StoredNames(&s),
               (QStringList{u"Count"_qs, u"Big"_qs, u"Small"_qs, u"Ratio"_qs, u"Active"_qs, u"BlockType"_qs,
                            u"FontStyle"_qs, u"Caption"_qs, u"BgColor"_qs, u"Charset"_qs, u"Lines"_qs, u"Data"_qs,
@@ -174,24 +174,24 @@ TEST(ObjectsReflection, SetValueRefusesWhatDoesNotFit)
 {
     TSample s;
     SetPropValue(&s, u"BgColor", clYellow.Value());
-    EXPECT_EQ(s.m_bgColor, clYellow);
+    EXPECT_EQ(s.FBgColor, clYellow);
     SetPropValue(&s, u"BgColor", QVariant::fromValue(clAqua));
-    EXPECT_EQ(s.m_bgColor, clAqua);
+    EXPECT_EQ(s.FBgColor, clAqua);
     SetPropValue(&s, u"FontStyle", int(fsItalic));
-    EXPECT_EQ(s.m_fontStyle, TFontStyles(fsItalic));
+    EXPECT_EQ(s.FFontStyle, TFontStyles(fsItalic));
     SetPropValue(&s, u"BlockType", int(btLineBreak));
-    EXPECT_EQ(s.m_blockType, btLineBreak);
+    EXPECT_EQ(s.FBlockType, btLineBreak);
     SetPropValue(&s, u"Small", 300);
-    EXPECT_EQ(s.m_small, 300);
+    EXPECT_EQ(s.FSmall, 300);
     SetPropValue(&s, u"Ratio", 2);
-    EXPECT_EQ(s.m_ratio, 2.0);
+    EXPECT_EQ(s.FRatio, 2.0);
 
     TTestComponent link;
     SetPropValue(&s, u"Link", QVariant::fromValue<QObject*>(&link));
-    EXPECT_EQ(s.m_link, &link);
+    EXPECT_EQ(s.FLink, &link);
     EXPECT_EQ(GetObjectProp(&s, Prop(&s, "Link")), &link);
     SetPropValue(&s, u"Link", QVariant::fromValue<QObject*>(nullptr));
-    EXPECT_EQ(s.m_link, nullptr);
+    EXPECT_EQ(s.FLink, nullptr);
 
     TPen other;
     other.SetWidth(4);
@@ -217,7 +217,7 @@ TEST(ObjectsReflection, SetValueRefusesWhatDoesNotFit)
     for (const auto& [name, value] : bad)
         EXPECT_THROW(SetPropValue(&s, QString::fromLatin1(name), value), EPropertyError) << name;
     EXPECT_EQ(s.Count(), 5);
-    EXPECT_EQ(s.m_link, nullptr);
+    EXPECT_EQ(s.FLink, nullptr);
 }
 
 TEST(ObjectsReflection, PathsReachSubObjectsAndCollectionItems)

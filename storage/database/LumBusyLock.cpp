@@ -4,52 +4,52 @@
 
 void TLumBusyLock::Lock(const QString& reason)
 {
-    std::unique_lock<std::mutex> guard(fMutex);
+    std::unique_lock<std::mutex> guard(FMutex);
     const auto me = std::this_thread::get_id();
-    if (fDepth > 0 && fOwner == me) {
-        ++fDepth;
+    if (FDepth > 0 && FOwner == me) {
+        ++FDepth;
         return;
     }
-    fFree.wait(guard, [this] { return fDepth == 0; });
-    fOwner = me;
-    fDepth = 1;
-    fReason = reason;
+    FFree.wait(guard, [this] { return FDepth == 0; });
+    FOwner = me;
+    FDepth = 1;
+    FReason = reason;
 }
 
 void TLumBusyLock::Unlock()
 {
     {
-        std::lock_guard<std::mutex> guard(fMutex);
-        if (fDepth == 0 || fOwner != std::this_thread::get_id())
+        std::lock_guard<std::mutex> guard(FMutex);
+        if (FDepth == 0 || FOwner != std::this_thread::get_id())
             throw EDatabaseError(QStringLiteral("The database lock is released by a caller that does not hold it"));
-        if (--fDepth > 0)
+        if (--FDepth > 0)
             return;
-        fOwner = std::thread::id();
-        fReason.clear();
+        FOwner = std::thread::id();
+        FReason.clear();
     }
-    fFree.notify_all();
+    FFree.notify_all();
 }
 
 bool TLumBusyLock::HeldByCurrentThread() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
-    return fDepth > 0 && fOwner == std::this_thread::get_id();
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FDepth > 0 && FOwner == std::this_thread::get_id();
 }
 
 bool TLumBusyLock::Held() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
-    return fDepth > 0;
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FDepth > 0;
 }
 
 int TLumBusyLock::Depth() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
-    return fDepth;
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FDepth;
 }
 
 QString TLumBusyLock::Reason() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
-    return fReason;
+    std::lock_guard<std::mutex> guard(FMutex);
+    return FReason;
 }

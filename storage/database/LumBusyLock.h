@@ -20,34 +20,34 @@ public:
     QString Reason() const;
 
 private:
-    mutable std::mutex fMutex;
-    std::condition_variable fFree;
-    std::thread::id fOwner;
-    int fDepth = 0;
-    QString fReason;
+    mutable std::mutex FMutex;
+    std::condition_variable FFree;
+    std::thread::id FOwner;
+    int FDepth = 0;
+    QString FReason;
 };
 
 // Holds a lock (anything with Lock(reason) and Unlock()) for a scope.
 template <class L>
 class TLumBusyHold {
 public:
-    TLumBusyHold(L& lock, const QString& reason) : fLock(lock) { fLock.Lock(reason); }
+    TLumBusyHold(L& lock, const QString& reason) : FLock(lock) { FLock.Lock(reason); }
     ~TLumBusyHold()
     {
-        if (fHeld)
-            fLock.Unlock();
+        if (FHeld)
+            FLock.Unlock();
     }
     void Release()
     {
-        if (fHeld) {
-            fHeld = false;
-            fLock.Unlock();
+        if (FHeld) {
+            FHeld = false;
+            FLock.Unlock();
         }
     }
     TLumBusyHold(const TLumBusyHold&) = delete;
     TLumBusyHold& operator=(const TLumBusyHold&) = delete;
 
 private:
-    L& fLock;
-    bool fHeld = true;
+    L& FLock;
+    bool FHeld = true;
 };

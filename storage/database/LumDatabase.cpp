@@ -82,7 +82,7 @@ TLumDatabase::TLumDatabase(EmptyTag)
 
 TLumDatabase::TLumDatabase(const TLumDatabasesConnection& uCDB)
     : fCDB(std::make_unique<TLumDatabasesConnection>(uCDB)),
-      fEngine(EngineOf(fCDB->DBProtocol())),
+      FEngine(EngineOf(fCDB->DBProtocol())),
       fTablesCache(std::make_unique<TLumTablesInfoCache>(this))
 {
     try {
@@ -108,13 +108,13 @@ TLumDatabase::~TLumDatabase() { dropConnection(); }
 
 void TLumDatabase::dropConnection()
 {
-    if (fConnectionName.isEmpty())
+    if (FConnectionName.isEmpty())
         return;
-    if (fConn.isOpen())
-        fConn.close();
-    fConn = QSqlDatabase();
-    QSqlDatabase::removeDatabase(fConnectionName);
-    fConnectionName.clear();
+    if (FConn.isOpen())
+        FConn.close();
+    FConn = QSqlDatabase();
+    QSqlDatabase::removeDatabase(FConnectionName);
+    FConnectionName.clear();
 }
 
 void TLumDatabase::Connect()
@@ -123,9 +123,9 @@ void TLumDatabase::Connect()
     const QString driver = fCDB->QtDriverName();
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not available").arg(driver));
-    fConnectionName = QStringLiteral("taldrix-db-%1").arg(counter.fetch_add(1));
-    fConn = QSqlDatabase::addDatabase(driver, fConnectionName);
-    if (fEngine == TEngine::SQLite)
+    FConnectionName = QStringLiteral("taldrix-db-%1").arg(counter.fetch_add(1));
+    FConn = QSqlDatabase::addDatabase(driver, FConnectionName);
+    if (FEngine == TEngine::SQLite)
         openSqlite();
     else
         openServer();
@@ -136,16 +136,16 @@ void TLumDatabase::openSqlite()
     if (!fCDB->Pass().isEmpty())
         throw EDatabaseError(QStringLiteral(
             "Encrypted SQLite files are not supported: the file cannot be opened with a password"));
-    fConn.setDatabaseName(fCDB->Database());
-    if (!fConn.open())
-        throw EDatabaseError(openError(fConn));
+    FConn.setDatabaseName(fCDB->Database());
+    if (!FConn.open())
+        throw EDatabaseError(openError(FConn));
     sqlite3* h = sqliteHandle();
     if (!h)
         throw EDatabaseError(QStringLiteral("The SQLite driver gives no connection handle"));
     // Another connection writing (a second instance, a clone) is waited for, not reported.
     sqlite3_busy_timeout(h, kCommandTimeoutSeconds * 1000);
     // SQLite opens lazily: read the schema now, so a file that is no database fails here.
-    QSqlQuery probe(fConn);
+    QSqlQuery probe(FConn);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         const QSqlError e = probe.lastError();
         throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
@@ -156,54 +156,71 @@ void TLumDatabase::openServer()
 {
     const TLumDatabasesConnection& p = *fCDB;
     const QString timeout = QString::number(kCommandTimeoutSeconds);
-    switch (fEngine) {
+    switch (FEngine) {
     case TEngine::MSSQL:
-        fConn.setDatabaseName(p.OdbcConnectionString());
-        fConn.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
+        FConn.setDatabaseName(p.OdbcConnectionString());
+        FConn.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=") + timeout);
         break;
     case TEngine::Firebird: {
         QString name = p.Database();
         if (!p.Host().isEmpty())
             name = p.Host() + (p.Port() > 0 ? QStringLiteral("/%1").arg(p.Port()) : QString()) + u':' + name;
-        fConn.setDatabaseName(name);
-        fConn.setUserName(p.Login());
-        fConn.setPassword(p.Pass());
-        fConn.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+        FConn.setDatabaseName(name);
+        FConn.setUserName(p.Login());
+        FConn.setPassword(p.Pass());
+        FConn.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
         break;
     }
     default: {
-        fConn.setHostName(p.Host());
+        FConn.setHostName(p.Host());
         if (p.Port() > 0)
-            fConn.setPort(p.Port());
-        fConn.setUserName(p.Login());
-        fConn.setPassword(p.Pass());
+            FConn.setPort(p.Port());
+        FConn.setUserName(p.Login());
+        FConn.setPassword(p.Pass());
         if (!p.Database().isEmpty())
-            fConn.setDatabaseName(p.Database());
-        if (fEngine == TEngine::MySQL) {
+            FConn.setDatabaseName(p.Database());
+        if (FEngine == TEngine::MySQL) {
             QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
                                   .arg(timeout);
-            if (!p.SSLCaCert().isEmpty())
-                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert() + QStringLiteral(";SSL_CERT=") + p.SSLCert() +
-                           QStringLiteral(";SSL_KEY=") + p.SSLKey() + QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
-            fConn.setConnectOptions(options);
-        } else if (fEngine == TEngine::PostgreSQL) {
-            fConn.setConnectOptions(QStringLiteral("connect_timeout=") + timeout);
+            if (!p.SSLCaCert().isEmpty()) {
+                // With a certificate authority the client checks the server's certificate
+                // against it. An empty setting is left out: given as an empty file name
+                // the client would try to read it and fail the connect.
+                options += QStringLiteral(";SSL_CA=") + p.SSLCaCert();
+                if (!p.SSLCert().isEmpty())
+                    options += QStringLiteral(";SSL_CERT=") + p.SSLCert();
+                if (!p.SSLKey().isEmpty())
+                    options += QStringLiteral(";SSL_KEY=") + p.SSLKey();
+                if (!p.SSLChipherList().isEmpty())
+                    options += QStringLiteral(";SSL_CIPHER=") + p.SSLChipherList();
+            }
+            FConn.setConnectOptions(options);
+        } else if (FEngine == TEngine::PostgreSQL) {
+            // The same bound as on the other engines for a statement, not only for the connect:
+            // a statement waiting on another session's lock would otherwise hang the caller.
+            FConn.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
+                                        .arg(timeout)
+                                        .arg(kCommandTimeoutSeconds * 1000));
         }
         break;
     }
     }
-    bool open = fConn.open();
-    if (!open && fEngine == TEngine::MySQL)
-        open = fConn.open();  // MySQL gets a second try, as a busy server may refuse once
+    bool open = FConn.open();
+    if (!open && FEngine == TEngine::MySQL)
+        open = FConn.open();  // MySQL gets a second try, as a busy server may refuse once
     if (!open)
-        throw EDatabaseError(openError(fConn));
+        throw EDatabaseError(openError(FConn));
+    sessionSettings();
+}
 
-    if (fEngine == TEngine::PostgreSQL) {
+void TLumDatabase::sessionSettings()
+{
+    if (FEngine == TEngine::PostgreSQL) {
         ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
-    } else if (fEngine == TEngine::MySQL) {
+    } else if (FEngine == TEngine::MySQL) {
         // Settings for this session only; a server that refuses them still serves.
         try {
-            ExecSQLInline(QStringLiteral("SET NAMES ") + p.MySQLCodeChars());
+            ExecSQLInline(QStringLiteral("SET NAMES ") + fCDB->MySQLCodeChars());
         } catch (const EDatabaseError&) {
         }
         try {
@@ -218,13 +235,28 @@ void TLumDatabase::openServer()
     }
 }
 
-bool TLumDatabase::hasConnection() const { return !fConnectionName.isEmpty() && fConn.isValid() && fConn.isOpen(); }
+// A server connection lost and not yet opened again still counts: its next statement
+// opens it or raises, never answers as if the database were empty.
+bool TLumDatabase::hasConnection() const
+{
+    return !FConnectionName.isEmpty() && FConn.isValid() && (FConn.isOpen() || FEngine != TEngine::SQLite);
+}
+
+void TLumDatabase::ensureOpen()
+{
+    if (FConnectionName.isEmpty() || FConn.isOpen())
+        return;
+    if (!FConn.open())
+        throw EDatabaseError(openError(FConn));
+    FPlatformTransaction = false;
+    sessionSettings();
+}
 
 sqlite3* TLumDatabase::sqliteHandle() const
 {
-    if (fEngine != TEngine::SQLite || !fConn.isValid() || !fConn.driver())
+    if (FEngine != TEngine::SQLite || !FConn.isValid() || !FConn.driver())
         return nullptr;
-    const QVariant v = fConn.driver()->handle();
+    const QVariant v = FConn.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
@@ -233,11 +265,15 @@ sqlite3* TLumDatabase::sqliteHandle() const
 void TLumDatabase::reconnectServer()
 {
     // A file database cannot lose its connection; a server's is opened anew.
-    if (fEngine == TEngine::SQLite || fConnectionName.isEmpty())
+    if (FEngine == TEngine::SQLite || FConnectionName.isEmpty())
         return;
-    fConn.close();
-    fConn.open();
-    fPlatformTransaction = false;
+    FConn.close();
+    FPlatformTransaction = false;
+    // A server that is not back yet is tried again by the next statement.
+    try {
+        ensureOpen();
+    } catch (const EDatabaseError&) {
+    }
 }
 
 std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
@@ -253,7 +289,7 @@ std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
 
 bool TLumDatabase::Check(const TLumDatabasesConnection& uCDB) const { return fCDB->SameDatabase(uCDB); }
 
-bool TLumDatabase::ConnectionActive(bool) const { return hasConnection(); }
+bool TLumDatabase::ConnectionActive(bool) const { return hasConnection() && FConn.isOpen(); }
 
 void TLumDatabase::Ping(bool resumeConnection)
 {
@@ -263,7 +299,7 @@ void TLumDatabase::Ping(bool resumeConnection)
 
 bool TLumDatabase::SQLiteChangePassword(const QString& S)
 {
-    if (fEngine != TEngine::SQLite)
+    if (FEngine != TEngine::SQLite)
         return false;
     if (!S.isEmpty())
         throw EDatabaseError(QStringLiteral("Encrypted SQLite files are not supported: the password was not changed"));
@@ -290,10 +326,10 @@ void TLumDatabase::Lock(const QString& reason)
 {
     if (inOwnLogHandler(this))
         throw EDatabaseError(QStringLiteral("The statement log handler cannot use the database whose statements it logs"));
-    fLock.Lock(reason);
+    FLock.Lock(reason);
 }
 
-void TLumDatabase::Unlock() { fLock.Unlock(); }
+void TLumDatabase::Unlock() { FLock.Unlock(); }
 
 void TLumDatabase::Log(const QString& S, int ms)
 {
@@ -320,7 +356,7 @@ void TLumDatabase::Trigger(const QString& lowerText, int code, const QString& ta
 
 QString TLumDatabase::logText(const QString& text, const QVariantList& params) const
 {
-    return RenderForLog(fEngine, text, params);
+    return RenderForLog(FEngine, text, params);
 }
 
 QString TLumDatabase::LastQueryTimeS() const

@@ -80,7 +80,7 @@ public:
     // Holds (True) or releases (False) the busy lock for several operations in a row.
     void SetBlock(bool lStan);
     QString Protocol() const { return fCDB->DBProtocol(); }
-    LumSql::TEngine Engine() const { return fEngine; }
+    LumSql::TEngine Engine() const { return FEngine; }
     // Drops the cached result with this ID; an ID below 0 empties the query cache.
     void ClearCachedQuery(int ID);
 
@@ -176,8 +176,9 @@ public:
     TLumTablesInfoCache& TablesCache() { return *fTablesCache; }
     // Writes the file FileName (read whole first: a file that cannot be read changes
     // nothing) or else the bytes Bufor into column Pole of the rows Where selects (its
-    // values bound from WhereParams), all in one transaction. fType, fmType and
-    // fUproszczone are not used.
+    // values bound from WhereParams), all in one transaction, as one bound value: on MySQL
+    // a blob larger than the server's packet limit raises and nothing is written. fType,
+    // fmType and fUproszczone are not used.
     void UpdateBlobSQL(const QString& Tabela, const QString& Pole, const QString& Where, const QString& FileName,
                        const QByteArray& Bufor, const QString& fType = {}, const QString& fmType = {},
                        bool fUproszczone = false, const QVariantList& WhereParams = {});
@@ -192,13 +193,13 @@ public:
     bool InTransaction() const;
 
     // ---- literals ----
-    QString AddSlashes(const QString& S) const { return LumSql::AddSlashes(fEngine, S); }
-    QString QuoteValue(const QString& S, const QString& fType) const { return LumSql::QuoteValue(fEngine, S, fType); }
-    QString addDateTime(TDateTime value) const { return LumSql::AddDateTime(fEngine, value); }
-    QString addDateTime(const QString& N) const { return LumSql::AddDateTime(fEngine, N); }
-    QString addDate(TDateTime value) const { return LumSql::AddDate(fEngine, value); }
-    QString addDate(const QString& N, const QString& MT) const { return LumSql::AddDate(fEngine, N, MT); }
-    QString QuoteIdentifier(const QString& name) const { return LumSql::IdentifierForSql(fEngine, name); }
+    QString AddSlashes(const QString& S) const { return LumSql::AddSlashes(FEngine, S); }
+    QString QuoteValue(const QString& S, const QString& fType) const { return LumSql::QuoteValue(FEngine, S, fType); }
+    QString addDateTime(TDateTime value) const { return LumSql::AddDateTime(FEngine, value); }
+    QString addDateTime(const QString& N) const { return LumSql::AddDateTime(FEngine, N); }
+    QString addDate(TDateTime value) const { return LumSql::AddDate(FEngine, value); }
+    QString addDate(const QString& N, const QString& MT) const { return LumSql::AddDate(FEngine, N, MT); }
+    QString QuoteIdentifier(const QString& name) const { return LumSql::IdentifierForSql(FEngine, name); }
     QString LastQueryTimeS() const;
 
     // Fields are never encrypted by this layer.
@@ -206,7 +207,7 @@ public:
     bool AddEncryptedField(const QString& /*Table*/, const QString& /*Field*/) { return false; }
 
     // ---- properties ----
-    QSqlDatabase ZC() const { return fConn; }
+    QSqlDatabase ZC() const { return FConn; }
     const TLumDatabasesConnection& CDB() const { return *fCDB; }
     int TransactionCount() const { return fTransactionCount; }
     qint64 MySQL_MAX_LIMIT() const { return fMySQL_MAX_LIMIT; }
@@ -214,7 +215,7 @@ public:
     int LastQueryTime() const { return fLastQueryTime; }
     const QString& LastTable() const { return fLastTable; }
     // The last statement as the log shows it.
-    const QString& LastQuery() const { return fLastQuery; }
+    const QString& LastQuery() const { return FLastQuery; }
     TLumQueriesCache& QueriesCache() { return fQueriesCache; }
     const TLumDBEventLog& OnLogEvent() const { return fOnLog; }
     void setOnLogEvent(TLumDBEventLog h) { fOnLog = std::move(h); }
@@ -242,9 +243,15 @@ private:
     bool hasConnection() const;
     sqlite3* sqliteHandle() const;
     void reconnectServer();
+    // Opens a server connection that was lost, with its session settings; raises the
+    // reason when the server cannot be reached.
+    void ensureOpen();
+    void sessionSettings();
 
     // Runs one statement on the connection; the caller holds the lock. Raises EDatabaseError.
     qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn);
+    // MySQL: raises when the bound values do not fit in one packet of the server.
+    void checkPacketLimit(const LumSql::TSqlText& stmt) const;
     // The rows of a query, under the lock. Raises EDatabaseError.
     std::shared_ptr<TLumResultSet> RunQueryRows(const QString& SQL, const QVariantList& Params);
     // Logs the two error lines; whether the message means a lost connection.
@@ -265,24 +272,24 @@ private:
     void platformCommit();
     void platformRollback();
 
-    QSqlDatabase fConn;
-    QString fConnectionName;
+    QSqlDatabase FConn;
+    QString FConnectionName;
     std::unique_ptr<TLumDatabasesConnection> fCDB;
-    LumSql::TEngine fEngine = LumSql::TEngine::Other;
-    TLumBusyLock fLock;
-    std::optional<int> fServerMajorVersion;
+    LumSql::TEngine FEngine = LumSql::TEngine::Other;
+    TLumBusyLock FLock;
+    std::optional<int> FServerMajorVersion;
     int fTransactionCount = 0;
-    bool fRollbackOnly = false;
-    bool fPlatformTransaction = false;
+    bool FRollbackOnly = false;
+    bool FPlatformTransaction = false;
     qint64 fMySQL_MAX_LIMIT = 67108864;
     qint64 fMySQL_MAX_ALLOWED_PACKET = 0;
     int fLastQueryTime = 0;
     QString fLastTable;
     qint64 fLastInsertID = 0;
-    QString fLastQuery;
+    QString FLastQuery;
     TLumQueriesCache fQueriesCache;
     QStringList fListaTabel;
-    bool fListaTabelRead = false;
+    bool FTableListRead = false;
     std::unique_ptr<TLumTablesInfoCache> fTablesCache;
     TLumDBEventLog fOnLog;
     TLumDBTrigger fOnTrigger;

@@ -32,8 +32,8 @@ qint64 TLumDatabase::SetValue(const QString& Tab, const QString& N1, const QStri
                               const QString& W2)
 {
     qint64 key = 0;
-    const QString found = GetValue(QStringLiteral("SELECT id FROM ") + Name(fEngine, Tab) + QStringLiteral(" WHERE ") +
-                                       Name(fEngine, N2) + QStringLiteral("=?"),
+    const QString found = GetValue(QStringLiteral("SELECT id FROM ") + Name(FEngine, Tab) + QStringLiteral(" WHERE ") +
+                                       Name(FEngine, N2) + QStringLiteral("=?"),
                                    QStringLiteral("0"), 0, {W2});
     if (!TryStrToInt64(found, key))
         key = 0;
@@ -47,7 +47,7 @@ bool TLumDatabase::RowExists(const QString& Table, const QString& Where, const Q
 {
     if (!hasConnection())
         return false;
-    QString sql = QStringLiteral("SELECT id FROM ") + Name(fEngine, Table);
+    QString sql = QStringLiteral("SELECT id FROM ") + Name(FEngine, Table);
     if (!Where.isEmpty())
         sql += QStringLiteral(" WHERE ") + Where;
     auto t = GetTable(sql, 1, 0, Params);
@@ -56,7 +56,7 @@ bool TLumDatabase::RowExists(const QString& Table, const QString& Where, const Q
 
 bool TLumDatabase::DeleteRow(const QString& fTableName, const QString& ID, const QVariantList& Params)
 {
-    const QString table = Name(fEngine, fTableName);
+    const QString table = Name(FEngine, fTableName);
     qint64 key = 0;
     if (isWholeNumber(ID, key))
         ExecSQL(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE id=") + QString::number(key));
@@ -82,7 +82,7 @@ qint64 TLumDatabase::CopyRow(const QString& fTableName, qint64 ID, const QString
     for (const QString& c : fCols.toLower().split(u';', Qt::SkipEmptyParts))
         only << TrimBlanks(c);
 
-    auto t = GetTable(QStringLiteral("SELECT * FROM ") + Name(fEngine, fTableName) + QStringLiteral(" WHERE id=?"), 1,
+    auto t = GetTable(QStringLiteral("SELECT * FROM ") + Name(FEngine, fTableName) + QStringLiteral(" WHERE id=?"), 1,
                       0, {ID});
     if (!t || t->RowCount() == 0 || t->Eof())
         return 0;

@@ -22,7 +22,7 @@ void TLumDatabase::noteStatement(const QString& text)
 void TLumDatabase::dropStructure()
 {
     fListaTabel.clear();
-    fListaTabelRead = false;
+    FTableListRead = false;
     fTablesCache->Clear();
 }
 
@@ -36,12 +36,12 @@ bool TLumDatabase::ClearBuffers()
 void TLumDatabase::fillTableList()
 {
     fListaTabel.clear();
-    fListaTabelRead = false;
+    FTableListRead = false;
     if (!hasConnection())
         return;
     TLumBusyHold<TLumDatabase> hold(*this, QString());
-    fListaTabel = fConn.tables(QSql::Tables);
-    fListaTabelRead = true;
+    fListaTabel = FConn.tables(QSql::Tables);
+    FTableListRead = true;
 }
 
 TLumTableInfoCache& TLumDatabase::tableEntry(const QString& T)
@@ -55,7 +55,7 @@ TLumTableInfoCache& TLumDatabase::tableEntry(const QString& T)
 
 bool TLumDatabase::TableExists(const QString& TableName)
 {
-    if (!fListaTabelRead)
+    if (!FTableListRead)
         fillTableList();
     const QString name = AsciiLowerCase(TableName);
     for (const QString& t : fListaTabel)
@@ -66,7 +66,7 @@ bool TLumDatabase::TableExists(const QString& TableName)
 
 QStringList& TLumDatabase::Tables(QStringList& L)
 {
-    if (!fListaTabelRead)
+    if (!FTableListRead)
         fillTableList();
     L = fListaTabel;
     return L;
@@ -87,7 +87,7 @@ QString TLumDatabase::Tables()
 bool TLumDatabase::CreateTable(const QString& lTableName, const QString& fTableBody, bool Temporary)
 {
     const LumSchema::TCreateTable ct =
-        LumSchema::CreateTableText(fEngine, lTableName, fTableBody, Temporary, fCDB->MySQLTableType(),
+        LumSchema::CreateTableText(FEngine, lTableName, fTableBody, Temporary, fCDB->MySQLTableType(),
                                    fCDB->MySQLCodeChars());
     ExecSQL(ct.create);
     for (const QString& s : ct.after)
@@ -107,7 +107,7 @@ bool TLumDatabase::AlterTable(const QString& lTableName, const QString& fTableBo
     for (const LumSchema::TFieldDef& def : LumSchema::ParseFieldDefinitions(fTableBody)) {
         if (have.contains(def.name, Qt::CaseInsensitive))
             continue;
-        ExecSQL(LumSchema::AddColumnText(fEngine, table, def));
+        ExecSQL(LumSchema::AddColumnText(FEngine, table, def));
         have << def.name;
         added = true;
     }
@@ -118,7 +118,7 @@ bool TLumDatabase::AlterTable(const QString& lTableName, const QString& fTableBo
 
 bool TLumDatabase::CreateTrigger(const QString& Table, const QString& Name, const QString& Query)
 {
-    const QString text = LumSchema::TriggerText(fEngine, Table, Name, Query);
+    const QString text = LumSchema::TriggerText(FEngine, Table, Name, Query);
     if (text.isEmpty())
         return false;
     try {
@@ -134,12 +134,12 @@ qint64 TLumDatabase::SetCounterTable(const QString& fTableName, qint64 Value)
     qint64 value = Value;
     if (value < 0) {
         qint64 largest = 0;
-        if (!TryStrToInt64(GetValue(QStringLiteral("SELECT max(id) FROM ") + Name(fEngine, fTableName), QString()),
+        if (!TryStrToInt64(GetValue(QStringLiteral("SELECT max(id) FROM ") + Name(FEngine, fTableName), QString()),
                            largest))
             largest = 0;
         value = largest + 1;
     }
-    const TSqlText counter = LumSchema::CounterText(fEngine, fTableName, value);
+    const TSqlText counter = LumSchema::CounterText(FEngine, fTableName, value);
     if (!counter.text.isEmpty())
         ExecSQLInline(counter.text, counter.params);
     return Value;
@@ -149,7 +149,7 @@ bool TLumDatabase::EmptyTable(const QString& TableName, bool Empty)
 {
     if (!TableExists(TableName))
         return true;
-    const QString table = Name(fEngine, TableName);
+    const QString table = Name(FEngine, TableName);
     if (Empty)
         ExecSQL(QStringLiteral("DELETE FROM ") + table);
     // Any column will do: tables of other programs need not have an id.
@@ -161,8 +161,8 @@ bool TLumDatabase::RenameTable(const QString& OldName, const QString& NewName)
 {
     if (!TableExists(OldName) || TableExists(NewName))
         return false;
-    ExecSQL(QStringLiteral("ALTER TABLE ") + Name(fEngine, OldName) + QStringLiteral(" RENAME TO ") +
-            Name(fEngine, NewName));
+    ExecSQL(QStringLiteral("ALTER TABLE ") + Name(FEngine, OldName) + QStringLiteral(" RENAME TO ") +
+            Name(FEngine, NewName));
     return true;
 }
 
@@ -227,13 +227,11 @@ void TLumDatabase::UpdateBlobSQL(const QString& Tabela, const QString& Pole, con
         if (f.error() != QFileDevice::NoError)
             throw EReadError(QStringLiteral("Cannot read file \"%1\": %2").arg(FileName, f.errorString()));
     }
-    const QList<TSqlText> statements =
-        LumSchema::BlobWriteStatements(fEngine, Tabela, Pole, Where, WhereParams, bytes, fromFile);
+    const TSqlText statement = LumSchema::BlobWriteStatement(FEngine, Tabela, Pole, Where, WhereParams, bytes);
     TLumBusyHold<TLumDatabase> hold(*this, QStringLiteral("UPDATE BLOB"));
     BeginTransaction();
     try {
-        for (const TSqlText& s : statements)
-            ExecSQL(s.text, s.params);
+        ExecSQL(statement.text, statement.params);
         Commit();
     } catch (...) {
         try {

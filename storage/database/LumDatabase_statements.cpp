@@ -70,17 +70,54 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q)
     return *static_cast<sqlite3_stmt* const*>(h.constData());
 }
 
+// Bytes a statement's bound values take on the wire, with room for the packet's own
+// header and the values' length prefixes.
+qint64 boundSize(const QVariantList& params)
+{
+    qint64 size = 1024;
+    for (const QVariant& p : params) {
+        switch (p.metaType().id()) {
+        case QMetaType::QByteArray:
+            size += p.toByteArray().size() + 9;
+            break;
+        case QMetaType::QString:
+            size += p.toString().toUtf8().size() + 9;
+            break;
+        default:
+            size += 9;
+            break;
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 // ---- running ----
 
+void TLumDatabase::checkPacketLimit(const TSqlText& stmt) const
+{
+    // The server cuts the connection on a larger packet and the value would be lost with
+    // an unclear message; refused here it leaves the connection and the data as they are.
+    if (FEngine != TEngine::MySQL || fMySQL_MAX_ALLOWED_PACKET <= 0 || stmt.params.isEmpty())
+        return;
+    const qint64 size = boundSize(stmt.params);
+    if (size > fMySQL_MAX_ALLOWED_PACKET)
+        throw EDatabaseError(QStringLiteral("The values of the statement take %1 bytes, more than the server accepts in "
+                                            "one statement (max_allowed_packet = %2 bytes): nothing was written")
+                                 .arg(size)
+                                 .arg(fMySQL_MAX_ALLOWED_PACKET));
+}
+
 qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn)
 {
-    QSqlQuery q(fConn);
+    ensureOpen();
+    QSqlQuery q(FConn);
     TInsertKeyForm form;
     form.text = stmt.text;
     if (wantKey)
-        form = InsertKeyForm(fEngine, stmt.text, keyColumn);
+        form = InsertKeyForm(FEngine, stmt.text, keyColumn);
+    checkPacketLimit(stmt);
     execQuery(q, form.text, stmt.params);
     if (!wantKey)
         return 0;
@@ -125,9 +162,10 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
 std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, const QVariantList& Params)
 {
     TLumBusyHold<TLumDatabase> hold(*this, SQL);
+    ensureOpen();
     auto rows = std::make_shared<TLumResultSet>();
-    rows->ansiBlobs = fEngine == TEngine::MSSQL;
-    QSqlQuery q(fConn);
+    rows->ansiBlobs = FEngine == TEngine::MSSQL;
+    QSqlQuery q(FConn);
     execQuery(q, SQL, Params);
     noteStatement(SQL);
     if (!q.isSelect())
@@ -170,7 +208,7 @@ std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, co
 
 bool TLumDatabase::TestZConnection(const QString& message)
 {
-    Log(QStringLiteral("***ERROR: ") + fLastQuery + QStringLiteral(" [") + message + QStringLiteral("]"), 0);
+    Log(QStringLiteral("***ERROR: ") + FLastQuery + QStringLiteral(" [") + message + QStringLiteral("]"), 0);
     if (!IsLostConnection(message))
         return false;
     Log(QStringLiteral("**** Lost Connection *** - ") + message.toLower(), 0);
@@ -192,7 +230,7 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
     TSqlText stmt{text, Params};
     bool ownTransaction = false;
     if (kind.code == opAlterTable) {
-        const TAlterRewrite alter = RewriteAlter(fEngine, text, fLastTable, serverMajorVersion());
+        const TAlterRewrite alter = RewriteAlter(FEngine, text, fLastTable, serverMajorVersion());
         if (!alter.refusal.isEmpty()) {
             Log(QStringLiteral("***ERROR: ") + logText(text, Params) + QStringLiteral(" [") + alter.refusal +
                     QStringLiteral("]"),
@@ -224,7 +262,7 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
     }
 
     const QString shown = logText(stmt.text, stmt.params);
-    fLastQuery = shown;
+    FLastQuery = shown;
     qint64 result = 0;
     const qint64 start = TLumFMUtils::GetTickCount();
     Trigger(lowered, kind.code, fLastTable, result, QStringLiteral("id"), true);
@@ -274,7 +312,8 @@ qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Param
     const qint64 start = TLumFMUtils::GetTickCount();
     {
         TLumBusyHold<TLumDatabase> hold(*this, text);
-        QSqlQuery q(fConn);
+        ensureOpen();
+        QSqlQuery q(FConn);
         execQuery(q, text, Params);
         noteStatement(text);
         fLastQueryTime = elapsedSince(start);
@@ -295,11 +334,11 @@ std::unique_ptr<TLumTable> TLumDatabase::GetUniTable(const QString& SQL, int Lim
         ExecSQL(text, Params);
         return nullptr;
     }
-    const TQueryRewrite rw = RewriteQuery(fEngine, text, LimitA, LimitB, fCDB->DBName());
+    const TQueryRewrite rw = RewriteQuery(FEngine, text, LimitA, LimitB, fCDB->DBName());
     QVariantList params = Params;
     params += rw.query.params;
     const QString shown = logText(rw.query.text, params);
-    fLastQuery = shown;
+    FLastQuery = shown;
     const bool reading = isReadingWord(first);
     const qint64 start = TLumFMUtils::GetTickCount();
     std::unique_ptr<TLumTable> table;
@@ -428,49 +467,50 @@ bool TLumDatabase::platformInTransaction() const
 {
     if (sqlite3* h = sqliteHandle())
         return sqlite3_get_autocommit(h) == 0;
-    return fPlatformTransaction;
+    return FPlatformTransaction;
 }
 
 void TLumDatabase::platformBegin()
 {
-    if (fEngine == TEngine::SQLite) {
+    if (FEngine == TEngine::SQLite) {
         // IMMEDIATE takes the write lock at once: two connections that read first and
         // write later would otherwise dead-lock and one would fail without waiting.
-        QSqlQuery q(fConn);
+        QSqlQuery q(FConn);
         execQuery(q, QStringLiteral("BEGIN IMMEDIATE"), {});
         return;
     }
-    if (!fConn.transaction())
-        throw EDatabaseError(errorText(fConn.lastError()));
-    fPlatformTransaction = true;
+    ensureOpen();
+    if (!FConn.transaction())
+        throw EDatabaseError(errorText(FConn.lastError()));
+    FPlatformTransaction = true;
 }
 
 void TLumDatabase::platformCommit()
 {
-    if (fEngine == TEngine::SQLite) {
-        QSqlQuery q(fConn);
+    if (FEngine == TEngine::SQLite) {
+        QSqlQuery q(FConn);
         execQuery(q, QStringLiteral("COMMIT"), {});
         return;
     }
-    const bool ok = fConn.commit();
+    const bool ok = FConn.commit();
     if (!ok)
-        throw EDatabaseError(errorText(fConn.lastError()));
-    fPlatformTransaction = false;
+        throw EDatabaseError(errorText(FConn.lastError()));
+    FPlatformTransaction = false;
 }
 
 void TLumDatabase::platformRollback()
 {
-    if (fEngine == TEngine::SQLite) {
+    if (FEngine == TEngine::SQLite) {
         if (platformInTransaction()) {
-            QSqlQuery q(fConn);
+            QSqlQuery q(FConn);
             execQuery(q, QStringLiteral("ROLLBACK"), {});
         }
         return;
     }
-    const bool ok = fConn.rollback();
-    fPlatformTransaction = false;
+    const bool ok = FConn.rollback();
+    FPlatformTransaction = false;
     if (!ok)
-        throw EDatabaseError(errorText(fConn.lastError()));
+        throw EDatabaseError(errorText(FConn.lastError()));
 }
 
 void TLumDatabase::rollbackQuietly()
@@ -485,8 +525,8 @@ void TLumDatabase::rollbackQuietly()
 
 int TLumDatabase::serverMajorVersion()
 {
-    if (!fServerMajorVersion) {
-        const QString query = ServerVersionQuery(fEngine);
+    if (!FServerMajorVersion) {
+        const QString query = ServerVersionQuery(FEngine);
         int major = 0;
         if (!query.isEmpty()) {
             try {
@@ -496,9 +536,9 @@ int TLumDatabase::serverMajorVersion()
                 // one refuses as a whole.
             }
         }
-        fServerMajorVersion = major;
+        FServerMajorVersion = major;
     }
-    return *fServerMajorVersion;
+    return *FServerMajorVersion;
 }
 
 bool TLumDatabase::InTransaction() const { return hasConnection() && platformInTransaction(); }
@@ -510,7 +550,7 @@ void TLumDatabase::BeginTransaction()
     ++fTransactionCount;
     if (platformInTransaction())
         return;
-    fRollbackOnly = false;
+    FRollbackOnly = false;
     const qint64 start = TLumFMUtils::GetTickCount();
     QString failure;
     {
@@ -541,10 +581,10 @@ void TLumDatabase::Commit()
         return;
     fTransactionCount = 0;
     if (!platformInTransaction()) {
-        fRollbackOnly = false;
+        FRollbackOnly = false;
         return;
     }
-    if (fRollbackOnly) {
+    if (FRollbackOnly) {
         Rollback();
         throw EDatabaseError(QStringLiteral("The transaction was rolled back: a part of it was rolled back before"));
     }
@@ -581,11 +621,11 @@ void TLumDatabase::Rollback()
     if (fTransactionCount > 1) {
         // Inner: the work is undone when the outermost pair ends, all of it.
         --fTransactionCount;
-        fRollbackOnly = true;
+        FRollbackOnly = true;
         return;
     }
     fTransactionCount = 0;
-    fRollbackOnly = false;
+    FRollbackOnly = false;
     if (!platformInTransaction())
         return;
     const qint64 start = TLumFMUtils::GetTickCount();

@@ -162,7 +162,7 @@ void TLumInsertUpdateRow::Add(const QString& N, const QString& T_, const QString
     if (is(T2, "string"))
         T2 = QStringLiteral("varchar");
     QString V = V_;
-    if (fTrimValues && (is(T, "varchar") || is(T, "text")))
+    if (FTrimValues && (is(T, "varchar") || is(T, "text")))
         V = TrimBlanks(V);
     if (T.isEmpty()) {
         QStringList names;
@@ -307,9 +307,11 @@ TLumRowStatement TLumInsertUpdateRow::Statement(const QString& ID, const QString
             else if (is(protocol, "oracle"))
                 values += u'(' + fTableName + QStringLiteral("_id_seq.nextval),");
             else if (is(protocol, "postgresql"))
-                // The sequence a SERIAL key column makes for itself.
+                // The sequence a SERIAL key column makes for itself. nextval reads its text as
+                // a name, so a table name that needs quotes needs them there as well.
                 values += QStringLiteral("(select nextval('") +
-                          LumSql::AddSlashes(engine, fTableName + u'_' + fTablePrimaryKey + QStringLiteral("_seq")) +
+                          LumSql::AddSlashes(engine, LumSchema::Name(engine, fTableName + u'_' + fTablePrimaryKey +
+                                                                                 QStringLiteral("_seq"))) +
                           QStringLiteral("')),");
             else if (!mssql)
                 values += QStringLiteral("null,");

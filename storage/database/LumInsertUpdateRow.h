@@ -71,8 +71,8 @@ public:
 
     // Texts of "varchar" and "text" fields lose blanks at both ends as typed values should;
     // copies of rows and stored settings keep them.
-    void setTrimValues(bool v) { fTrimValues = v; }
-    bool TrimValues() const { return fTrimValues; }
+    void setTrimValues(bool v) { FTrimValues = v; }
+    bool TrimValues() const { return FTrimValues; }
 
     const QString& Query() const { return fQuery; }
     int Count() const { return static_cast<int>(fLista.size()); }
@@ -88,5 +88,5 @@ private:
     int fAddIDIndex = -1;
     TLumDatabase* fLumDB;
     QString fQuery;
-    bool fTrimValues = true;
+    bool FTrimValues = true;
 };

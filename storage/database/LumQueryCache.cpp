@@ -10,13 +10,31 @@ TLumQueryCache::TLumQueryCache(const TLumResultSet& rows, qsizetype fromRow) : f
 {
     for (const QString& name : rows.names)
         fColumns.append(name.toLower());
+    FKinds = rows.kinds;
+    bool anyBlob = false;
+    for (const TLumFieldKind k : FKinds)
+        anyBlob |= LumFields::IsBlobFamily(k);
     for (size_t r = static_cast<size_t>(qMax<qsizetype>(0, fromRow)); r < rows.rows.size(); ++r) {
         QStringList row;
         row.reserve(fColumns.size());
-        for (qsizetype c = 0; c < fColumns.size(); ++c)
-            row.append(LumFields::ValueText(rows.rows[r][c], rows.kinds[c], rows.ansiBlobs));
+        std::vector<QByteArray> bytes(anyBlob ? static_cast<size_t>(fColumns.size()) : 0);
+        for (qsizetype c = 0; c < fColumns.size(); ++c) {
+            const QVariant& v = rows.rows[r][static_cast<size_t>(c)];
+            row.append(LumFields::ValueText(v, rows.kinds[static_cast<size_t>(c)], rows.ansiBlobs));
+            if (anyBlob && LumFields::IsBlobFamily(rows.kinds[static_cast<size_t>(c)]))
+                bytes[static_cast<size_t>(c)] = LumFields::ValueBytes(v);
+        }
         fRows.push_back(std::move(row));
+        FBytes.push_back(std::move(bytes));
     }
+}
+
+const QByteArray* TLumQueryCache::Bytes(int column) const
+{
+    if (fCursor < 0 || fCursor >= RecordCount() || column < 0 || column >= FieldCount() ||
+        !LumFields::IsBlobFamily(Kind(column)))
+        return nullptr;
+    return &FBytes[static_cast<size_t>(fCursor)][static_cast<size_t>(column)];
 }
 
 const QStringList* TLumQueryCache::Row() const
@@ -53,21 +71,21 @@ std::shared_ptr<TLumQueryCache> TLumQueriesCache::AddQueryResults(const QString&
 {
     auto entry = std::make_shared<TLumQueryCache>(rows, fromRow);
     entry->setTable(TableOf(SQL));
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Add(SQL.toLower(), new Holder{entry});
     return entry;
 }
 
 std::shared_ptr<TLumQueryCache> TLumQueriesCache::FindQuery(const QString& SQL) const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     const Holder* h = fQueries.find(SQL.toLower());
     return h ? h->entry : nullptr;
 }
 
 std::shared_ptr<TLumQueryCache> TLumQueriesCache::Item(int i) const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     if (i < 0 || i >= fQueries.Count())
         return nullptr;
     return fQueries.getItem(i)->entry;
@@ -75,19 +93,19 @@ std::shared_ptr<TLumQueryCache> TLumQueriesCache::Item(int i) const
 
 int TLumQueriesCache::Count() const
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     return fQueries.Count();
 }
 
 void TLumQueriesCache::Delete(int i)
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Delete(i);
 }
 
 bool TLumQueriesCache::DeleteID(int ID)
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     for (int i = 0; i < fQueries.Count(); ++i) {
         if (fQueries.getItem(i)->entry->ID() == ID) {
             fQueries.Delete(i);
@@ -100,7 +118,7 @@ bool TLumQueriesCache::DeleteID(int ID)
 void TLumQueriesCache::ClearCacheTable(const QString& lTable)
 {
     const QString t = lTable.toLower();
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     for (int i = fQueries.Count() - 1; i >= 0; --i)
         if (fQueries.getItem(i)->entry->Table() == t)
             fQueries.Delete(i);
@@ -108,6 +126,6 @@ void TLumQueriesCache::ClearCacheTable(const QString& lTable)
 
 void TLumQueriesCache::Clear()
 {
-    std::lock_guard<std::mutex> guard(fMutex);
+    std::lock_guard<std::mutex> guard(FMutex);
     fQueries.Clear();
 }

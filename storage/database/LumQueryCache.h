@@ -13,7 +13,8 @@
 #include <vector>
 
 // One cached row set. Rows are lists of texts in column order, so two columns of the same
-// name stay two columns; a by-name read finds the first.
+// name stay two columns; a by-name read finds the first. Blob columns keep their bytes as
+// well: bytes that are no UTF-8 would not survive the text.
 class TLumQueryCache {
 public:
     // Takes the rows of `rows` from `fromRow` on.
@@ -38,9 +39,15 @@ public:
     int FieldCount() const { return static_cast<int>(fColumns.size()); }
     int RecordCount() const { return static_cast<int>(fRows.size()); }
     int FindField(const QString& FieldName) const;
+    TLumFieldKind Kind(int column) const { return FKinds[static_cast<size_t>(column)]; }
+    // The bytes of a blob-family column in the current row; nullptr for other columns and
+    // off the rows.
+    const QByteArray* Bytes(int column) const;
 
 private:
     std::vector<QStringList> fRows;
+    std::vector<TLumFieldKind> FKinds;
+    std::vector<std::vector<QByteArray>> FBytes;  // per row; empty arrays in other columns
     QStringList fColumns;
     int fCursor = 0;
     int fID = 0;
@@ -72,6 +79,6 @@ private:
     struct Holder {
         std::shared_ptr<TLumQueryCache> entry;
     };
-    mutable std::mutex fMutex;
+    mutable std::mutex FMutex;
     TObjectStringList<Holder> fQueries;
 };

@@ -250,12 +250,13 @@ TSqlText StructureQuery(TEngine engine, const QString& table)
         // DECIMAL(10,2) and PRIMARY KEY(a,b) into columns and keep quotes in names.
         return {QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}};
     case TEngine::MSSQL:
+        // The catalogue's rows come in no fixed order: ask for the order of declaration.
         return {QStringLiteral("SELECT column_name, data_type, character_maximum_length, column_default, is_nullable "
-                               "FROM information_schema.columns WHERE table_name = ?"),
+                               "FROM information_schema.columns WHERE table_name = ? ORDER BY ordinal_position"),
                 {table}};
     case TEngine::PostgreSQL:
         return {QStringLiteral("select column_name, udt_name, character_maximum_length from "
-                               "INFORMATION_SCHEMA.COLUMNS where table_name = ?"),
+                               "INFORMATION_SCHEMA.COLUMNS where table_name = ? order by ordinal_position"),
                 {table}};
     case TEngine::Firebird:
         return LumSql::RewriteQuery(engine, QStringLiteral("DESCRIBE ") + table, 0, 0, QString()).query;
@@ -295,34 +296,14 @@ QString NormaliseType(const QString& type)
     return length.isEmpty() ? t : t + u'(' + length + u')';
 }
 
-QList<TSqlText> BlobWriteStatements(TEngine engine, const QString& table, const QString& field, const QString& where,
-                                    const QVariantList& whereParams, const QByteArray& bytes, bool inChunks,
-                                    qsizetype chunk)
+TSqlText BlobWriteStatement(TEngine engine, const QString& table, const QString& field, const QString& where,
+                            const QVariantList& whereParams, const QByteArray& bytes)
 {
     // A null byte array would be bound as NULL; an empty blob is zero bytes.
-    auto nonNull = [](QByteArray b) { return b.isNull() ? QByteArray("", 0) : b; };
-    const QString t = Name(engine, table);
-    const QString f = Name(engine, field);
-    const QString condition = QStringLiteral(" WHERE ") + where;
-    QList<TSqlText> out;
-    if (!inChunks || engine != TEngine::MySQL || chunk <= 0) {
-        out.append({QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + f + QStringLiteral("=?") + condition,
-                    QVariantList{nonNull(bytes)} + whereParams});
-        return out;
-    }
-    // CONCAT with NULL is NULL: the column is emptied before the pieces are appended.
-    out.append({QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + f + QStringLiteral("=''") + condition,
-                whereParams});
-    qsizetype pos = 0;
-    QByteArray piece;
-    do {
-        piece = nonNull(bytes.mid(pos, chunk));
-        pos += piece.size();
-        out.append({QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + f + QStringLiteral("=CONCAT(") + f +
-                        QStringLiteral(", ?)") + condition,
-                    QVariantList{piece} + whereParams});
-    } while (piece.size() == chunk && pos < bytes.size());
-    return out;
+    const QByteArray value = bytes.isNull() ? QByteArray("", 0) : bytes;
+    return {QStringLiteral("UPDATE ") + Name(engine, table) + QStringLiteral(" SET ") + Name(engine, field) +
+                QStringLiteral("=? WHERE ") + where,
+            QVariantList{value} + whereParams};
 }
 
 }  // namespace LumSchema

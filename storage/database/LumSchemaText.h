@@ -71,12 +71,10 @@ TSqlText StructureQuery(TEngine engine, const QString& table);
 // "int", "bytea"/"clob" "blob", and so on; a length in parentheses is kept.
 QString NormaliseType(const QString& type);
 
-// The statements that write `bytes` into column `field` of the rows `where` selects (its
-// bound values in `whereParams`): one UPDATE, or on MySQL the column emptied and then
-// filled in pieces of `chunk` bytes, so no packet outgrows the server's limit.
-constexpr qsizetype kBlobChunk = 1048576;
-QList<TSqlText> BlobWriteStatements(TEngine engine, const QString& table, const QString& field, const QString& where,
-                                    const QVariantList& whereParams, const QByteArray& bytes, bool inChunks,
-                                    qsizetype chunk = kBlobChunk);
+// The statement that writes `bytes` into column `field` of the rows `where` selects (its
+// bound values in `whereParams`): one UPDATE with the bytes as one bound value. Written in
+// pieces, a large blob would cost the server a copy of the whole column per piece.
+TSqlText BlobWriteStatement(TEngine engine, const QString& table, const QString& field, const QString& where,
+                            const QVariantList& whereParams, const QByteArray& bytes);
 
 }  // namespace LumSchema

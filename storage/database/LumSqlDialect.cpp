@@ -652,8 +652,19 @@ QString MaskSecrets(TEngine engine, const QString& text)
 bool IsLostConnection(const QString& message)
 {
     const QString l = lower(message);
-    return l.isEmpty() || l.contains(QLatin1String("lost connection")) || l.contains(QLatin1String("cannot connect")) ||
-           l.contains(QLatin1String("shutdown")) || l.contains(QLatin1String("can't connect"));
+    if (l.isEmpty() || l.contains(QLatin1String("lost connection")) || l.contains(QLatin1String("cannot connect")) ||
+        l.contains(QLatin1String("shutdown")) || l.contains(QLatin1String("can't connect")))
+        return true;
+    // How the client libraries say the same: a server restarted or gone under an open
+    // connection (MariaDB/MySQL, PostgreSQL).
+    static const char* const kClientTexts[] = {"server has gone away", "server closed the connection",
+                                               "terminating connection", "no connection to the server",
+                                               "connection to server was lost", "could not receive data from server",
+                                               "could not send data to server"};
+    for (const char* t : kClientTexts)
+        if (l.contains(QLatin1String(t)))
+            return true;
+    return false;
 }
 
 qint64 TriggerId(const QString& lowerText, qint64 id)

@@ -24,12 +24,12 @@ TLumTable::TLumTable(TLumDatabase* DB, const QString& SQL, bool lCache, const QV
             return;
         }
     }
-    fLive = DB->RunQueryRows(SQL, Params);
+    FLive = DB->RunQueryRows(SQL, Params);
     fPos = 0;
-    fBof = true;
-    fEof = fLive->rows.empty();
+    FBof = true;
+    FEof = FLive->rows.empty();
     if (lCache && Params.isEmpty())
-        fQueryCache = DB->QueriesCache().AddQueryResults(SQL, *fLive, 0);
+        fQueryCache = DB->QueriesCache().AddQueryResults(SQL, *FLive, 0);
 }
 
 TLumTable::~TLumTable() = default;
@@ -38,7 +38,7 @@ TLumTable::Mode TLumTable::mode() const
 {
     if (fQueryCache)
         return Mode::Cached;
-    return fLive ? Mode::Live : Mode::Empty;
+    return FLive ? Mode::Live : Mode::Empty;
 }
 
 void TLumTable::SkipLeadingRows(int n)
@@ -55,15 +55,15 @@ bool TLumTable::Next()
         fQueryCache->Next();
         return fQueryCache->Eof();
     case Mode::Live:
-        if (fEof)
+        if (FEof)
             return true;
-        if (fPos + 1 < static_cast<qsizetype>(fLive->rows.size())) {
+        if (fPos + 1 < static_cast<qsizetype>(FLive->rows.size())) {
             ++fPos;
-            fBof = false;
+            FBof = false;
         } else {
-            fEof = true;
+            FEof = true;
         }
-        return fEof;
+        return FEof;
     default:
         return true;
     }
@@ -76,15 +76,15 @@ bool TLumTable::Previous()
         fQueryCache->Prior();
         return fQueryCache->Bof();
     case Mode::Live:
-        if (fLive->rows.empty())
+        if (FLive->rows.empty())
             return true;
         if (fPos > 0) {
             --fPos;
-            fEof = false;
+            FEof = false;
         } else {
-            fBof = true;
+            FBof = true;
         }
-        return fBof;
+        return FBof;
     default:
         return true;
     }
@@ -98,9 +98,9 @@ bool TLumTable::MoveFirst()
         return fQueryCache->Eof();
     case Mode::Live:
         fPos = 0;
-        fBof = true;
-        fEof = fLive->rows.empty();
-        return fEof;
+        FBof = true;
+        FEof = FLive->rows.empty();
+        return FEof;
     default:
         return true;
     }
@@ -113,10 +113,10 @@ bool TLumTable::MoveLast()
         fQueryCache->Last();
         return fQueryCache->Eof();
     case Mode::Live:
-        fPos = qMax<qsizetype>(0, static_cast<qsizetype>(fLive->rows.size()) - 1);
-        fBof = fLive->rows.empty();
-        fEof = true;
-        return fEof;
+        fPos = qMax<qsizetype>(0, static_cast<qsizetype>(FLive->rows.size()) - 1);
+        FBof = FLive->rows.empty();
+        FEof = true;
+        return FEof;
     default:
         return false;
     }
@@ -128,7 +128,7 @@ bool TLumTable::Eof() const
     case Mode::Cached:
         return fQueryCache->Eof();
     case Mode::Live:
-        return fEof;
+        return FEof;
     default:
         return true;
     }
@@ -140,7 +140,7 @@ quint32 TLumTable::ColCount() const
     case Mode::Cached:
         return static_cast<quint32>(fQueryCache->FieldCount());
     case Mode::Live:
-        return static_cast<quint32>(fLive->names.size());
+        return static_cast<quint32>(FLive->names.size());
     default:
         return 0;
     }
@@ -152,7 +152,7 @@ quint32 TLumTable::RowCount() const
     case Mode::Cached:
         return static_cast<quint32>(fQueryCache->RecordCount());
     case Mode::Live:
-        return static_cast<quint32>(qMax<qint64>(0, static_cast<qint64>(fLive->rows.size()) - fdecLimitA));
+        return static_cast<quint32>(qMax<qint64>(0, static_cast<qint64>(FLive->rows.size()) - fdecLimitA));
     default:
         return 0;
     }
@@ -167,9 +167,9 @@ void TLumTable::checkIndex(quint32 I) const
 const QVariant* TLumTable::liveValue(quint32 I) const
 {
     checkIndex(I);
-    if (fLive->rows.empty())
+    if (FLive->rows.empty())
         return nullptr;
-    return &fLive->rows[static_cast<size_t>(fPos)][I];
+    return &FLive->rows[static_cast<size_t>(fPos)][I];
 }
 
 const QString* TLumTable::cachedValue(quint32 I) const
@@ -189,7 +189,7 @@ QString TLumTable::GetColumnName(int I) const
         return fQueryCache->Columns()[I];
     case Mode::Live:
         checkIndex(static_cast<quint32>(I));
-        return fLive->names[I];
+        return FLive->names[I];
     default:
         return QString();
     }
@@ -204,7 +204,7 @@ QString TLumTable::FieldAsString(quint32 I) const
     }
     case Mode::Live: {
         const QVariant* v = liveValue(I);
-        return v ? ValueText(*v, fLive->kinds[I], fLive->ansiBlobs) : QString();
+        return v ? ValueText(*v, FLive->kinds[I], FLive->ansiBlobs) : QString();
     }
     default:
         return QString();
@@ -214,7 +214,7 @@ QString TLumTable::FieldAsString(quint32 I) const
 QString TLumTable::GetFields(quint32 I) const
 {
     const QString text = FieldAsString(I);
-    if (mode() == Mode::Live && text.isEmpty() && !fLive->rows.empty() && EmptyReadsAsZero(fLive->kinds[I]))
+    if (mode() == Mode::Live && text.isEmpty() && !FLive->rows.empty() && EmptyReadsAsZero(FLive->kinds[I]))
         return QStringLiteral("0");
     return text;
 }
@@ -223,8 +223,14 @@ QByteArray TLumTable::GetAnsiFields(quint32 I) const
 {
     if (mode() == Mode::Live) {
         const QVariant* v = liveValue(I);
-        if (v && IsBinaryOrMemo(fLive->kinds[I]))
+        if (v && IsBinaryOrMemo(FLive->kinds[I]))
             return ValueBytes(*v);
+    } else if (mode() == Mode::Cached) {
+        checkIndex(I);
+        if (IsBinaryOrMemo(fQueryCache->Kind(static_cast<int>(I)))) {
+            const QByteArray* b = fQueryCache->Bytes(static_cast<int>(I));
+            return b ? *b : QByteArray();
+        }
     }
     return ToAnsi(GetFields(I));
 }
@@ -258,15 +264,19 @@ QByteArray TLumTable::FieldAsBlob(quint32 I) const
 {
     if (mode() == Mode::Live) {
         const QVariant* v = liveValue(I);
-        if (v && IsBlobFamily(fLive->kinds[I]))
+        if (v && IsBlobFamily(FLive->kinds[I]))
             return ValueBytes(*v);
+    } else if (mode() == Mode::Cached) {
+        checkIndex(I);
+        if (const QByteArray* b = fQueryCache->Bytes(static_cast<int>(I)))
+            return *b;
     }
     return ToAnsi(FieldAsString(I));
 }
 
 QString TLumTable::FieldAsBinaryString(quint32 I) const
 {
-    if (mode() == Mode::Live && I < ColCount() && IsBlobFamily(fLive->kinds[I])) {
+    if (mode() == Mode::Live && I < ColCount() && IsBlobFamily(FLive->kinds[I])) {
         QBuffer buffer;
         buffer.setData(FieldAsBlob(I));
         buffer.open(QIODevice::ReadOnly);
@@ -301,8 +311,8 @@ bool TLumTable::FieldAsStreamFile(quint32 i, const QString& lFileName) const
 
 int TLumTable::liveIndexOf(const QString& FieldName) const
 {
-    for (qsizetype i = 0; i < fLive->names.size(); ++i)
-        if (fLive->names[i].compare(FieldName, Qt::CaseInsensitive) == 0)
+    for (qsizetype i = 0; i < FLive->names.size(); ++i)
+        if (FLive->names[i].compare(FieldName, Qt::CaseInsensitive) == 0)
             return static_cast<int>(i);
     return -1;
 }

@@ -3,9 +3,9 @@
 // statement ran ("live"), a shared entry of the query cache ("cached"; texts only, column
 // names lower-cased), or nothing ("empty": every read answers its empty value).
 //
-// Live rows move as a dataset does: MoveLast and a Next past the last row set EOF and
-// stay on the last row, so reads there answer the last row. Cached rows move by index;
-// a read while the index is off the rows answers the empty value.
+// Live rows: MoveLast and a Next past the last row set EOF and stay on the last row, so
+// reads there answer the last row. Cached rows move by index; a read while the index is
+// off the rows answers the empty value.
 // The end flag is Eof(): EOF is a macro of the C library.
 
 #include "storage/database/LumQueryCache.h"
@@ -34,7 +34,7 @@ public:
     const QString& Query() const { return fQuery; }
     TLumDatabase* DB() const { return fDB; }
     // The live rows with their column kinds; nullptr for cached and empty cursors.
-    std::shared_ptr<const TLumResultSet> ZQ() const { return fLive; }
+    std::shared_ptr<const TLumResultSet> ZQ() const { return FLive; }
     int CacheID() const { return fQueryCache ? fQueryCache->ID() : -1; }
     bool FromCache() const { return fFromCache; }
     int decLimitA() const { return fdecLimitA; }
@@ -91,13 +91,13 @@ private:
     int indexForName(const QString& FieldName) const;  // raises for a live name the rows lack
 
     TLumDatabase* fDB = nullptr;
-    std::shared_ptr<const TLumResultSet> fLive;
+    std::shared_ptr<const TLumResultSet> FLive;
     QString fQuery;
     int fdecLimitA = 0;
     std::shared_ptr<TLumQueryCache> fQueryCache;
     bool fFromCache = false;
     // Live position.
     qsizetype fPos = 0;
-    bool fEof = true;
-    bool fBof = true;
+    bool FEof = true;
+    bool FBof = true;
 };

@@ -353,7 +353,10 @@ TEST(Dialect, LogTextShowsValuesAsLiteralsAndHidesPasswords)
 TEST(Dialect, LostConnectionMessages)
 {
     for (const char* m : {"", "Lost connection to MySQL server during query", "Can't connect to server",
-                          "server shutdown in progress", "Cannot connect to host"})
+                          "server shutdown in progress", "Cannot connect to host", "MySQL server has gone away",
+                          "Server has gone away",
+                          "server closed the connection unexpectedly\n\tThis probably means the server terminated",
+                          "FATAL:  terminating connection due to administrator command", "no connection to the server"})
         EXPECT_TRUE(IsLostConnection(QString::fromUtf8(m))) << m;
     for (const char* m : {"near \"SELEC\": syntax error", "no such table: t", "database is locked"})
         EXPECT_FALSE(IsLostConnection(QString::fromUtf8(m))) << m;

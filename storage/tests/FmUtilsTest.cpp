@@ -1,5 +1,6 @@
 #include "storage/LumFMUtils.h"
 #include "storage/LumFMUtilsOpen.h"
+#include "storage/LumInlineUtils.h"
 
 #include "platform/testing/ScriptedFolderPrompt.h"
 
@@ -301,6 +302,9 @@ TEST(FmUtils, ColourValues)
     EXPECT_EQ(U::ChangeColor(TColor(0x00102030), -0x18), TColor(0x00000818));
     EXPECT_EQ(U::ChangeColor(clBtnFace, 10), clBtnFace);
     EXPECT_EQ(U::ChangeAlphaColor(0x7F102030u, 0x10), 0x7F203040u);
+    for (const qint32 c : {0x00F00010, 0x01F00010, 0x00FFFFFF, 0})
+        EXPECT_EQ(U::ChangeColor(TColor(c), 32), ColorAddClamp(TColor(c), 32)) << c;  // one shift, high byte cleared
+    EXPECT_EQ(U::ChangeAlphaColor(0xFFF00010u, -32), 0xFFD00000u);
     EXPECT_EQ(U::IntToRGBColor(TColor(0x00FF8040)), u"#4080ff");
 
     EXPECT_EQ(U::StrToColor(u"$0080FF"_qs), 0x00FF8000u);

@@ -63,6 +63,30 @@ TEST(InlineUtils, PositionsOfSubstrings)
     EXPECT_EQ(PosOutsideQuotes(u" "_qs, QString()), 0);
 }
 
+// The two quote rules differ only where the searched text begins with a quote: counted
+// first, a closing quote is outside and an opening one inside; tested first, the reverse.
+TEST(InlineUtils, QuoteRulesDifferOnlyAtQuotes)
+{
+    struct Case {
+        QString text, sub;
+        qsizetype quoteFirst, testFirst;
+    };
+    const Case cases[] = {
+        {u"echo 'a b' c"_qs, u" "_qs, 4, 4},
+        {u"a\"x;y\";b"_qs, u";"_qs, 6, 6},
+        {u"a'x'b"_qs, u"'b"_qs, 3, -1},
+        {u"a'x'b"_qs, u"'x"_qs, -1, 1},
+        {u"'x"_qs, u"x"_qs, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const QStringView text(c.text);
+        auto at = [&](qsizetype i) { return text.sliced(i).startsWith(c.sub); };
+        EXPECT_EQ(IndexOutsideQuotes(text, u"\"'", true, at), c.quoteFirst) << c.text.toStdString();
+        EXPECT_EQ(IndexOutsideQuotes(text, u"\"'", false, at), c.testFirst) << c.text.toStdString();
+    }
+    EXPECT_EQ(PosOutsideQuotes(u"'b"_qs, u"a'x'b"_qs), 4);
+}
+
 TEST(InlineUtils, UnixSecondsAreSixtyFourBit)
 {
     EXPECT_EQ(DateTimeToUnixSeconds(25569.0), 0);

@@ -211,38 +211,20 @@ TEST(Schema, TypesAreNormalised)
             << QString::fromUtf16(c.in).toStdString();
 }
 
-TEST(Schema, BlobsGoToMySQLInPieces)
+TEST(Schema, BlobsAreWrittenInOneStatement)
 {
-    auto texts = [](const QList<LumSql::TSqlText>& l) {
-        QStringList out;
-        for (const auto& s : l)
-            out << s.text;
-        return out;
-    };
-    const QByteArray big(int(S::kBlobChunk * 5 / 2), 'x');
-    const auto mysql = S::BlobWriteStatements(TEngine::MySQL, u"t"_qs, u"b"_qs, u"id=?"_qs, {7}, big, true);
-    ASSERT_EQ(mysql.size(), 4);  // emptied, then three pieces
-    EXPECT_EQ(texts(mysql),
-              (QStringList{u"UPDATE t SET b='' WHERE id=?"_qs, u"UPDATE t SET b=CONCAT(b, ?) WHERE id=?"_qs,
-                           u"UPDATE t SET b=CONCAT(b, ?) WHERE id=?"_qs, u"UPDATE t SET b=CONCAT(b, ?) WHERE id=?"_qs}));
-    QByteArray joined;
-    for (int i = 1; i < 4; ++i) {
-        joined += mysql[i].params[0].toByteArray();
-        EXPECT_EQ(mysql[i].params[1], QVariant(7));
+    const QByteArray big(2621440, 'x');
+    for (const TEngine e : {TEngine::MySQL, TEngine::PostgreSQL, TEngine::SQLite}) {
+        const auto s = S::BlobWriteStatement(e, u"t"_qs, u"b"_qs, u"id=?"_qs, {7}, big);
+        EXPECT_EQ(s.text, u"UPDATE t SET b=? WHERE id=?"_qs);
+        ASSERT_EQ(s.params.size(), 2);
+        EXPECT_EQ(s.params[0].toByteArray(), big);
+        EXPECT_EQ(s.params[1], QVariant(7));
     }
-    EXPECT_EQ(joined, big);
-
-    const QByteArray two(int(S::kBlobChunk * 2), 'y');
-    EXPECT_EQ(S::BlobWriteStatements(TEngine::MySQL, u"t"_qs, u"b"_qs, u"id=1"_qs, {}, two, true).size(), 3);
-    const auto empty = S::BlobWriteStatements(TEngine::MySQL, u"t"_qs, u"b"_qs, u"id=1"_qs, {}, QByteArray(), true);
-    ASSERT_EQ(empty.size(), 2);
-    EXPECT_FALSE(empty[1].params[0].isNull());  // an empty piece, not NULL (CONCAT with NULL is NULL)
-
-    // Bytes given directly, and every other engine: one statement.
-    EXPECT_EQ(S::BlobWriteStatements(TEngine::MySQL, u"t"_qs, u"b"_qs, u"id=1"_qs, {}, big, false).size(), 1);
-    const auto pg = S::BlobWriteStatements(TEngine::PostgreSQL, u"t"_qs, u"b"_qs, u"id=1"_qs, {}, big, true);
-    ASSERT_EQ(pg.size(), 1);
-    EXPECT_EQ(pg[0].text, u"UPDATE t SET b=? WHERE id=1"_qs);
+    // An empty blob is zero bytes, not NULL.
+    const auto empty = S::BlobWriteStatement(TEngine::MySQL, u"t"_qs, u"b"_qs, u"id=1"_qs, {}, QByteArray());
+    EXPECT_FALSE(empty.params[0].isNull());
+    EXPECT_TRUE(empty.params[0].toByteArray().isEmpty());
 }
 
 // ---- live, on SQLite ----

@@ -17,7 +17,7 @@ namespace {
 
 class Generator {
 public:
-    explicit Generator(unsigned seed) : m_rng(seed) {}
+    explicit Generator(unsigned seed) : FRng(seed) {}
 
     QString document()
     {
@@ -36,7 +36,7 @@ public:
 
 private:
     bool chance(int percent) { return pick(100) < percent; }
-    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(FRng); }
 
     template <size_t N>
     QString oneOf(const char16_t* const (&items)[N])
@@ -126,7 +126,7 @@ private:
         out += QStringLiteral("</") + n + (chance(20) ? QStringLiteral(" >") : QStringLiteral(">"));
     }
 
-    std::mt19937 m_rng;
+    std::mt19937 FRng;
 };
 
 QString fromXml(const xmlChar* s) { return QString::fromUtf8(reinterpret_cast<const char*>(s)); }

@@ -1,11 +1,14 @@
 // taldrix-pas FILE [--check] [--time]
 // Compiles and runs a Pascal script the way the program's interpreter does; units it uses are
-// read from NAME.pas beside it. The script prints through the host names Write and WriteLn.
+// read from NAME.pas beside it, and the program's standard units (SysUtils, Classes, …) are
+// registered. The script prints through the host names Write and WriteLn.
 // The run has a statement hook (doing nothing but the pump test a host makes) and limits on:
 // 10^10 steps, 10 minutes, the default recursion and size caps.
 // --check compiles only; --time prints the compile time on stderr.
 // Exit status: 0 fine, 1 a compile or run error (printed), 2 bad usage or an unreadable file.
 
+#include "scripting/ScriptAdapter.h"
+#include "scripting/ScriptUnits.h"
 #include "scripting/pascal/PascalInterpreter.h"
 
 #include <QElapsedTimer>
@@ -64,6 +67,7 @@ int main(int argc, char** argv)
     }
     const QString folder = QFileInfo(file).absolutePath();
     PascalInterpreter interp;
+    interp.SetAdapter(&GlobalScriptAdapter());
     interp.OnGetUnitSource = [&](const QString& name, QString& text, bool& done) {
         for (const QString& candidate : {name, name.toLower()}) {
             if (ReadText(folder + u'/' + candidate + QStringLiteral(".pas"), text)) {

@@ -1,0 +1,55 @@
+#pragma once
+// How a script holds one of the program's objects. The script's value never is the object's
+// address: it is this wrapper, which knows who owns the object and notices when it is gone.
+//
+// - Program objects (handed out by a property, the host, a routine) are held weakly: once the
+//   program deletes one, every use through the script raises instead of reaching freed memory,
+//   and the script cannot free them.
+// - Script objects (made by a constructor entry) belong to the script: Free deletes them, a
+//   second Free does nothing, any other use afterwards raises. One the script forgets without
+//   Free is deleted with its last reference, unless an owner component took it.
+
+#include "scripting/pascal/PascalValue.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <typeinfo>
+
+class TScriptClass;
+
+class TScriptObject final : public PascalObject {
+public:
+    // A QObject under its registered class.
+    TScriptObject(const TScriptClass* cls, QObject* object, Owner owner);
+    // A plain object: `raw` is the object as its root type; `owned` keeps a script object
+    // alive, a program object is watched through `watch`.
+    TScriptObject(const TScriptClass* cls, const std::type_info* root, void* raw, std::shared_ptr<void> owned,
+                  std::weak_ptr<void> watch, Owner owner);
+    ~TScriptObject() override;
+
+    QString ClassName() const override;
+    bool InheritsFrom(QStringView folded) const override;
+    const void* Identity() const override { return FRaw; }
+
+    const TScriptClass* Class() const { return FClass; }
+    bool IsQObject() const { return FIsQObject; }
+    bool IsFreed() const;
+    // The object, raising EInvalidPointer when it was freed or deleted by the program.
+    QObject* QObj() const;
+    void* PlainPtr(const std::type_info& root) const;
+    // Frees a script object (once); raises EInvalidOperation for a program object.
+    void Free();
+    // Raises EInvalidPointer when the object is gone.
+    void CheckAlive() const;
+
+private:
+    const TScriptClass* FClass;
+    bool FIsQObject;
+    bool FFreed = false;
+    void* FRaw;
+    QPointer<QObject> FQObject;
+    const std::type_info* FRoot = nullptr;
+    std::shared_ptr<void> FOwned;
+    std::weak_ptr<void> FWatch;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// One fresh database per test on each engine the layer is checked against live: an SQLite
+// file in a private folder, or a database of its own on the MariaDB or PostgreSQL test
+// server that the CTest fixtures started (scripts/servers/), so tests run side by side.
+// Every log line and change event is recorded.
+
+#include "DatabaseFixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+enum class TestEngine { SQLite, MariaDB, PostgreSQL };
+
+inline const char* EngineName(TestEngine e)
+{
+    switch (e) {
+    case TestEngine::MariaDB:
+        return "MariaDB";
+    case TestEngine::PostgreSQL:
+        return "PostgreSQL";
+    default:
+        return "SQLite";
+    }
+}
+
+inline void PrintTo(TestEngine e, std::ostream* os) { *os << EngineName(e); }
+
+// What a server fixture wrote into its state folder: key=value lines, the password apart.
+struct ServerEndpoint {
+    QString host;
+    int port = 0;
+    QString login;
+    QString password;
+    QString database;
+    QString ca;
+    QString otherCa;
+    QString state;
+    QString error;  // why the endpoint could not be read
+};
+
+inline QString ServerScript(const char* server)
+{
+    return QStringLiteral(TALDRIX_SERVER_SCRIPTS "/") + QString::fromLatin1(server) + QStringLiteral(".sh");
+}
+
+inline ServerEndpoint ReadEndpoint(const QString& server)
+{
+    ServerEndpoint e;
+    e.state = QStringLiteral(TALDRIX_SERVER_STATE "/") + server;
+    QFile f(e.state + QStringLiteral("/endpoint"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        e.error = QStringLiteral("no endpoint in %1: the server fixture did not run").arg(e.state);
+        return e;
+    }
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        if (key == u"host")
+            e.host = value;
+        else if (key == u"port")
+            e.port = value.toInt();
+        else if (key == u"login")
+            e.login = value;
+        else if (key == u"database")
+            e.database = value;
+        else if (key == u"ca")
+            e.ca = value;
+        else if (key == u"other_ca")
+            e.otherCa = value;
+    }
+    QFile pw(e.state + QStringLiteral("/password"));
+    if (pw.open(QIODevice::ReadOnly))
+        e.password = QString::fromUtf8(pw.readAll());
+    return e;
+}
+
+inline QString ProtocolOf(TestEngine e) { return e == TestEngine::MariaDB ? u"MariaDB"_qs : u"PostgreSQL"_qs; }
+
+inline QString ServerOf(TestEngine e) { return e == TestEngine::MariaDB ? u"mariadb"_qs : u"postgresql"_qs; }
+
+// Runs a fixture script ("start", "restart", "stop") with a deadline; its output on failure.
+inline QString RunServerScript(const char* server, const QStringList& args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{ServerScript(server)} + args);
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        return QStringLiteral("the script did not finish in time");
+    }
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString::fromUtf8(p.readAll()).trimmed() + QStringLiteral(" (exit %1)").arg(p.exitCode());
+    return QString();
+}
+
+class EngineTest : public DatabaseTest, public ::testing::WithParamInterface<TestEngine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == TestEngine::SQLite) {
+            DatabaseTest::SetUp();
+            return;
+        }
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path();
+        server = ReadEndpoint(ServerOf(GetParam()));
+        ASSERT_TRUE(server.error.isEmpty()) << server.error.toStdString();
+        // The test account's own database is the administrative one; each test gets another.
+        admin = TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
+                                           server.password, server.database);
+        dbName = QStringLiteral("taldrix_%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffffULL, 0, 16);
+        admin->ExecSQLInline(QStringLiteral("CREATE DATABASE ") + dbName);
+        db = TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
+                                        server.password, dbName);
+        Record(*db);
+    }
+
+    void TearDown() override
+    {
+        db.reset();
+        if (admin && !dbName.isEmpty()) {
+            try {
+                admin->ExecSQLInline(QStringLiteral("DROP DATABASE ") + dbName +
+                                     (GetParam() == TestEngine::PostgreSQL ? QStringLiteral(" WITH (FORCE)") : QString()));
+            } catch (const EDatabaseError& e) {
+                ADD_FAILURE() << "the test database was not dropped: " << e.Message().toStdString();
+            }
+        }
+    }
+
+    bool IsServer() const { return GetParam() != TestEngine::SQLite; }
+
+    // A second connection to the same database, as another program would have.
+    std::unique_ptr<TLumDatabase> Reopen()
+    {
+        if (!IsServer())
+            return TLumDatabase::CreateSQLite(path, QString());
+        return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
+                                          server.password, dbName);
+    }
+
+    ServerEndpoint server;
+    std::unique_ptr<TLumDatabase> admin;
+    QString dbName;
+};
+
+struct EngineParamName {
+    std::string operator()(const ::testing::TestParamInfo<TestEngine>& info) const { return EngineName(info.param); }
+};
+
+#define TALDRIX_ON_EVERY_ENGINE(Suite)                                                                              \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                         \
+                             ::testing::Values(TestEngine::SQLite, TestEngine::MariaDB, TestEngine::PostgreSQL),     \
+                             EngineParamName())
