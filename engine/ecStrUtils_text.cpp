@@ -4,6 +4,7 @@
 
 #include "engine/ecStrUtils_chars.h"
 
+#include <algorithm>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 
@@ -237,4 +238,83 @@ QString UnescapeFromAnsi(const QByteArray& S)
         out.append(c);
     }
     return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// Delimited text
+
+namespace {
+
+bool IsDelimitedBlank(QChar c)
+{
+    return c.unicode() <= 0x20;
+}
+
+}  // namespace
+
+QString TzStringList::DelimitedText() const
+{
+    if (size() == 1 && at(0).isEmpty())
+        return QString(QuoteChar) + QuoteChar;
+    QString out;
+    for (qsizetype i = 0; i < size(); ++i) {
+        const QString& item = at(i);
+        const bool quote = std::any_of(item.cbegin(), item.cend(), [&](QChar c) {
+            return c == QuoteChar || c == Delimiter || (!StrictDelimiter && IsDelimitedBlank(c));
+        });
+        if (i > 0)
+            out += Delimiter;
+        if (quote) {
+            QString doubled = item;
+            doubled.replace(QuoteChar, QString(QuoteChar) + QuoteChar);
+            out += QuoteChar + doubled + QuoteChar;
+        } else {
+            out += item;
+        }
+    }
+    return out;
+}
+
+void TzStringList::SetDelimitedText(QStringView Text)
+{
+    clear();
+    const qsizetype n = Text.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        if (!StrictDelimiter)
+            while (i < n && IsDelimitedBlank(Text[i]))
+                ++i;
+    };
+    skipBlanks();
+    while (i < n) {
+        QString item;
+        if (Text[i] == QuoteChar) {
+            ++i;
+            while (i < n) {
+                if (Text[i] == QuoteChar) {
+                    if (i + 1 < n && Text[i + 1] == QuoteChar) {
+                        item += QuoteChar;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += Text[i++];
+            }
+        } else {
+            const qsizetype start = i;
+            while (i < n && Text[i] != Delimiter && (StrictDelimiter || !IsDelimitedBlank(Text[i])))
+                ++i;
+            item = Text.mid(start, i - start).toString();
+        }
+        append(item);
+        skipBlanks();
+        if (i < n && Text[i] == Delimiter) {
+            if (i + 1 == n)
+                append(QString());
+            ++i;
+            skipBlanks();
+        }
+    }
 }

@@ -11,12 +11,29 @@
 // Line breaks written on save: tfDefault keeps the text's own breaks.
 enum TTextFormat : quint8 { tfDefault = 0, tfCR_NL = 1, tfCR = 2, tfNL = 3 };
 
-// The string list class the syntax tree view and the editor create; it adds nothing.
+// The string list class the syntax tree view and the editor create, with the delimited
+// text form that one-line records (user ranges, markers, word-list headers) are kept in.
 class TzStringList : public QStringList {
 public:
     using QStringList::QStringList;
     TzStringList() = default;
     TzStringList(const QStringList& other) : QStringList(other) {}
+
+    QChar Delimiter = u',';
+    QChar QuoteChar = u'"';
+    // Off: a blank (a character up to U+0020) outside quotes also ends an item, and
+    // blanks around items are dropped.
+    bool StrictDelimiter = false;
+
+    // The items joined by the delimiter; an item holding the delimiter, the quote
+    // character or (not strict) a blank is quoted, its quote characters doubled. A list
+    // of one empty item reads as two quote characters.
+    QString DelimitedText() const;
+    // Replaces the items: the text is cut at delimiters (and, not strict, at blanks);
+    // an item that starts with the quote character runs to the next lone quote, holding
+    // delimiters, blanks and doubled quotes (one quote each); an unclosed quote runs to
+    // the end. A delimiter at the very end gives a last, empty item.
+    void SetDelimitedText(QStringView Text);
 };
 
 // ---------------------------------------------------------------------------------------

@@ -235,20 +235,19 @@ void TSyntaxFormat::AssignTo(TPersistent* Dest) const
     dest->SetFormatFlags(FFormatFlags);
 }
 
-void TSyntaxFormat::ApplyTo(TCanvas& Canvas, bool AllowChangeFont) const
+void TSyntaxFormat::ApplyTo(TTextStyle& Style, bool AllowChangeFont) const
 {
     if (!Enabled())
         return;
     if (FBgColor != clNone)
-        Canvas.SetBrush(ColorToQColor(FBgColor));
+        Style.BgColor = FBgColor;
     if (FFormatType == ftBackGround)
         return;
     if (FFont->Color() != clNone)
-        Canvas.SetPen(QPen(ColorToQColor(FFont->Color())));
+        Style.FontColor = FFont->Color();
     if (FFormatType == ftColor)
         return;
-    QFont font = Canvas.Font();
-    const QFont before = font;
+    QFont& font = Style.Font;
     const TFontStyles style = FFont->Style();
     if (FFormatFlags.testFlag(ffBold))
         font.setBold(style.testFlag(fsBold));
@@ -258,16 +257,34 @@ void TSyntaxFormat::ApplyTo(TCanvas& Canvas, bool AllowChangeFont) const
         font.setUnderline(style.testFlag(fsUnderline));
     if (FFormatFlags.testFlag(ffStrikeOut))
         font.setStrikeOut(style.testFlag(fsStrikeOut));
-    // The charset picks no glyphs here (fallback covers every script), so only the name
-    // and the size reach the painter.
     if (FFormatType == ftCustomFont && AllowChangeFont) {
         if (FFormatFlags.testFlag(ffFontName))
             font.setFamily(FFont->Name());
+        if (FFormatFlags.testFlag(ffFontCharset))
+            Style.Charset = FFont->Charset();
         if (FFormatFlags.testFlag(ffFontSize) && FFont->Height() != 0)
-            font.setPixelSize(std::abs(FFont->Height()));
+            font.setPixelSize(Style.ScaledPixelSize(FFont->Height()));
     }
-    if (font != before)
-        Canvas.SetFont(font);
+}
+
+void TSyntaxFormat::ApplyTo(TCanvas& Canvas, bool AllowChangeFont) const
+{
+    if (!Enabled())
+        return;
+    TTextStyle style = TTextStyle::FromCanvas(Canvas);
+    const TTextStyle before = style;
+    ApplyTo(style, AllowChangeFont);
+    if (style.Font != before.Font)
+        Canvas.SetFont(style.Font);
+    if (style.FontColor != before.FontColor) {
+        QPen pen = Canvas.Pen();
+        if (pen.style() == Qt::NoPen)
+            pen.setStyle(Qt::SolidLine);
+        pen.setColor(ColorToQColor(style.FontColor));
+        Canvas.SetPen(pen);
+    }
+    if (style.BgColor != before.BgColor)
+        Canvas.SetBrush(ColorToQColor(style.BgColor));
 }
 
 void TSyntaxFormat::ApplyTo(QPainter& Painter, bool AllowChangeFont) const

@@ -14,6 +14,7 @@
 #include "platform/Collection.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
+#include "platform/TextStyle.h"
 
 #include <QFlags>
 #include <QPoint>
@@ -249,8 +250,12 @@ public:
     bool IsBlock() const { return FIsBlock; }
     void SetIsBlock(bool Value) { FIsBlock = Value; }
 
-    // Puts the style on a canvas over what it holds: brush colour for the background,
-    // pen colour for the font colour, the canvas's font for the rest.
+    // Lays the style over a style value: background and font colour unless clNone, then
+    // by the format type the attributes its flags name, and for a custom font (when
+    // allowed) name, charset and size, the size scaled by the value's zoom and resolution.
+    void ApplyTo(TTextStyle& Style, bool AllowChangeFont = true) const;
+    // The same on a canvas: brush colour for the background, pen colour for the font
+    // colour, the canvas's font for the rest; only what changes is set.
     void ApplyTo(TCanvas& Canvas, bool AllowChangeFont = true) const;
     void ApplyTo(QPainter& Painter, bool AllowChangeFont = true) const;
     // Same appearance and behaviour, borders included.

@@ -62,17 +62,15 @@ TMemIniFile::TMemIniFile(const QString& FileName) : FFileName(FileName)
     LoadFromBytes(in.ReadToEnd());
 }
 
-void TMemIniFile::LoadFromBytes(const QByteArray& Bytes)
+TMemIniFile::Decoded TMemIniFile::Decode(const QByteArray& Bytes)
 {
     // Every coding is taken only when writing the text back gives the same bytes, so an
     // untouched file saves byte for byte; Latin-1 always does.
-    QString text;
-    FMark = false;
-    FCoding = Coding::Latin1;
+    Decoded d{Coding::Latin1, false, QString()};
     auto take = [&](Coding coding, bool mark, const QString& decoded) {
-        FCoding = coding;
-        FMark = mark;
-        text = decoded;
+        d.coding = coding;
+        d.mark = mark;
+        d.text = decoded;
     };
     if (Bytes.startsWith(kUtf8Mark)) {
         const QByteArray body = Bytes.mid(3);
@@ -102,8 +100,17 @@ void TMemIniFile::LoadFromBytes(const QByteArray& Bytes)
             }
         }
     }
-    if (FCoding == Coding::Latin1)
-        text = QString::fromLatin1(Bytes);
+    if (d.coding == Coding::Latin1)
+        d.text = QString::fromLatin1(Bytes);
+    return d;
+}
+
+void TMemIniFile::LoadFromBytes(const QByteArray& Bytes)
+{
+    Decoded d = Decode(Bytes);
+    FCoding = d.coding;
+    FMark = d.mark;
+    const QString text = std::move(d.text);
 
     FLines.clear();
     FBreak.clear();
@@ -172,7 +179,10 @@ QByteArray TMemIniFile::SaveToBytes() const
                 lost += c.unicode() > 0xFF;
             bytes = text.toLatin1();
         }
-        if (lost == 0)
+        // Changed lines can make the bytes look like another coding (a single-byte file
+        // that starts like a UTF-16 mark and now has an even length); they would be read
+        // back as something else.
+        if (lost == 0 && Decode(bytes).text == text)
             return bytes;
         // The code page cannot hold what was written: the file becomes UTF-8 with a mark
         // (so it reads back as such) rather than lose characters.
@@ -184,7 +194,10 @@ QByteArray TMemIniFile::SaveToBytes() const
         if (lost > 0)
             throw EIniFileError(
                 QStringLiteral("The INI file \"%1\" cannot hold %2 of its characters in UTF-8").arg(FFileName).arg(lost));
-        return (FMark || FCoding != Coding::Utf8 ? kUtf8Mark : QByteArray()) + bytes;
+        // Without a mark, text that starts like one would lose its first character when
+        // read back; it gets the mark then.
+        const bool mark = FMark || FCoding != Coding::Utf8 || bytes.startsWith(kUtf8Mark);
+        return (mark ? kUtf8Mark : QByteArray()) + bytes;
     }
     }
     return {};

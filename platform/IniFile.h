@@ -86,6 +86,13 @@ private:
     enum class Coding { Utf8, Utf16LE, Utf16BE, Ansi, Latin1 };
 
     static Line ParseLine(QString text, QString brk, bool inSection);
+    // The coding a file's bytes are read in, whether a mark leads them, and their text.
+    struct Decoded {
+        Coding coding;
+        bool mark;
+        QString text;
+    };
+    static Decoded Decode(const QByteArray& Bytes);
     // Index of the key's first line, -1 when none.
     int FindKey(const QString& Section, const QString& Ident) const;
     // Calls `f(index)` for every line inside the section, headers excluded.

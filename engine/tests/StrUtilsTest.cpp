@@ -367,3 +367,49 @@ TEST(StrUtilsCanvas, TextRoutinesMeasureTheSliceAndDrawOneLine)
     EXPECT_EQ(canvas.calls[0].text, QStringLiteral("&j\tM"));
     EXPECT_EQ(canvas.calls[0].rect, QRect(30, 20, 4 * 7, 13));
 }
+
+// One-line records split at the delimiter: quoted items hold delimiters, blanks and
+// doubled quotes; outside quotes a blank also ends an item; a delimiter at the very end
+// gives an empty last item; an unclosed quote runs to the end.
+TEST(StrUtilsDelimited, SplitsQuotedAndBareItems)
+{
+    const struct {
+        const char16_t* text;
+        QStringList items;
+    } cases[] = {
+        {u"", {}},
+        {u"1;2", {"1", "2"}},
+        {u";", {"", ""}},
+        {u"1;", {"1", ""}},
+        {u"  1 ; 2  ", {"1", "2"}},
+        {u"a b;c", {"a", "b", "c"}},
+        {u"\"a;b\";\"x \"\"q\"\" y\"", {"a;b", "x \"q\" y"}},
+        {u"\"ab\"cd;e", {"ab", "cd", "e"}},
+        {u"\"open;end", {"open;end"}},
+        {u"10;25;6;\"Comment\";16711680;0", {"10", "25", "6", "Comment", "16711680", "0"}},
+        {u"1;\u00A0x", {"1", "\u00A0x"}},  // a no-break space is no blank
+    };
+    for (const auto& c : cases) {
+        TzStringList list;
+        list.Delimiter = u';';
+        list.SetDelimitedText(QStringView(c.text));
+        EXPECT_EQ(QStringList(list), c.items) << QString::fromUtf16(c.text).toStdString();
+    }
+}
+
+TEST(StrUtilsDelimited, WritingQuotesWhatReadingWouldCutAndReadsBack)
+{
+    TzStringList list;
+    list.Delimiter = u';';
+    list << "1" << "a;b" << "say \"hi\"" << "two words" << "" << "\u00A0";
+    const QString text = list.DelimitedText();
+    EXPECT_EQ(text, QStringLiteral("1;\"a;b\";\"say \"\"hi\"\"\";\"two words\";;\u00A0"));
+    TzStringList back;
+    back.Delimiter = u';';
+    back.SetDelimitedText(text);
+    EXPECT_EQ(QStringList(back), QStringList(list));
+
+    TzStringList single;
+    single << "";
+    EXPECT_EQ(single.DelimitedText(), QStringLiteral("\"\""));
+}

@@ -579,3 +579,56 @@ TEST(StylesBorder, SegmentsOfWavyDoubleAndPlainLines)
 }
 
 #include "StylesTest.moc"
+
+// Styles laid over a style value: "no colour" survives every layer, a custom font's size
+// follows the zoom and the device, and without font changes only colours and attributes
+// move.
+TEST(StylesFormat, ApplyToAStyleValueKeepsNoColourAndScalesSizes)
+{
+    TTextStyle value;
+    value.Font.setPixelSize(13);
+    value.FontColor = clNone;
+    auto colourOnly = MakeStyle([](TSyntaxFormat& s) {
+        s.SetFormatType(ftColor);
+        s.Font()->SetColor(clNone);
+    });
+    colourOnly->ApplyTo(value);
+    EXPECT_EQ(value.BgColor, clNone);
+    EXPECT_EQ(value.FontColor, clNone);
+
+    auto custom = MakeStyle([](TSyntaxFormat& s) {
+        s.SetFormatType(ftCustomFont);
+        s.SetBgColor(clYellow);
+        s.Font()->SetName(QStringLiteral("Liberation Mono"));
+        s.Font()->SetHeight(-20);
+        s.Font()->SetCharset(EASTEUROPE_CHARSET);
+        s.Font()->SetStyle(fsBold);
+        s.Font()->SetColor(clRed);
+    });
+    const struct {
+        int zoom, ppi, pixels;
+    } scales[] = {{100, 96, 20}, {150, 96, 30}, {100, 600, 125}, {25, 96, 5}, {1, 96, 1}};
+    for (const auto& s : scales) {
+        TTextStyle v;
+        v.Zoom = s.zoom;
+        v.PixelsPerInch = s.ppi;
+        custom->ApplyTo(v);
+        EXPECT_EQ(v.Font.pixelSize(), s.pixels) << s.zoom << "% at " << s.ppi;
+        EXPECT_EQ(v.Font.family(), QStringLiteral("Liberation Mono"));
+        EXPECT_EQ(v.Charset, EASTEUROPE_CHARSET);
+        EXPECT_TRUE(v.Font.bold());
+        EXPECT_EQ(v.BgColor, clYellow);
+        EXPECT_EQ(v.FontColor, clRed);
+    }
+    TTextStyle fixed;
+    fixed.Font.setPixelSize(13);
+    custom->ApplyTo(fixed, false);
+    EXPECT_EQ(fixed.Font.pixelSize(), 13);
+    EXPECT_EQ(fixed.Charset, DEFAULT_CHARSET);
+    EXPECT_TRUE(fixed.Font.bold());
+
+    custom->SetEnabled(false);
+    TTextStyle untouched;
+    custom->ApplyTo(untouched);
+    EXPECT_EQ(untouched, TTextStyle());
+}

@@ -142,6 +142,22 @@ TEST(IniFile, TextTheCodePageCannotHoldTurnsTheFileIntoUtf8)
     EXPECT_EQ(back.ReadString(QStringLiteral("A"), QStringLiteral("emoji"), QString()), QStringLiteral("😀"));
 }
 
+// A single-byte file may start like a UTF-16 mark; once a change gives it an even length
+// it would read back as UTF-16, so it is saved as UTF-8 with a mark instead. Without a
+// change it keeps its bytes.
+TEST(IniFile, SavedBytesThatWouldReadAsAnotherCodingTurnIntoUtf8)
+{
+    const QByteArray odd("\xFF\xFE;\n[A]\nk=12\n");  // Windows-1250 text, 13 bytes
+    TMemIniFile ini = FromBytes(odd);
+    EXPECT_EQ(ini.SaveToBytes(), odd);
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("x"));
+    const QByteArray bytes = ini.SaveToBytes();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << bytes.toHex().toStdString();
+    const TMemIniFile back = FromBytes(bytes);
+    EXPECT_EQ(back.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("x"));
+    EXPECT_EQ(back.SaveToBytes(), bytes);
+}
+
 // read(write(x)) == x for random sections, keys and values.
 TEST(IniFile, WhatIsWrittenReadsBackAsWritten)
 {

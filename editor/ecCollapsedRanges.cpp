@@ -1,0 +1,114 @@
+#include "editor/ecCollapsedRanges.h"
+
+#include <limits>
+
+TCollapsedRange::TCollapsedRange(TextLine ALine, TextPos APos, TextPos AEnd, int ALineCount)
+    : FLine(ALine), FPos(APos), FEnd(AEnd), FLineCount(ALineCount), FValid(true)
+{
+}
+
+void TCollapsedRange::CopyFrom(const TCollapsedRange& Range)
+{
+    FLine = Range.FLine;
+    FPos = Range.FPos;
+    FEnd = Range.FEnd;
+    FLineCount = Range.FLineCount;
+    FValid = Range.FValid;
+    FUser = Range.FUser;
+    FColText = Range.FColText;
+}
+
+TCollapsedRanges::TCollapsedRanges(QObject* parent) : TPersistent(parent), FList(true), FDiaps(true) {}
+
+TCollapsedRanges::~TCollapsedRanges() = default;
+
+void TCollapsedRanges::AddHidden(const TCollapsedRange& Range)
+{
+    // A fold of one line (or a corrupt negative count) hides nothing; an empty interval
+    // would only sit in the list.
+    const qint64 end = qint64(Range.FLine.Value()) + Range.FLineCount;
+    if (Range.FLineCount > 1 && end <= std::numeric_limits<int>::max())
+        FDiaps.Add(std::make_unique<TRange>(Range.FLine.Value() + 1, int(end)));
+}
+
+void TCollapsedRanges::RebuildHidden()
+{
+    FDiaps.Clear();
+    for (int i = 0; i < FList.Count(); ++i)
+        AddHidden(*Ranges(i));
+}
+
+void TCollapsedRanges::Add(TCollapsedRange* Range)
+{
+    FList.Add(Range);
+    AddHidden(*Range);
+}
+
+void TCollapsedRanges::Clear()
+{
+    FList.Clear();
+    FDiaps.Clear();
+}
+
+void TCollapsedRanges::Delete(int Index)
+{
+    FList.Delete(Index);
+    RebuildHidden();
+}
+
+TCollapsedRange* TCollapsedRanges::GetCollapsed(TextLine aLine) const
+{
+    return static_cast<TCollapsedRange*>(FList.GetAt(aLine.Value()));
+}
+
+int TCollapsedRanges::GetCollapsedIndex(TextLine aLine) const
+{
+    return FList.GetIndexAt(aLine.Value());
+}
+
+bool TCollapsedRanges::TextChanged(TextPos Pos, int Count, int LineChange)
+{
+    bool changed = false;
+    // Compared in 64 bits: Pos - Count of a large deletion leaves the 32-bit range.
+    const qint64 deletedEnd = qint64(Pos.Value()) - Count;
+    for (int i = FList.Count() - 1; i >= 0; --i) {
+        TCollapsedRange* r = Ranges(i);
+        if (r->FEnd < Pos)
+            continue;
+        r->FValid = false;
+        if (r->FPos < Pos || r->FPos.Value() < deletedEnd) {
+            FList.Delete(i);
+            changed = true;
+        } else {
+            // The change lies wholly before the fold, so its end moves as far as its
+            // start. Left behind, the end of a fold that is never checked again (a user's
+            // fold) would fall before its start, and later changes inside the fold would
+            // pass it by and leave its line out of step with the text.
+            r->FPos += Count;
+            r->FEnd += Count;
+            r->FLine += LineChange;
+        }
+        if (LineChange != 0)
+            changed = true;
+    }
+    if (changed)
+        RebuildHidden();
+    return changed;
+}
+
+void TCollapsedRanges::Assign(const TPersistent* Source)
+{
+    auto* from = qobject_cast<const TCollapsedRanges*>(Source);
+    if (!from) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (from == this)
+        return;
+    Clear();
+    for (int i = 0; i < from->Count(); ++i) {
+        auto* copy = new TCollapsedRange;
+        copy->CopyFrom(*from->Ranges(i));
+        Add(copy);
+    }
+}
