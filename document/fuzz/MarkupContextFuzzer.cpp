@@ -3,7 +3,7 @@
 // context in both modes, and the completion request that ties them together. The first
 // two bytes choose the caret, the third the language key and the modes; the rest is text.
 
-#include "document/TextView.h"
+#include "document/PlainTextView.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumHTMLParser.h"
@@ -20,20 +20,6 @@ void check(bool condition)
         std::abort();
 }
 
-class FuzzView : public ITextView {
-public:
-    TSyntMemoStrings text;
-    int caret = 0;
-    QString key;
-
-    const TSyntMemoStrings& Lines() const override { return text; }
-    int CaretStrPos() const override { return caret; }
-    int CaretPosToStrPos(TCaretPos P) const override { return P.X; }
-    QString LanguageKeyAt(int) const override { return key; }
-    QString FileName() const override { return QString(); }
-    QString Syntax() const override { return key; }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3)
         return 0;
     static const char* const keys[] = {"", "html", "php", "javascript", "css", "xml", "latex", "c++"};
-    FuzzView view;
+    PlainTextView view;
     view.text.SetTextStr(QString::fromUtf8(reinterpret_cast<const char*>(data + 3), qsizetype(size - 3)));
     const int length = view.text.TextLength();
     view.caret = int((unsigned(data[0]) | unsigned(data[1]) << 8) % unsigned(length + 1));

@@ -4,7 +4,7 @@
 // OFFSETS file (one per line), starting from a document they have not scanned yet. Prints
 // the median over REPEAT (default 5) passes in milliseconds and the entries offered.
 
-#include "document/TextView.h"
+#include "document/PlainTextView.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumHTMLParser.h"
@@ -20,20 +20,6 @@
 #include <vector>
 
 namespace {
-
-class FileView : public ITextView {
-public:
-    TSyntMemoStrings text;
-    int caret = 0;
-    QString key;
-
-    const TSyntMemoStrings& Lines() const override { return text; }
-    int CaretStrPos() const override { return caret; }
-    int CaretPosToStrPos(TCaretPos P) const override { return P.X; }
-    QString LanguageKeyAt(int) const override { return key; }
-    QString FileName() const override { return QString(); }
-    QString Syntax() const override { return key; }
-};
 
 }  // namespace
 
@@ -51,7 +37,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s or %s\n", qPrintable(args[1]), qPrintable(args[2]));
         return 1;
     }
-    FileView view;
+    PlainTextView view;
     view.key = args[0];
     view.text.SetTextStr(QString::fromUtf8(file.readAll()));
     std::vector<int> offsets;

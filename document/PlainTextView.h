@@ -1,0 +1,20 @@
+#pragma once
+// A text view without an editor: the text, one caret offset and one language key, for
+// the tools and fuzzers that drive the completion providers over a file or an input.
+
+#include "document/TextView.h"
+#include "engine/ecMemoStrings.h"
+
+class PlainTextView : public ITextView {
+public:
+    TSyntMemoStrings text;
+    int caret = 0;
+    QString key;
+
+    const TSyntMemoStrings& Lines() const override { return text; }
+    int CaretStrPos() const override { return caret; }
+    int CaretPosToStrPos(TCaretPos P) const override { return P.X; }
+    QString LanguageKeyAt(int) const override { return key; }
+    QString FileName() const override { return QString(); }
+    QString Syntax() const override { return key; }
+};
