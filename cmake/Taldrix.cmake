@@ -118,12 +118,13 @@ endfunction()
 
 # taldrix_tests_require(<test target> <fixtures>...)
 # Every test of a taldrix_test executable needs these fixtures (set by a script CTest runs
-# after discovery, like the labels).
+# after discovery, like the labels). They also take the fixtures as a lock: a test that
+# stalls or drops a shared server on purpose must not do so under another one's transfer.
 function(taldrix_tests_require name)
   set(_fixtures "${CMAKE_CURRENT_BINARY_DIR}/${name}_fixtures.cmake")
   file(WRITE "${_fixtures}"
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED \"${ARGN}\")\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES FIXTURES_REQUIRED \"${ARGN}\" RESOURCE_LOCK \"${ARGN}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_fixtures}")
 endfunction()
