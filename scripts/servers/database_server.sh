@@ -120,3 +120,25 @@ dbserver_certificates() {
     chmod 0644 ca.pem other-ca.pem server-cert.pem
   ) || return 1
 }
+
+# dbserver_restart <state> <log name>: stops the engine's server and starts it again on the
+# same port and files (the calling script defines stop_server and launch).
+dbserver_restart() {
+  local state="$1" log="$2" data port
+  data="$(dbserver_data "$state")" || dbserver_die "no server was started in $state"
+  port="$(sed -n 's/^port=//p' "$state/endpoint")"
+  stop_server
+  launch "$data" "$port" || dbserver_die "the server did not start again: $(tail -5 "$data/$log" 2>/dev/null)"
+}
+
+# dbserver_forget <state> [file...]: stops the server, removes its data folder and what the
+# start recorded in the state folder, and the named extra files there.
+dbserver_forget() {
+  local state="$1" old f
+  shift
+  stop_server
+  old="$(dbserver_data "$state" || true)"
+  [ -n "$old" ] && rm -rf "$old"
+  rm -f "$state/endpoint" "$state/password" "$state/data"
+  for f in "$@"; do rm -f "$state/$f"; done
+}

@@ -96,16 +96,10 @@ SQL
     echo "mariadb: 127.0.0.1:$started, data in $data"
     ;;
   restart)
-    data="$(dbserver_data "$state")" || dbserver_die "no server was started in $state"
-    p="$(sed -n 's/^port=//p' "$state/endpoint")"
-    stop_server
-    launch "$data" "$p" || dbserver_die "the server did not start again: $(tail -5 "$data/error.log" 2>/dev/null)"
+    dbserver_restart "$state" error.log
     ;;
   stop)
-    stop_server
-    old="$(dbserver_data "$state" || true)"
-    [ -n "$old" ] && rm -rf "$old"
-    rm -f "$state/endpoint" "$state/password" "$state/data" "$state/install.log" "$state/error.log"
+    dbserver_forget "$state" install.log error.log
     ;;
   *)
     dbserver_die "usage: $0 start|stop|restart <state-folder> [port]"

@@ -82,16 +82,10 @@ SQL
     echo "postgresql: 127.0.0.1:$started, data in $data"
     ;;
   restart)
-    data="$(dbserver_data "$state")" || dbserver_die "no server was started in $state"
-    p="$(sed -n 's/^port=//p' "$state/endpoint")"
-    stop_server
-    launch "$data" "$p" || dbserver_die "the server did not start again: $(tail -5 "$data/server.log" 2>/dev/null)"
+    dbserver_restart "$state" server.log
     ;;
   stop)
-    stop_server
-    old="$(dbserver_data "$state" || true)"
-    [ -n "$old" ] && rm -rf "$old"
-    rm -f "$state/endpoint" "$state/password" "$state/data"
+    dbserver_forget "$state"
     ;;
   *)
     dbserver_die "usage: $0 start|stop|restart <state-folder> [port]"
