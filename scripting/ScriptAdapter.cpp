@@ -661,25 +661,18 @@ bool TScriptAdapter::SetMember(const PascalValue& target, QStringView name, QStr
 
 bool TScriptAdapter::GetDefault(const PascalValue& target, PascalArgs& args, PascalValue& result)
 {
-    CheckFrozen();
-    TScriptObject* obj = TargetObject(target);
-    if (!obj)
-        return false;
-    if (obj->Class()->Unsupported())
-        Unsupported(obj->Class(), u"[]");
-    const TScriptEntry* e = Choose(&FDefaults, TScriptEntryKind::DefaultRead, obj->Class(), false, args.Count());
-    if (!e)
-        return false;
-    obj->CheckAlive();
-    TScriptArgs sargs(args.Values, *this);
-    sargs.ObjTyp = TScriptArgs::ObjectTarget;
-    sargs.Obj = obj;
-    sargs.Cls = obj->Class();
-    Call(*e, args, sargs, &result, nullptr);
-    return true;
+    return CallDefault(target, args, TScriptEntryKind::DefaultRead, &result, nullptr);
 }
 
 bool TScriptAdapter::SetDefault(const PascalValue& target, PascalArgs& args, const PascalValue& value)
+{
+    return CallDefault(target, args, TScriptEntryKind::DefaultWrite, nullptr, &value);
+}
+
+// The default property of an object read (result) or written (value) with index arguments;
+// false when the target is no object or its class has no such entry for that many indexes.
+bool TScriptAdapter::CallDefault(const PascalValue& target, PascalArgs& args, TScriptEntryKind kind,
+                                 PascalValue* result, const PascalValue* value)
 {
     CheckFrozen();
     TScriptObject* obj = TargetObject(target);
@@ -687,7 +680,7 @@ bool TScriptAdapter::SetDefault(const PascalValue& target, PascalArgs& args, con
         return false;
     if (obj->Class()->Unsupported())
         Unsupported(obj->Class(), u"[]");
-    const TScriptEntry* e = Choose(&FDefaults, TScriptEntryKind::DefaultWrite, obj->Class(), false, args.Count());
+    const TScriptEntry* e = Choose(&FDefaults, kind, obj->Class(), false, args.Count());
     if (!e)
         return false;
     obj->CheckAlive();
@@ -695,6 +688,6 @@ bool TScriptAdapter::SetDefault(const PascalValue& target, PascalArgs& args, con
     sargs.ObjTyp = TScriptArgs::ObjectTarget;
     sargs.Obj = obj;
     sargs.Cls = obj->Class();
-    Call(*e, args, sargs, nullptr, &value);
+    Call(*e, args, sargs, result, value);
     return true;
 }

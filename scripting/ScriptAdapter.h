@@ -258,6 +258,8 @@ private:
     const TScriptEntry* Choose(const std::vector<const TScriptEntry*>* list, TScriptEntryKind kind,
                                const TScriptClass* cls, bool exactClass, int count) const;
     void Call(const TScriptEntry& e, PascalArgs& args, TScriptArgs& sargs, PascalValue* result, const PascalValue* value);
+    bool CallDefault(const PascalValue& target, PascalArgs& args, TScriptEntryKind kind, PascalValue* result,
+                     const PascalValue* value);
     TScriptObject* TargetObject(const PascalValue& target) const;
 
     bool FFrozen = false;
