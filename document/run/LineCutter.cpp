@@ -64,8 +64,28 @@ void LineCutter::Feed(const char* data, qsizetype size)
     const qsizetype keep = UnfinishedTail(bytes.constData(), bytes.size());
     const QString text = QString::fromUtf8(bytes.constData(), bytes.size() - keep);
     FBytes = bytes.right(keep);
-    for (QChar c : text)
-        AddChar(c);
+    const QChar* chars = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // A run of plain characters that fits the line goes in at once; breaks and
+        // surrogates take the careful way one at a time.
+        const qsizetype room = kWidth - FChars;
+        qsizetype j = i;
+        while (j < n && j - i < room && chars[j] != QLatin1Char('\r') && chars[j] != QLatin1Char('\n')
+               && !chars[j].isSurrogate())
+            ++j;
+        if (j == i) {
+            AddChar(chars[i++]);
+            continue;
+        }
+        FAfterCR = false;
+        FLine.append(chars + i, j - i);
+        FChars += int(j - i);
+        i = j;
+        if (FChars == kWidth)
+            EndLine();
+    }
 }
 
 void LineCutter::AddChar(QChar c)
@@ -90,15 +110,15 @@ void LineCutter::AddChar(QChar c)
 
 void LineCutter::EndLine()
 {
-    QString line;
     if (FCoding == Coding::Ansi) {
-        line = AnsiToUnicodeCP(FBytes, CP_ACP);
+        const QString line = AnsiToUnicodeCP(FBytes, CP_ACP);
         FBytes.clear();
-    } else {
-        line.swap(FLine);
-        FChars = 0;
+        FHandler(line);
+        return;
     }
-    FHandler(line);
+    FChars = 0;
+    FHandler(FLine);
+    FLine.resize(0);  // keeps its room for the next line unless the handler kept a copy
 }
 
 void LineCutter::Finish()

@@ -46,7 +46,7 @@ void TLumConsole::Run(const RunCommand& Command, TOutLine OutputLine)
     auto* run = new ProcessRun(FCoding);
     run->SetTimings(FExitGraceMs, FKillDelayMs);
     FRun = run;
-    connect(run, &ProcessRun::LineReady, this, &TLumConsole::OutputLine);
+    run->OnLine = [this](const QString& line) { this->OutputLine(line); };
     connect(run, &ProcessRun::Finished, this, [this, run](RunResult result) {
         if (run != FRun)
             return;

@@ -91,8 +91,8 @@ ResolvedRun ResolveRun(const RunCommand& command, const RunEnvironment& environm
 
 ProcessRun::ProcessRun(LineCutter::Coding coding, QObject* parent)
     : QObject(parent), FCutter([this](const QString& line) {
-          if (!FDone)
-              Q_EMIT LineReady(line);
+          if (!FDone && OnLine)
+              OnLine(line);
       }, coding)
 {
 }
@@ -303,7 +303,7 @@ RunResult RunAndCapture(const RunCommand& command, const std::function<void(cons
     std::optional<RunResult> result;
     std::optional<QString> failure;
     std::exception_ptr handlerError;
-    QObject::connect(&run, &ProcessRun::LineReady, &loop, [&](const QString& line) {
+    run.OnLine = [&](const QString& line) {
         // A failing handler hears no more lines; the program still runs to its end.
         if (handlerError)
             return;
@@ -312,7 +312,7 @@ RunResult RunAndCapture(const RunCommand& command, const std::function<void(cons
         } catch (...) {
             handlerError = std::current_exception();
         }
-    });
+    };
     QObject::connect(&run, &ProcessRun::Finished, &loop, [&](RunResult r) {
         result = r;
         loop.quit();

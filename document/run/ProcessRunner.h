@@ -66,7 +66,8 @@ struct RunResult {
 };
 
 // One captured run on the thread that owns it, driven by that thread's event loop. The
-// output arrives as LineReady signals, the end as Finished, each once. Destroying the run
+// output goes line by line to OnLine (a plain call: a signal per line cost a third of the
+// time of a long output), the end arrives as Finished or Failed, once. Destroying the run
 // or Terminate ends the child (SIGTERM, SIGKILL when it is still there after the kill
 // delay) and nothing more is signalled.
 class ProcessRun : public QObject {
@@ -88,8 +89,9 @@ public:
     bool Running() const { return !FDone; }
     qint64 ProcessId() const;
 
+    std::function<void(const QString& line)> OnLine;
+
 Q_SIGNALS:
-    void LineReady(const QString& line);
     void Finished(RunResult result);
     void Failed(const QString& message);
 

@@ -253,7 +253,7 @@ TEST_F(ProcessRunner, ChildThatOutlivesItsOutputIsEnded)
         run.SetTimings(0, 50);
         QStringList lines;
         std::optional<RunResult> result;
-        QObject::connect(&run, &ProcessRun::LineReady, [&](const QString& line) { lines << line; });
+        run.OnLine = [&](const QString& line) { lines << line; };
         QObject::connect(&run, &ProcessRun::Finished, [&](RunResult r) { result = r; });
         run.Start(resolved, environment);
         ASSERT_TRUE(WaitUntil([&] { return result.has_value(); })) << script;
