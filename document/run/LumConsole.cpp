@@ -19,6 +19,7 @@ void TLumConsole::SetTimings(int ExitGraceMs, int KillDelayMs)
 
 void TLumConsole::Run(const RunCommand& Command, TOutLine OutputLine)
 {
+    DropRun();  // a run still going is ended rather than left without an owner
     fTerminate = false;
     fError = false;
     fOutputLine = std::move(OutputLine);
