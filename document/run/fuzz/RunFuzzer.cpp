@@ -50,7 +50,11 @@ QStringList Cut(const char* data, size_t size, const uint8_t* sizes, size_t size
     LineCutter cutter([&](const QString& line) { lines << line; }, coding);
     size_t at = 0;
     for (size_t k = 0; at < size; ++k) {
-        const size_t chunk = sizeCount ? std::min<size_t>(size - at, sizes[k % sizeCount] % 9) : size - at;
+        size_t chunk = sizeCount ? std::min<size_t>(size - at, sizes[k % sizeCount] % 9) : size - at;
+        if (chunk == 0) {
+            cutter.Feed(data + at, 0);  // an empty read changes nothing; the next byte goes on
+            chunk = 1;
+        }
         cutter.Feed(data + at, qsizetype(chunk));
         at += chunk;
     }
