@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
+#include <QtMath>
 
 namespace {
 
@@ -38,6 +39,15 @@ QPushButton* makeButton(const QString& caption, QWidget* parent, const char* nam
     b->setDefault(false);
     return b;
 }
+
+// The message label, sized by the box from one measurement of the text. Its own size
+// hints would lay a long text out anew (the minimum one at a width of a few letters)
+// each time the scroll area looks at it.
+class MessageLabel : public QLabel {
+public:
+    QSize sizeHint() const override { return size(); }
+    QSize minimumSizeHint() const override { return size(); }
+};
 
 }  // namespace
 
@@ -65,9 +75,11 @@ TfMessageBox::TfMessageBox(QWidget* owner) : QDialog(owner)
     SC->setObjectName(QStringLiteral("SC"));
     SC->setFrameShape(QFrame::NoFrame);
     SC->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    SC->setWidgetResizable(true);
+    // The label is sized once from a measurement of its own: asked by the scroll area, it
+    // would lay a long text out again for every size hint.
+    SC->setWidgetResizable(false);
     SC->setFocusPolicy(Qt::NoFocus);
-    lOpis = new QLabel;
+    lOpis = new MessageLabel;
     lOpis->setObjectName(QStringLiteral("lOpis"));
     lOpis->setTextFormat(Qt::RichText);
     lOpis->setWordWrap(true);
@@ -75,6 +87,7 @@ TfMessageBox::TfMessageBox(QWidget* owner) : QDialog(owner)
     // Links in a message are shown, not followed: the text may come from a document.
     lOpis->setOpenExternalLinks(false);
     lOpis->setTextInteractionFlags(Qt::NoTextInteraction);
+    lOpis->setFixedSize(kWidth - kTextLeft - kMargin, 0);
     SC->setWidget(lOpis);
 
     cbNoShow = new QCheckBox(QStringLiteral("Nie pokazuj więcej tego komunikatu"), this);
@@ -113,12 +126,23 @@ void TfMessageBox::UstawTeksty(const QString& A, const QString& B, const QString
     lTytul->setText(C);
     setWindowTitle(caption);
 
-    const int textWidth = kWidth - kTextLeft - kMargin;
-    const int textHeight = lOpis->heightForWidth(textWidth);
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int fullWidth = kWidth - kTextLeft - kMargin;
+    QTextDocument document;
+    document.setDefaultFont(lOpis->font());
+    document.setDocumentMargin(0);
+    document.setHtml(lOpis->text());
+    int textHeight = TextHeight(document, fullWidth);
     const int most = s ? s->geometry().height() - 100 : textHeight + kChrome;
     setFixedSize(kWidth, std::max(kInitialHeight, std::min(textHeight + kChrome, most)));
     Arrange();
+    // A text taller than its area shares the width with the scroll bar.
+    int textWidth = fullWidth;
+    if (textHeight > SC->height()) {
+        textWidth -= SC->verticalScrollBar()->sizeHint().width();
+        textHeight = TextHeight(document, textWidth);
+    }
+    lOpis->setFixedSize(textWidth, textHeight);
 }
 
 void TfMessageBox::UstawIkone(int Ikony)
@@ -245,6 +269,12 @@ void TfMessageBox::Arrange()
     SC->setGeometry(kTextLeft, kTextTop, textWidth, std::max(0, textBottom - kTextTop));
     cbNoShow->setGeometry(kTextLeft, textBottom + 2, textWidth, kCheckBoxRow - 4);
     ArrangeButtons();
+}
+
+int TfMessageBox::TextHeight(QTextDocument& Document, int Width)
+{
+    Document.setTextWidth(Width);
+    return qCeil(Document.size().height());
 }
 
 QPushButton* TfMessageBox::FirstShown(std::initializer_list<QPushButton*> order) const

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QTextDocument;
 class QTimer;
 
 class TfMessageBox : public QDialog {
@@ -59,6 +60,8 @@ private:
     void Press(QPushButton* button, int answer);
     void ArrangeButtons();
     void Arrange();
+    // The height of the message laid out `Width` pixels wide.
+    static int TextHeight(QTextDocument& Document, int Width);
     // The visible button of `order` that comes first, or null.
     QPushButton* FirstShown(std::initializer_list<QPushButton*> order) const;
 

@@ -152,7 +152,12 @@ TEST(MessageBox, GrowsWithTheTextUpToTheScreenLessHundredAndStartsAtTheTop)
     TfMessageBox small;
     small.UstawTeksty(QStringLiteral("Jedna linia"), QStringLiteral("T"), QString(), false, false);
     EXPECT_LT(small.height(), screenHeight - 100);
-    EXPECT_GE(small.SC->height(), small.lOpis->heightForWidth(small.SC->width()));
+    small.show();
+    QCoreApplication::processEvents();
+    // The whole text fits, by the label's own measure, without a scroll bar.
+    EXPECT_GE(small.lOpis->height(), small.lOpis->heightForWidth(small.lOpis->width()));
+    EXPECT_LE(small.lOpis->height(), small.SC->viewport()->height());
+    EXPECT_LE(small.lOpis->width(), small.SC->viewport()->width());
 
     TfMessageBox tall;
     QStringList lines;
@@ -164,6 +169,8 @@ TEST(MessageBox, GrowsWithTheTextUpToTheScreenLessHundredAndStartsAtTheTop)
     QCoreApplication::processEvents();
     QScrollBar* bar = tall.SC->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    EXPECT_GE(tall.lOpis->height(), tall.lOpis->heightForWidth(tall.lOpis->width()));
+    EXPECT_LE(tall.lOpis->x() + tall.lOpis->width(), tall.SC->viewport()->width()) << "no text under the scroll bar";
     bar->setValue(bar->maximum());
     tall.TimerTimer();
     EXPECT_EQ(bar->value(), 0);
