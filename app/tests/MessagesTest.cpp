@@ -1,5 +1,6 @@
 #include "app/Glowny.h"
 #include "platform/AppFolders.h"
+#include "platform/EscapeMarkup.h"
 #include "platform/KeyPreview.h"
 #include "platform/testing/FakeAppServices.h"
 #include "workspace/TfCzekac.h"
@@ -174,6 +175,16 @@ TEST_F(Messages, TextsWithMarkupGoToTheProgramsBoxAndOthersToThePlainSystemBox)
     EXPECT_FALSE(shown[1].programBox);
     EXPECT_EQ(shown[1].caption, QStringLiteral("Błąd"));
     EXPECT_EQ(shown[1].icon, QMessageBox::Critical);
+}
+
+TEST_F(Messages, NamesPutIntoMarkupAreShownAsTheyAre)
+{
+    answerWith(Qt::Key_Escape);
+    const QString name = QStringLiteral("/tmp/<i>a</i> & b.php");
+    window->MyShowMessage(QStringLiteral("Nie można otworzyć pliku <b>%1</b>.").arg(EscapeMarkup(name)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].programBox);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Nie można otworzyć pliku /tmp/<i>a</i> & b.php."));
 }
 
 TEST_F(Messages, MessageBoxReturnsTheAnswerOfTheButtonTheKeyPressed)
