@@ -4,6 +4,7 @@
 #include "storage/database/LumDatabaseError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace LumSchema {
 
@@ -80,12 +81,49 @@ QList<TFieldDef> ParseFieldDefinitions(const QString& fTableBody)
     return out;
 }
 
+namespace {
+
+// Words Firebird 3 reserves: unquoted, a table or column of that name could not be made.
+bool IsFirebirdReservedWord(const QString& name)
+{
+    static const QSet<QString> words = [] {
+        const char* list[] = {
+            "add", "admin", "all", "alter", "and", "any", "as", "at", "avg", "begin", "between", "bigint",
+            "bit_length", "blob", "boolean", "both", "by", "case", "cast", "char", "char_length", "character",
+            "character_length", "check", "close", "collate", "column", "commit", "connect", "constraint", "corr",
+            "count", "covar_pop", "covar_samp", "create", "cross", "current", "current_connection", "current_date",
+            "current_role", "current_time", "current_timestamp", "current_transaction", "current_user", "cursor",
+            "date", "day", "dec", "decimal", "declare", "default", "delete", "deleting", "deterministic",
+            "disconnect", "distinct", "double", "drop", "else", "end", "escape", "execute", "exists", "external",
+            "extract", "false", "fetch", "filter", "float", "for", "foreign", "from", "full", "function", "gdscode",
+            "global", "grant", "group", "having", "hour", "in", "index", "inner", "insensitive", "insert",
+            "inserting", "int", "integer", "into", "is", "join", "leading", "left", "like", "long", "lower", "max",
+            "maximum_segment", "merge", "min", "minute", "month", "national", "natural", "nchar", "no", "not",
+            "null", "numeric", "octet_length", "of", "offset", "on", "only", "open", "or", "order", "outer", "over",
+            "parameter", "plan", "position", "post_event", "precision", "primary", "procedure", "real",
+            "record_version", "recreate", "recursive", "references", "regr_avgx", "regr_avgy", "regr_count",
+            "regr_intercept", "regr_r2", "regr_slope", "regr_sxx", "regr_sxy", "regr_syy", "release", "return",
+            "returning_values", "returns", "revoke", "right", "rollback", "row", "row_count", "rows", "savepoint",
+            "scroll", "second", "select", "sensitive", "set", "similar", "smallint", "some", "sqlcode", "sqlstate",
+            "start", "stddev_pop", "stddev_samp", "sum", "table", "then", "time", "timestamp", "to", "trailing",
+            "trigger", "trim", "true", "union", "unique", "unknown", "update", "updating", "upper", "user", "using",
+            "value", "values", "var_pop", "var_samp", "varchar", "variable", "varying", "view", "when", "where",
+            "while", "with", "year"};
+        QSet<QString> out;
+        for (const char* w : list)
+            out.insert(QString::fromLatin1(w));
+        return out;
+    }();
+    return words.contains(name.toLower());
+}
+
+}  // namespace
+
 QString Name(TEngine engine, const QString& name)
 {
-    // Firebird reads these as keywords: unquoted, the column could not be created at all.
-    if (engine == TEngine::Firebird &&
-        (name.compare(QLatin1String("start"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0))
+    // Quoted in capitals, the name is the same one an unquoted reference would mean were
+    // it no keyword: the structure cache and quoted references find it as written.
+    if (engine == TEngine::Firebird && IsFirebirdReservedWord(name))
         return LumSql::QuoteIdentifier(engine, name.toUpper());
     return IdentifierForSql(engine, name);
 }
@@ -194,8 +232,17 @@ TCreateTable CreateTableText(TEngine engine, const QString& lTableName, const QS
     if (engine == TEngine::MySQL)
         s += QStringLiteral(" ENGINE=") + tableType + QStringLiteral(" DEFAULT CHARSET=") + charset;
     out.create = s;
-    if (engine == TEngine::Firebird)
-        out.after << QStringLiteral("CREATE GENERATOR ") + Name(engine, tn.table + QStringLiteral("_id_seq"));
+    if (engine == TEngine::Firebird) {
+        // Firebird has no self-numbering column of its own name: the generator numbers the
+        // rows, and the trigger draws from it for an INSERT that leaves the key out, as the
+        // other engines' key columns do. A key given in the statement is kept.
+        const QString generator = Name(engine, tn.table + QStringLiteral("_id_seq"));
+        out.after << QStringLiteral("CREATE GENERATOR ") + generator;
+        out.after << QStringLiteral("CREATE TRIGGER ") + Name(engine, tn.table + QStringLiteral("_bi")) +
+                         QStringLiteral(" FOR ") + table + QStringLiteral(" ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.") +
+                         key + QStringLiteral(" IS NULL) THEN NEW.") + key + QStringLiteral(" = GEN_ID(") + generator +
+                         QStringLiteral(", 1); END");
+    }
     out.after += indexes;
     return out;
 }

@@ -263,6 +263,9 @@ TEST(Dialect, InsertKeyIsReadInTheSameStatement)
     // Without the key column in its list the statement runs as written and reports no key.
     EXPECT_EQ(InsertKeyForm(TEngine::Firebird, u"INSERT INTO t (name) values ('id')"_qs, u"id"_qs).kind,
               TInsertKeyForm::None);
+    // A table known to have the key column (its trigger fills it) is asked for the key as well.
+    EXPECT_EQ(InsertKeyForm(TEngine::Firebird, u"INSERT INTO t (name) values ('id')"_qs, u"id"_qs, true).text,
+              u"INSERT INTO t (name) values ('id') RETURNING id"_qs);
     const TInsertKeyForm ms = InsertKeyForm(TEngine::MSSQL, u"INSERT INTO t (name) values ('a')"_qs, u"id"_qs);
     EXPECT_EQ(ms.text, u"INSERT INTO t (name) values ('a'); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"_qs);
     EXPECT_EQ(ms.kind, TInsertKeyForm::SecondResult);

@@ -66,8 +66,11 @@ TEST(Schema, CreateTableTextForEveryEngine)
     for (const auto& c : cases) {
         const S::TCreateTable ct = S::CreateTableText(c.engine, u"tx_config"_qs, kConfigBody, false);
         EXPECT_EQ(ct.create, QString::fromUtf16(c.create));
-        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird ? QStringList{u"CREATE GENERATOR tx_config_id_seq"_qs}
-                                                          : QStringList{});
+        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird
+                                ? QStringList{u"CREATE GENERATOR tx_config_id_seq"_qs,
+                                              u"CREATE TRIGGER tx_config_bi FOR tx_config ACTIVE BEFORE INSERT POSITION 0 "
+                                              u"AS BEGIN IF (NEW.id IS NULL) THEN NEW.id = GEN_ID(tx_config_id_seq, 1); END"_qs}
+                                : QStringList{});
     }
 
     EXPECT_EQ(S::CreateTableText(TEngine::SQLite, u"tx_mru"_qs, kMruBody, false).create,
@@ -89,7 +92,10 @@ TEST(Schema, FirebirdKeepsStartMaxAndDoubles)
     EXPECT_EQ(ct.create,
               u"CREATE TABLE okres (id INTEGER, PRIMARY KEY(id),\"START\" date,\"MAX\" double precision,"
               u"kwota double precision)"_qs);
-    EXPECT_EQ(ct.after, (QStringList{u"CREATE GENERATOR okres_id_seq"_qs, u"CREATE INDEX iokres0 ON okres (kwota)"_qs}));
+    ASSERT_EQ(ct.after.size(), 3);
+    EXPECT_EQ(ct.after[0], u"CREATE GENERATOR okres_id_seq"_qs);
+    EXPECT_TRUE(ct.after[1].startsWith(u"CREATE TRIGGER okres_bi FOR okres "_qs));
+    EXPECT_EQ(ct.after[2], u"CREATE INDEX iokres0 ON okres (kwota)"_qs);
     // Added columns keep DOUBLE PRECISION through the engine's ALTER rewriting.
     const QString add = S::AddColumnText(TEngine::Firebird, u"okres"_qs, S::ParseFieldDefinitions(u"max;double"_qs)[0]);
     EXPECT_EQ(add, u"ALTER TABLE okres ADD \"MAX\" double precision"_qs);
