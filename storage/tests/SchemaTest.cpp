@@ -58,7 +58,7 @@ TEST(Schema, CreateTableTextForEveryEngine)
          u"CREATE TABLE tx_config (id SERIAL,PRIMARY KEY(id),section varchar(200),name varchar(200),value varchar(250))"},
         {TEngine::Firebird,
          u"CREATE TABLE tx_config (id INTEGER, PRIMARY KEY(id),section varchar(200),name varchar(200),"
-         u"value varchar(250))"},
+         u"\"VALUE\" varchar(250))"},
         {TEngine::MSSQL,
          u"CREATE TABLE tx_config (id INT NOT NULL IDENTITY(1,1),section varchar(200),name varchar(200),"
          u"value varchar(250))"},
@@ -66,11 +66,11 @@ TEST(Schema, CreateTableTextForEveryEngine)
     for (const auto& c : cases) {
         const S::TCreateTable ct = S::CreateTableText(c.engine, u"tx_config"_qs, kConfigBody, false);
         EXPECT_EQ(ct.create, QString::fromUtf16(c.create));
-        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird
-                                ? QStringList{u"CREATE GENERATOR tx_config_id_seq"_qs,
-                                              u"CREATE TRIGGER tx_config_bi FOR tx_config ACTIVE BEFORE INSERT POSITION 0 "
-                                              u"AS BEGIN IF (NEW.id IS NULL) THEN NEW.id = GEN_ID(tx_config_id_seq, 1); END"_qs}
-                                : QStringList{});
+        const QStringList firebirdAfter{
+            u"CREATE GENERATOR tx_config_id_seq"_qs,
+            u"CREATE TRIGGER tx_config_bi FOR tx_config ACTIVE BEFORE INSERT POSITION 0 "
+            u"AS BEGIN IF (NEW.id IS NULL) THEN NEW.id = GEN_ID(tx_config_id_seq, 1); END"_qs};
+        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird ? firebirdAfter : QStringList{});
     }
 
     EXPECT_EQ(S::CreateTableText(TEngine::SQLite, u"tx_mru"_qs, kMruBody, false).create,
