@@ -83,6 +83,8 @@ QList<TFieldDef> ParseFieldDefinitions(const QString& fTableBody)
 
 namespace {
 
+constexpr int kFirebirdNameLimit = 31;
+
 // Words Firebird 3 reserves: unquoted, a table or column of that name could not be made.
 bool IsFirebirdReservedWord(const QString& name)
 {
@@ -157,7 +159,9 @@ QString ColumnType(TEngine engine, const TFieldDef& def)
         // Firebird's FLOAT has single precision: a double column keeps a double's digits.
         out = pick("double", "double", "float", "double precision", "float");
     } else if (src == QLatin1String("text") || src == QLatin1String("longtext")) {
-        out = pick("text", "longtext", "text", "blob", "varchar(max)");
+        // SQL Server: a varchar column passes text through the server's code page and would
+        // drop every letter outside it; nvarchar keeps all of Unicode.
+        out = pick("text", "longtext", "text", "blob", "nvarchar(max)");
     } else if (src == QLatin1String("blob") || src == QLatin1String("longblob")) {
         // Binary on SQL Server too: a varchar column would pass the bytes through a code page.
         out = pick("blob", "longblob", "bytea", "blob", "varbinary(max)");
@@ -193,6 +197,20 @@ TCreateTable CreateTableText(TEngine engine, const QString& lTableName, const QS
                              const QString& tableType, const QString& charset)
 {
     const TTableName tn = SplitTableName(lTableName);
+    if (engine == TEngine::Firebird) {
+        // Firebird 3 cuts no name: it refuses one longer than 31 bytes, and half the table's
+        // statements would have run by then. The generator's name is the longest one made.
+        QStringList names{tn.table + QStringLiteral("_id_seq"), tn.key};
+        for (const TFieldDef& def : ParseFieldDefinitions(fTableBody))
+            names << def.name;
+        for (const QString& name : names)
+            if (name.toUtf8().size() > kFirebirdNameLimit)
+                throw EDatabaseError(QStringLiteral("The name %1 is longer than the %2 bytes Firebird allows: the table "
+                                                    "%3 was not created")
+                                         .arg(name)
+                                         .arg(kFirebirdNameLimit)
+                                         .arg(tn.table));
+    }
     TCreateTable out;
     out.table = tn.table;
     out.key = tn.key;

@@ -222,7 +222,7 @@ TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& ta
             {QStringLiteral("double"), QStringLiteral("float")},
             {QStringLiteral("longblob"), QStringLiteral("varbinary(max)")},
             {QStringLiteral("blob"), QStringLiteral("varbinary(max)")},
-            {QStringLiteral("text"), QStringLiteral("varchar(max)")},
+            {QStringLiteral("text"), QStringLiteral("nvarchar(max)")},
             {QStringLiteral("date"), QStringLiteral("datetime")}};
         const QString cols = withoutColumnKeyword(r);
         if (verb == QLatin1String("rename"))
@@ -370,7 +370,14 @@ TQueryRewrite RewriteQuery(TEngine engine, const QString& sql, int limitA, int l
         return out;
 
     const TLimitClause limit = FindLimitClause(engine, s);
-    const qsizetype insertAt = afterFirstWord(s);
+    qsizetype insertAt = afterFirstWord(s);
+    // SQL Server takes TOP after DISTINCT or ALL ("SELECT TOP n DISTINCT" is no statement);
+    // Firebird's FIRST and SKIP come before them, right after the select.
+    if (engine == TEngine::MSSQL) {
+        const QString next = wordAt(s.mid(insertAt)).toLower();
+        if (next == QLatin1String("distinct") || next == QLatin1String("all"))
+            insertAt += next.size() + (insertAt + next.size() < s.size() ? 1 : 0);
+    }
     auto insertAfterSelect = [&](const QString& piece) { s.insert(insertAt, piece); };
 
     if (!limit.found) {

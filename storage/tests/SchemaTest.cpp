@@ -85,6 +85,18 @@ TEST(Schema, CreateTableTextForEveryEngine)
               u"CREATE TABLE e (id SERIAL,PRIMARY KEY(id))"_qs);
 }
 
+TEST(Schema, FirebirdRefusesNamesOverItsLimitBeforeAnythingRuns)
+{
+    // 24 letters leave the generator's "_id_seq" at 31 bytes, the limit; one more is too long.
+    EXPECT_NO_THROW(S::CreateTableText(TEngine::Firebird, QString(24, u'a'), u"n;int"_qs, false));
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, QString(25, u'a'), u"n;int"_qs, false), EDatabaseError);
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, u"t"_qs, QString(32, u'k') + u";int"_qs, false), EDatabaseError);
+    // Bytes, not letters: 16 Polish letters take 32.
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, u"t"_qs, QString(16, u'ż') + u";int"_qs, false), EDatabaseError);
+    // Other engines have their own, longer limits and are left to say so.
+    EXPECT_NO_THROW(S::CreateTableText(TEngine::PostgreSQL, QString(40, u'a'), u"n;int"_qs, false));
+}
+
 TEST(Schema, FirebirdKeepsStartMaxAndDoubles)
 {
     const S::TCreateTable ct =
@@ -145,7 +157,8 @@ TEST(Schema, ColumnTypesAndDefaultsByEngine)
         {TEngine::Firebird, u"a;datetime", u"timestamp"},
         {TEngine::MSSQL, u"a;blob", u"varbinary(max)"},
         {TEngine::MSSQL, u"a;longblob", u"varbinary(max)"},
-        {TEngine::MSSQL, u"a;text", u"varchar(max)"},
+        {TEngine::MSSQL, u"a;text", u"nvarchar(max)"},
+        {TEngine::MSSQL, u"a;longtext", u"nvarchar(max)"},
         {TEngine::MSSQL, u"a;date;;1899-12-30", u"datetime"},  // no default for dates
         {TEngine::MSSQL, u"a;datetime;;2001-01-01", u"datetime"},
         {TEngine::MSSQL, u"a;varchar;10;1899-12-30", u"varchar(10) default '19001230'"},
