@@ -346,7 +346,7 @@ TEST_F(MainSettings, StoreThatCannotBeOpenedIsLeftAlone)
         QDir().mkpath(TLumConfig::AttemptFileName(configFile(), i));
     TfGlowny w;
     ASSERT_EQ(w.Config()->LumDB(), nullptr);
-    EXPECT_TRUE(w.isMaximized() == false) << "nothing applied";
+    EXPECT_FALSE(w.isMaximized()) << "nothing applied";
     EXPECT_NO_THROW(w.LoadConfig(true));
     EXPECT_NO_THROW(w.SaveConfig());
     EXPECT_EQ(panelItems(w).size(), 0);

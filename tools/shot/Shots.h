@@ -9,3 +9,5 @@ class QWidget;
 QWidget* GotoLineShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
+// The main window restoring a stored layout: a docked, a floating and a folded-away panel.
+QWidget* MainLayoutShot(const QString& file);
