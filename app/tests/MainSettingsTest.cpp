@@ -310,11 +310,76 @@ TEST_F(MainSettings, BadStoredValues)
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
-TEST_F(MainSettings, PageWithVisibleTabIsSelected)
+TEST_F(MainSettings, WindowOptionsOfTheStore)
 {
-    store({{"Windows", "SkinName", QStringLiteral("x")}, {"Program", "TabKatalogi", QStringLiteral("3")}});
+    store({{"Windows", "SkinName", QStringLiteral("x")},
+           {"Windows", "Width", QStringLiteral("400")},
+           {"Windows", "Height", QStringLiteral("300")},
+           {"Windows", "State", QStringLiteral("0")},
+           {"Windows", "AlwaysCenter", QStringLiteral("1")},
+           {"Windows", "AlwaysOnTop", QStringLiteral("1")},
+           {"Windows", "OpcMDI", QStringLiteral("0")},
+           {"Windows", "ExtBorders", QStringLiteral("0")},
+           {"Windows", "FormMagnet", QStringLiteral("1")},
+           {"Program", "TabKatalogi", QStringLiteral("3")}});
+    {
+        TfGlowny w;
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(w.geometry().topLeft(), QPoint(screen.width() / 2 - 200, screen.height() / 2 - 150));
+        EXPECT_TRUE(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(w.TrybZakladkowy);
+        EXPECT_EQ(w.PCKatalogi->currentIndex(), 3) << "a page with its tab shown";
+        EXPECT_EQ(w.SkinName, QStringLiteral("x"));
+    }
+    // The skin keys change nothing here and go back as they came.
+    EXPECT_EQ(stored("Windows", "SkinName"), QStringLiteral("x"));
+    EXPECT_EQ(stored("Windows", "ExtBorders"), QStringLiteral("0"));
+    EXPECT_EQ(stored("Windows", "FormMagnet"), QStringLiteral("1"));
+    EXPECT_EQ(stored("Windows", "Skin"), QStringLiteral("1"));
+}
+
+// Panels of one side keep their rows: side by side stays side by side, one under the
+// other stays so.
+TEST_F(MainSettings, PanelsKeepTheirRowsInASide)
+{
+    {
+        TfGlowny w;
+        w.setWindowState(Qt::WindowNoState);
+        w.setGeometry(QRect(available().topLeft(), QSize(760, 560)));
+        w.addDockWidget(Qt::TopDockWidgetArea, w.panelKatalogow);
+        w.addDockWidget(Qt::TopDockWidgetArea, w.panelNarzedzi, Qt::Vertical);
+        w.PanelSides().SetFolded(Qt::TopDockWidgetArea, false);
+        w.PanelSides().SetFolded(Qt::BottomDockWidgetArea, false);
+        w.addDockWidget(Qt::BottomDockWidgetArea, w.panelWynikow);
+        w.show();
+        settle();
+        ASSERT_LT(w.panelKatalogow->y(), w.panelNarzedzi->y());
+        w.SaveConfig();
+        w.SetExitMode(TfGlowny::ExitForInstaller);
+    }
+    EXPECT_EQ(stored("PN_panelKatalogow", "DockRow"), QStringLiteral("0"));
+    EXPECT_EQ(stored("PN_panelNarzedzi", "DockRow"), QStringLiteral("1"));
+    {
+        TfGlowny w;
+        w.show();
+        settle();
+        EXPECT_EQ(w.dockWidgetArea(w.panelKatalogow), Qt::TopDockWidgetArea);
+        EXPECT_EQ(w.dockWidgetArea(w.panelNarzedzi), Qt::TopDockWidgetArea);
+        EXPECT_LT(w.panelKatalogow->y(), w.panelNarzedzi->y()) << "one under the other";
+        EXPECT_EQ(w.panelKatalogow->x(), w.panelNarzedzi->x());
+        EXPECT_EQ(w.dockWidgetArea(w.panelWynikow), Qt::BottomDockWidgetArea);
+
+        w.splitDockWidget(w.panelKatalogow, w.panelNarzedzi, Qt::Horizontal);
+        settle();
+        ASSERT_EQ(w.panelKatalogow->y(), w.panelNarzedzi->y());
+        w.SetExitMode(TfGlowny::ExitForInstaller);
+        w.SaveConfig();
+    }
     TfGlowny w;
-    EXPECT_EQ(w.PCKatalogi->currentIndex(), 3);
+    w.show();
+    settle();
+    EXPECT_EQ(w.panelKatalogow->y(), w.panelNarzedzi->y()) << "side by side";
+    EXPECT_LT(w.panelKatalogow->x(), w.panelNarzedzi->x());
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
