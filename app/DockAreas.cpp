@@ -42,7 +42,8 @@ QString DockSiteName(Qt::DockWidgetArea area)
 std::optional<Qt::DockWidgetArea> DockSiteArea(const QString& name)
 {
     for (const auto& [a, site] : kSites)
-        if (name == QLatin1String(site))
+        // Component names are found whatever their letter case.
+        if (name.compare(QLatin1String(site), Qt::CaseInsensitive) == 0)
             return a;
     return std::nullopt;
 }

@@ -209,8 +209,11 @@ void TfGlowny::LoadPanels(TLumConfig& config)
             sizes.insert(panel, QSize(width, height));
         panel->setVisible(visible);
 
+        const QString itemName = QStringLiteral("mn") + panel->objectName();
+        if (mnWidok->findChild<QAction*>(itemName))
+            continue;
         QAction* item = new QAction(QStringLiteral("Panel: ") + panel->windowTitle(), mnWidok);
-        item->setObjectName(QStringLiteral("mn") + panel->objectName());
+        item->setObjectName(itemName);
         item->setCheckable(true);
         item->setChecked(visible);
         item->setToolTip(panel->objectName());

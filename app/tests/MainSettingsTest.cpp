@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,7 +297,7 @@ TEST_F(MainSettings, BadStoredValues)
            {"Program", "TabNarzedzia", QStringLiteral("-1")},
            {"Program", "TabKatalogi", QStringLiteral("1")},
            {"PN_panelKatalogow", "CurrentDock", QStringLiteral("FormMagnet")},
-           {"PN_panelNarzedzi", "CurrentDock", QStringLiteral("panelDockRight")},
+           {"PN_panelNarzedzi", "CurrentDock", QStringLiteral("PANELDOCKRIGHT")},
            {"spBottom", "Minimized", QStringLiteral("0")}});
     TfGlowny w;
     EXPECT_TRUE(w.isMaximized()) << "a state that is no number reads as its default";
@@ -415,6 +417,26 @@ TEST_F(MainSettings, StoreThatCannotBeOpenedIsLeftAlone)
     EXPECT_NO_THROW(w.LoadConfig(true));
     EXPECT_NO_THROW(w.SaveConfig());
     EXPECT_EQ(panelItems(w).size(), 0);
+}
+
+TEST_F(MainSettings, ToolTipsOfTheWindowFollowTheHintRule)
+{
+    TfGlowny w;
+    w.show();
+    settle();
+    auto* button = new QWidget(w.centralWidget());
+    button->setGeometry(10, 10, 40, 20);
+    button->show();
+    QWidget stranger;
+    for (QWidget* widget : {button, &stranger}) {
+        widget->setToolTip(QStringLiteral("Zapisz^^Zapisuje bieżący plik"));
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &help);
+        EXPECT_EQ(QToolTip::text(), widget == button ? QStringLiteral("Zapisuje bieżący plik")
+                                                     : QStringLiteral("Zapisz^^Zapisuje bieżący plik"));
+        QToolTip::hideText();
+    }
+    w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
 TEST(MainSettingsHint, TextAfterTheFirstMarkIsShown)
