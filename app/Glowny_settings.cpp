@@ -297,7 +297,9 @@ void TfGlowny::SavePanels(TLumConfig& config)
         const QString section = panelSection(panel);
         const Qt::DockWidgetArea area = panel->isFloating() ? Qt::NoDockWidgetArea : dockWidgetArea(panel);
         DockPlace place = FPanelPlaces.value(panel->objectName());
-        if (area != Qt::NoDockWidgetArea && panel->isVisible())
+        // Once the window has been shown its panels have their places, kept also after
+        // it closed; a panel the user closed keeps the place it had before.
+        if (area != Qt::NoDockWidgetArea && FTrayTag && !panel->isHidden())
             place = CurrentDockPlace(this, panel);
         place.area = area;
         FPanelPlaces.insert(panel->objectName(), place);

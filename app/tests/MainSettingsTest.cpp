@@ -374,8 +374,7 @@ TEST_F(MainSettings, PanelsKeepTheirRowsInASide)
         w.splitDockWidget(w.panelKatalogow, w.panelNarzedzi, Qt::Horizontal);
         settle();
         ASSERT_EQ(w.panelKatalogow->y(), w.panelNarzedzi->y());
-        w.SetExitMode(TfGlowny::ExitForInstaller);
-        w.SaveConfig();
+        w.close();  // the exit saves the settings
     }
     TfGlowny w;
     w.show();
