@@ -55,12 +55,12 @@ DockPlace CurrentDockPlace(const QMainWindow* window, const QDockWidget* panel)
     const bool horizontal = across(place.area);
     auto rowOf = [horizontal](const QDockWidget* d) { return horizontal ? d->geometry().top() : d->geometry().left(); };
     place.pos = horizontal ? panel->geometry().left() : panel->geometry().top();
-    // Rows are told apart by where they start across the side; a panel hidden keeps the
-    // geometry it last had, which is the best guess of where it comes back.
+    // Rows are told apart by where they start across the side; hidden panels hold no
+    // row, their geometry may be one they never had on the screen.
     QList<int> rows;
     for (const QDockWidget* other : window->findChildren<QDockWidget*>())
         if (docked(window, other) && window->dockWidgetArea(const_cast<QDockWidget*>(other)) == place.area &&
-            !rows.contains(rowOf(other)))
+            (other == panel || !other->isHidden()) && !rows.contains(rowOf(other)))
             rows << rowOf(other);
     std::sort(rows.begin(), rows.end());
     place.row = int(rows.indexOf(rowOf(panel)));
