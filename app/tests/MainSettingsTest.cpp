@@ -406,6 +406,24 @@ TEST_F(MainSettings, StoreFailingHalfWayKeepsWhatWasWrittenBefore)
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
+TEST_F(MainSettings, LoadingThatFailsHalfWayKeepsWhatCameBeforeAndTheWindowOpens)
+{
+    {
+        TLumConfig config(configFile(), false);
+        config.LumDB()->ExecSQL(
+            QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tx_config WHEN NEW.name = 'filesavebackupfolder' "
+                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+    }
+    TfGlowny w;
+    EXPECT_EQ(stored("Program", "DefaultEncoding"), QStringLiteral("3")) << "committed before the failure";
+    EXPECT_EQ(stored("Program", "FileSaveBackupFolder"), QStringLiteral("<none>"));
+    EXPECT_FALSE(w.Config()->LumDB()->InTransaction());
+    ASSERT_FALSE(services.messages.empty()) << "the failure is told";
+    EXPECT_TRUE(services.messages.back().body.contains(QStringLiteral("disk is full")))
+        << qPrintable(services.messages.back().body);
+    w.SetExitMode(TfGlowny::ExitForInstaller);
+}
+
 TEST_F(MainSettings, StoreThatCannotBeOpenedIsLeftAlone)
 {
     for (int i = 0; i <= 5; ++i)
