@@ -19,6 +19,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("main"), MainWindowShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
+        {QStringLiteral("main-layout"), MainLayoutShot},
     };
     return shots;
 }

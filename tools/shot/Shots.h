@@ -13,3 +13,5 @@ QWidget* MainWindowShot(const QString& file);
 QWidget* MessageBoxShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
 QWidget* WaitShot(const QString& file);
+// The main window restoring a stored layout: a docked, a floating and a folded-away panel.
+QWidget* MainLayoutShot(const QString& file);
