@@ -85,6 +85,8 @@ struct TLineLayout::Walk {
     }
 
     QChar Ch(int i) const { return lineText[partOfs + i]; }
+    // The right edge of fills: the first pixel right of R.
+    int RightEdge() const { return R.x() + R.width(); }
     bool IsWord(QChar c) const { return V.IsWordChar ? V.IsWordChar(c) : IsWordChar(c); }
     int CellHeight() const { return L.DefTextExt().height(); }
 
@@ -267,7 +269,7 @@ struct TLineLayout::Walk {
 
         if (wordWrap) {
             if (!own) {
-                wrapEdge = R.right();
+                wrapEdge = RightEdge();
             } else if (V.Options.testFlag(soBreakOnRightMargin)) {
                 int rm = V.RightMargin;
                 if (V.OnGetRightMargin)
@@ -389,7 +391,7 @@ struct TLineLayout::Walk {
             X = R.left();
             return;
         }
-        const int free = (wordWrap ? wrapEdge : R.right()) - li.GetWidths(subLine);
+        const int free = (wordWrap ? wrapEdge : RightEdge()) - li.GetWidths(subLine);
         X = V.Alignment == taRightJustify ? free - V.TextMargin : R.left() + (free - R.left()) / 2;
         if (op == ptDrawing && X > R.left()) {
             StyleRun(idx, false);
@@ -567,7 +569,7 @@ struct TLineLayout::Walk {
         }
 
         X += width;
-        if (op == ptDrawing && !wordWrap && clip && clip->right() < X)
+        if (op == ptDrawing && !wordWrap && clip && clip->x() + clip->width() < X)
             return false;
         Advance();
         return true;
@@ -610,8 +612,8 @@ struct TLineLayout::Walk {
             if (selVisible && idx > selStartCol && idx < selEndCol)
                 ApplySelection();
             L.FStyle.ApplyTo(canvas);
-            FillArea(QRect(X, Y, R.right() - X, h));
-            if (clip && clip->bottom() < Y + h)
+            FillArea(QRect(X, Y, RightEdge() - X, h));
+            if (clip && clip->y() + clip->height() < Y + h)
                 return false;
             if (param.y() >= 0 && param.y() == subLine)
                 return false;
@@ -703,7 +705,7 @@ struct TLineLayout::Walk {
 
         switch (op) {
         case ptDrawing:
-            FillArea(QRect(fillStart, Y, R.right() - fillStart, h));
+            FillArea(QRect(fillStart, Y, RightEdge() - fillStart, h));
             break;
         case ptLineHeight: {
             bool hidden;

@@ -147,8 +147,8 @@ public:
 
     // --- the walk
     // Canvas: the editor's own or another (print, preview, export: only what
-    // PrintOptions allows). R.Left is the x of column 0, R.Top the y of the first
-    // sub-line laid out, R.Right the right edge of fills. FromPos..ToPos select part of
+    // PrintOptions allows). R's left is the x of column 0, its top the y of the first
+    // sub-line laid out, and x + width the right edge of fills; its height is not used. FromPos..ToPos select part of
     // the line (both 0: all of it; the part is clamped to the line).
     QPoint ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, TProcessLineOper ProcType, const QRect& R,
                        QPoint Param, int FromPos = 0, int ToPos = 0);

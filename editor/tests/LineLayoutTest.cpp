@@ -43,6 +43,11 @@ TEST(LineLayout, EmptyAndHiddenLines)
     rig.hidden = {{6, 8}};
     EXPECT_EQ(Shape(rig.Measure(2)), QStringLiteral("0:8x17"));
 
+    // While non-printed characters show, hidden text is laid out like any other.
+    rig.nonPrinted.SetVisible(true);
+    EXPECT_EQ(Shape(rig.Measure(1)), QStringLiteral("0:24x17"));
+    rig.nonPrinted.SetVisible(false);
+
     // A fixed line height never hides a line.
     rig.hidden = {{1, 4}};
     rig.view.Options |= soFixedLineHeight;
@@ -142,6 +147,39 @@ TEST(LineLayout, PointsToColumns)
     EXPECT_EQ(rig.MouseToText(1, {500, 20}), 11 + 58);
     // A column at a break is shown at the start of the next sub-line.
     EXPECT_EQ(rig.TextToMouse(1, 7), QPoint(0, 17));
+    // Below the text: the last sub-line, at its end.
+    EXPECT_EQ(rig.MouseToText(1, {5, 300}), 11);
+}
+
+TEST(LineLayout, AlignedSubLinesStartWhereTheirFreeRoomSays)
+{
+    LayoutRig rig(QStringLiteral("abcd"));
+    rig.SetWidth(100);
+    rig.view.TextMargin = 2;
+    rig.Measure(0);
+    rig.view.Alignment = taRightJustify;
+    EXPECT_EQ(rig.TextToMouse(0, 0), QPoint(100 - 32 - 2, 0));
+    rig.view.Alignment = taCenter;
+    EXPECT_EQ(rig.TextToMouse(0, 0), QPoint(34, 0));
+    EXPECT_EQ(rig.MouseToText(0, {34 + 9, 3}), 1);
+    rig.Draw(0, rig.canvas);
+    EXPECT_EQ(LayoutRig::Texts(rig.canvas), QStringList({"abcd@34,0"}));
+}
+
+TEST(LineLayout, ColumnBlockPastTheLineEndFillsVirtualColumns)
+{
+    LayoutRig rig(QStringLiteral("ab	c"));
+    rig.view.SelectMode = msColumn;
+    rig.view.Block = QRect(QPoint(1, 0), QPoint(7, 0));  // logical columns 1 to 7
+    rig.Measure(0);
+    rig.Draw(0, rig.canvas);
+    const QColor sel = ColorToQColor(clHighlight);
+    EXPECT_NE(LayoutRig::FillAt(rig.canvas, {4, 5}), sel);    // "a"
+    EXPECT_EQ(LayoutRig::FillAt(rig.canvas, {12, 5}), sel);   // "b"
+    EXPECT_EQ(LayoutRig::FillAt(rig.canvas, {20, 5}), sel);   // the tab, to column 4
+    EXPECT_EQ(LayoutRig::FillAt(rig.canvas, {44, 5}), sel);   // virtual column 5
+    EXPECT_EQ(LayoutRig::FillAt(rig.canvas, {52, 5}), sel);   // virtual column 6
+    EXPECT_NE(LayoutRig::FillAt(rig.canvas, {60, 5}), sel);   // column 7: the block ends before it
 }
 
 TEST(LineLayout, FoldedLinesShowTheirMark)

@@ -115,11 +115,24 @@ TEST(StyleList, NextPositionIsTheNearestChangeAfterThePosition)
     list.Clear();
     EXPECT_EQ(rig.layout.GetStyleList(12, list, slAll, false), 16);
 
+    // Touching marks are one mark.
+    rig.marks.Add(std::make_unique<TRange>(10, 12));
+    EXPECT_EQ(rig.layout.GetStyleList(9, list, slAll, false), 12);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0)->StartPos(), 8);
+    EXPECT_EQ(list.Items(0)->EndPos(), 12);
+    list.Clear();
+
     // A handler that leaves the position at -1, or one at or before CurPos, bounds nothing.
     for (int left : {-1, 5, 3}) {
         rig.view.OnGetStyleEntry = [left](int, TStyleEntries&, int& next) { next = left; };
         EXPECT_EQ(rig.layout.GetStyleList(5, list, slAll, false), 8) << left;
     }
+    // The walk's runs end at the marks only.
+    rig.view.OnGetStyleEntry = [](int, TStyleEntries&, int& next) { next = -1; };
+    rig.Measure(0);
+    rig.Draw(0, rig.canvas);
+    EXPECT_EQ(LayoutRig::Texts(rig.canvas), QStringList({"01@0,0", "23@16,0", "4567@32,0", "89ab@64,0", "cdef@96,0"}));
     // Search marks are a source of their own: without their bit, only the handler's bound.
     rig.view.OnGetStyleEntry = [](int, TStyleEntries&, int& next) { next = 12; };
     EXPECT_EQ(rig.layout.GetStyleList(5, list, slNoMarks, false), 12);
