@@ -198,7 +198,7 @@ struct TLineLayout::Walk {
             mask = V.PrintOptions.testFlag(mpBlockHighlight) ? slNoMarks : slTokensOnly;
         else
             mask = dynShown ? slAll : slNoDynamic;
-        int boundary = L.GetStyleList(P, entries, mask, false);
+        int boundary = L.StyleListAt(P, entries, mask, false);
         if (AfterWrap) {
             TStyleEntries kept;
             for (int i = 0; i < entries.Count(); ++i) {

@@ -103,7 +103,9 @@ struct TLayoutView {
     // from its corner points, so right() is the right column itself).
     QRect Block;
 
-    // --- events
+    // --- overridable steps and events
+    // The editor's own style list, when it replaces the gathering below.
+    std::function<int(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)> StyleList;
     // Sets NextPos (preset -1) to where the entries it added change.
     std::function<void(int CurPos, TStyleEntries& List, int& NextPos)> OnGetStyleEntry;
     std::function<void(int Line, TSyntaxFormat*& Style)> OnGetLineStyle;
@@ -127,7 +129,8 @@ public:
     // --- the style list
     // Appends the entries covering CurPos from the sources Flags names (TStyleListSource),
     // with IncludeLine the current-line and line styles too; returns the next offset
-    // after CurPos where the entries may change (the text length when none does).
+    // after CurPos where the entries may change (the text length when none does). The
+    // walk and PrepareCanvasAt ask the view's StyleList instead when it has one.
     int GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine);
     // Puts the style of the text at Pos on the canvas; the next style boundary.
     int PrepareCanvasAt(TCanvas& Canvas, int Pos);
@@ -176,6 +179,11 @@ private:
     friend struct Walk;
 
     bool HasWindow() const { return FView.OwnCanvas != nullptr; }
+    int StyleListAt(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)
+    {
+        return FView.StyleList ? FView.StyleList(CurPos, List, Flags, IncludeLine)
+                               : GetStyleList(CurPos, List, Flags, IncludeLine);
+    }
     TSyntaxFormat* SelectionStyle() const;
     TSyntaxFormat* CurrentLineStyle() const;
     TSyntaxFormat* SearchMarkStyle() const;

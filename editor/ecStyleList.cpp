@@ -185,7 +185,7 @@ int TLineLayout::PrepareCanvasAt(TCanvas& Canvas, int Pos)
 {
     const bool own = &Canvas == FView.OwnCanvas;
     TStyleEntries list;
-    int next = GetStyleList(Pos, list, own ? slAll : slNoMarks, true);
+    int next = StyleListAt(Pos, list, own ? slAll : slNoMarks, true);
     if (next == -1)
         next = FView.Lines ? FView.Lines->TextLength() : 0;
     TTextStyle style = BaseStyle(Canvas, own);
