@@ -484,6 +484,15 @@ struct TLineLayout::Walk {
         runLen = std::min(runLen, MaxRunLength);
 
         if (L.FHiddenStyle) {
+            // A break at hidden text still ends its sub-line, or what follows would be
+            // shown on a sub-line other than the one it was measured on.
+            if (wordWrap && op != ptLineHeight) {
+                const int b = li.GetWordBreak(subLine).Value() - partOfs;
+                if (b >= 1 && b == idx)
+                    return EndDisplayedSubLine();
+                if (b > idx && b < idx + runLen)
+                    runLen = b - idx;
+            }
             if (op == ptTextToMouse && param.x() >= idx && param.x() < idx + runLen) {
                 result = QPoint(X, Y);
                 return false;

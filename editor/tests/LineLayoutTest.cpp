@@ -73,6 +73,20 @@ TEST(LineLayout, WrapBreaksWordsAndKeepsTrailingBlanks)
     EXPECT_EQ(Breaks(rig.Measure(1)), QList<int>({10}));
     EXPECT_EQ(rig.Info(1).GetWidths(0), 80);  // "ab  cd    " passes the 72-pixel edge
 
+    // A sub-line that ends where hidden text starts: the text after it goes on the next.
+    rig.text.SetTextStr(QStringLiteral("abc de fg"));
+    rig.view.OptionsEx |= soWordWrapAtSpace;
+    rig.SetWidth(32);
+    rig.hidden = {{4, 6}};
+    ASSERT_EQ(Breaks(rig.Measure(0)), QList<int>({4}));
+    rig.canvas.calls.clear();
+    rig.Draw(0, rig.canvas);
+    EXPECT_EQ(LayoutRig::Texts(rig.canvas), QStringList({"abc @0,0", " fg@0,17"}));
+    EXPECT_EQ(rig.MouseToText(0, {1, 20}), 6);
+    rig.view.OptionsEx &= ~TSyntaxMemoOptionsEx(soWordWrapAtSpace);
+    rig.hidden.clear();
+    rig.text.SetTextStr(QStringLiteral("abcdefghijklmn\nab  cd    efgh ij"));
+
     // Narrower than one character: every sub-line still takes one.
     rig.SetWidth(4);
     EXPECT_EQ(Breaks(rig.Measure(0)).mid(0, 4), QList<int>({0, 0, 1, 2}));
@@ -296,6 +310,7 @@ TEST(LineLayoutProperty, ColumnsSurviveTheRoundTripThroughPoints)
         LayoutRig rig(line + QStringLiteral("\nnext"));
         rig.SetWidth(40 + int(rng() % 120));
         rig.view.WordWrap = rng() % 2;
+        rig.view.OptionsEx.setFlag(soWordWrapAtSpace, rng() % 2);
         if (n > 4 && rng() % 2) {
             const int s = int(rng() % (n - 2));
             rig.hidden = {{s, s + 1 + int(rng() % 3)}};
