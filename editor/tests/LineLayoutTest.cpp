@@ -361,3 +361,28 @@ TEST(LineLayoutProperty, ShortenedRemeasureEqualsAFreshOne)
         EXPECT_EQ(Shape(again), Shape(fresh)) << line.toStdString();
     }
 }
+
+TEST(LineLayout, ShownTextOfARun)
+{
+    const struct {
+        const char* line;
+        TSyntaxMemoOptionsEx optionsEx;
+        TEditCharCase charCase;
+        QStringList drawn;
+    } cases[] = {
+        {"a\tb", {}, ecNormal, {"a   b@0,0"}},
+        {"a\x1f" "b", {}, ecNormal, {"a\x1f" "b@0,0"}},
+        {"a\x1f" "b", soCorrectNonPrinted, ecNormal, {"ab@0,0"}},
+        {"abc", {}, ecUpperCase, {"ABC@0,0"}},
+        // Characters below 128 and the rest go out in runs of their own.
+        {"ab\xc5\xbc\xc3\xb3\xc5\x82w", soExtractAnsiParts, ecNormal, {"ab@0,0", "\xc5\xbc\xc3\xb3\xc5\x82@16,0", "w@40,0"}},
+    };
+    for (const auto& c : cases) {
+        LayoutRig rig(QString::fromUtf8(c.line));
+        rig.view.OptionsEx = c.optionsEx;
+        rig.view.CharCase = c.charCase;
+        rig.Measure(0);
+        rig.Draw(0, rig.canvas);
+        EXPECT_EQ(LayoutRig::Texts(rig.canvas), c.drawn) << c.line;
+    }
+}
