@@ -3,6 +3,7 @@
 #include "document/TextView.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
+#include "document/providers/LumJSParser.h"
 #include "document/providers/MarkupTags.h"
 #include "document/providers/ProviderText.h"
 #include "storage/LumInlineUtils.h"
@@ -132,8 +133,7 @@ void TLumHTMLParser::GetData(const ITextView& Edytor, QStringList& List, QString
     Parse(Edytor);
 
     if (Tag == u"<javascript>") {
-        if (CompletionProvider* js = fOkno.JSParser())
-            js->GetData(Edytor, List, Display, aPos);
+        fOkno.JSParser()->GetData(Edytor, List, Display, aPos);
         return;
     }
     if (Tag == u"<?php") {
@@ -199,7 +199,7 @@ void TLumHTMLParser::AddOnce(QStringList& List, QSet<QString>& Seen, const QStri
 
 void TLumHTMLParser::CollectAttributes(QStringView TagText)
 {
-    SplitTagAttributes(TagText, false, [this](QStringView attr, QStringView value) {
+    SplitTagAttributes(TagText, false, nullptr, [this](QStringView attr, QStringView value) {
         if (attr == u"id")
             AddOnce(fListaID, fSeenID, value.toString());
         else if (attr == u"class")

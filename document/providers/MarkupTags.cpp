@@ -180,8 +180,8 @@ void ScanTags(QStringView s, const std::function<void(QStringView)>& Collect)
     }
 }
 
-QStringView SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag,
-                               const std::function<void(QStringView Name, QStringView Value)>& Attribute)
+void SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag, const std::function<void(QStringView Name)>& Tag,
+                        const std::function<void(QStringView Name, QStringView Value)>& Attribute)
 {
     QStringView t = TagText;
     while (!t.isEmpty() && (IsBlank(t.front()) || t.front() == u'/' || t.front() == u'<'))
@@ -189,11 +189,13 @@ QStringView SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag,
     while (!t.isEmpty() && (IsBlank(t.back()) || t.back() == u'/' || t.back() == u'>'))
         t.chop(1);
     if (t.isEmpty())
-        return {};
+        return;
     const qsizetype nameEnd = FindBlank(t);
     const QStringView name = nameEnd < 0 ? t : t.left(nameEnd);
     if (name == u"?" || name == u"?xml")
-        return {};
+        return;
+    if (Tag)
+        Tag(name);
     t = nameEnd < 0 ? QStringView() : TrimBlanks(t.mid(nameEnd));
 
     while (!t.isEmpty()) {
@@ -227,5 +229,4 @@ QStringView SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag,
         Attribute(attr, value);
         t = TrimBlanks(t);
     }
-    return name;
 }

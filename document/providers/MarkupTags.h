@@ -32,14 +32,13 @@ void ChangedTagWindow(const ProviderText& t, bool FirstRun, int StartChange, int
 // that is not a closing tag, outside comments and CDATA sections.
 void ScanTags(QStringView Text, const std::function<void(QStringView)>& Collect);
 
-// Splits the text of one tag (as ScanTags gives it) into its name and attributes: Attribute
-// gets each name and value, an attribute without value its own name as value. A quoted
+// Splits the text of one tag (as ScanTags gives it) into its name and attributes: Tag
+// (when given) gets the name first, then Attribute each attribute's name and value, an attribute without value its own name as value. A quoted
 // value without its closing quote is the rest of the text and is read again as further
 // names; an unquoted value that runs to the end is read again as well, unless
-// UnquotedEndEndsTag. Returns the tag's name; nothing is reported for an empty tag nor
-// for "<?" and "<?xml".
-QStringView SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag,
-                               const std::function<void(QStringView Name, QStringView Value)>& Attribute);
+// UnquotedEndEndsTag. Nothing is reported for an empty tag nor for "<?" and "<?xml".
+void SplitTagAttributes(QStringView TagText, bool UnquotedEndEndsTag, const std::function<void(QStringView Name)>& Tag,
+                        const std::function<void(QStringView Name, QStringView Value)>& Attribute);
 
 QStringView TrimBlanks(QStringView s);
 // Index of the first blank at or after From; -1 when none.

@@ -70,6 +70,7 @@ const QStringList& VocabularyLines::Lines()
         return FLines;
     FRead = true;
     FStamp = now;
+    ++FGeneration;
     FLines.clear();
     QFile file(FFileName);
     if (present && file.open(QIODevice::ReadOnly)) {

@@ -21,6 +21,9 @@ public:
     const QString& FileName() const { return FFileName; }
     // The lines as they stand in the file now.
     const QStringList& Lines();
+    // Changes whenever Lines() read the file anew, so a reader can keep what it derives
+    // from the lines until then.
+    int Generation() const { return FGeneration; }
 
     // Decodes the bytes of a vocabulary file and splits them into lines.
     static QStringList SplitLines(const QByteArray& Bytes);
@@ -29,6 +32,7 @@ private:
     QString FFileName;
     bool FRead = false;
     bool FLogged = false;
+    int FGeneration = 0;
     FileStamp FStamp;
     QStringList FLines;
 };
