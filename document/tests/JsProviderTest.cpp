@@ -184,3 +184,16 @@ TEST(JsProvider, VocabularyLinesDecodeAndSplit)
     for (const Case& c : cases)
         EXPECT_EQ(VocabularyLines::SplitLines(c.bytes), c.lines) << c.bytes.toHex().constData();
 }
+
+TEST(JsProvider, ScriptsOfDocumentsReachItThroughTheOwner)
+{
+    CompletionProviders p(FixtureProgramFolder());
+    const auto offered = [&](const char* file, const char* text) {
+        const TestTextView view(QString::fromLatin1(file), QString::fromUtf8(text));
+        Completion c;
+        p.GetData(view.LanguageKeyAt(view.CaretStrPos()), view, c.list, c.display, TCaretPos{});
+        return c.list.join(u',');
+    };
+    EXPECT_EQ(offered("t.js", "var t = document.|"), QStringLiteral("getElementById(),title,body"));
+    EXPECT_EQ(offered("t.html", "<p>x</p><script>\nvar l = location.|\n</script>"), QStringLiteral("href,reload()"));
+}
