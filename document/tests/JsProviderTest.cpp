@@ -36,6 +36,22 @@ QString Typed(const char* kind, const QString& shown, const QString& type)
     return Shown(kind, shown) + QStringLiteral("\\tl\\\\s3\\") + type;
 }
 
+// Counts the warnings logged while it lives.
+class WarningCounter {
+public:
+    WarningCounter() { FPrevious = qInstallMessageHandler(&WarningCounter::Handle); }
+    ~WarningCounter() { qInstallMessageHandler(FPrevious); }
+    static inline int count = 0;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString&)
+    {
+        if (type == QtWarningMsg)
+            ++count;
+    }
+    QtMessageHandler FPrevious;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -145,13 +161,18 @@ TEST(JsProvider, MissingUnreadableOrChangedVocabulary)
     ASSERT_TRUE(dir.isValid());
     CompletionProviders p(dir.path());
     const QString file = dir.filePath(QStringLiteral("data/sfiles/js/data.ini"));
-    // Missing: nothing offered, no failure, and the lists are still cleared.
+    // Missing: nothing offered, no failure, the lists still cleared, one warning logged.
     TestTextView view(QStringLiteral("t.txt"), QStringLiteral("document.|"));
     Completion c{{QStringLiteral("old")}, {QStringLiteral("old")}};
-    p.JSParser()->GetData(view, c.list, c.display, TCaretPos{});
+    {
+        WarningCounter warnings;
+        WarningCounter::count = 0;
+        p.JSParser()->GetData(view, c.list, c.display, TCaretPos{});
+        EXPECT_TRUE(Hints(p, QStringLiteral("alert|("), QStringLiteral("alert")).isEmpty());
+        EXPECT_EQ(WarningCounter::count, 1);
+    }
     EXPECT_TRUE(c.list.isEmpty());
     EXPECT_TRUE(c.display.isEmpty());
-    EXPECT_TRUE(Hints(p, QStringLiteral("alert|("), QStringLiteral("alert")).isEmpty());
     // A folder in the file's place reads as missing.
     ASSERT_TRUE(QDir().mkpath(file));
     EXPECT_TRUE(JsCompletion(p, QStringLiteral("|")).list.isEmpty());
