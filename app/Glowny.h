@@ -16,7 +16,9 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QDockWidget;
+class QKeyEvent;
 class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -30,6 +32,7 @@ class TObliczenia;
 class TSyntStyles;
 class TSyntaxManager;
 class TXMLBuffers;
+class TfCzekac;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -114,6 +117,30 @@ public:
 
     // The lists of this window's actions.
     QList<TActionList*> ActionLists() const;
+
+    // ---- messages, questions, dialog preparation and the wait window (Glowny_messages.cpp) ----
+    // A text holding both "<" and ">" is mark-up and goes to the program's own box; any
+    // other text to the system box, shown plain. An empty title becomes "Uwaga!".
+    void MyShowMessage(const QString& Body, const QString& Title = {}, int Icon = 0);
+    void ShowMessageError(const QString& Body, const QString& Title = {});
+    // Asks in the program's message box and gives the focus back; mrYes, mrNo, mrCancel or mrOk.
+    int MyMessageBox(const QString& Opis, const QString& Tytul, int Ikony, const QString& TytulOpis = {},
+                     bool HTML = true, bool ShowKom = false);
+    void RegisterCreateWindow(QWidget* frm);
+    void DostosujKolory(QWidget* frm);
+    void RegisterShowWindow(QWidget* frm);
+    // Escape closes Frm; the key itself is left as it is.
+    void DefaultFormKeyDown(QWidget* Frm, QKeyEvent* Key);
+    void AnulujWait();
+    // Shows, updates (Pokaz, a non-empty Kom) or frees (not Pokaz) the wait window.
+    void OknoCzekaj(bool Pokaz, const QString& Kom = {}, bool btnAnuluj = false);
+    // A detail line in the wait window, when it is shown.
+    void OknoCzekajInfo(const QString& S);
+    QPointer<TfCzekac> fCzekac;
+    // Runs a modal dialog and returns its result: exec() unless a test answers instead.
+    // Returns the runner replaced; an empty runner restores exec().
+    using DialogRunner = std::function<int(QDialog&)>;
+    static DialogRunner SetDialogRunner(DialogRunner Runner);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
