@@ -1,12 +1,19 @@
-// Any text and caret through the markup context queries: the HTML provider's tag context,
-// attribute lookup and id/class scans (whole and after a change), the CSS provider's block
-// context in both modes, and the completion request that ties them together. The first
-// two bytes choose the caret, the third the language key and the modes; the rest is text.
+// Any text and caret through the context queries of the completion providers: the HTML
+// provider's tag context, attribute lookup and id/class scans (whole and after a change),
+// the CSS provider's block context in both modes, the JavaScript provider's chain and
+// parameter hints, the XML provider's tag context, learning scans and element path, the
+// LaTeX provider's argument context, and the completion request that ties them together.
+// The first two bytes choose the caret, the third the language key and the modes; the
+// rest is text.
 
 #include "document/PlainTextView.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumHTMLParser.h"
+#include "document/providers/LumJSParser.h"
+#include "document/providers/LumTEXParser.h"
+#include "document/providers/LumXMLParser.h"
+#include "document/providers/ProviderText.h"
 #include "engine/ecMemoStrings.h"
 
 #include <cstdint>
@@ -64,6 +71,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     providers.GetData(view.key, view, list, display, TCaretPos{});
     check(list.size() == display.size());
     css.GetData(view, list, display, TCaretPos{}, (flags & 16) != 0);
+    check(list.size() == display.size());
+
+    TLumJSParser& js = *providers.JSParser();
+    js.GetData(view, list, display, TCaretPos{});
+    check(list.size() == display.size());
+    QStringList hints;
+    js.GetParamsData(view, hints, QStringLiteral("attr"), view.caret);
+    js.GetParamsData(view, hints, QString(), int(flags) - 64);
+    for (const QString& hint : hints)
+        check(hint.startsWith(QStringLiteral("\\s1\\function ")));
+    check(js.SectionsAt(ProviderText(view.text), view.caret).size() <= 2);
+
+    TLumXMLParser& xml = *providers.XMLParser();
+    const bool inXmlTag = xml.InTag(view, tag, prop, val);
+    check(inXmlTag || tag.isEmpty());
+    providers.Change(QStringLiteral("xml"), view.caret, int(flags >> 3), 0);
+    xml.GetData(view, list, display, TCaretPos{});
+    check(list.size() == display.size());
+    providers.Change(QStringLiteral("xml"), -1, 0, 0);
+    xml.ScanDocument(view);
+    const QString path = xml.GetPath(view);
+    check(path.isEmpty() || (path.startsWith(QStringLiteral("<b>")) && path.endsWith(QStringLiteral("</b>"))));
+    for (const TLumZnacznik& t : xml.Znaczniki())
+        check(!t.Tag.isEmpty());
+
+    TLumTEXParser& tex = *providers.TEXParser();
+    const int code = tex.InTag(view, tag);
+    check(code >= 0 && code <= 2);
+    check(code != 0 || tag.isEmpty());
+    check(tag.size() <= length);
+    tex.GetData(view, list, display, TCaretPos{});
     check(list.size() == display.size());
     return 0;
 }

@@ -3,6 +3,9 @@
 #include "document/TextView.h"
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumHTMLParser.h"
+#include "document/providers/LumJSParser.h"
+#include "document/providers/LumTEXParser.h"
+#include "document/providers/LumXMLParser.h"
 
 #include <QDir>
 
@@ -12,6 +15,9 @@ CompletionProviders::CompletionProviders(const QString& ProgramFolder)
     const QString html = folder.filePath(QStringLiteral("data/sfiles/html/html.ini"));
     FHTML = std::make_unique<TLumHTMLParser>(*this, html);
     FCSS = std::make_unique<TLumCSSParser>(*this, folder.filePath(QStringLiteral("data/sfiles/css/css.ini")), html);
+    FJS = std::make_unique<TLumJSParser>(*this, folder.filePath(QStringLiteral("data/sfiles/js/data.ini")));
+    FXML = std::make_unique<TLumXMLParser>(*this);
+    FTEX = std::make_unique<TLumTEXParser>(*this, folder.filePath(QStringLiteral("data/sfiles/latex/latex.dat")));
 }
 
 CompletionProviders::~CompletionProviders() = default;
@@ -23,13 +29,11 @@ void CompletionProviders::Change(const QString& Key, int Pos, int Count, int Lin
         if (FPHP)
             FPHP->Change(Pos, Count, LineChange);
         FCSS->Change(Pos, Count, LineChange);
-        if (FJS)
-            FJS->Change(Pos, Count, LineChange);
+        FJS->Change(Pos, Count, LineChange);
     } else if (Key == u"css") {
         FCSS->Change(Pos, Count, LineChange);
     } else if (Key == u"xml") {
-        if (FXML)
-            FXML->Change(Pos, Count, LineChange);
+        FXML->Change(Pos, Count, LineChange);
     }
 }
 
@@ -39,11 +43,9 @@ void CompletionProviders::GetData(const QString& Key, const ITextView& Edytor, Q
     List.clear();
     Display.clear();
     if (Key == u"latex") {
-        if (FTEX)
-            FTEX->GetData(Edytor, List, Display, aPos);
+        FTEX->GetData(Edytor, List, Display, aPos);
     } else if (Key == u"xml") {
-        if (FXML)
-            FXML->GetData(Edytor, List, Display, aPos);
+        FXML->GetData(Edytor, List, Display, aPos);
     } else if (Key == u"html" || Key == u"php" || Key == u"javascript") {
         FHTML->GetData(Edytor, List, Display, aPos);
     } else if (Key == u"css") {

@@ -17,6 +17,9 @@ class CompletionProvider;
 class ITextView;
 class TLumCSSParser;
 class TLumHTMLParser;
+class TLumJSParser;
+class TLumTEXParser;
+class TLumXMLParser;
 
 class CompletionProviders {
 public:
@@ -28,12 +31,12 @@ public:
 
     TLumHTMLParser& HTMLParser() const { return *FHTML; }
     TLumCSSParser& CSSParser() const { return *FCSS; }
-    // The providers of JavaScript, PHP, XML and LaTeX join later; until then these are
-    // null and whatever would be handed to them offers nothing.
-    CompletionProvider* JSParser() const { return FJS.get(); }
+    TLumJSParser* JSParser() const { return FJS.get(); }
+    // The PHP provider joins later; until then this is null and what would be handed to
+    // it offers nothing.
     CompletionProvider* PHPParser() const { return FPHP.get(); }
-    CompletionProvider* XMLParser() const { return FXML.get(); }
-    CompletionProvider* TEXParser() const { return FTEX.get(); }
+    TLumXMLParser* XMLParser() const { return FXML.get(); }
+    TLumTEXParser* TEXParser() const { return FTEX.get(); }
 
     // A change of the text with the language key Key at the caret.
     void Change(const QString& Key, int Pos, int Count, int LineChange);
@@ -45,8 +48,8 @@ public:
 private:
     std::unique_ptr<TLumHTMLParser> FHTML;
     std::unique_ptr<TLumCSSParser> FCSS;
-    std::unique_ptr<CompletionProvider> FJS;
+    std::unique_ptr<TLumJSParser> FJS;
     std::unique_ptr<CompletionProvider> FPHP;
-    std::unique_ptr<CompletionProvider> FXML;
-    std::unique_ptr<CompletionProvider> FTEX;
+    std::unique_ptr<TLumXMLParser> FXML;
+    std::unique_ptr<TLumTEXParser> FTEX;
 };

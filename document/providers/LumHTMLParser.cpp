@@ -3,42 +3,13 @@
 #include "document/TextView.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
+#include "document/providers/LumJSParser.h"
+#include "document/providers/MarkupTags.h"
 #include "document/providers/ProviderText.h"
 #include "storage/LumInlineUtils.h"
 
 #include <algorithm>
 #include <climits>
-
-namespace {
-
-bool IsTagDelimiter(QChar c) { return c == u'<' || c == u'>'; }
-
-// What may follow "<" for the caret to count as inside a tag: a letter, a digit, "-",
-// ":", "_", or ">" (the empty "<>"). A "/" does not: a closing tag takes no attributes.
-bool CanFollowTagOpen(QChar c)
-{
-    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'-' || c == u':' || c == u'>' || c == u'_';
-}
-
-QStringView TrimBlanks(QStringView s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && IsBlank(s[a]))
-        ++a;
-    while (b > a && IsBlank(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
-}
-
-qsizetype FindBlank(QStringView s, qsizetype from = 0)
-{
-    for (qsizetype i = from; i < s.size(); ++i)
-        if (IsBlank(s[i]))
-            return i;
-    return -1;
-}
-
-}  // namespace
 
 TLumHTMLParser::TLumHTMLParser(CompletionProviders& lOkno, const QString& lFileName)
     : CompletionProvider(lOkno), fFileName(lFileName), fVocabulary(lFileName)
@@ -76,93 +47,7 @@ bool TLumHTMLParser::InTag(const ITextView& Edytor, QString& Tag, QString& Prop,
         Tag = QStringLiteral("<javascript>");
         return false;
     }
-
-    int s = c;
-    while (s >= 1 && !IsTagDelimiter(t.At(s)))
-        --s;
-    int e = c + 1;
-    while (e >= 1 && e < L && !IsTagDelimiter(t.At(e)))
-        ++e;
-
-    if (!(t.At(s) == u'<' && CanFollowTagOpen(t.At(s + 1)))) {
-        if (t.At(s) != u'>')
-            return false;
-        // In text after a tag: name that tag ("<p", "<style").
-        int open = s - 1;
-        while (open >= 1 && t.At(open) != u'<')
-            --open;
-        if (open >= 1) {
-            int end = open;
-            while (end < s && !IsBlank(t.At(end)))
-                ++end;
-            Tag = t.Span(open, end - 1);
-        }
-        return false;
-    }
-
-    flastTag = t.Span(s, e);
-    int i = s + 1;
-    while (i < e && !IsBlank(t.At(i)))
-        ++i;
-    if (!IsBlank(t.At(i)))
-        return true;  // no blank before the delimiter: nothing but a (partial) name
-    Tag = TrimBlanks(t.Span(s + 1, i)).toString();
-    if (Tag.endsWith(u'>'))
-        Tag.chop(1);
-    if (Tag.isEmpty() || c < i)
-        return true;
-
-    int pStart = -1;
-    int eqPos = -1;
-    int j = i;
-    while (j <= e) {
-        const QChar ch = t.At(j);
-        if (!IsBlank(ch) && pStart == -1) {
-            if (j > c + 1)
-                break;
-            pStart = j;
-        }
-        if ((IsBlank(ch) || ch == u'=') && pStart > 0) {
-            Prop = t.Span(pStart, j - 1);
-            Val.clear();
-            pStart = -1;
-            eqPos = -1;
-        }
-        if (ch == u'=' && !Prop.isEmpty()) {
-            eqPos = j;
-            int k = j + 1;
-            while (k <= e && IsBlank(t.At(k)))
-                ++k;
-            const bool quoted = IsQuote(t.At(k));
-            const QChar quote = t.At(k);
-            const int vStart = quoted ? k + 1 : k;
-            auto stops = [&](QChar x) { return quoted ? x == quote : IsBlank(x); };
-            int m = vStart;
-            while (m < e && !stops(t.At(m)))
-                ++m;
-            if (!stops(t.At(m)))
-                break;  // the value runs to the delimiter
-            Val = t.Span(vStart, m - 1);
-            if (Val.isEmpty())
-                Val = QStringLiteral(" ");
-            if (m + 1 > c)
-                break;  // the caret is in this value
-            Prop.clear();
-            Val.clear();
-            pStart = -1;
-            // The next attribute may begin right after the value's stop character.
-            j = m + 1;
-            continue;
-        }
-        ++j;
-    }
-    if (!Prop.isEmpty()) {
-        if (c < eqPos)
-            Prop.clear();
-        else
-            Val.clear();
-    }
-    return true;
+    return MarkupTagContext(t, c, Tag, Prop, Val, flastTag, true);
 }
 
 QString TLumHTMLParser::getProp(const QString& Tag, const QString& Prop)
@@ -248,8 +133,7 @@ void TLumHTMLParser::GetData(const ITextView& Edytor, QStringList& List, QString
     Parse(Edytor);
 
     if (Tag == u"<javascript>") {
-        if (CompletionProvider* js = fOkno.JSParser())
-            js->GetData(Edytor, List, Display, aPos);
+        fOkno.JSParser()->GetData(Edytor, List, Display, aPos);
         return;
     }
     if (Tag == u"<?php") {
@@ -284,71 +168,21 @@ void TLumHTMLParser::GetData(const ITextView& Edytor, QStringList& List, QString
 void TLumHTMLParser::Parse(const ITextView& Edytor)
 {
     const ProviderText text(Edytor.Lines());
-    const int L = text.Length();
-    int from = 1;
-    int to = L;
     if (fFirstRun) {
         fListaID.clear();
         fListaCLASS.clear();
         fSeenID.clear();
         fSeenCLASS.clear();
-    } else {
-        // From 10 characters before the first change to 9 after the last.
-        const qint64 length = qint64(fEndChange) - fStartChange + 20;
-        from = std::max(fStartChange - 10, 1);
-        to = int(std::min<qint64>(from + length - 1, L));
-        if (from <= to) {
-            // An id or class typed into a long tag lies outside that window: the scan
-            // takes in the whole tag around each end of it.
-            int k = from;
-            while (k >= 1 && !IsTagDelimiter(text.At(k)))
-                --k;
-            if (text.At(k) == u'<')
-                from = k;
-            k = to;
-            while (k <= L && !IsTagDelimiter(text.At(k)))
-                ++k;
-            if (text.At(k) == u'>')
-                to = k;
-        }
     }
+    int from = 1, to = 0;
+    ChangedTagWindow(text, fFirstRun, fStartChange, fEndChange, from, to);
     fStartChange = 999999999;
     fEndChange = 0;
     fFirstRun = false;
     if (from > to)
         return;
-
     const QString scanned = text.Span(from, to);
-    const QStringView s(scanned);
-    const qsizetype n = s.size();
-    bool inComment = false;
-    bool inCDATA = false;
-    qsizetype a = -1;  // index of the last "<"
-    // Every character is looked at, the last one too: a tag that ends the text counts.
-    for (qsizetype x = 0; x < n; ++x) {
-        const QChar ch = s[x];
-        if (ch == u'<') {
-            if (!inCDATA && s.mid(x, 4) == u"<!--")
-                inComment = true;
-            if (!inComment && s.mid(x, 9) == u"<![CDATA[")
-                inCDATA = true;
-        } else if (ch == u'>' && x >= 2) {
-            if (s.mid(x - 2, 3) == u"-->")
-                inComment = false;
-            if (s.mid(x - 2, 3) == u"]]>")
-                inCDATA = false;
-        }
-        if (inComment || inCDATA)
-            continue;
-        if (ch == u'<') {
-            a = x;
-        } else if (ch == u'>' && a >= 0) {
-            const QStringView tag = s.mid(a + 1, x - a);
-            if (!tag.startsWith(u'/'))
-                CollectAttributes(tag);
-            a = -1;
-        }
-    }
+    ScanTags(scanned, [this](QStringView tag) { CollectAttributes(tag); });
 }
 
 void TLumHTMLParser::AddOnce(QStringList& List, QSet<QString>& Seen, const QString& Value)
@@ -365,52 +199,10 @@ void TLumHTMLParser::AddOnce(QStringList& List, QSet<QString>& Seen, const QStri
 
 void TLumHTMLParser::CollectAttributes(QStringView TagText)
 {
-    QStringView t = TagText;
-    while (!t.isEmpty() && (IsBlank(t.front()) || t.front() == u'/' || t.front() == u'<'))
-        t = t.mid(1);
-    while (!t.isEmpty() && (IsBlank(t.back()) || t.back() == u'/' || t.back() == u'>'))
-        t.chop(1);
-    if (t.isEmpty())
-        return;
-    const qsizetype nameEnd = FindBlank(t);
-    const QStringView name = nameEnd < 0 ? t : t.left(nameEnd);
-    if (name == u"?" || name == u"?xml")
-        return;
-    t = nameEnd < 0 ? QStringView() : TrimBlanks(t.mid(nameEnd));
-
-    while (!t.isEmpty()) {
-        qsizetype p = 0;
-        while (p < t.size() && !IsBlank(t[p]) && t[p] != u'=')
-            ++p;
-        const QStringView attr = t.left(p);
-        t = TrimBlanks(t.mid(p));
-        QStringView value = attr;
-        if (t.startsWith(u'=')) {
-            t = TrimBlanks(t.mid(1));
-            const bool quoted = !t.isEmpty() && IsQuote(t.front());
-            const QChar quote = quoted ? t.front() : QChar();
-            if (quoted)
-                t = t.mid(1);
-            qsizetype stop = -1;
-            if (quoted)
-                stop = t.indexOf(quote);
-            else
-                stop = FindBlank(t);
-            if (stop >= 0) {
-                value = t.left(stop);
-                t = t.mid(stop + 1);
-            } else {
-                value = t;  // read again as further names
-            }
-        }
-        while (!value.isEmpty() && IsQuote(value.front()))
-            value = value.mid(1);
-        while (!value.isEmpty() && IsQuote(value.back()))
-            value.chop(1);
+    SplitTagAttributes(TagText, false, nullptr, [this](QStringView attr, QStringView value) {
         if (attr == u"id")
             AddOnce(fListaID, fSeenID, value.toString());
         else if (attr == u"class")
             AddOnce(fListaCLASS, fSeenCLASS, value.toString());
-        t = TrimBlanks(t);
-    }
+    });
 }

@@ -8,6 +8,7 @@
 // regular file (a folder, a fifo, a device) and a file that cannot be read all read as an
 // empty vocabulary: completion then offers nothing, and nothing is reported.
 
+#include "document/providers/FileStamp.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -27,18 +28,10 @@ public:
     QString Value(const QString& Section, const QString& Key);
 
 private:
-    struct Stamp {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 mtimeNs = 0;
-        qint64 size = -1;
-        bool operator==(const Stamp&) const = default;
-    };
-
     void Refresh();
 
     QString FFileName;
     bool FRead = false;
-    Stamp FStamp;
+    FileStamp FStamp;
     TMemIniFile FIni;
 };

@@ -10,7 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-// A program folder whose data/sfiles/ holds the fixture html.ini and css.ini.
+// A program folder whose data/sfiles/ holds the fixture vocabularies (html.ini, css.ini,
+// js/data.ini and latex/latex.dat).
 inline QString FixtureProgramFolder() { return QStringLiteral(TALDRIX_DOCUMENT_TESTS "/"); }
 
 inline QString Shown(const char* kind, const QString& name)

@@ -1,10 +1,15 @@
-// The vocabularies shipped in data/sfiles/: their form (UTF-8 with a byte-order mark, a
-// section header first, nothing but headers and keys, no empty or repeated section, no
-// repeated key) and a few entries the completion relies on.
+// The vocabularies shipped in data/sfiles/: the INI ones' form (UTF-8 with a byte-order
+// mark, a section header first, nothing but headers and keys, no empty or repeated section,
+// no repeated key), the line files' form, and a few entries the completion relies on.
 
+#include "ProviderTestSupport.h"
+
+#include "document/providers/LumJSParser.h"
 #include "document/providers/VocabularyFile.h"
+#include "document/providers/VocabularyLines.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
@@ -155,4 +160,112 @@ TEST(ShippedVocabulary, CssHasValuesForEveryPropertyAndThePlaceholders)
         EXPECT_TRUE(ValuesOf(css, QString::fromLatin1(c.property), QStringLiteral("values"))
                         .contains(QString::fromLatin1(c.value)))
             << c.property << " " << c.value;
+}
+
+namespace {
+
+const QString kJs = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/js/data.ini");
+const QString kLatex = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/latex/latex.dat");
+
+QStringList LinesOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return VocabularyLines::SplitLines(file.readAll());
+}
+
+}  // namespace
+
+TEST(ShippedVocabulary, JsHasTheFixedSectionsAndOneForEveryTypeNamed)
+{
+    const QStringList lines = LinesOf(kJs);
+    ASSERT_FALSE(lines.isEmpty());
+    QSet<QString> sections;
+    QStringList problems;
+    QSet<QString> named;
+    QString section;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line != line.trimmed() || line.isEmpty()) {
+            problems << QStringLiteral("line %1 is blank or padded").arg(i + 1);
+            continue;
+        }
+        if (line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            section = line.mid(1, line.size() - 2);
+            if (!line.endsWith(u']') || section.isEmpty() || sections.contains(section))
+                problems << QStringLiteral("bad or repeated section at line %1: %2").arg(i + 1).arg(line);
+            sections.insert(section);
+            continue;
+        }
+        if (section.isEmpty())
+            problems << QStringLiteral("entry before any section at line %1").arg(i + 1);
+        const qsizetype at = line.indexOf(u'@');
+        const QString member = at < 0 ? line : line.left(at);
+        const qsizetype bracket = member.indexOf(u'(');
+        if ((bracket < 0 ? member : member.left(bracket)).isEmpty() ||
+            (bracket >= 0 && !member.endsWith(u')')))
+            problems << QStringLiteral("malformed entry at line %1: %2").arg(i + 1).arg(line);
+        if (at >= 0)
+            named.insert(line.mid(at + 1));
+    }
+    for (const char* fixed : {"none", "window", "new", "@string", "jQuery", "@jQuery"})
+        EXPECT_TRUE(sections.contains(QString::fromLatin1(fixed))) << fixed;
+    const QSet<QString> primitives{"any", "boolean", "undefined"};
+    for (const QString& type : named)
+        if (!primitives.contains(type) && !sections.contains(type))
+            problems << QStringLiteral("type without a section: %1").arg(type);
+    EXPECT_EQ(problems.join(u'\n'), QString());
+    EXPECT_GE(sections.size(), 200);
+}
+
+TEST(ShippedVocabulary, JsCompletesTheCommonChains)
+{
+    // The shipped file through the provider, as a document window uses it.
+    CompletionProviders p(QStringLiteral(TALDRIX_SOURCE_DIR "/"));
+    const auto offered = [&](const char* text) {
+        TestTextView view(QStringLiteral("t.txt"), QString::fromUtf8(text));
+        QStringList list, display;
+        p.JSParser()->GetData(view, list, display, TCaretPos{});
+        return list;
+    };
+    EXPECT_TRUE(offered("document.|").contains(QStringLiteral("getElementById()")));
+    EXPECT_TRUE(offered("document.body.|").contains(QStringLiteral("appendChild()")));
+    EXPECT_TRUE(offered("window.location.|").contains(QStringLiteral("href")));
+    EXPECT_TRUE(offered("location.|").contains(QStringLiteral("reload()")));
+    EXPECT_TRUE(offered("Math.|").contains(QStringLiteral("floor()")));
+    EXPECT_TRUE(offered("JSON.|").contains(QStringLiteral("stringify()")));
+    EXPECT_TRUE(offered("'x'.|").contains(QStringLiteral("toUpperCase()")));
+    EXPECT_TRUE(offered("document.title.|").contains(QStringLiteral("trim()")));
+    EXPECT_TRUE(offered("$('p').|").contains(QStringLiteral("addClass()")));
+    EXPECT_TRUE(offered("$.|").contains(QStringLiteral("ajax()")));
+    EXPECT_TRUE(offered("new XMLHttp|").contains(QStringLiteral("XMLHttpRequest()")));
+    EXPECT_TRUE(offered("new |").contains(QStringLiteral("Date()")));
+    const QStringList globals = offered("ale|");
+    EXPECT_TRUE(globals.contains(QStringLiteral("parseInt()")));
+    EXPECT_TRUE(globals.contains(QStringLiteral("alert()")));
+    EXPECT_LT(globals.indexOf(QStringLiteral("parseInt()")), globals.indexOf(QStringLiteral("alert()")));
+}
+
+TEST(ShippedVocabulary, LatexLinesAreControlSequences)
+{
+    const QStringList lines = LinesOf(kLatex);
+    ASSERT_GE(lines.size(), 150);
+    QStringList problems;
+    QSet<QString> names;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.startsWith(u'\\') || line != line.trimmed() || line.contains(u'\t'))
+            problems << QStringLiteral("line %1: %2").arg(i + 1).arg(line);
+        const QString name = line.left(line.indexOf(QRegularExpression(QStringLiteral("[\\[{]"))));
+        if (names.contains(name))
+            problems << QStringLiteral("repeated %1").arg(name);
+        names.insert(name);
+    }
+    EXPECT_EQ(problems.join(u'\n'), QString());
+    for (const char* name : {"\\documentclass", "\\usepackage", "\\begin", "\\end", "\\section", "\\includegraphics",
+                             "\\href", "\\frac", "\\textbf", "\\label", "\\ref"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
 }
