@@ -17,6 +17,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("update"), PendingUpdateShot},
     };
     return shots;
 }

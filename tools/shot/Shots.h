@@ -9,3 +9,5 @@ class QWidget;
 QWidget* GotoLineShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
+// The report of an installer waiting in the update folder, as the program starts.
+QWidget* PendingUpdateShot(const QString& file);
