@@ -2,17 +2,22 @@
 
 #include "app/FileVersion.h"
 #include "app/Glowny.h"
+#include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
 #include "platform/InstallationId.h"
 #include "platform/Registry.h"
+#include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/ScriptUnits.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -34,7 +39,47 @@ void reportFatal(const QString& text)
         QMessageBox::critical(nullptr, QStringLiteral("Taldrix"), text);
 }
 
+// A second start: its first argument goes to the running editor, and no window opens.
+int handOver(SingleInstance& instance, const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return 0;
+    const QString target = HandOverTarget(arguments[1], QDir::currentPath());
+    if (target.isEmpty())
+        return 0;
+    if (instance.Send(target))
+        return 0;
+    reportFatal(QStringLiteral("Nie można przekazać pliku %1 uruchomionemu programowi: %2")
+                    .arg(target, instance.ErrorString()));
+    return 1;
+}
+
 }  // namespace
+
+QString HandOverTarget(const QString& argument, const QString& currentFolder)
+{
+    const QString text = argument.trimmed();
+    if (text.isEmpty() || IsHandOverUrl(text))
+        return text;
+    // The running editor has a current folder of its own: it gets the name complete.
+    return QDir::cleanPath(QDir(currentFolder).absoluteFilePath(text));
+}
+
+bool ReportPendingUpdate(const QString& dataFolder)
+{
+    const QString folder = QDir::cleanPath(dataFolder + QStringLiteral("/update"));
+    // A copy made for starting an installer is never used again.
+    const QString runCopy = folder + QStringLiteral("/SetupTaldrixRun.exe");
+    if (QFileInfo::exists(runCopy))
+        QFile::remove(runCopy);
+    if (!QFileInfo(folder + QStringLiteral("/SetupTaldrix.exe")).isFile())
+        return false;
+    // Whatever was downloaded is never run by the editor: the user starts the installer.
+    App().MyShowMessage(
+        QStringLiteral("Dostępna jest aktualizacja programu. Plik instalacyjny czeka w folderze: ") + folder,
+        QStringLiteral("Aktualizacja programu"), MB_ICONINFORMATION);
+    return true;
+}
 
 const QString& InstallationId() { return g_installationId; }
 
@@ -76,12 +121,26 @@ int RunProgram(int argc, char** argv)
     }
     g_installationId = ReadOrCreateInstallationId(Folders().dataFolder, *QRandomGenerator::global());
 
-    const StartupSwitches switches = ReadStartupSwitches(Registry::User());
-    Q_UNUSED(switches);
-
     // From here on the main window answers the lower layers; what it reports while it is
     // made and while it goes is shown to the user.
     MainWindowServices services;
+
+    ReportPendingUpdate(Folders().dataFolder);
+
+    const StartupSwitches switches = ReadStartupSwitches(Registry::User());
+    SingleInstance instance(Folders().configFolder);
+    const SingleInstance::Role role = instance.Start();
+    if (role == SingleInstance::Secondary && switches.onlyOneInstance)
+        return handOver(instance, QCoreApplication::arguments());
+    if (role == SingleInstance::Unavailable)
+        std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(instance.ErrorString()));
+    // Files handed over while the window is being made wait for it.
+    InstanceHandOver handOvers;
+    QObject::connect(&instance, &SingleInstance::MessageReceived, &handOvers, &InstanceHandOver::Receive);
+
+    // For scripts that look for the running editor.
+    Registry::User().WriteInteger(kTaldrixRegistryKey, QStringLiteral("Handle"),
+                                  qint32(QCoreApplication::applicationPid()));
 
     // A termination request closes the window as its "Koniec" does, so the user's data is
     // written. Requests that come while the window is being made wait for the loop.
@@ -94,6 +153,8 @@ int RunProgram(int argc, char** argv)
 
     auto window = std::make_unique<TfGlowny>();
     services.SetWindow(window.get());
+    handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
+    handOvers.SetWindow(window.get());
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
                          [w = window.get()] { w->mnKoniecTrayClick(); });

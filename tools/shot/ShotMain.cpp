@@ -20,6 +20,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
+        {QStringLiteral("update"), PendingUpdateShot},
     };
     return shots;
 }

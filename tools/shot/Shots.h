@@ -15,3 +15,5 @@ QWidget* MessageBoxShot(const QString& file);
 QWidget* WaitShot(const QString& file);
 // The main window restoring a stored layout: a docked, a floating and a folded-away panel.
 QWidget* MainLayoutShot(const QString& file);
+// The report of an installer waiting in the update folder, as the program starts.
+QWidget* PendingUpdateShot(const QString& file);

@@ -1,0 +1,89 @@
+#include "app/InstanceHandOver.h"
+
+#include "platform/AppServices.h"
+#include "platform/Exception.h"
+#include "storage/LumInlineUtils.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+
+bool IsHandOverUrl(const QString& text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(text).hasMatch();
+}
+
+InstanceHandOver::InstanceHandOver(QWidget* mainWindow, QObject* parent) : QObject(parent), FWindow(mainWindow)
+{
+    FShowFromTray = [this] {
+        if (FWindow)
+            FWindow->showNormal();
+    };
+}
+
+void InstanceHandOver::SetWindow(QWidget* mainWindow)
+{
+    FWindow = mainWindow;
+    if (!FQueue.empty() && !FScheduled && !FBusy) {
+        FScheduled = true;
+        QTimer::singleShot(0, this, &InstanceHandOver::HandleQueued);
+    }
+}
+
+void InstanceHandOver::Receive(const QString& target)
+{
+    FQueue.push_back(target);
+    if (!FScheduled && !FBusy) {
+        FScheduled = true;
+        QTimer::singleShot(0, this, &InstanceHandOver::HandleQueued);
+    }
+}
+
+void InstanceHandOver::HandleQueued()
+{
+    FScheduled = false;
+    if (FBusy || !FWindow)
+        return;
+    FBusy = true;
+    while (!FQueue.empty()) {
+        const QString target = FQueue.front();
+        FQueue.pop_front();
+        ApplicationEventsMessage(target);
+    }
+    FBusy = false;
+}
+
+void InstanceHandOver::ApplicationEventsMessage(const QString& target)
+{
+    if (FWindow) {
+        if (FWindow->isHidden() || FWindow->isMinimized())
+            FShowFromTray();
+        FWindow->raise();
+        FWindow->activateWindow();
+        // The window manager may refuse to hand the focus over; the window is raised anyway.
+        ForceForegroundWindow(FWindow->windowHandle());
+    }
+    QCoreApplication::processEvents();
+
+    const QFileInfo file(target);
+    if (!IsHandOverUrl(target) && !(file.isAbsolute() && file.isFile()))
+        return;
+    // Redrawing waits until the document is in place, also when opening fails.
+    if (FWindow)
+        FWindow->setUpdatesEnabled(false);
+    QString failure;
+    try {
+        App().OtworzPlik(target, -1, 0);
+    } catch (const Exception& e) {
+        failure = e.Message();
+    }
+    if (FWindow)
+        FWindow->setUpdatesEnabled(true);
+    if (FActivateLastWindow)
+        FActivateLastWindow();
+    if (!failure.isEmpty())
+        App().ShowMessageError(failure);
+}
