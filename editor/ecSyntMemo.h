@@ -5,21 +5,19 @@
 // core its window, and sets up the frame and the scroll bars the settings ask for.
 // TSyntaxMemo is the class forms place.
 
+#include "editing/commands/KeyQueue.h"
+#include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecTabList.h"
+#include "editor/ecUserRanges.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/Font.h"
 #include "platform/FontCharset.h"
+#include "platform/Pen.h"
 
 #include <QAbstractScrollArea>
 
-class TFont;
-class TKeyQueue;
-class TNonPrinted;
-class TPen;
-class TSyntAnalyzer;
-class TSyntKeyMapping;
-class TSyntStyles;
-class TSyntTextSource;
-class TTabList;
-class TUserRanges;
 class WidgetEditorHost;
 
 class TCustomSyntaxMemo : public QAbstractScrollArea {
