@@ -288,6 +288,27 @@ public:
     void UpdateMargins();
     QRect Margin() const { return FMargin; }
 
+    // ---- drawing on a canvas ---------------------------------------------------------------
+    // The canvas the editor paints and measures its own window with (not owned); none
+    // for a core without a window. Another canvas (a printer's) scales what is drawn.
+    TCanvas* Canvas() const { return FCanvas; }
+    void SetCanvas(TCanvas* Value) { FCanvas = Value; }
+    // One block staple: a vertical line at X - StapleOffset from Y1 to Y2, with a tick to
+    // the right at the top and at the bottom when asked.
+    virtual void DrawStaple(TCanvas* Canvas, int X, int Y1, int Y2, bool DrawTop, bool DrawBottom, int Level,
+                            TBlockStaple* Staple);
+    // The default marker glyph: a small red triangle pointing up from (X, Y).
+    virtual void DrawDefaultMark(TCanvas* Canvas, int X, int Y);
+    // Called before the background of a line part (Line -1: an area without text) is
+    // filled; true keeps the default fill out.
+    virtual bool CustomDrawBackground(TCanvas* Canvas, const QRect& Rect, int Line);
+    // Lets OnGetGutterImage fill the scratch list of the line's gutter objects.
+    virtual void DoGetGutterImage(int Line);
+    QList<TCustomGutterObject*>& LineInfos() { return FLineInfos; }
+    // The style of the token rule of the token at a text position; none when there is no
+    // analysis, no token there, or the token was not made by a token rule.
+    TSyntaxFormat* FormatAtPos(int aPos) const;
+
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
 
@@ -444,6 +465,7 @@ private:
     void RefreshSyntaxAll(bool ClearAnalysis);
 
     IEditorHost* FHost = nullptr;
+    TCanvas* FCanvas = nullptr;
     // The lexer of the own analysis, followed so its destruction frees that analysis.
     TComponentRef<TSyntAnalyzer> FLexer;
     // The store of a text source into which the own store's modified handler was copied;
