@@ -11,6 +11,7 @@
 #include "editor/ecTabList.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecSyntAnal.h"
+#include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/Font.h"
 #include "platform/FontCharset.h"
@@ -22,7 +23,11 @@ class WidgetEditorHost;
 
 class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_OBJECT
-    // Text, analysis and companions.
+    // Text, analysis and companions. Lines is the text line by line (a stream keeps it
+    // when there is any); Text and Modified are for scripts only.
+    Q_PROPERTY(QStringList Lines READ LinesStrings WRITE SetLinesStrings)
+    Q_PROPERTY(QString Text READ Text WRITE SetText STORED false)
+    Q_PROPERTY(bool Modified READ Modified WRITE SetModified STORED false)
     Q_PROPERTY(TSyntAnalyzer* SyntaxAnalyzer READ SyntaxAnalyzer WRITE SetSyntaxAnalyzer)
     Q_PROPERTY(TSyntTextSource* TextSource READ TextSource WRITE SetTextSource)
     Q_PROPERTY(TSyntStyles* UserStyles READ UserStyles WRITE SetUserStyles)
@@ -117,6 +122,12 @@ public:
     virtual void Assign(const QObject* Source);
 
     // ---- published properties, forwarded to the core ----------------------------------
+    QStringList LinesStrings() const { return FCore->Lines()->ToStringList(); }
+    void SetLinesStrings(const QStringList& Value) { FCore->Lines()->Assign(Value); }
+    QString Text() const { return FCore->Text(); }
+    void SetText(const QString& Value) { FCore->SetText(Value); }
+    bool Modified() const { return FCore->Modified(); }
+    void SetModified(bool Value) { FCore->SetModified(Value); }
     TSyntAnalyzer* SyntaxAnalyzer() const { return FCore->SyntaxAnalyzer(); }
     void SetSyntaxAnalyzer(TSyntAnalyzer* Value) { FCore->SetSyntaxAnalyzer(Value); }
     TSyntTextSource* TextSource() const { return FCore->TextSource(); }

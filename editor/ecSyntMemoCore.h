@@ -16,6 +16,7 @@
 #include "engine/CaretPos.h"
 #include "engine/ecClientList.h"
 #include "engine/ecSyntAnal_clients.h"
+#include "engine/ecSyntAnal_styles.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/ControlTypes.h"
@@ -376,7 +377,7 @@ protected:
     bool FReplaceMode = false;
     TTabMode FTabMode = tmSpaces;
     TCursor FCursor = crIBeam;
-    int FVertAlignment = 1;  // vaCenter: reset for every run, set by styles
+    TVertAlignment FVertAlignment = vaCenter;  // reset for every run, set by styles
     bool FShiftDown = false;
     std::unique_ptr<TBookmarks> FBookmarks;
     QRect FBlock;  // column block: Left/Right logical columns, Top/Bottom lines

@@ -33,6 +33,13 @@ TEST(EditorModel, NewControlStoresNothingThatHoldsItsDefault)
     EXPECT_TRUE(IsStoredProp(&memo, *zoom));
     memo.SetZoom(100);
     EXPECT_FALSE(IsStoredProp(&memo, *zoom));
+    // The text is stored line by line once there is any.
+    const TPropInfo* lines = GetPropInfo(&memo, u"Lines");
+    EXPECT_FALSE(IsStoredProp(&memo, *lines));
+    memo.SetText(QStringLiteral("one\r\ntwo"));
+    EXPECT_TRUE(IsStoredProp(&memo, *lines));
+    EXPECT_EQ(GetPropValue(&memo, *lines).toStringList(), (QStringList{"one", "two"}));
+    EXPECT_FALSE(IsStoredProp(&memo, *GetPropInfo(&memo, u"Text")));
     // Transparent and Alignment have no default: a stream always writes them.
     EXPECT_TRUE(IsStoredProp(&memo, *GetPropInfo(&memo, u"Transparent")));
     EXPECT_TRUE(IsStoredProp(&memo, *GetPropInfo(&memo, u"Alignment")));
