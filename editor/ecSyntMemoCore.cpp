@@ -64,7 +64,6 @@ QTimer* MakeTimer(QObject* Parent, int Interval)
 
 TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std::make_unique<TOwnerLink>(this))
 {
-    FLinesDesc.clear();
     FDefaultLineDesc = std::make_unique<TLineInfo>();
     FLines = std::make_unique<TSyntMemoStrings>();
     FLines->OnChange = [this](TSyntMemoStrings* Sender, int Pos, int Count, int LineChange) {
