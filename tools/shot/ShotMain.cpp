@@ -18,6 +18,9 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("messagebox"), MessageBoxShot},
+        {QStringLiteral("wait"), WaitShot},
+        {QStringLiteral("main-layout"), MainLayoutShot},
     };
     return shots;
 }
