@@ -12,50 +12,16 @@ TSyntTextSource::TSyntTextSource(QObject* AOwner) : TComponent(AOwner), FLines(s
 TSyntTextSource::~TSyntTextSource()
 {
     Destroying();
-    for (const TClientEntry& entry : FClients)
-        QObject::disconnect(entry.Gone);
-    FClients.clear();
+    FClients.Clear();
     FLines->OnChange = nullptr;
     FSyntRanges.reset();
 }
 
 // ---- clients ----
 
-const TSyntTextSource::TClientEntry* TSyntTextSource::Find(const QObject* Client) const
-{
-    for (const TClientEntry& entry : FClients)
-        if (entry.Object == Client)
-            return &entry;
-    return nullptr;
-}
+void TSyntTextSource::AddClient(QObject* Item) { FClients.Add(Item); }
 
-std::vector<QObject*> TSyntTextSource::Snapshot() const
-{
-    std::vector<QObject*> result;
-    result.reserve(FClients.size());
-    for (const TClientEntry& entry : FClients)
-        result.push_back(entry.Object);
-    return result;
-}
-
-void TSyntTextSource::AddClient(QObject* Item)
-{
-    if (!Item || Find(Item))
-        return;
-    TClientEntry entry{Item, dynamic_cast<IecTextClient*>(Item), dynamic_cast<IecSyntClient*>(Item), {}};
-    entry.Gone = connect(Item, &QObject::destroyed, this, [this, Item] { RemoveClient(Item); });
-    FClients.push_back(entry);
-}
-
-void TSyntTextSource::RemoveClient(QObject* Client)
-{
-    for (auto it = FClients.begin(); it != FClients.end(); ++it)
-        if (it->Object == Client) {
-            QObject::disconnect(it->Gone);
-            FClients.erase(it);
-            return;
-        }
-}
+void TSyntTextSource::RemoveClient(QObject* Client) { FClients.Remove(Client); }
 
 // ---- text ----
 
@@ -77,12 +43,7 @@ void TSyntTextSource::TextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
         const int line = Pos >= 0 ? FLines->StrToCaret(Pos).Y : 0;
         FSyntRanges->TextChanged(Pos, Count, line, LineChange);
     }
-    // From the last to the first, each asked only while it is listed: a client may leave
-    // (or take another one out) while it is told.
-    const std::vector<QObject*> clients = Snapshot();
-    for (auto it = clients.rbegin(); it != clients.rend(); ++it)
-        if (const TClientEntry* entry = Find(*it); entry && entry->Text)
-            entry->Text->TextChanged(Sender, Pos, Count, LineChange);
+    FClients.TextChanged(Sender, Pos, Count, LineChange);
 }
 
 // ---- analysis ----
@@ -109,29 +70,11 @@ void TSyntTextSource::SetSyntaxAnalyzer(TSyntAnalyzer* Value)
         Finished();
 }
 
-void TSyntTextSource::FormatChanged()
-{
-    const std::vector<QObject*> clients = Snapshot();
-    for (QObject* client : clients)
-        if (const TClientEntry* entry = Find(client); entry && entry->Synt)
-            entry->Synt->FormatChanged();
-}
+void TSyntTextSource::FormatChanged() { FClients.FormatChanged(); }
 
-void TSyntTextSource::Finished()
-{
-    const std::vector<QObject*> clients = Snapshot();
-    for (QObject* client : clients)
-        if (const TClientEntry* entry = Find(client); entry && entry->Synt)
-            entry->Synt->Finished();
-}
+void TSyntTextSource::Finished() { FClients.Finished(); }
 
-void TSyntTextSource::AnalysisFailed(const QString& Message)
-{
-    const std::vector<QObject*> clients = Snapshot();
-    for (QObject* client : clients)
-        if (const TClientEntry* entry = Find(client); entry && entry->Synt)
-            entry->Synt->AnalysisFailed(Message);
-}
+void TSyntTextSource::AnalysisFailed(const QString& Message) { FClients.AnalysisFailed(Message); }
 
 void TSyntTextSource::Notification(QObject* AComponent, TOperation Operation)
 {

@@ -4,6 +4,7 @@
 // the text and every notice of the analysis on to the objects listed as its clients.
 
 #include "engine/CaretPos.h"
+#include "engine/ecClientList.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "platform/Component.h"
 
@@ -24,8 +25,8 @@ public:
     // now: add a client once it is fully constructed. A destroyed client leaves the list.
     virtual void AddClient(QObject* Item);
     virtual void RemoveClient(QObject* Client);
-    int ClientCount() const { return int(FClients.size()); }
-    QObject* Clients(int Index) const { return FClients.at(size_t(Index)).Object; }
+    int ClientCount() const { return FClients.Count(); }
+    QObject* Clients(int Index) const { return FClients.Items(Index); }
 
     virtual int CaretPosToStrPos(TCaretPos P) const;
     virtual TCaretPos StrPosToCaretPos(int Pos) const;
@@ -53,19 +54,10 @@ protected:
     void Notification(QObject* AComponent, TOperation Operation) override;
 
 private:
-    struct TClientEntry {
-        QObject* Object;
-        IecTextClient* Text;
-        IecSyntClient* Synt;
-        QMetaObject::Connection Gone;
-    };
-    const TClientEntry* Find(const QObject* Client) const;
-    std::vector<QObject*> Snapshot() const;
-
     std::unique_ptr<TSyntMemoStrings> FLines;
     std::unique_ptr<TClientSyntAnalyzer> FSyntRanges;
     bool FReadOnly = false;
-    std::vector<TClientEntry> FClients;
+    TSyntClientList FClients;
     // Compared only: the lexer's removal notice comes when it is half destroyed.
     const QObject* FLexer = nullptr;
 };

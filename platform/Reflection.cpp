@@ -140,9 +140,12 @@ std::pair<qint64, qint64> RangeOf(const QMetaType& t)
     }
 }
 
-// Every bit of `mask` belongs to some element of the set.
+// Every bit of `mask` belongs to some element of the set. Sets travel in plain form as
+// int: a set with its element for bit 31 comes as a negative number, read as its bits.
 bool IsKnownSet(const QMetaEnum& e, qint64 mask)
 {
+    if (mask < 0 && mask >= std::numeric_limits<qint32>::min())
+        mask = qint64(quint32(qint32(mask)));
     qint64 known = 0;
     for (int i = 0; i < e.keyCount(); ++i)
         known |= quint32(e.value(i));
@@ -375,9 +378,12 @@ TClassProps::TClassProps(const QMetaObject* cls) : FClass(cls)
             }
         }
 
-        // A property declared again by a derived class keeps its place in the order.
-        auto same = std::find_if(FProps.begin(), FProps.end(),
-                                 [&](const TPropInfo& p) { return p.FName == info.FName; });
+        // A property declared again by a derived class keeps its place in the order. Names
+        // are compared without case, as Find reads them: a published "Cursor" of a control
+        // takes the place of the widget's own "cursor", which scripts and files never mean.
+        auto same = std::find_if(FProps.begin(), FProps.end(), [&](const TPropInfo& p) {
+            return p.FName.compare(info.FName, Qt::CaseInsensitive) == 0;
+        });
         if (same != FProps.end())
             *same = std::move(info);
         else

@@ -212,6 +212,27 @@ public:
     int FExtra = 0;
 };
 
+// Declares again, in another case, a property of its base (as a control publishes its
+// own "Cursor" over the widget's "cursor"), and holds a set whose last element is bit 31.
+class TSampleShadow : public TSample {
+    Q_OBJECT
+
+public:
+    enum TWideElement : unsigned { wsFirst = 1u << 0, wsLast = 1u << 31 };
+    Q_DECLARE_FLAGS(TWideSet, TWideElement)
+    Q_FLAG(TWideSet)
+
+private:
+    Q_PROPERTY(QString count MEMBER FCountText)
+    Q_PROPERTY(TWideSet Wide READ Wide WRITE SetWide)
+
+public:
+    TWideSet Wide() const { return FWide; }
+    void SetWide(TWideSet Value) { FWide = Value; }
+    QString FCountText;
+    TWideSet FWide;
+};
+
 class TBadDefault : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(TBlockType BlockType MEMBER FBlockType)

@@ -105,6 +105,33 @@ TEST(ObjectsReflection, DefaultsAndStoredRulesDecideWhatIsWritten)
     EXPECT_EQ(StoredNames(&font), (QStringList{u"Charset"_qs, u"Color"_qs, u"Height"_qs, u"Name"_qs, u"Style"_qs}));
 }
 
+TEST(ObjectsReflection, ARedeclarationInAnotherCaseShadowsTheInheritedProperty)
+{
+    TSampleShadow s;
+    const TPropInfo* count = TClassProps::Of(&s).Find(u"Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->Kind(), TPropKind::String);
+    EXPECT_EQ(&TClassProps::Of(&s).Properties().front(), count);  // in the base's place
+    const int before = s.Count();
+    SetPropValue(&s, u"COUNT", u"twelve"_qs);
+    EXPECT_EQ(s.FCountText, u"twelve"_qs);
+    EXPECT_EQ(s.Count(), before);
+}
+
+TEST(ObjectsReflection, SetWithBit31TravelsAsANegativeInt)
+{
+    TSampleShadow s;
+    const TPropInfo& wide = *TClassProps::Of(&s).Find(u"Wide");
+    SetPropText(&s, wide, u"[wsFirst, wsLast]");
+    const QVariant plain = GetPropValue(&s, wide);
+    EXPECT_EQ(plain.toInt(), int(0x80000001u));
+    TSampleShadow t;
+    SetPropValue(&t, wide, plain);
+    EXPECT_EQ(t.FWide, s.FWide);
+    EXPECT_EQ(GetPropText(&t, wide), u"[wsFirst, wsLast]"_qs);
+    EXPECT_THROW(SetPropValue(&t, wide, QVariant(0x40000000)), EPropertyError);
+}
+
 TEST(ObjectsReflection, TextFormsOfSimpleValues)
 {
     TSample s;

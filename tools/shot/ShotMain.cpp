@@ -15,6 +15,7 @@ namespace {
 const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
+        {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
         {QStringLiteral("messagebox"), MessageBoxShot},

@@ -7,6 +7,8 @@
 class QWidget;
 
 QWidget* GotoLineShot(const QString& file);
+// A bare editor control at 480×240 holding FILE (or a line of Polish text).
+QWidget* EditorShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.

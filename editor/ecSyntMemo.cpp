@@ -1,0 +1,64 @@
+#include "editor/ecSyntMemo.h"
+
+#include "editor/WidgetEditorHost.h"
+#include "platform/Exception.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : QAbstractScrollArea(Parent)
+{
+    FCore = new TSyntMemoCore(this);
+    FHost = new WidgetEditorHost(this);
+    FCore->SetHost(FHost);
+    // Every pixel of the text area is painted by the editor: nothing is erased first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    FHost->SetCursor(FCore->Cursor());
+    connect(FCore, &TSyntMemoCore::WindowStyleChanged, this, &TCustomSyntaxMemo::ApplyWindowStyle);
+    ApplyWindowStyle();
+    FCore->UpdateMargins();
+}
+
+TCustomSyntaxMemo::~TCustomSyntaxMemo()
+{
+    // The core goes first, while its window still exists; nothing it does on the way out
+    // reaches the host.
+    FCore->SetHost(nullptr);
+    delete std::exchange(FCore, nullptr);
+}
+
+void TCustomSyntaxMemo::Assign(const QObject* Source)
+{
+    const auto* memo = qobject_cast<const TCustomSyntaxMemo*>(Source);
+    if (!memo) {
+        const QString from = Source ? QString::fromLatin1(Source->metaObject()->className()) : QStringLiteral("nil");
+        throw EConvertError(
+            QStringLiteral("Cannot assign a %1 to a %2").arg(from, QString::fromLatin1(metaObject()->className())));
+    }
+    if (memo == this)
+        return;
+    FCore->Assign(memo->Core());
+}
+
+void TCustomSyntaxMemo::ApplyWindowStyle()
+{
+    if (FCore->BorderStyle() == bsSingle)
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    else
+        setFrameStyle(QFrame::NoFrame);
+    const TScrollStyle bars = FCore->ScrollBars();
+    const bool horizontal = bars == ssHorizontal || bars == ssBoth;
+    const bool vertical = bars == ssVertical || bars == ssBoth;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    viewport()->setAttribute(Qt::WA_TranslucentBackground, FCore->Transparent());
+    FCore->UpdateMargins();
+}
+
+void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
+{
+    // The background until the text painting takes the area over.
+    QPainter painter(viewport());
+    painter.fillRect(Event->rect(), ColorToQColor(FCore->Color(), palette()));
+    FHost->PaintCaret(painter);
+}

@@ -1,0 +1,244 @@
+#pragma once
+// The editor control as a widget: a scroll area around an editor core (editor/
+// ecSyntMemoCore.h). It publishes the core's settings as properties (what forms, stored
+// settings and scripts reach by name, with the defaults a stream leaves out), gives the
+// core its window, and sets up the frame and the scroll bars the settings ask for.
+// TSyntaxMemo is the class forms place.
+
+#include "editing/commands/KeyQueue.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecSyntMemoCore.h"
+#include "editor/ecTabList.h"
+#include "editor/ecUserRanges.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/Font.h"
+#include "platform/FontCharset.h"
+#include "platform/Pen.h"
+
+#include <QAbstractScrollArea>
+
+class WidgetEditorHost;
+
+class TCustomSyntaxMemo : public QAbstractScrollArea {
+    Q_OBJECT
+    // Text, analysis and companions. Lines is the text line by line (a stream keeps it
+    // when there is any); Text and Modified are for scripts only.
+    Q_PROPERTY(QStringList Lines READ LinesStrings WRITE SetLinesStrings)
+    Q_PROPERTY(QString Text READ Text WRITE SetText STORED false)
+    Q_PROPERTY(bool Modified READ Modified WRITE SetModified STORED false)
+    Q_PROPERTY(TSyntAnalyzer* SyntaxAnalyzer READ SyntaxAnalyzer WRITE SetSyntaxAnalyzer)
+    Q_PROPERTY(TSyntTextSource* TextSource READ TextSource WRITE SetTextSource)
+    Q_PROPERTY(TSyntStyles* UserStyles READ UserStyles WRITE SetUserStyles)
+    Q_PROPERTY(TSyntKeyMapping* KeyMapping READ KeyMapping WRITE SetKeyMapping)
+    Q_PROPERTY(TTabList* TabList READ TabList WRITE SetTabList)
+    Q_PROPERTY(TNonPrinted* NonPrinted READ NonPrinted WRITE SetNonPrinted)
+    Q_PROPERTY(TUserRanges* UserRanges READ UserRanges WRITE SetUserRanges)
+    Q_PROPERTY(TPen* StaplePen READ StaplePen WRITE SetStaplePen)
+    Q_PROPERTY(TKeyQueue* KeyQueue READ KeyQueue WRITE SetKeyQueue)
+    // Editing behaviour.
+    Q_PROPERTY(ecSyntMemoTypes::TSyntaxMemoOptions Options READ Options WRITE SetOptions)
+    Q_CLASSINFO("default:Options",
+                "[soOverwriteBlocks, soEnableBlockSel, soHideSelection, soHideDynamic, soAutoIndentMode, "
+                "soBackUnindent, soGroupUndo, soDragText, soScrollLastLine]")
+    Q_PROPERTY(ecSyntMemoTypes::TSyntaxMemoOptionsEx OptionsEx READ OptionsEx WRITE SetOptionsEx)
+    Q_CLASSINFO("default:OptionsEx", "[soSmartPaste, soCorrectNonPrinted, soRightClickMoveCaret, soMiddleAutoScroll]")
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_CLASSINFO("default:ReadOnly", "False")
+    Q_PROPERTY(bool ReplaceMode READ ReplaceMode WRITE SetReplaceMode)
+    Q_CLASSINFO("default:ReplaceMode", "False")
+    Q_PROPERTY(int UndoLimit READ UndoLimit WRITE SetUndoLimit)
+    Q_CLASSINFO("default:UndoLimit", "1000")
+    Q_PROPERTY(ecSyntMemoTypes::TTabMode TabMode READ TabMode WRITE SetTabMode)
+    Q_CLASSINFO("default:TabMode", "tmSpaces")
+    Q_PROPERTY(int BlockIndent READ BlockIndent WRITE SetBlockIndent)
+    Q_CLASSINFO("default:BlockIndent", "2")
+    Q_PROPERTY(ecControlTypes::TEditCharCase CharCase READ CharCase WRITE SetCharCase)
+    Q_CLASSINFO("default:CharCase", "ecNormal")
+    Q_PROPERTY(bool MultiLine READ MultiLine WRITE SetMultiLine)
+    Q_CLASSINFO("default:MultiLine", "True")
+    Q_PROPERTY(ecSyntMemoTypes::TSaveStateOptions SaveState READ SaveState WRITE SetSaveState)
+    Q_CLASSINFO("default:SaveState", "[]")
+    Q_PROPERTY(bool DragTypeOLE READ DragTypeOLE WRITE SetDragTypeOLE)
+    Q_CLASSINFO("default:DragTypeOLE", "False")
+    Q_PROPERTY(bool DefaultPopup READ DefaultPopup WRITE SetDefaultPopup)
+    Q_CLASSINFO("default:DefaultPopup", "True")
+    Q_PROPERTY(TFontCharset Charset READ Charset WRITE SetCharset)
+    Q_CLASSINFO("default:Charset", "1")
+    Q_PROPERTY(bool IncSearchBack READ IncSearchBack WRITE SetIncSearchBack)
+    Q_CLASSINFO("default:IncSearchBack", "False")
+    Q_PROPERTY(bool IncSearchIgnoreCase READ IncSearchIgnoreCase WRITE SetIncSearchIgnoreCase)
+    Q_CLASSINFO("default:IncSearchIgnoreCase", "True")
+    // Layout and appearance.
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_CLASSINFO("default:WordWrap", "False")
+    Q_PROPERTY(int TextMargin READ TextMargin WRITE SetTextMargin)
+    Q_CLASSINFO("default:TextMargin", "2")
+    Q_PROPERTY(int LineSpacing READ LineSpacing WRITE SetLineSpacing)
+    Q_CLASSINFO("default:LineSpacing", "1")
+    Q_PROPERTY(int LineSpacingBefore READ LineSpacingBefore WRITE SetLineSpacingBefore)
+    Q_CLASSINFO("default:LineSpacingBefore", "0")
+    Q_PROPERTY(int LineSpacingAfter READ LineSpacingAfter WRITE SetLineSpacingAfter)
+    Q_CLASSINFO("default:LineSpacingAfter", "0")
+    Q_PROPERTY(ecSyntMemoTypes::TMonoFontMode MonoFontMode READ MonoFontMode WRITE SetMonoFontMode)
+    Q_CLASSINFO("default:MonoFontMode", "mfVariable")
+    Q_PROPERTY(int Zoom READ Zoom WRITE SetZoom)
+    Q_CLASSINFO("default:Zoom", "100")
+    Q_PROPERTY(int StapleOffset READ StapleOffset WRITE SetStapleOffset)
+    Q_CLASSINFO("default:StapleOffset", "2")
+    Q_PROPERTY(int CollapseLevel READ CollapseLevel WRITE SetCollapseLevel)
+    Q_CLASSINFO("default:CollapseLevel", "-1")
+    Q_PROPERTY(ecSyntMemoTypes::TCollapseStyle CollapseStyle READ CollapseStyle WRITE SetCollapseStyle)
+    Q_CLASSINFO("default:CollapseStyle", "csRegionName")
+    Q_PROPERTY(TColor CollapseBreakColor READ CollapseBreakColor WRITE SetCollapseBreakColor)
+    Q_CLASSINFO("default:CollapseBreakColor", "clSilver")
+    Q_PROPERTY(bool DisableFolding READ DisableFolding WRITE SetDisableFolding)
+    Q_CLASSINFO("default:DisableFolding", "False")
+    Q_PROPERTY(ecControlTypes::TScrollStyle ScrollBars READ ScrollBars WRITE SetScrollBars)
+    Q_CLASSINFO("default:ScrollBars", "ssBoth")
+    Q_PROPERTY(bool FlatScrollBars READ FlatScrollBars WRITE SetFlatScrollBars)
+    Q_CLASSINFO("default:FlatScrollBars", "False")
+    Q_PROPERTY(ecControlTypes::TBorderStyle BorderStyle READ BorderStyle WRITE SetBorderStyle)
+    Q_CLASSINFO("default:BorderStyle", "bsSingle")
+    Q_PROPERTY(qint16 Cursor READ Cursor WRITE SetCursor)
+    Q_CLASSINFO("default:Cursor", "-4")
+    Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
+    Q_PROPERTY(ecControlTypes::TAlignment Alignment READ Alignment WRITE SetAlignment)
+    Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_CLASSINFO("default:Color", "clWindow")
+    Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered WRITE SetDoubleBuffered)
+    Q_CLASSINFO("default:DoubleBuffered", "False")
+    Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
+
+public:
+    Q_INVOKABLE explicit TCustomSyntaxMemo(QWidget* Parent = nullptr);
+    ~TCustomSyntaxMemo() override;
+
+    TSyntMemoCore* Core() const { return FCore; }
+
+    // Copies the settings of another editor control; any other source raises EConvertError.
+    virtual void Assign(const QObject* Source);
+
+    // ---- published properties, forwarded to the core ----------------------------------
+    QStringList LinesStrings() const { return FCore->Lines()->ToStringList(); }
+    void SetLinesStrings(const QStringList& Value) { FCore->Lines()->Assign(Value); }
+    QString Text() const { return FCore->Text(); }
+    void SetText(const QString& Value) { FCore->SetText(Value); }
+    bool Modified() const { return FCore->Modified(); }
+    void SetModified(bool Value) { FCore->SetModified(Value); }
+    TSyntAnalyzer* SyntaxAnalyzer() const { return FCore->SyntaxAnalyzer(); }
+    void SetSyntaxAnalyzer(TSyntAnalyzer* Value) { FCore->SetSyntaxAnalyzer(Value); }
+    TSyntTextSource* TextSource() const { return FCore->TextSource(); }
+    void SetTextSource(TSyntTextSource* Value) { FCore->SetTextSource(Value); }
+    TSyntStyles* UserStyles() const { return FCore->UserStyles(); }
+    void SetUserStyles(TSyntStyles* Value) { FCore->SetUserStyles(Value); }
+    TSyntKeyMapping* KeyMapping() const { return FCore->KeyMapping(); }
+    void SetKeyMapping(TSyntKeyMapping* Value) { FCore->SetKeyMapping(Value); }
+    TTabList* TabList() const { return FCore->TabList(); }
+    void SetTabList(TTabList* Value) { FCore->SetTabList(Value); }
+    TNonPrinted* NonPrinted() const { return FCore->NonPrinted(); }
+    void SetNonPrinted(TNonPrinted* Value) { FCore->SetNonPrinted(Value); }
+    TUserRanges* UserRanges() const { return FCore->UserRanges(); }
+    void SetUserRanges(TUserRanges* Value) { FCore->SetUserRanges(Value); }
+    TPen* StaplePen() const { return FCore->StaplePen(); }
+    void SetStaplePen(TPen* Value) { FCore->SetStaplePen(Value); }
+    TKeyQueue* KeyQueue() const { return FCore->KeyQueue(); }
+    void SetKeyQueue(TKeyQueue* Value) { FCore->SetKeyQueue(Value); }
+
+    TSyntaxMemoOptions Options() const { return FCore->Options(); }
+    void SetOptions(TSyntaxMemoOptions Value) { FCore->SetOptions(Value); }
+    TSyntaxMemoOptionsEx OptionsEx() const { return FCore->OptionsEx(); }
+    void SetOptionsEx(TSyntaxMemoOptionsEx Value) { FCore->SetOptionsEx(Value); }
+    bool ReadOnly() const { return FCore->ReadOnly(); }
+    void SetReadOnly(bool Value) { FCore->SetReadOnly(Value); }
+    bool ReplaceMode() const { return FCore->ReplaceMode(); }
+    void SetReplaceMode(bool Value) { FCore->SetReplaceMode(Value); }
+    int UndoLimit() const { return FCore->UndoLimit(); }
+    void SetUndoLimit(int Value) { FCore->SetUndoLimit(Value); }
+    TTabMode TabMode() const { return FCore->TabMode(); }
+    void SetTabMode(TTabMode Value) { FCore->SetTabMode(Value); }
+    int BlockIndent() const { return FCore->BlockIndent(); }
+    void SetBlockIndent(int Value) { FCore->SetBlockIndent(Value); }
+    TEditCharCase CharCase() const { return FCore->CharCase(); }
+    void SetCharCase(TEditCharCase Value) { FCore->SetCharCase(Value); }
+    bool MultiLine() const { return FCore->MultiLine(); }
+    void SetMultiLine(bool Value) { FCore->SetMultiLine(Value); }
+    TSaveStateOptions SaveState() const { return FCore->SaveState(); }
+    void SetSaveState(TSaveStateOptions Value) { FCore->SetSaveState(Value); }
+    bool DragTypeOLE() const { return FCore->DragTypeOLE(); }
+    void SetDragTypeOLE(bool Value) { FCore->SetDragTypeOLE(Value); }
+    bool DefaultPopup() const { return FCore->DefaultPopup(); }
+    void SetDefaultPopup(bool Value) { FCore->SetDefaultPopup(Value); }
+    TFontCharset Charset() const { return TFontCharset(quint8(FCore->Charset())); }
+    void SetCharset(TFontCharset Value) { FCore->SetCharset(Value.Value()); }
+    bool IncSearchBack() const { return FCore->IncSearchBack(); }
+    void SetIncSearchBack(bool Value) { FCore->SetIncSearchBack(Value); }
+    bool IncSearchIgnoreCase() const { return FCore->IncSearchIgnoreCase(); }
+    void SetIncSearchIgnoreCase(bool Value) { FCore->SetIncSearchIgnoreCase(Value); }
+
+    bool WordWrap() const { return FCore->WordWrap(); }
+    void SetWordWrap(bool Value) { FCore->SetWordWrap(Value); }
+    int TextMargin() const { return FCore->TextMargin(); }
+    void SetTextMargin(int Value) { FCore->SetTextMargin(Value); }
+    int LineSpacing() const { return FCore->LineSpacing(); }
+    void SetLineSpacing(int Value) { FCore->SetLineSpacing(Value); }
+    int LineSpacingBefore() const { return FCore->LineSpacingBefore(); }
+    void SetLineSpacingBefore(int Value) { FCore->SetLineSpacingBefore(Value); }
+    int LineSpacingAfter() const { return FCore->LineSpacingAfter(); }
+    void SetLineSpacingAfter(int Value) { FCore->SetLineSpacingAfter(Value); }
+    TMonoFontMode MonoFontMode() const { return FCore->MonoFontMode(); }
+    void SetMonoFontMode(TMonoFontMode Value) { FCore->SetMonoFontMode(Value); }
+    int Zoom() const { return FCore->Zoom(); }
+    void SetZoom(int Value) { FCore->SetZoom(Value); }
+    int StapleOffset() const { return FCore->StapleOffset(); }
+    void SetStapleOffset(int Value) { FCore->SetStapleOffset(Value); }
+    int CollapseLevel() const { return FCore->CollapseLevel(); }
+    void SetCollapseLevel(int Value) { FCore->SetCollapseLevel(Value); }
+    TCollapseStyle CollapseStyle() const { return FCore->CollapseStyle(); }
+    void SetCollapseStyle(TCollapseStyle Value) { FCore->SetCollapseStyle(Value); }
+    TColor CollapseBreakColor() const { return FCore->CollapseBreakColor(); }
+    void SetCollapseBreakColor(TColor Value) { FCore->SetCollapseBreakColor(Value); }
+    bool DisableFolding() const { return FCore->DisableFolding(); }
+    void SetDisableFolding(bool Value) { FCore->SetDisableFolding(Value); }
+    TScrollStyle ScrollBars() const { return FCore->ScrollBars(); }
+    void SetScrollBars(TScrollStyle Value) { FCore->SetScrollBars(Value); }
+    bool FlatScrollBars() const { return FCore->FlatScrollBars(); }
+    void SetFlatScrollBars(bool Value) { FCore->SetFlatScrollBars(Value); }
+    TBorderStyle BorderStyle() const { return FCore->BorderStyle(); }
+    virtual void SetBorderStyle(TBorderStyle Value) { FCore->SetBorderStyle(Value); }
+    qint16 Cursor() const { return qint16(FCore->Cursor()); }
+    void SetCursor(qint16 Value) { FCore->SetCursor(TCursor(Value)); }
+    bool Transparent() const { return FCore->Transparent(); }
+    void SetTransparent(bool Value) { FCore->SetTransparent(Value); }
+    TAlignment Alignment() const { return FCore->Alignment(); }
+    void SetAlignment(TAlignment Value) { FCore->SetAlignment(Value); }
+    TFont* Font() const { return FCore->Font(); }
+    void SetFont(TFont* Value) { FCore->SetFont(Value); }
+    TColor Color() const { return FCore->Color(); }
+    void SetColor(TColor Value) { FCore->SetColor(Value); }
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    QString About() const { return TSyntMemoCore::About(); }
+    void SetAbout(const QString&) {}
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    // Frame and scroll bars from BorderStyle and ScrollBars.
+    void ApplyWindowStyle();
+
+    TSyntMemoCore* FCore;
+    WidgetEditorHost* FHost;
+    bool FDoubleBuffered = false;
+};
+
+// The control forms place: everything of TCustomSyntaxMemo, published.
+class TSyntaxMemo : public TCustomSyntaxMemo {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit TSyntaxMemo(QWidget* Parent = nullptr) : TCustomSyntaxMemo(Parent) {}
+};

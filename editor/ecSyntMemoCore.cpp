@@ -1,0 +1,659 @@
+#include "editor/ecSyntMemoCore.h"
+
+#include "editing/commands/KeyMapping.h"
+#include "editing/commands/KeyQueue.h"
+#include "editor/ecBookmarks.h"
+#include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutterObjects.h"
+#include "editor/ecLineInfo.h"
+#include "editor/ecMarker.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecTabList.h"
+#include "editor/ecUserRanges.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/Font.h"
+#include "platform/Pen.h"
+#include "platform/TextStyle.h"
+
+#include <QScopedValueRollback>
+#include <QTimer>
+
+// The companions reach the editor through this: a separate object, so the editor's own
+// names (UserStyles is the style set, not its collection) stay as they are.
+class TSyntMemoCore::TOwnerLink : public IEditorOwner {
+public:
+    explicit TOwnerLink(TSyntMemoCore* Core) : FCore(Core) {}
+
+    QObject* OwnerObject() const override { return FCore; }
+    TCaretPos StrPosToCaretPos(TextPos Pos) const override { return FCore->StrPosToCaretPos(Pos); }
+    TextPos CaretPosToStrPos(TCaretPos Pos) const override { return FCore->CaretPosToStrPos(Pos); }
+    int LineCount() const override { return FCore->LineCount(); }
+    TStylesCollection* UserStyles() const override
+    {
+        TSyntStyles* styles = FCore->UserStyles();
+        return styles ? styles->Styles() : nullptr;
+    }
+    TStylesCollection* LexerFormats() const override { return FCore->LexerFormats(); }
+    void ApplyStyle(TTextStyle& Style, const TSyntaxFormat* Format) override { FCore->ApplyStyle(Style, Format); }
+    void Invalidate() override { FCore->Invalidate(); }
+    void ResetLineHeights(bool Clear, TextLine From, TextLine To) override { FCore->ResetLineHeights(Clear, From, To); }
+    void UpdateEditor() override { FCore->UpdateEditor(); }
+    void FormatChanged() override { FCore->FormatChanged(); }
+    bool IsDestroying() const override { return FCore->IsDestroying(); }
+
+private:
+    TSyntMemoCore* FCore;
+};
+
+namespace {
+
+constexpr TSyntaxMemoOptions DefaultOptions(0x8027C5);
+constexpr TSyntaxMemoOptionsEx DefaultOptionsEx(0x10221);
+constexpr int DefaultUndoLimit = 1000;
+
+QTimer* MakeTimer(QObject* Parent, int Interval)
+{
+    auto* timer = new QTimer(Parent);
+    timer->setInterval(Interval);
+    return timer;
+}
+
+}  // namespace
+
+TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std::make_unique<TOwnerLink>(this))
+{
+    FDefaultLineDesc = std::make_unique<TLineInfo>();
+    FLines = std::make_unique<TSyntMemoStrings>();
+    FLines->OnChange = [this](TSyntMemoStrings* Sender, int Pos, int Count, int LineChange) {
+        DoTextChanged(Sender, Pos, Count, LineChange);
+    };
+    FLines->SetUndoLimit(DefaultUndoLimit);
+
+    FNonPrinted = std::make_unique<TNonPrinted>(EditorOwner());
+    FTabList = std::make_unique<TTabList>(EditorOwner());
+    FStaplePen = std::make_unique<TPen>();
+    FStaplePen->SetColor(clGray);
+    FTabList->Add(DisplayCol(4));
+    FFont = std::make_unique<TFont>();
+    FFont->SetName(QStringLiteral("Courier New"));
+    FFont->SetSize(10);
+    connect(FFont.get(), &TFont::Changed, this, [this] { UpdateEditor(); });
+
+    // The handlers of these timers (auto-scroll, drag scroll, hints) belong to the mouse
+    // handling; until they run the timers only exist, stopped.
+    FTimerScroll = MakeTimer(this, 100);
+    FScrollTimer = MakeTimer(this, 100);
+
+    FSearchMarks = std::make_unique<TRangeList>(true);
+    FBookmarks = std::make_unique<TBookmarks>(EditorOwner());
+    FCollapsed = std::make_unique<TCollapsedRanges>();
+    FUserRanges = std::make_unique<TUserRanges>(EditorOwner());
+    FKeyQueue = std::make_unique<TKeyQueue>();
+
+    FHintTimer = MakeTimer(this, 0);
+
+    FOptions = DefaultOptions;
+    FOptionsEx = DefaultOptionsEx;
+
+    FTextSource.SetOnRemove([this] { TextSourceRemoved(); });
+    FLexer.SetOnRemove([this] { LexerRemoved(); });
+}
+
+TSyntMemoCore::~TSyntMemoCore()
+{
+    FDestroying = true;
+    // Nothing of another object may call back into a half-destroyed editor: the text
+    // source forgets it (and the modified handler it lent), the lexer's analysis goes
+    // (stopping its finishing pass), and the references stop following their targets.
+    if (TSyntTextSource* source = FTextSource.Get())
+        LeaveTextSource(source);
+    FTextSource = nullptr;
+    FLexer = nullptr;
+    FSyntRanges.reset();
+    FKeyMapping = nullptr;
+    FUserStyles = nullptr;
+    FLines->OnChange = nullptr;
+
+    delete std::exchange(FScrollTimer, nullptr);
+    delete std::exchange(FTimerScroll, nullptr);
+    FCollapsed.reset();
+    FLineInfos.clear();
+    FTabList.reset();
+    FNonPrinted.reset();
+    delete std::exchange(FHintTimer, nullptr);
+    FSearchMarks.reset();
+    FBookmarks.reset();
+    FMarkers.clear();
+    FUserRanges.reset();
+    FStaplePen.reset();
+    FLinesDesc.clear();
+    FDefaultLineDesc.reset();
+    FKeyQueue.reset();
+    FFont.reset();
+    FSyntClients.Clear();
+    FLines.reset();
+}
+
+// ---- text and analysis -------------------------------------------------------------------
+
+TSyntMemoStrings* TSyntMemoCore::Lines() const
+{
+    if (TSyntTextSource* source = FTextSource.Get())
+        return source->Lines();
+    return FLines.get();
+}
+
+TSyntAnalyzer* TSyntMemoCore::SyntaxAnalyzer() const { return FSyntRanges ? FSyntRanges->Owner() : nullptr; }
+
+TClientSyntAnalyzer* TSyntMemoCore::SyntObj() const
+{
+    if (TSyntTextSource* source = FTextSource.Get())
+        return source->SyntObj();
+    return FSyntRanges.get();
+}
+
+void TSyntMemoCore::SetTextSource(TSyntTextSource* Value)
+{
+    if (Value == FTextSource.Get())
+        return;
+    const bool wasModified = Modified();
+    if (TSyntTextSource* old = FTextSource.Get())
+        LeaveTextSource(old);
+    if (Value) {
+        TSyntMemoStrings* store = Value->Lines();
+        if (!store->OnModifiedChanged && FLines->OnModifiedChanged) {
+            store->OnModifiedChanged = FLines->OnModifiedChanged;
+            FModifiedHandlerCopiedTo = store;
+        }
+    }
+    FTextSource = Value;
+    if (Value)
+        Value->AddClient(this);
+    {
+        // The new source's analysis is current: the refresh must not restart it.
+        const QScopedValueRollback skip(FSkipHltClear, true);
+        DoTextChanged(nullptr, -1, 0, 0);
+    }
+    SetCaretPos(TCaretPos{0, 0});
+    Invalidate();
+    if (Modified() != wasModified && FLines->OnModifiedChanged)
+        FLines->OnModifiedChanged(Lines());
+}
+
+void TSyntMemoCore::LeaveTextSource(TSyntTextSource* Source)
+{
+    Source->RemoveClient(this);
+    // A handler lent to the source would call into this editor after it left, or after
+    // it is gone.
+    if (FModifiedHandlerCopiedTo && FModifiedHandlerCopiedTo == Source->Lines())
+        FModifiedHandlerCopiedTo->OnModifiedChanged = nullptr;
+    FModifiedHandlerCopiedTo = nullptr;
+}
+
+void TSyntMemoCore::TextSourceRemoved()
+{
+    // The source is half destroyed: it is not asked anything, its store (and the handler
+    // lent to it) went with it.
+    FModifiedHandlerCopiedTo = nullptr;
+    if (FDestroying)
+        return;
+    {
+        const QScopedValueRollback skip(FSkipHltClear, true);
+        DoTextChanged(nullptr, -1, 0, 0);
+    }
+    SetCaretPos(TCaretPos{0, 0});
+    Invalidate();
+}
+
+void TSyntMemoCore::SetSyntaxAnalyzer(TSyntAnalyzer* Value)
+{
+    if (Value == SyntaxAnalyzer())
+        return;
+    FLexer = nullptr;
+    FSyntRanges.reset();
+    if (Value) {
+        FSyntRanges = std::make_unique<TClientSyntAnalyzer>(Value, [this] { return Lines(); }, this);
+        FLexer = Value;
+        FSyntRanges->IdleAppend();
+    }
+    BeginUpdate();
+    ResetLineHeights(true, TextLine(0), TextLine(-1));
+    FCollapsed->Clear();
+    EndUpdate();
+    if (!SyntObj())
+        Finished();
+}
+
+void TSyntMemoCore::LexerRemoved()
+{
+    // The lexer already let go of its analyses; the analysis is freed without asking it.
+    FSyntRanges.reset();
+    if (!FDestroying)
+        Invalidate();
+}
+
+IEditorOwner* TSyntMemoCore::EditorOwner() const { return FOwnerLink.get(); }
+
+void TSyntMemoCore::SetKeyMapping(TSyntKeyMapping* Value) { FKeyMapping = Value; }
+
+void TSyntMemoCore::SetUserStyles(TSyntStyles* Value)
+{
+    if (Value == FUserStyles.Get())
+        return;
+    FUserStyles = Value;
+    Invalidate();
+}
+
+QString TSyntMemoCore::Text() const { return Lines()->GetTextStr(); }
+
+void TSyntMemoCore::SetText(const QString& Value) { Lines()->SetTextStr(Value); }
+
+int TSyntMemoCore::TextLength() const { return Lines()->TextLength(); }
+
+bool TSyntMemoCore::Modified() const { return Lines()->Modified(); }
+
+void TSyntMemoCore::SetModified(bool Value) { Lines()->SetModified(Value); }
+
+bool TSyntMemoCore::ReadOnly() const
+{
+    if (TSyntTextSource* source = FTextSource.Get())
+        return source->ReadOnly();
+    return FReadOnly;
+}
+
+void TSyntMemoCore::SetReadOnly(bool Value)
+{
+    if (Value == ReadOnly())
+        return;
+    if (TSyntTextSource* source = FTextSource.Get())
+        source->SetReadOnly(Value);
+    else
+        FReadOnly = Value;
+}
+
+int TSyntMemoCore::UndoLimit() const { return Lines()->UndoLimit(); }
+
+void TSyntMemoCore::SetUndoLimit(int Value) { Lines()->SetUndoLimit(Value); }
+
+int TSyntMemoCore::Charset() const { return Lines()->CharSet; }
+
+void TSyntMemoCore::RefreshSyntax() { RefreshSyntaxAll(!FSkipHltClear); }
+
+void TSyntMemoCore::RefreshSyntaxAll(bool ClearAnalysis)
+{
+    BeginUpdate();
+    if (ClearAnalysis)
+        if (TClientSyntAnalyzer* analysis = SyntObj())
+            analysis->Clear();
+    FLinesDesc.clear();
+    ResetLineHeights(true, TextLine(0), TextLine(-1));
+    EndUpdate();
+}
+
+void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange)
+{
+    if (FSyntRanges) {
+        const int line = Pos >= 0 ? Lines()->StrToCaret(Pos).Y : 0;
+        FSyntRanges->TextChanged(Pos, Count, line, LineChange);
+    }
+    FSyntClients.TextChanged(Sender, Pos, Count, LineChange);
+    // A whole new text: the analysis in use was restarted by whoever owns it (this
+    // editor just above, or the text source before it told its clients); the refresh
+    // only lays the text out again, so a shared analysis is not restarted once per editor.
+    if (Pos < 0)
+        RefreshSyntaxAll(false);
+    if (OnTextChanged)
+        OnTextChanged(this, Pos, Count, LineChange);
+}
+
+// ---- clients -----------------------------------------------------------------------------
+
+void TSyntMemoCore::AddClient(QObject* Client) { FSyntClients.Add(Client); }
+
+void TSyntMemoCore::RemoveClient(QObject* Client) { FSyntClients.Remove(Client); }
+
+void TSyntMemoCore::TextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange)
+{
+    // Only the store in use speaks to the editor; a source it left may still be heard
+    // from while it lets go.
+    if (Sender && Sender != Lines())
+        return;
+    DoTextChanged(Sender, Pos, Count, LineChange);
+}
+
+void TSyntMemoCore::FormatChanged()
+{
+    if (FDestroying)
+        return;
+    ResetLineHeights(true, TextLine(0), TextLine(-1));
+    Invalidate();
+    FSyntClients.FormatChanged();
+}
+
+void TSyntMemoCore::Finished()
+{
+    if (FDestroying)
+        return;
+    ResetLineHeights(false, TextLine(0), TextLine(-1));
+    Invalidate();
+    FSyntClients.Finished();
+    if (OnFinishAnalysis)
+        OnFinishAnalysis(this);
+}
+
+// ---- what the companions ask ------------------------------------------------------------
+
+TCaretPos TSyntMemoCore::StrPosToCaretPos(TextPos Pos) const { return Lines()->StrToCaret(Pos.Value()); }
+
+TextPos TSyntMemoCore::CaretPosToStrPos(TCaretPos Pos) const { return TextPos(Lines()->CaretToStr(Pos)); }
+
+int TSyntMemoCore::LineCount() const { return Lines()->Count(); }
+
+TStylesCollection* TSyntMemoCore::LexerFormats() const
+{
+    TClientSyntAnalyzer* analysis = SyntObj();
+    TSyntAnalyzer* lexer = analysis ? analysis->Owner() : nullptr;
+    return lexer ? lexer->Formats() : nullptr;
+}
+
+void TSyntMemoCore::ApplyStyle(TTextStyle& Style, const TSyntaxFormat* Format)
+{
+    if (Format)
+        Format->ApplyTo(Style);
+}
+
+void TSyntMemoCore::Invalidate()
+{
+    if (FDestroying || !EditorHasWindow(FHost))
+        return;
+    FHost->Invalidate();
+}
+
+void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
+{
+    const int count = int(FLinesDesc.size());
+    const int last = To.Value() < 0 || To.Value() >= count ? count - 1 : To.Value();
+    for (int i = std::max(0, From.Value()); i <= last; ++i) {
+        if (Clear)
+            FLinesDesc[size_t(i)].reset();
+        else if (FLinesDesc[size_t(i)])
+            FLinesDesc[size_t(i)]->SetInvalid(true);
+    }
+}
+
+void TSyntMemoCore::UpdateEditor()
+{
+    ResetLineHeights(true, TextLine(0), TextLine(-1));
+    Invalidate();
+}
+
+void TSyntMemoCore::EndUpdate()
+{
+    if (FUpdateCount > 0)
+        --FUpdateCount;
+}
+
+// ---- caret and selection ---------------------------------------------------------------
+
+void TSyntMemoCore::SetCaretPos(TCaretPos Value)
+{
+    const int lines = LineCount();
+    Value.Y = std::clamp(Value.Y, 0, std::max(0, lines - 1));
+    Value.X = std::max(0, Value.X);
+    if (FOptions.testFlag(soKeepCaretInText))
+        Value.X = std::min(Value.X, Lines()->LineLength(Value.Y));
+    if (Value == FCaretPos)
+        return;
+    FCaretPos = Value;
+    if (OnCaretPosChanged)
+        OnCaretPosChanged(this);
+}
+
+void TSyntMemoCore::SetSelectMode(TSyntSelectionMode Value)
+{
+    if (Value == msColumn && !FOptions.testFlag(soEnableBlockSel))
+        return;
+    if (Value == FSelectMode)
+        return;
+    FSelectMode = Value;
+    DoSelectionChanged();
+}
+
+void TSyntMemoCore::SetCurrentLine(int Value)
+{
+    if (Value >= 0 && Value < LineCount())
+        SetCaretPos(TCaretPos{FCaretPos.X, Value});
+}
+
+bool TSyntMemoCore::CaretInText(TCaretPos Pos) const
+{
+    return Pos.Y >= 0 && Pos.Y < LineCount() && Pos.X >= 0 && Pos.X <= Lines()->LineLength(Pos.Y);
+}
+
+void TSyntMemoCore::DoSelectionChanged()
+{
+    if (OnSelectionChanged)
+        OnSelectionChanged(this);
+}
+
+void TSyntMemoCore::Change()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void TSyntMemoCore::SetOptions(TSyntaxMemoOptions Value)
+{
+    const TSyntaxMemoOptions old = FOptions;
+    FOptions = Value;
+    if (!Value.testFlag(soEnableBlockSel) && FSelectMode == msColumn) {
+        FSelectMode = msNone;
+        DoSelectionChanged();
+    }
+    const TSyntaxMemoOptions changed = old ^ Value;
+    if (changed.testFlag(soBreakOnRightMargin) && FWordWrap) {
+        ResetLineHeights(true, TextLine(0), TextLine(-1));
+        UpdateEditor();
+    } else if ((changed.testFlag(soHideSelection) || changed.testFlag(soHideDynamic)) && FHost && FHost->Focused()) {
+        Invalidate();
+    }
+    if (changed.testFlag(soKeepCaretInText))
+        SetCaretPos(FCaretPos);
+}
+
+void TSyntMemoCore::SetCharCase(TEditCharCase Value)
+{
+    FCharCase = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetWordWrap(bool Value)
+{
+    if (Value == FWordWrap)
+        return;
+    FWordWrap = Value;
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetTextMargin(int Value)
+{
+    if (Value == FTextMargin)
+        return;
+    FTextMargin = Value;
+    UpdateMargins();
+}
+
+void TSyntMemoCore::SetLineSpacing(int Value)
+{
+    if (Value == FLineSpacing)
+        return;
+    FLineSpacing = Value;
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetLineSpacingBefore(int Value)
+{
+    if (Value == FLineSpacingBefore)
+        return;
+    FLineSpacingBefore = Value;
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetLineSpacingAfter(int Value)
+{
+    if (Value == FLineSpacingAfter)
+        return;
+    FLineSpacingAfter = Value;
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetMonoFontMode(TMonoFontMode Value)
+{
+    if (Value == FMonoFontMode)
+        return;
+    FMonoFontMode = Value;
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetZoom(int Value)
+{
+    if (Value == FZoom)
+        return;
+    FZoom = Value;
+    UpdateEditor();
+    if (OnZoom)
+        OnZoom(this);
+}
+
+void TSyntMemoCore::SetStapleOffset(int Value)
+{
+    FStapleOffset = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetCollapseStyle(TCollapseStyle Value)
+{
+    if (Value == FCollapseStyle)
+        return;
+    FCollapseStyle = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetCollapseBreakColor(TColor Value)
+{
+    if (Value == FCollapseBreakColor)
+        return;
+    FCollapseBreakColor = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetScrollBars(TScrollStyle Value)
+{
+    if (Value == FScrollBars)
+        return;
+    FScrollBars = Value;
+    Q_EMIT WindowStyleChanged();
+}
+
+void TSyntMemoCore::SetBorderStyle(TBorderStyle Value)
+{
+    if (Value == FBorderStyle)
+        return;
+    FBorderStyle = Value;
+    Q_EMIT WindowStyleChanged();
+}
+
+void TSyntMemoCore::SetCursor(TCursor Value)
+{
+    FCursor = Value;
+    if (EditorHasWindow(FHost))
+        FHost->SetCursor(Value);
+}
+
+void TSyntMemoCore::SetTransparent(bool Value)
+{
+    if (Value == FTransparent)
+        return;
+    FTransparent = Value;
+    Q_EMIT WindowStyleChanged();
+}
+
+void TSyntMemoCore::SetAlignment(TAlignment Value)
+{
+    if (Value == FAlignment)
+        return;
+    FAlignment = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetFont(const TFont* Value) { FFont->Assign(Value); }
+
+void TSyntMemoCore::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Invalidate();
+}
+
+void TSyntMemoCore::SetCharset(int Value)
+{
+    Lines()->CharSet = Value;
+    FFont->SetCharset(TFontCharset(quint8(Value)));
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetTabList(const TTabList* Value)
+{
+    FTabList->Assign(Value);
+    UpdateEditor();
+}
+
+void TSyntMemoCore::SetNonPrinted(const TNonPrinted* Value)
+{
+    FNonPrinted->Assign(Value);
+    Invalidate();
+}
+
+void TSyntMemoCore::SetUserRanges(const TUserRanges* Value) { FUserRanges->Assign(Value); }
+
+void TSyntMemoCore::SetStaplePen(const TPen* Value)
+{
+    FStaplePen->Assign(Value);
+    Invalidate();
+}
+
+void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Value); }
+
+QRect TSyntMemoCore::CalcTextAreaMargins() const
+{
+    // The gutter and the ruler add to Left and Top once they exist.
+    return QRect(QPoint(FTextMargin, 0), QPoint(0, 0));
+}
+
+void TSyntMemoCore::UpdateMargins()
+{
+    FMargin = EditorHasWindow(FHost) ? CalcTextAreaMargins() : QRect(QPoint(0, 0), QPoint(0, 0));
+    Invalidate();
+}
+
+void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
+{
+    if (!Source || Source == this)
+        return;
+    SetReplaceMode(Source->ReplaceMode());
+    SetUndoLimit(Source->UndoLimit());
+    SetSyntaxAnalyzer(Source->SyntaxAnalyzer());
+    SetTabList(Source->TabList());
+    SetTabMode(Source->TabMode());
+    SetNonPrinted(Source->NonPrinted());
+    SetScrollBars(Source->ScrollBars());
+    SetOptions(Source->Options());
+    SetCursor(Source->Cursor());
+    SetColor(Source->Color());
+    SetFont(Source->Font());
+}

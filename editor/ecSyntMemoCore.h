@@ -1,0 +1,477 @@
+#pragma once
+// The editor control without its window: what it holds, its settings with their initial
+// values, the companions it creates and frees, and how it binds to the text it shows (its
+// own store or a shared text source) and to the analysis of that text (its own, made by
+// the lexer it is given, or the source's). The scroll-area widget (editor/ecSyntMemo.h)
+// is a thin host around it; tests drive the core alone.
+//
+// References to objects owned elsewhere (text source, lexer, key map, user styles) are
+// TComponentRefs: whichever of them is destroyed first, and in whatever order the editor
+// goes with them, no reference is left dangling.
+
+#include "editing/commands/KeyMapping.h"
+#include "editor/EditorHost.h"
+#include "editor/EditorOwner.h"
+#include "editor/ecSyntMemoTypes.h"
+#include "engine/CaretPos.h"
+#include "engine/ecClientList.h"
+#include "engine/ecSyntAnal_clients.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/ControlTypes.h"
+#include "platform/Cursors.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTimer;
+class TBlockStaple;
+class TBookmark;
+class TBookmarks;
+class TCanvas;
+class TClientSyntAnalyzer;
+class TCollapsedRanges;
+class TCustomGutterObject;
+class TFont;
+class TKeyQueue;
+class TLineInfo;
+class TMarker;
+class TNonPrinted;
+class TPen;
+class TRangeList;
+class TStylesCollection;
+class TStyleEntries;
+class TSyntAnalyzer;
+class TSyntMemoCore;
+class TSyntMemoStrings;
+class TSyntStyles;
+class TSyntTextSource;
+class TSyntaxFormat;
+struct TTextStyle;
+class TTabList;
+class TUserRanges;
+
+// ---- events (Sender is the editor) ----
+using TSyntMemoNotifyEvent = std::function<void(TSyntMemoCore* Sender)>;
+using TGetGutterImageEvent = std::function<void(TSyntMemoCore* Sender, int Line, QList<TCustomGutterObject*>& List)>;
+using TGetLineHighlightEvent =
+    std::function<void(TSyntMemoCore* Sender, int Line, bool& Selected, TColor& bgColor, TColor& frColor)>;
+using TGutterClickEvent = std::function<void(TSyntMemoCore* Sender, int Line, Qt::MouseButton Buton,
+                                             Qt::KeyboardModifiers Shift, QPoint XY)>;
+using TGetTokenHintEvent = std::function<void(TSyntMemoCore* Sender, int TokenIndex, QString& HintText)>;
+using TAfterInsertChar = std::function<void(TSyntMemoCore* Sender, QChar C, int APos)>;
+using TDrawTokenEvent = std::function<void(TSyntMemoCore* Sender, QRect Rect, TCaretPos TextPos, int CharCount)>;
+using TLineDrawEvent = std::function<void(TSyntMemoCore* Sender, QRect Rect, int Line)>;
+using TAnimateEvent = std::function<void(TSyntMemoCore* Sender, QPoint Pt, int Size)>;
+using TIncSearchChangeEvent = std::function<void(TSyntMemoCore* Sender, TIncSearchState State)>;
+using TBeforeDrawStaple = std::function<void(TSyntMemoCore* Sender, TCanvas* Canvas, TBlockStaple* Staple, int Level)>;
+using TCanInsertEvent = std::function<void(TSyntMemoCore* Sender, int Position, bool& AllowInsert)>;
+using TCanDeleteEvent = std::function<void(TSyntMemoCore* Sender, int Position, int Count, bool& AllowDelete)>;
+using TGetLineNumberStringEvent = std::function<void(TSyntMemoCore* Sender, int Line, QString& NumberStr)>;
+using TCanSyncEditEvent = std::function<void(TSyntMemoCore* Sender, TRangeList* SyncList, bool& CanSynchronize)>;
+using TSetBookmarkEvent = std::function<void(TSyntMemoCore* Sender, TBookmark* Bookmark, bool& Accept)>;
+using TGetStyleEntryEvent =
+    std::function<void(TSyntMemoCore* Sender, int CurPos, TStyleEntries& StyleList, int& NextPos)>;
+using TGetMouseSelMode =
+    std::function<void(TSyntMemoCore* Sender, Qt::KeyboardModifiers Shift, TSyntSelectionMode& SelMode)>;
+using TBookmarkDeleteEvent = std::function<void(TSyntMemoCore* Sender, TBookmark* Bookmark, bool& AllowDelete)>;
+using TGetLineStyleEvent = std::function<void(TSyntMemoCore* Sender, int Line, TSyntaxFormat*& Style)>;
+using TGetRightMarginEvent = std::function<void(TSyntMemoCore* Sender, int Line, int& RMargin, TPen* RightMarginPen)>;
+using TBeforeInsertEvent = std::function<void(TSyntMemoCore* Sender, int& Pos, QString& S, bool& Accept)>;
+using TBeforeDeleteEvent = std::function<void(TSyntMemoCore* Sender, int& Pos, int& Count, bool& Accept)>;
+using TAfterCalcLineInfo = std::function<void(TSyntMemoCore* Sender, TLineInfo* LineInfo, int Line)>;
+using TPasteFromClipboard = std::function<void(TSyntMemoCore* Sender, QString& S)>;
+using TCheckCharEvent = std::function<void(TSyntMemoCore* Sender, char16_t C, bool& IsWord)>;
+using TSyntTextChangedEvent = std::function<void(TSyntMemoCore* Sender, int Pos, int Count, int LineChange)>;
+
+class TSyntMemoCore : public QObject, public IecTextClient, public IecSyntClient {
+    Q_OBJECT
+
+public:
+    explicit TSyntMemoCore(QObject* Parent = nullptr);
+    ~TSyntMemoCore() override;
+
+    // The window, when the core has one; none leaves the core headless.
+    IEditorHost* Host() const { return FHost; }
+    void SetHost(IEditorHost* Value) { FHost = Value; }
+
+    // ---- text and analysis -----------------------------------------------------------
+
+    // The text store in use: the text source's when one is attached, else the own one.
+    TSyntMemoStrings* Lines() const;
+    TSyntMemoStrings* OwnLines() const { return FLines.get(); }
+    TSyntTextSource* TextSource() const { return FTextSource.Get(); }
+    // Attaches the editor to a shared text, or (none) back to its own store.
+    void SetTextSource(TSyntTextSource* Value);
+    // The lexer of the own analysis; none when the editor owns no analysis.
+    TSyntAnalyzer* SyntaxAnalyzer() const;
+    void SetSyntaxAnalyzer(TSyntAnalyzer* Value);
+    // The analysis in use: the text source's whenever one is attached (even when it has
+    // none), else the own one.
+    TClientSyntAnalyzer* SyntObj() const;
+    TSyntStyles* UserStyles() const { return FUserStyles.Get(); }
+    void SetUserStyles(TSyntStyles* Value);
+    TSyntKeyMapping* KeyMapping() const { return FKeyMapping.Get(); }
+    void SetKeyMapping(TSyntKeyMapping* Value);
+
+    QString Text() const;
+    virtual void SetText(const QString& Value);
+    int TextLength() const;
+    bool Modified() const;
+    void SetModified(bool Value);
+    bool ReadOnly() const;
+    void SetReadOnly(bool Value);
+    int UndoLimit() const;
+    void SetUndoLimit(int Value);
+    int Charset() const;
+
+    // Clears the analysis results (unless the text source is being replaced) and the line
+    // layouts, then lays out the whole text again.
+    void RefreshSyntax();
+
+    // ---- clients -----------------------------------------------------------------------
+
+    // Lists an object once (none is ignored); its interfaces are looked up now. A client
+    // destroyed while listed leaves the list.
+    void AddClient(QObject* Client);
+    void RemoveClient(QObject* Client);
+    int ClientCount() const { return FSyntClients.Count(); }
+    QObject* Clients(int Index) const { return FSyntClients.Items(Index); }
+    const TSyntClientList& SyntClients() const { return FSyntClients; }
+
+    // ---- IecTextClient / IecSyntClient -----------------------------------------------
+    void TextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange) override;
+    void FormatChanged() override;
+    void Finished() override;
+
+    // ---- what the companions ask (IEditorOwner, through EditorOwner()) -----------------
+    // The companions' view of this editor.
+    IEditorOwner* EditorOwner() const;
+    TCaretPos StrPosToCaretPos(TextPos Pos) const;
+    TextPos CaretPosToStrPos(TCaretPos Pos) const;
+    int LineCount() const;
+    // The formats of the lexer of the analysis in use; none without one.
+    TStylesCollection* LexerFormats() const;
+    virtual void ApplyStyle(TTextStyle& Style, const TSyntaxFormat* Format);
+    void Invalidate();
+    // Drops the layout of lines From..To (To < 0: to the last line); with Clear the
+    // layouts are freed rather than marked stale.
+    void ResetLineHeights(bool Clear, TextLine From, TextLine To);
+    virtual void UpdateEditor();
+    bool IsDestroying() const { return FDestroying; }
+
+    // Copies the settings of another editor; sub-objects are copied, never shared.
+    virtual void Assign(const TSyntMemoCore* Source);
+
+    // ---- updates -----------------------------------------------------------------------
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // ---- caret and selection (the parts this layer needs) ------------------------------
+    TCaretPos CaretPos() const { return FCaretPos; }
+    // Keeps the caret on an existing line, and with soKeepCaretInText inside its text.
+    void SetCaretPos(TCaretPos Value);
+    TSyntSelectionMode SelectMode() const { return FSelectMode; }
+    void SetSelectMode(TSyntSelectionMode Value);
+    int CurrentLine() const { return FCaretPos.Y; }
+    // The caret moves only to an existing line.
+    void SetCurrentLine(int Value);
+    bool CaretInText(TCaretPos Pos) const;
+
+    // ---- settings ----------------------------------------------------------------------
+    TSyntaxMemoOptions Options() const { return FOptions; }
+    void SetOptions(TSyntaxMemoOptions Value);
+    TSyntaxMemoOptionsEx OptionsEx() const { return FOptionsEx; }
+    void SetOptionsEx(TSyntaxMemoOptionsEx Value) { FOptionsEx = Value; }
+    bool ReplaceMode() const { return FReplaceMode; }
+    void SetReplaceMode(bool Value) { FReplaceMode = Value; }
+    TTabMode TabMode() const { return FTabMode; }
+    void SetTabMode(TTabMode Value) { FTabMode = Value; }
+    int BlockIndent() const { return FBlockIndent; }
+    void SetBlockIndent(int Value) { FBlockIndent = Value; }
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase Value);
+    bool MultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool Value) { FMultiLine = Value; }
+    TSaveStateOptions SaveState() const { return FSaveState; }
+    void SetSaveState(TSaveStateOptions Value) { FSaveState = Value; }
+    bool DragTypeOLE() const { return FDragTypeOLE; }
+    void SetDragTypeOLE(bool Value) { FDragTypeOLE = Value; }
+    bool DefaultPopup() const { return FDefaultPopup; }
+    void SetDefaultPopup(bool Value) { FDefaultPopup = Value; }
+    bool IncSearchBack() const { return FIncSearchBack; }
+    void SetIncSearchBack(bool Value) { FIncSearchBack = Value; }
+    bool IncSearchIgnoreCase() const { return FIncSearchIgnoreCase; }
+    void SetIncSearchIgnoreCase(bool Value) { FIncSearchIgnoreCase = Value; }
+    QString IncSearchStr() const { return FIncSearchStr; }
+
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool Value);
+    int TextMargin() const { return FTextMargin; }
+    void SetTextMargin(int Value);
+    int LineSpacing() const { return FLineSpacing; }
+    void SetLineSpacing(int Value);
+    int LineSpacingBefore() const { return FLineSpacingBefore; }
+    void SetLineSpacingBefore(int Value);
+    int LineSpacingAfter() const { return FLineSpacingAfter; }
+    void SetLineSpacingAfter(int Value);
+    TMonoFontMode MonoFontMode() const { return FMonoFontMode; }
+    void SetMonoFontMode(TMonoFontMode Value);
+    int Zoom() const { return FZoom; }
+    void SetZoom(int Value);
+    int StapleOffset() const { return FStapleOffset; }
+    void SetStapleOffset(int Value);
+    int CollapseLevel() const { return FCollpseLevel; }
+    void SetCollapseLevel(int Value) { FCollpseLevel = Value; }
+    TCollapseStyle CollapseStyle() const { return FCollapseStyle; }
+    void SetCollapseStyle(TCollapseStyle Value);
+    TColor CollapseBreakColor() const { return FCollapseBreakColor; }
+    void SetCollapseBreakColor(TColor Value);
+    bool DisableFolding() const { return FDisableFolding; }
+    void SetDisableFolding(bool Value) { FDisableFolding = Value; }
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    bool FlatScrollBars() const { return FFlatScrollBars; }
+    void SetFlatScrollBars(bool Value) { FFlatScrollBars = Value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle Value);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor Value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool Value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment Value);
+    TSyntMemoPrintOptions PrintOptions() const { return FPrintOptions; }
+    void SetPrintOptions(TSyntMemoPrintOptions Value) { FPrintOptions = Value; }
+    int TopLine() const { return FLeftTopPos.Y; }
+    int ScrollPosX() const { return FLeftTopPos.X; }
+    int ScrollPosY() const { return FLeftTopPos.Y; }
+    // The text font ("Courier New" 10 at creation) and the background colour.
+    TFont* Font() const { return FFont.get(); }
+    void SetFont(const TFont* Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    // The character set of the store in use; writing it also sets the font's.
+    void SetCharset(int Value);
+    // Read as a version text; writing has no effect.
+    static QString About() { return QStringLiteral("Version 3.10"); }
+
+    // Companions.
+    TTabList* TabList() const { return FTabList.get(); }
+    void SetTabList(const TTabList* Value);
+    TNonPrinted* NonPrinted() const { return FNonPrinted.get(); }
+    void SetNonPrinted(const TNonPrinted* Value);
+    TUserRanges* UserRanges() const { return FUserRanges.get(); }
+    void SetUserRanges(const TUserRanges* Value);
+    TPen* StaplePen() const { return FStaplePen.get(); }
+    void SetStaplePen(const TPen* Value);
+    TKeyQueue* KeyQueue() const { return FKeyQueue.get(); }
+    void SetKeyQueue(const TKeyQueue* Value);
+    TCollapsedRanges* Collapsed() const { return FCollapsed.get(); }
+    TBookmarks* BookmarkObj() const { return FBookmarks.get(); }
+    const std::vector<std::unique_ptr<TMarker>>& Markers() const { return FMarkers; }
+    TRangeList* SearchMarks() const { return FSearchMarks.get(); }
+    QTimer* ScrollTimer() const { return FScrollTimer; }
+    QTimer* TimerScroll() const { return FTimerScroll; }
+    QTimer* HintTimer() const { return FHintTimer; }
+
+    // Text-area margins: Left = text margin (plus the gutter once it exists), Top = ruler.
+    virtual QRect CalcTextAreaMargins() const;
+    void UpdateMargins();
+    QRect Margin() const { return FMargin; }
+
+    // ---- drawing on a canvas ---------------------------------------------------------------
+    // The canvas the editor paints and measures its own window with (not owned); none
+    // for a core without a window. Another canvas (a printer's) scales what is drawn.
+    TCanvas* Canvas() const { return FCanvas; }
+    void SetCanvas(TCanvas* Value) { FCanvas = Value; }
+    // One block staple: a vertical line at X - StapleOffset from Y1 to Y2, with a tick to
+    // the right at the top and at the bottom when asked.
+    virtual void DrawStaple(TCanvas* Canvas, int X, int Y1, int Y2, bool DrawTop, bool DrawBottom, int Level,
+                            TBlockStaple* Staple);
+    // The default marker glyph: a small red triangle pointing up from (X, Y).
+    virtual void DrawDefaultMark(TCanvas* Canvas, int X, int Y);
+    // Called before the background of a line part (Line -1: an area without text) is
+    // filled; true keeps the default fill out.
+    virtual bool CustomDrawBackground(TCanvas* Canvas, const QRect& Rect, int Line);
+    // Lets OnGetGutterImage fill the scratch list of the line's gutter objects.
+    virtual void DoGetGutterImage(int Line);
+    QList<TCustomGutterObject*>& LineInfos() { return FLineInfos; }
+    // The style of the token rule of the token at a text position; none when there is no
+    // analysis, no token there, or the token was not made by a token rule.
+    TSyntaxFormat* FormatAtPos(int aPos) const;
+
+    // ---- notices -------------------------------------------------------------------------
+    virtual void Change();
+
+    // ---- events ----------------------------------------------------------------------------
+    TSyntMemoNotifyEvent OnCaretPosChanged;
+    TGetGutterImageEvent OnGetGutterImage;
+    TGetLineHighlightEvent OnLineHighLight;
+    TGutterClickEvent OnGutterClick;
+    TGetTokenHintEvent OnGetTokenHint;
+    TAfterInsertChar OnInsertChar;
+    TSyntMemoNotifyEvent OnChange;
+    TGetLineNumberStringEvent OnGetLineNumberStr;
+    TDrawTokenEvent OnDrawToken;
+    TLineDrawEvent OnBeforeLineDraw;
+    TLineDrawEvent OnAfterLineDraw;
+    TSetBookmarkEvent OnSetBookmark;
+    TAnimateEvent OnAnimate;
+    TIncSearchChangeEvent OnIncSearchChange;
+    TSyntTextChangedEvent OnTextChanged;
+    TGetStyleEntryEvent OnGetStyleEntry;
+    TSyntMemoNotifyEvent OnMouseEnter;
+    TSyntMemoNotifyEvent OnMouseLeave;
+    TSyntMemoNotifyEvent OnFinishAnalysis;
+    TGetMouseSelMode OnGetMouseSelMode;
+    TCanSyncEditEvent OnCanSyncEdit;
+    TExecuteCommandEvent OnExecuteCommand;
+    TSyntMemoNotifyEvent OnSelectionChanged;
+    TBookmarkDeleteEvent OnDeleteBookmark;
+    TSyntMemoNotifyEvent OnScroll;
+    TCheckCharEvent OnCheckChar;
+    TPasteFromClipboard OnPasteFromClipboard;
+    TGetLineStyleEvent OnGetLineStyle;
+    TGetRightMarginEvent OnGetRightMargin;
+    TSyntMemoNotifyEvent OnZoom;
+    TBeforeInsertEvent OnBeforeInsert;
+    TBeforeDeleteEvent OnBeforeDelete;
+    TExecuteCommandEvent OnEnableCommand;
+    TBeforeDrawStaple OnBeforeDrawStaple;
+    TCanInsertEvent OnCanInsert;
+    TCanDeleteEvent OnCanDelete;
+    TAfterCalcLineInfo OnAfterCalcLineInfo;
+    TSyntMemoNotifyEvent OnCollapsedChanged;
+
+Q_SIGNALS:
+    // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,
+    // Transparent changed); the widget answers it.
+    void WindowStyleChanged();
+
+protected:
+    // The whole-text refresh and the text-change notice of the store in use.
+    virtual void DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange);
+    virtual void DoSelectionChanged();
+
+    // ---- fields, in the order the editor's model lists them -----------------------------
+    std::unique_ptr<TSyntMemoStrings> FLines;
+    TCaretPos FLeftTopPos;  // X first visible column, Y first visible line
+    int FSelStart = 0;
+    int FSelLength = 0;
+    TCaretPos FCaretPos;
+    bool FDragging = false;
+    bool FDragText = false;
+    int FDragPos = 0;
+    QTimer* FScrollTimer = nullptr;  // owned (child)
+    std::unique_ptr<TClientSyntAnalyzer> FSyntRanges;
+    bool FReplaceMode = false;
+    TTabMode FTabMode = tmSpaces;
+    TCursor FCursor = crIBeam;
+    TVertAlignment FVertAlignment = vaCenter;  // reset for every run, set by styles
+    bool FShiftDown = false;
+    std::unique_ptr<TBookmarks> FBookmarks;
+    QRect FBlock;  // column block: Left/Right logical columns, Top/Bottom lines
+    TCaretPos FDragPosCaret;
+    std::unique_ptr<TCollapsedRanges> FCollapsed;
+    TScrollStyle FScrollBars = ssBoth;
+    TSyntClientList FSyntClients;
+    QList<TCustomGutterObject*> FLineInfos;  // scratch list of the line being painted
+    TComponentRef<TSyntTextSource> FTextSource;
+    std::unique_ptr<TTabList> FTabList;
+    std::unique_ptr<TNonPrinted> FNonPrinted;
+    int FTextMargin = 2;
+    TComponentRef<TSyntKeyMapping> FKeyMapping;
+    int FBlockIndent = 2;
+    quint16 FFirstKey = 0;
+    TSyntaxMemoOptions FOptions;
+    bool FReadOnly = false;
+    TEditCharCase FCharCase = ecNormal;
+    int FCollpseLevel = -1;
+    std::unique_ptr<TRangeList> FSearchMarks;
+    std::vector<std::unique_ptr<TMarker>> FMarkers;
+    bool FHiddenStyle = false;
+    std::unique_ptr<TUserRanges> FUserRanges;
+    TComponentRef<TSyntStyles> FUserStyles;
+    std::unique_ptr<TPen> FStaplePen;
+    int FStapleOffset = 2;
+    bool FWordWrap = false;
+    TSyntMemoPrintOptions FPrintOptions;
+    TSyntSelectionMode FSelectMode = msNone;
+    bool FExternCaretChange = false;
+    bool FIncSearch = false;
+    int FIncSearchPos = 0;
+    bool FIncSearchBack = false;
+    QString FIncSearchStr;
+    bool FIncSearchIgnoreCase = true;
+    int FLineSpacing = 1;
+    bool FFlatScrollBars = false;
+    TCollapseStyle FCollapseStyle = csRegionName;
+    TColor FCollapseBreakColor = clSilver;
+    std::vector<std::unique_ptr<TLineInfo>> FLinesDesc;  // one per line, made on demand
+    std::unique_ptr<TLineInfo> FDefaultLineDesc;
+    int FTopSubLine = 0;
+    int FLineCount = 0;
+    bool FDefaultPopup = true;
+    bool FDisableFolding = false;
+    bool FMonoFont = false;
+    QSize FDefExt;
+    TMonoFontMode FMonoFontMode = mfVariable;
+    quint32 FLastDblClick = 0;
+    bool FSkipHltClear = false;
+    bool FKeyNavigate = false;
+    int FLineSpacingBefore = 0;
+    int FLineSpacingAfter = 0;
+    TSaveStateOptions FSaveState;
+    bool FDragTypeOLE = false;
+    TCaretPos FColPos;
+    bool FMultiLine = true;
+    int FKeepedXPos = -1;
+    int FMarkedSelStart = -1;
+    int FSelectedEmbObj = -1;
+    std::unique_ptr<TKeyQueue> FKeyQueue;
+    TSyntaxMemoOptionsEx FOptionsEx;
+    TBorderStyle FBorderStyle = bsSingle;
+    QRect FMargin;
+    QPoint FScrollDelit{1, 1};
+    TScrollStyle FCurScroll = ssNone;
+    int FZoom = 100;
+    QRect FHintSense;
+    bool FTransparent = false;
+    TAlignment FAlignment = taLeftJustify;
+    bool FImeComp = false;
+    QPoint FDoScrollOrg;
+    bool FDoScroll = false;
+    QTimer* FTimerScroll = nullptr;  // owned (child)
+    QTimer* FHintTimer = nullptr;    // owned (child)
+    int FUpdateCount = 0;
+    std::unique_ptr<TFont> FFont;
+    TColor FColor = clWindow;
+
+private:
+    class TOwnerLink;
+
+    void LeaveTextSource(TSyntTextSource* Source);
+    void TextSourceRemoved();
+    void LexerRemoved();
+    void RefreshSyntaxAll(bool ClearAnalysis);
+
+    IEditorHost* FHost = nullptr;
+    TCanvas* FCanvas = nullptr;
+    // The lexer of the own analysis, followed so its destruction frees that analysis.
+    TComponentRef<TSyntAnalyzer> FLexer;
+    // The store of a text source into which the own store's modified handler was copied;
+    // the copy goes when the editor leaves that source.
+    TSyntMemoStrings* FModifiedHandlerCopiedTo = nullptr;
+    bool FDestroying = false;
+    std::unique_ptr<TOwnerLink> FOwnerLink;
+};
