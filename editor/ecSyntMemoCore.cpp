@@ -4,7 +4,9 @@
 #include "editing/commands/KeyQueue.h"
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
 #include "editor/ecNonPrinted.h"
@@ -91,6 +93,8 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     FCollapsed = std::make_unique<TCollapsedRanges>();
     FUserRanges = std::make_unique<TUserRanges>(EditorOwner());
     FKeyQueue = std::make_unique<TKeyQueue>();
+    FDefaultStyles = std::make_unique<TDefaultStyles>(EditorOwner());
+    MakeLayout();
 
     FHintTimer = MakeTimer(this, 0);
 
@@ -128,6 +132,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FMarkers.clear();
     FUserRanges.reset();
     FStaplePen.reset();
+    FDefaultStyles.reset();
     FLinesDesc.clear();
     FDefaultLineDesc.reset();
     FKeyQueue.reset();
@@ -360,8 +365,7 @@ TStylesCollection* TSyntMemoCore::LexerFormats() const
 
 void TSyntMemoCore::ApplyStyle(TTextStyle& Style, const TSyntaxFormat* Format)
 {
-    if (Format)
-        Format->ApplyTo(Style);
+    Layout().ApplyStyle(Style, Format);
 }
 
 void TSyntMemoCore::Invalidate()

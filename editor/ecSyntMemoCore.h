@@ -39,6 +39,9 @@ class TBookmarks;
 class TCanvas;
 class TClientSyntAnalyzer;
 class TCollapsedRanges;
+class TDefaultStyles;
+class TLineLayout;
+struct TLayoutView;
 class TCustomGutterObject;
 class TFont;
 class TKeyQueue;
@@ -293,7 +296,7 @@ public:
     // The canvas the editor paints and measures its own window with (not owned); none
     // for a core without a window. Another canvas (a printer's) scales what is drawn.
     TCanvas* Canvas() const { return FCanvas; }
-    void SetCanvas(TCanvas* Value) { FCanvas = Value; }
+    void SetCanvas(TCanvas* Value);
     // One block staple: a vertical line at X - StapleOffset from Y1 to Y2, with a tick to
     // the right at the top and at the bottom when asked.
     virtual void DrawStaple(TCanvas* Canvas, int X, int Y1, int Y2, bool DrawTop, bool DrawBottom, int Level,
@@ -309,6 +312,25 @@ public:
     // The style of the token rule of the token at a text position; none when there is no
     // analysis, no token there, or the token was not made by a token rule.
     TSyntaxFormat* FormatAtPos(int aPos) const;
+
+    // ---- style list and line layout ----------------------------------------------------
+    // The styles used where the lexer names none.
+    TDefaultStyles* DefaultStyles() const { return FDefaultStyles.get(); }
+    void SetDefaultStyles(const TDefaultStyles* Value);
+    // The style entries covering CurPos from the sources Flags names, and the next offset
+    // where they may change (see TLineLayout).
+    virtual int GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine);
+    int PrepareCanvasAt(TCanvas& Canvas, int Pos);
+    // The one walk over a line: paints it, measures it, converts points and columns.
+    QPoint ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, TProcessLineOper ProcType, const QRect& R,
+                       QPoint Param, int FromPos = 0, int ToPos = 0);
+    QSize DefTextExt() const;
+    int CurrentFontHeight(const TCanvas& Canvas) const;
+    QString CollapsedTextOfLine(int Line, int& Pos) const;
+    QList<TBlockStaple*> GetLineStaples(int Line) const;
+    std::vector<TMarker*> GetLineMarkers(int Line, int FromPos, int ToPos) const;
+    // A letter, digit or "_" unless OnCheckChar says otherwise.
+    virtual bool IsWordChar(QChar C) const;
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
@@ -459,6 +481,13 @@ protected:
 
 private:
     class TOwnerLink;
+
+    // The walk over lines, with its view of this editor brought up to date.
+    TLineLayout& Layout() const;
+    void MakeLayout();
+    std::unique_ptr<TDefaultStyles> FDefaultStyles;
+    std::unique_ptr<TLayoutView> FLayoutView;
+    std::unique_ptr<TLineLayout> FLayout;
 
     void LeaveTextSource(TSyntTextSource* Source);
     void TextSourceRemoved();

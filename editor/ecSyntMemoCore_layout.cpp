@@ -1,0 +1,151 @@
+// The editor's style list and line walk: the core keeps the walk's view of itself up to
+// date and forwards to it.
+#include "editor/ecDefaultStyles.h"
+#include "editor/ecLineLayout.h"
+#include "editor/ecMarker.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecStrUtils_chars.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/TextMeasure.h"
+
+void TSyntMemoCore::MakeLayout()
+{
+    FLayoutView = std::make_unique<TLayoutView>();
+    FLayout = std::make_unique<TLineLayout>(*FLayoutView);
+    TLayoutView& v = *FLayoutView;
+    // Hooks call back into the editor, so overrides and handlers set later still apply.
+    v.StyleList = [this](int CurPos, TStyleEntries& List, int Flags, bool IncludeLine) {
+        return GetStyleList(CurPos, List, Flags, IncludeLine);
+    };
+    v.IsWordChar = [this](QChar C) { return IsWordChar(C); };
+    v.CustomDrawBackground = [this](TCanvas& Canvas, const QRect& Rect, int Line) {
+        return CustomDrawBackground(&Canvas, Rect, Line);
+    };
+    v.OnGetStyleEntry = [this](int CurPos, TStyleEntries& List, int& NextPos) {
+        if (OnGetStyleEntry)
+            OnGetStyleEntry(this, CurPos, List, NextPos);
+    };
+    v.OnGetLineStyle = [this](int Line, TSyntaxFormat*& Style) {
+        if (OnGetLineStyle)
+            OnGetLineStyle(this, Line, Style);
+    };
+    v.OnLineHighLight = [this](int Line, bool& InvSel, TColor& bg, TColor& fr) {
+        if (OnLineHighLight)
+            OnLineHighLight(this, Line, InvSel, bg, fr);
+    };
+    v.OnDrawToken = [this](const QRect& Rect, TCaretPos TextPos, int CharCount) {
+        if (OnDrawToken)
+            OnDrawToken(this, Rect, TextPos, CharCount);
+    };
+    v.OnGetRightMargin = [this](int Line, int& RightMargin) {
+        if (OnGetRightMargin)
+            OnGetRightMargin(this, Line, RightMargin, nullptr);
+    };
+}
+
+TLineLayout& TSyntMemoCore::Layout() const
+{
+    TLayoutView& v = *FLayoutView;
+    v.Lines = Lines();
+    v.SyntObj = SyntObj();
+    v.OwnCanvas = FCanvas;
+    v.TabList = FTabList.get();
+    v.NonPrinted = FNonPrinted.get();
+    v.DefaultStyles = FDefaultStyles.get();
+    v.UserRanges = FUserRanges.get();
+    v.Collapsed = FCollapsed.get();
+    v.SearchMarks = FSearchMarks.get();
+    v.Markers.clear();
+    for (const auto& marker : FMarkers)
+        v.Markers.push_back(marker.get());
+    v.Formatters.clear();
+    FSyntClients.ForEach([&v](const TSyntClientList::TEntry& entry) {
+        if (auto* formatter = dynamic_cast<IecExternalFormatter*>(entry.Object))
+            v.Formatters.push_back(formatter);
+        return true;
+    });
+    if (auto* formatter = dynamic_cast<IecExternalFormatter*>(FTextSource.Get()))
+        v.Formatters.push_back(formatter);
+
+    v.Font = FFont.get();
+    v.Color = FColor;
+    v.Options = FOptions;
+    v.OptionsEx = FOptionsEx;
+    v.PrintOptions = FPrintOptions;
+    v.WordWrap = FWordWrap;
+    v.Zoom = FZoom;
+    v.ScreenPixelsPerInch = TTextMeasure::PixelsPerInch(nullptr);
+    v.MonoFont = FMonoFont;
+    v.DefExt = FDefExt;
+    v.CharCase = FCharCase;
+    v.Charset = Charset();
+    v.LineSpacing = FLineSpacing;
+    v.LineSpacingBefore = FLineSpacingBefore;
+    v.LineSpacingAfter = FLineSpacingAfter;
+    v.TextMargin = FTextMargin;
+    v.Alignment = FAlignment;
+    v.CollapseStyle = FCollapseStyle;
+    v.DisableFolding = FDisableFolding;
+    v.Transparent = FTransparent;
+    v.ClientSize = FHost ? FHost->ClientSize() : QSize();
+    v.Margin = QMargins(FMargin.left(), FMargin.top(), FMargin.right(), FMargin.bottom());
+
+    v.Focused = FHost && FHost->Focused();
+    v.CaretPos = FCaretPos;
+    v.SelStart = FSelStart;
+    v.SelLength = FSelLength;
+    v.SelectMode = FSelectMode;
+    v.Block = FBlock;
+    return *FLayout;
+}
+
+void TSyntMemoCore::SetDefaultStyles(const TDefaultStyles* Value)
+{
+    FDefaultStyles->Assign(Value);
+    Invalidate();
+}
+
+void TSyntMemoCore::SetCanvas(TCanvas* Value)
+{
+    if (Value == FCanvas)
+        return;
+    FCanvas = Value;
+    ResetLineHeights(false, TextLine(0), TextLine(-1));
+}
+
+int TSyntMemoCore::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)
+{
+    return Layout().GetStyleList(CurPos, List, Flags, IncludeLine);
+}
+
+int TSyntMemoCore::PrepareCanvasAt(TCanvas& Canvas, int Pos)
+{
+    return Layout().PrepareCanvasAt(Canvas, Pos);
+}
+
+QPoint TSyntMemoCore::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, TProcessLineOper ProcType,
+                                  const QRect& R, QPoint Param, int FromPos, int ToPos)
+{
+    return Layout().ProcessLine(Canvas, LineInfo, Line, ProcType, R, Param, FromPos, ToPos);
+}
+
+QSize TSyntMemoCore::DefTextExt() const { return Layout().DefTextExt(); }
+
+int TSyntMemoCore::CurrentFontHeight(const TCanvas& Canvas) const { return Layout().CurrentFontHeight(Canvas); }
+
+QString TSyntMemoCore::CollapsedTextOfLine(int Line, int& Pos) const { return Layout().CollapsedTextOfLine(Line, Pos); }
+
+QList<TBlockStaple*> TSyntMemoCore::GetLineStaples(int Line) const { return Layout().GetLineStaples(Line); }
+
+std::vector<TMarker*> TSyntMemoCore::GetLineMarkers(int Line, int FromPos, int ToPos) const
+{
+    return Layout().GetLineMarkers(Line, FromPos, ToPos);
+}
+
+bool TSyntMemoCore::IsWordChar(QChar C) const
+{
+    bool isWord = ::IsWordChar(C);
+    if (OnCheckChar)
+        OnCheckChar(const_cast<TSyntMemoCore*>(this), C.unicode(), isWord);
+    return isWord;
+}
