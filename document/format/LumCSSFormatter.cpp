@@ -95,7 +95,7 @@ bool TLumCSSFormatter::NextToken(THTMLToken& Token)
 
 QString TLumCSSFormatter::FormatBlock(const QString& Block, int Level) const
 {
-    const bool closed = Block.endsWith(u'}');
+    const bool closed = FormatScan::FindBlockClose(Block, 0) == Block.size() - 1;
     const QString body = Block.mid(1, Block.size() - (closed ? 2 : 1));
     QStringList items;
     const qsizetype n = body.size();
@@ -123,6 +123,12 @@ QString TLumCSSFormatter::FormatBlock(const QString& Block, int Level) const
             continue;
         }
         const bool withSemicolon = stop < n;
+        if (!withSemicolon && !closed) {
+            // The open end of a block that never closes (an open string or comment, often):
+            // kept to the last character.
+            items << body.mid(p);
+            break;
+        }
         const QString piece = body.mid(p, stop - p).trimmed();
         p = withSemicolon ? stop + 1 : n;
         if (piece.isEmpty())
@@ -142,17 +148,15 @@ QString TLumCSSFormatter::FormatBlock(const QString& Block, int Level) const
     if (FOneLine) {
         for (const QString& item : items)
             result += u' ' + item;
-        result += u' ';
+        if (closed)
+            result += QStringLiteral(" }");
     } else {
         const QString inner = FBreak + FIndent + QString((Level + 1) * 2, u' ');
         for (const QString& item : items)
             result += inner + item;
-        result += FBreak + FIndent + QString(Level * 2, u' ');
+        if (closed)
+            result += FBreak + FIndent + QString(Level * 2, u' ') + u'}';
     }
-    if (closed)
-        result += u'}';
-    else
-        DropTrailingBlanks(result);
     return result;
 }
 

@@ -20,6 +20,20 @@ QString Refused()
 
 }  // namespace FormatterMessages
 
+namespace {
+
+// A document that ended its last line keeps doing so.
+void KeepLastBreak(const QString& Code, const QString& NewLine, QString& Result)
+{
+    if (!Code.isEmpty() && FormatChars::IsBreak(Code.back())) {
+        FormatChars::DropTrailingBlanks(Result);
+        if (!Result.isEmpty() && !FormatChars::IsBreak(Result.back()))
+            Result += NewLine;
+    }
+}
+
+}  // namespace
+
 TLumFormatter::TLumFormatter(ITextEditView& View) : fOkno(View) {}
 
 TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QString& Code, const QString& NewLine,
@@ -30,6 +44,7 @@ TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QS
         fCSS.fNewLine = NewLine;
         fCSS.Parse(Code);
         Result = fCSS.fOutput;
+        KeepLastBreak(Code, NewLine, Result);
         same = FormatCheck::SameCss(Code, Result);
     } else if (Syntax == u"xml" || Syntax == u"html" || Syntax == u"php") {
         // A script document is left out on purpose: joining its lines would let a line
@@ -39,6 +54,7 @@ TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QS
         fHTML.CSS().OneLine = fCSS.OneLine;
         fHTML.Parse(Code);
         Result = fHTML.fOutput;
+        KeepLastBreak(Code, NewLine, Result);
         same = FormatCheck::SameMarkup(Code, Result, fHTML.fXML);
     } else {
         return Outcome::Unsupported;
@@ -46,12 +62,6 @@ TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QS
     if (!same) {
         Result.clear();
         return Outcome::Refused;
-    }
-    // A document that ended its last line keeps doing so.
-    if (!Code.isEmpty() && FormatChars::IsBreak(Code.back())) {
-        FormatChars::DropTrailingBlanks(Result);
-        if (!Result.isEmpty() && !FormatChars::IsBreak(Result.back()))
-            Result += NewLine;
     }
     return Result == Code ? Outcome::Unchanged : Outcome::Changed;
 }

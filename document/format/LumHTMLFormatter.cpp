@@ -411,7 +411,7 @@ QString TLumHTMLFormatter::FormatPHP(const QString& Block)
     else
         return block;
     if (!code.endsWith(QLatin1String("?>")))
-        return block;
+        return Block;  // an open block runs to the end of the text: all of it is code
     code.chop(2);
     const QString indent(fIdent, u' ');
     fPHP.fNewLine = fNewLine + indent;
