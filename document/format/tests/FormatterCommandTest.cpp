@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QRegularExpression>
@@ -154,6 +156,65 @@ TEST(FormatterRoundTrip, SamplesKeepTheirContentAndSettle)
             EXPECT_EQ(formatter.FormatText(sample.key, once, newLine, twice), TLumFormatter::Outcome::Unchanged)
                 << qPrintable(sample.name) << "\n" << qPrintable(once) << "\n----\n" << qPrintable(twice);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+QString RunPhp(const QStringList& args)
+{
+    QProcess php;
+    php.start(QStringLiteral("php"), args);
+    if (!php.waitForFinished(60000))
+        return QStringLiteral("(php did not finish)");
+    return QString::fromUtf8(php.readAllStandardOutput()).trimmed();
+}
+
+// PHP's own reader on the formatter's results: the same tokens apart from white space, and
+// a file that PHP's parser takes is still taken.
+TEST(FormatterPhpReader, FormattedPagesGiveThePhpReadersTokens)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("php")).isEmpty())
+        GTEST_SKIP() << "php (php-cli) is not installed";
+    const QString root = QStringLiteral(TALDRIX_SOURCE_DIR);
+    QStringList files = {root + QStringLiteral("/tools/lexlib/tests/golden/web-php/sample.php")};
+    for (const QString& example : QDir(QStringLiteral("/usr/share/doc/php-tcpdf/examples"))
+                                      .entryList({QStringLiteral("*.php")}, QDir::Files, QDir::Name))
+        files << QStringLiteral("/usr/share/doc/php-tcpdf/examples/") + example;
+    QTemporaryDir dir;
+    QStringList pairs, names;
+    for (const QString& path : files) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(file.readAll());
+        if (!text.trimmed().endsWith(QLatin1String("?>")))
+            text = text.trimmed() + QStringLiteral("\n?>\n");  // an open block is left as it is
+        PlainTextEditView view;
+        TLumFormatter formatter(view);
+        QString result;
+        if (formatter.FormatText(QStringLiteral("php"), text, QStringLiteral("\n"), result) !=
+            TLumFormatter::Outcome::Changed)
+            continue;
+        const QString before = dir.filePath(QStringLiteral("%1-before.php").arg(names.size()));
+        const QString after = dir.filePath(QStringLiteral("%1-after.php").arg(names.size()));
+        for (const auto& [name, content] : {std::pair{before, text}, std::pair{after, result}}) {
+            QFile out(name);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(content.toUtf8());
+        }
+        pairs << before << after;
+        names << path;
+    }
+    ASSERT_FALSE(names.isEmpty());
+    const QStringList verdicts =
+        RunPhp(QStringList{root + QStringLiteral("/document/format/tests/data/php_tokens.php")} + pairs)
+            .split(u'\n');
+    ASSERT_EQ(verdicts.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(verdicts[i].startsWith(QLatin1String("same "))) << qPrintable(names[i]);
+        EXPECT_FALSE(verdicts[i].endsWith(QLatin1String("broken"))) << qPrintable(names[i]);
     }
 }
 
