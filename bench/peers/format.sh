@@ -82,7 +82,7 @@ for kind in html css php; do
     "$tool" "$f" > "$work/ours.out" 2>/dev/null || echo "note: taldrix-fmt refused $kind-${mb}mb (status $?)" >&2
     for peer in ${peers[$kind]}; do
       cmd="${peer_cmd[$peer]}"
-      hyperfine --warmup 1 --runs 5 --style none -i --export-json "$work/h.json" \
+      hyperfine --warmup 0 --runs 3 --style none -i --export-json "$work/h.json" \
         "$tool $f > /dev/null" "$cmd < $f > /dev/null" >/dev/null
       ours="$(mean_ms "$work/h.json" 0)"
       theirs="$(mean_ms "$work/h.json" 1)"
