@@ -10,6 +10,8 @@ using namespace FormatChars;
 
 namespace {
 
+constexpr int MaxNesting = 32;
+
 bool ReadOneLineSwitch()
 {
     TLumConfig* config = App().Config();
@@ -116,6 +118,13 @@ QString TLumCSSFormatter::FormatBlock(const QString& Block, int Level) const
             // A rule inside a rule (a media query's style rules): its own block, one level deeper.
             const qsizetype close = FormatScan::FindBlockClose(body, stop);
             const qsizetype end = close < 0 ? n : close + 1;
+            if (Level >= MaxNesting) {
+                // Deeper than any real style sheet nests: kept as written rather than
+                // followed to the end of the stack.
+                items << body.mid(p, end - p).trimmed();
+                p = end;
+                continue;
+            }
             const QString selector = FormatScan::CollapseWhite(body.mid(p, stop - p));
             const QString inner = FormatBlock(body.mid(stop, end - stop), Level + 1);
             items << (selector.isEmpty() ? inner : selector + u' ' + inner);

@@ -88,3 +88,15 @@ TEST(PhpFormatter, UnbalancedBracesKeepIndentationAtZeroOrMore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CssFormatter, DeepNestingStopsBeingFollowed)
+{
+    const QString deep = QString(QStringLiteral("a{")).repeated(100000) + QString(100000, u'}');
+    const QString out = Css(deep);
+    EXPECT_EQ(out.count(u'{'), 100000);
+    EXPECT_EQ(out.count(u'}'), 100000);
+}
+
+}  // namespace
