@@ -52,6 +52,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fGlowny"));
     CreateComponents();
     CreateMenus();
+    CreateSettingsParts();
     FormCreate();
 }
 
@@ -260,6 +261,7 @@ void TfGlowny::FormCreate()
                                    fileName);
     });
     Step([&] { KonsolaFolder = QDir::currentPath(); });
+    Step([&] { LoadConfig(true); });
     // The console folder, the templates and the plug-ins are set up by their own windows.
     WczytajDaneDoProgramu();
 }
@@ -291,6 +293,7 @@ void TfGlowny::FormDestroy()
 {
     TimerStart->stop();
     if (ExitMode() != ExitForInstaller) {
+        Step([&] { SaveConfig(); });
         // Each file on its own: one that cannot be written does not keep the others from it.
         if (!FStylesUnread)
             Step([&] { SyntStyles->SaveToFile(dataFile("data/Data.ecs")); });

@@ -8,6 +8,7 @@
 // back at exit, so a failed load cannot turn into the loss of the user's file.
 
 #include "app/ClipboardSlots.h"
+#include "app/DockAreas.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -16,7 +17,9 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QDockWidget;
+class QKeyEvent;
 class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -30,6 +33,7 @@ class TObliczenia;
 class TSyntStyles;
 class TSyntaxManager;
 class TXMLBuffers;
+class TfCzekac;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -115,13 +119,70 @@ public:
     // The lists of this window's actions.
     QList<TActionList*> ActionLists() const;
 
+    // ---- messages, questions, dialog preparation and the wait window (Glowny_messages.cpp) ----
+    // A text holding both "<" and ">" is mark-up and goes to the program's own box; any
+    // other text to the system box, shown plain. An empty title becomes "Uwaga!".
+    void MyShowMessage(const QString& Body, const QString& Title = {}, int Icon = 0);
+    void ShowMessageError(const QString& Body, const QString& Title = {});
+    // Asks in the program's message box and gives the focus back; mrYes, mrNo, mrCancel or mrOk.
+    int MyMessageBox(const QString& Opis, const QString& Tytul, int Ikony, const QString& TytulOpis = {},
+                     bool HTML = true, bool ShowKom = false);
+    void RegisterCreateWindow(QWidget* frm);
+    void DostosujKolory(QWidget* frm);
+    void RegisterShowWindow(QWidget* frm);
+    // Escape closes Frm; the key itself is left as it is.
+    void DefaultFormKeyDown(QWidget* Frm, QKeyEvent* Key);
+    void AnulujWait();
+    // Shows, updates (Pokaz, a non-empty Kom) or frees (not Pokaz) the wait window.
+    void OknoCzekaj(bool Pokaz, const QString& Kom = {}, bool btnAnuluj = false);
+    // A detail line in the wait window, when it is shown.
+    void OknoCzekajInfo(const QString& S);
+    QPointer<TfCzekac> fCzekac;
+    // Runs a modal dialog and returns its result: exec() unless a test answers instead.
+    // Returns the runner replaced; an empty runner restores exec().
+    using DialogRunner = std::function<int(QDialog&)>;
+    static DialogRunner SetDialogRunner(DialogRunner Runner);
+    // ---- the window's own settings (Glowny_settings.cpp) ----
+    // Reload: everything at creation; without it only the options the settings dialog
+    // changes while the program runs.
+    void LoadConfig(bool Reload);
+    void SaveConfig();
+    // A "Panel: " item of the View menu: shows or hides the panel its hint names.
+    void PASKIcLICK(QAction* Sender);
+    // The look follows the desktop style: a skin change has nothing to re-colour.
+    void sSkinManagerAfterChange() {}
+    // A hint holding "^^" shows only what follows its first "^^".
+    static void sHintManagerShowHint(QString& HintStr);
+    DockSides& PanelSides() { return *FPanelSides; }
+    // Options kept for the parts that apply them: the tab sets, the file browser, the
+    // tray, and the skin keys, which are written back as they were read.
+    bool TrybZakladkowy = false;
+    bool MinimizeToTray = false;
+    bool ShowAnimations = true;
+    bool ShowOneTab = true;
+    bool ShowCloseTab = true;
+    bool spRight2Minimized = true;
+    int spRight2Width = 0;
+    QString LastPath;
+    QString SkinName = QStringLiteral("Light Board (internal)");
+    bool SkinActive = true;
+    bool SkinExtBorders = true;
+    bool SkinDrawNonClientArea = true;
+    bool FormMagnet = false;
+
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void CreateComponents();
     void CreateMenus();
+    void CreateSettingsParts();
+    void LoadLayout(TLumConfig& config);
+    void LoadPanels(TLumConfig& config);
+    void LoadRunningOptions(TLumConfig& config);
+    void SavePanels(TLumConfig& config);
     void FormCreate();
     void FormDestroy();
     // Runs one step of creation or destruction; a failure is reported and the next step runs.
@@ -136,4 +197,8 @@ private:
     // Set when the window was first shown: from then on the tray restores the application.
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;
+    std::unique_ptr<DockSides> FPanelSides;
+    // Row and position of each panel as last loaded or saved: a panel that is hidden or
+    // floating has no place of its own to read them from.
+    QMap<QString, DockPlace> FPanelPlaces;
 };

@@ -1,6 +1,7 @@
 #include "app/MainWindowServices.h"
 
 #include "app/Glowny.h"
+#include "platform/KeyPreview.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,17 +54,25 @@ void MainWindowServices::SetWindow(TfGlowny* Window) { FWindow = Window; }
 
 void MainWindowServices::MyShowMessage(const QString& body, const QString& title, int icon)
 {
-    showBox(body, title, icon & 0x70, false);
+    if (FWindow)
+        FWindow->MyShowMessage(body, title, icon);
+    else
+        showBox(body, title, icon & 0x70, false);
 }
 
 void MainWindowServices::ShowMessageError(const QString& body, const QString& title)
 {
-    showBox(body, title, MB_ICONERROR, false);
+    if (FWindow)
+        FWindow->ShowMessageError(body, title);
+    else
+        showBox(body, title, MB_ICONERROR, false);
 }
 
-int MainWindowServices::MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool html,
-                                     bool)
+int MainWindowServices::MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading,
+                                     bool html, bool showDontAsk)
 {
+    if (FWindow)
+        return FWindow->MyMessageBox(text, title, flags, heading, html, showDontAsk);
     return showBox(text, title, flags, html);
 }
 
@@ -81,11 +90,19 @@ QObject* MainWindowServices::ActiveOkno() { return FWindow ? FWindow->ActiveOkno
 
 void MainWindowServices::RunCommand(const QString&) {}
 
-void MainWindowServices::RegisterCreateWindow(QWidget*) {}
+void MainWindowServices::RegisterCreateWindow(QWidget* form)
+{
+    if (FWindow)
+        FWindow->RegisterCreateWindow(form);
+    else
+        EnableKeyPreview(form);
+}
 
 void MainWindowServices::DefaultFormKeyDown(QWidget* form, QKeyEvent* event)
 {
-    if (form && event && event->key() == Qt::Key_Escape)
+    if (FWindow)
+        FWindow->DefaultFormKeyDown(form, event);
+    else if (form && event && event->key() == Qt::Key_Escape)
         form->close();
 }
 

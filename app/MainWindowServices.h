@@ -1,7 +1,7 @@
 #pragma once
 // The services lower layers reach the main window through, registered for as long as this
-// object lives. Messages and questions are plain message boxes until the program's own
-// message windows take them over; documents wait for the document window.
+// object lives. Messages, questions and dialog preparation go to the main window once it
+// is set (plain message boxes before); documents wait for the document window.
 
 #include "platform/AppServices.h"
 

@@ -122,3 +122,16 @@ int TLineInfo::SubLineForPos(LinePos Pos) const
     const auto& b = FWrap->breaks;
     return int(std::upper_bound(b.begin(), b.end(), Pos) - b.begin());
 }
+
+void TLineInfo::TruncateWordBreaks(int Count)
+{
+    if (!FWrap)
+        return;
+    const size_t keep = size_t(std::max(0, Count));
+    if (FWrap->breaks.size() > keep)
+        FWrap->breaks.resize(keep);
+    if (FWrap->heights.size() > keep)
+        FWrap->heights.resize(keep);
+    if (FWrap->widths.size() > keep)
+        FWrap->widths.resize(keep);
+}

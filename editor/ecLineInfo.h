@@ -48,6 +48,9 @@ public:
     // EListError "Invalid wordbreak setting" and changes nothing.
     void SetWordBreak(int Index, LinePos Value);
     int WordBreakCount() const { return FWrap ? int(FWrap->breaks.size()) : 0; }
+    // Keeps the first Count breaks and the sizes of their sub-lines; a layout that ends
+    // with fewer sub-lines than before drops the rest.
+    void TruncateWordBreaks(int Count);
 
     // --- sizes per sub-line; a negative index reads 0 and raises EListError on writing
     int GetHeights(int Index) const;

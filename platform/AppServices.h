@@ -5,6 +5,7 @@
 // answers, writing messages to the error stream.
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -58,6 +59,8 @@ public:
     // opening, saving or restoring a library.
     virtual QString SyntaxManagerFileName() { return {}; }
     virtual void SetSyntaxManagerFileName(const QString& FileName) { Q_UNUSED(FileName); }
+    // Fills the main window's tool-variant box with `names`, `selected` chosen (-1: none).
+    virtual void ShowVariants(const QStringList& names, int selected) { Q_UNUSED(names); Q_UNUSED(selected); }
 };
 
 // The registered services, or the quiet default.

@@ -8,6 +8,8 @@
 int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
     QMessageBox box(QApplication::activeWindow());
+    // Questions carry file names and other outside text: shown as written, never as mark-up.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message);
     switch (type) {
     case mtWarning:

@@ -23,6 +23,8 @@ public:
     std::deque<int> answers;  // returned by MyMessageBox in turn; mrCancel when empty
     TLumConfig* config = nullptr;
     QString syntaxManagerFileName;
+    QStringList variantNames;  // the variant box as last shown
+    int variantSelected = -2;
 
     FakeAppServices() { RegisterAppServices(this); }
     ~FakeAppServices() override { RegisterAppServices(nullptr); }
@@ -62,4 +64,9 @@ public:
     TLumConfig* Config() override { return config; }
     QString SyntaxManagerFileName() override { return syntaxManagerFileName; }
     void SetSyntaxManagerFileName(const QString& FileName) override { syntaxManagerFileName = FileName; }
+    void ShowVariants(const QStringList& names, int selected) override
+    {
+        variantNames = names;
+        variantSelected = selected;
+    }
 };

@@ -249,7 +249,7 @@ private:
     void sessionSettings();
 
     // Runs one statement on the connection; the caller holds the lock. Raises EDatabaseError.
-    qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn);
+    qint64 runStatement(const LumSql::TSqlText& stmt, bool wantKey, const QString& keyColumn, bool keyInTable);
     // MySQL: raises when the bound values do not fit in one packet of the server.
     void checkPacketLimit(const LumSql::TSqlText& stmt) const;
     // The rows of a query, under the lock. Raises EDatabaseError.

@@ -109,14 +109,14 @@ void TLumDatabase::checkPacketLimit(const TSqlText& stmt) const
                                  .arg(fMySQL_MAX_ALLOWED_PACKET));
 }
 
-qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn)
+qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QString& keyColumn, bool keyInTable)
 {
     ensureOpen();
     QSqlQuery q(FConn);
     TInsertKeyForm form;
     form.text = stmt.text;
     if (wantKey)
-        form = InsertKeyForm(FEngine, stmt.text, keyColumn);
+        form = InsertKeyForm(FEngine, stmt.text, keyColumn, keyInTable);
     checkPacketLimit(stmt);
     execQuery(q, form.text, stmt.params);
     if (!wantKey)
@@ -133,6 +133,9 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
     }
     case TInsertKeyForm::ReturningRow: {
         qint64 key = 0;
+        // Firebird answers RETURNING as one output row that its driver hands out again on
+        // every fetch: read once. PostgreSQL lists a row per inserted row; the last counts.
+        const bool oneRow = FEngine == TEngine::Firebird;
         while (q.next()) {
             const QSqlRecord rec = q.record();
             int at = rec.indexOf(keyColumn);
@@ -143,6 +146,8 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
             bool ok = false;
             const qint64 v = at < 0 ? 0 : q.value(at).toLongLong(&ok);
             key = ok ? v : 0;
+            if (oneRow)
+                break;
         }
         return key;
     }
@@ -174,7 +179,7 @@ std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, co
     const int n = rec.count();
     sqlite3_stmt* st = sqliteStatement(q);
     for (int i = 0; i < n; ++i) {
-        rows->names.append(rec.fieldName(i));
+        rows->names.append(ResultColumnName(FEngine, rec.fieldName(i)));
         TLumFieldKind kind = TLumFieldKind::Other;
         if (st) {
             const char* declared = sqlite3_column_decltype(st, i);
@@ -261,6 +266,15 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
         return 0;
     }
 
+    // Firebird reports the key of a row only when asked by name, which fails on a table
+    // without that column: asked where the structure cache knows the table has it.
+    bool keyInTable = false;
+    if (FEngine == TEngine::Firebird && kind.code == opInsert && !fLastTable.isEmpty()) {
+        try {
+            keyInTable = FieldExists(KeyColumn, fLastTable);
+        } catch (const EDatabaseError&) {
+        }
+    }
     const QString shown = logText(stmt.text, stmt.params);
     FLastQuery = shown;
     qint64 result = 0;
@@ -270,7 +284,7 @@ qint64 TLumDatabase::ExecSQL(const QString& SQL, const QVariantList& Params, con
     {
         TLumBusyHold<TLumDatabase> hold(*this, stmt.text);
         try {
-            result = runStatement(stmt, kind.code == opInsert, KeyColumn);
+            result = runStatement(stmt, kind.code == opInsert, KeyColumn, keyInTable);
         } catch (const EDatabaseError& e) {
             failure = e.Message();
         }

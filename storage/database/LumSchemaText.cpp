@@ -4,6 +4,7 @@
 #include "storage/database/LumDatabaseError.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace LumSchema {
 
@@ -80,12 +81,51 @@ QList<TFieldDef> ParseFieldDefinitions(const QString& fTableBody)
     return out;
 }
 
+namespace {
+
+constexpr int kFirebirdNameLimit = 31;
+
+// Words Firebird 3 reserves: unquoted, a table or column of that name could not be made.
+bool IsFirebirdReservedWord(const QString& name)
+{
+    static const QSet<QString> words = [] {
+        const char* list[] = {
+            "add", "admin", "all", "alter", "and", "any", "as", "at", "avg", "begin", "between", "bigint",
+            "bit_length", "blob", "boolean", "both", "by", "case", "cast", "char", "char_length", "character",
+            "character_length", "check", "close", "collate", "column", "commit", "connect", "constraint", "corr",
+            "count", "covar_pop", "covar_samp", "create", "cross", "current", "current_connection", "current_date",
+            "current_role", "current_time", "current_timestamp", "current_transaction", "current_user", "cursor",
+            "date", "day", "dec", "decimal", "declare", "default", "delete", "deleting", "deterministic",
+            "disconnect", "distinct", "double", "drop", "else", "end", "escape", "execute", "exists", "external",
+            "extract", "false", "fetch", "filter", "float", "for", "foreign", "from", "full", "function", "gdscode",
+            "global", "grant", "group", "having", "hour", "in", "index", "inner", "insensitive", "insert",
+            "inserting", "int", "integer", "into", "is", "join", "leading", "left", "like", "long", "lower", "max",
+            "maximum_segment", "merge", "min", "minute", "month", "national", "natural", "nchar", "no", "not",
+            "null", "numeric", "octet_length", "of", "offset", "on", "only", "open", "or", "order", "outer", "over",
+            "parameter", "plan", "position", "post_event", "precision", "primary", "procedure", "real",
+            "record_version", "recreate", "recursive", "references", "regr_avgx", "regr_avgy", "regr_count",
+            "regr_intercept", "regr_r2", "regr_slope", "regr_sxx", "regr_sxy", "regr_syy", "release", "return",
+            "returning_values", "returns", "revoke", "right", "rollback", "row", "row_count", "rows", "savepoint",
+            "scroll", "second", "select", "sensitive", "set", "similar", "smallint", "some", "sqlcode", "sqlstate",
+            "start", "stddev_pop", "stddev_samp", "sum", "table", "then", "time", "timestamp", "to", "trailing",
+            "trigger", "trim", "true", "union", "unique", "unknown", "update", "updating", "upper", "user", "using",
+            "value", "values", "var_pop", "var_samp", "varchar", "variable", "varying", "view", "when", "where",
+            "while", "with", "year"};
+        QSet<QString> out;
+        for (const char* w : list)
+            out.insert(QString::fromLatin1(w));
+        return out;
+    }();
+    return words.contains(name.toLower());
+}
+
+}  // namespace
+
 QString Name(TEngine engine, const QString& name)
 {
-    // Firebird reads these as keywords: unquoted, the column could not be created at all.
-    if (engine == TEngine::Firebird &&
-        (name.compare(QLatin1String("start"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0))
+    // Quoted in capitals, the name is the same one an unquoted reference would mean were
+    // it no keyword: the structure cache and quoted references find it as written.
+    if (engine == TEngine::Firebird && IsFirebirdReservedWord(name))
         return LumSql::QuoteIdentifier(engine, name.toUpper());
     return IdentifierForSql(engine, name);
 }
@@ -119,7 +159,9 @@ QString ColumnType(TEngine engine, const TFieldDef& def)
         // Firebird's FLOAT has single precision: a double column keeps a double's digits.
         out = pick("double", "double", "float", "double precision", "float");
     } else if (src == QLatin1String("text") || src == QLatin1String("longtext")) {
-        out = pick("text", "longtext", "text", "blob", "varchar(max)");
+        // SQL Server: a varchar column passes text through the server's code page and would
+        // drop every letter outside it; nvarchar keeps all of Unicode.
+        out = pick("text", "longtext", "text", "blob", "nvarchar(max)");
     } else if (src == QLatin1String("blob") || src == QLatin1String("longblob")) {
         // Binary on SQL Server too: a varchar column would pass the bytes through a code page.
         out = pick("blob", "longblob", "bytea", "blob", "varbinary(max)");
@@ -155,6 +197,20 @@ TCreateTable CreateTableText(TEngine engine, const QString& lTableName, const QS
                              const QString& tableType, const QString& charset)
 {
     const TTableName tn = SplitTableName(lTableName);
+    if (engine == TEngine::Firebird) {
+        // Firebird 3 cuts no name: it refuses one longer than 31 bytes, and half the table's
+        // statements would have run by then. The generator's name is the longest one made.
+        QStringList names{tn.table + QStringLiteral("_id_seq"), tn.key};
+        for (const TFieldDef& def : ParseFieldDefinitions(fTableBody))
+            names << def.name;
+        for (const QString& name : names)
+            if (name.toUtf8().size() > kFirebirdNameLimit)
+                throw EDatabaseError(QStringLiteral("The name %1 is longer than the %2 bytes Firebird allows: the table "
+                                                    "%3 was not created")
+                                         .arg(name)
+                                         .arg(kFirebirdNameLimit)
+                                         .arg(tn.table));
+    }
     TCreateTable out;
     out.table = tn.table;
     out.key = tn.key;
@@ -194,8 +250,17 @@ TCreateTable CreateTableText(TEngine engine, const QString& lTableName, const QS
     if (engine == TEngine::MySQL)
         s += QStringLiteral(" ENGINE=") + tableType + QStringLiteral(" DEFAULT CHARSET=") + charset;
     out.create = s;
-    if (engine == TEngine::Firebird)
-        out.after << QStringLiteral("CREATE GENERATOR ") + Name(engine, tn.table + QStringLiteral("_id_seq"));
+    if (engine == TEngine::Firebird) {
+        // Firebird has no self-numbering column of its own name: the generator numbers the
+        // rows, and the trigger draws from it for an INSERT that leaves the key out, as the
+        // other engines' key columns do. A key given in the statement is kept.
+        const QString generator = Name(engine, tn.table + QStringLiteral("_id_seq"));
+        out.after << QStringLiteral("CREATE GENERATOR ") + generator;
+        out.after << QStringLiteral("CREATE TRIGGER ") + Name(engine, tn.table + QStringLiteral("_bi")) +
+                         QStringLiteral(" FOR ") + table + QStringLiteral(" ACTIVE BEFORE INSERT POSITION 0 AS BEGIN IF (NEW.") +
+                         key + QStringLiteral(" IS NULL) THEN NEW.") + key + QStringLiteral(" = GEN_ID(") + generator +
+                         QStringLiteral(", 1); END");
+    }
     out.after += indexes;
     return out;
 }

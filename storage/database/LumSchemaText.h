@@ -49,7 +49,7 @@ struct TCreateTable {
     QString table;
     QString key;
     QString create;
-    QStringList after;  // the Firebird generator, then the indexes, in order
+    QStringList after;  // the Firebird generator and key trigger, then the indexes, in order
 };
 TCreateTable CreateTableText(TEngine engine, const QString& lTableName, const QString& fTableBody, bool Temporary,
                              const QString& tableType = QStringLiteral("InnoDB"),

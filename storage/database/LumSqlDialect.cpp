@@ -43,12 +43,13 @@ bool isPlainName(const QString& s)
 }
 
 const QString kFirebirdDescribe = QStringLiteral(
-    "SELECT RDB$RELATION_FIELDS.RDB$FIELD_NAME AS COLUMN_NAME,RDB$TYPES.RDB$TYPE_NAME AS DATA_TYPE "
+    "SELECT RDB$RELATION_FIELDS.RDB$FIELD_NAME AS COLUMN_NAME,RDB$TYPES.RDB$TYPE_NAME AS DATA_TYPE,"
+    "RDB$FIELDS.RDB$CHARACTER_LENGTH AS CHARACTER_MAXIMUM_LENGTH "
     "FROM RDB$RELATIONS INNER JOIN RDB$RELATION_FIELDS ON RDB$RELATIONS.RDB$RELATION_NAME = "
     "RDB$RELATION_FIELDS.RDB$RELATION_NAME LEFT JOIN RDB$FIELDS ON RDB$RELATION_FIELDS.RDB$FIELD_SOURCE = "
     "RDB$FIELDS.RDB$FIELD_NAME LEFT JOIN RDB$TYPES ON RDB$FIELDS.RDB$FIELD_TYPE = RDB$TYPES.RDB$TYPE "
     "WHERE RDB$RELATIONS.RDB$RELATION_NAME = ? AND RDB$RELATIONS.RDB$SYSTEM_FLAG = 0 "
-    "AND RDB$TYPES.RDB$FIELD_NAME='RDB$FIELD_TYPE'");
+    "AND RDB$TYPES.RDB$FIELD_NAME='RDB$FIELD_TYPE' ORDER BY RDB$RELATION_FIELDS.RDB$FIELD_POSITION");
 
 // Type words in the column part of an ALTER, replaced as whole words only. The first
 // `skipNames` words are column names and stay as written, whatever they are called.
@@ -221,7 +222,7 @@ TAlterRewrite RewriteAlter(TEngine engine, const QString& sql, const QString& ta
             {QStringLiteral("double"), QStringLiteral("float")},
             {QStringLiteral("longblob"), QStringLiteral("varbinary(max)")},
             {QStringLiteral("blob"), QStringLiteral("varbinary(max)")},
-            {QStringLiteral("text"), QStringLiteral("varchar(max)")},
+            {QStringLiteral("text"), QStringLiteral("nvarchar(max)")},
             {QStringLiteral("date"), QStringLiteral("datetime")}};
         const QString cols = withoutColumnKeyword(r);
         if (verb == QLatin1String("rename"))
@@ -331,7 +332,7 @@ TQueryRewrite RewriteQuery(TEngine engine, const QString& sql, int limitA, int l
                          {t}};
             break;
         case TEngine::Firebird:
-            out.query = {kFirebirdDescribe, {t.toUpper()}};
+            out.query = {kFirebirdDescribe, {CatalogueName(engine, t)}};
             break;
         case TEngine::MSSQL:
             out.query = {QStringLiteral("SELECT column_name, data_type, character_maximum_length, column_default, "
@@ -369,7 +370,14 @@ TQueryRewrite RewriteQuery(TEngine engine, const QString& sql, int limitA, int l
         return out;
 
     const TLimitClause limit = FindLimitClause(engine, s);
-    const qsizetype insertAt = afterFirstWord(s);
+    qsizetype insertAt = afterFirstWord(s);
+    // SQL Server takes TOP after DISTINCT or ALL ("SELECT TOP n DISTINCT" is no statement);
+    // Firebird's FIRST and SKIP come before them, right after the select.
+    if (engine == TEngine::MSSQL) {
+        const QString next = wordAt(s.mid(insertAt)).toLower();
+        if (next == QLatin1String("distinct") || next == QLatin1String("all"))
+            insertAt += next.size() + (insertAt + next.size() < s.size() ? 1 : 0);
+    }
     auto insertAfterSelect = [&](const QString& piece) { s.insert(insertAt, piece); };
 
     if (!limit.found) {
@@ -437,7 +445,7 @@ TQueryRewrite RewriteQuery(TEngine engine, const QString& sql, int limitA, int l
     return out;
 }
 
-TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& keyColumn)
+TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& keyColumn, bool keyInTable)
 {
     TInsertKeyForm out;
     out.text = sql;
@@ -464,10 +472,11 @@ TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& 
         break;
     case TEngine::Firebird: {
         // Firebird names its RETURNING columns and takes one VALUES row only: ask for the key
-        // only where the statement itself lists the key column.
+        // only where the statement lists the key column or the table is known to have it
+        // (a table made here fills a missing key from its generator).
         if (returning || !values || select || !isPlainName(keyColumn))
             break;
-        bool listed = false;
+        bool listed = keyInTable;
         for (const auto& t : tokens)
             if (t.depth == 1 && t.type == TSqlToken::Word && t.view(sql).compare(keyColumn, Qt::CaseInsensitive) == 0)
                 listed = true;
@@ -547,6 +556,16 @@ QString QuoteIdentifier(TEngine engine, const QString& name)
     default:
         return u'"' + n.replace(u'"', QLatin1String("\"\"")) + u'"';
     }
+}
+
+QString CatalogueName(TEngine engine, const QString& name)
+{
+    return engine == TEngine::Firebird && isPlainName(name) ? name.toUpper() : name;
+}
+
+QString ResultColumnName(TEngine engine, const QString& name)
+{
+    return engine == TEngine::Firebird && isPlainName(name) && name == name.toUpper() ? name.toLower() : name;
 }
 
 QString IdentifierForSql(TEngine engine, const QString& name)

@@ -95,7 +95,9 @@ struct TInsertKeyForm {
     QString text;
     Kind kind = FromDriver;
 };
-TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& keyColumn);
+// keyInTable: the table is known to have the key column (Firebird can then be asked for
+// the key even where the statement leaves it out; elsewhere it is not needed).
+TInsertKeyForm InsertKeyForm(TEngine engine, const QString& sql, const QString& keyColumn, bool keyInTable = false);
 
 // ---- literals (for texts callers build and for the log) ----
 // Every "'" doubled; a backslash doubled only where the engine reads it as an escape (MySQL).
@@ -113,6 +115,11 @@ QString AddDateTime(TEngine engine, const QString& N);
 QString QuoteIdentifier(TEngine engine, const QString& name);
 // A plain name (letters, digits, "_", not starting with a digit) stays bare, so statement
 // texts read as written; anything else is quoted.
+// The name as the engine's catalogue holds it: Firebird keeps an unquoted name in capitals.
+QString CatalogueName(TEngine engine, const QString& name);
+// A result column's name as callers read it: Firebird's capitals of an unquoted name in
+// small letters, as the caller wrote it and the other engines answer.
+QString ResultColumnName(TEngine engine, const QString& name);
 QString IdentifierForSql(TEngine engine, const QString& name);
 
 // A bound value marked so the log shows "'***'" in its place.

@@ -30,7 +30,8 @@ void TLumTableInfoCache::AnalyzeTable(const QString& lTable)
         QString type = t->GetFields(1);
         if (engine == TEngine::SQLite && TrimBlanks(type).isEmpty()) {
             type = QStringLiteral("varchar");  // a column declared by its name alone
-        } else if (engine == TEngine::MSSQL || engine == TEngine::PostgreSQL) {
+        } else if (engine == TEngine::MSSQL || engine == TEngine::PostgreSQL || engine == TEngine::Firebird) {
+            // Firebird gives a length for character columns only (NULL, an empty field, else).
             const QString length = TrimBlanks(t->GetFields(2));
             const bool hasLength = engine == TEngine::MSSQL
                                        ? !length.isEmpty() && length.compare(QLatin1String("null"), Qt::CaseInsensitive) != 0

@@ -170,6 +170,10 @@ TEST(Dialect, SqlServerQueries)
                      {"SELECT * FROM t limit 5,10", 0, 0, "SELECT TOP 15 * FROM t", 5},
                      {"SELECT * FROM t limit 10", 0, 0, "SELECT TOP 10 * FROM t"},
                      {"SELECT * FROM t limit 10;", 0, 0, "SELECT TOP 10 * FROM t"},
+                     {"SELECT DISTINCT a FROM t", 5, 0, "SELECT DISTINCT TOP 5 a FROM t"},
+                     {"select distinct a FROM t limit 2,3", 0, 0, "select distinct TOP 5 a FROM t", 2},
+                     {"SELECT ALL a FROM t", 5, 0, "SELECT ALL TOP 5 a FROM t"},
+                     {"SELECT distinctive FROM t", 5, 0, "SELECT TOP 5 distinctive FROM t"},
                      {"SELECT * FROM (SELECT a FROM t LIMIT 3) x", 0, 0, "SELECT * FROM (SELECT a FROM t LIMIT 3) x"},
                      {"SELECT [limit] FROM t", 0, 0, "SELECT [limit] FROM t"},
                      {"show tables", 0, 0, "select name from baza..sysobjects where xtype = 'U';"},
@@ -198,11 +202,11 @@ TEST(Dialect, AlterTableByEngine)
         {TEngine::MSSQL, "ALTER TABLE t DROP COLUMN x", "ALTER TABLE t DROP COLUMN x"},
         {TEngine::MSSQL, "ALTER TABLE t ADD x double", "ALTER TABLE t ADD x float"},
         {TEngine::MSSQL, "ALTER TABLE t ADD data longblob", "ALTER TABLE t ADD data varbinary(max)"},
-        {TEngine::MSSQL, "ALTER TABLE t ADD opis TEXT", "ALTER TABLE t ADD opis varchar(max)"},
+        {TEngine::MSSQL, "ALTER TABLE t ADD opis TEXT", "ALTER TABLE t ADD opis nvarchar(max)"},
         // Types change, names never: a column called date_created or text stays so.
         {TEngine::MSSQL, "ALTER TABLE t ADD date_created date", "ALTER TABLE t ADD date_created datetime"},
         {TEngine::MSSQL, "ALTER TABLE t ADD stamp datetime", "ALTER TABLE t ADD stamp datetime"},
-        {TEngine::MSSQL, "ALTER TABLE t CHANGE text text text", "ALTER TABLE t ALTER COLUMN text text varchar(max)"},
+        {TEngine::MSSQL, "ALTER TABLE t CHANGE text text text", "ALTER TABLE t ALTER COLUMN text text nvarchar(max)"},
         {TEngine::MSSQL, "ALTER TABLE t ENABLE TRIGGER ALL", "ALTER TABLE t ENABLE TRIGGER ALL"},
         {TEngine::Firebird, "ALTER TABLE t ADD double double", "ALTER TABLE t ADD double double precision"},
         {TEngine::Firebird, "ALTER TABLE t ADD x int", "ALTER TABLE t ADD x int"},
@@ -263,6 +267,9 @@ TEST(Dialect, InsertKeyIsReadInTheSameStatement)
     // Without the key column in its list the statement runs as written and reports no key.
     EXPECT_EQ(InsertKeyForm(TEngine::Firebird, u"INSERT INTO t (name) values ('id')"_qs, u"id"_qs).kind,
               TInsertKeyForm::None);
+    // A table known to have the key column (its trigger fills it) is asked for the key as well.
+    EXPECT_EQ(InsertKeyForm(TEngine::Firebird, u"INSERT INTO t (name) values ('id')"_qs, u"id"_qs, true).text,
+              u"INSERT INTO t (name) values ('id') RETURNING id"_qs);
     const TInsertKeyForm ms = InsertKeyForm(TEngine::MSSQL, u"INSERT INTO t (name) values ('a')"_qs, u"id"_qs);
     EXPECT_EQ(ms.text, u"INSERT INTO t (name) values ('a'); SELECT CAST(SCOPE_IDENTITY() AS BIGINT)"_qs);
     EXPECT_EQ(ms.kind, TInsertKeyForm::SecondResult);

@@ -1,8 +1,9 @@
 #pragma once
 // One fresh database per test on each engine the layer is checked against live: an SQLite
-// file in a private folder, or a database of its own on the MariaDB or PostgreSQL test
-// server that the CTest fixtures started (scripts/servers/), so tests run side by side.
-// Every log line and change event is recorded.
+// file in a private folder, a database of its own on the MariaDB or PostgreSQL test server
+// that the CTest fixtures started (scripts/servers/), or a copy of the Firebird fixture's
+// empty database opened by the engine in-process; so tests run side by side. Every log
+// line and change event is recorded.
 
 #include "DatabaseFixture.h"
 
@@ -11,7 +12,7 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
-enum class TestEngine { SQLite, MariaDB, PostgreSQL };
+enum class TestEngine { SQLite, MariaDB, PostgreSQL, Firebird };
 
 inline const char* EngineName(TestEngine e)
 {
@@ -20,6 +21,8 @@ inline const char* EngineName(TestEngine e)
         return "MariaDB";
     case TestEngine::PostgreSQL:
         return "PostgreSQL";
+    case TestEngine::Firebird:
+        return "Firebird";
     default:
         return "SQLite";
     }
@@ -36,6 +39,7 @@ struct ServerEndpoint {
     QString database;
     QString ca;
     QString otherCa;
+    QString lock;  // Firebird: the lock folder in-process access shares
     QString state;
     QString error;  // why the endpoint could not be read
 };
@@ -74,6 +78,8 @@ inline ServerEndpoint ReadEndpoint(const QString& server)
             e.ca = value;
         else if (key == u"other_ca")
             e.otherCa = value;
+        else if (key == u"lock")
+            e.lock = value;
     }
     QFile pw(e.state + QStringLiteral("/password"));
     if (pw.open(QIODevice::ReadOnly))
@@ -81,9 +87,37 @@ inline ServerEndpoint ReadEndpoint(const QString& server)
     return e;
 }
 
-inline QString ProtocolOf(TestEngine e) { return e == TestEngine::MariaDB ? u"MariaDB"_qs : u"PostgreSQL"_qs; }
+inline QString ProtocolOf(TestEngine e)
+{
+    switch (e) {
+    case TestEngine::MariaDB:
+        return u"MariaDB"_qs;
+    case TestEngine::Firebird:
+        return u"Firebird"_qs;
+    default:
+        return u"PostgreSQL"_qs;
+    }
+}
 
-inline QString ServerOf(TestEngine e) { return e == TestEngine::MariaDB ? u"mariadb"_qs : u"postgresql"_qs; }
+inline QString ServerOf(TestEngine e)
+{
+    switch (e) {
+    case TestEngine::MariaDB:
+        return u"mariadb"_qs;
+    case TestEngine::Firebird:
+        return u"firebird"_qs;
+    default:
+        return u"postgresql"_qs;
+    }
+}
+
+// The engine opened in-process keeps its locks in the folder FIREBIRD_LOCK names; every
+// connection of the process must use the fixture's, set before the first one.
+inline void UseFirebirdLock(const ServerEndpoint& e)
+{
+    if (!e.lock.isEmpty())
+        qputenv("FIREBIRD_LOCK", e.lock.toLocal8Bit());
+}
 
 // Runs a fixture script ("start", "restart", "stop") with a deadline; its output on failure.
 inline QString RunServerScript(const char* server, const QStringList& args)
@@ -113,6 +147,17 @@ protected:
         folder = dir.path();
         server = ReadEndpoint(ServerOf(GetParam()));
         ASSERT_TRUE(server.error.isEmpty()) << server.error.toStdString();
+        if (GetParam() == TestEngine::Firebird) {
+            // Firebird makes databases only through its own tool: each test opens a copy
+            // of the fixture's empty one, by path, without a host.
+            UseFirebirdLock(server);
+            path = folder + QStringLiteral("/test.fdb");
+            ASSERT_TRUE(QFile::copy(server.database, path)) << server.database.toStdString();
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            db = TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), path);
+            Record(*db);
+            return;
+        }
         // The test account's own database is the administrative one; each test gets another.
         admin = TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
                                            server.password, server.database);
@@ -143,6 +188,8 @@ protected:
     {
         if (!IsServer())
             return TLumDatabase::CreateSQLite(path, QString());
+        if (GetParam() == TestEngine::Firebird)
+            return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), path);
         return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
                                           server.password, dbName);
     }
@@ -158,5 +205,6 @@ struct EngineParamName {
 
 #define TALDRIX_ON_EVERY_ENGINE(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                         \
-                             ::testing::Values(TestEngine::SQLite, TestEngine::MariaDB, TestEngine::PostgreSQL),     \
+                             ::testing::Values(TestEngine::SQLite, TestEngine::MariaDB, TestEngine::PostgreSQL,      \
+                                               TestEngine::Firebird),                                             \
                              EngineParamName())

@@ -58,7 +58,7 @@ TEST(Schema, CreateTableTextForEveryEngine)
          u"CREATE TABLE tx_config (id SERIAL,PRIMARY KEY(id),section varchar(200),name varchar(200),value varchar(250))"},
         {TEngine::Firebird,
          u"CREATE TABLE tx_config (id INTEGER, PRIMARY KEY(id),section varchar(200),name varchar(200),"
-         u"value varchar(250))"},
+         u"\"VALUE\" varchar(250))"},
         {TEngine::MSSQL,
          u"CREATE TABLE tx_config (id INT NOT NULL IDENTITY(1,1),section varchar(200),name varchar(200),"
          u"value varchar(250))"},
@@ -66,8 +66,11 @@ TEST(Schema, CreateTableTextForEveryEngine)
     for (const auto& c : cases) {
         const S::TCreateTable ct = S::CreateTableText(c.engine, u"tx_config"_qs, kConfigBody, false);
         EXPECT_EQ(ct.create, QString::fromUtf16(c.create));
-        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird ? QStringList{u"CREATE GENERATOR tx_config_id_seq"_qs}
-                                                          : QStringList{});
+        const QStringList firebirdAfter{
+            u"CREATE GENERATOR tx_config_id_seq"_qs,
+            u"CREATE TRIGGER tx_config_bi FOR tx_config ACTIVE BEFORE INSERT POSITION 0 "
+            u"AS BEGIN IF (NEW.id IS NULL) THEN NEW.id = GEN_ID(tx_config_id_seq, 1); END"_qs};
+        EXPECT_EQ(ct.after, c.engine == TEngine::Firebird ? firebirdAfter : QStringList{});
     }
 
     EXPECT_EQ(S::CreateTableText(TEngine::SQLite, u"tx_mru"_qs, kMruBody, false).create,
@@ -82,6 +85,18 @@ TEST(Schema, CreateTableTextForEveryEngine)
               u"CREATE TABLE e (id SERIAL,PRIMARY KEY(id))"_qs);
 }
 
+TEST(Schema, FirebirdRefusesNamesOverItsLimitBeforeAnythingRuns)
+{
+    // 24 letters leave the generator's "_id_seq" at 31 bytes, the limit; one more is too long.
+    EXPECT_NO_THROW(S::CreateTableText(TEngine::Firebird, QString(24, u'a'), u"n;int"_qs, false));
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, QString(25, u'a'), u"n;int"_qs, false), EDatabaseError);
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, u"t"_qs, QString(32, u'k') + u";int"_qs, false), EDatabaseError);
+    // Bytes, not letters: 16 Polish letters take 32.
+    EXPECT_THROW(S::CreateTableText(TEngine::Firebird, u"t"_qs, QString(16, u'ż') + u";int"_qs, false), EDatabaseError);
+    // Other engines have their own, longer limits and are left to say so.
+    EXPECT_NO_THROW(S::CreateTableText(TEngine::PostgreSQL, QString(40, u'a'), u"n;int"_qs, false));
+}
+
 TEST(Schema, FirebirdKeepsStartMaxAndDoubles)
 {
     const S::TCreateTable ct =
@@ -89,7 +104,10 @@ TEST(Schema, FirebirdKeepsStartMaxAndDoubles)
     EXPECT_EQ(ct.create,
               u"CREATE TABLE okres (id INTEGER, PRIMARY KEY(id),\"START\" date,\"MAX\" double precision,"
               u"kwota double precision)"_qs);
-    EXPECT_EQ(ct.after, (QStringList{u"CREATE GENERATOR okres_id_seq"_qs, u"CREATE INDEX iokres0 ON okres (kwota)"_qs}));
+    ASSERT_EQ(ct.after.size(), 3);
+    EXPECT_EQ(ct.after[0], u"CREATE GENERATOR okres_id_seq"_qs);
+    EXPECT_TRUE(ct.after[1].startsWith(u"CREATE TRIGGER okres_bi FOR okres "_qs));
+    EXPECT_EQ(ct.after[2], u"CREATE INDEX iokres0 ON okres (kwota)"_qs);
     // Added columns keep DOUBLE PRECISION through the engine's ALTER rewriting.
     const QString add = S::AddColumnText(TEngine::Firebird, u"okres"_qs, S::ParseFieldDefinitions(u"max;double"_qs)[0]);
     EXPECT_EQ(add, u"ALTER TABLE okres ADD \"MAX\" double precision"_qs);
@@ -139,7 +157,8 @@ TEST(Schema, ColumnTypesAndDefaultsByEngine)
         {TEngine::Firebird, u"a;datetime", u"timestamp"},
         {TEngine::MSSQL, u"a;blob", u"varbinary(max)"},
         {TEngine::MSSQL, u"a;longblob", u"varbinary(max)"},
-        {TEngine::MSSQL, u"a;text", u"varchar(max)"},
+        {TEngine::MSSQL, u"a;text", u"nvarchar(max)"},
+        {TEngine::MSSQL, u"a;longtext", u"nvarchar(max)"},
         {TEngine::MSSQL, u"a;date;;1899-12-30", u"datetime"},  // no default for dates
         {TEngine::MSSQL, u"a;datetime;;2001-01-01", u"datetime"},
         {TEngine::MSSQL, u"a;varchar;10;1899-12-30", u"varchar(10) default '19001230'"},

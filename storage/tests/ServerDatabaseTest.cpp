@@ -204,3 +204,34 @@ TEST_P(ServerRestart, ReadsAreRetriedWritesRaise)
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerRestart, ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL),
                          EngineParamName());
+
+// Firebird without its server: a file that is no database, and a host whose port is closed,
+// each raise the engine's reason and leave the file as it was.
+TEST(FirebirdAccess, ForeignFileAndClosedPortRaiseClearErrors)
+{
+    const ServerEndpoint e = ReadEndpoint(u"firebird"_qs);
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    UseFirebirdLock(e);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + u"/notatki.fdb"_qs;
+    const QByteArray bytes = QByteArray("To nie jest baza danych.\n").repeated(200);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    for (const auto& [host, port] : {std::pair{QString(), 0}, std::pair{u"127.0.0.1"_qs, ClosedPort()}}) {
+        SCOPED_TRACE(host.toStdString());
+        QString message;
+        try {
+            TLumDatabase::CreateRemote(u"Firebird"_qs, host, port, e.login, u"x"_qs, path);
+        } catch (const EDatabaseError& error) {
+            message = error.Message();
+        }
+        EXPECT_FALSE(message.isEmpty());
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == bytes);
+}

@@ -17,6 +17,9 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("messagebox"), MessageBoxShot},
+        {QStringLiteral("wait"), WaitShot},
+        {QStringLiteral("main-layout"), MainLayoutShot},
     };
     return shots;
 }

@@ -9,3 +9,9 @@ class QWidget;
 QWidget* GotoLineShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
+// The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
+QWidget* MessageBoxShot(const QString& file);
+// The wait window with a detail line, its bar moved a few steps.
+QWidget* WaitShot(const QString& file);
+// The main window restoring a stored layout: a docked, a floating and a folded-away panel.
+QWidget* MainLayoutShot(const QString& file);

@@ -1,0 +1,848 @@
+// The walk over one line: set-up, the run loop, the end of the line, and the small
+// per-line queries it uses.
+#include "editor/ecLineLayout.h"
+
+#include "editor/ecCollapsedRanges.h"
+#include "editor/ecMarker.h"
+#include "editor/ecTabList.h"
+#include "editor/ecUserRanges.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils_chars.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "platform/Canvas.h"
+#include "platform/Exception.h"
+#include "platform/Font.h"
+#include "platform/MetricsCanvas.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Runs are measured in pieces of at most this many characters.
+constexpr int MaxRunLength = 256;
+// Re-measuring a wrapped line stops once this many sub-lines closed at their old breaks.
+constexpr int UnchangedSubLinesToStop = 6;
+
+}  // namespace
+
+struct TLineLayout::Walk {
+    TLineLayout& L;
+    const TLayoutView& V;
+    TCanvas& canvas;
+    TLineInfo& li;
+    const int line;
+    const TProcessLineOper op;
+    const QRect R;
+    QPoint param;
+
+    bool own = false;
+    bool wordWrap = false;
+    bool fixedHeight = false;
+    bool selShown = false;
+    bool dynShown = false;
+    bool columnSel = false;
+    bool noBgFill = false;
+    bool bgPicture = false;
+    int wrapEdge = 0;
+    std::optional<QRect> clip;
+
+    QString lineText;
+    int lineStart = 0;  // text offset of the line
+    int partOfs = 0;    // index of the part's first character in the line
+    int partStart = 0;  // text offset of the part
+    int count = 0;
+
+    int idx = 0;  // run index within the part
+    int runLen = 0;
+    int col = 0;  // logical column reached, tabs expanded
+    int X = 0;
+    int Y = 0;
+    int subLine = 0;
+    int h = 0;
+
+    TSyntaxFormat* lineStyle = nullptr;
+    TLineHighlightAttr hlAnalysis;
+    TLineHighlightAttr hlLine;
+    TStyleEntries entries;
+    int selStartCol = 0;
+    int selEndCol = 0;
+    bool selVisible = false;
+    QString collapsedText;
+    int collapsedPos = 0;
+    bool pastEnd = false;
+    bool unchanged = true;
+    int blankWidth = 0;
+    QPoint result;
+
+    Walk(TLineLayout& Layout, TCanvas& Canvas, TLineInfo& Info, int ALine, TProcessLineOper Op, const QRect& ARect,
+         QPoint Param)
+        : L(Layout), V(Layout.FView), canvas(Canvas), li(Info), line(ALine), op(Op), R(ARect), param(Param)
+    {
+    }
+
+    QChar Ch(int i) const { return lineText[partOfs + i]; }
+    // The right edge of fills: the first pixel right of R.
+    int RightEdge() const { return R.x() + R.width(); }
+    bool IsWord(QChar c) const { return V.IsWordChar ? V.IsWordChar(c) : IsWordChar(c); }
+    int CellHeight() const { return L.DefTextExt().height(); }
+
+    int NextTab(int c) const
+    {
+        if (!V.TabList)
+            return c + 1;
+        return V.TabList->NextTab(DisplayCol(c), V.OptionsEx.testFlag(soAllowZeroTab)).Value();
+    }
+
+    // The shown text of Len characters from part index From at logical column Col: tabs
+    // expanded, control marks 28-31 dropped when asked, the editor's and the styles'
+    // letter case applied. Col ends at the column after the text.
+    QString DisplayText(int From, int Len, int& Col) const
+    {
+        QString s;
+        s.reserve(Len);
+        for (int i = From; i < From + Len; ++i) {
+            const QChar c = Ch(i);
+            if (c == u'\t') {
+                const int next = std::max(NextTab(Col), Col);
+                s.append(QString(next - Col, u' '));
+                Col = next;
+            } else if (V.OptionsEx.testFlag(soCorrectNonPrinted) && c.unicode() >= 28 && c.unicode() <= 31) {
+                continue;
+            } else {
+                s.append(c);
+                ++Col;
+            }
+        }
+        if (V.CharCase == ecUpperCase)
+            ChangeStringCase(s, ccUpper);
+        else if (V.CharCase == ecLowerCase)
+            ChangeStringCase(s, ccLower);
+        ApplyChangeCase(s, partStart + From, entries);
+        return s;
+    }
+
+    bool MonoMeasure() const { return V.MonoFont && own; }
+
+    QSize Extent(const QString& s) const
+    {
+        if (MonoMeasure())
+            return s.isEmpty() ? QSize(0, V.DefExt.height()) : QSize(int(s.size()) * V.DefExt.width(), V.DefExt.height());
+        return canvas.TextExtent(s);
+    }
+
+    int CharWidth(QChar c) const { return MonoMeasure() ? V.DefExt.width() : canvas.TextExtent(QString(c)).width(); }
+
+    int FontHeight() const { return L.CurrentFontHeight(canvas); }
+    void GrowHeight()
+    {
+        if (!fixedHeight)
+            h = std::max(h, FontHeight());
+    }
+
+    // A run of mixed scripts is split at the boundary of the characters below code 128,
+    // so each piece goes out in one character set.
+    void ExtractAnsiPart()
+    {
+        if (!V.OptionsEx.testFlag(soExtractAnsiParts) || runLen <= 1)
+            return;
+        const bool ansi = Ch(idx).unicode() < 128;
+        for (int i = 1; i < runLen; ++i)
+            if ((Ch(idx + i).unicode() < 128) != ansi) {
+                runLen = i;
+                return;
+            }
+    }
+
+    // --- styling
+
+    bool FillSuppressed() const
+    {
+        return L.FStyle.BgColor == clNone || (noBgFill && (!own || L.FStyle.BgColor == V.Color));
+    }
+
+    void FillArea(const QRect& Rect)
+    {
+        if (Rect.width() <= 0 || Rect.height() <= 0 || FillSuppressed())
+            return;
+        if (V.CustomDrawBackground && V.CustomDrawBackground(canvas, Rect, line))
+            return;
+        canvas.FillRect(Rect, QBrush(ColorToQColor(L.FStyle.BgColor)));
+    }
+
+    void ApplySelection()
+    {
+        L.ApplyStyle(L.FStyle, L.SelectionStyle());
+        if (TSyntaxFormat* sel = L.SelectionStyle()) {
+            if (columnSel)
+                entries.Add(sel, partStart + selStartCol, partStart + selEndCol, false);
+            else
+                entries.Add(sel, V.SelStart, V.SelStart + V.SelLength, false);
+        }
+        hlAnalysis.Apply(L.FStyle, true);
+        hlLine.Apply(L.FStyle, true);
+    }
+
+    // Styles the canvas for the character at part index At; the next style boundary
+    // (a text offset). AfterWrap: the rest of a sub-line before a break, which entries
+    // starting at the break must not colour.
+    int StyleRun(int At, bool AfterWrap)
+    {
+        const int P = partStart + At;
+        entries.Clear();
+        int mask;
+        if (!own)
+            mask = V.PrintOptions.testFlag(mpBlockHighlight) ? slNoMarks : slTokensOnly;
+        else
+            mask = dynShown ? slAll : slNoDynamic;
+        int boundary = L.StyleListAt(P, entries, mask, false);
+        if (AfterWrap) {
+            TStyleEntries kept;
+            for (int i = 0; i < entries.Count(); ++i) {
+                const TStyleEntry* e = entries.Items(i);
+                if (e->StartPos() != P)
+                    kept.Add(e->Style(), e->StartPos(), e->EndPos(), e->IsDynoStyle());
+            }
+            entries = std::move(kept);
+        }
+        if (op == ptLineHeight && own && V.MonoFont) {
+            L.FHiddenStyle = false;
+            for (int i = 0; i < entries.Count(); ++i)
+                if (const TSyntaxFormat* s = entries.Items(i)->Style(); s && s->Enabled() && s->Hidden())
+                    L.FHiddenStyle = true;
+            return boundary;
+        }
+        L.ResetCanvasStyle(L.FStyle, P);
+        if (bgPicture)
+            L.FStyle.BgColor = clNone;
+        if (op != ptLineHeight)
+            hlAnalysis.Apply(L.FStyle, false);
+        L.ApplyStyleEntries(L.FStyle, entries, false, own);
+        if (lineStyle)
+            L.ApplyStyle(L.FStyle, lineStyle);
+        TSyntaxFormat* curLine = nullptr;
+        if (own && line == V.CaretPos.Y) {
+            curLine = L.CurrentLineStyle();
+            L.ApplyStyle(L.FStyle, curLine);
+        }
+        if (op != ptLineHeight)
+            hlLine.Apply(L.FStyle, false);
+        L.ApplyStyleEntries(L.FStyle, entries, true, own);
+        // Kept for the borders a line-wide style draws around the whole part.
+        if (curLine && curLine->Enabled())
+            entries.Add(curLine, partStart, partStart + count + 2, false);
+        if (lineStyle)
+            entries.Add(lineStyle, partStart, partStart + count + 2, false);
+        if (op == ptDrawing && !pastEnd && !L.FHiddenStyle && !AfterWrap && selVisible) {
+            if (At >= selStartCol && At < selEndCol)
+                ApplySelection();
+            if (At < selStartCol && partStart + selStartCol < boundary)
+                boundary = partStart + selStartCol;
+            else if (partStart + selEndCol < boundary && At < selEndCol)
+                boundary = partStart + selEndCol;
+        }
+        if (!own && L.FStyle.BgColor == V.Color)
+            L.FStyle.BgColor = clNone;
+        L.FStyle.ApplyTo(canvas);
+        return boundary;
+    }
+
+    // --- set-up
+
+    void SetUp(int FromPos, int ToPos)
+    {
+        own = &canvas == V.OwnCanvas;
+        L.FStyle = L.BaseStyle(canvas, own);
+        clip = canvas.ClipBounds();
+
+        selShown = own && op != ptLineHeight && (V.Focused || !V.Options.testFlag(soHideSelection));
+        dynShown = V.SyntObj && own && op != ptLineHeight && (V.Focused || !V.Options.testFlag(soHideDynamic));
+        columnSel = selShown && V.SelectMode == msColumn && line >= V.Block.top() && line <= V.Block.bottom() &&
+                    V.Block.left() < V.Block.right();
+        noBgFill = (!own && !V.PrintOptions.testFlag(mpBackColor)) || V.Transparent;
+        wordWrap = own ? V.WordWrap : V.PrintOptions.testFlag(mpWordWrap);
+        bgPicture = own && V.BackgroundPicture;
+        fixedHeight = V.Options.testFlag(soFixedLineHeight) && own;
+
+        if (wordWrap) {
+            if (!own) {
+                wrapEdge = RightEdge();
+            } else if (V.Options.testFlag(soBreakOnRightMargin)) {
+                int rm = V.RightMargin;
+                if (V.OnGetRightMargin)
+                    V.OnGetRightMargin(line, rm);
+                if (rm < 1)
+                    wordWrap = false;
+                else if (V.RightMarginAbsolute)
+                    wrapEdge = rm + R.left() + 1;
+                else
+                    wrapEdge = rm * L.DefTextExt().width() + R.left() + 1;
+            } else {
+                wrapEdge = V.ClientSize.width() + R.left() - V.Margin.left() - V.Margin.right();
+            }
+        }
+
+        if (V.OnGetLineStyle)
+            V.OnGetLineStyle(line, lineStyle);
+
+        lineText = V.Lines->Get(line);
+        lineStart = V.Lines->LineIndex(line) - 1;
+        const int length = int(lineText.size());
+        // The part never reaches past its line, whatever ToPos asks.
+        FromPos = std::max(0, FromPos);
+        ToPos = std::clamp(ToPos, 0, length);
+        if (FromPos >= length) {
+            partOfs = length;
+            count = 0;
+        } else {
+            partOfs = FromPos;
+            count = ToPos >= 1 ? std::max(0, ToPos - FromPos) : length - FromPos;
+        }
+        partStart = lineStart + partOfs;
+
+        // Selected columns of the part.
+        if (columnSel) {
+            selStartCol = std::clamp(TextColumn(V.Block.left()) - partOfs, 0, INT_MAX);
+            selEndCol = std::max(selStartCol, TextColumn(V.Block.right()) - partOfs);
+            selVisible = true;
+        } else if (selShown && V.SelectMode != msColumn && V.SelLength >= 1 && partStart < V.SelStart + V.SelLength &&
+                   partStart + count >= V.SelStart) {
+            selStartCol = std::max(0, V.SelStart - partStart);
+            selEndCol = V.SelStart + V.SelLength - partStart;
+            selVisible = true;
+        }
+
+        if (own && !V.DisableFolding) {
+            collapsedText = L.CollapsedTextOfLine(line, collapsedPos);
+            if (!collapsedText.isEmpty() && collapsedPos - partStart >= 0 && collapsedPos - partStart < count)
+                count = collapsedPos - partStart;
+        }
+
+        if (op == ptDrawing && (own || V.PrintOptions.testFlag(mpLineHighlight)))
+            GatherLineHighlight();
+
+        // Starting sub-line.
+        Y = R.top();
+        if (op == ptDrawing) {
+            if (param.x() >= 1 && param.x() < li.LineCount()) {
+                idx = std::max(0, li.GetWordBreak(param.x() - 1).Value() - partOfs);
+                subLine = param.x();
+            }
+        } else if (wordWrap && (op == ptMouseToText || op == ptTestOverCollapsed || op == ptTestOverImage)) {
+            while (subLine < li.LineCount() - 1 && param.y() >= Y + li.GetHeights(subLine)) {
+                Y += li.GetHeights(subLine);
+                idx = std::max(0, li.GetWordBreak(subLine).Value() - partOfs);
+                ++subLine;
+            }
+        } else if (wordWrap && op == ptTextToMouse) {
+            while (subLine < li.LineCount() - 1 && li.GetWordBreak(subLine).Value() - partOfs < param.x()) {
+                Y += li.GetHeights(subLine);
+                idx = std::max(0, li.GetWordBreak(subLine).Value() - partOfs);
+                ++subLine;
+            }
+        }
+        idx = std::min(idx, count);
+        col = ColumnAt(idx);
+        if (op == ptLineHeight)
+            h = fixedHeight ? CellHeight() : 0;
+        else
+            h = li.GetHeights(subLine);
+    }
+
+    // The logical column before part index At (hidden text counts as shown).
+    int ColumnAt(int At) const
+    {
+        int c = 0;
+        for (int i = 0; i < partOfs + At && i < lineText.size(); ++i)
+            c = lineText[i] == u'\t' ? std::max(NextTab(c), c) : c + 1;
+        return c;
+    }
+
+    // The line index of the character at a logical column (the line length past its end
+    // counts blanks beyond).
+    int TextColumn(int LogCol) const
+    {
+        int c = 0;
+        for (int i = 0; i < lineText.size(); ++i) {
+            const int next = lineText[i] == u'\t' ? std::max(NextTab(c), c) : c + 1;
+            if (LogCol < next)
+                return LogCol <= c ? i : i + 1;
+            c = next;
+        }
+        return int(lineText.size()) + (LogCol - c);
+    }
+
+    void GatherLineHighlight()
+    {
+        if (V.SyntObj)
+            V.SyntObj->GetLineHighlight(line, hlAnalysis.InvSel, hlAnalysis.bg, hlAnalysis.fr, dynShown);
+        if (V.UserRanges)
+            V.UserRanges->GetLineHighlight(TextLine(line), hlAnalysis.InvSel, hlAnalysis.bg, hlAnalysis.fr);
+        if (V.OnLineHighLight)
+            V.OnLineHighLight(line, hlLine.InvSel, hlLine.bg, hlLine.fr);
+    }
+
+    void SubLineStart()
+    {
+        if (op == ptLineHeight || V.Alignment == taLeftJustify) {
+            X = R.left();
+            return;
+        }
+        const int free = (wordWrap ? wrapEdge : RightEdge()) - li.GetWidths(subLine);
+        X = V.Alignment == taRightJustify ? free - V.TextMargin : R.left() + (free - R.left()) / 2;
+        if (op == ptDrawing && X > R.left()) {
+            StyleRun(idx, false);
+            FillArea(QRect(R.left(), Y, X - R.left(), h));
+        }
+    }
+
+    // --- the run loop
+
+    // Where a wrapped sub-line breaks inside the run: a line index within the part, or
+    // -1 when the whole run fits.
+    int WrapPosition() const
+    {
+        int x = X;
+        int candidate = idx;
+        bool atLineStart = X == R.left();
+        int c = col;
+        for (int i = idx; i < idx + runLen; ++i) {
+            const QChar ch = Ch(i);
+            if (ch == u'\t') {
+                const int next = std::max(NextTab(c), c);
+                x += CharWidth(u' ') * (next - c);
+                c = next;
+            } else {
+                x += CharWidth(ch);
+                ++c;
+            }
+            if (IsSpaceChar(ch)) {
+                candidate = i + 1;
+                atLineStart = false;
+                if (V.OptionsEx.testFlag(soWordWrapAtSpace) && x >= wrapEdge)
+                    return candidate;
+                continue;
+            }
+            const bool prevWord = partOfs + i > 0 && IsWord(lineText[partOfs + i - 1]);
+            if ((!prevWord || !IsWord(ch) || atLineStart) && i > candidate)
+                candidate = i;
+            if (!IsWord(ch))
+                atLineStart = false;
+            if (x >= wrapEdge)
+                return candidate;
+        }
+        return -1;
+    }
+
+    void Advance()
+    {
+        int c = col;
+        DisplayText(idx, runLen, c);
+        col = c;
+        idx += runLen;
+    }
+
+    // Closes the sub-line that ends at break b while measuring; false ends the call.
+    bool CloseMeasuredSubLine(int b)
+    {
+        if (unchanged)
+            unchanged = li.GetWordBreak(subLine).Value() == b + partOfs;
+        if (!unchanged)
+            li.SetWordBreak(subLine, LinePos(b + partOfs));
+        h += (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacing;
+        h = std::max(0, h);
+        li.SetHeights(subLine, h);
+        li.SetWidths(subLine, X - R.left());
+        ++subLine;
+        SubLineStart();
+        if (unchanged && subLine >= UnchangedSubLinesToStop)
+            return false;
+        h = fixedHeight ? CellHeight() : 0;
+        return true;
+    }
+
+    void DrawRun(const QString& text, QSize ext)
+    {
+        FillArea(QRect(X, Y, ext.width(), h));
+        int y = Y;
+        if (L.FVertAlignment == vaBottom)
+            y = Y + h - ext.height();
+        else if (L.FVertAlignment == vaCenter)
+            y = Y + (h - ext.height()) / 2;
+        if (!text.isEmpty())
+            canvas.TextOut(X, y, text);
+    }
+
+    // One run; false ends the walk.
+    bool RunStep()
+    {
+        const int boundary = StyleRun(idx, false);
+        runLen = std::max(1, std::min(boundary - (partStart + idx), count - idx));
+        runLen = std::min(runLen, MaxRunLength);
+
+        if (L.FHiddenStyle) {
+            // A break at hidden text still ends its sub-line, or what follows would be
+            // shown on a sub-line other than the one it was measured on.
+            if (wordWrap && op != ptLineHeight) {
+                const int b = li.GetWordBreak(subLine).Value() - partOfs;
+                if (b >= 1 && b == idx)
+                    return EndDisplayedSubLine();
+                if (b > idx && b < idx + runLen)
+                    runLen = b - idx;
+            }
+            if (op == ptTextToMouse && param.x() >= idx && param.x() < idx + runLen) {
+                result = QPoint(X, Y);
+                return false;
+            }
+            Advance();
+            return true;
+        }
+
+        if (wordWrap) {
+            if (op == ptLineHeight) {
+                GrowHeight();
+                int b = WrapPosition();
+                if (b < 0) {
+                    ExtractAnsiPart();
+                    int c = col;
+                    X += Extent(DisplayText(idx, runLen, c)).width();
+                    Advance();
+                    return true;
+                }
+                if (subLine > 1 && b == li.GetWordBreak(subLine - 1).Value() - partOfs)
+                    ++b;
+                b = std::clamp(b, idx, idx + runLen);
+                runLen = b - idx;
+                int c = col;
+                X += Extent(DisplayText(idx, runLen, c)).width();
+                Advance();
+                return CloseMeasuredSubLine(b);
+            }
+            const int b = li.GetWordBreak(subLine).Value() - partOfs;
+            if (b >= 1 && b >= idx && b < idx + runLen) {
+                if (idx < b) {
+                    runLen = b - idx;
+                } else {
+                    return EndDisplayedSubLine();
+                }
+            }
+        }
+
+        ExtractAnsiPart();
+        int endCol = col;
+        const QString text = DisplayText(idx, runLen, endCol);
+        const QSize ext = Extent(text);
+        const int width = ext.width();
+
+        switch (op) {
+        case ptDrawing:
+            DrawRun(text, ext);
+            if (V.OnDrawToken)
+                V.OnDrawToken(QRect(X, Y, width, h), TCaretPos{partOfs + idx, line}, runLen);
+            break;
+        case ptLineHeight:
+            if (V.MonoFont && own && !wordWrap && !V.Options.testFlag(soVariableHorzScrollBar)) {
+                h = V.DefExt.height();
+                X += width;
+                idx = count;  // straight to the end of the line
+                return true;
+            }
+            GrowHeight();
+            break;
+        case ptMouseToText:
+            if (param.x() < X + width && param.y() < Y + h) {
+                result.rx() += idx + NearestLength(param.x());
+                return false;
+            }
+            break;
+        case ptTextToMouse: {
+            const int runEnd = idx + runLen;
+            if (param.x() == runEnd) {
+                const bool lastSubLine = subLine >= li.LineCount() - 1;
+                const bool atBreak = wordWrap && li.GetWordBreak(subLine).Value() - partOfs == param.x();
+                result = lastSubLine || !atBreak ? QPoint(X + width, Y) : QPoint(R.left(), Y + li.GetHeights(subLine));
+                return false;
+            }
+            if (param.x() >= idx && param.x() < runEnd) {
+                int c = col;
+                result = QPoint(X + Extent(DisplayText(idx, param.x() - idx, c)).width(), Y);
+                return false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+
+        X += width;
+        if (op == ptDrawing && !wordWrap && clip && clip->x() + clip->width() < X)
+            return false;
+        Advance();
+        return true;
+    }
+
+    // Of the two run prefixes whose right edges lie around Px, the length of the nearer
+    // (the shorter on a tie).
+    int NearestLength(int Px) const
+    {
+        int k = 0;
+        int left = X;
+        while (k < runLen) {
+            int c = col;
+            const int next = X + Extent(DisplayText(idx, k + 1, c)).width();
+            if (next > Px)
+                return Px - left <= next - Px ? k : k + 1;
+            left = next;
+            ++k;
+        }
+        return k;
+    }
+
+    // A run starting at the stored break of the current sub-line: that sub-line ends.
+    bool EndDisplayedSubLine()
+    {
+        switch (op) {
+        case ptMouseToText:
+            if (param.y() < Y + h) {
+                result.rx() += idx - 1;
+                return false;
+            }
+            break;
+        case ptTestOverCollapsed:
+        case ptTestOverImage:
+            if (param.y() < Y + h)
+                return false;
+            break;
+        case ptDrawing:
+            StyleRun(idx, true);
+            if (selVisible && idx > selStartCol && idx < selEndCol)
+                ApplySelection();
+            L.FStyle.ApplyTo(canvas);
+            FillArea(QRect(X, Y, RightEdge() - X, h));
+            if (clip && clip->y() + clip->height() < Y + h)
+                return false;
+            if (param.y() >= 0 && param.y() == subLine)
+                return false;
+            break;
+        default:
+            break;
+        }
+        X = R.left();
+        Y += li.GetHeights(subLine);
+        ++subLine;
+        h = li.GetHeights(subLine);
+        SubLineStart();
+        return true;
+    }
+
+    // --- the end of the line
+
+    void EndOfLine()
+    {
+        pastEnd = true;
+        entries.Clear();
+        const int pos = partStart + count;
+
+        if (!collapsedText.isEmpty()) {
+            dynShown = false;
+            StyleRun(count, false);
+            TSyntaxFormat* mark = L.CollapseMarkStyle();
+            L.ApplyStyle(L.FStyle, mark);
+            if (mark)
+                entries.Add(mark, pos, pos + 1, false);
+            if (!columnSel && V.SelLength > 0 && pos >= V.SelStart && pos < V.SelStart + V.SelLength)
+                ApplySelection();
+            L.FStyle.ApplyTo(canvas);
+            const QSize ext = Extent(collapsedText);
+            switch (op) {
+            case ptDrawing:
+                DrawRun(collapsedText, ext);
+                X += ext.width();
+                break;
+            case ptMouseToText:
+                result.rx() += count;
+                return;
+            case ptTestOverCollapsed:
+                result = param.x() >= X && param.x() < X + ext.width() ? QPoint(ext.width(), h) : QPoint(0, 0);
+                return;
+            case ptLineHeight:
+                GrowHeight();
+                X += ext.width();
+                break;
+            default:
+                break;
+            }
+        }
+
+        StyleRun(count, false);
+        blankWidth = L.HasWindow() ? canvas.TextExtent(u" ").width() : 0;
+        if (blankWidth <= 0)
+            blankWidth = 16;
+        int fillStart = X;
+
+        if (op == ptDrawing && columnSel && count < selEndCol) {
+            int at = count;
+            if (selStartCol >= at) {
+                const int w = (selStartCol - at) * blankWidth;
+                FillArea(QRect(fillStart, Y, w, h));
+                fillStart += w;
+                at = selStartCol;
+            }
+            if (at < selEndCol) {
+                const TTextStyle keep = L.FStyle;
+                ApplySelection();
+                L.FStyle.ApplyTo(canvas);
+                const int w = (selEndCol - at) * blankWidth;
+                FillArea(QRect(fillStart, Y, w, h));
+                fillStart += w;
+                L.FStyle = keep;
+            }
+        }
+
+        StyleRun(count, false);
+        if (count < selEndCol && !columnSel && selVisible) {
+            const bool keepToText =
+                V.OptionsEx.testFlag(soNormalSelToLineEnd) && (V.SelectMode == msNone || V.SelectMode == msNormal);
+            if (!keepToText) {
+                ApplySelection();
+                L.FStyle.ApplyTo(canvas);
+            }
+        }
+
+        switch (op) {
+        case ptDrawing:
+            FillArea(QRect(fillStart, Y, RightEdge() - fillStart, h));
+            break;
+        case ptLineHeight: {
+            bool hidden;
+            if (count > 0) {
+                hidden = subLine == 0 && h == 0;
+            } else {
+                hidden = L.FHiddenStyle;
+                if (!hidden && !fixedHeight)
+                    h = FontHeight();
+            }
+            li.SetHiddenByStyle(hidden);
+            // A hidden line takes no room: the spacing of shown lines is not added to it.
+            if (!hidden) {
+                h += (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacingAfter + V.LineSpacing;
+                h = std::max(0, h);
+            }
+            li.SetHeights(subLine, h);
+            li.SetWidths(subLine, X - R.left());
+            li.TruncateWordBreaks(subLine);
+            break;
+        }
+        case ptMouseToText:
+            result.rx() += count + std::max(0, param.x() - X) / blankWidth;
+            break;
+        case ptTextToMouse:
+            result = QPoint(std::max(0, param.x() - count) * blankWidth + X, Y);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QPoint Run(int FromPos, int ToPos)
+    {
+        SetUp(FromPos, ToPos);
+        SubLineStart();
+        while (idx < count)
+            if (!RunStep())
+                return result;
+        EndOfLine();
+        return result;
+    }
+};
+
+QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, TProcessLineOper ProcType,
+                                const QRect& R, QPoint Param, int FromPos, int ToPos)
+{
+    const QPoint initial(ProcType == ptTestOverImage ? -1 : 0, 0);
+    if (!FView.Lines || Line < 0 || Line >= FView.Lines->Count() || !HasWindow())
+        return initial;
+    Walk walk(*this, Canvas, LineInfo, Line, ProcType, R, Param);
+    walk.result = initial;
+    return walk.Run(FromPos, ToPos);
+}
+
+QSize TLineLayout::DefTextExt() const
+{
+    if (FView.MonoFont)
+        return FView.DefExt;
+    TTextStyle style;
+    style.PixelsPerInch = FView.ScreenPixelsPerInch;
+    const TSyntAnalyzer* lexer = FView.SyntObj ? FView.SyntObj->Owner() : nullptr;
+    if (lexer && lexer->DefStyle())
+        style.SetFont(*lexer->DefStyle()->Font());
+    else if (FView.Font)
+        style.SetFont(*FView.Font);
+    TTextMetric metric;
+    if (FView.OwnCanvas) {
+        FView.OwnCanvas->Save();
+        FView.OwnCanvas->SetFont(style.Font);
+        metric = FView.OwnCanvas->TextMetrics();
+        FView.OwnCanvas->Restore();
+    } else {
+        metric = MetricsCanvas(style.Font).TextMetrics();
+    }
+    QSize size(metric.AveCharWidth, metric.Height);
+    if (FView.Zoom != 100)
+        size = QSize(int(std::lround(double(size.width()) * FView.Zoom / 100)),
+                     int(std::lround(double(size.height()) * FView.Zoom / 100)));
+    if (size.width() == 0)
+        throw Exception(QStringLiteral("Internal error: DefTextExt.cx = 0"));
+    return size;
+}
+
+int TLineLayout::CurrentFontHeight(const TCanvas& Canvas) const
+{
+    if (!HasWindow())
+        return DefTextExt().height();
+    if (FView.MonoFont && &Canvas == FView.OwnCanvas)
+        return FView.DefExt.height();
+    return Canvas.TextExtent(u"W").height();
+}
+
+QString TLineLayout::CollapsedTextOfLine(int Line, int& Pos) const
+{
+    Pos = 0;
+    if (FView.CollapseStyle == csLineSeparator || !FView.Collapsed || !FView.Lines)
+        return QString();
+    const TCollapsedRange* range = FView.Collapsed->GetCollapsed(TextLine(Line));
+    if (!range)
+        return QString();
+    if (FView.CollapseStyle == csEndEllipsis) {
+        Pos = FView.Lines->LineIndex(Line) - 1 + FView.Lines->LineLength(Line);
+        return QStringLiteral("...");
+    }
+    Pos = range->StartPos().Value();
+    if (!range->ColText().isEmpty())
+        return range->ColText();
+    return FView.CollapseStyle == csRegionName ? QStringLiteral("...") : QString();
+}
+
+QList<TBlockStaple*> TLineLayout::GetLineStaples(int Line) const
+{
+    QList<TBlockStaple*> list;
+    if (FView.SyntObj)
+        FView.SyntObj->GetStaples(Line, list);
+    return list;
+}
+
+std::vector<TMarker*> TLineLayout::GetLineMarkers(int Line, int FromPos, int ToPos) const
+{
+    std::vector<TMarker*> list;
+    const bool floating = FView.Options.testFlag(soFloatMarkers);
+    for (TMarker* marker : FView.Markers) {
+        const bool match = floating ? marker->Position().Value() >= FromPos && marker->Position().Value() <= ToPos
+                                    : marker->CaretPos().Y == Line;
+        if (match)
+            list.push_back(marker);
+    }
+    return list;
+}

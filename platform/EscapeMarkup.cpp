@@ -1,0 +1,3 @@
+#include "platform/EscapeMarkup.h"
+
+QString EscapeMarkup(const QString& text) { return text.toHtmlEscaped(); }
