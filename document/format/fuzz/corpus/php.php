@@ -1,0 +1,5 @@
+<?php if ($a) { echo "x"; } // c
+$h = <<<EOT
+ a
+ EOT;
+?>
