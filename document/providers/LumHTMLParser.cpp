@@ -18,14 +18,7 @@ TLumHTMLParser::TLumHTMLParser(CompletionProviders& lOkno, const QString& lFileN
 
 void TLumHTMLParser::Change(int Pos, int Count, int /*LineChange*/)
 {
-    if (Pos < 0) {
-        // The whole text was replaced: the next scan covers all of it.
-        fStartChange = 1;
-        fEndChange = INT_MAX;
-        return;
-    }
-    fStartChange = std::min(fStartChange, Pos);
-    fEndChange = std::max(fEndChange, int(std::min<qint64>(qint64(Pos) + Count, INT_MAX)));
+    NoteTextChange(Pos, Count, fStartChange, fEndChange);
 }
 
 bool TLumHTMLParser::InTag(const ITextView& Edytor, QString& Tag, QString& Prop, QString& Val)

@@ -57,13 +57,7 @@ TLumXMLParser::TLumXMLParser(CompletionProviders& lOkno) : CompletionProvider(lO
 
 void TLumXMLParser::Change(int Pos, int Count, int)
 {
-    if (Pos < 0) {
-        fStartChange = 1;
-        fEndChange = INT_MAX;
-        return;
-    }
-    fStartChange = std::min(fStartChange, Pos);
-    fEndChange = std::max(fEndChange, int(std::min<qint64>(qint64(Pos) + Count, INT_MAX)));
+    NoteTextChange(Pos, Count, fStartChange, fEndChange);
 }
 
 bool TLumXMLParser::InTag(const ITextView& Edytor, QString& Tag, QString& Prop, QString& Val)

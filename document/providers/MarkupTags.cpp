@@ -1,6 +1,7 @@
 #include "document/providers/MarkupTags.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -121,6 +122,17 @@ bool MarkupTagContext(const ProviderText& t, int c, QString& Tag, QString& Prop,
             Val.clear();
     }
     return true;
+}
+
+void NoteTextChange(int Pos, int Count, int& StartChange, int& EndChange)
+{
+    if (Pos < 0) {
+        StartChange = 1;
+        EndChange = INT_MAX;
+        return;
+    }
+    StartChange = std::min(StartChange, Pos);
+    EndChange = std::max(EndChange, int(std::min<qint64>(qint64(Pos) + Count, INT_MAX)));
 }
 
 void ChangedTagWindow(const ProviderText& t, bool FirstRun, int StartChange, int EndChange, int& From, int& To)

@@ -27,6 +27,9 @@ bool MarkupTagContext(const ProviderText& t, int c, QString& Tag, QString& Prop,
 // to the whole tag it falls in, so a name or value typed into a long tag is seen whole.
 // From > To when nothing changed.
 void ChangedTagWindow(const ProviderText& t, bool FirstRun, int StartChange, int EndChange, int& From, int& To);
+// Widens the changed span [StartChange, EndChange] by a change of Count characters at Pos;
+// a Pos below 0 (the whole text replaced) makes it cover everything.
+void NoteTextChange(int Pos, int Count, int& StartChange, int& EndChange);
 
 // Calls Collect with the text after "<" up to and including ">" of every tag of Text
 // that is not a closing tag, outside comments and CDATA sections.
