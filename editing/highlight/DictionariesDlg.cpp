@@ -38,6 +38,8 @@ TDictionariesDlg::TDictionariesDlg(QWidget* Parent) : QDialog(Parent)
     actAddDict = bar->addAction(QStringLiteral("Add dictionary"));
     actSaveDict = bar->addAction(QStringLiteral("Save dictionary as ..."));
     actDelDict = bar->addAction(QStringLiteral("Delete dictionary"));
+    // A tool button drops a trailing "..." from the action's text unless told its own.
+    actSaveDict->setIconText(actSaveDict->text());
     actExit = new QAction(this);
     actExit->setShortcut(Qt::Key_Escape);
     addAction(actExit);

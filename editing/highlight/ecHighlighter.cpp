@@ -123,8 +123,11 @@ void TCustomHighlighter::TextChanged(TSyntMemoStrings* Sender, int Pos, int Coun
             while (end < len && !text.at(end).isSpace())
                 ++end;
             if (start < FCheckPos) {
-                if (end < FCheckPos)
-                    FToCheck->Add(std::make_unique<TRange>(start, end));
+                if (end < FCheckPos) {
+                    // A deletion amid blanks changed no word: nothing to scan again.
+                    if (end > start)
+                        FToCheck->Add(std::make_unique<TRange>(start, end));
+                }
                 else
                     FCheckPos = start;
             }
