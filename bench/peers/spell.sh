@@ -43,19 +43,23 @@ open(sys.argv[2], 'w', encoding='utf-8').write(''.join(out))
 PY
 
 mean_ms() { python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['mean']*1000))" "$1" "$2"; }
+# CPU time in user mode: on a loaded machine the steadier figure.
+user_ms() { python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['user']*1000))" "$1" "$2"; }
 ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 
 export LANG=pl_PL.UTF-8 LC_ALL=pl_PL.UTF-8
-hyperfine --warmup 1 --runs 5 --style none --export-json "$work/h.json" \
+hyperfine --warmup 0 --runs 3 --style none --export-json "$work/h.json" \
   "$tool $work/polski.dic $work/text.txt > /dev/null" \
   "hunspell -i utf-8 -l -d pl_PL $work/text.txt > /dev/null" >/dev/null
 ours="$(mean_ms "$work/h.json" 0)"
 theirs="$(mean_ms "$work/h.json" 1)"
+ours_user="$(user_ms "$work/h.json" 0)"
+theirs_user="$(user_ms "$work/h.json" 1)"
 split="$("$tool" "$work/polski.dic" "$work/text.txt" --timing 2>&1 >"$work/ours.out")"
 hunspell -i utf-8 -l -d pl_PL "$work/text.txt" > "$work/peer.out"
 
-echo "| input | list | taldrix-spell ms | hunspell -l ms | ratio (ours/peer) | ours marked | hunspell reported |"
-echo "|---|---|---|---|---|---|---|"
-echo "| text.txt $(du -h "$work/text.txt" | cut -f1) | polski.dic $(du -h "$work/polski.dic" | cut -f1) | $ours | $theirs | $(ratio "$ours" "$theirs") | $(wc -l < "$work/ours.out") | $(wc -l < "$work/peer.out") |"
+echo "| input | list | taldrix-spell ms | hunspell -l ms | ratio (ours/peer) | user ms ours / peer | user ratio | ours marked | hunspell reported |"
+echo "|---|---|---|---|---|---|---|---|---|"
+echo "| text.txt $(du -h "$work/text.txt" | cut -f1) | polski.dic $(du -h "$work/polski.dic" | cut -f1) | $ours | $theirs | $(ratio "$ours" "$theirs") | $ours_user / $theirs_user | $(ratio "$ours_user" "$theirs_user") | $(wc -l < "$work/ours.out") | $(wc -l < "$work/peer.out") |"
 echo
 echo "taldrix-spell: $split"
