@@ -189,7 +189,7 @@ TEST_P(EngineCase, SchemaOperationsAndStructureCache)
     EXPECT_EQ(names.mid(5), (QStringList{u"extra"_qs, u"kiedy"_qs}));
     db->ExecSQL(u"INSERT INTO tx_config (section, extra) VALUES (?, ?)"_qs, {u"a"_qs, u"b"_qs});
 
-    if (GetParam() == TestEngine::Firebird) {
+    if (IsFirebird()) {
         // Firebird 3 renames no table: refused before anything runs, table and rows as they were.
         EXPECT_THROW(db->RenameTable(u"tx_config"_qs, u"tx_old"_qs), EDatabaseError);
         EXPECT_TRUE(db->TableExists(u"tx_config"_qs));

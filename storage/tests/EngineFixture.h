@@ -12,7 +12,8 @@
 #include <QRandomGenerator>
 #include <QTextStream>
 
-enum class TestEngine { SQLite, MariaDB, PostgreSQL, Firebird };
+// Firebird twice: the engine in-process, and its server on 127.0.0.1 with a login.
+enum class TestEngine { SQLite, MariaDB, PostgreSQL, Firebird, FirebirdServer };
 
 inline const char* EngineName(TestEngine e)
 {
@@ -23,6 +24,8 @@ inline const char* EngineName(TestEngine e)
         return "PostgreSQL";
     case TestEngine::Firebird:
         return "Firebird";
+    case TestEngine::FirebirdServer:
+        return "FirebirdServer";
     default:
         return "SQLite";
     }
@@ -93,6 +96,7 @@ inline QString ProtocolOf(TestEngine e)
     case TestEngine::MariaDB:
         return u"MariaDB"_qs;
     case TestEngine::Firebird:
+    case TestEngine::FirebirdServer:
         return u"Firebird"_qs;
     default:
         return u"PostgreSQL"_qs;
@@ -105,6 +109,7 @@ inline QString ServerOf(TestEngine e)
     case TestEngine::MariaDB:
         return u"mariadb"_qs;
     case TestEngine::Firebird:
+    case TestEngine::FirebirdServer:
         return u"firebird"_qs;
     default:
         return u"postgresql"_qs;
@@ -147,14 +152,15 @@ protected:
         folder = dir.path();
         server = ReadEndpoint(ServerOf(GetParam()));
         ASSERT_TRUE(server.error.isEmpty()) << server.error.toStdString();
-        if (GetParam() == TestEngine::Firebird) {
+        if (IsFirebird()) {
             // Firebird makes databases only through its own tool: each test opens a copy
-            // of the fixture's empty one, by path, without a host.
+            // of the fixture's empty one by path, in-process without a host, or through
+            // the fixture's server with its login.
             UseFirebirdLock(server);
             path = folder + QStringLiteral("/test.fdb");
             ASSERT_TRUE(QFile::copy(server.database, path)) << server.database.toStdString();
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-            db = TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), path);
+            db = Reopen();
             Record(*db);
             return;
         }
@@ -182,6 +188,7 @@ protected:
     }
 
     bool IsServer() const { return GetParam() != TestEngine::SQLite; }
+    bool IsFirebird() const { return GetParam() == TestEngine::Firebird || GetParam() == TestEngine::FirebirdServer; }
 
     // A second connection to the same database, as another program would have.
     std::unique_ptr<TLumDatabase> Reopen()
@@ -190,6 +197,9 @@ protected:
             return TLumDatabase::CreateSQLite(path, QString());
         if (GetParam() == TestEngine::Firebird)
             return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), path);
+        if (GetParam() == TestEngine::FirebirdServer)
+            return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
+                                              server.password, path);
         return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
                                           server.password, dbName);
     }
@@ -206,5 +216,5 @@ struct EngineParamName {
 #define TALDRIX_ON_EVERY_ENGINE(Suite)                                                                              \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                                         \
                              ::testing::Values(TestEngine::SQLite, TestEngine::MariaDB, TestEngine::PostgreSQL,      \
-                                               TestEngine::Firebird),                                             \
+                                               TestEngine::Firebird, TestEngine::FirebirdServer),                 \
                              EngineParamName())

@@ -48,11 +48,14 @@ TEST_P(ServerCase, WrongPasswordAndClosedPortRaiseClearErrors)
 {
     const QString protocol = ProtocolOf(GetParam());
     const QString wrong = server.password + u"x"_qs;
+    // Firebird names a database by its file: the test's own copy, which the right password opens.
+    const QString target = GetParam() == TestEngine::FirebirdServer ? path : server.database;
     const QString refused =
-        ConnectError(TLumDatabasesConnection(protocol, server.host, server.port, server.login, wrong, server.database));
+        ConnectError(TLumDatabasesConnection(protocol, server.host, server.port, server.login, wrong, target));
     EXPECT_FALSE(refused.isEmpty());
     EXPECT_TRUE(refused.contains(u"denied"_qs, Qt::CaseInsensitive) ||
-                refused.contains(u"authentication failed"_qs, Qt::CaseInsensitive))
+                refused.contains(u"authentication failed"_qs, Qt::CaseInsensitive) ||
+                refused.contains(u"user name and password are not defined"_qs, Qt::CaseInsensitive))
         << refused.toStdString();
     // The message names the account, never a password.
     EXPECT_FALSE(refused.contains(wrong));
@@ -62,7 +65,7 @@ TEST_P(ServerCase, WrongPasswordAndClosedPortRaiseClearErrors)
     QElapsedTimer clock;
     clock.start();
     const QString closed = ConnectError(
-        TLumDatabasesConnection(protocol, server.host, ClosedPort(), server.login, server.password, server.database));
+        TLumDatabasesConnection(protocol, server.host, ClosedPort(), server.login, server.password, target));
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_FALSE(closed.isEmpty());
     // The client library's own words (translated under a Polish locale) with the address.
@@ -89,11 +92,20 @@ TEST_P(ServerCase, SessionSettingsOfTheEngine)
         EXPECT_EQ(fresh->GetValue(u"SELECT @@GLOBAL.binlog_format"_qs, QString()),
                   admin->GetValue(u"SELECT @@GLOBAL.binlog_format"_qs, QString()));
         EXPECT_EQ(fresh->GetValue(u"SELECT @@GLOBAL.max_allowed_packet"_qs, QString()), u"4194304"_qs);
+    } else if (GetParam() == TestEngine::FirebirdServer) {
+        // Over TCP to the server, not the engine in-process, and UTF8 on the wire.
+        const QString self = u" FROM MON$ATTACHMENTS a JOIN RDB$CHARACTER_SETS c"
+                             u" ON c.RDB$CHARACTER_SET_ID = a.MON$CHARACTER_SET_ID"
+                             u" WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"_qs;
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(a.MON$REMOTE_PROTOCOL)"_qs + self, QString()), u"TCPv4"_qs);
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(c.RDB$CHARACTER_SET_NAME)"_qs + self, QString()), u"UTF8"_qs);
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"_qs, QString()), u"SYSDBA"_qs);
     } else {
         // A statement that hangs on a lock or a runaway query ends after 15 s.
         EXPECT_EQ(db->GetValue(u"SHOW statement_timeout"_qs, QString()), u"15s"_qs);
         EXPECT_EQ(db->GetValue(u"SHOW client_encoding"_qs, QString()), u"UTF8"_qs);
-        // New rows answer their key from the INSERT itself.
+    }
+    if (GetParam() != TestEngine::MariaDB) {
         // New rows answer their key from the INSERT itself, also a key the statement gives,
         // which the table's counter never saw.
         db->CreateTable(u"t"_qs, u"n;int"_qs);
@@ -114,7 +126,8 @@ TEST_P(ServerCase, ConnectionFromAnotherThreadIsItsOwn)
     EXPECT_TRUE(db->Check(clone->CDB()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, ServerCase, ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Servers, ServerCase,
+                         ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL, TestEngine::FirebirdServer),
                          EngineParamName());
 
 // MariaDB refuses a statement larger than its packet limit. The blob is refused before it
