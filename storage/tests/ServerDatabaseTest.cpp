@@ -1,14 +1,17 @@
 // What only a live server shows: refused logins, dead ports, a restart under an open
-// connection, the engines' session settings, TLS with certificate checking and the packet
-// limit of MariaDB.
+// connection, the engines' session settings, TLS with certificate checking, the packet
+// limit of MariaDB, and Firebird files that are no database or that another process holds.
 
 #include "EngineFixture.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <future>
 
 namespace {
 
@@ -247,4 +250,58 @@ TEST(FirebirdAccess, ForeignFileAndClosedPortRaiseClearErrors)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll() == bytes);
+}
+
+// A database file another program holds open with its own engine: the open raises the
+// engine's reason instead of waiting, and once that program lets go the file opens and works.
+// Every wait here has a deadline, so an engine that waited after all fails the test, not hangs it.
+TEST(FirebirdAccess, FileHeldByAnotherProcessRaisesAClearError)
+{
+    const ServerEndpoint e = ReadEndpoint(u"firebird"_qs);
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    UseFirebirdLock(e);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + u"/zajeta.fdb"_qs;
+    ASSERT_TRUE(QFile::copy(e.database, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    // The holder: the engine's own query tool, attached until its input ends.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(u"isql-fb"_qs, {u"-q"_qs, u"-user"_qs, e.login, path});
+    ASSERT_TRUE(holder.waitForStarted(30000)) << holder.errorString().toStdString();
+    holder.write("SELECT 'trzymam' FROM RDB$DATABASE;\n");
+    QByteArray said;
+    QDeadlineTimer attached(60000);
+    while (!said.contains("trzymam") && !attached.hasExpired() && holder.state() == QProcess::Running) {
+        holder.waitForReadyRead(static_cast<int>(attached.remainingTime()));
+        said += holder.readAll();
+    }
+    ASSERT_TRUE(said.contains("trzymam")) << said.toStdString();
+
+    auto attempt = std::async(std::launch::async, [&path, &e] {
+        try {
+            TLumDatabase::CreateRemote(u"Firebird"_qs, QString(), 0, e.login, QString(), path);
+        } catch (const EDatabaseError& error) {
+            return error.Message();
+        }
+        return QString();
+    });
+    if (attempt.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waited for the other process";
+        holder.kill();
+        holder.waitForFinished(30000);
+        return;
+    }
+    const QString held = attempt.get();
+    EXPECT_TRUE(held.contains(u"lock"_qs, Qt::CaseInsensitive) || held.contains(u"in use"_qs, Qt::CaseInsensitive))
+        << held.toStdString();
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    auto db = TLumDatabase::CreateRemote(u"Firebird"_qs, QString(), 0, e.login, QString(), path);
+    db->CreateTable(u"t"_qs, u"n;int"_qs);
+    db->ExecSQL(u"INSERT INTO t (n) VALUES (1)"_qs);
+    EXPECT_EQ(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), 1);
 }
