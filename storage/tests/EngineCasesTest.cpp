@@ -178,7 +178,10 @@ TEST_P(EngineCase, SchemaOperationsAndStructureCache)
     int len = 0;
     EXPECT_EQ(db->FieldTypeExt(u"VALUE"_qs, u"tx_config"_qs, len), u"varchar"_qs);
     EXPECT_EQ(len, 250);
-    EXPECT_EQ(db->FieldTypeExt(u"b"_qs, u"tx_config"_qs, len), GetParam() == TestEngine::MariaDB ? u"longblob"_qs : u"blob"_qs);
+    const QString blobType = GetParam() == TestEngine::MariaDB     ? u"longblob"_qs
+                             : GetParam() == TestEngine::SqlServer ? u"varbinary"_qs
+                                                                   : u"blob"_qs;
+    EXPECT_EQ(db->FieldTypeExt(u"b"_qs, u"tx_config"_qs, len), blobType);
     EXPECT_TRUE(db->FieldExists(u"Section"_qs, u"tx_config"_qs));
 
     // Added columns show at once: the schema statement drops the cached structure.
