@@ -1,9 +1,10 @@
 #pragma once
 // One fresh database per test on each engine the layer is checked against live: an SQLite
 // file in a private folder, a database of its own on the MariaDB or PostgreSQL test server
-// that the CTest fixtures started (scripts/servers/), or a copy of the Firebird fixture's
-// empty database opened by the engine in-process; so tests run side by side. Every log
-// line and change event is recorded.
+// that the CTest fixtures started (scripts/servers/) or on a SQL Server named in the
+// environment, or a copy of the Firebird fixture's empty database opened by the engine
+// in-process or through the fixture's server; so tests run side by side. Every log line
+// and change event is recorded.
 
 #include "DatabaseFixture.h"
 
