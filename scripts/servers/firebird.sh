@@ -7,7 +7,8 @@
 #   private root folder: its own firebird.conf (loopback address, the chosen port), its
 #   own security database whose SYSDBA password is made for this start and kept only in
 #   the state folder's "password" (0600), and its own lock folder. The tests open their
-#   copies through it as 127.0.0.1/<port>:<path>.
+#   copies through it as 127.0.0.1/<port>:<path>. The engine finds its settings by the
+#   FIREBIRD variable naming that root; it runs as the user who runs the tests, root too.
 #   scripts/servers/firebird.sh start|stop <state-folder> [port]
 # Without a port (or with 0) a free one is chosen.
 # Packages: scripts/deps/server.txt.
