@@ -385,11 +385,14 @@ void TLumPHPFile::Klasa(const TLumToken& Keyword)
     std::optional<TLumToken> t = NextSignificant();
     if (t && t->Is(TLumToken::Word, u"extends")) {
         // A qualified parent ("\Base\Model") is known by its last name.
-        for (std::optional<TLumToken> p = NextSignificant(true);
-             p && (p->fType == TLumToken::Word || p->Is(TLumToken::Symbol, u"\\")); p = NextSignificant(true)) {
-            NextSignificant();
-            if (p->fType == TLumToken::Word)
+        bool wantWord = true;
+        for (std::optional<TLumToken> p = NextSignificant(true); p; p = NextSignificant(true)) {
+            if (wantWord && p->fType == TLumToken::Word)
                 k.fExtends = p->fValue.toString();
+            else if (!p->Is(TLumToken::Symbol, u"\\"))
+                break;
+            wantWord = !wantWord || p->fType != TLumToken::Word;
+            NextSignificant();
         }
         t = NextSignificant();
     }
