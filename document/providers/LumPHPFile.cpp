@@ -172,8 +172,10 @@ TLumToken TLumPHPFile::NextToken()
         } else if (IsQuote(c)) {
             t.fType = TLumToken::String;
             Advance(1);
+            // A backslash takes the next character with it: '\\' is a whole string, and the
+            // strings after it on the line keep their quotes paired.
             while (fP <= fLN) {
-                if (Ch(fP) == u'\\' && Ch(fP + 1) == c) {
+                if (Ch(fP) == u'\\') {
                     Advance(2);
                 } else if (Ch(fP) == c) {
                     Advance(1);

@@ -93,6 +93,10 @@ TEST(PhpScanner, BrokenTextEndsNormally)
         {"<?php function f(", {}},
         {"<?php function f($a = \")\") {}", {"f ::f($a = \")\"):"}},
         {"<?php $s = \"a\\\"b\"; $t = 1;", {"v ::$s", "v ::$t"}},
+        // An escaped backslash does not escape the closing quote.
+        {"<?php $a = '\\\\'; function f() {}", {"f ::f():", "v ::$a"}},
+        {"<?php $s = str_replace('\\\\', '\\\\\\\\', $p); $t = 'x\\'{'; class A { function m() {} }",
+         {"c A<", "f A::m():", "v ::$s", "v ::$t"}},
         {"<?php } } } class A { function m() {} }", {"c A<", "f A::m():"}},
         {"<?", {}},
         {"<?php $", {}},
