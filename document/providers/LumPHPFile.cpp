@@ -53,16 +53,19 @@ QString WithCrLf(const QString& Text)
 {
     QString out;
     out.reserve(Text.size() + Text.size() / 16 + 2);
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text[i];
-        if (IsLineBreak(c)) {
-            if (c == u'\r' && i + 1 < Text.size() && Text[i + 1] == u'\n')
-                ++i;
-            out += QLatin1StringView("\r\n");
-        } else {
-            out += c;
-        }
+    const QStringView text(Text);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!IsLineBreak(c))
+            continue;
+        out += text.mid(from, i - from);
+        out += QLatin1StringView("\r\n");
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
     }
+    out += text.mid(from);
     if (!out.isEmpty() && !out.endsWith(u'\n'))
         out += QLatin1StringView("\r\n");
     return out;
@@ -105,10 +108,10 @@ void TLumPHPFile::ParseMemory(const QString& Code, const QString& FileName)
 void TLumPHPFile::Advance(int n)
 {
     for (; n > 0 && fP <= fLN; --n, ++fP) {
-        const QChar c = fCode[fP - 1];
+        const QChar c = std::as_const(fCode)[fP - 1];
         if (IsLineBreak(c)) {
             // A CR LF pair is one line break.
-            if (!(c == u'\n' && fP > 1 && fCode[fP - 2] == u'\r')) {
+            if (!(c == u'\n' && fP > 1 && std::as_const(fCode)[fP - 2] == u'\r')) {
                 fTP.X = 1;
                 ++fTP.Y;
             }
