@@ -75,7 +75,10 @@ QString WithCrLf(const QString& Text)
 
 bool TLumToken::IsWord(QLatin1StringView Lower) const
 {
-    return fType == Word && fValue.compare(Lower, Qt::CaseInsensitive) == 0;
+    // Most words are no keyword: the length and the first letter tell them apart cheaply.
+    return fType == Word && fValue.size() == Lower.size() && !Lower.isEmpty() &&
+           (fValue.front().unicode() | 0x20) == Lower.front().unicode() &&
+           fValue.compare(Lower, Qt::CaseInsensitive) == 0;
 }
 
 TLumPHPFile::TLumPHPFile(TLumPHPParser* Prn) : fParent(Prn) {}

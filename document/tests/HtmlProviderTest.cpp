@@ -246,7 +246,7 @@ TEST(HtmlProvider, HandsOverByTheLanguageOfTheLexerAtTheCaret)
     Completion phpNames;
     p.GetData(php.LanguageKeyAt(php.CaretStrPos()), php, phpNames.list, phpNames.display, TCaretPos{});
     EXPECT_EQ(phpNames.list, (QStringList{"$x"}));
-    // A script the fixture vocabulary knows nothing of offers nothing, not the tags either.
+    // Inside a script of a PHP page nothing is offered, not the tags either.
     TestTextView script(QStringLiteral("page.php"), "<script>x|;</script>");
     QStringList list{"stale"}, display{"stale"};
     p.GetData(script.LanguageKeyAt(script.CaretStrPos()), script, list, display, TCaretPos{});
