@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 
@@ -75,6 +76,19 @@ struct TLineLayout::Walk {
     int collapsedPos = 0;
     bool pastEnd = false;
     bool unchanged = true;
+
+    // Right-to-left runs of the part, [start, end) part indexes, in order. The current one
+    // is measured whole when the walk reaches its start (rtlX, rtlWidth), and hit tests
+    // inside it go by the caret positions the canvas places in its text; rtlTextAt[k] is
+    // the index in rtlText where part index start + k begins (k up to the run's length).
+    std::vector<std::pair<int, int>> rtlRuns;
+    size_t rtlCur = 0;
+    bool rtlOpen = false;
+    bool inRtl = false;
+    int rtlX = 0;
+    int rtlWidth = 0;
+    QString rtlText;
+    std::vector<int> rtlTextAt;
     int blankWidth = 0;
     QPoint result;
 
@@ -321,6 +335,8 @@ struct TLineLayout::Walk {
                 count = collapsedPos - partStart;
         }
 
+        CollectRightToLeftRuns();
+
         if (op == ptDrawing && (own || V.PrintOptions.testFlag(mpLineHighlight)))
             GatherLineHighlight();
 
@@ -397,6 +413,99 @@ struct TLineLayout::Walk {
             StyleRun(idx, false);
             FillArea(QRect(R.left(), Y, X - R.left(), h));
         }
+    }
+
+    // --- right-to-left runs
+
+    // Blanks, digits and the separators of numbers read in either direction: they neither
+    // open nor end a right-to-left run.
+    static bool NeutralForDirection(QChar c)
+    {
+        return IsSpaceChar(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'"';
+    }
+
+    void CollectRightToLeftRuns()
+    {
+        int i = 0;
+        while (i < count) {
+            const QChar c = Ch(i);
+            if (NeutralForDirection(c) || GetCharDirection(c) != 1) {
+                ++i;
+                continue;
+            }
+            const int start = i++;
+            while (i < count && (NeutralForDirection(Ch(i)) || GetCharDirection(Ch(i)) != 0))
+                ++i;
+            rtlRuns.emplace_back(start, i);
+        }
+    }
+
+    // Step 2 of a run: closes a right-to-left run the walk has passed, opens (and measures)
+    // the one it reaches, and cuts the run at their edges so a right-to-left run is laid
+    // out apart from the text around it.
+    void RightToLeftRun()
+    {
+        if (rtlCur < rtlRuns.size() && rtlOpen && idx >= rtlRuns[rtlCur].second) {
+            X = rtlX + rtlWidth;
+            ++rtlCur;
+            rtlOpen = false;
+        }
+        // Runs the walk jumped over (a part or sub-line starting past them) are never shown.
+        while (rtlCur < rtlRuns.size() && rtlRuns[rtlCur].second <= idx)
+            ++rtlCur;
+        inRtl = false;
+        if (rtlCur >= rtlRuns.size())
+            return;
+        auto& [start, end] = rtlRuns[rtlCur];
+        if (idx >= start && idx < end) {
+            runLen = std::min(runLen, end - idx);
+            inRtl = true;
+        } else if (idx + runLen > start) {
+            runLen = start - idx;
+        }
+        if (inRtl && !rtlOpen) {
+            start = idx;
+            rtlOpen = true;
+            rtlX = X;
+            rtlText.clear();
+            rtlTextAt.clear();
+            int c = col;
+            for (int k = start; k < end; ++k) {
+                rtlTextAt.push_back(int(rtlText.size()));
+                rtlText += DisplayText(k, 1, c);
+            }
+            rtlTextAt.push_back(int(rtlText.size()));
+            rtlWidth = Extent(rtlText).width();
+        }
+    }
+
+    // The index within the current right-to-left run whose caret lies nearest to Px (the
+    // lowest on a tie); 0 when none lies within reach.
+    int RightToLeftHit(int Px) const
+    {
+        constexpr int Reach = 1000;
+        const std::vector<int> carets = canvas.CaretPlacement(rtlText);
+        int best = 0;
+        int bestDistance = Reach;
+        for (size_t k = 0; k < rtlTextAt.size(); ++k) {
+            const int at = rtlTextAt[k];
+            if (at < 0 || size_t(at) >= carets.size())
+                continue;
+            const int distance = std::abs(rtlX + carets[size_t(at)] - Px);
+            if (distance < bestDistance) {
+                best = int(k);
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    int RightToLeftCaretX(int Index) const
+    {
+        const std::vector<int> carets = canvas.CaretPlacement(rtlText);
+        const int k = Index - rtlRuns[rtlCur].first;
+        const int at = k >= 0 && size_t(k) < rtlTextAt.size() ? rtlTextAt[size_t(k)] : 0;
+        return rtlX + (size_t(at) < carets.size() ? carets[size_t(at)] : 0);
     }
 
     // --- the run loop
@@ -482,6 +591,7 @@ struct TLineLayout::Walk {
         const int boundary = StyleRun(idx, false);
         runLen = std::max(1, std::min(boundary - (partStart + idx), count - idx));
         runLen = std::min(runLen, MaxRunLength);
+        RightToLeftRun();
 
         if (L.FHiddenStyle) {
             // A break at hidden text still ends its sub-line, or what follows would be
@@ -504,7 +614,8 @@ struct TLineLayout::Walk {
         if (wordWrap) {
             if (op == ptLineHeight) {
                 GrowHeight();
-                int b = WrapPosition();
+                // A right-to-left run is never broken: its characters are placed as a whole.
+                int b = inRtl ? -1 : WrapPosition();
                 if (b < 0) {
                     ExtractAnsiPart();
                     int c = col;
@@ -553,12 +664,20 @@ struct TLineLayout::Walk {
             GrowHeight();
             break;
         case ptMouseToText:
+            if (inRtl && param.x() < rtlX + rtlWidth && param.y() < Y + h) {
+                result.rx() += rtlRuns[rtlCur].first + RightToLeftHit(param.x());
+                return false;
+            }
             if (param.x() < X + width && param.y() < Y + h) {
                 result.rx() += idx + NearestLength(param.x());
                 return false;
             }
             break;
         case ptTextToMouse: {
+            if (inRtl && param.x() >= rtlRuns[rtlCur].first && param.x() < rtlRuns[rtlCur].second) {
+                result = QPoint(RightToLeftCaretX(param.x()), Y);
+                return false;
+            }
             const int runEnd = idx + runLen;
             if (param.x() == runEnd) {
                 const bool lastSubLine = subLine >= li.LineCount() - 1;
@@ -754,6 +873,9 @@ struct TLineLayout::Walk {
         while (idx < count)
             if (!RunStep())
                 return result;
+        // A right-to-left run at the end of the line ends where it was measured to.
+        if (rtlOpen && rtlCur < rtlRuns.size() && idx >= rtlRuns[rtlCur].second && op != ptLineHeight)
+            X = rtlX + rtlWidth;
         EndOfLine();
         return result;
     }
