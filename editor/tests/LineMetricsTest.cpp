@@ -10,6 +10,7 @@
 #include "platform/Font.h"
 
 #include <gtest/gtest.h>
+#include <climits>
 #include <random>
 
 namespace {
@@ -562,4 +563,49 @@ TEST(MonoFont, SwitchingOnMeasuresTheCellAndLaysOutAgain)
     EXPECT_TRUE(li->Invalid());
     EXPECT_EQ(rig->DefTextExt(), QSize(8, 16));
     EXPECT_EQ(rig->GetLineInfo(0)->Height(), 17);
+}
+
+// ---- hostile sizes -------------------------------------------------------------------------------
+
+TEST(VisualLines, MillionLinesAnswerAsTheWalkDoes)
+{
+    QString text;
+    text.reserve(4'000'000);
+    for (int i = 0; i < 1'000'000; ++i)
+        text += i % 7 ? QStringLiteral("ab\n") : QStringLiteral("\n");
+    MetricsRig rig(text);
+    for (int line = 10; line < 990'000; line += 1000)
+        rig.Fold(line, 500);
+    for (int line = 899'990; line < 900'010; ++line)
+        rig->GetLineInfo(line);
+    const int log = rig->LineToLog(900'000, 0);
+    EXPECT_EQ(log, rig.WalkLineToLog(900'000, 0));
+    int line = 0;
+    int sub = 0;
+    rig->LogToLine(log, line, sub);
+    EXPECT_EQ(std::make_pair(line, sub), std::make_pair(900'000, 0));
+    EXPECT_EQ(rig->CalcLineCount(false), rig.WalkCount());
+    rig->LogToLine(INT_MAX, line, sub);
+    EXPECT_EQ(std::make_pair(line, sub), std::make_pair(rig->LineCount(), 0));
+}
+
+TEST(LineMetrics, FiveMegabyteLineWrapsAndMapsBothWays)
+{
+    QString line;
+    line.reserve(5'000'000);
+    while (line.size() < 5'000'000)
+        line += QStringLiteral("word ");
+    MetricsRig rig(line, QSize(802, 600));  // 100 columns
+    rig->SetMonoFontMode(mfFixed);
+    ASSERT_TRUE(rig->MonoFont());
+    for (bool wrap : {true, false}) {
+        rig->SetWordWrap(wrap);
+        TLineInfo* li = rig->GetLineInfo(0);
+        EXPECT_EQ(li->LineCount(), wrap ? 50'000 : 1);
+        EXPECT_EQ(rig->CalcLineCount(false), li->LineCount());
+        for (int x : {0, 4'999'999, 2'500'003}) {
+            const QPoint p = rig->CaretToMouse(x, 0);
+            EXPECT_EQ(rig->MouseToCaret(p.x(), p.y()), (TCaretPos{x, 0})) << x;
+        }
+    }
 }
