@@ -27,6 +27,8 @@ namespace {
 constexpr int MaxRunLength = 256;
 // Re-measuring a wrapped line stops once this many sub-lines closed at their old breaks.
 constexpr int UnchangedSubLinesToStop = 6;
+// Unwrapped lines at least this long keep their run stops for hit tests.
+constexpr int RunStopsFromLength = 4096;
 
 }  // namespace
 
@@ -89,6 +91,9 @@ struct TLineLayout::Walk {
     int rtlWidth = 0;
     QString rtlText;
     std::vector<int> rtlTextAt;
+
+    // Run stops of a long line (see TLineInfo::TRunStops), recorded while hit tests walk it.
+    bool recordStops = false;
     int blankWidth = 0;
     QPoint result;
 
@@ -362,6 +367,7 @@ struct TLineLayout::Walk {
         }
         idx = std::min(idx, count);
         col = ColumnAt(idx);
+        StartAtRunStop();
         if (op == ptLineHeight)
             h = fixedHeight ? CellHeight() : 0;
         else
@@ -404,7 +410,8 @@ struct TLineLayout::Walk {
     void SubLineStart()
     {
         if (op == ptLineHeight || V.Alignment == taLeftJustify) {
-            X = R.left();
+            if (!(recordStops && idx > 0))  // a hit test that starts at a run stop keeps its x
+                X = R.left();
             return;
         }
         const int free = (wordWrap ? wrapEdge : RightEdge()) - li.GetWidths(subLine);
@@ -413,6 +420,48 @@ struct TLineLayout::Walk {
             StyleRun(idx, false);
             FillArea(QRect(R.left(), Y, X - R.left(), h));
         }
+    }
+
+    // --- run stops of long lines
+
+    // Hit tests on a long unwrapped line start at the last known run before their target;
+    // the walk from there is the same walk, so a character is found where it was drawn.
+    void StartAtRunStop()
+    {
+        const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
+        recordStops = hitTest && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
+                      count >= RunStopsFromLength;
+        if (!recordStops)
+            return;
+        const TLineInfo::TRunStops* stops = li.RunStops();
+        if (!stops || stops->index.empty())
+            return;
+        size_t k;
+        if (op == ptTextToMouse) {
+            const auto it = std::upper_bound(stops->index.begin(), stops->index.end(), param.x());
+            k = size_t(it - stops->index.begin());
+        } else {
+            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), param.x() - R.left());
+            k = size_t(it - stops->x.begin());
+        }
+        if (k == 0)
+            return;
+        --k;
+        idx = stops->index[k];
+        X = R.left() + stops->x[k];
+        col = stops->column[k];
+    }
+
+    void RecordRunStop()
+    {
+        if (!recordStops || (inRtl && idx != rtlRuns[rtlCur].first))
+            return;
+        TLineInfo::TRunStops& stops = li.MakeRunStops();
+        if (!stops.index.empty() && stops.index.back() >= idx)
+            return;
+        stops.index.push_back(idx);
+        stops.x.push_back(X - R.left());
+        stops.column.push_back(col);
     }
 
     // --- right-to-left runs
@@ -592,6 +641,7 @@ struct TLineLayout::Walk {
         runLen = std::max(1, std::min(boundary - (partStart + idx), count - idx));
         runLen = std::min(runLen, MaxRunLength);
         RightToLeftRun();
+        RecordRunStop();
 
         if (L.FHiddenStyle) {
             // A break at hidden text still ends its sub-line, or what follows would be

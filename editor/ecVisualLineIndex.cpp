@@ -2,8 +2,23 @@
 
 #include <algorithm>
 
+const std::vector<qint64>& TVisualLineIndex::Chunk::SubLinesBefore() const
+{
+    if (!subLinesBeforeValid) {
+        subLinesBefore.resize(subLines.size());
+        qint64 sum = 0;
+        for (size_t i = 0; i < subLines.size(); ++i) {
+            subLinesBefore[i] = sum;
+            sum += subLines[i];
+        }
+        subLinesBeforeValid = true;
+    }
+    return subLinesBefore;
+}
+
 void TVisualLineIndex::Chunk::Resum()
 {
+    subLinesBeforeValid = false;
     sumSubLines = 0;
     sumHeights = 0;
     sumNoLayout = 0;
@@ -90,6 +105,7 @@ void TVisualLineIndex::Insert(int At, int Count)
     chunk.noLayout.insert(chunk.noLayout.begin() + i, size_t(Count), 1);
     chunk.sumSubLines += Count;
     chunk.sumNoLayout += Count;
+    chunk.subLinesBeforeValid = false;
     FLineCount += Count;
     if (chunk.size() > 2 * ChunkSize) {
         // Split into chunks of ChunkSize lines, the last one taking the rest.
@@ -163,6 +179,7 @@ void TVisualLineIndex::Set(int Line, TLineValue Value)
     chunk.subLines[k] = Value.SubLines;
     chunk.heights[k] = Value.Height;
     chunk.noLayout[k] = uint8_t(noLayout);
+    chunk.subLinesBeforeValid = false;
     DirtySums(c);
 }
 
@@ -199,7 +216,16 @@ qint64 TVisualLineIndex::TotalSubLines() const
     return FPrefix.back().subLines;
 }
 
-qint64 TVisualLineIndex::SubLinesBefore(int Line) const { return PrefixAt(Line).subLines; }
+qint64 TVisualLineIndex::SubLinesBefore(int Line) const
+{
+    Refresh(true);
+    if (Line <= 0)
+        return 0;
+    if (Line >= FLineCount)
+        return FPrefix.back().subLines;
+    const auto [c, i] = Locate(Line);
+    return FPrefix[size_t(c)].subLines + FChunks[size_t(c)].SubLinesBefore()[size_t(i)];
+}
 
 std::pair<int, int> TVisualLineIndex::Find(qint64 LogLine) const
 {
@@ -210,14 +236,12 @@ std::pair<int, int> TVisualLineIndex::Find(qint64 LogLine) const
     const auto it = std::upper_bound(FPrefix.begin() + 1, FPrefix.end(), LogLine,
                                      [](qint64 log, const Prefix& p) { return log < p.subLines; });
     const int c = int(it - FPrefix.begin()) - 1;
-    const Chunk& chunk = FChunks[size_t(c)];
-    qint64 rest = LogLine - FPrefix[size_t(c)].subLines;
-    for (int j = 0; j < chunk.size(); ++j) {
-        if (rest < chunk.subLines[size_t(j)])
-            return {FPrefix[size_t(c)].lines + j, int(rest)};
-        rest -= chunk.subLines[size_t(j)];
-    }
-    return {FLineCount, 0};  // not reached: the chunk's sum covers LogLine
+    const std::vector<qint64>& before = FChunks[size_t(c)].SubLinesBefore();
+    const qint64 rest = LogLine - FPrefix[size_t(c)].subLines;
+    // The last line starting at or before rest; lines of no sub-lines start where the next
+    // does, and upper_bound passes over them to the shown line.
+    const int j = int(std::upper_bound(before.begin(), before.end(), rest) - before.begin()) - 1;
+    return {FPrefix[size_t(c)].lines + j, int(rest - before[size_t(j)])};
 }
 
 qint64 TVisualLineIndex::HeightBetween(int From, int To, int DefaultHeight) const

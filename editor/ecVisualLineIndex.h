@@ -63,8 +63,12 @@ private:
         qint64 sumSubLines = 0;
         qint64 sumHeights = 0;
         qint64 sumNoLayout = 0;
+        // Sub-lines before each line of the chunk, made when first asked after a change.
+        mutable std::vector<qint64> subLinesBefore;
+        mutable bool subLinesBeforeValid = false;
         int size() const { return int(subLines.size()); }
         void Resum();
+        const std::vector<qint64>& SubLinesBefore() const;
     };
     // Prefix sums before each chunk.
     struct Prefix {
