@@ -253,6 +253,13 @@ TEST_F(XParser, ClosingDuringACheckEndsItsProgramAndDropsItsResult)
                  QStringLiteral("sleepy"));
     ASSERT_TRUE(doc.parser->Run());
     const qint64 pid = startedProgram();
+    // While it is checked, the copy is the user's alone and keeps the document's extension.
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(copies[0].endsWith(QLatin1String(".php")));
+    EXPECT_EQ(QFile::permissions(QDir(Folders().tempFolder).filePath(copies[0]))
+                  & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
     EXPECT_TRUE(doc.parser->Terminate());
     EXPECT_TRUE(ProcessGone(pid));
     EXPECT_FALSE(doc.parser->Active());
