@@ -64,6 +64,18 @@ QString TLumMicrosoftAnaliseXML::AnaliseXML(const QString& Text)
     context->_private = &first;
     context->sax->serror = OnError;
     context->sax->initialized = XML_SAX2_MAGIC;
+    // Only well-formedness is asked: the content builds no tree. The document and its
+    // declarations still do, so entities resolve as before.
+    context->sax->startElementNs = nullptr;
+    context->sax->endElementNs = nullptr;
+    context->sax->startElement = nullptr;
+    context->sax->endElement = nullptr;
+    context->sax->characters = nullptr;
+    context->sax->ignorableWhitespace = nullptr;
+    context->sax->cdataBlock = nullptr;
+    context->sax->comment = nullptr;
+    context->sax->processingInstruction = nullptr;
+    context->sax->reference = nullptr;
     // No network, no external DTD, entities left as references: a document cannot make the
     // check read a file or reach a server. The parser's size limits stay in force.
     xmlDocPtr doc = xmlCtxtReadMemory(context, bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
