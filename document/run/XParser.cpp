@@ -331,7 +331,7 @@ bool TXParser::Terminate()
     if (!fWatek)
         return true;
     const std::shared_ptr<TParserWatek> watek = std::move(fWatek);
-    const bool ended = watek->Stop(kTerminateWaitMs);
+    const bool ended = watek->Stop(FTerminateWaitMs);
     if (!ended)
         qWarning("Background syntax check did not end in time; its result is dropped");
     return ended;

@@ -57,6 +57,7 @@ public:
     // HTML checker's program.
     void SetEnvironment(RunEnvironment Environment) { FEnvironment = std::move(Environment); }
     void SetTidyProgram(const QString& Program) { FTidyProgram = Program; }
+    void SetTerminateWait(int Ms) { FTerminateWaitMs = Ms; }
 
 private:
     struct Result;
@@ -68,6 +69,7 @@ private:
     QStringList fLB;
     RunEnvironment FEnvironment = RunEnvironment::System();
     QString FTidyProgram = QStringLiteral("tidy");
+    int FTerminateWaitMs = kTerminateWaitMs;
     std::shared_ptr<TParserWatek> fWatek;
     quint64 FGeneration = 0;
     bool FActive = false;

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 class DocumentView : public ITextView {
@@ -304,6 +308,50 @@ TEST_F(XParser, PascalGoesThroughTheRegisteredCompile)
     pascal->error.reset();
     ASSERT_TRUE(doc.Check());
     EXPECT_EQ(doc.Findings(), QStringList());
+}
+
+// A compile that blocks until the test lets it go.
+class BlockingPascal : public IPascalCompileCheck {
+public:
+    std::mutex mutex;
+    std::condition_variable released;
+    bool go = false;
+    std::atomic<bool> entered{false};
+    std::optional<QString> CompileError(const QString&) override
+    {
+        entered = true;
+        std::unique_lock lock(mutex);
+        released.wait(lock, [this] { return go; });
+        return QStringLiteral("Error in unit 'main' on line 1 : late");
+    }
+};
+
+// A check that outlives the wait of its closing window ends on its own later, touching
+// neither the freed checker nor its window.
+TEST_F(XParser, ACheckOutlivingTheWaitNeverTouchesTheFreedChecker)
+{
+    auto pascal = std::make_shared<BlockingPascal>();
+    RegisterPascalCompileCheck(pascal);
+    std::weak_ptr<BlockingPascal> watch = pascal;
+    {
+        Document doc(cache, dir.filePath(QStringLiteral("a.pas")), QStringLiteral("pascal"), QStringLiteral("begin end."),
+                     QStringLiteral("internal pascal"));
+        ASSERT_TRUE(doc.parser->Run());
+        ASSERT_TRUE(WaitUntil([&] { return pascal->entered.load(); }));
+        doc.parser->SetTerminateWait(0);
+        EXPECT_FALSE(doc.parser->Terminate());
+        doc.parser.reset();
+    }
+    RegisterPascalCompileCheck(nullptr);
+    {
+        std::lock_guard lock(pascal->mutex);
+        pascal->go = true;
+    }
+    pascal->released.notify_all();
+    pascal.reset();
+    // The check's thread lets go of the compile as the last thing it does.
+    EXPECT_TRUE(WaitUntil([&] { return watch.expired(); }));
+    QCoreApplication::processEvents();
 }
 
 TEST_F(XParser, ATenMegabyteDocumentIsChecked)
