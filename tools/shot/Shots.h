@@ -21,3 +21,5 @@ QWidget* MainLayoutShot(const QString& file);
 QWidget* PendingUpdateShot(const QString& file);
 // The main window with a changed UTF-8 (BOM) document whose word is selected: the status bar.
 QWidget* StatusBarShot(const QString& file);
+// An editor with links and misspelt words marked, above the dictionaries dialog.
+QWidget* SpellShot(const QString& file);
