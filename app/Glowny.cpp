@@ -56,7 +56,13 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 }
 
-TfGlowny::~TfGlowny() { FormDestroy(); }
+TfGlowny::~TfGlowny()
+{
+    // The list outlives this part of the window (children go with QObject), and hiding the
+    // widgets as they go moves the focus, which runs another idle update.
+    ActionList->OnUpdate = nullptr;
+    FormDestroy();
+}
 
 bool TfGlowny::Step(const std::function<void()>& Body)
 {
@@ -112,7 +118,7 @@ void TfGlowny::CreateComponents()
         SH[i]->setEnabled(false);
     }
     addToolBar(Qt::TopToolBarArea, toolBarSchowki);
-    statusBar();
+    CreateStatusBar();
 
     SyntaxManager = new TSyntaxManager(this);
     SyntaxManager->setObjectName(QStringLiteral("SyntaxManager"));
@@ -174,7 +180,7 @@ void TfGlowny::CreateMenus()
     mnPanelNarzedzi = mnWidok->addMenu(QStringLiteral("Panel narzędzi"));
     mnPanelNarzedzi->setObjectName(QStringLiteral("mnPanelNarzedzi"));
     const std::pair<const char*, const char*> sidePages[] = {
-        {"mnPanelBoczny", "Pokaż panel"}, {"mnStruktura", "Struktura"}, {"mnKopie", "Kopie"},
+        {"mnPokazPanel", "Pokaż panel"}, {"mnStruktura", "Struktura"}, {"mnKopie", "Kopie"},
         {"mnNotatki", "Notatki"},         {"mnSkrypt", "Skrypt"},
     };
     int tag = -1;
@@ -196,6 +202,7 @@ void TfGlowny::CreateMenus()
     FLexersMenu->SetCaption(QStringLiteral("Kolorowanie składni"));
     SyntaxManager->SetLexersMenu(FLexersMenu);
     new TMenuItemBinding(FLexersMenu, mnKolorowanieSkladni);
+    CreateCodingMenus();
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));
@@ -221,6 +228,7 @@ void TfGlowny::CreateMenus()
     TAction* acOprogramie = action("acOprogramie", QStringLiteral("O programie"));
     waiting(acOprogramie);
     mnPomoc->addAction(acOprogramie->Action());
+    ActionList->OnUpdate = [this](TAction* a, bool& handled) { OdswiezStatusy(a, handled); };
     ActionList->UpdateActions();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/ClipboardSlots.h"
 #include "app/DockAreas.h"
+#include "app/LockKeys.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -20,6 +21,7 @@ class QAction;
 class QDialog;
 class QDockWidget;
 class QKeyEvent;
+class QLabel;
 class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -68,6 +70,12 @@ public:
     QMenu* mnPanelNarzedzi = nullptr;
     QMenu* mnDokument = nullptr;
     QMenu* mnKolorowanieSkladni = nullptr;
+    // The coding menus of "Dokument": each item's data is the value it stands for (-1 on
+    // separators); the status bar's full refresh checks the document's values.
+    QMenu* mnKodowaniePliku = nullptr;
+    QMenu* mnFormatPliku = nullptr;
+    QMenu* mnZbiorZnakow = nullptr;
+    QMenu* mnStronaKodowa = nullptr;
     QMenu* mnOkno = nullptr;
     QMenu* mnPomoc = nullptr;
     TActionList* ActionList = nullptr;
@@ -99,6 +107,12 @@ public:
 
     // The active document window; none until document windows join the program.
     virtual QObject* ActiveOkno() const { return nullptr; }
+    // The current document: the one last opened or activated (an IDocumentView), or none.
+    QPointer<QObject> lastOkno;
+    // The pages of both document tab sets together; none until the tab sets join the program.
+    virtual int DocumentPageCount() const { return 0; }
+    // Whether a project is open; none can be until projects join the program.
+    virtual bool ProjectOpen() const { return false; }
 
     // Loads the clipboard slots, the lexer library and the user styles.
     void WczytajDaneDoProgramu();
@@ -142,6 +156,29 @@ public:
     // Returns the runner replaced; an empty runner restores exec().
     using DialogRunner = std::function<int(QDialog&)>;
     static DialogRunner SetDialogRunner(DialogRunner Runner);
+    // ---- status bar and the states of commands (Glowny_status.cpp) ----
+    // The ten panels: caret, insert/overwrite, lexer, coding, character before the caret,
+    // line breaks, Scroll Lock, Num Lock, Caps Lock, message.
+    enum { StatusPanelCount = 10, PanelMessage = 9 };
+    std::array<QLabel*, StatusPanelCount> StatusPanels{};
+    // Set during operations on many documents at once: the status bar and the command
+    // states are left as they are until it is cleared.
+    bool LockAll = false;
+    // Rebuilds the status bar from the document `Sender` (null: the active one); All also
+    // refreshes lexer, coding and line-break panels and the coding menus' check marks.
+    void AktualizujPasekStatusu(QObject* Sender, bool All);
+    // A non-empty message is shown and painted at once, so that it is seen during a long
+    // operation that follows; an empty one puts the document's own message back. Cnt has
+    // no effect.
+    void ShowStatusMessage(const QString& Msg, int Cnt = 0);
+    // The action list's update: lock keys and the command states of the table in
+    // ActionStates.h. Never handles the action.
+    void OdswiezStatusy(TAction* Action, bool& Handled);
+    // On each activation of the window: the states of the main menu.
+    void OdswiezStatusyGlowne();
+    // Where the lock keys' states come from; ReadX11LockKeys unless a test answers instead.
+    void SetLockKeyReader(LockKeyReader Reader) { FLockKeyReader = std::move(Reader); }
+
     // ---- the window's own settings (Glowny_settings.cpp) ----
     // Reload: everything at creation; without it only the options the settings dialog
     // changes while the program runs.
@@ -179,6 +216,9 @@ private:
     void CreateComponents();
     void CreateMenus();
     void CreateSettingsParts();
+    void CreateStatusBar();
+    void CreateCodingMenus();
+    void ShowLockKeys();
     void LoadLayout(TLumConfig& config);
     void LoadPanels(TLumConfig& config);
     void LoadRunningOptions(TLumConfig& config);
@@ -201,4 +241,5 @@ private:
     // Row and position of each panel as last loaded or saved: a panel that is hidden or
     // floating has no place of its own to read them from.
     QMap<QString, DockPlace> FPanelPlaces;
+    LockKeyReader FLockKeyReader = ReadX11LockKeys;
 };

@@ -79,7 +79,7 @@ int MainWindowServices::MyMessageBox(const QString& text, const QString& title, 
 void MainWindowServices::ShowStatusMessage(const QString& text)
 {
     if (FWindow)
-        FWindow->statusBar()->showMessage(text);
+        FWindow->ShowStatusMessage(text);
 }
 
 QObject* MainWindowServices::OtworzPlik(const QString&, qint64, int) { return nullptr; }

@@ -4,7 +4,7 @@
 
 #include "remote/ftp/FtpListing.h"
 #include "remote/ftp/FtpNames.h"
-#include "remote/ftp/FtpUrl.h"
+#include "storage/FtpUrl.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "remote/ftp/FtpUrl.h"
+#include "storage/FtpUrl.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,10 @@ const Row kRows[] = {
     {"ftp://jan:x@example.com:abc/a", Url("example.com", "jan", "x", "/", "a")},
     {"ftp://jan:x@example.com:70000/a", Url("example.com", "jan", "x", "/", "a"), "a port out of range is 21"},
     {"ftp://jan:pa:ss/x@h/d/f", Url("h", "jan", "pa:ss/x", "/d", "f")},
+    {"ftp://a:b@c@d:2121/x", Url("d", "a", "b@c", "/", "x", 2121), "the user part ends at the last \"@\" before the host"},
+    {"ftp://a:b/c@d@h/x@y/f", Url("h", "a", "b/c@d", "/x@y", "f")},
+    {"ftp://@h/a@b/f", Url("h", "", "", "/a@b", "f")},
+    {"ftp://@", Url("", "", "", "", "")},
     {"ftp://jan:x@h/d\\f", Url("h", "jan", "x", "/d\\", "f")},
     {"ftp://jan:x@h", Url("h", "jan", "x", "", "")},
     {"ftp:/jan:x@example.com/d/f", Url("example.com", "jan", "x", "/d", "f")},
@@ -70,13 +74,15 @@ TEST(FtpUrl, WriterLeavesThePasswordOut)
     EXPECT_EQ(WriteFtpUrl(Url("h", "jan", "", "/", "f", 2121, true)), QStringLiteral("ftp://jan@h:2121/f#passive"));
     EXPECT_EQ(WriteFtpUrl(Url("h", "", "", "/a@b", "f")), QStringLiteral("ftp://@h/a@b/f"));
     EXPECT_EQ(WriteFtpUrl(Url("h", "", "", "/d", "f")), QStringLiteral("ftp://h/d/f"));
+    // A login that is a mail address: the user part ends at the last "@" before the host.
+    EXPECT_EQ(WriteFtpUrl(Url("h", "jan@example.com", "", "/d", "f")), QStringLiteral("ftp://jan@example.com@h/d/f"));
 }
 
 TEST(FtpUrl, WriterRefusesWhatWouldReadBackOtherwise)
 {
     const FtpUrl refused[] = {
         Url("h", "a:b", "", "/d", "f"),       // the login would end at ":"
-        Url("h", "a@b", "", "/d", "f"),       // ... at "@"
+        Url("a@h", "jan", "", "/d", "f"),     // the user part would end at the host's "@"
         Url("h", "jan", "", "/d", "a#b"),     // "#" starts the flags
         Url("h#x", "jan", "", "/d", "f"),
         Url("h:21", "jan", "", "/d", "f"),    // ":" in the host starts the port
@@ -130,7 +136,46 @@ TEST(FtpUrl, WrittenUrlsReadBackAsWritten)
         ASSERT_TRUE(back.has_value()) << written->toStdString();
         EXPECT_EQ(*back, url) << written->toStdString();
     }
-    EXPECT_GT(taken, 10000);
+    // All of the plain half but those with a port out of range, and some of the other.
+    EXPECT_GT(taken, 9500);
+}
+
+// Names shown and names kept: the password goes, whatever it holds, and nothing else of
+// the text changes.
+TEST(FtpUrl, PasswordIsMaskedForShowingAndLeftOutForKeeping)
+{
+    struct Case {
+        const char* url;
+        const char* shown;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"ftp://jan:tajne@example.com/docs/a.txt", "ftp://jan:****@example.com/docs/a.txt", "ftp://jan@example.com/docs/a.txt"},
+        {"ftp://jan:x@h:21/a", "ftp://jan:****@h:21/a", "ftp://jan@h:21/a"},
+        {"ftp://jan:bardzo-dlugie-haslo-1234567890@h/a", "ftp://jan:****@h/a", "ftp://jan@h/a"},
+        // A password holding "@" is hidden whole, not only up to its first "@".
+        {"ftp://a:b@c@d:21/x", "ftp://a:****@d:21/x", "ftp://a@d:21/x"},
+        {"ftp://jan:p/w@h/d@e/f#passive", "ftp://jan:****@h/d@e/f#passive", "ftp://jan@h/d@e/f#passive"},
+        {"FTP://Jan:Tajne@Host/a", "FTP://Jan:****@Host/a", "FTP://Jan@Host/a"},
+        {"ftp://jan:@h/a", "ftp://jan:****@h/a", "ftp://jan@h/a"},
+        // With a port but no login, or a ":" only after the "@": nothing to hide.
+        {"ftp://example.com:2121/docs/a.txt", "ftp://example.com:2121/docs/a.txt", "ftp://example.com:2121/docs/a.txt"},
+        {"ftp://jan@example.com:2121/a:b", "ftp://jan@example.com:2121/a:b", "ftp://jan@example.com:2121/a:b"},
+        {"ftp://@", "ftp://@", "ftp://@"},
+        {"/home/jan/a:b@c.txt", "/home/jan/a:b@c.txt", "/home/jan/a:b@c.txt"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const QString url = QString::fromUtf8(c.url);
+        EXPECT_EQ(FTPHidenPassword(url), QString::fromUtf8(c.shown)) << c.url;
+        EXPECT_EQ(FtpUrlWithoutPassword(url), QString::fromUtf8(c.kept)) << c.url;
+        // Both name the same file on the same server as the URL itself.
+        if (const std::optional<FtpUrl> decoded = URLDecode(url)) {
+            FtpUrl expected = *decoded;
+            expected.password.clear();
+            EXPECT_EQ(URLDecode(FtpUrlWithoutPassword(url)), expected) << c.url;
+        }
+    }
 }
 
 }  // namespace
