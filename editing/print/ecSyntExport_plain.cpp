@@ -1,0 +1,199 @@
+// The plain exporter: the walk over runs and lines that every exporter shares, and the
+// ways an export is delivered.
+#include "editing/print/ecSyntExport.h"
+
+#include "editor/ecStyleList.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils_clipboard.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "platform/Stream.h"
+#include "platform/TextCodings.h"
+
+TPlainTextSyntExport::TPlainTextSyntExport(QObject* Owner) : TComponent(Owner) {}
+
+TPlainTextSyntExport::~TPlainTextSyntExport() = default;
+
+TSyntMemoCore* TPlainTextSyntExport::SyntMemo() const { return FSyntMemo.data(); }
+
+void TPlainTextSyntExport::SetSyntMemo(TSyntMemoCore* Value) { FSyntMemo = Value; }
+
+void TPlainTextSyntExport::ExportAll()
+{
+    if (FSyntMemo)
+        ExportRange(0, FSyntMemo->TextLength());
+}
+
+void TPlainTextSyntExport::ExportSelection()
+{
+    if (!FSyntMemo)
+        return;
+    if (FSyntMemo->SelectMode() == msColumn)
+        ExportBlock(FSyntMemo->SelRect());
+    else
+        ExportRange(FSyntMemo->SelStart(), FSyntMemo->SelLength());
+}
+
+void TPlainTextSyntExport::ExportRange(int AStart, int ALength)
+{
+    if (!FSyntMemo)
+        return;
+    FBlockType = 3;
+    BeginExport();
+    ExportChars(AStart, ALength);
+    EndExport();
+}
+
+void TPlainTextSyntExport::ExportBlock(const QRect& ABlock)
+{
+    if (!FSyntMemo)
+        return;
+    FBlockType = 2;
+    BeginExport();
+    TSyntMemoStrings* lines = FSyntMemo->Lines();
+    // Lines past the text have nothing to give but their line change.
+    for (int y = ABlock.top(); y <= ABlock.bottom(); ++y) {
+        if (y >= 0 && y < lines->Count()) {
+            const int c = FSyntMemo->LogToLinesPos({ABlock.left(), y}).X;
+            const int d = FSyntMemo->LogToLinesPos({ABlock.right(), y}).X;
+            const int length = lines->LineLength(y);
+            if (c < length)
+                ExportChars(lines->LineStarts()[y] + c, std::min(d, length) - c);
+        }
+        NewLine();
+    }
+    EndExport();
+}
+
+void TPlainTextSyntExport::ExportChars(int Pos, int Count)
+{
+    TSyntMemoStrings* lines = FSyntMemo->Lines();
+    const int textLength = lines->TextLength();
+    Pos = std::clamp(Pos, 0, textLength);
+    const int end = int(std::clamp<qint64>(qint64(Pos) + std::max(Count, 0), Pos, textLength));
+    if (TClientSyntAnalyzer* analysis = FSyntMemo->SyntObj())
+        analysis->AppendToPos(end);
+    while (Pos < end) {
+        int r = NextRun(Pos);
+        r = std::min(r, end);
+        if (r <= Pos)
+            break;
+        const TCaretPos a = FSyntMemo->StrPosToCaretPos(TextPos(Pos));
+        const TCaretPos b = FSyntMemo->StrPosToCaretPos(TextPos(r));
+        if (a.Y == b.Y) {
+            WriteSpan(Pos, r - Pos);
+        } else {
+            WriteSpan(Pos, lines->LineLength(a.Y) - a.X);
+            NewLine();
+            for (int y = a.Y + 1; y < b.Y; ++y) {
+                WriteSpan(lines->LineStarts()[y], lines->LineLength(y));
+                NewLine();
+            }
+            WriteSpan(lines->LineStarts()[b.Y], b.X);
+        }
+        Pos = r;
+    }
+}
+
+void TPlainTextSyntExport::WriteSpan(int Pos, int Count)
+{
+    // A run may end inside a line break; what lies there is never written.
+    if (Count <= 0)
+        return;
+    FWritePos = Pos;
+    FWriteEnd = Pos + Count;
+    WriteText(GetText(Pos, Count));
+}
+
+int TPlainTextSyntExport::GetRunStyles(int Pos, TStyleEntries& List)
+{
+    // What the text looks like by itself: no search marks, no dynamic highlighting, no
+    // whole-line colours.
+    return FSyntMemo->GetStyleList(Pos, List, slRangeStyles | slTokenStyle | slUserRanges | slStyleEntryEvent,
+                                   false);
+}
+
+int TPlainTextSyntExport::NextRun(int&) { return FSyntMemo->TextLength(); }
+
+void TPlainTextSyntExport::BeginExport() { FBuffer.clear(); }
+
+void TPlainTextSyntExport::EndExport() {}
+
+void TPlainTextSyntExport::AppendToBuffer(const QString& Text)
+{
+    if (FBuffer.isEmpty())
+        FBuffer.append(Text);
+    else
+        FBuffer.last() += Text;
+}
+
+void TPlainTextSyntExport::WriteText(const QString& Text) { AppendToBuffer(Text); }
+
+QString TPlainTextSyntExport::GetText(int Pos, int Count) { return FSyntMemo->Lines()->Text().mid(Pos, Count); }
+
+void TPlainTextSyntExport::NewLine()
+{
+    if (FBuffer.isEmpty())
+        FBuffer.append(QString());
+    FBuffer.append(QString());
+}
+
+QString TPlainTextSyntExport::BufferText() const { return FBuffer.join(QStringLiteral("\r\n")); }
+
+QString TPlainTextSyntExport::GetDocHeader() const { return {}; }
+
+QString TPlainTextSyntExport::GetDocBody() const { return BufferText(); }
+
+QString TPlainTextSyntExport::GetDocFooter() const { return {}; }
+
+QString TPlainTextSyntExport::ExportData() const { return GetDocHeader() + GetDocBody() + GetDocFooter(); }
+
+void TPlainTextSyntExport::RunChosenExport()
+{
+    switch (FExportType) {
+    case etAllText: ExportAll(); break;
+    case etSelection: ExportSelection(); break;
+    case etCustom: break;
+    }
+}
+
+QByteArray TPlainTextSyntExport::EncodeData(const QString& Data) const
+{
+    if (!FSyntMemo)
+        return Data.toUtf8();
+    const TSyntMemoStrings* lines = FSyntMemo->Lines();
+    TEncodeResult r = EncodeTextByCoding(Data, lines->TextCoding, lines->CharSet, lines->CodePage);
+    // A character the editor's coding cannot hold is an error, never a silent "?".
+    if (r.LostChars > 0)
+        throw ELostCharsError(
+            QStringLiteral("%1 character(s) cannot be written in the chosen coding").arg(r.LostChars), r.LostChars);
+    return std::move(r.Bytes);
+}
+
+void TPlainTextSyntExport::SaveToStream(TStream& Stream)
+{
+    RunChosenExport();
+    Stream.Write(EncodeData(ExportData()));
+}
+
+void TPlainTextSyntExport::SaveToFile(const QString& AFileName)
+{
+    RunChosenExport();
+    // Encoded before the file is touched, so a refused text leaves no trace.
+    const QByteArray bytes = EncodeData(ExportData());
+    TFileStream file(AFileName, TFileStream::fmCreate);
+    file.Write(bytes);
+    file.Commit();
+}
+
+void TPlainTextSyntExport::SaveToClipboard()
+{
+    RunChosenExport();
+    // A clipboard held by another program must not break a copy.
+    try {
+        TClipboardScope scope;
+        SetClipboardText(ExportData(), FSyntMemo ? FSyntMemo->Charset() : 1);
+        SetClipboardBlockType(FBlockType);
+    } catch (...) {
+    }
+}
