@@ -14,10 +14,12 @@
 #include "platform/Component.h"
 #include "platform/Font.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <functional>
 
 class TStream;
 class TSyntMemoCore;
@@ -77,17 +79,21 @@ protected:
     virtual QString GetText(int Pos, int Count);
     virtual void NewLine();
     virtual QString GetDocHeader() const;
-    virtual QString GetDocBody() const;
     virtual QString GetDocFooter() const;
-    // The bytes a saved export consists of.
-    virtual QByteArray EncodeData(const QString& Data) const;
+    using TSink = std::function<void(QStringView)>;
+    // Hands the body over in pieces, so a large document is saved without being copied
+    // into one string first.
+    virtual void WriteDocBody(const TSink& Sink) const;
+    QString GetDocBody() const;
+    // The bytes a saved piece of the export consists of.
+    virtual QByteArray EncodeData(QStringView Data) const;
 
-    // Appends to the line being written (starting the first line of an empty buffer).
-    void AppendToBuffer(const QString& Text);
-    // The buffer lines joined with CR LF, without a final CR LF.
-    QString BufferText() const;
+    // Appends to the line being written.
+    void AppendToBuffer(QStringView Text) { FBuffer += Text; }
+    // The lines written, joined with CR LF, without a final CR LF.
+    const QString& BufferText() const { return FBuffer; }
 
-    QStringList FBuffer;
+    QString FBuffer;
     int FBlockType = 0;
     // Where in the editor's text the piece WriteText gets starts and ends (case formatting
     // may change the piece's length, never these).
@@ -95,6 +101,7 @@ protected:
     int FWriteEnd = 0;
 
 private:
+    void WriteData(TStream& Stream) const;
     void RunChosenExport();
     void ExportChars(int Pos, int Count);
     void WriteSpan(int Pos, int Count);
@@ -119,7 +126,7 @@ protected:
     void BeginExport() override;
     QString GetText(int Pos, int Count) override;
     // The plain text goes out in the document's own coding, not the editor's.
-    QByteArray EncodeData(const QString& Data) const override;
+    QByteArray EncodeData(QStringView Data) const override;
 
     // The style entries of the current run.
     TStyleEntries FStyles;
@@ -153,8 +160,11 @@ protected:
 
 private:
     void CloseSpans();
+    // The opening tag of a style's span, made once per export.
+    const QString& SpanTag(const TSyntaxFormat* Style);
 
     int FOpenSpans = 0;
+    QHash<const TSyntaxFormat*, QString> FSpanNames;
     // Logical column of the next character written on the line, and the text position
     // that follows the last piece (a piece starting elsewhere has its column computed).
     int FColumn = 0;
@@ -177,7 +187,7 @@ protected:
     void WriteText(const QString& Text) override;
     void NewLine() override;
     QString GetDocHeader() const override;
-    QString GetDocBody() const override;
+    void WriteDocBody(const TSink& Sink) const override;
     QString GetDocFooter() const override;
 
 private:
@@ -192,9 +202,9 @@ private:
     void ApplyStyle(const TSyntaxFormat* Style);
     int ColorIndex(TColor Color);
     int FontIndex(const QString& Name);
-    void AppendRtf(const QString& Text);
 
-    QStringList FRtf;
+    // The RTF lines, each but the last with its CR LF.
+    QString FRtf;
     QList<TColor> FColors;  // resolved RGB values in order of first use
     QStringList FFonts;
     TRtfFont FCurFont;
@@ -205,6 +215,8 @@ private:
 
 // Text escaped for the places the exporters put it.
 namespace ExportEscape {
+void AppendHtml(QString& Out, QStringView Text);
+void AppendRtf(QString& Out, QStringView Text);
 // Element content: "<", ">", "&" as entities, characters from 256 on as one numeric
 // reference per code point; NUL and lone surrogates as U+FFFD.
 QString Html(QStringView Text);

@@ -23,27 +23,37 @@ char32_t CodePointAt(QStringView S, qsizetype i, int& Units)
 QString ExportEscape::Html(QStringView Text)
 {
     QString out;
-    out.reserve(Text.size() + Text.size() / 8);
+    AppendHtml(out, Text);
+    return out;
+}
+
+void ExportEscape::AppendHtml(QString& out, QStringView Text)
+{
+    // Characters that pass unchanged are copied in stretches.
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < Text.size();) {
+        const char16_t u = Text[i].unicode();
+        if (u < 256 && u != u'<' && u != u'>' && u != u'&' && u != 0) {
+            ++i;
+            continue;
+        }
+        out += Text.sliced(plain, i - plain);
         int units = 1;
         const char32_t c = CodePointAt(Text, i, units);
         i += units;
+        plain = i;
         switch (c) {
-        case U'<': out += QLatin1String("&lt;"); break;
-        case U'>': out += QLatin1String("&gt;"); break;
-        case U'&': out += QLatin1String("&amp;"); break;
-        case 0: out += QLatin1String("&#65533;"); break;
+        case U'<': out += QStringView(u"&lt;"); break;
+        case U'>': out += QStringView(u"&gt;"); break;
+        case U'&': out += QStringView(u"&amp;"); break;
+        case 0: out += QStringView(u"&#65533;"); break;
         default:
-            if (c >= 256) {
-                out += QLatin1String("&#");
-                out += QString::number(quint32(c));
-                out += u';';
-            } else {
-                out += QChar(char16_t(c));
-            }
+            out += QStringView(u"&#");
+            out += QString::number(quint32(c));
+            out += u';';
         }
     }
-    return out;
+    out += Text.sliced(plain);
 }
 
 QString ExportEscape::CssString(QStringView Text)
@@ -64,9 +74,20 @@ QString ExportEscape::CssString(QStringView Text)
 QString ExportEscape::Rtf(QStringView Text)
 {
     QString out;
-    out.reserve(Text.size() + Text.size() / 8);
+    AppendRtf(out, Text);
+    return out;
+}
+
+void ExportEscape::AppendRtf(QString& out, QStringView Text)
+{
+    // Characters that pass unchanged are copied in stretches.
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         char16_t c = Text[i].unicode();
+        if (c >= 32 && c < 127 && c != u'\\' && c != u'{' && c != u'}')
+            continue;
+        out += Text.sliced(plain, i - plain);
+        plain = i + 1;
         if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && QChar::isLowSurrogate(Text[i + 1].unicode())) {
             // A pair stays two units: RTF readers join them again.
         } else if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(Text[i - 1].unicode())) {
@@ -74,21 +95,21 @@ QString ExportEscape::Rtf(QStringView Text)
             c = 0xFFFD;
         }
         switch (c) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'{': out += QLatin1String("\\{"); break;
-        case u'}': out += QLatin1String("\\}"); break;
-        case u'\t': out += QLatin1String("\\tab "); break;
+        case u'\\': out += QStringView(u"\\\\"); break;
+        case u'{': out += QStringView(u"\\{"); break;
+        case u'}': out += QStringView(u"\\}"); break;
+        case u'\t': out += QStringView(u"\\tab "); break;
         default:
             if (c > 127) {
-                out += QLatin1String("\\u");
+                out += QStringView(u"\\u");
                 out += QString::number(int(qint16(c)));
                 out += u'?';
-            } else if (c < 32 || c == 127) {
-                out += QStringLiteral("\\'%1").arg(int(c), 2, 16, QLatin1Char('0'));
             } else {
-                out += QChar(c);
+                static const char hex[] = "0123456789abcdef";
+                const char16_t code[] = {u'\\', u'\'', char16_t(hex[c >> 4]), char16_t(hex[c & 15])};
+                out += QStringView(code, 4);
             }
         }
     }
-    return out;
+    out += Text.sliced(plain);
 }

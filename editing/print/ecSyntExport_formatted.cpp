@@ -49,4 +49,4 @@ QString TBaseFormattedExport::GetText(int Pos, int Count)
     return s;
 }
 
-QByteArray TBaseFormattedExport::EncodeData(const QString& Data) const { return Data.toUtf8(); }
+QByteArray TBaseFormattedExport::EncodeData(QStringView Data) const { return Data.toUtf8(); }

@@ -116,27 +116,33 @@ void THTMLSyntExport::BeginExport()
 {
     TBaseFormattedExport::BeginExport();
     FOpenSpans = 0;
+    FSpanNames.clear();
     FColumn = 0;
     FNextPos = -1;
 }
 
 void THTMLSyntExport::CloseSpans()
 {
+    static const QString close = QStringLiteral("</span>");
     for (; FOpenSpans > 0; --FOpenSpans)
-        AppendToBuffer(QStringLiteral("</span>"));
+        FBuffer += close;
+}
+
+const QString& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+{
+    auto it = FSpanNames.find(Style);
+    if (it == FSpanNames.end())
+        it = FSpanNames.insert(Style, QStringLiteral("<SPAN id=\"") + CssName(Style ? Style->DisplayName() : QString()) +
+                                          QStringLiteral("\">"));
+    return *it;
 }
 
 int THTMLSyntExport::NextRun(int& Pos)
 {
     CloseSpans();
     const int r = TBaseFormattedExport::NextRun(Pos);
-    QString tags;
-    for (int i = 0; i < FStyles.Count(); ++i) {
-        const TSyntaxFormat* style = FStyles.Items(i)->Style();
-        tags += QStringLiteral("<SPAN id=\"") + CssName(style ? style->DisplayName() : QString()) +
-                QStringLiteral("\">");
-    }
-    AppendToBuffer(tags);
+    for (int i = 0; i < FStyles.Count(); ++i)
+        FBuffer += SpanTag(FStyles.Items(i)->Style());
     FOpenSpans = FStyles.Count();
     return r;
 }
@@ -160,7 +166,7 @@ void THTMLSyntExport::WriteText(const QString& Text)
     FNextPos = FWriteEnd;
     if (!Text.contains(u'\t')) {
         FColumn += int(Text.size());
-        AppendToBuffer(ExportEscape::Html(Text));
+        ExportEscape::AppendHtml(FBuffer, Text);
         return;
     }
     const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
@@ -182,7 +188,7 @@ void THTMLSyntExport::WriteText(const QString& Text)
         expanded += QString(stop - FColumn, u' ');
         FColumn = stop;
     }
-    AppendToBuffer(ExportEscape::Html(expanded));
+    ExportEscape::AppendHtml(FBuffer, expanded);
 }
 
 void THTMLSyntExport::NewLine()

@@ -119,34 +119,35 @@ void TPlainTextSyntExport::BeginExport() { FBuffer.clear(); }
 
 void TPlainTextSyntExport::EndExport() {}
 
-void TPlainTextSyntExport::AppendToBuffer(const QString& Text)
-{
-    if (FBuffer.isEmpty())
-        FBuffer.append(Text);
-    else
-        FBuffer.last() += Text;
-}
-
 void TPlainTextSyntExport::WriteText(const QString& Text) { AppendToBuffer(Text); }
 
 QString TPlainTextSyntExport::GetText(int Pos, int Count) { return FSyntMemo->Lines()->Text().mid(Pos, Count); }
 
 void TPlainTextSyntExport::NewLine()
 {
-    if (FBuffer.isEmpty())
-        FBuffer.append(QString());
-    FBuffer.append(QString());
+    static const QString crLf = QStringLiteral("\r\n");
+    FBuffer += crLf;
 }
-
-QString TPlainTextSyntExport::BufferText() const { return FBuffer.join(QStringLiteral("\r\n")); }
 
 QString TPlainTextSyntExport::GetDocHeader() const { return {}; }
 
-QString TPlainTextSyntExport::GetDocBody() const { return BufferText(); }
+void TPlainTextSyntExport::WriteDocBody(const TSink& Sink) const { Sink(FBuffer); }
+
+QString TPlainTextSyntExport::GetDocBody() const
+{
+    QString s;
+    WriteDocBody([&s](QStringView piece) { s += piece; });
+    return s;
+}
 
 QString TPlainTextSyntExport::GetDocFooter() const { return {}; }
 
-QString TPlainTextSyntExport::ExportData() const { return GetDocHeader() + GetDocBody() + GetDocFooter(); }
+QString TPlainTextSyntExport::ExportData() const
+{
+    QString s = GetDocHeader();
+    WriteDocBody([&s](QStringView piece) { s += piece; });
+    return s + GetDocFooter();
+}
 
 void TPlainTextSyntExport::RunChosenExport()
 {
@@ -157,7 +158,7 @@ void TPlainTextSyntExport::RunChosenExport()
     }
 }
 
-QByteArray TPlainTextSyntExport::EncodeData(const QString& Data) const
+QByteArray TPlainTextSyntExport::EncodeData(QStringView Data) const
 {
     if (!FSyntMemo)
         return Data.toUtf8();
@@ -170,19 +171,36 @@ QByteArray TPlainTextSyntExport::EncodeData(const QString& Data) const
     return std::move(r.Bytes);
 }
 
+void TPlainTextSyntExport::WriteData(TStream& Stream) const
+{
+    // Encoded and written in slices of a bounded size, never splitting a surrogate pair.
+    constexpr qsizetype kSlice = 1 << 20;
+    auto put = [&](QStringView piece) {
+        while (!piece.isEmpty()) {
+            qsizetype n = std::min(piece.size(), kSlice);
+            if (n < piece.size() && piece[n - 1].isHighSurrogate())
+                ++n;
+            Stream.Write(EncodeData(piece.first(n)));
+            piece = piece.sliced(n);
+        }
+    };
+    put(GetDocHeader());
+    WriteDocBody(put);
+    put(GetDocFooter());
+}
+
 void TPlainTextSyntExport::SaveToStream(TStream& Stream)
 {
     RunChosenExport();
-    Stream.Write(EncodeData(ExportData()));
+    WriteData(Stream);
 }
 
 void TPlainTextSyntExport::SaveToFile(const QString& AFileName)
 {
     RunChosenExport();
-    // Encoded before the file is touched, so a refused text leaves no trace.
-    const QByteArray bytes = EncodeData(ExportData());
+    // Written beside the target: a text the coding refuses half-way leaves it untouched.
     TFileStream file(AFileName, TFileStream::fmCreate);
-    file.Write(bytes);
+    WriteData(file);
     file.Commit();
 }
 

@@ -47,14 +47,6 @@ int TRTFSyntExport::FontIndex(const QString& Name)
     return int(FFonts.size()) - 1;
 }
 
-void TRTFSyntExport::AppendRtf(const QString& Text)
-{
-    if (FRtf.isEmpty())
-        FRtf.append(Text);
-    else
-        FRtf.last() += Text;
-}
-
 void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
 {
     QString s;
@@ -79,7 +71,7 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
         }
     }
     if (!s.isEmpty())
-        AppendRtf(s + u' ');
+        FRtf += s + u' ';
     FCurFont = Font;
     FCurBackground = Background;
 }
@@ -141,15 +133,14 @@ int TRTFSyntExport::NextRun(int& Pos)
 void TRTFSyntExport::WriteText(const QString& Text)
 {
     TBaseFormattedExport::WriteText(Text);
-    AppendRtf(ExportEscape::Rtf(Text));
+    ExportEscape::AppendRtf(FRtf, Text);
 }
 
 void TRTFSyntExport::NewLine()
 {
     TBaseFormattedExport::NewLine();
-    if (FRtf.isEmpty())
-        FRtf.append(QString());
-    FRtf.append(QStringLiteral("\\par "));
+    static const QString par = QStringLiteral("\r\n\\par ");
+    FRtf += par;
 }
 
 QString TRTFSyntExport::GetDocHeader() const
@@ -168,12 +159,12 @@ QString TRTFSyntExport::GetDocHeader() const
     return s + u'}' + kCrLf + QStringLiteral("\\deflang1033\\pard\\plain");
 }
 
-QString TRTFSyntExport::GetDocBody() const
+void TRTFSyntExport::WriteDocBody(const TSink& Sink) const
 {
-    QString s;
-    for (const QString& line : FRtf)
-        s += line + kCrLf;
-    return s;
+    if (FRtf.isEmpty())
+        return;
+    Sink(FRtf);
+    Sink(kCrLf);
 }
 
 QString TRTFSyntExport::GetDocFooter() const { return QStringLiteral("}"); }
