@@ -7,6 +7,7 @@
 #include "engine/ecSyntAnal.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
+#include "platform/TextCodings.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -51,6 +52,8 @@ int main(int argc, char** argv)
             TFileStream stream(args[0], TFileStream::fmOpenRead);
             memo.Lines()->LoadFromStream(stream, QStringConverter::Utf8);
         }
+        // Read as UTF-8, so plain text goes out the same way.
+        memo.Lines()->TextCoding = tcUTF8;
         // A file no lexer takes is still exported, as plain text.
         memo.SetSyntaxAnalyzer(lexers.AnalyzerForFile(args[0]));
         exporter->SetSyntMemo(&memo);
