@@ -215,14 +215,13 @@ private:
 
 // Text escaped for the places the exporters put it.
 namespace ExportEscape {
-void AppendHtml(QString& Out, QStringView Text);
-void AppendRtf(QString& Out, QStringView Text);
 // Element content: "<", ">", "&" as entities, characters from 256 on as one numeric
 // reference per code point; NUL and lone surrogates as U+FFFD.
-QString Html(QStringView Text);
+void AppendHtml(QString& Out, QStringView Text);
 // Inside a double-quoted CSS string (also safe inside a style element).
 QString CssString(QStringView Text);
 // RTF text: "\", "{", "}" escaped, a tab as \tab, control characters as \'hh and every
 // character above 127 as \uN? (UTF-16 units, signed), so the result is ASCII.
+void AppendRtf(QString& Out, QStringView Text);
 QString Rtf(QStringView Text);
 }  // namespace ExportEscape

@@ -20,13 +20,6 @@ char32_t CodePointAt(QStringView S, qsizetype i, int& Units)
 
 }  // namespace
 
-QString ExportEscape::Html(QStringView Text)
-{
-    QString out;
-    AppendHtml(out, Text);
-    return out;
-}
-
 void ExportEscape::AppendHtml(QString& out, QStringView Text)
 {
     // Characters that pass unchanged are copied in stretches.
