@@ -47,9 +47,9 @@ ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys
 # One table row per peer: input, format, peer, wall and CPU of ours and the peer, ratios.
 compare() {
   local f="$1" format="$2"; shift 2
-  local names=("$@") cmds=() i=0
+  local names=("$@") i=0
   hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "$work/h.json" \
-    "$tool $f --$format $work/ours.$format" "${names[@]/#/}" >/dev/null
+    "$tool $f --$format $work/ours.$format" "${names[@]}" >/dev/null 2>&1
   read -r ow oc < <(times_ms "$work/h.json" 0)
   for name in "${names[@]}"; do
     i=$((i + 1))
