@@ -15,6 +15,13 @@ function(taldrix_library name)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
+# What every test runs with: a Polish user's locale, so locale-bound code shows up as a
+# failure; under the thread checker, its list of races inside Qt's own uninstrumented code.
+set(TALDRIX_TEST_ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8")
+if(TALDRIX_SANITIZE MATCHES "thread")
+  list(APPEND TALDRIX_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+endif()
+
 # taldrix_test(<name> LABELS <labels> SOURCES ... [LIBS <targets>])
 # A GoogleTest executable with the shared main (offscreen Qt, private folders);
 # each test case becomes a CTest test carrying the labels.
@@ -35,12 +42,11 @@ function(taldrix_test name)
   # Labels and environment are set by a script CTest runs after discovery: given to
   # gtest_discover_tests, a list value (two labels, two variables) is cut into separate
   # arguments on its way to set_tests_properties.
-  # Every test runs as a Polish user would: locale-bound code shows up as a failure.
   set(_properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
   file(WRITE "${_properties}"
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${A_LABELS}\"\n"
-    "    ENVIRONMENT \"LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8\")\n"
+    "    ENVIRONMENT \"${TALDRIX_TEST_ENVIRONMENT}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_properties}")
 endfunction()
@@ -96,7 +102,7 @@ function(taldrix_fuzzer name)
   add_test(NAME ${name}.CorpusReplay COMMAND ${replay} ${replay_options} ${corpus})
   set_tests_properties(${name}.CorpusReplay PROPERTIES
     LABELS "${subsystem};fuzz"
-    ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8")
+    ENVIRONMENT "${TALDRIX_TEST_ENVIRONMENT}")
   taldrix_label_targets(${replay} "${subsystem};fuzz")
 endfunction()
 
