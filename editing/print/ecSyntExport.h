@@ -99,12 +99,14 @@ protected:
     // may change the piece's length, never these).
     int FWritePos = 0;
     int FWriteEnd = 0;
+    // The character index of FWritePos within its line.
+    int FWriteX = 0;
 
 private:
     void WriteData(TStream& Stream) const;
     void RunChosenExport();
     void ExportChars(int Pos, int Count);
-    void WriteSpan(int Pos, int Count);
+    void WriteSpan(int Pos, int X, int Count);
 
     QPointer<TSyntMemoCore> FSyntMemo;
     TExportType FExportType = etCustom;

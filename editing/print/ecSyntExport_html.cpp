@@ -160,8 +160,7 @@ void THTMLSyntExport::WriteText(const QString& Text)
     if (FWritePos != FNextPos) {
         // A piece that does not follow the last one (a new line, hidden text left out):
         // its column comes from the text before it on its line.
-        const TCaretPos p = memo->StrPosToCaretPos(TextPos(FWritePos));
-        FColumn = p.X == 0 ? 0 : memo->LinesPosToLogX(source.mid(FWritePos - p.X, p.X), p.X);
+        FColumn = FWriteX == 0 ? 0 : memo->LinesPosToLogX(source.mid(FWritePos - FWriteX, FWriteX), FWriteX);
     }
     FNextPos = FWriteEnd;
     if (!Text.contains(u'\t')) {

@@ -73,34 +73,45 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
     const int end = int(std::clamp<qint64>(qint64(Pos) + std::max(Count, 0), Pos, textLength));
     if (TClientSyntAnalyzer* analysis = FSyntMemo->SyntObj())
         analysis->AppendToPos(end);
+    // Runs only move forward, so the line of a position is found by walking on from the
+    // line of the one before.
+    const QList<int>& starts = lines->LineStarts();
+    int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
+    auto lineOf = [&](int p) {
+        while (line + 1 < starts.size() && starts[line + 1] <= p)
+            ++line;
+        return line;
+    };
     while (Pos < end) {
         int r = NextRun(Pos);
         r = std::min(r, end);
         if (r <= Pos)
             break;
-        const TCaretPos a = FSyntMemo->StrPosToCaretPos(TextPos(Pos));
-        const TCaretPos b = FSyntMemo->StrPosToCaretPos(TextPos(r));
-        if (a.Y == b.Y) {
-            WriteSpan(Pos, r - Pos);
+        const int a = lineOf(Pos);
+        const int ax = Pos - starts[a];
+        const int b = lineOf(r);
+        if (a == b) {
+            WriteSpan(Pos, ax, r - Pos);
         } else {
-            WriteSpan(Pos, lines->LineLength(a.Y) - a.X);
+            WriteSpan(Pos, ax, lines->LineLength(a) - ax);
             NewLine();
-            for (int y = a.Y + 1; y < b.Y; ++y) {
-                WriteSpan(lines->LineStarts()[y], lines->LineLength(y));
+            for (int y = a + 1; y < b; ++y) {
+                WriteSpan(starts[y], 0, lines->LineLength(y));
                 NewLine();
             }
-            WriteSpan(lines->LineStarts()[b.Y], b.X);
+            WriteSpan(starts[b], 0, r - starts[b]);
         }
         Pos = r;
     }
 }
 
-void TPlainTextSyntExport::WriteSpan(int Pos, int Count)
+void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
 {
     // A run may end inside a line break; what lies there is never written.
     if (Count <= 0)
         return;
     FWritePos = Pos;
+    FWriteX = X;
     FWriteEnd = Pos + Count;
     WriteText(GetText(Pos, Count));
 }
