@@ -16,10 +16,12 @@ function(taldrix_library name)
 endfunction()
 
 # What every test runs with: a Polish user's locale, so locale-bound code shows up as a
-# failure; under the thread checker, its list of races inside Qt's own uninstrumented code.
+# failure; under the thread checker, its list of races inside Qt's own uninstrumented code,
+# and leave to let a worker thread start a program (the checker ends a child forked from a
+# process with threads unless told not to).
 set(TALDRIX_TEST_ENVIRONMENT "LANG=pl_PL.UTF-8;LC_ALL=pl_PL.UTF-8")
 if(TALDRIX_SANITIZE MATCHES "thread")
-  list(APPEND TALDRIX_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp")
+  list(APPEND TALDRIX_TEST_ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan.supp:die_after_fork=0")
 endif()
 
 # taldrix_test(<name> LABELS <labels> SOURCES ... [LIBS <targets>])

@@ -25,4 +25,7 @@ public:
     virtual QString FileName() const = 0;
     // The language key of the document's own lexer; empty without one.
     virtual QString Syntax() const = 0;
+    // The open project's home file when the project compiles it as its main file; empty
+    // otherwise (no project, or one without that setting).
+    virtual QString ProjectHome() const { return {}; }
 };

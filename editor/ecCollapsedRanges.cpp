@@ -26,6 +26,7 @@ void TCollapsedRanges::AddHidden(const TCollapsedRange& Range)
 {
     // A fold of one line (or a corrupt negative count) hides nothing; an empty interval
     // would only sit in the list.
+    ++FRevision;
     const qint64 end = qint64(Range.FLine.Value()) + Range.FLineCount;
     if (Range.FLineCount > 1 && end <= std::numeric_limits<int>::max())
         FDiaps.Add(std::make_unique<TRange>(Range.FLine.Value() + 1, int(end)));
@@ -33,6 +34,7 @@ void TCollapsedRanges::AddHidden(const TCollapsedRange& Range)
 
 void TCollapsedRanges::RebuildHidden()
 {
+    ++FRevision;
     FDiaps.Clear();
     for (int i = 0; i < FList.Count(); ++i)
         AddHidden(*Ranges(i));
@@ -48,6 +50,7 @@ void TCollapsedRanges::Clear()
 {
     FList.Clear();
     FDiaps.Clear();
+    ++FRevision;
 }
 
 void TCollapsedRanges::Delete(int Index)

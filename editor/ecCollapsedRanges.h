@@ -79,6 +79,9 @@ public:
     bool IsLineVisible(TextLine Line) const { return FDiaps.RangeAt(Line.Value()) < 0; }
     // The hidden lines as merged intervals of line numbers.
     const TRangeList& HiddenLines() const { return FDiaps; }
+    // Changes whenever the hidden lines may have changed, so whoever keeps sums over them
+    // knows to look again.
+    int Revision() const { return FRevision; }
 
     // Follows a text change at Pos: Count characters inserted (positive) or deleted
     // (negative), LineChange lines more or fewer. A fold ending before Pos stays; one
@@ -96,4 +99,5 @@ private:
 
     TSortedList FList;
     TRangeList FDiaps;
+    int FRevision = 0;
 };

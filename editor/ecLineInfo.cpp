@@ -13,8 +13,16 @@ int Clamp(qint64 v)
 
 }  // namespace
 
+TLineInfo::TRunStops& TLineInfo::MakeRunStops()
+{
+    if (!FRunStops)
+        FRunStops = std::make_unique<TRunStops>();
+    return *FRunStops;
+}
+
 void TLineInfo::Clear()
 {
+    FRunStops.reset();
     FHeight0 = 0;
     FWidth0 = 0;
     if (FWrap) {

@@ -36,9 +36,26 @@ public:
     void SetHidden(bool Value) { FManualHidden = Value; }
     bool HiddenByStyle() const { return FHidden; }
     void SetHiddenByStyle(bool Value) { FHidden = Value; }
-    // The layout no longer matches the line and is redone before use.
+    // The layout no longer matches the line and is redone before use; the run stops go
+    // with it.
     bool Invalid() const { return FInvalid; }
-    void SetInvalid(bool Value) { FInvalid = Value; }
+    void SetInvalid(bool Value)
+    {
+        FInvalid = Value;
+        if (Value)
+            FRunStops.reset();
+    }
+
+    // Where the runs of a long unwrapped line start, as the walk found them: the line
+    // index, the x from the line's left edge and the logical column of each, ascending.
+    // Hit tests start at the last stop before their target instead of at the line start.
+    struct TRunStops {
+        std::vector<int> index;
+        std::vector<int> x;
+        std::vector<int> column;
+    };
+    TRunStops* RunStops() const { return FRunStops.get(); }
+    TRunStops& MakeRunStops();
 
     // --- word breaks: where each sub-line after the first begins, ascending
     void AddWordBreak(LinePos Pos);
@@ -75,6 +92,7 @@ private:
     int FHeight0 = 0;
     int FWidth0 = 0;
     std::unique_ptr<Wrap> FWrap;
+    std::unique_ptr<TRunStops> FRunStops;
     bool FHidden = false;
     bool FInvalid = false;
     bool FManualHidden = false;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <optional>
 
@@ -26,6 +27,8 @@ namespace {
 constexpr int MaxRunLength = 256;
 // Re-measuring a wrapped line stops once this many sub-lines closed at their old breaks.
 constexpr int UnchangedSubLinesToStop = 6;
+// Unwrapped lines at least this long keep their run stops for hit tests.
+constexpr int RunStopsFromLength = 4096;
 
 }  // namespace
 
@@ -75,6 +78,22 @@ struct TLineLayout::Walk {
     int collapsedPos = 0;
     bool pastEnd = false;
     bool unchanged = true;
+
+    // Right-to-left runs of the part, [start, end) part indexes, in order. The current one
+    // is measured whole when the walk reaches its start (rtlX, rtlWidth), and hit tests
+    // inside it go by the caret positions the canvas places in its text; rtlTextAt[k] is
+    // the index in rtlText where part index start + k begins (k up to the run's length).
+    std::vector<std::pair<int, int>> rtlRuns;
+    size_t rtlCur = 0;
+    bool rtlOpen = false;
+    bool inRtl = false;
+    int rtlX = 0;
+    int rtlWidth = 0;
+    QString rtlText;
+    std::vector<int> rtlTextAt;
+
+    // Run stops of a long line (see TLineInfo::TRunStops), recorded while hit tests walk it.
+    bool recordStops = false;
     int blankWidth = 0;
     QPoint result;
 
@@ -321,6 +340,8 @@ struct TLineLayout::Walk {
                 count = collapsedPos - partStart;
         }
 
+        CollectRightToLeftRuns();
+
         if (op == ptDrawing && (own || V.PrintOptions.testFlag(mpLineHighlight)))
             GatherLineHighlight();
 
@@ -346,6 +367,7 @@ struct TLineLayout::Walk {
         }
         idx = std::min(idx, count);
         col = ColumnAt(idx);
+        StartAtRunStop();
         if (op == ptLineHeight)
             h = fixedHeight ? CellHeight() : 0;
         else
@@ -388,7 +410,8 @@ struct TLineLayout::Walk {
     void SubLineStart()
     {
         if (op == ptLineHeight || V.Alignment == taLeftJustify) {
-            X = R.left();
+            if (!(recordStops && idx > 0))  // a hit test that starts at a run stop keeps its x
+                X = R.left();
             return;
         }
         const int free = (wordWrap ? wrapEdge : RightEdge()) - li.GetWidths(subLine);
@@ -397,6 +420,141 @@ struct TLineLayout::Walk {
             StyleRun(idx, false);
             FillArea(QRect(R.left(), Y, X - R.left(), h));
         }
+    }
+
+    // --- run stops of long lines
+
+    // Hit tests on a long unwrapped line start at the last known run before their target;
+    // the walk from there is the same walk, so a character is found where it was drawn.
+    void StartAtRunStop()
+    {
+        const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
+        recordStops = hitTest && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
+                      count >= RunStopsFromLength;
+        if (!recordStops)
+            return;
+        const TLineInfo::TRunStops* stops = li.RunStops();
+        if (!stops || stops->index.empty())
+            return;
+        size_t k;
+        if (op == ptTextToMouse) {
+            const auto it = std::upper_bound(stops->index.begin(), stops->index.end(), param.x());
+            k = size_t(it - stops->index.begin());
+        } else {
+            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), param.x() - R.left());
+            k = size_t(it - stops->x.begin());
+        }
+        if (k == 0)
+            return;
+        --k;
+        idx = stops->index[k];
+        X = R.left() + stops->x[k];
+        col = stops->column[k];
+    }
+
+    void RecordRunStop()
+    {
+        if (!recordStops || (inRtl && idx != rtlRuns[rtlCur].first))
+            return;
+        TLineInfo::TRunStops& stops = li.MakeRunStops();
+        if (!stops.index.empty() && stops.index.back() >= idx)
+            return;
+        stops.index.push_back(idx);
+        stops.x.push_back(X - R.left());
+        stops.column.push_back(col);
+    }
+
+    // --- right-to-left runs
+
+    // Blanks, digits and the separators of numbers read in either direction: they neither
+    // open nor end a right-to-left run.
+    static bool NeutralForDirection(QChar c)
+    {
+        return IsSpaceChar(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'"';
+    }
+
+    void CollectRightToLeftRuns()
+    {
+        int i = 0;
+        while (i < count) {
+            const QChar c = Ch(i);
+            if (NeutralForDirection(c) || GetCharDirection(c) != 1) {
+                ++i;
+                continue;
+            }
+            const int start = i++;
+            while (i < count && (NeutralForDirection(Ch(i)) || GetCharDirection(Ch(i)) != 0))
+                ++i;
+            rtlRuns.emplace_back(start, i);
+        }
+    }
+
+    // Step 2 of a run: closes a right-to-left run the walk has passed, opens (and measures)
+    // the one it reaches, and cuts the run at their edges so a right-to-left run is laid
+    // out apart from the text around it.
+    void RightToLeftRun()
+    {
+        if (rtlCur < rtlRuns.size() && rtlOpen && idx >= rtlRuns[rtlCur].second) {
+            X = rtlX + rtlWidth;
+            ++rtlCur;
+            rtlOpen = false;
+        }
+        // Runs the walk jumped over (a part or sub-line starting past them) are never shown.
+        while (rtlCur < rtlRuns.size() && rtlRuns[rtlCur].second <= idx)
+            ++rtlCur;
+        inRtl = false;
+        if (rtlCur >= rtlRuns.size())
+            return;
+        auto& [start, end] = rtlRuns[rtlCur];
+        if (idx >= start && idx < end) {
+            runLen = std::min(runLen, end - idx);
+            inRtl = true;
+        } else if (idx + runLen > start) {
+            runLen = start - idx;
+        }
+        if (inRtl && !rtlOpen) {
+            start = idx;
+            rtlOpen = true;
+            rtlX = X;
+            rtlText.clear();
+            rtlTextAt.clear();
+            int c = col;
+            for (int k = start; k < end; ++k) {
+                rtlTextAt.push_back(int(rtlText.size()));
+                rtlText += DisplayText(k, 1, c);
+            }
+            rtlTextAt.push_back(int(rtlText.size()));
+            rtlWidth = Extent(rtlText).width();
+        }
+    }
+
+    // The index within the current right-to-left run whose caret lies nearest to Px (the
+    // lowest on a tie); 0 when none lies within reach.
+    int RightToLeftHit(int Px) const
+    {
+        constexpr int Reach = 1000;
+        const std::vector<int> carets = canvas.CaretPlacement(rtlText);
+        int best = 0;
+        int bestDistance = Reach;
+        for (size_t k = 0; k < rtlTextAt.size(); ++k) {
+            const int at = rtlTextAt[k];
+            if (at < 0 || size_t(at) >= carets.size())
+                continue;
+            const int distance = std::abs(rtlX + carets[size_t(at)] - Px);
+            if (distance < bestDistance) {
+                best = int(k);
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    int RightToLeftCaretX(int Index) const
+    {
+        const std::vector<int> carets = canvas.CaretPlacement(rtlText);
+        const int k = Index - rtlRuns[rtlCur].first;
+        const int at = k >= 0 && size_t(k) < rtlTextAt.size() ? rtlTextAt[size_t(k)] : 0;
+        return rtlX + (size_t(at) < carets.size() ? carets[size_t(at)] : 0);
     }
 
     // --- the run loop
@@ -482,6 +640,8 @@ struct TLineLayout::Walk {
         const int boundary = StyleRun(idx, false);
         runLen = std::max(1, std::min(boundary - (partStart + idx), count - idx));
         runLen = std::min(runLen, MaxRunLength);
+        RightToLeftRun();
+        RecordRunStop();
 
         if (L.FHiddenStyle) {
             // A break at hidden text still ends its sub-line, or what follows would be
@@ -504,7 +664,8 @@ struct TLineLayout::Walk {
         if (wordWrap) {
             if (op == ptLineHeight) {
                 GrowHeight();
-                int b = WrapPosition();
+                // A right-to-left run is never broken: its characters are placed as a whole.
+                int b = inRtl ? -1 : WrapPosition();
                 if (b < 0) {
                     ExtractAnsiPart();
                     int c = col;
@@ -553,12 +714,20 @@ struct TLineLayout::Walk {
             GrowHeight();
             break;
         case ptMouseToText:
+            if (inRtl && param.x() < rtlX + rtlWidth && param.y() < Y + h) {
+                result.rx() += rtlRuns[rtlCur].first + RightToLeftHit(param.x());
+                return false;
+            }
             if (param.x() < X + width && param.y() < Y + h) {
                 result.rx() += idx + NearestLength(param.x());
                 return false;
             }
             break;
         case ptTextToMouse: {
+            if (inRtl && param.x() >= rtlRuns[rtlCur].first && param.x() < rtlRuns[rtlCur].second) {
+                result = QPoint(RightToLeftCaretX(param.x()), Y);
+                return false;
+            }
             const int runEnd = idx + runLen;
             if (param.x() == runEnd) {
                 const bool lastSubLine = subLine >= li.LineCount() - 1;
@@ -754,6 +923,9 @@ struct TLineLayout::Walk {
         while (idx < count)
             if (!RunStep())
                 return result;
+        // A right-to-left run at the end of the line ends where it was measured to.
+        if (rtlOpen && rtlCur < rtlRuns.size() && idx >= rtlRuns[rtlCur].second && op != ptLineHeight)
+            X = rtlX + rtlWidth;
         EndOfLine();
         return result;
     }

@@ -12,6 +12,7 @@
 #include "editor/ecNonPrinted.h"
 #include "editor/ecTabList.h"
 #include "editor/ecUserRanges.h"
+#include "editor/ecVisualLineIndex.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_textsource.h"
@@ -67,6 +68,7 @@ QTimer* MakeTimer(QObject* Parent, int Interval)
 TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std::make_unique<TOwnerLink>(this))
 {
     FDefaultLineDesc = std::make_unique<TLineInfo>();
+    FVisualLines = std::make_unique<TVisualLineIndex>();
     FLines = std::make_unique<TSyntMemoStrings>();
     FLines->OnChange = [this](TSyntMemoStrings* Sender, int Pos, int Count, int LineChange) {
         DoTextChanged(Sender, Pos, Count, LineChange);
@@ -81,7 +83,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     FFont = std::make_unique<TFont>();
     FFont->SetName(QStringLiteral("Courier New"));
     FFont->SetSize(10);
-    connect(FFont.get(), &TFont::Changed, this, [this] { UpdateEditor(); });
+    connect(FFont.get(), &TFont::Changed, this, [this] { FontChanged(); });
 
     // The handlers of these timers (auto-scroll, drag scroll, hints) belong to the mouse
     // handling; until they run the timers only exist, stopped.
@@ -292,7 +294,7 @@ void TSyntMemoCore::RefreshSyntaxAll(bool ClearAnalysis)
     if (ClearAnalysis)
         if (TClientSyntAnalyzer* analysis = SyntObj())
             analysis->Clear();
-    FLinesDesc.clear();
+    ResizeLinesDesc(0);
     ResetLineHeights(true, TextLine(0), TextLine(-1));
     EndUpdate();
 }
@@ -304,6 +306,8 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
         FSyntRanges->TextChanged(Pos, Count, line, LineChange);
     }
     FSyntClients.TextChanged(Sender, Pos, Count, LineChange);
+    if (Pos >= 0)
+        AdjustLineList(Lines()->StrToCaret(Pos), LineChange);
     // A whole new text: the analysis in use was restarted by whoever owns it (this
     // editor just above, or the text source before it told its clients); the refresh
     // only lays the text out again, so a shared analysis is not restarted once per editor.
@@ -373,18 +377,6 @@ void TSyntMemoCore::Invalidate()
     if (FDestroying || !EditorHasWindow(FHost))
         return;
     FHost->Invalidate();
-}
-
-void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
-{
-    const int count = int(FLinesDesc.size());
-    const int last = To.Value() < 0 || To.Value() >= count ? count - 1 : To.Value();
-    for (int i = std::max(0, From.Value()); i <= last; ++i) {
-        if (Clear)
-            FLinesDesc[size_t(i)].reset();
-        else if (FLinesDesc[size_t(i)])
-            FLinesDesc[size_t(i)]->SetInvalid(true);
-    }
 }
 
 void TSyntMemoCore::UpdateEditor()
@@ -475,62 +467,12 @@ void TSyntMemoCore::SetCharCase(TEditCharCase Value)
     Invalidate();
 }
 
-void TSyntMemoCore::SetWordWrap(bool Value)
-{
-    if (Value == FWordWrap)
-        return;
-    FWordWrap = Value;
-    UpdateEditor();
-}
-
 void TSyntMemoCore::SetTextMargin(int Value)
 {
     if (Value == FTextMargin)
         return;
     FTextMargin = Value;
     UpdateMargins();
-}
-
-void TSyntMemoCore::SetLineSpacing(int Value)
-{
-    if (Value == FLineSpacing)
-        return;
-    FLineSpacing = Value;
-    UpdateEditor();
-}
-
-void TSyntMemoCore::SetLineSpacingBefore(int Value)
-{
-    if (Value == FLineSpacingBefore)
-        return;
-    FLineSpacingBefore = Value;
-    UpdateEditor();
-}
-
-void TSyntMemoCore::SetLineSpacingAfter(int Value)
-{
-    if (Value == FLineSpacingAfter)
-        return;
-    FLineSpacingAfter = Value;
-    UpdateEditor();
-}
-
-void TSyntMemoCore::SetMonoFontMode(TMonoFontMode Value)
-{
-    if (Value == FMonoFontMode)
-        return;
-    FMonoFontMode = Value;
-    UpdateEditor();
-}
-
-void TSyntMemoCore::SetZoom(int Value)
-{
-    if (Value == FZoom)
-        return;
-    FZoom = Value;
-    UpdateEditor();
-    if (OnZoom)
-        OnZoom(this);
 }
 
 void TSyntMemoCore::SetStapleOffset(int Value)
@@ -602,13 +544,6 @@ void TSyntMemoCore::SetColor(TColor Value)
         return;
     FColor = Value;
     Invalidate();
-}
-
-void TSyntMemoCore::SetCharset(int Value)
-{
-    Lines()->CharSet = Value;
-    FFont->SetCharset(TFontCharset(quint8(Value)));
-    UpdateEditor();
 }
 
 void TSyntMemoCore::SetTabList(const TTabList* Value)

@@ -61,6 +61,7 @@ class TSyntaxFormat;
 struct TTextStyle;
 class TTabList;
 class TUserRanges;
+class TVisualLineIndex;
 
 // ---- events (Sender is the editor) ----
 using TSyntMemoNotifyEvent = std::function<void(TSyntMemoCore* Sender)>;
@@ -216,7 +217,7 @@ public:
     TSyntaxMemoOptions Options() const { return FOptions; }
     void SetOptions(TSyntaxMemoOptions Value);
     TSyntaxMemoOptionsEx OptionsEx() const { return FOptionsEx; }
-    void SetOptionsEx(TSyntaxMemoOptionsEx Value) { FOptionsEx = Value; }
+    void SetOptionsEx(TSyntaxMemoOptionsEx Value);
     bool ReplaceMode() const { return FReplaceMode; }
     void SetReplaceMode(bool Value) { FReplaceMode = Value; }
     TTabMode TabMode() const { return FTabMode; }
@@ -262,7 +263,7 @@ public:
     TColor CollapseBreakColor() const { return FCollapseBreakColor; }
     void SetCollapseBreakColor(TColor Value);
     bool DisableFolding() const { return FDisableFolding; }
-    void SetDisableFolding(bool Value) { FDisableFolding = Value; }
+    void SetDisableFolding(bool Value);
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle Value);
     bool FlatScrollBars() const { return FFlatScrollBars; }
@@ -353,6 +354,67 @@ public:
     std::vector<TMarker*> GetLineMarkers(int Line, int FromPos, int ToPos) const;
     // A letter, digit or "_" unless OnCheckChar says otherwise.
     virtual bool IsWordChar(QChar C) const;
+
+    // ---- line metrics and coordinates (ecSyntMemoCore_metrics.cpp) -----------------------
+    // Visits the shown lines from StartLine on (backwards unless Forward), passing over
+    // folded lines and lines whose layout says hidden; with Exact a missing or stale layout
+    // is computed first. Visit answers true to stop there. The answer is the line where
+    // the walk stopped, else the line count (forwards) or -1; a start outside the text
+    // gives 0 at once.
+    using TVisibleLineVisitor = std::function<bool(int Line, TLineInfo* Info)>;
+    int WalkVisibleLines(int StartLine, bool Forward, const TVisibleLineVisitor& Visit, bool Exact);
+    // The valid layout of a line, laid out now when it has none or a stale one. Lines
+    // outside the text share one default layout of a single default-height row.
+    virtual TLineInfo* GetLineInfo(int Line);
+    // The layout a line has now, none when it has none; nothing is computed.
+    TLineInfo* LineDesc(int Line) const;
+    // Visual lines: shown lines times their sub-lines (a line without layout counts one).
+    int CalcLineCount(bool Exact);
+    int VisualLineCount() const { return FLineCount; }
+    int LineToLog(int Line, int SubLine);
+    void LogToLine(int LogLine, int& Line, int& SubLine);
+    // The nearest shown line from Line in the direction Grow (forwards when true).
+    int SkipInvisible(int Line, bool Grow);
+    // The nearest position a caret may stand on: a shown line, not inside a folded
+    // range's label nor inside hidden text.
+    TCaretPos SkipHidden(int X, int Line, bool Grow);
+    // Client pixels of a caret position and back.
+    QPoint CaretToMouse(int cX, int cY);
+    TCaretPos MouseToCaret(int X, int Y);
+    // The line under client Y; Y becomes the offset inside that line.
+    int LineAtPos(int& Y);
+    int LineHeight(int Line);
+    int LineHeight(TCaretPos cp);
+    int SingleLineHeight(int Line);
+    int DefLineHeight() const;
+    // Client y of the top of a line (lines above the top line give negative values).
+    int LineTop(int Line, bool Exact = false);
+    int VisibleLines();
+    int VisibleCols() const;
+    QRect TextArea() const;
+    // The widest shown line on screen, in pixels (the horizontal scroll range).
+    int WidestVisibleLine();
+    // Unfold whatever hides the lines; true when something was unfolded.
+    bool ShowLine(int aLine) { return ShowLines(aLine, aLine); }
+    bool ShowLines(int FirstLine, int LastLine);
+    bool IsOverCollapsedTextIcon(int X, int Y);
+    int TokenAtPos(QPoint Pos);
+    void InvalidateLines(int sLine, int eLine, bool UpdateHeights);
+    void InvalidateTextRange(int StartPos, int EndPos, bool UpdateHeights);
+    // Keeps the layout list in step after an edit at P that added (N > 0) or removed lines.
+    void AdjustLineList(TCaretPos P, int N);
+    // Decides whether the text can be laid out with one fixed character cell.
+    void CheckMonoFont();
+    bool MonoFont() const { return FMonoFont; }
+    int TopSubLine() const { return FTopSubLine; }
+    // Painting brackets: a caret move that laying out finds necessary while painting is
+    // made once the paint is over.
+    void BeginPaint() { ++FPaintDepth; }
+    void EndPaint();
+    // Brings the analysis up to Pos before a line is laid out; never processes events.
+    virtual void ContinueAnalysis(int Pos);
+    // The scroll bars follow the visual line count.
+    virtual void UpdateScrollBars() {}
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
@@ -515,6 +577,19 @@ private:
     void TextSourceRemoved();
     void LexerRemoved();
     void RefreshSyntaxAll(bool ClearAnalysis);
+
+    // The visual-line sums of FLinesDesc and the folds (ecSyntMemoCore_metrics.cpp).
+    void SyncVisualLines();
+    void SyncLineValue(int Line);
+    void ResizeLinesDesc(int Count);
+    bool FoldHidden(int Line) const;
+    void MoveCaretOutOfHidden();
+    void FontChanged();
+    std::unique_ptr<TVisualLineIndex> FVisualLines;
+    std::vector<std::pair<int, int>> FFoldSnapshot;  // hidden intervals the index reflects
+    int FFoldRevision = -1;
+    int FPaintDepth = 0;
+    bool FCaretMovePending = false;
 
     IEditorHost* FHost = nullptr;
     TCanvas* FCanvas = nullptr;

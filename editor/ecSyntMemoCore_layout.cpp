@@ -111,6 +111,8 @@ void TSyntMemoCore::SetCanvas(TCanvas* Value)
         return;
     FCanvas = Value;
     ResetLineHeights(false, TextLine(0), TextLine(-1));
+    // The cell of the monospaced layout is measured on the canvas the editor draws on.
+    CheckMonoFont();
 }
 
 int TSyntMemoCore::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)

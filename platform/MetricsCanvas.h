@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 #include "platform/TextMeasure.h"
 
+#include <array>
+
 class QPaintDevice;
 
 class MetricsCanvas : public DevicelessCanvas {
@@ -16,7 +18,9 @@ public:
     void Restore() override;
     int PixelsPerInch() const override { return TTextMeasure::PixelsPerInch(FDevice); }
     TTextMetric TextMetrics() const override { return FMeasure.TextMetrics(); }
-    QSize TextExtent(QStringView Text) const override { return FMeasure.TextExtent(Text); }
+    // Text of a fixed-pitch font that is all ASCII is summed from cached advances: a
+    // layout measures every character of a long line once per wrap decision.
+    QSize TextExtent(QStringView Text) const override;
     std::vector<int> CaretPlacement(QStringView Text) const override { return FMeasure.CaretPlacement(Text); }
     void TextOut(int, int, const QString&) override {}
     using TCanvas::FillRect;
@@ -29,6 +33,13 @@ public:
     void DrawImage(const QRect&, const QImage&, const QRect& = QRect()) override {}
 
 private:
+    void FontChanged();
+
     const QPaintDevice* FDevice;
     TTextMeasure FMeasure;  // of the current font, made once per font change
+    // Advances of the ASCII characters in the current font (fixed pitch only), filled on
+    // first use; negative: not measured yet.
+    bool FFixedPitch = false;
+    int FHeight = 0;
+    mutable std::array<qreal, 128> FAscii;
 };

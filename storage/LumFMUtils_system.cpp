@@ -65,20 +65,36 @@ QString TLumFMUtils::ReadStringFromReg(const Registry& Reg, const QString& Key, 
 
 // ---- shell ----
 
+namespace {
+
+// A local file the desktop may open: it exists and is no program. Opening an executable
+// or a desktop launcher would run it, which text from a document must never do.
+bool OpenableLocalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (info.isDir())
+        return true;
+    return !info.isExecutable() && !info.fileName().endsWith(u".desktop", Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 QUrl OpenableUrl(const QString& S)
 {
     const QString text = S.trimmed();
     if (text.isEmpty())
         return {};
     if (QDir::isAbsolutePath(text))
-        return QFileInfo(text).exists() ? QUrl::fromLocalFile(text) : QUrl();
+        return OpenableLocalFile(text) ? QUrl::fromLocalFile(text) : QUrl();
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return {};
     const QString scheme = url.scheme().toLower();
     if (scheme == u"http" || scheme == u"https" || scheme == u"ftp" || scheme == u"mailto")
         return url;
-    if (scheme == u"file" && url.isLocalFile() && QFileInfo(url.toLocalFile()).exists())
+    if (scheme == u"file" && url.isLocalFile() && OpenableLocalFile(url.toLocalFile()))
         return url;
     return {};
 }

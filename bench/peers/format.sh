@@ -71,21 +71,26 @@ declare -A peer_cmd=(
   [phpcbf]='phpcbf -q --stdin-path=x.php -'
 )
 declare -A peers=([html]='tidy html-beautify' [css]='css-beautify' [php]='phpcbf')
+# phpcbf takes about a minute per MB: one timed run of it, three of the others.
+declare -A peer_runs=([tidy]=3 [html-beautify]=3 [css-beautify]=3 [phpcbf]=1)
+# FORMAT_KINDS=php measures one kind alone (default: all three).
+kinds="${FORMAT_KINDS:-html css php}"
 
 echo "| input | size | taldrix-fmt ms | peer | peer ms | ratio (ours/peer) | peer output through our check |"
 echo "|---|---|---|---|---|---|---|"
 declare -A ours_ms
-for kind in html css php; do
+for kind in $kinds; do
   for mb in 1 10; do
     f="$work/$kind-${mb}mb.$kind"
     size="$(du -h "$f" | cut -f1)"
     "$tool" "$f" > "$work/ours.out" 2>/dev/null || echo "note: taldrix-fmt refused $kind-${mb}mb (status $?)" >&2
     for peer in ${peers[$kind]}; do
       cmd="${peer_cmd[$peer]}"
-      hyperfine --warmup 0 --runs 3 --style none -i --export-json "$work/h.json" \
-        "$tool $f > /dev/null" "$cmd < $f > /dev/null" >/dev/null
+      hyperfine --warmup 0 --runs 3 --style none -i --export-json "$work/h.json" "$tool $f > /dev/null" >/dev/null
       ours="$(mean_ms "$work/h.json" 0)"
-      theirs="$(mean_ms "$work/h.json" 1)"
+      hyperfine --warmup 0 --runs "${peer_runs[$peer]}" --style none -i --export-json "$work/h.json" \
+        "$cmd < $f > /dev/null" >/dev/null
+      theirs="$(mean_ms "$work/h.json" 0)"
       ours_ms[$kind-$mb]="$ours"
       sh -c "$cmd < '$f' > '$work/peer.out'" 2>/dev/null || true
       echo "| $kind-${mb}mb | $size | $ours | $peer | $theirs | $(ratio "$ours" "$theirs") | $(check "$kind" "$f" "$work/peer.out") |"
@@ -95,6 +100,6 @@ done
 echo
 echo "| input | taldrix-fmt 10 MB / 1 MB time (at most 12) |"
 echo "|---|---|"
-for kind in html css php; do
+for kind in $kinds; do
   echo "| $kind | $(ratio "${ours_ms[$kind-10]}" "${ours_ms[$kind-1]}") |"
 done

@@ -4,6 +4,7 @@
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumHTMLParser.h"
 #include "document/providers/LumJSParser.h"
+#include "document/providers/LumPHPParser.h"
 #include "document/providers/LumTEXParser.h"
 #include "document/providers/LumXMLParser.h"
 
@@ -16,6 +17,7 @@ CompletionProviders::CompletionProviders(const QString& ProgramFolder)
     FHTML = std::make_unique<TLumHTMLParser>(*this, html);
     FCSS = std::make_unique<TLumCSSParser>(*this, folder.filePath(QStringLiteral("data/sfiles/css/css.ini")), html);
     FJS = std::make_unique<TLumJSParser>(*this, folder.filePath(QStringLiteral("data/sfiles/js/data.ini")));
+    FPHP = std::make_unique<TLumPHPParser>(*this, folder.filePath(QStringLiteral("data/sfiles/php/system.php")));
     FXML = std::make_unique<TLumXMLParser>(*this);
     FTEX = std::make_unique<TLumTEXParser>(*this, folder.filePath(QStringLiteral("data/sfiles/latex/latex.dat")));
 }

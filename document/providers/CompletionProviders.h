@@ -18,6 +18,7 @@ class ITextView;
 class TLumCSSParser;
 class TLumHTMLParser;
 class TLumJSParser;
+class TLumPHPParser;
 class TLumTEXParser;
 class TLumXMLParser;
 
@@ -32,9 +33,7 @@ public:
     TLumHTMLParser& HTMLParser() const { return *FHTML; }
     TLumCSSParser& CSSParser() const { return *FCSS; }
     TLumJSParser* JSParser() const { return FJS.get(); }
-    // The PHP provider joins later; until then this is null and what would be handed to
-    // it offers nothing.
-    CompletionProvider* PHPParser() const { return FPHP.get(); }
+    TLumPHPParser* PHPParser() const { return FPHP.get(); }
     TLumXMLParser* XMLParser() const { return FXML.get(); }
     TLumTEXParser* TEXParser() const { return FTEX.get(); }
 
@@ -49,7 +48,7 @@ private:
     std::unique_ptr<TLumHTMLParser> FHTML;
     std::unique_ptr<TLumCSSParser> FCSS;
     std::unique_ptr<TLumJSParser> FJS;
-    std::unique_ptr<CompletionProvider> FPHP;
+    std::unique_ptr<TLumPHPParser> FPHP;
     std::unique_ptr<TLumXMLParser> FXML;
     std::unique_ptr<TLumTEXParser> FTEX;
 };

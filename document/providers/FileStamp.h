@@ -4,6 +4,7 @@
 // so an edit by the user takes effect at the next request while ordinary requests cost
 // one stat call.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,3 +19,9 @@ struct FileStamp {
 // The stamp of Path when it names a regular file; false for anything else (missing, a
 // folder, a fifo or a device, whose reading would hang or never end).
 bool StatRegularFile(const QString& Path, FileStamp& Stamp);
+
+// Reads Path whole into Bytes when it is a regular file of at most MaxSize bytes, with the
+// stamp of what was read. The checks are made on the opened file, without waiting on it,
+// so a name that is swapped for a fifo or a device between a stat and the read still
+// cannot hang the caller. False (Bytes empty) for anything else and on read errors.
+bool ReadRegularFile(const QString& Path, qint64 MaxSize, QByteArray& Bytes, FileStamp& Stamp);

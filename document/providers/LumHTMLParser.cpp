@@ -4,6 +4,7 @@
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/LumJSParser.h"
+#include "document/providers/LumPHPParser.h"
 #include "document/providers/MarkupTags.h"
 #include "document/providers/ProviderText.h"
 #include "storage/LumInlineUtils.h"
@@ -130,8 +131,7 @@ void TLumHTMLParser::GetData(const ITextView& Edytor, QStringList& List, QString
         return;
     }
     if (Tag == u"<?php") {
-        if (CompletionProvider* php = fOkno.PHPParser())
-            php->GetData(Edytor, List, Display, aPos);
+        fOkno.PHPParser()->GetData(Edytor, List, Display, aPos);
         return;
     }
     if (!Tag.isEmpty() && Prop == u"style") {

@@ -2,7 +2,7 @@
 
 #include "document/TextView.h"
 #include "document/providers/ProviderText.h"
-#include "engine/ecSupport.h"
+#include "document/providers/WaitCursor.h"
 #include "storage/LumInlineUtils.h"
 
 #include <algorithm>
@@ -40,14 +40,6 @@ QString WithoutNew(const QString& s)
 {
     return s.startsWith(QLatin1StringView("new "), Qt::CaseInsensitive) ? s.mid(4) : s;
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { BeginWaitCursor(); }
-    ~WaitCursor() { EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 

@@ -35,8 +35,10 @@ inline bool IsQuote(QChar c) { return c == u'"' || c == u'\''; }
 inline bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// A line of the completion popup: the kind word in the first column, the name after it.
-inline QString DisplayLine(QLatin1StringView Kind, const QString& Name)
+// A line of the completion popup: the kind word in the first column, the name after it;
+// Icon picks the picture before the kind word.
+inline QString DisplayLine(QLatin1StringView Kind, const QString& Name, int Icon = 0)
 {
-    return QStringLiteral("\\s2\\\\i0\\") + Kind + QStringLiteral(" \\tl\\\\s1\\") + Name;
+    return QStringLiteral("\\s2\\\\i") + QString::number(Icon) + u'\\' + Kind +
+           QStringLiteral(" \\tl\\\\s1\\") + Name;
 }

@@ -19,8 +19,10 @@ public:
     QString LanguageKeyAt(int Offset) const override;
     QString FileName() const override { return FFileName; }
     QString Syntax() const override;
+    QString ProjectHome() const override { return FProjectHome; }
 
     void SetCaret(int Offset) { FCaret = Offset; }
+    void SetProjectHome(const QString& Home) { FProjectHome = Home; }
     TSyntTextSource& Source() { return FSource; }
     void Reanalyse();
 
@@ -28,6 +30,7 @@ private:
     QString FFileName;
     TSyntTextSource FSource;
     int FCaret = 0;
+    QString FProjectHome;
 };
 
 // The program's lexer library (data/LexLib.lxl), loaded once per test program.

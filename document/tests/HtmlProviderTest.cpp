@@ -241,13 +241,16 @@ TEST(HtmlProvider, HandsOverByTheLanguageOfTheLexerAtTheCaret)
         EXPECT_EQ(p.HTMLParser().InTag(view, tag, prop, val), c.inTag) << c.text;
         EXPECT_EQ(tag, QString::fromUtf8(c.tag)) << c.text;
     }
-    // PHP and JavaScript have no providers yet: nothing is offered there, not the tags.
-    for (const char* text : {"<p><?php $x|; ?></p>", "<script>x|;</script>"}) {
-        TestTextView view(QStringLiteral("page.php"), QString::fromUtf8(text));
-        QStringList list{"stale"}, display{"stale"};
-        p.GetData(view.LanguageKeyAt(view.CaretStrPos()), view, list, display, TCaretPos{});
-        EXPECT_TRUE(list.isEmpty() && display.isEmpty()) << text;
-    }
+    // PHP code goes to the PHP provider: the document's variable is offered, not the tags.
+    TestTextView php(QStringLiteral("page.php"), "<p><?php $x = 1; $x|; ?></p>");
+    Completion phpNames;
+    p.GetData(php.LanguageKeyAt(php.CaretStrPos()), php, phpNames.list, phpNames.display, TCaretPos{});
+    EXPECT_EQ(phpNames.list, (QStringList{"$x"}));
+    // Inside a script of a PHP page nothing is offered, not the tags either.
+    TestTextView script(QStringLiteral("page.php"), "<script>x|;</script>");
+    QStringList list{"stale"}, display{"stale"};
+    p.GetData(script.LanguageKeyAt(script.CaretStrPos()), script, list, display, TCaretPos{});
+    EXPECT_TRUE(list.isEmpty() && display.isEmpty());
 
     // A style attribute's value goes to the CSS provider in inline mode; a style region
     // reaches it through its own key.

@@ -5,6 +5,7 @@
 #include "ProviderTestSupport.h"
 
 #include "document/providers/LumJSParser.h"
+#include "document/providers/LumPHPFile.h"
 #include "document/providers/VocabularyFile.h"
 #include "document/providers/VocabularyLines.h"
 
@@ -268,4 +269,36 @@ TEST(ShippedVocabulary, LatexLinesAreControlSequences)
     for (const char* name : {"\\documentclass", "\\usepackage", "\\begin", "\\end", "\\section", "\\includegraphics",
                              "\\href", "\\frac", "\\textbf", "\\label", "\\ref"})
         EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+}
+
+TEST(ShippedVocabulary, PhpSystemFileReadsAsTheDeclarationsItHolds)
+{
+    const QString path = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/php/system.php");
+    TLumPHPFile f(nullptr);
+    ASSERT_TRUE(f.ParseFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const int globals = int(lines.filter(QRegularExpression(QStringLiteral("^function "))).size());
+    const int methods = int(lines.filter(QRegularExpression(QStringLiteral("^    (public|protected) function "))).size());
+    const int classes = int(lines.filter(QRegularExpression(QStringLiteral("^class "))).size());
+    EXPECT_GE(globals, 1000);
+    EXPECT_GE(classes, 100);
+
+    // Every declaration written is collected as what it is: no class dropped, no method
+    // taken for a global function.
+    int collectedGlobals = 0;
+    const TLumPHPFunkcja* format = nullptr;
+    for (const TLumPHPFunkcja& x : f.Funkcje()) {
+        collectedGlobals += x.fClass.isEmpty();
+        if (x.fClass == u"DateTime" && x.fName == u"format")
+            format = &x;
+    }
+    EXPECT_EQ(collectedGlobals, globals);
+    EXPECT_EQ(int(f.Funkcje().size()) - collectedGlobals, methods);
+    EXPECT_EQ(int(f.Klasy().size()), classes);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->fDef, QStringLiteral("string $format"));
+    EXPECT_EQ(format->fRet, QStringLiteral("string"));
+    EXPECT_EQ(format->fSpec, QStringLiteral("public"));
 }

@@ -321,3 +321,21 @@ TEST(FixedCellCanvas, RecordsShapesAndImagesWithTheirState)
     EXPECT_EQ(canvas.Calls(FixedCellCanvas::Call::Image).at(0).rect, QRect(5, 6, 3, 2));
     EXPECT_EQ(canvas.calls[3].source, QRect(0, 0, 3, 2));
 }
+
+TEST(MetricsCanvas, CachedAsciiAdvancesMeasureAsShapedText)
+{
+    // A fixed-pitch font sums cached advances for ASCII; the sizes must not move by a pixel.
+    for (int size : {11, 13, 20}) {
+        const QFont font = TestFont(size);
+        MetricsCanvas canvas(font);
+        const TTextMeasure shaped(font, nullptr);
+        for (const char16_t* text : {u"", u"W", u"int main() { return 0; }", u"a\tb", u"\u00e9t\u00e9 x", u"~!@#$%^&*"}) {
+            EXPECT_EQ(canvas.TextExtent(text), shaped.TextExtent(text)) << size;
+            EXPECT_EQ(canvas.TextExtent(text), shaped.TextExtent(text)) << size;  // from the cache
+        }
+        QFont bold = font;
+        bold.setBold(true);
+        canvas.SetFont(bold);
+        EXPECT_EQ(canvas.TextExtent(u"abcdef"), TTextMeasure(bold, nullptr).TextExtent(u"abcdef"));
+    }
+}

@@ -178,7 +178,10 @@ TEST_P(EngineCase, SchemaOperationsAndStructureCache)
     int len = 0;
     EXPECT_EQ(db->FieldTypeExt(u"VALUE"_qs, u"tx_config"_qs, len), u"varchar"_qs);
     EXPECT_EQ(len, 250);
-    EXPECT_EQ(db->FieldTypeExt(u"b"_qs, u"tx_config"_qs, len), GetParam() == TestEngine::MariaDB ? u"longblob"_qs : u"blob"_qs);
+    const QString blobType = GetParam() == TestEngine::MariaDB     ? u"longblob"_qs
+                             : GetParam() == TestEngine::SqlServer ? u"varbinary"_qs
+                                                                   : u"blob"_qs;
+    EXPECT_EQ(db->FieldTypeExt(u"b"_qs, u"tx_config"_qs, len), blobType);
     EXPECT_TRUE(db->FieldExists(u"Section"_qs, u"tx_config"_qs));
 
     // Added columns show at once: the schema statement drops the cached structure.
@@ -189,7 +192,7 @@ TEST_P(EngineCase, SchemaOperationsAndStructureCache)
     EXPECT_EQ(names.mid(5), (QStringList{u"extra"_qs, u"kiedy"_qs}));
     db->ExecSQL(u"INSERT INTO tx_config (section, extra) VALUES (?, ?)"_qs, {u"a"_qs, u"b"_qs});
 
-    if (GetParam() == TestEngine::Firebird) {
+    if (IsFirebird()) {
         // Firebird 3 renames no table: refused before anything runs, table and rows as they were.
         EXPECT_THROW(db->RenameTable(u"tx_config"_qs, u"tx_old"_qs), EDatabaseError);
         EXPECT_TRUE(db->TableExists(u"tx_config"_qs));

@@ -440,8 +440,13 @@ TEST(FmUtils, FilesAndWhatMayBeOpened)
     EXPECT_TRUE(OpenableUrl(u"https://example.org/a?b=1"_qs).isValid());
     EXPECT_TRUE(OpenableUrl(u"mailto:a@example.org"_qs).isValid());
     EXPECT_TRUE(OpenableUrl(dir.filePath(u"keep.txt"_qs)).isLocalFile());
+    make(u"run.sh"_qs, "#!/bin/sh\n");
+    QFile::setPermissions(dir.filePath(u"run.sh"_qs), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    make(u"app.desktop"_qs, "[Desktop Entry]\n");
     for (const QString& refused : {u"javascript:alert(1)"_qs, u"rm -rf /"_qs, u"/no/such/file"_qs,
-                                   u"file:///no/such/file"_qs, u"smb://host/share"_qs, QString()})
+                                   u"file:///no/such/file"_qs, u"smb://host/share"_qs, QString(),
+                                   dir.filePath(u"run.sh"_qs), QUrl::fromLocalFile(dir.filePath(u"run.sh"_qs)).toString(),
+                                   dir.filePath(u"app.desktop"_qs)})
         EXPECT_FALSE(OpenableUrl(refused).isValid()) << refused.toStdString();
 }
 

@@ -1,14 +1,17 @@
 // What only a live server shows: refused logins, dead ports, a restart under an open
-// connection, the engines' session settings, TLS with certificate checking and the packet
-// limit of MariaDB.
+// connection, the engines' session settings, TLS with certificate checking, the packet
+// limit of MariaDB, and Firebird files that are no database or that another process holds.
 
 #include "EngineFixture.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <future>
 
 namespace {
 
@@ -48,11 +51,14 @@ TEST_P(ServerCase, WrongPasswordAndClosedPortRaiseClearErrors)
 {
     const QString protocol = ProtocolOf(GetParam());
     const QString wrong = server.password + u"x"_qs;
+    // Firebird names a database by its file: the test's own copy, which the right password opens.
+    const QString target = GetParam() == TestEngine::FirebirdServer ? path : server.database;
     const QString refused =
-        ConnectError(TLumDatabasesConnection(protocol, server.host, server.port, server.login, wrong, server.database));
+        ConnectError(TLumDatabasesConnection(protocol, server.host, server.port, server.login, wrong, target));
     EXPECT_FALSE(refused.isEmpty());
     EXPECT_TRUE(refused.contains(u"denied"_qs, Qt::CaseInsensitive) ||
-                refused.contains(u"authentication failed"_qs, Qt::CaseInsensitive))
+                refused.contains(u"authentication failed"_qs, Qt::CaseInsensitive) ||
+                refused.contains(u"user name and password are not defined"_qs, Qt::CaseInsensitive))
         << refused.toStdString();
     // The message names the account, never a password.
     EXPECT_FALSE(refused.contains(wrong));
@@ -62,7 +68,7 @@ TEST_P(ServerCase, WrongPasswordAndClosedPortRaiseClearErrors)
     QElapsedTimer clock;
     clock.start();
     const QString closed = ConnectError(
-        TLumDatabasesConnection(protocol, server.host, ClosedPort(), server.login, server.password, server.database));
+        TLumDatabasesConnection(protocol, server.host, ClosedPort(), server.login, server.password, target));
     EXPECT_LT(clock.elapsed(), 15000);
     EXPECT_FALSE(closed.isEmpty());
     // The client library's own words (translated under a Polish locale) with the address.
@@ -89,11 +95,20 @@ TEST_P(ServerCase, SessionSettingsOfTheEngine)
         EXPECT_EQ(fresh->GetValue(u"SELECT @@GLOBAL.binlog_format"_qs, QString()),
                   admin->GetValue(u"SELECT @@GLOBAL.binlog_format"_qs, QString()));
         EXPECT_EQ(fresh->GetValue(u"SELECT @@GLOBAL.max_allowed_packet"_qs, QString()), u"4194304"_qs);
+    } else if (GetParam() == TestEngine::FirebirdServer) {
+        // Over TCP to the server, not the engine in-process, and UTF8 on the wire.
+        const QString self = u" FROM MON$ATTACHMENTS a JOIN RDB$CHARACTER_SETS c"
+                             u" ON c.RDB$CHARACTER_SET_ID = a.MON$CHARACTER_SET_ID"
+                             u" WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION"_qs;
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(a.MON$REMOTE_PROTOCOL)"_qs + self, QString()), u"TCPv4"_qs);
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(c.RDB$CHARACTER_SET_NAME)"_qs + self, QString()), u"UTF8"_qs);
+        EXPECT_EQ(db->GetValue(u"SELECT TRIM(CURRENT_USER) FROM RDB$DATABASE"_qs, QString()), u"SYSDBA"_qs);
     } else {
         // A statement that hangs on a lock or a runaway query ends after 15 s.
         EXPECT_EQ(db->GetValue(u"SHOW statement_timeout"_qs, QString()), u"15s"_qs);
         EXPECT_EQ(db->GetValue(u"SHOW client_encoding"_qs, QString()), u"UTF8"_qs);
-        // New rows answer their key from the INSERT itself.
+    }
+    if (GetParam() != TestEngine::MariaDB) {
         // New rows answer their key from the INSERT itself, also a key the statement gives,
         // which the table's counter never saw.
         db->CreateTable(u"t"_qs, u"n;int"_qs);
@@ -114,7 +129,8 @@ TEST_P(ServerCase, ConnectionFromAnotherThreadIsItsOwn)
     EXPECT_TRUE(db->Check(clone->CDB()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, ServerCase, ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL),
+INSTANTIATE_TEST_SUITE_P(Servers, ServerCase,
+                         ::testing::Values(TestEngine::MariaDB, TestEngine::PostgreSQL, TestEngine::FirebirdServer),
                          EngineParamName());
 
 // MariaDB refuses a statement larger than its packet limit. The blob is refused before it
@@ -234,4 +250,58 @@ TEST(FirebirdAccess, ForeignFileAndClosedPortRaiseClearErrors)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll() == bytes);
+}
+
+// A database file another program holds open with its own engine: the open raises the
+// engine's reason instead of waiting, and once that program lets go the file opens and works.
+// Every wait here has a deadline, so an engine that waited after all fails the test, not hangs it.
+TEST(FirebirdAccess, FileHeldByAnotherProcessRaisesAClearError)
+{
+    const ServerEndpoint e = ReadEndpoint(u"firebird"_qs);
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    UseFirebirdLock(e);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + u"/zajeta.fdb"_qs;
+    ASSERT_TRUE(QFile::copy(e.database, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    // The holder: the engine's own query tool, attached until its input ends.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(u"isql-fb"_qs, {u"-q"_qs, u"-user"_qs, e.login, path});
+    ASSERT_TRUE(holder.waitForStarted(30000)) << holder.errorString().toStdString();
+    holder.write("SELECT 'trzymam' FROM RDB$DATABASE;\n");
+    QByteArray said;
+    QDeadlineTimer attached(60000);
+    while (!said.contains("trzymam") && !attached.hasExpired() && holder.state() == QProcess::Running) {
+        holder.waitForReadyRead(static_cast<int>(attached.remainingTime()));
+        said += holder.readAll();
+    }
+    ASSERT_TRUE(said.contains("trzymam")) << said.toStdString();
+
+    auto attempt = std::async(std::launch::async, [&path, &e] {
+        try {
+            TLumDatabase::CreateRemote(u"Firebird"_qs, QString(), 0, e.login, QString(), path);
+        } catch (const EDatabaseError& error) {
+            return error.Message();
+        }
+        return QString();
+    });
+    if (attempt.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "the open waited for the other process";
+        holder.kill();
+        holder.waitForFinished(30000);
+        return;
+    }
+    const QString held = attempt.get();
+    EXPECT_TRUE(held.contains(u"lock"_qs, Qt::CaseInsensitive) || held.contains(u"in use"_qs, Qt::CaseInsensitive))
+        << held.toStdString();
+
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(30000));
+    auto db = TLumDatabase::CreateRemote(u"Firebird"_qs, QString(), 0, e.login, QString(), path);
+    db->CreateTable(u"t"_qs, u"n;int"_qs);
+    db->ExecSQL(u"INSERT INTO t (n) VALUES (1)"_qs);
+    EXPECT_EQ(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), 1);
 }

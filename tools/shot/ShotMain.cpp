@@ -22,6 +22,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("update"), PendingUpdateShot},
+        {QStringLiteral("spell"), SpellShot},
     };
     return shots;
 }

@@ -19,3 +19,5 @@ QWidget* WaitShot(const QString& file);
 QWidget* MainLayoutShot(const QString& file);
 // The report of an installer waiting in the update folder, as the program starts.
 QWidget* PendingUpdateShot(const QString& file);
+// An editor with links and misspelt words marked, above the dictionaries dialog.
+QWidget* SpellShot(const QString& file);

@@ -1,0 +1,36 @@
+// Hit tests on long unwrapped lines start at the run stops earlier walks left.
+#include "LayoutRig.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+TEST(LineMetrics, LongLineHitTestsStartAtRunStopsAndAgreeWithAFullWalk)
+{
+    // Tabs, hidden text and a right-to-left run in a line long enough to keep run stops.
+    QString text;
+    for (int i = 0; text.size() < 6000; ++i)
+        text += i % 40 == 7 ? QStringLiteral("\tx \u05D0\u05D1 9 \u05D2 ") : QStringLiteral("word%1 ").arg(i);
+    LayoutRig cached(text);
+    LayoutRig fresh(text);
+    cached.hidden = fresh.hidden = {{1000, 1010}, {3000, 3200}};
+    std::vector<int> order;
+    for (int i = 0; i <= int(text.size()) + 3; i += 37)
+        order.push_back(i);
+    std::reverse(order.begin() + int(order.size()) / 2, order.end());
+    for (int i : order) {
+        fresh.Info(0).SetInvalid(true);  // drops the stops: every answer from the line start
+        fresh.Info(0).SetInvalid(false);
+        const QPoint p = fresh.TextToMouse(0, i);
+        ASSERT_EQ(cached.TextToMouse(0, i), p) << i;
+        for (int dx : {-5, 0, 3}) {
+            fresh.Info(0).SetInvalid(true);
+            fresh.Info(0).SetInvalid(false);
+            const int expected = fresh.MouseToText(0, {p.x() + dx, 2});
+            ASSERT_EQ(cached.MouseToText(0, {p.x() + dx, 2}), expected) << i << " " << dx;
+        }
+    }
+    ASSERT_NE(cached.Info(0).RunStops(), nullptr);
+    EXPECT_GT(cached.Info(0).RunStops()->index.size(), 20u);
+    cached.Info(0).SetInvalid(true);  // stale: the stops go with the layout
+    EXPECT_EQ(cached.Info(0).RunStops(), nullptr);
+}
