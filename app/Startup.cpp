@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
+#include "editing/print/ExportServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
@@ -104,6 +105,8 @@ int RunProgram(int argc, char** argv)
     RegisterUserPrompt(&prompt);
     WidgetFolderPrompt folderPrompt;
     RegisterFolderPrompt(&folderPrompt);
+    // Editors copy, drag and export through these.
+    RegisterSyntExporters();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitScriptAdapter({});

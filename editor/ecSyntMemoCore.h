@@ -190,6 +190,28 @@ public:
     // The caret moves only to an existing line.
     void SetCurrentLine(int Value);
     bool CaretInText(TCaretPos Pos) const;
+    int SelStart() const { return FSelStart; }
+    int SelLength() const { return FSelLength; }
+    // The column block: left() to right() (exclusive) logical columns, top() to bottom() lines.
+    QRect SelRect() const { return FBlock; }
+
+    // ---- logical columns (ecSyntMemoCore_positions.cpp) ---------------------------------
+    // The logical column of character index X of the line text S, tabs expanded; an index
+    // past the end counts one column per missing character (virtual space).
+    int LinesPosToLogX(const QString& S, int X) const;
+    // For a point on an existing line, X becomes the index of the character covering the
+    // logical column X (past the end: the length plus the columns beyond); any other point
+    // is returned unchanged.
+    TCaretPos LogToLinesPos(TCaretPos P) const;
+
+    // ---- export (ecSyntMemoCore_export.cpp), through the exporters registered above ----
+    // The selection to the clipboard as text and block type, with soCopyAsRTF also as RTF;
+    // nothing without a selection.
+    void CopyToClipboard();
+    // The whole text into a new file; a file that cannot be written raises and the
+    // target stays as it was.
+    void ExportToHTML(const QString& FileName);
+    void ExportToRtf(const QString& FileName);
 
     // ---- settings ----------------------------------------------------------------------
     TSyntaxMemoOptions Options() const { return FOptions; }

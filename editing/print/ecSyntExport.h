@@ -1,0 +1,229 @@
+#pragma once
+// Exporters of an editor's highlighted text: plain text, an HTML document with a style
+// sheet, or an RTF document, delivered as a string, to a stream, to a new file or to the
+// clipboard. Each walks the text in runs of constant styling; the formatted ones look at
+// the style entries of every run, leave hidden text out and apply letter case.
+//
+// An exporter is bound to one editor (SyntMemo) and forgets it when the editor goes; every
+// export starts by emptying what the last one made, and what an export made stays until the
+// next one, so a caller may export first and save afterwards (etCustom).
+
+#include "editor/ecEditorServices.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Font.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+#include <functional>
+
+class TStream;
+class TSyntMemoCore;
+
+namespace ecExportTypes {
+Q_NAMESPACE
+enum TExportType { etCustom, etAllText, etSelection };
+Q_ENUM_NS(TExportType)
+}  // namespace ecExportTypes
+using ecExportTypes::TExportType;
+using enum ecExportTypes::TExportType;
+
+class TPlainTextSyntExport : public TComponent, public IEditorExporter {
+    Q_OBJECT
+    Q_PROPERTY(TExportType ExportType READ ExportType WRITE SetExportType)
+    Q_CLASSINFO("default:ExportType", "etCustom")
+    Q_PROPERTY(QString ExportData READ ExportData STORED false)
+
+public:
+    explicit TPlainTextSyntExport(QObject* Owner = nullptr);
+    ~TPlainTextSyntExport() override;
+
+    TSyntMemoCore* SyntMemo() const;
+    void SetSyntMemo(TSyntMemoCore* Value);
+    TExportType ExportType() const { return FExportType; }
+    void SetExportType(TExportType Value) { FExportType = Value; }
+    // 2 after a column block, 3 after a character range, 0 before any export.
+    int BlockType() const { return FBlockType; }
+
+    // Without an editor these do nothing.
+    void ExportAll() override;
+    // The column block in column selection mode, else the selected characters.
+    void ExportSelection() override;
+    void ExportRange(int AStart, int ALength);
+    // Left to right (exclusive) logical columns of lines Top to Bottom; every line, the
+    // last included, ends with a line change.
+    void ExportBlock(const QRect& ABlock);
+
+    // Header, body and footer of the last export.
+    QString ExportData() const override;
+
+    // These first run the export ExportType names (etCustom: none).
+    void SaveToStream(TStream& Stream);
+    // Written beside the file and renamed over it; a file that cannot be written raises,
+    // and the target stays as it was.
+    void SaveToFile(const QString& AFileName) override;
+    void SaveToClipboard() override;
+
+protected:
+    // The style entries at Pos; answers the end of that run.
+    virtual int GetRunStyles(int Pos, TStyleEntries& List);
+    // The end of the run that starts at Pos; may move Pos past text that is not written.
+    virtual int NextRun(int& Pos);
+    virtual void BeginExport();
+    virtual void EndExport();
+    virtual void WriteText(const QString& Text);
+    virtual QString GetText(int Pos, int Count);
+    virtual void NewLine();
+    virtual QString GetDocHeader() const;
+    virtual QString GetDocFooter() const;
+    using TSink = std::function<void(QStringView)>;
+    // Hands the body over in pieces, so a large document is saved without being copied
+    // into one string first.
+    virtual void WriteDocBody(const TSink& Sink) const;
+    QString GetDocBody() const;
+    // The bytes a saved piece of the export consists of.
+    virtual QByteArray EncodeData(QStringView Data) const;
+
+    // Appends to the line being written.
+    void AppendToBuffer(QStringView Text) { FBuffer += Text; }
+    // The lines written, joined with CR LF, without a final CR LF.
+    const QString& BufferText() const { return FBuffer; }
+
+    QString FBuffer;
+    int FBlockType = 0;
+    // Where in the editor's text the piece WriteText gets starts and ends (case formatting
+    // may change the piece's length, never these).
+    int FWritePos = 0;
+    int FWriteEnd = 0;
+    // The character index of FWritePos within its line.
+    int FWriteX = 0;
+
+private:
+    void WriteData(TStream& Stream) const;
+    void RunChosenExport();
+    void ExportChars(int Pos, int Count);
+    void WriteSpan(int Pos, int X, int Count);
+
+    QPointer<TSyntMemoCore> FSyntMemo;
+    TExportType FExportType = etCustom;
+};
+
+class TBaseFormattedExport : public TPlainTextSyntExport {
+    Q_OBJECT
+    Q_PROPERTY(bool UseCaseFormatting READ UseCaseFormatting WRITE SetUseCaseFormatting)
+    Q_CLASSINFO("default:UseCaseFormatting", "False")
+
+public:
+    explicit TBaseFormattedExport(QObject* Owner = nullptr);
+
+    bool UseCaseFormatting() const { return FUseCaseFormatting; }
+    void SetUseCaseFormatting(bool Value) { FUseCaseFormatting = Value; }
+
+protected:
+    int NextRun(int& Pos) override;
+    void BeginExport() override;
+    QString GetText(int Pos, int Count) override;
+    // The plain text goes out in the document's own coding, not the editor's.
+    QByteArray EncodeData(QStringView Data) const override;
+
+    // The style entries of the current run.
+    TStyleEntries FStyles;
+
+private:
+    bool FUseCaseFormatting = false;
+};
+
+class THTMLSyntExport : public TBaseFormattedExport {
+    Q_OBJECT
+
+public:
+    explicit THTMLSyntExport(QObject* Owner = nullptr);
+
+    // The style element: one rule for the default style and one per style of the lexer.
+    QString GetStyleTable() const;
+    QString GetHtmlBody() const { return GetDocBody(); }
+
+    // The name a style's rule is selected by: every character but the ASCII letters, the
+    // digits and "_" becomes "_".
+    static QString CssName(const QString& DisplayName);
+
+protected:
+    int NextRun(int& Pos) override;
+    void BeginExport() override;
+    void EndExport() override;
+    void WriteText(const QString& Text) override;
+    void NewLine() override;
+    QString GetDocHeader() const override;
+    QString GetDocFooter() const override;
+
+private:
+    void CloseSpans();
+    // The opening tag of a style's span, made once per export.
+    const QString& SpanTag(const TSyntaxFormat* Style);
+
+    int FOpenSpans = 0;
+    QHash<const TSyntaxFormat*, QString> FSpanNames;
+    // Logical column of the next character written on the line, and the text position
+    // that follows the last piece (a piece starting elsewhere has its column computed).
+    int FColumn = 0;
+    int FNextPos = -1;
+};
+
+class TRTFSyntExport : public TBaseFormattedExport {
+    Q_OBJECT
+
+public:
+    explicit TRTFSyntExport(QObject* Owner = nullptr);
+
+    // The plain text, the block type and the RTF document on the clipboard; failures
+    // reach the caller, and the clipboard is closed again in any case.
+    void SaveToClipboard() override;
+
+protected:
+    int NextRun(int& Pos) override;
+    void BeginExport() override;
+    void WriteText(const QString& Text) override;
+    void NewLine() override;
+    QString GetDocHeader() const override;
+    void WriteDocBody(const TSink& Sink) const override;
+    QString GetDocFooter() const override;
+
+private:
+    struct TRtfFont {
+        QString Name;
+        TColor Color = clBlack;
+        int Size = 0;
+        TFontStyles Style;
+    };
+    static TRtfFont FontOf(const TFont& Font);
+    void ApplyFormatting(const TRtfFont& Font, TColor Background);
+    void ApplyStyle(const TSyntaxFormat* Style);
+    int ColorIndex(TColor Color);
+    int FontIndex(const QString& Name);
+
+    // The RTF lines, each but the last with its CR LF.
+    QString FRtf;
+    QList<TColor> FColors;  // resolved RGB values in order of first use
+    QStringList FFonts;
+    TRtfFont FCurFont;
+    TColor FCurBackground = clWhite;
+    TRtfFont FNewFont;
+    TColor FNewBackground = clWhite;
+};
+
+// Text escaped for the places the exporters put it.
+namespace ExportEscape {
+// Element content: "<", ">", "&" as entities, characters from 256 on as one numeric
+// reference per code point; NUL and lone surrogates as U+FFFD.
+void AppendHtml(QString& Out, QStringView Text);
+// Inside a double-quoted CSS string (also safe inside a style element).
+QString CssString(QStringView Text);
+// RTF text: "\", "{", "}" escaped, a tab as \tab, control characters as \'hh and every
+// character above 127 as \uN? (UTF-16 units, signed), so the result is ASCII.
+void AppendRtf(QString& Out, QStringView Text);
+QString Rtf(QStringView Text);
+}  // namespace ExportEscape

@@ -1,0 +1,198 @@
+// The HTML exporter: a UTF-8 document with one CSS rule per style and a span per style
+// entry of each run. The body keeps its blanks (white-space: pre), so tabs are expanded to
+// the editor's tab stops and a line change is the line break of the document itself.
+#include "editing/print/ecSyntExport.h"
+
+#include "editor/ecSyntMemoCore.h"
+#include "editor/ecSyntMemoTypes.h"
+#include "editor/ecTabList.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecStrUtils_chars.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ColorText(TColor Color)
+{
+    const quint32 v = quint32(ResolveSystemColor(Color).Value());
+    return QStringLiteral("#%1%2%3")
+        .arg(v & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((v >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+        .arg((v >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+QString Weight(const TFont& Font) { return Font.Style().testFlag(fsBold) ? QStringLiteral("bold") : QStringLiteral("normal"); }
+QString Slant(const TFont& Font) { return Font.Style().testFlag(fsItalic) ? QStringLiteral("italic") : QStringLiteral("normal"); }
+QString Decoration(const TFont& Font)
+{
+    if (Font.Style().testFlag(fsUnderline))
+        return QStringLiteral("underline");
+    return Font.Style().testFlag(fsStrikeOut) ? QStringLiteral("line-through") : QStringLiteral("none");
+}
+
+QString Declarations(const TSyntaxFormat& Style)
+{
+    QString s;
+    if (Style.BgColor() != clNone)
+        s += QStringLiteral("background-color: %1;").arg(ColorText(Style.BgColor()));
+    if (Style.FormatType() == ftBackGround)
+        return s;
+    const TFont& font = *Style.Font();
+    if (font.Color() != clNone)
+        s += QStringLiteral(" color: %1;").arg(ColorText(font.Color()));
+    if (Style.FormatType() == ftColor)
+        return s;
+    s += QStringLiteral(" font-weight: %1; font-style: %2; text-decoration: %3;")
+             .arg(Weight(font), Slant(font), Decoration(font));
+    if (Style.FormatType() == ftCustomFont)
+        s += QStringLiteral(" font: %1pt; font-family: \"%2\";")
+                 .arg(font.Size())
+                 .arg(ExportEscape::CssString(font.Name()));
+    return s;
+}
+
+TSyntAnalyzer* LexerOf(const TSyntMemoCore* Memo)
+{
+    TClientSyntAnalyzer* analysis = Memo ? Memo->SyntObj() : nullptr;
+    return analysis ? analysis->Owner() : nullptr;
+}
+
+}  // namespace
+
+THTMLSyntExport::THTMLSyntExport(QObject* Owner) : TBaseFormattedExport(Owner) {}
+
+QString THTMLSyntExport::CssName(const QString& DisplayName)
+{
+    QString s = DisplayName;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_'))
+            c = u'_';
+    }
+    return s;
+}
+
+QString THTMLSyntExport::GetStyleTable() const
+{
+    QString s = QStringLiteral("<STYLE TYPE=\"text/css\" TITLE=\"Bright Colours\">") + kCrLf;
+    const TSyntMemoCore* memo = SyntMemo();
+    if (memo && memo->SyntObj()) {
+        if (TSyntAnalyzer* lexer = LexerOf(memo)) {
+            if (lexer->DefStyle()) {
+                s += QStringLiteral("#seDefault {") + Declarations(*lexer->DefStyle()) + u'}' + kCrLf;
+            } else {
+                const TFont& font = *memo->Font();
+                s += QStringLiteral("#seDefault {color: %1; font-family: \"%2\"; text-decoration: %3;font-weight: %4; "
+                                    "font-style: %5; background-color: %6; font: %7pt;}")
+                         .arg(ColorText(font.Color()), ExportEscape::CssString(font.Name()), Decoration(font),
+                              Weight(font), Slant(font), ColorText(memo->Color()))
+                         .arg(font.Size()) +
+                     kCrLf;
+            }
+            TStylesCollection* formats = lexer->Formats();
+            for (int i = 0; i < formats->Count(); ++i) {
+                const TSyntaxFormat* f = formats->Items(i);
+                s += u'#' + CssName(f->DisplayName()) + QStringLiteral(" {") + Declarations(*f) + u'}' + kCrLf;
+            }
+        }
+    }
+    return s + QStringLiteral("</STYLE>") + kCrLf;
+}
+
+QString THTMLSyntExport::GetDocHeader() const
+{
+    return QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">") + kCrLf +
+           QStringLiteral("<html><head><meta charset=\"utf-8\">") + GetStyleTable() + QStringLiteral("</head>") +
+           kCrLf + QStringLiteral("<body id=\"seDefault\" style=\"white-space: pre\">");
+}
+
+QString THTMLSyntExport::GetDocFooter() const { return QStringLiteral("</body></html>"); }
+
+void THTMLSyntExport::BeginExport()
+{
+    TBaseFormattedExport::BeginExport();
+    FOpenSpans = 0;
+    FSpanNames.clear();
+    FColumn = 0;
+    FNextPos = -1;
+}
+
+void THTMLSyntExport::CloseSpans()
+{
+    static const QString close = QStringLiteral("</span>");
+    for (; FOpenSpans > 0; --FOpenSpans)
+        FBuffer += close;
+}
+
+const QString& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+{
+    auto it = FSpanNames.find(Style);
+    if (it == FSpanNames.end())
+        it = FSpanNames.insert(Style, QStringLiteral("<SPAN id=\"") + CssName(Style ? Style->DisplayName() : QString()) +
+                                          QStringLiteral("\">"));
+    return *it;
+}
+
+int THTMLSyntExport::NextRun(int& Pos)
+{
+    CloseSpans();
+    const int r = TBaseFormattedExport::NextRun(Pos);
+    for (int i = 0; i < FStyles.Count(); ++i)
+        FBuffer += SpanTag(FStyles.Items(i)->Style());
+    FOpenSpans = FStyles.Count();
+    return r;
+}
+
+void THTMLSyntExport::EndExport()
+{
+    CloseSpans();
+    FStyles.Clear();
+}
+
+void THTMLSyntExport::WriteText(const QString& Text)
+{
+    const TSyntMemoCore* memo = SyntMemo();
+    const QString& source = memo->Lines()->Text();
+    if (FWritePos != FNextPos) {
+        // A piece that does not follow the last one (a new line, hidden text left out):
+        // its column comes from the text before it on its line.
+        FColumn = FWriteX == 0 ? 0 : memo->LinesPosToLogX(source.mid(FWritePos - FWriteX, FWriteX), FWriteX);
+    }
+    FNextPos = FWriteEnd;
+    if (!Text.contains(u'\t')) {
+        FColumn += int(Text.size());
+        ExportEscape::AppendHtml(FBuffer, Text);
+        return;
+    }
+    const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
+    QString expanded;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        if (Text[i] != u'\t') {
+            expanded += Text[i];
+            ++FColumn;
+            continue;
+        }
+        // Same rule as the editor's own layout: a tab takes no room only after a character
+        // that is neither a tab nor a line break.
+        const int at = FWritePos + int(i);
+        const QChar before = at > 0 && at <= source.size() ? source[at - 1] : QChar(u'\n');
+        const bool allowZero = zeroTabs && FColumn > 0 && before != u'\t' && !IsLineBreakChar(before);
+        const int stop = memo->TabList() ? std::max(memo->TabList()->NextTab(DisplayCol(FColumn), allowZero).Value(),
+                                                    FColumn)
+                                         : FColumn + 1;
+        expanded += QString(stop - FColumn, u' ');
+        FColumn = stop;
+    }
+    ExportEscape::AppendHtml(FBuffer, expanded);
+}
+
+void THTMLSyntExport::NewLine()
+{
+    TBaseFormattedExport::NewLine();
+    FColumn = 0;
+    FNextPos = -1;
+}

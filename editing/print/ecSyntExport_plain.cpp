@@ -1,0 +1,228 @@
+// The plain exporter: the walk over runs and lines that every exporter shares, and the
+// ways an export is delivered.
+#include "editing/print/ecSyntExport.h"
+
+#include "editor/ecStyleList.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils_clipboard.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "platform/Stream.h"
+#include "platform/TextCodings.h"
+
+TPlainTextSyntExport::TPlainTextSyntExport(QObject* Owner) : TComponent(Owner) {}
+
+TPlainTextSyntExport::~TPlainTextSyntExport() = default;
+
+TSyntMemoCore* TPlainTextSyntExport::SyntMemo() const { return FSyntMemo.data(); }
+
+void TPlainTextSyntExport::SetSyntMemo(TSyntMemoCore* Value) { FSyntMemo = Value; }
+
+void TPlainTextSyntExport::ExportAll()
+{
+    if (FSyntMemo)
+        ExportRange(0, FSyntMemo->TextLength());
+}
+
+void TPlainTextSyntExport::ExportSelection()
+{
+    if (!FSyntMemo)
+        return;
+    if (FSyntMemo->SelectMode() == msColumn)
+        ExportBlock(FSyntMemo->SelRect());
+    else
+        ExportRange(FSyntMemo->SelStart(), FSyntMemo->SelLength());
+}
+
+void TPlainTextSyntExport::ExportRange(int AStart, int ALength)
+{
+    if (!FSyntMemo)
+        return;
+    FBlockType = 3;
+    BeginExport();
+    ExportChars(AStart, ALength);
+    EndExport();
+}
+
+void TPlainTextSyntExport::ExportBlock(const QRect& ABlock)
+{
+    if (!FSyntMemo)
+        return;
+    FBlockType = 2;
+    BeginExport();
+    TSyntMemoStrings* lines = FSyntMemo->Lines();
+    // Lines past the text have nothing to give but their line change.
+    for (int y = ABlock.top(); y <= ABlock.bottom(); ++y) {
+        if (y >= 0 && y < lines->Count()) {
+            const int c = FSyntMemo->LogToLinesPos({ABlock.left(), y}).X;
+            const int d = FSyntMemo->LogToLinesPos({ABlock.right(), y}).X;
+            const int length = lines->LineLength(y);
+            if (c < length)
+                ExportChars(lines->LineStarts()[y] + c, std::min(d, length) - c);
+        }
+        NewLine();
+    }
+    EndExport();
+}
+
+void TPlainTextSyntExport::ExportChars(int Pos, int Count)
+{
+    TSyntMemoStrings* lines = FSyntMemo->Lines();
+    const int textLength = lines->TextLength();
+    Pos = std::clamp(Pos, 0, textLength);
+    const int end = int(std::clamp<qint64>(qint64(Pos) + std::max(Count, 0), Pos, textLength));
+    if (TClientSyntAnalyzer* analysis = FSyntMemo->SyntObj())
+        analysis->AppendToPos(end);
+    // Runs only move forward, so the line of a position is found by walking on from the
+    // line of the one before.
+    const QList<int>& starts = lines->LineStarts();
+    int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
+    auto lineOf = [&](int p) {
+        while (line + 1 < starts.size() && starts[line + 1] <= p)
+            ++line;
+        return line;
+    };
+    while (Pos < end) {
+        int r = NextRun(Pos);
+        r = std::min(r, end);
+        if (r <= Pos)
+            break;
+        const int a = lineOf(Pos);
+        const int ax = Pos - starts[a];
+        const int b = lineOf(r);
+        if (a == b) {
+            WriteSpan(Pos, ax, r - Pos);
+        } else {
+            WriteSpan(Pos, ax, lines->LineLength(a) - ax);
+            NewLine();
+            for (int y = a + 1; y < b; ++y) {
+                WriteSpan(starts[y], 0, lines->LineLength(y));
+                NewLine();
+            }
+            WriteSpan(starts[b], 0, r - starts[b]);
+        }
+        Pos = r;
+    }
+}
+
+void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
+{
+    // A run may end inside a line break; what lies there is never written.
+    if (Count <= 0)
+        return;
+    FWritePos = Pos;
+    FWriteX = X;
+    FWriteEnd = Pos + Count;
+    WriteText(GetText(Pos, Count));
+}
+
+int TPlainTextSyntExport::GetRunStyles(int Pos, TStyleEntries& List)
+{
+    // What the text looks like by itself: no search marks, no dynamic highlighting, no
+    // whole-line colours.
+    return FSyntMemo->GetStyleList(Pos, List, slRangeStyles | slTokenStyle | slUserRanges | slStyleEntryEvent,
+                                   false);
+}
+
+int TPlainTextSyntExport::NextRun(int&) { return FSyntMemo->TextLength(); }
+
+void TPlainTextSyntExport::BeginExport() { FBuffer.clear(); }
+
+void TPlainTextSyntExport::EndExport() {}
+
+void TPlainTextSyntExport::WriteText(const QString& Text) { AppendToBuffer(Text); }
+
+QString TPlainTextSyntExport::GetText(int Pos, int Count) { return FSyntMemo->Lines()->Text().mid(Pos, Count); }
+
+void TPlainTextSyntExport::NewLine()
+{
+    static const QString crLf = QStringLiteral("\r\n");
+    FBuffer += crLf;
+}
+
+QString TPlainTextSyntExport::GetDocHeader() const { return {}; }
+
+void TPlainTextSyntExport::WriteDocBody(const TSink& Sink) const { Sink(FBuffer); }
+
+QString TPlainTextSyntExport::GetDocBody() const
+{
+    QString s;
+    WriteDocBody([&s](QStringView piece) { s += piece; });
+    return s;
+}
+
+QString TPlainTextSyntExport::GetDocFooter() const { return {}; }
+
+QString TPlainTextSyntExport::ExportData() const
+{
+    QString s = GetDocHeader();
+    WriteDocBody([&s](QStringView piece) { s += piece; });
+    return s + GetDocFooter();
+}
+
+void TPlainTextSyntExport::RunChosenExport()
+{
+    switch (FExportType) {
+    case etAllText: ExportAll(); break;
+    case etSelection: ExportSelection(); break;
+    case etCustom: break;
+    }
+}
+
+QByteArray TPlainTextSyntExport::EncodeData(QStringView Data) const
+{
+    if (!FSyntMemo)
+        return Data.toUtf8();
+    const TSyntMemoStrings* lines = FSyntMemo->Lines();
+    TEncodeResult r = EncodeTextByCoding(Data, lines->TextCoding, lines->CharSet, lines->CodePage);
+    // A character the editor's coding cannot hold is an error, never a silent "?".
+    if (r.LostChars > 0)
+        throw ELostCharsError(
+            QStringLiteral("%1 character(s) cannot be written in the chosen coding").arg(r.LostChars), r.LostChars);
+    return std::move(r.Bytes);
+}
+
+void TPlainTextSyntExport::WriteData(TStream& Stream) const
+{
+    // Encoded and written in slices of a bounded size, never splitting a surrogate pair.
+    constexpr qsizetype kSlice = 1 << 20;
+    auto put = [&](QStringView piece) {
+        while (!piece.isEmpty()) {
+            qsizetype n = std::min(piece.size(), kSlice);
+            if (n < piece.size() && piece[n - 1].isHighSurrogate())
+                ++n;
+            Stream.Write(EncodeData(piece.first(n)));
+            piece = piece.sliced(n);
+        }
+    };
+    put(GetDocHeader());
+    WriteDocBody(put);
+    put(GetDocFooter());
+}
+
+void TPlainTextSyntExport::SaveToStream(TStream& Stream)
+{
+    RunChosenExport();
+    WriteData(Stream);
+}
+
+void TPlainTextSyntExport::SaveToFile(const QString& AFileName)
+{
+    RunChosenExport();
+    // Written beside the target: a text the coding refuses half-way leaves it untouched.
+    TFileStream file(AFileName, TFileStream::fmCreate);
+    WriteData(file);
+    file.Commit();
+}
+
+void TPlainTextSyntExport::SaveToClipboard()
+{
+    RunChosenExport();
+    // A clipboard held by another program must not break a copy.
+    try {
+        TClipboardScope scope;
+        SetClipboardText(ExportData(), FSyntMemo ? FSyntMemo->Charset() : 1);
+        SetClipboardBlockType(FBlockType);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,419 @@
+// The exporters over an editor with a small lexer: whole documents against golden files,
+// escaping, ranges and column blocks, hidden text, letter case, the tables of the RTF
+// document, and delivery to files and the clipboard.
+
+#include "ExportFixture.h"
+#include "editing/print/ExportServices.h"
+#include "editing/print/ecSyntExport.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecStrUtils_clipboard.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
+#include "platform/testing/FakeClipboard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSample = QStringLiteral(
+    "if (a < b) x = \"s & t\"; // note\r\n"
+    "\twhile @big #gone# y\r\n"
+    "  zażółć 😀 é\r\n"
+    "end");
+
+QByteArray ReadFile(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Compares with a file of editing/tests/data/export; a mismatch leaves the actual output
+// beside the test binary for a look.
+void ExpectGolden(const QByteArray& actual, const char* name)
+{
+    const QString golden = QStringLiteral(EDITING_TEST_DATA "/export/") + QLatin1String(name);
+    const QByteArray expected = ReadFile(golden);
+    if (actual != expected) {
+        QFile out(QDir::current().filePath(QLatin1String(name) + QStringLiteral(".actual")));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(actual);
+    }
+    EXPECT_EQ(QString::fromUtf8(actual), QString::fromUtf8(expected)) << name;
+}
+
+// The body of an HTML export as text again: tags dropped, references resolved.
+QString HtmlText(QString body)
+{
+    body.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    static const QRegularExpression ref(QStringLiteral("&(#(\\d+)|lt|gt|amp);"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = ref.globalMatch(body); it.hasNext();) {
+        const auto m = it.next();
+        out += body.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1);
+        if (name == QLatin1String("lt"))
+            out += u'<';
+        else if (name == QLatin1String("gt"))
+            out += u'>';
+        else if (name == QLatin1String("amp"))
+            out += u'&';
+        else
+            out += QString::fromUcs4(std::u32string(1, char32_t(m.captured(2).toUInt())).data(), 1);
+        last = m.capturedEnd();
+    }
+    return out + body.mid(last);
+}
+
+template <class Exporter>
+QString Body(TSyntMemoCore& memo, const QString& text)
+{
+    memo.SetText(text);
+    Exporter e;
+    e.SetSyntMemo(&memo);
+    e.ExportAll();
+    return e.ExportData();
+}
+
+QString HtmlBody(TSyntMemoCore& memo, const QString& text)
+{
+    memo.SetText(text);
+    THTMLSyntExport e;
+    e.SetSyntMemo(&memo);
+    e.ExportAll();
+    return e.GetHtmlBody();
+}
+
+// The RTF body between the header's last control word and the closing brace.
+QString RtfBody(TSyntMemoCore& memo, const QString& text)
+{
+    QString data = Body<TRTFSyntExport>(memo, text);
+    data = data.mid(data.indexOf(QLatin1String("\\plain")) + 6);
+    data.chop(1);
+    return data;
+}
+
+}  // namespace
+
+TEST(Export, WholeDocumentsMatchTheirGoldenFiles)
+{
+    ExportFixture f;
+    f.memo.SetText(kSample);
+    THTMLSyntExport html;
+    html.SetSyntMemo(&f.memo);
+    html.ExportAll();
+    ExpectGolden(html.ExportData().toUtf8(), "sample.html");
+
+    TRTFSyntExport rtf;
+    rtf.SetSyntMemo(&f.memo);
+    rtf.ExportAll();
+    ExpectGolden(rtf.ExportData().toLatin1(), "sample.rtf");
+    // Nothing but ASCII: every other character is a Unicode control word.
+    for (QChar c : rtf.ExportData())
+        ASSERT_LT(c.unicode(), 128);
+
+    TPlainTextSyntExport plain;
+    plain.SetSyntMemo(&f.memo);
+    plain.ExportAll();
+    EXPECT_EQ(plain.ExportData(), kSample);
+}
+
+TEST(Export, HtmlEscapesMarkupAndWritesOneReferencePerCharacter)
+{
+    ExportFixture f(false);
+    struct Case {
+        QString text, html;
+    } cases[] = {
+        {QStringLiteral("<&>"), QStringLiteral("&lt;&amp;&gt;")},
+        {QStringLiteral("&lt;"), QStringLiteral("&amp;lt;")},
+        {QStringLiteral("a   b c"), QStringLiteral("a   b c")},
+        {QStringLiteral("ą é"), QStringLiteral("&#261; é")},
+        {QStringLiteral("😀"), QStringLiteral("&#128512;")},
+        {QString(QChar(0xD83D)) + u'x', QStringLiteral("&#65533;x")},
+        {QString(QChar(0xDE00)), QStringLiteral("&#65533;")},
+        {QString(QChar(0)) + u'a', QStringLiteral("&#65533;a")},
+        {QStringLiteral("\"'"), QStringLiteral("\"'")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlBody(f.memo, c.text), c.html) << c.text.toStdString();
+}
+
+TEST(Export, HtmlExpandsTabsToTheEditorsStopsAndKeepsLeadingBlanks)
+{
+    ExportFixture f(false);
+    // One stop at 4: tabs every 4 columns; a tab's width depends on where it starts.
+    EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("\tx\r\nab\tc\r\n  d\te")),
+              QStringLiteral("    x\r\nab  c\r\n  d e"));
+    f.memo.TabList()->SetAsString(QStringLiteral("2 10"));
+    EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("\ta\tb")), QStringLiteral("  a       b"));
+
+    // A piece that starts inside a line (after hidden text) gets its column from the text
+    // before it, hidden or not, as column blocks count it: the tab starts at column 6.
+    ExportFixture g;
+    g.memo.TabList()->SetAsString(QStringLiteral("8"));
+    const QString body = HtmlBody(g.memo, QStringLiteral("a#xyz#\tb"));
+    EXPECT_EQ(HtmlText(body), QStringLiteral("a  b"));
+}
+
+TEST(Export, HtmlTextIsTheSourceAfterUnescaping)
+{
+    ExportFixture f;
+    for (const QString& text : {kSample, QStringLiteral("x<y && y>z // <b>&amp;</b>\n\n\"a\"  b"),
+                                QStringLiteral("plain\r\n\r\n  indented\r\nlast line\r\n")}) {
+        QString expected = text;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+        expected.remove(QStringLiteral("#gone#"));
+        expected.replace(u'\t', QStringLiteral("    "));
+        EXPECT_EQ(HtmlText(HtmlBody(f.memo, text)), expected);
+    }
+}
+
+TEST(Export, RtfEscapesIntoAscii)
+{
+    ExportFixture f(false);
+    struct Case {
+        QString text, rtf;
+    } cases[] = {
+        {QStringLiteral("ą"), QStringLiteral("\\u261?")},
+        {QStringLiteral("é"), QStringLiteral("\\u233?")},
+        {QStringLiteral("😀"), QStringLiteral("\\u-10179?\\u-8704?")},
+        {QStringLiteral("a\tb"), QStringLiteral("a\\tab b")},
+        {QStringLiteral("{\\}"), QStringLiteral("\\{\\\\\\}")},
+        {QString(QChar(0xDC00)) + QChar(0), QStringLiteral("\\u-3?\\'00")},
+    };
+    for (const Case& c : cases) {
+        const QString body = RtfBody(f.memo, c.text);
+        EXPECT_TRUE(body.endsWith(c.rtf + QStringLiteral("\r\n"))) << body.toStdString();
+    }
+}
+
+TEST(Export, RangesKeepTheirLinesAndBlocksTheirColumns)
+{
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("line one\r\nline two\r\nline three\r\n"));
+    TPlainTextSyntExport plain;
+    plain.SetSyntMemo(&f.memo);
+    EXPECT_EQ(plain.BlockType(), 0);
+    plain.ExportRange(5, 20);  // the middle of line 1 to the middle of line 3
+    EXPECT_EQ(plain.ExportData(), QStringLiteral("one\r\nline two\r\nline "));
+    EXPECT_EQ(plain.BlockType(), 3);
+    plain.ExportRange(8, 2);  // only a line break
+    EXPECT_EQ(plain.ExportData(), QStringLiteral("\r\n"));
+    plain.ExportRange(30, 0);
+    EXPECT_EQ(plain.ExportData(), QString());
+
+    // Columns 3 to 9 of a tabbed line, a short line, one shorter than the left edge, and
+    // a line past the text: every line ends with a line change.
+    f.memo.SetText(QStringLiteral("\tabcdefgh\r\nxyzuvw\r\nxy\r\n"));
+    plain.ExportBlock(QRect(QPoint(3, 0), QPoint(9, 3)));
+    EXPECT_EQ(plain.ExportData(), QStringLiteral("\tabcde\r\nuvw\r\n\r\n\r\n"));
+    EXPECT_EQ(plain.BlockType(), 2);
+
+    THTMLSyntExport html;
+    html.SetSyntMemo(&f.memo);
+    SelectableMemo::SelectBlock(f.memo, QRect(QPoint(5, 0), QPoint(7, 1)));
+    html.ExportSelection();
+    EXPECT_EQ(html.GetHtmlBody(), QStringLiteral("bc\r\nw\r\n"));
+    SelectableMemo::Select(f.memo, 2, 3);
+    html.ExportSelection();
+    EXPECT_EQ(html.GetHtmlBody(), QStringLiteral("bcd"));
+    EXPECT_EQ(html.BlockType(), 3);
+}
+
+TEST(Export, HiddenTextIsLeftOutWithItsSpans)
+{
+    ExportFixture f;
+    EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("if#x#if")),
+              QStringLiteral("<SPAN id=\"Reserved_word\">if</span><SPAN id=\"Reserved_word\">if</span>"));
+    EXPECT_EQ(Body<TPlainTextSyntExport>(f.memo, QStringLiteral("a#x#b")), QStringLiteral("a#x#b"));
+    EXPECT_EQ(RtfBody(f.memo, QStringLiteral("#x#")).count(u'x'), 0);
+    f.secret->SetHidden(false);
+    EXPECT_EQ(HtmlText(HtmlBody(f.memo, QStringLiteral("a#x#b"))), QStringLiteral("a#x#b"));
+}
+
+TEST(Export, CaseFormattingFollowsTheEditorAndTheStyles)
+{
+    ExportFixture f;
+    f.comment->SetChangeCase(ccUpper);
+    f.memo.SetCharCase(ecLowerCase);
+    f.memo.SetText(QStringLiteral("Word // Note"));
+    THTMLSyntExport e;
+    e.SetSyntMemo(&f.memo);
+    e.ExportAll();
+    EXPECT_EQ(HtmlText(e.GetHtmlBody()), QStringLiteral("Word // Note"));
+    e.SetUseCaseFormatting(true);
+    e.ExportAll();
+    EXPECT_EQ(HtmlText(e.GetHtmlBody()), QStringLiteral("word // NOTE"));
+    e.SetUseCaseFormatting(false);
+    f.memo.SetOptionsEx(f.memo.OptionsEx() | soUseCaseFormat);
+    e.ExportAll();
+    EXPECT_EQ(HtmlText(e.GetHtmlBody()), QStringLiteral("word // NOTE"));
+}
+
+TEST(Export, StyleTableNamesStylesSafelyAndIsEmptyWithoutAnalysis)
+{
+    ExportFixture bare(false);
+    bare.memo.SetText(QStringLiteral("x"));
+    THTMLSyntExport e;
+    e.SetSyntMemo(&bare.memo);
+    EXPECT_EQ(e.GetStyleTable(),
+              QStringLiteral("<STYLE TYPE=\"text/css\" TITLE=\"Bright Colours\">\r\n</STYLE>\r\n"));
+
+    EXPECT_EQ(THTMLSyntExport::CssName(QStringLiteral("Reserved word")), QStringLiteral("Reserved_word"));
+    EXPECT_EQ(THTMLSyntExport::CssName(QStringLiteral("x\"};body{x")), QStringLiteral("x___body_x"));
+
+    ExportFixture f;
+    e.SetSyntMemo(&f.memo);
+    const QString table = e.GetStyleTable();
+    // The hostile font name stays inside its string: nothing of it closes the string, the
+    // rule or the style element.
+    EXPECT_TRUE(table.contains(QStringLiteral("font-family: \"Odd\\22 \\7d;\\3c /style\\3e \\5c {;\\7d\";")) ||
+                table.contains(QStringLiteral("font-family: \"Odd\\22 };\\3c /style\\3e \\5c {;}\";")))
+        << table.toStdString();
+    EXPECT_EQ(table.count(QStringLiteral("</STYLE>")), 1);
+    EXPECT_FALSE(table.contains(QStringLiteral("</style>")));
+}
+
+TEST(Export, RtfWritesFormattingOnlyWhereItChanges)
+{
+    ExportFixture f;
+    // Two words without a style in a row: no control words between them.
+    EXPECT_EQ(RtfBody(f.memo, QStringLiteral("ab cd")), QStringLiteral("\\f0\\fs20 ab cd\r\n"));
+    // Bold on, then off with \b0 and a blank.
+    EXPECT_EQ(RtfBody(f.memo, QStringLiteral("if x")),
+              QStringLiteral("\\f0\\fs20 \\cf0\\b if\\cf1\\b0  x\r\n"));
+    // Each colour once in order of first use, the first numbered 0; the font table holds
+    // the hostile name with its specials escaped.
+    const QString data = Body<TRTFSyntExport>(f.memo, QStringLiteral("if x if @y"));
+    EXPECT_TRUE(data.contains(QStringLiteral(
+        "{\\colortbl\\red0\\green0\\blue128;\\red0\\green0\\blue0;}")))
+        << data.toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("{\\f1\\fmodern Odd\"\\}\\'3b</style>\\\\\\{\\'3b\\};}")))
+        << data.toStdString();
+}
+
+TEST(Export, SavingDeliversTheLastExportOrTheChosenOne)
+{
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("one\r\ntwo"));
+    THTMLSyntExport e;
+    e.SetSyntMemo(&f.memo);
+    e.ExportRange(0, 3);
+    TMemoryStream custom;
+    e.SaveToStream(custom);  // etCustom: exactly what the last export made
+    EXPECT_EQ(custom.Bytes(), e.ExportData().toUtf8());
+    EXPECT_TRUE(custom.Bytes().contains("<meta charset=\"utf-8\">"));
+    EXPECT_FALSE(custom.Bytes().contains("two"));
+
+    e.SetExportType(etAllText);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("out.html"));
+    e.SaveToFile(name);
+    EXPECT_TRUE(ReadFile(name).contains("one\r\ntwo"));
+
+    // A folder nobody may write to: an error, and nothing left behind.
+    QDir(dir.path()).mkdir(QStringLiteral("locked"));
+    QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    const QString locked = dir.filePath(QStringLiteral("locked/out.html"));
+    if (!QFileInfo(dir.filePath(QStringLiteral("locked"))).isWritable()) {
+        EXPECT_THROW(e.SaveToFile(locked), Exception);
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
+    }
+
+    // The plain exporter writes the editor's coding and refuses what it cannot hold.
+    TPlainTextSyntExport plain;
+    plain.SetSyntMemo(&f.memo);
+    plain.SetExportType(etAllText);
+    f.memo.SetText(QStringLiteral("zażółć"));
+    f.memo.Lines()->TextCoding = tcUTF8;
+    TMemoryStream utf8;
+    plain.SaveToStream(utf8);
+    EXPECT_EQ(utf8.Bytes(), QStringLiteral("zażółć").toUtf8());
+    f.memo.SetText(QStringLiteral("😀"));
+    f.memo.Lines()->TextCoding = tcAnsi;
+    const QString plainName = dir.filePath(QStringLiteral("plain.txt"));
+    EXPECT_THROW(plain.SaveToFile(plainName), Exception);
+    EXPECT_FALSE(QFile::exists(plainName));
+}
+
+TEST(Export, ClipboardGetsTextBlockTypeAndRtf)
+{
+    FakeClipboard clipboard;
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("if ą\r\nb"));
+    TPlainTextSyntExport plain;
+    plain.SetSyntMemo(&f.memo);
+    plain.SetExportType(etSelection);
+    SelectableMemo::Select(f.memo, 0, 4);
+    plain.SaveToClipboard();
+    EXPECT_EQ(GetClipboardText(f.memo.Charset()), QStringLiteral("if ą"));
+    EXPECT_EQ(GetClipboardBlockType(), 3);
+    EXPECT_EQ(clipboard.publishCount, 1);
+
+    TRTFSyntExport rtf;
+    rtf.SetSyntMemo(&f.memo);
+    rtf.SetExportType(etAllText);
+    rtf.SaveToClipboard();
+    EXPECT_EQ(GetClipboardText(f.memo.Charset()), QStringLiteral("if ą\r\nb"));
+    const QByteArray doc = GetClipboardBuffer(kRtfMime, 1 << 20);
+    EXPECT_TRUE(doc.startsWith("{\\rtf1\\ansi"));
+    EXPECT_TRUE(doc.contains("\\u261?"));
+    EXPECT_EQ(clipboard.publishCount, 2);
+}
+
+TEST(Export, WithoutAnEditorOnlyTheFrameIsWritten)
+{
+    FakeClipboard clipboard;
+    THTMLSyntExport html;
+    html.SetExportType(etAllText);
+    html.ExportAll();
+    EXPECT_TRUE(html.ExportData().endsWith(QStringLiteral("white-space: pre\"></body></html>")));
+    TRTFSyntExport rtf;
+    EXPECT_TRUE(rtf.ExportData().endsWith(QStringLiteral("\\plain}")));
+    TPlainTextSyntExport plain;
+    plain.SaveToClipboard();
+    EXPECT_EQ(GetClipboardText(1), QString());
+
+    // An editor that goes is forgotten.
+    auto memo = std::make_unique<TSyntMemoCore>();
+    plain.SetSyntMemo(memo.get());
+    memo.reset();
+    EXPECT_EQ(plain.SyntMemo(), nullptr);
+    plain.ExportAll();
+}
+
+TEST(Export, EditorCopiesAndExportsThroughTheRegisteredExporters)
+{
+    FakeClipboard clipboard;
+    EditorServices* before = RegisterEditorServices(nullptr);
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("if x\r\nyz"));
+    SelectableMemo::Select(f.memo, 3, 3);
+    f.memo.CopyToClipboard();  // nothing registered: nothing happens
+    EXPECT_EQ(clipboard.publishCount, 0);
+
+    SyntExportServices services;
+    RegisterEditorServices(&services);
+    f.memo.CopyToClipboard();
+    EXPECT_EQ(GetClipboardText(1), QStringLiteral("x\r\n"));
+    EXPECT_TRUE(GetClipboardBuffer(kRtfMime, 100).isEmpty());
+    f.memo.SetOptions(f.memo.Options() | soCopyAsRTF);
+    f.memo.CopyToClipboard();
+    EXPECT_TRUE(GetClipboardBuffer(kRtfMime, 100).startsWith("{\\rtf1"));
+    SelectableMemo::Select(f.memo, 3, 0);
+    const int published = clipboard.publishCount;
+    f.memo.CopyToClipboard();
+    EXPECT_EQ(clipboard.publishCount, published);
+
+    QTemporaryDir dir;
+    f.memo.ExportToHTML(dir.filePath(QStringLiteral("a.html")));
+    f.memo.ExportToRtf(dir.filePath(QStringLiteral("a.rtf")));
+    EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("a.html"))).contains("<SPAN id=\"Reserved_word\">if</span>"));
+    EXPECT_TRUE(ReadFile(dir.filePath(QStringLiteral("a.rtf"))).startsWith("{\\rtf1"));
+    EXPECT_THROW(f.memo.ExportToRtf(dir.filePath(QStringLiteral("missing/a.rtf"))), Exception);
+    RegisterEditorServices(before);
+}

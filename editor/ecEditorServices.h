@@ -1,0 +1,47 @@
+#pragma once
+// Services the editor control uses but the editing layer above it implements. The editing
+// layer registers its implementation at start-up; until then (and in tests that register
+// none) no exporter is made and the control's copy, drag and export calls do nothing.
+// Tests record the calls with editor/testing/FakeEditorServices.h.
+
+#include <QString>
+#include <memory>
+
+class TSyntMemoCore;
+
+// The forms highlighted text is exported in.
+enum class TEditorExportFormat { PlainText, Rtf, Html };
+
+// One exporter bound to one editor; the editor makes one for each copy, drag or export and
+// frees it afterwards.
+class IEditorExporter {
+public:
+    virtual ~IEditorExporter() = default;
+
+    // The column block (block type 2) or the stream selection (block type 3).
+    virtual void ExportSelection() = 0;
+    // The whole text.
+    virtual void ExportAll() = 0;
+    // The document made by the last export: header, body and footer.
+    virtual QString ExportData() const = 0;
+    // The last export as text, its block type and (for RTF) the RTF document on the
+    // clipboard.
+    virtual void SaveToClipboard() = 0;
+    // The last export into a new file, written beside it and renamed into place; a file
+    // that cannot be written raises and leaves the target as it was.
+    virtual void SaveToFile(const QString& FileName) = 0;
+};
+
+class EditorServices {
+public:
+    virtual ~EditorServices() = default;
+
+    // An exporter of the format bound to `Memo`; none when no exporters are available.
+    virtual std::unique_ptr<IEditorExporter> CreateExporter(TEditorExportFormat Format, TSyntMemoCore* Memo) = 0;
+};
+
+// The registered services, or the quiet default.
+EditorServices& EditorSvc();
+// Registers `Services` (not owned; null restores the default) and returns the services
+// registered before, so a caller can put them back.
+EditorServices* RegisterEditorServices(EditorServices* Services);
