@@ -5,7 +5,7 @@
 // interpreter the document's variant uses (default: php on PATH), --no-html switches the
 // HTML checker off. Exit code 0 after a check, 1 when none could start.
 
-#include "document/TextView.h"
+#include "document/PlainTextView.h"
 #include "document/run/WariantyConfigFile.h"
 #include "document/run/XParser.h"
 #include "engine/ecMemoStrings.h"
@@ -21,19 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-class FileView : public ITextView {
-public:
-    TSyntMemoStrings lines;
-    QString file;
-    QString syntax;
-    const TSyntMemoStrings& Lines() const override { return lines; }
-    int CaretStrPos() const override { return 0; }
-    int CaretPosToStrPos(TCaretPos) const override { return 0; }
-    QString LanguageKeyAt(int) const override { return syntax; }
-    QString FileName() const override { return file; }
-    QString Syntax() const override { return syntax; }
-};
 
 // Only the settings store is asked for; messages go to the error stream.
 class ToolServices : public AppServices {
@@ -102,17 +89,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "taldrix-check: cannot read %s\n", qPrintable(args[1]));
         return 1;
     }
-    FileView view;
-    view.syntax = args[0];
+    PlainTextView view;
+    view.key = args[0];
     view.file = QFileInfo(args[1]).absoluteFilePath();
-    view.lines.TextCoding = tcUTF8;
-    view.lines.SkipSignature = true;
-    view.lines.SetTextStr(QString::fromUtf8(file.readAll()));
+    view.text.TextCoding = tcUTF8;
+    view.text.SkipSignature = true;
+    view.text.SetTextStr(QString::fromUtf8(file.readAll()));
     file.close();
 
     TXMLBuffers cache;
     TWariantyConfigFile warianty(&view);
-    warianty.LoadWarianty(view.syntax, cache);
+    warianty.LoadWarianty(view.key, cache);
     warianty.SetWariantName(QStringLiteral("lint"));
     int status = 1;
     {

@@ -1,6 +1,6 @@
 #include "document/run/XParser.h"
 
-#include "document/TextView.h"
+#include "document/PlainTextView.h"
 #include "document/run/PascalCompileCheck.h"
 #include "document/run/WariantyConfigFile.h"
 #include "document/run/tests/RunTestSupport.h"
@@ -21,22 +21,9 @@
 
 namespace {
 
-class DocumentView : public ITextView {
-public:
-    TSyntMemoStrings lines;
-    QString file;
-    QString syntax;
-    const TSyntMemoStrings& Lines() const override { return lines; }
-    int CaretStrPos() const override { return 0; }
-    int CaretPosToStrPos(TCaretPos) const override { return 0; }
-    QString LanguageKeyAt(int) const override { return syntax; }
-    QString FileName() const override { return file; }
-    QString Syntax() const override { return syntax; }
-};
-
 // A document window as far as its checker goes: text, name, language, chosen variant.
 struct Document {
-    DocumentView view;
+    PlainTextView view;
     TWariantyConfigFile variants{&view};
     std::unique_ptr<TXParser> parser = std::make_unique<TXParser>(view, variants);
     int done = 0;
@@ -45,8 +32,8 @@ struct Document {
              const QString& variant = {})
     {
         view.file = file;
-        view.syntax = syntax;
-        view.lines.SetTextStr(text);
+        view.key = syntax;
+        view.text.SetTextStr(text);
         variants.LoadWarianty(syntax, cache);
         if (!variant.isEmpty())
             variants.SetWariantName(variant);
@@ -131,7 +118,7 @@ TEST_F(XParser, PhpLintNamesTheDocumentWhateverItsNameAndLeavesNoCopy)
     EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 
     // A correct text clears the findings.
-    doc.view.lines.SetTextStr(QStringLiteral("<?php\necho 1;\n"));
+    doc.view.text.SetTextStr(QStringLiteral("<?php\necho 1;\n"));
     ASSERT_TRUE(doc.Check());
     EXPECT_EQ(doc.Findings(), QStringList());
 }
@@ -193,7 +180,7 @@ TEST_F(XParser, SwitchedOffChecksStillReportTheirEnd)
 
     // Off, the XML check keeps the findings it had, and still ends.
     Switch("DynSyntaxXML", false);
-    xml.view.lines.SetTextStr(QStringLiteral("<a/>"));
+    xml.view.text.SetTextStr(QStringLiteral("<a/>"));
     ASSERT_TRUE(xml.Check());
     EXPECT_EQ(xml.parser->LB(), QStringList{QStringLiteral("3")});
     Switch("DynSyntaxXML", true);
@@ -364,7 +351,7 @@ TEST_F(XParser, ATenMegabyteDocumentIsChecked)
     text += QStringLiteral("echo ;\n");
     Document doc(cache, dir.filePath(QStringLiteral("big.php")), QStringLiteral("php"), text, QStringLiteral("lint"));
     ASSERT_TRUE(doc.Check());
-    EXPECT_EQ(doc.parser->LB(), QStringList{QString::number(doc.view.lines.Count() - 1)})
+    EXPECT_EQ(doc.parser->LB(), QStringList{QString::number(doc.view.text.Count() - 1)})
         << doc.Findings().join(u'\n').toStdString();
 }
 
