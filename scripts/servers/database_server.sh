@@ -73,11 +73,17 @@ dbserver_new_data() {
 }
 
 # dbserver_kill <pid> <folder>: ends the process when its command line names the folder
-# (a stale number reused by another program is left alone): TERM, KILL after 10 s.
+# (a stale number reused by another program is left alone).
 dbserver_kill() {
   local pid="$1" folder="$2"
   [[ "$pid" =~ ^[0-9]+$ ]] || return 0
   [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF "$folder" || return 0
+  dbserver_end "$pid"
+}
+
+# dbserver_end <pid>: TERM, then KILL when the process is still there after 10 s.
+dbserver_end() {
+  local pid="$1"
   kill -TERM "$pid" 2>/dev/null || return 0
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || return 0

@@ -67,12 +67,7 @@ stop_server() {
   data="$(dbserver_data "$state")" || return 0
   root="$data/server"
   pid="$(server_pid "$root")" || return 0
-  kill -TERM "$pid" 2>/dev/null || return 0
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$pid" 2>/dev/null || true
+  dbserver_end "$pid"
 }
 
 # launch <root> <port>: the server in the background, in a session of its own, waited for
