@@ -1,5 +1,6 @@
 #include "app/InstanceHandOver.h"
 #include "app/Startup.h"
+#include "app/tests/ProgramProcess.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/testing/FakeAppServices.h"
@@ -168,26 +169,6 @@ TEST(HandOver, QuickSecondStartsOpenTheirFilesInOrderOneAtATime)
 }
 
 // ---- the program itself ----
-
-QProcessEnvironment programEnvironment(const QString& userDir, const QString& configDir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TALDRIX_USER_DIR"), userDir);
-    env.insert(QStringLiteral("TALDRIX_CONFIG_DIR"), configDir);
-    return env;
-}
-
-bool catchesTermination(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
 
 // Starts the editor and waits until it listens for second starts and for a termination.
 void startEditor(QProcess& p, const QString& user, const QString& cfg)

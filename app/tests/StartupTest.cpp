@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "app/tests/ProgramProcess.h"
 #include "platform/Registry.h"
 
 #include <QDir>
@@ -32,28 +33,6 @@ struct RunResult {
     QString out;
     QString err;
 };
-
-QProcessEnvironment programEnvironment(const QString& userDir, const QString& configDir)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TALDRIX_USER_DIR"), userDir);
-    env.insert(QStringLiteral("TALDRIX_CONFIG_DIR"), configDir);
-    return env;
-}
-
-// Whether the process catches SIGTERM: from then on a request waits in the program's pipe
-// until its event loop runs, however far its start has come.
-bool catchesTermination(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
 
 // Starts the program and asks it to end as a desktop session does, as soon as it listens.
 RunResult runAndTerminate(const QString& userDir, const QString& configDir)
