@@ -9,6 +9,7 @@
 #include "editor/ecLineLayout.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecTabList.h"
+#include "editor/tests/HiddenRanges.h"
 #include "engine/ecLists.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Font.h"
@@ -52,17 +53,7 @@ struct LayoutRig {
         view.ClientSize = QSize(width, 600);
         view.Focused = true;
         view.CaretPos = {0, -1};  // no current line unless a test puts the caret somewhere
-        view.OnGetStyleEntry = [this](int pos, TStyleEntries& list, int& next) {
-            for (auto [s, e] : hidden) {
-                if (s <= pos && pos < e) {
-                    list.Add(&hiddenStyle, s, e);
-                    next = e;
-                    return;
-                }
-                if (s > pos && (next < 0 || s < next))
-                    next = s;
-            }
-        };
+        view.OnGetStyleEntry = [this](int pos, TStyleEntries& list, int& next) { HiddenRangeEntry(hidden, &hiddenStyle, pos, list, next); };
     }
 
     void SetWidth(int w)

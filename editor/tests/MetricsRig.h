@@ -6,6 +6,7 @@
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/tests/HiddenRanges.h"
 #include "editor/testing/FakeEditorHost.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/testing/FixedCellCanvas.h"
@@ -41,17 +42,7 @@ struct MetricsRig {
         core->SetCanvas(&canvas);
         core->UpdateMargins();  // left 2: the text margin
         hiddenStyle.SetHidden(true);
-        core->OnGetStyleEntry = [this](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
-            for (auto [s, e] : hidden) {
-                if (s <= pos && pos < e) {
-                    list.Add(&hiddenStyle, s, e);
-                    next = e;
-                    return;
-                }
-                if (s > pos && (next < 0 || s < next))
-                    next = s;
-            }
-        };
+        core->OnGetStyleEntry = [this](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) { HiddenRangeEntry(hidden, &hiddenStyle, pos, list, next); };
         core->SetText(text);
     }
     MetricsCore* operator->() const { return core.get(); }
