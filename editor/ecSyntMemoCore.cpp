@@ -5,6 +5,8 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecGutterObjects.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
@@ -99,6 +101,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     MakeLayout();
 
     FHintTimer = MakeTimer(this, 0);
+    CreateGutter();
 
     FOptions = DefaultOptions;
     FOptionsEx = DefaultOptionsEx;
@@ -121,6 +124,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FKeyMapping = nullptr;
     FUserStyles = nullptr;
     FLines->OnChange = nullptr;
+    FreeGutter();
 
     delete std::exchange(FScrollTimer, nullptr);
     delete std::exchange(FTimerScroll, nullptr);
@@ -313,6 +317,8 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
     // only lays the text out again, so a shared analysis is not restarted once per editor.
     if (Pos < 0)
         RefreshSyntaxAll(false);
+    if (Pos < 0 || LineChange != 0)
+        UpdateLineNumbersWidth();
     if (OnTextChanged)
         OnTextChanged(this, Pos, Count, LineChange);
 }
@@ -570,8 +576,8 @@ void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Valu
 
 QRect TSyntMemoCore::CalcTextAreaMargins() const
 {
-    // The gutter and the ruler add to Left and Top once they exist.
-    return QRect(QPoint(FTextMargin, 0), QPoint(0, 0));
+    // The ruler adds to Top once it exists.
+    return QRect(QPoint(FTextMargin + GutterSpace(), 0), QPoint(0, 0));
 }
 
 void TSyntMemoCore::UpdateMargins()
@@ -589,6 +595,7 @@ void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
     SetSyntaxAnalyzer(Source->SyntaxAnalyzer());
     SetTabList(Source->TabList());
     SetTabMode(Source->TabMode());
+    AssignGutter(Source);
     SetNonPrinted(Source->NonPrinted());
     SetScrollBars(Source->ScrollBars());
     SetOptions(Source->Options());
