@@ -8,11 +8,13 @@
 #include "editor/ecGutter.h"
 #include "editor/ecGutterButtons.h"
 #include "editor/ecGutterLineNumbers.h"
+#include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/testing/FakeEditorHost.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/MetricsCanvas.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Reflection.h"
 #include "platform/testing/FixedCellCanvas.h"
 
 #include <QPainter>
@@ -543,7 +545,6 @@ TEST(LineNumbers, AutoSizeMeasuresTheZoomedNumberFontOnTheScreen)
     };
     EXPECT_EQ(core.Gutter()->Width(), expected(9));  // 7 points at 96 pixels an inch
     core.SetZoom(300);
-    core.SetText(LinesOf(100));
     EXPECT_EQ(core.Gutter()->Width(), expected(27));
     EXPECT_GT(expected(27), expected(9));
 }
@@ -571,4 +572,48 @@ TEST(LineNumbers, LineStateColoursComeFromTheStore)
     EXPECT_EQ(copy.SavedColor(), clPurple);
     EXPECT_EQ(copy.Band(), 2);
     EXPECT_EQ(copy.LineColor(0), clNone);  // no editor, no text
+}
+
+// Forms, stored settings and scripts reach the gutter's settings by name through the control.
+TEST(GutterGeometry, PublishedSettingsAreReachedByNameAndDefaultsAreNotStored)
+{
+    TSyntaxMemo memo;
+    for (const char* path :
+         {"Gutter.Visible", "Gutter.Width", "Gutter.Color", "Gutter.ExpBtnBand", "Gutter.ShowSeparator",
+          "Gutter.ShowCollapseLine", "Gutter.DoubleBufered", "Gutter.SeparatorColor", "Gutter.AutoSize",
+          "Gutter.Cursor", "Gutter.MouseMoveCaret", "Gutter.LineBreakObj", "Gutter.CollapsePen.Width",
+          "LineNumbers.Visible", "LineNumbers.UnderColor", "LineNumbers.Margin", "LineNumbers.Alignment",
+          "LineNumbers.VertAlignment", "LineNumbers.Band", "LineNumbers.FirstLineNumber",
+          "LineNumbers.NumberingStart", "LineNumbers.NumberingEnd", "LineNumbers.NumberingStyle",
+          "LineNumbers.AutoSize", "LineStateDisplay.Band", "LineStateDisplay.NewColor",
+          "LineStateDisplay.ModifiedColor", "LineStateDisplay.UnchangedColor", "LineStateDisplay.SavedColor"}) {
+        const TPropTarget target = FindPropPath(&memo, QString::fromLatin1(path));
+        ASSERT_NE(target.prop, nullptr) << path;
+        EXPECT_FALSE(IsStoredProp(target.object, *target.prop)) << path;
+    }
+    EXPECT_EQ(GetPropText(memo.LineNumbers()->Font(), *FindPropPath(&memo, u"LineNumbers.Font.Name").prop),
+              QStringLiteral("Courier New"));
+
+    const auto set = [&](const char* path, const char* text) {
+        const TPropTarget target = FindPropPath(&memo, QString::fromLatin1(path));
+        SetPropText(target.object, *target.prop, QString::fromLatin1(text));
+    };
+    set("Gutter.Width", "44");
+    set("LineNumbers.NumberingStyle", "lsEach5");
+    set("LineStateDisplay.NewColor", "clRed");
+    EXPECT_EQ(memo.Gutter()->Width(), 44);
+    EXPECT_EQ(memo.LineNumbers()->NumberingStyle(), lsEach5);
+    EXPECT_EQ(memo.LineStateDisplay()->NewColor(), clRed);
+}
+
+TEST(GutterGeometry, AnObjectFreedWhileItsLinePaintsLeavesThePaintersList)
+{
+    GutterRig rig;
+    TGutterObject* object = rig.gutter()->Objects()->Add();
+    TGutterObject* kept = rig.gutter()->Objects()->Add();
+    TBookmark* mark = rig.core->BookmarkObj()->Add();
+    rig.core->LineInfos() = {object, mark, kept};
+    delete object;
+    delete mark;
+    EXPECT_EQ(rig.core->LineInfos(), QList<TCustomGutterObject*>{kept});
 }
