@@ -1,6 +1,6 @@
 #pragma once
 // What must hold for any text parsed as one list item: it parses, measures and draws; its
-// width is the sum of its elements; its height is at least one text line; and the texts it
+// width is the sum of its elements; its height holds its text; and the texts it
 // shows, in order, begin its mark-up-free text. The fuzzer stops on the first fault; the
 // corpus replay test reports it.
 
@@ -42,8 +42,6 @@ inline QString Check(const QByteArray& input)
     const TLineRec* line = render.ParsedLine(0);
     if (!line)
         return QStringLiteral("no parsed line");
-    if (render.ItemHeight(0) < 16)
-        return QStringLiteral("item lower than a text line: %1").arg(render.ItemHeight(0));
     int width = 0;
     QString shown;
     for (const TElemRec& e : line->FElems) {
@@ -52,6 +50,9 @@ inline QString Check(const QByteArray& input)
         width += e.FColumn != TColumnStart::scNone ? render.ColumnSpace() : e.FWidth;
         shown += e.FText;
     }
+    // An item of images alone is as tall as they are; one with text at least a text line.
+    if (render.ItemHeight(0) < (shown.isEmpty() ? 1 : 16))
+        return QStringLiteral("item lower than its content: %1").arg(render.ItemHeight(0));
     if (width != render.ItemWidth(0))
         return QStringLiteral("item width %1, elements %2").arg(render.ItemWidth(0)).arg(width);
     if (!ItemMarkupPlainText(item).startsWith(shown))

@@ -2,6 +2,8 @@
 // width, column and pen position is exact.
 
 #include "editing/popups/ecComplexRender.h"
+#include "editing/popups/ecHintRender.h"
+#include "editor/ecFormattedHint.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
 #include "platform/ImageList.h"
@@ -262,6 +264,26 @@ TEST_F(Renderer, HostileItemsParseAndMeasure)
         Draw(i);
     }
     EXPECT_GT(render.Width(), 0);
+}
+
+TEST_F(Renderer, TheEditorsFormattedHintsDrawThroughIt)
+{
+    const TFormattedHintRenderFactory before = RegisterFormattedHintRender({});
+    EXPECT_EQ(CreateFormattedHintRender(), nullptr);
+    RegisterComplexHintRender();
+    std::unique_ptr<IFormattedHintRender> hint = CreateFormattedHintRender();
+    ASSERT_NE(hint, nullptr);
+    hint->SetStyles(&styles);
+    hint->SetText(QStringLiteral("ab\n\\s1\\cde"));
+    EXPECT_EQ(hint->Measure(canvas), QSize(TextWidth(QStringLiteral("cde")), 2 * CellHeight));
+    canvas.calls.clear();
+    hint->Draw(canvas, QRect(10, 20, 100, 40));
+    const auto texts = canvas.Calls(FixedCellCanvas::Call::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, QStringLiteral("cde"));
+    EXPECT_EQ(texts[1].rect.topLeft(), QPoint(10, 20 + CellHeight));
+    EXPECT_TRUE(texts[1].font.bold());
+    RegisterFormattedHintRender(before);
 }
 
 }  // namespace

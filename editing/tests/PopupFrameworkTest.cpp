@@ -137,6 +137,13 @@ TEST_F(PopupFramework, OpensBesideTheCaretWithoutTakingTheFocus)
     EXPECT_EQ(list.Container()->geometry().topLeft(), caret + QPoint(0, editor.memo->Core()->LineHeight(TCaretPos{})));
     EXPECT_EQ(TPopupControl::HookOf(editor.memo), &list);
     EXPECT_TRUE(list.Container()->windowFlags() & Qt::ToolTip);
+    // At the end of the text, and past it, the list opens as well.
+    for (TCaretPos at : {TCaretPos{11, 1}, TCaretPos{40, 1}}) {
+        list.CloseUp(false);
+        list.ShowPopup(at);
+        EXPECT_TRUE(list.Visible()) << at.X;
+        EXPECT_TRUE(editor.EditorHasFocus());
+    }
 }
 
 TEST_F(PopupFramework, MovingKeysGoToTheListOthersToTheEditor)
