@@ -130,6 +130,9 @@ TecControlItem::TecControlItem(TPopupControl* Popup) : FPopup(Popup) {}
 
 TecControlItem::~TecControlItem()
 {
+    // An item freeing its own control on the way out is no news to the collection's owner.
+    if (FControl)
+        disconnect(FControl, nullptr, this, nullptr);
     delete FControl.data();
 }
 
