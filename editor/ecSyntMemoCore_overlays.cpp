@@ -105,3 +105,12 @@ bool TSyntMemoCore::CanInsertText(int Pos)
         OnCanInsert(this, Pos, allow);
     return allow;
 }
+
+void TSyntMemoCore::SetReplaceMode(bool Value)
+{
+    if (Value == FReplaceMode)
+        return;
+    FReplaceMode = Value;
+    FCaret->Update();
+    Change();
+}

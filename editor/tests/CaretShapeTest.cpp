@@ -67,8 +67,10 @@ TEST(CaretShape, ModeAndPlacePickTheShapeAndItsSize)
     EXPECT_EQ(rig.Caret()->CurrentShape(), rig.Caret()->Insert());
 
     // Overwrite over a character: the character's whole width.
+    int changes = 0;
+    rig->OnChange = [&](TSyntMemoCore*) { ++changes; };
     rig->SetReplaceMode(true);
-    rig.Caret()->Update();
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(rig.HostSize(), QSize(8, 16));
     EXPECT_EQ(rig.Caret()->CurrentShape(), rig.Caret()->Overwrite());
     // At the end of the line there is no character to cover: the insert shape.
@@ -113,7 +115,6 @@ TEST(CaretShape, NothingToShowHidesTheCaret)
 
     // A read-only editor shows its caret only when asked to always show one.
     rig->SetReadOnly(true);
-    rig.Caret()->Update();
     EXPECT_FALSE(rig.host.caret.created);
     EXPECT_FALSE(rig.Caret()->IsShown());
     rig->SetOptions(rig->Options() | soAlwaysShowCaret);
