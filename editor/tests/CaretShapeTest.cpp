@@ -134,6 +134,19 @@ TEST(CaretShape, NothingToShowHidesTheCaret)
     EXPECT_TRUE(hidden([&] { rig.host.focused = false; }, [&] { rig.host.focused = true; }));
     EXPECT_TRUE(hidden([&] { rig.Caret()->SetVisible(false); }, [&] { rig.Caret()->SetVisible(true); }));
     EXPECT_TRUE(hidden([&] { rig.Caret()->Insert()->SetVisible(false); }, [&] { rig.Caret()->Insert()->SetVisible(true); }));
+
+    // Moved to another window and back: the caret is made anew on each.
+    FakeEditorHost other;
+    other.focused = true;
+    rig.host.calls.clear();
+    rig->SetHost(&other);
+    rig.Caret()->Update();
+    EXPECT_TRUE(other.caret.Visible());
+    EXPECT_FALSE(rig.host.Called(QStringLiteral("DestroyCaret")));
+    rig->SetHost(&rig.host);
+    rig.host.caret = {};
+    rig.Caret()->Update();
+    EXPECT_TRUE(rig.host.caret.Visible());
 }
 
 TEST(CaretShape, ReadOnlyStyledTextTakesTextOnlyAfterAWritableCharacter)
