@@ -43,8 +43,8 @@ void TSyntMemoCore::SetHorzRuler(const TecHorzRuler* Value) { FHorzRuler->Assign
 
 void TSyntMemoCore::SetBackGround(const TecBackGround* Value)
 {
+    // The copy's change notice repaints.
     FBackGround->Assign(Value);
-    Invalidate();
 }
 
 int TSyntMemoCore::RightMargin() const
