@@ -274,9 +274,12 @@ void TecCaret::Show(QPoint Pos)
         h = 1;
     const QSize size(w, h);
 
-    if (!FIsShown || shape != FCurShape || size != FSize) {
+    if (!FIsShown || host != FShownOn || shape != FCurShape || size != FSize) {
+        if (host != FShownOn)
+            FOwnBlinkTime = -1;  // a new window blinks at its usual rate until told
         FSize = size;
         FCurShape = shape;
+        FShownOn = host;
         // A new caret replaces the old one; the window repaints where the old one was.
         host->CreateCaret(MakeHostShape(*shape, size));
         host->ShowCaret();
@@ -292,12 +295,14 @@ void TecCaret::Hide()
         return;
     FIsShown = false;
     FCurShape = nullptr;
+    // Only the window that has the caret is told; one the editor left is not reached.
     IEditorHost* host = FOwner->Host();
-    if (EditorHasWindow(host)) {
+    if (EditorHasWindow(host) && host == FShownOn) {
         host->DestroyCaret();
         if (FOwnBlinkTime != -1)
             host->SetCaretBlinkTime(0);
     }
+    FShownOn = nullptr;
     FOwnBlinkTime = -1;
 }
 

@@ -145,6 +145,8 @@ private:
     std::unique_ptr<TecCaretShape> FOverwrite;
     TSyntMemoCore* FOwner;
     bool FIsShown = false;
+    // The window the caret was made on: a window the editor moved to has none yet.
+    IEditorHost* FShownOn = nullptr;
     QSize FSize;
     const TecCaretShape* FCurShape = nullptr;
     QPoint FPosition;

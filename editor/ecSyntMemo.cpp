@@ -51,6 +51,8 @@ void TCustomSyntaxMemo::ApplyWindowStyle()
     const bool vertical = bars == ssVertical || bars == ssBoth;
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // A transparent editor lets what is behind it show: it is no longer opaque.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !FCore->Transparent());
     viewport()->setAttribute(Qt::WA_TranslucentBackground, FCore->Transparent());
     FCore->UpdateMargins();
 }

@@ -289,6 +289,7 @@ void TSyntMemoCore::SetReadOnly(bool Value)
         source->SetReadOnly(Value);
     else
         FReadOnly = Value;
+    FCaret->Update();
 }
 
 int TSyntMemoCore::UndoLimit() const { return Lines()->UndoLimit(); }

@@ -226,7 +226,8 @@ public:
     TSyntaxMemoOptionsEx OptionsEx() const { return FOptionsEx; }
     void SetOptionsEx(TSyntaxMemoOptionsEx Value);
     bool ReplaceMode() const { return FReplaceMode; }
-    void SetReplaceMode(bool Value) { FReplaceMode = Value; }
+    // The caret takes the mode's shape; OnChange fires.
+    void SetReplaceMode(bool Value);
     TTabMode TabMode() const { return FTabMode; }
     void SetTabMode(TTabMode Value) { FTabMode = Value; }
     int BlockIndent() const { return FBlockIndent; }

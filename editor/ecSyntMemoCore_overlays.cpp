@@ -43,8 +43,8 @@ void TSyntMemoCore::SetHorzRuler(const TecHorzRuler* Value) { FHorzRuler->Assign
 
 void TSyntMemoCore::SetBackGround(const TecBackGround* Value)
 {
+    // The copy's change notice repaints.
     FBackGround->Assign(Value);
-    Invalidate();
 }
 
 int TSyntMemoCore::RightMargin() const
@@ -104,4 +104,13 @@ bool TSyntMemoCore::CanInsertText(int Pos)
     if (OnCanInsert)
         OnCanInsert(this, Pos, allow);
     return allow;
+}
+
+void TSyntMemoCore::SetReplaceMode(bool Value)
+{
+    if (Value == FReplaceMode)
+        return;
+    FReplaceMode = Value;
+    FCaret->Update();
+    Change();
 }

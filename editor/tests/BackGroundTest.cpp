@@ -1,9 +1,12 @@
 // The background fill: exact gradient values on an image, where the image styles put the
-// picture, when the fill counts as plain, and what the editor does when it changes.
+// picture, when the fill counts as plain, and what the editor does when it changes; and
+// the writes of the editor's other appearance settings.
 
 #include "editor/ecBackGround.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/testing/FakeEditorHost.h"
 #include "platform/PainterCanvas.h"
+#include "platform/Pen.h"
 #include "platform/testing/FixedCellCanvas.h"
 
 #include <QImage>
@@ -166,4 +169,48 @@ TEST(BackGround, EditorRepaintsAndDoubleBuffersForAFilledBackground)
     EXPECT_TRUE(core.DoubleBuffered());
     EXPECT_EQ(core.BackGround()->FillStyle(), fstHorzGradient);
     EXPECT_NE(core.BackGround(), &filled);  // copied, not taken over
+}
+
+// The editor's simple appearance settings: which writes repaint, which only when the value
+// changes, and which reach the window instead.
+TEST(EditorAppearance, SettingsRepaintAsTheyChange)
+{
+    FakeEditorHost host;
+    TSyntMemoCore core;
+    core.SetHost(&host);
+    const auto repaints = [&] { return int(host.calls.count(QStringLiteral("Invalidate"))); };
+    TPen pen;
+    pen.SetColor(clRed);
+    TecBackGround back;
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        int repaint;
+    } steps[] = {
+        {"StaplePen", [&] { core.SetStaplePen(&pen); }, 1},
+        {"StapleOffset", [&] { core.SetStapleOffset(4); }, 1},
+        {"StapleOffset same", [&] { core.SetStapleOffset(4); }, 1},
+        {"CollapseBreakColor", [&] { core.SetCollapseBreakColor(clRed); }, 1},
+        {"CollapseBreakColor same", [&] { core.SetCollapseBreakColor(clRed); }, 0},
+        {"CollapseStyle", [&] { core.SetCollapseStyle(csEndEllipsis); }, 1},
+        {"CollapseStyle same", [&] { core.SetCollapseStyle(csEndEllipsis); }, 0},
+        {"Alignment", [&] { core.SetAlignment(taCenter); }, 1},
+        {"Alignment same", [&] { core.SetAlignment(taCenter); }, 0},
+        {"BackGround", [&] { core.SetBackGround(&back); }, 1},
+        {"FlatScrollBars", [&] { core.SetFlatScrollBars(true); }, 0},
+    };
+    for (const Step& step : steps) {
+        const int before = repaints();
+        step.write();
+        EXPECT_EQ(repaints() - before, step.repaint) << step.what;
+    }
+    EXPECT_EQ(core.StaplePen()->Color(), clRed);
+    EXPECT_NE(core.StaplePen(), &pen);
+    EXPECT_TRUE(core.FlatScrollBars());
+
+    int restyled = 0;
+    QObject::connect(&core, &TSyntMemoCore::WindowStyleChanged, [&] { ++restyled; });
+    core.SetTransparent(true);
+    core.SetTransparent(true);
+    EXPECT_EQ(restyled, 1);
 }

@@ -67,8 +67,10 @@ TEST(CaretShape, ModeAndPlacePickTheShapeAndItsSize)
     EXPECT_EQ(rig.Caret()->CurrentShape(), rig.Caret()->Insert());
 
     // Overwrite over a character: the character's whole width.
+    int changes = 0;
+    rig->OnChange = [&](TSyntMemoCore*) { ++changes; };
     rig->SetReplaceMode(true);
-    rig.Caret()->Update();
+    EXPECT_EQ(changes, 1);
     EXPECT_EQ(rig.HostSize(), QSize(8, 16));
     EXPECT_EQ(rig.Caret()->CurrentShape(), rig.Caret()->Overwrite());
     // At the end of the line there is no character to cover: the insert shape.
@@ -113,7 +115,6 @@ TEST(CaretShape, NothingToShowHidesTheCaret)
 
     // A read-only editor shows its caret only when asked to always show one.
     rig->SetReadOnly(true);
-    rig.Caret()->Update();
     EXPECT_FALSE(rig.host.caret.created);
     EXPECT_FALSE(rig.Caret()->IsShown());
     rig->SetOptions(rig->Options() | soAlwaysShowCaret);
@@ -133,6 +134,19 @@ TEST(CaretShape, NothingToShowHidesTheCaret)
     EXPECT_TRUE(hidden([&] { rig.host.focused = false; }, [&] { rig.host.focused = true; }));
     EXPECT_TRUE(hidden([&] { rig.Caret()->SetVisible(false); }, [&] { rig.Caret()->SetVisible(true); }));
     EXPECT_TRUE(hidden([&] { rig.Caret()->Insert()->SetVisible(false); }, [&] { rig.Caret()->Insert()->SetVisible(true); }));
+
+    // Moved to another window and back: the caret is made anew on each.
+    FakeEditorHost other;
+    other.focused = true;
+    rig.host.calls.clear();
+    rig->SetHost(&other);
+    rig.Caret()->Update();
+    EXPECT_TRUE(other.caret.Visible());
+    EXPECT_FALSE(rig.host.Called(QStringLiteral("DestroyCaret")));
+    rig->SetHost(&rig.host);
+    rig.host.caret = {};
+    rig.Caret()->Update();
+    EXPECT_TRUE(rig.host.caret.Visible());
 }
 
 TEST(CaretShape, ReadOnlyStyledTextTakesTextOnlyAfterAWritableCharacter)

@@ -1,9 +1,12 @@
 // Text margins: positions, the first margin as the editor's right margin (its views, and
-// the layouts that depend on it), copying, and the repaints a change asks for.
+// the layouts that depend on it), copying, the repaints a change asks for, and what the
+// control streams of them.
 
 #include "editor/ecLineInfo.h"
+#include "editor/ecSyntMemo.h"
 #include "editor/ecTextMargins.h"
 #include "editor/tests/MetricsRig.h"
+#include "platform/Reflection.h"
 
 #include <gtest/gtest.h>
 
@@ -128,4 +131,31 @@ TEST(TextMargins, AssignCopiesAllButTheRulerMark)
     EXPECT_EQ(b.RightMargin(), 50);
     a.SetRightMargin(70);
     EXPECT_EQ(b.RightMargin(), 50);
+}
+
+TEST(TextMargins, ControlStreamsTheMarginsAndNotTheirViews)
+{
+    TSyntaxMemo memo;
+    for (const char* view : {"RightMargin", "RightMarginColor", "ShowRightMargin"}) {
+        const TPropInfo* prop = GetPropInfo(&memo, QString::fromLatin1(view));
+        ASSERT_NE(prop, nullptr) << view;
+        EXPECT_FALSE(IsStoredProp(&memo, *prop)) << view;
+    }
+    memo.SetRightMargin(72);
+    EXPECT_EQ(memo.TextMargins()->Items(0)->Position(), 72);
+    EXPECT_FALSE(IsStoredProp(&memo, *GetPropInfo(&memo, u"RightMargin")));
+
+    // The companions are reached by path like the font.
+    const TPropTarget height = FindPropPath(&memo, u"HorzRuler.Height");
+    ASSERT_NE(height.prop, nullptr);
+    EXPECT_EQ(GetPropText(height.object, *height.prop), QStringLiteral("17"));
+    const TPropTarget width = FindPropPath(&memo, u"Caret.Overwrite.Width");
+    ASSERT_NE(width.prop, nullptr);
+    EXPECT_EQ(GetPropText(width.object, *width.prop), QStringLiteral("100"));
+    EXPECT_NE(FindPropPath(&memo, u"BackGround.FillStyle").prop, nullptr);
+
+    // A transparent control is no longer painted as opaque.
+    EXPECT_TRUE(memo.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
+    memo.SetTransparent(true);
+    EXPECT_FALSE(memo.viewport()->testAttribute(Qt::WA_OpaquePaintEvent));
 }
