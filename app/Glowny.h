@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 
+class DocumentHost;
+class GlownyDocumentHost;
 class QAction;
 class QDialog;
 class QDockWidget;
@@ -108,12 +110,12 @@ public:
     int ExitMode() const;
     void SetExitMode(int Mode);
 
-    // The active document window; none until document windows join the program.
-    virtual QObject* ActiveOkno() const { return nullptr; }
+    // The active document window: the current tab's (or the active MDI child's); none without one.
+    virtual QObject* ActiveOkno() const;
     // The current document: the one last opened or activated (an IDocumentView), or none.
     QPointer<QObject> lastOkno;
-    // The pages of both document tab sets together; none until the tab sets join the program.
-    virtual int DocumentPageCount() const { return 0; }
+    // The pages of both document tab sets together.
+    virtual int DocumentPageCount() const;
     // Whether a project is open; none can be until projects join the program.
     virtual bool ProjectOpen() const { return false; }
 
@@ -210,6 +212,9 @@ public:
     bool SkinDrawNonClientArea = true;
     bool FormMagnet = false;
 
+    // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
+    DocumentHost& Documents();
+
     // ---- character sets, code pages and the coding detection (Glowny_codepages.cpp) ----
     // The character sets of the program's data/charset/*.kod, read once at creation.
     const TCharsetList& fListaKodowanie() const { return *FListaKodowanie; }
@@ -260,5 +265,7 @@ private:
     // floating has no place of its own to read them from.
     QMap<QString, DockPlace> FPanelPlaces;
     LockKeyReader FLockKeyReader = ReadX11LockKeys;
+    // Made with the first document window; its windows go before the rest of this window.
+    std::unique_ptr<GlownyDocumentHost> FDocumentHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
 };
