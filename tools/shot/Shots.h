@@ -25,3 +25,5 @@ QWidget* StatusBarShot(const QString& file);
 QWidget* SpellShot(const QString& file);
 // The main window with a PHP document on its tab, the side panel open on "Struktura".
 QWidget* DocumentShot(const QString& file);
+// The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
+QWidget* CodePageMenuShot(const QString& file);
