@@ -7,6 +7,8 @@
 
 #include "engine/ecMemoStrings.h"
 
+#include <optional>
+
 class TCharsetList;
 class TStream;
 
