@@ -5,6 +5,7 @@
 #include "app/GlownyDocumentHost.h"
 #include "app/LexerLibraryFile.h"
 #include "calc/SysMath.h"
+#include "document/encoding/CharacterSets.h"
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Action.h"
@@ -51,6 +52,7 @@ QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_l
 TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fGlowny"));
+    FListaKodowanie = std::make_unique<TCharsetList>();
     CreateComponents();
     CreateMenus();
     CreateSettingsParts();
@@ -272,8 +274,10 @@ void TfGlowny::FormCreate()
     });
     Step([&] { KonsolaFolder = QDir::currentPath(); });
     Step([&] { LoadConfig(true); });
+    Step([&] { WczytajMenuCodePages(); });
     // The console folder, the templates and the plug-ins are set up by their own windows.
     WczytajDaneDoProgramu();
+    Step([&] { WczytajKodowaniaZnakow(); });
 }
 
 void TfGlowny::WczytajDaneDoProgramu()

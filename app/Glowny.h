@@ -10,6 +10,7 @@
 #include "app/ClipboardSlots.h"
 #include "app/DockAreas.h"
 #include "app/LockKeys.h"
+#include "engine/ecMemoStrings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -30,6 +31,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TAction;
+class TCharsetList;
+class TStream;
 class TActionList;
 class TLumConfig;
 class TMenuItem;
@@ -212,6 +215,21 @@ public:
     // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
     DocumentHost& Documents();
 
+    // ---- character sets, code pages and the coding detection (Glowny_codepages.cpp) ----
+    // The character sets of the program's data/charset/*.kod, read once at creation.
+    const TCharsetList& fListaKodowanie() const { return *FListaKodowanie; }
+    // Set by a document around the reload that follows the user's choice of a code page: the
+    // detection then keeps that code page instead of guessing one.
+    bool LockChangeCodePage = false;
+    void WczytajKodowaniaZnakow();
+    // Appends the code pages, in families between separators, to "Strona kodowa".
+    void WczytajMenuCodePages();
+    // The text stores' coding check: decides how a loaded file's bytes are read.
+    void DetectEncoding(TSyntMemoStrings* Sender, TStream& Stream, TTextCoding& TextCoding);
+    // What a document window installs as its store's coding check (InstallDetectEncoding);
+    // it does nothing once this window is gone.
+    TCheckTextCodingEvent DetectEncodingHandler();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -249,4 +267,5 @@ private:
     LockKeyReader FLockKeyReader = ReadX11LockKeys;
     // Made with the first document window; its windows go before the rest of this window.
     std::unique_ptr<GlownyDocumentHost> FDocumentHost;
+    std::unique_ptr<TCharsetList> FListaKodowanie;
 };

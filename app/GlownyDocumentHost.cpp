@@ -159,7 +159,9 @@ void GlownyDocumentHost::RetargetTools(TCustomSyntaxMemo* Edytor)
 
 bool GlownyDocumentHost::LockAll() const { return FGlowny.LockAll; }
 
-bool GlownyDocumentHost::LockChangeCodePage() const { return false; }
+bool GlownyDocumentHost::LockChangeCodePage() const { return FGlowny.LockChangeCodePage; }
+
+TCheckTextCodingEvent GlownyDocumentHost::DetectEncodingHandler() { return FGlowny.DetectEncodingHandler(); }
 
 void GlownyDocumentHost::SetMCaption(const QString& S) { FGlowny.SetMCaption(S); }
 

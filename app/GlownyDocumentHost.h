@@ -38,6 +38,7 @@ public:
     void RetargetTools(TCustomSyntaxMemo* Edytor) override;
     bool LockAll() const override;
     bool LockChangeCodePage() const override;
+    TCheckTextCodingEvent DetectEncodingHandler() override;
     void SetMCaption(const QString& S) override;
     void AktualizujPasekStatusu(QObject* Sender, bool All) override;
     void OdswiezStatusyGlowne() override;

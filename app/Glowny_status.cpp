@@ -113,7 +113,7 @@ void TfGlowny::CreateCodingMenus()
             Separator(mnZbiorZnakow);
     }
 
-    // The code pages themselves join with the code-page conversions.
+    // The code pages follow "Domyślnie" once the settings are read (WczytajMenuCodePages).
     mnStronaKodowa = menu("mnStronaKodowa", QStringLiteral("Strona kodowa"));
     Item(mnStronaKodowa, QStringLiteral("Domyślnie"), 0);
 }

@@ -5,6 +5,8 @@
 // tests host it in a recording stand-in (document/testing/FakeDocumentHost.h).
 // Settings come from App().Config() and questions go through App().MyMessageBox.
 
+#include "engine/ecMemoStrings.h"
+
 #include <QString>
 
 class QAction;
@@ -49,8 +51,12 @@ public:
     virtual void RetargetTools(TCustomSyntaxMemo* Edytor) = 0;
     // Set while an operation runs over many documents: activations and tab changes wait.
     virtual bool LockAll() const = 0;
-    // Set while the coding menus are filled, so that their checks do not recode a document.
+    // Set around the reload that follows a code page the user chose: the coding detection
+    // keeps that code page instead of guessing one.
     virtual bool LockChangeCodePage() const = 0;
+    // The check a document's text store runs while loading (the main window's coding
+    // detection), installed when the window is made.
+    virtual TCheckTextCodingEvent DetectEncodingHandler() = 0;
 
     // ---- caption, status bar, action states ----
     virtual void SetMCaption(const QString& S) = 0;

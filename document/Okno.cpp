@@ -2,6 +2,7 @@
 
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
+#include "document/encoding/EncodingDetection.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
@@ -335,9 +336,9 @@ void TfOkno::CreateMenuItems()
 
 void TfOkno::InstallCodingCheck()
 {
-    // A new document is written without a byte-order mark. How text without one is decoded
-    // is the main window's encoding detection, set here as the store's OnCheckTextCoding.
-    TextSource->Lines()->SkipSignature = true;
+    // A new document is written without a byte-order mark; how text without one is decoded
+    // is the main window's coding detection.
+    InstallDetectEncoding(*TextSource->Lines(), FHost.DetectEncodingHandler());
 }
 
 void TfOkno::FormCreate()

@@ -9,10 +9,12 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -388,4 +390,51 @@ int GetDBCSCharKind(const QByteArray& S, int Pos, int CodePage)
     if (run % 2 == 1)
         return 2;
     return isLead(Pos) ? 1 : 0;
+}
+
+// ---- code pages by name ----
+
+std::vector<int> KnownCodePages()
+{
+    std::vector<int> out;
+    for (const CodePageEntry& e : kCodePages)
+        out.push_back(e.codePage);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+namespace {
+
+// ICU's own name of the converter a label opens ("ibm-5346_P100-1998" for windows-1250), so
+// that any alias of a code page finds it. Empty when ICU knows no such converter.
+std::string ConverterIdOf(const char* label)
+{
+    UErrorCode err = U_ZERO_ERROR;
+    ConverterPtr conv(ucnv_open(label, &err));
+    if (U_FAILURE(err) || !conv)
+        return {};
+    const char* name = ucnv_getName(conv.get(), &err);
+    return U_SUCCESS(err) && name ? std::string(name) : std::string();
+}
+
+}  // namespace
+
+int CodePageOfCharsetName(const QByteArray& Name)
+{
+    if (Name.trimmed().isEmpty())
+        return 0;
+    static const std::map<std::string, int> byConverter = [] {
+        std::map<std::string, int> m;
+        for (const CodePageEntry& e : kCodePages) {
+            const std::string id = ConverterIdOf(e.name);
+            if (!id.empty())
+                m.emplace(id, e.codePage);  // the first number keeps a converter two share
+        }
+        return m;
+    }();
+    const std::string id = ConverterIdOf(Name.trimmed().constData());
+    if (id.empty())
+        return 0;
+    const auto it = byConverter.find(id);
+    return it == byConverter.end() ? 0 : it->second;
 }

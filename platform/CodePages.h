@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 // A code page that no converter knows, named by number in the message.
 TALDRIX_DECLARE_EXCEPTION(ECodePageError, Exception)
@@ -55,3 +56,11 @@ bool IsMultiByteCodePage(int CodePage);
 // For the 1-based byte index `Pos` of an ANSI string: 0 single-byte character, 1 lead
 // byte, 2 trail byte (by counting the run of lead bytes before it).
 int GetDBCSCharKind(const QByteArray& S, int Pos, int CodePage);
+
+// ---- code pages by name ----
+// Every code page a converter exists for, in number order.
+std::vector<int> KnownCodePages();
+// The code page of a charset label ("windows-1250", "IBM852", "koi8-r", "cp1251"): the one
+// whose converter the label names, whatever alias it uses; 0 when no code page of the
+// table has that converter.
+int CodePageOfCharsetName(const QByteArray& Name);

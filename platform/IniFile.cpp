@@ -351,6 +351,17 @@ std::vector<TIniValue> TMemIniFile::ReadSectionValues(const QString& Section) co
     return out;
 }
 
+QStringList TMemIniFile::ReadSectionLines(const QString& Section) const
+{
+    QStringList out;
+    ForSection(Section, [&](int i) {
+        const QString t = FLines[size_t(i)].text.trimmed();
+        if (!t.isEmpty() && !t.startsWith(u';'))
+            out << t;
+    });
+    return out;
+}
+
 bool TMemIniFile::SectionExists(const QString& Section) const
 {
     return std::any_of(FLines.cbegin(), FLines.cend(),

@@ -66,6 +66,9 @@ public:
     QStringList ReadSection(const QString& Section) const;  // key names in file order
     std::vector<TIniValue> ReadSectionValues(const QString& Section) const;
     bool SectionExists(const QString& Section) const;
+    // Every line inside the section that is neither blank nor a ";" comment, trimmed and in
+    // file order, whether it holds "=" or not: for sections that are lists rather than keys.
+    QStringList ReadSectionLines(const QString& Section) const;
     bool ValueExists(const QString& Section, const QString& Ident) const;
 
     // Removes the section with every line under it (all of them where it appears twice).

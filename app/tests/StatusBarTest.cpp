@@ -1,12 +1,18 @@
 #include "app/MainWindowServices.h"
 #include "app/tests/StatusWindowFixture.h"
 #include "app/TabImages.h"
+#include "document/encoding/CharacterSets.h"
+#include "document/encoding/EncodingDetection.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Action.h"
+#include "platform/CodePages.h"
+#include "platform/Stream.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -148,14 +154,14 @@ TEST_F(StatusBar, FullRefreshChecksTheCodingMenusAndNamesTheCoding)
     EXPECT_EQ(separators, 3);
 
     // A code page is named after the coding by its own menu item's caption.
-    QAction* page = window->mnStronaKodowa->addAction(QStringLiteral("&Środkowoeuropejska (1250)"));
-    page->setData(1250);
-    page->setCheckable(true);
     doc.Text.TextCoding = tcAnsi;
     doc.Text.CodePage = 1250;
     window->AktualizujPasekStatusu(nullptr, true);
-    EXPECT_EQ(Checked(window->mnStronaKodowa), QStringList{page->text()});
-    EXPECT_EQ(window->Panel(3), QStringLiteral("ANSI (Środkowoeuropejska (1250))"));
+    EXPECT_EQ(Checked(window->mnStronaKodowa), QStringList{QStringLiteral("Europa Środkowa (Windows)")});
+    EXPECT_EQ(window->Panel(3), QStringLiteral("ANSI (Europa Środkowa (Windows))"));
+    doc.Text.CodePage = 20866;
+    window->AktualizujPasekStatusu(nullptr, true);
+    EXPECT_EQ(window->Panel(3), QStringLiteral("ANSI (Cyrylica (KOI8-R))"));
     doc.Text.CodePage = 0;
     window->AktualizujPasekStatusu(nullptr, true);
     EXPECT_EQ(Checked(window->mnStronaKodowa), QStringList{QStringLiteral("Domyślnie")});
@@ -322,4 +328,60 @@ TEST_F(StatusBar, MessagesOfLowerLayersReachTheMessagePanel)
     EXPECT_EQ(window->Panel(9), QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
     App().ShowStatusMessage({});
     EXPECT_EQ(window->Panel(9), QStringLiteral("---"));
+}
+
+// "Domyślnie", then every code page the converters read, families between separators; the
+// tags are the numbers a document's code page is checked against.
+TEST_F(StatusBar, CodePageMenuListsTheCodePagesAfterDefault)
+{
+    const QList<QAction*> items = window->mnStronaKodowa->actions();
+    ASSERT_GT(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Domyślnie"));
+    EXPECT_EQ(items[0]->data().toInt(), 0);
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[1]->data().toInt(), -1);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("Europa Środkowa (Windows)"));
+    EXPECT_EQ(items[2]->data().toInt(), 1250);
+    int pages = 0;
+    for (QAction* item : items)
+        pages += !item->isSeparator();
+    EXPECT_EQ(pages, 1 + int(KnownCodePages().size()));
+}
+
+// The window's character sets drive the detection its documents install; the user's choice
+// of a code page (the lock) survives a reload, and a store outliving the window loads on.
+TEST_F(StatusBar, DocumentsDetectCodingWithTheWindowsCharacterSets)
+{
+    EXPECT_TRUE(window->fListaKodowanie().IsEmpty());  // no data/charset folder at creation
+    const QString folder = Folders().programFolder + QStringLiteral("data/charset/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile kod(folder + QStringLiteral("koi8.kod"));
+    ASSERT_TRUE(kod.open(QIODevice::WriteOnly));
+    kod.write("[global]\ncodepage=20866\n[detect]\n201\n");
+    kod.close();
+    window->WczytajKodowaniaZnakow();
+    ASSERT_EQ(window->fListaKodowanie().Count(), 1);
+
+    const QByteArray koi8("\xD0\xD2\xC9\xD7\xC5\xD4");  // "привет"
+    auto load = [&](TSyntMemoStrings& store) {
+        TMemoryStream in(koi8);
+        store.LoadFromStream(in);
+    };
+    TSyntMemoStrings store;
+    InstallDetectEncoding(store, window->DetectEncodingHandler());
+    store.CodePage = 1252;
+    load(store);
+    EXPECT_EQ(store.CodePage, 20866);
+    EXPECT_EQ(store.GetTextStr(), QStringLiteral("привет"));
+
+    store.CodePage = 1251;
+    window->LockChangeCodePage = true;
+    load(store);
+    EXPECT_EQ(store.CodePage, 1251);
+    window->LockChangeCodePage = false;
+
+    window.reset();
+    store.CodePage = 1252;
+    load(store);
+    EXPECT_EQ(store.CodePage, 1252);
 }

@@ -71,6 +71,11 @@ public:
     }
     bool LockAll() const override { return Locked; }
     bool LockChangeCodePage() const override { return false; }
+    // The coding check the windows install: records each load it is asked about.
+    TCheckTextCodingEvent DetectEncodingHandler() override
+    {
+        return [this](TSyntMemoStrings*, TStream&, TTextCoding&) { Log << QStringLiteral("DetectEncoding"); };
+    }
 
     void SetMCaption(const QString& S) override { Log << QStringLiteral("SetMCaption(%1)").arg(S); }
     void AktualizujPasekStatusu(QObject* Sender, bool All) override

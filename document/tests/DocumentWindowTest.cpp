@@ -8,6 +8,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
+#include "platform/Stream.h"
 #include "platform/testing/FakeAppServices.h"
 #include "storage/database/LumConfig.h"
 
@@ -612,3 +613,14 @@ TEST_F(DocumentWindow, ComparisonItemHandsTheDocumentToTheMainWindow)
 }
 
 }  // namespace
+
+// A window's text store decides the coding of what it loads with the host's detection.
+TEST_F(DocumentWindow, StoreLoadsThroughTheHostsCodingCheck)
+{
+    TfOkno* a = open();
+    host->Log.clear();
+    TMemoryStream in(QByteArray("text"));
+    a->TextSource->Lines()->LoadFromStream(in);
+    EXPECT_EQ(host->Log, QStringList{QStringLiteral("DetectEncoding")});
+    EXPECT_TRUE(a->Lines().SkipSignature);
+}

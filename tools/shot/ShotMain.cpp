@@ -26,6 +26,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("spell"), SpellShot},
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
+        {QStringLiteral("codepages"), CodePageMenuShot},
     };
     return shots;
 }
