@@ -8,6 +8,10 @@
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecBackGround.h"
+#include "editor/ecCaret.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecTextMargins.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
@@ -106,6 +110,8 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     FOptions = DefaultOptions;
     FOptionsEx = DefaultOptionsEx;
 
+    MakeOverlays();
+
     FTextSource.SetOnRemove([this] { TextSourceRemoved(); });
     FLexer.SetOnRemove([this] { LexerRemoved(); });
 }
@@ -113,6 +119,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
 TSyntMemoCore::~TSyntMemoCore()
 {
     FDestroying = true;
+    FreeOverlays();
     // Nothing of another object may call back into a half-destroyed editor: the text
     // source forgets it (and the modified handler it lent), the lexer's analysis goes
     // (stopping its finishing pass), and the references stop following their targets.
@@ -576,8 +583,8 @@ void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Valu
 
 QRect TSyntMemoCore::CalcTextAreaMargins() const
 {
-    // The ruler adds to Top once it exists.
-    return QRect(QPoint(FTextMargin + GutterSpace(), 0), QPoint(0, 0));
+    // The gutter takes room on the left, the ruler on top.
+    return QRect(QPoint(FTextMargin + GutterSpace(), RulerRoom(FHorzRuler.get())), QPoint(0, 0));
 }
 
 void TSyntMemoCore::UpdateMargins()
@@ -595,6 +602,9 @@ void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
     SetSyntaxAnalyzer(Source->SyntaxAnalyzer());
     SetTabList(Source->TabList());
     SetTabMode(Source->TabMode());
+    SetShowRightMargin(Source->ShowRightMargin());
+    SetRightMargin(Source->RightMargin());
+    SetRightMarginColor(Source->RightMarginColor());
     AssignGutter(Source);
     SetNonPrinted(Source->NonPrinted());
     SetScrollBars(Source->ScrollBars());
