@@ -34,3 +34,9 @@ TBookmarks::TBookmarks(IEditorOwner* Owner)
     : TCollection(TCollectionItemClass::Of<TBookmark>(), Owner ? Owner->OwnerObject() : nullptr), FOwner(Owner)
 {
 }
+
+void TBookmarks::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    if (Action != cnAdded)
+        LeavePaintedLine(static_cast<TBookmark*>(Item), this);
+}

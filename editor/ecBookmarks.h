@@ -48,6 +48,9 @@ public:
     TBookmark* Items(int Index) const { return static_cast<TBookmark*>(TCollection::Items(Index)); }
     TBookmark* Add() { return static_cast<TBookmark*>(TCollection::Add()); }
 
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
+
 private:
     IEditorOwner* FOwner;
 };

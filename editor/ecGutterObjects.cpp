@@ -10,16 +10,17 @@ TCustomGutterObject::TCustomGutterObject()
     FImageList.SetOnRemove([this] { Changed(false); });
 }
 
-TCustomGutterObject::~TCustomGutterObject()
+TCustomGutterObject::~TCustomGutterObject() { LeavePaintedLine(this, Collection()); }
+
+void LeavePaintedLine(TCustomGutterObject* Object, const TCollection* Collection)
 {
     // A handler run while a line paints may free an object the painter has listed for it.
-    TCollection* collection = Collection();
-    QObject* owner = collection ? collection->GetOwner() : nullptr;
+    QObject* owner = Collection ? Collection->GetOwner() : nullptr;
     TSyntMemoCore* editor = qobject_cast<TSyntMemoCore*>(owner);
     if (auto* gutter = qobject_cast<TGutter*>(owner))
         editor = gutter->Owner();
     if (editor && !editor->IsDestroying())
-        editor->LineInfos().removeAll(this);
+        editor->LineInfos().removeAll(Object);
 }
 
 std::unique_ptr<TCustomGutterObject> TCustomGutterObject::CreateObj(TextLine ALine, int AImageIndex)
@@ -91,3 +92,9 @@ void TCustomGutterObject::Assign(const TPersistent* Source)
 }
 
 TGutterObjects::TGutterObjects(QObject* Gutter) : TCollection(TCollectionItemClass::Of<TGutterObject>(), Gutter) {}
+
+void TGutterObjects::Notify(TCollectionItem* Item, TCollectionNotification Action)
+{
+    if (Action != cnAdded)
+        LeavePaintedLine(static_cast<TCustomGutterObject*>(Item), this);
+}

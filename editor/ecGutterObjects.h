@@ -152,4 +152,11 @@ public:
     // Copies Value into the object at Index.
     void SetItems(int Index, const TGutterObject* Value) { Items(Index)->Assign(Value); }
     TGutterObject* Add() { return static_cast<TGutterObject*>(TCollection::Add()); }
+
+protected:
+    void Notify(TCollectionItem* Item, TCollectionNotification Action) override;
 };
+
+// An object leaving a collection of the gutter (or of the editor itself, as bookmarks do)
+// leaves the editor's list of the objects of the line being painted.
+void LeavePaintedLine(TCustomGutterObject* Object, const TCollection* Collection);

@@ -610,10 +610,14 @@ TEST(GutterGeometry, AnObjectFreedWhileItsLinePaintsLeavesThePaintersList)
 {
     GutterRig rig;
     TGutterObject* object = rig.gutter()->Objects()->Add();
+    TGutterObject* deleted = rig.gutter()->Objects()->Add();
     TGutterObject* kept = rig.gutter()->Objects()->Add();
     TBookmark* mark = rig.core->BookmarkObj()->Add();
-    rig.core->LineInfos() = {object, mark, kept};
+    TBookmark* deletedMark = rig.core->BookmarkObj()->Add();
+    rig.core->LineInfos() = {object, deleted, mark, deletedMark, kept};
     delete object;
     delete mark;
+    rig.gutter()->Objects()->Delete(0);
+    rig.core->BookmarkObj()->Delete(0);
     EXPECT_EQ(rig.core->LineInfos(), QList<TCustomGutterObject*>{kept});
 }
