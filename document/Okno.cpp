@@ -160,6 +160,8 @@ void TfOkno::CreateComponents()
     pcLayout->setContentsMargins(0, 0, 0, 0);
     PC = new QTabWidget(panelPC);
     PC->setObjectName(QStringLiteral("PC"));
+    // All four pages stay in sight: the panel takes the width their tabs need.
+    PC->setUsesScrollButtons(false);
     pcLayout->addWidget(PC);
     QWidget* pgStruktura = page(PC, "pgStruktura", QStringLiteral("Struktura"));
     SyntaxTreeView = new QTreeWidget(pgStruktura);
