@@ -9,6 +9,7 @@
 #include "platform/EscapeMarkup.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 bool TfOkno::FormCloseQuery()
@@ -96,5 +97,8 @@ void TfOkno::FinishClose()
     TimerAutoAnalize->stop();
     hide();
     deleteLater();
+    // An MDI child's frame goes with it rather than staying empty.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->deleteLater();
     FHost.AktualizujPasekStatusu(FHost.HostWidget(), false);
 }
