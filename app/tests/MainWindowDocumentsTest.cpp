@@ -69,6 +69,12 @@ TEST_F(MainWindowDocuments, CurrentTabIsTheCurrentDocument)
     EXPECT_EQ(window->lastOkno, a);
     EXPECT_EQ(tabs->currentWidget(), a->fPage.data());
 
+    // The View menu's side-panel items act on the current document.
+    window->mnPanelNarzedziowyClick(1);
+    EXPECT_FALSE(a->panelPC->isHidden());
+    EXPECT_EQ(a->PC->currentIndex(), 1);
+    EXPECT_TRUE(b->panelPC->isHidden());
+
     // Closing the current document makes its neighbour the current one.
     a->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
