@@ -103,7 +103,7 @@ public:
     bool CanCloseWymus = false;
     QString NewLine = QStringLiteral("\r\n");
     int fTypOkna = TypDokument;
-    // Null while the window has no checker (an embedded editor under a test, or none wanted).
+    // The background check; every window has one from its creation, and a null one checks nothing.
     std::unique_ptr<DocumentCheck> XParser;
     bool trybBigFile = false;
     bool fopcACB = true;

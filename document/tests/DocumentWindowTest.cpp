@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QEvent>
 #include <QMenu>
 #include <QSplitter>
@@ -572,6 +574,40 @@ TEST_F(DocumentWindow, BackgroundCheckCountdown)
         okno->TimerAutoAnalizeTimer(nullptr);
         EXPECT_EQ(check->Runs, automatic ? 2 : 1);
     }
+}
+
+// Runs the event loop until Done holds or ten seconds passed: the checker works on a thread.
+bool waitFor(const std::function<bool()>& Done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!Done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+}
+
+TEST_F(DocumentWindow, RunsTheRealCheckerAndStopsItOnClose)
+{
+    TfOkno* okno = open();
+    okno->fSyntax = QStringLiteral("xml");
+    okno->TextSource->Lines()->SetTextStr(QStringLiteral("<a><b></a>\n"));
+    okno->TimerAutoAnalizeTimer(nullptr);
+    ASSERT_TRUE(okno->XParser->Active());
+    EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage(Analiza składni...)")));
+    // The findings come back through the event loop and clear the status message.
+    ASSERT_TRUE(waitFor([&] { return host->Log.contains(QStringLiteral("ShowStatusMessage()")); }));
+    EXPECT_FALSE(okno->XParser->Active());
+    EXPECT_FALSE(okno->XParser->Messages().isEmpty());
+
+    // A close while a check runs completes once the checker has stopped.
+    const QPointer<TfOkno> closing = okno;
+    okno->TimerAutoAnalizeTimer(nullptr);
+    ASSERT_TRUE(okno->XParser->Active());
+    okno->close();
+    ASSERT_TRUE(waitFor([&] {
+        freeClosed();
+        return closing.isNull();
+    }));
 }
 
 TEST_F(DocumentWindow, RefreshTimerWorksForTheCurrentDocumentOnly)
