@@ -6,6 +6,7 @@
 #include "document/Okno.h"
 #include "document/testing/FakeDocumentHost.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/testing/FakeAppServices.h"
@@ -309,7 +310,7 @@ const std::vector<SettingRow>& settingRows()
     static const std::vector<SettingRow> rows = {
         {"Editor", "WordWrap", false, &TfOkno::mnZawijanieLinii, [](const TfOkno& o) { return o.Edytor->WordWrap(); }},
         {"Editor", "Fold", true, &TfOkno::mnMechanizmFoldow, [](const TfOkno& o) { return !o.Edytor->DisableFolding(); }},
-        {"Editor", "LineNumbers", true, &TfOkno::mnNumerowanieLinii, [](const TfOkno& o) { return o.LineNumbersShown(); }},
+        {"Editor", "LineNumbers", true, &TfOkno::mnNumerowanieLinii, [](const TfOkno& o) { return o.Edytor->Core()->LineNumbers()->Visible(); }},
         {"Editor", "LightCurrentLine", false, &TfOkno::mnPodswietlanieLinii,
          [](const TfOkno& o) { return o.Edytor->Core()->DefaultStyles()->CurrentLine()->Enabled(); }},
         {"Editor", "Caret", false, &TfOkno::mnLuznyKursor, [](const TfOkno& o) { return !hasOption(o, soKeepCaretInText); }},
