@@ -17,8 +17,12 @@ GlownyDocumentHost::GlownyDocumentHost(TfGlowny& Glowny) : FGlowny(Glowny) {}
 
 GlownyDocumentHost::~GlownyDocumentHost()
 {
+    // Only the windows on the tab sets and in the MDI area: an embedded editor goes with its window.
+    QList<QPointer<TfOkno>> windows;
     for (TfOkno* okno : Windows())
-        delete okno;
+        windows << okno;
+    for (const QPointer<TfOkno>& okno : windows)
+        delete okno.data();
     delete FTabSet.data();
     delete FTabSet2.data();
     delete FMdiArea.data();

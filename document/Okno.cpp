@@ -44,6 +44,13 @@ QWidget* page(QTabWidget* owner, const char* name, const QString& caption)
     return p;
 }
 
+// The tab set a document's tab sits on (a tab page's parent is the tab set's page stack).
+QTabWidget* tabSetOf(const QWidget* sheet)
+{
+    const QWidget* stack = sheet ? sheet->parentWidget() : nullptr;
+    return qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+}
+
 }  // namespace
 
 // The tab page that hosts a document window. When the page goes first (its tab set is
@@ -161,6 +168,8 @@ void TfOkno::CreateComponents()
     pcLayout->setContentsMargins(0, 0, 0, 0);
     PC = new QTabWidget(panelPC);
     PC->setObjectName(QStringLiteral("PC"));
+    // All four pages stay in sight: the panel takes the width their tabs need.
+    PC->setUsesScrollButtons(false);
     pcLayout->addWidget(PC);
     QWidget* pgStruktura = page(PC, "pgStruktura", QStringLiteral("Struktura"));
     SyntaxTreeView = new QTreeWidget(pgStruktura);
@@ -396,7 +405,7 @@ void TfOkno::FormDestroy()
 void TfOkno::RemoveTab()
 {
     QWidget* sheet = fPage;
-    auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr);
+    QTabWidget* tabs = tabSetOf(sheet);
     // The window leaves the tab first, so that freeing the tab does not free it again.
     setParent(FHost.HostWidget());
     hide();
@@ -430,8 +439,7 @@ void TfOkno::UpdateCaptions()
 {
     const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
     SCaption = fShowName.mid(cut + 1);
-    if (fPage) {
-        QTabWidget* tabs = FHost.MDITabSet();
+    if (QTabWidget* tabs = tabSetOf(fPage)) {
         const int index = tabs->indexOf(fPage);
         if (index >= 0) {
             tabs->setTabText(index, SCaption);
@@ -471,8 +479,7 @@ void TfOkno::FormActivate(QObject* Sender)
     for (QAction* a : FHost.mnOkno()->actions())
         if (a->property("DocumentWindow").toBool())
             a->setChecked(a == glownaItemMenu);
-    if (fPage) {
-        QTabWidget* tabs = FHost.MDITabSet()->indexOf(fPage) >= 0 ? FHost.MDITabSet() : FHost.MDITabSet2();
+    if (QTabWidget* tabs = tabSetOf(fPage)) {
         if (tabs->currentWidget() != fPage)
             tabs->setCurrentWidget(fPage);
         if (gone())

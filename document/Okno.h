@@ -103,7 +103,7 @@ public:
     bool CanCloseWymus = false;
     QString NewLine = QStringLiteral("\r\n");
     int fTypOkna = TypDokument;
-    // Null while the window has no checker (an embedded editor under a test, or none wanted).
+    // The background check; every window has one from its creation, and a null one checks nothing.
     std::unique_ptr<DocumentCheck> XParser;
     bool trybBigFile = false;
     bool fopcACB = true;
@@ -150,8 +150,6 @@ public:
     void NarzedziaClick(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
-    // Whether the editor shows line numbers; the gutter shows them once it joins the editor.
-    bool LineNumbersShown() const { return FLineNumbers; }
 
     // ---- timers ----
     void TimerRefreshTimer();
@@ -203,7 +201,6 @@ private:
     DocumentHost& FHost;
     QTimer* FCloseWait = nullptr;
     bool FCloseStarted = false;
-    bool FLineNumbers = true;
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
 

@@ -9,6 +9,7 @@
 #include "platform/EscapeMarkup.h"
 
 #include <QCloseEvent>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 bool TfOkno::FormCloseQuery()
@@ -45,8 +46,9 @@ bool TfOkno::SaveFile(const QString& FileName)
     Q_UNUSED(FileName);
     // Saving documents joins the window with the side folder; until then nothing is written,
     // and the caller is told so rather than led to believe the text is safe.
-    App().ShowMessageError(QStringLiteral("Nie udało się zapisać dokumentu ") + EscapeMarkup(fShowName) +
-                           QStringLiteral("."));
+    // Mark-up around the escaped name, so that the box shows the name exactly as it is.
+    App().ShowMessageError(QStringLiteral("Nie udało się zapisać dokumentu <b>") + EscapeMarkup(fShowName) +
+                           QStringLiteral("</b>."));
     return false;
 }
 
@@ -96,5 +98,8 @@ void TfOkno::FinishClose()
     TimerAutoAnalize->stop();
     hide();
     deleteLater();
+    // An MDI child's frame goes with it rather than staying empty.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->deleteLater();
     FHost.AktualizujPasekStatusu(FHost.HostWidget(), false);
 }

@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
 #include "storage/database/LumConfig.h"
@@ -48,7 +49,7 @@ void TfOkno::WprowadzUstawieniaEdytora()
 
     Edytor->SetWordWrap(overridden(mnZawijanieLinii, "Editor", "WordWrap", false));
     Edytor->SetDisableFolding(!overridden(mnMechanizmFoldow, "Editor", "Fold", true));
-    FLineNumbers = overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true);
+    Edytor->Core()->LineNumbers()->SetVisible(overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true));
     Edytor->Core()->DefaultStyles()->CurrentLine()->SetEnabled(
         overridden(mnPodswietlanieLinii, "Editor", "LightCurrentLine", false));
 

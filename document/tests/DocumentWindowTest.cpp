@@ -6,6 +6,7 @@
 #include "document/Okno.h"
 #include "document/testing/FakeDocumentHost.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Stream.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QEvent>
 #include <QMenu>
 #include <QSplitter>
@@ -308,7 +311,7 @@ const std::vector<SettingRow>& settingRows()
     static const std::vector<SettingRow> rows = {
         {"Editor", "WordWrap", false, &TfOkno::mnZawijanieLinii, [](const TfOkno& o) { return o.Edytor->WordWrap(); }},
         {"Editor", "Fold", true, &TfOkno::mnMechanizmFoldow, [](const TfOkno& o) { return !o.Edytor->DisableFolding(); }},
-        {"Editor", "LineNumbers", true, &TfOkno::mnNumerowanieLinii, [](const TfOkno& o) { return o.LineNumbersShown(); }},
+        {"Editor", "LineNumbers", true, &TfOkno::mnNumerowanieLinii, [](const TfOkno& o) { return o.Edytor->Core()->LineNumbers()->Visible(); }},
         {"Editor", "LightCurrentLine", false, &TfOkno::mnPodswietlanieLinii,
          [](const TfOkno& o) { return o.Edytor->Core()->DefaultStyles()->CurrentLine()->Enabled(); }},
         {"Editor", "Caret", false, &TfOkno::mnLuznyKursor, [](const TfOkno& o) { return !hasOption(o, soKeepCaretInText); }},
@@ -573,6 +576,40 @@ TEST_F(DocumentWindow, BackgroundCheckCountdown)
         okno->TimerAutoAnalizeTimer(nullptr);
         EXPECT_EQ(check->Runs, automatic ? 2 : 1);
     }
+}
+
+// Runs the event loop until Done holds or ten seconds passed: the checker works on a thread.
+bool waitFor(const std::function<bool()>& Done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!Done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return Done();
+}
+
+TEST_F(DocumentWindow, RunsTheRealCheckerAndStopsItOnClose)
+{
+    TfOkno* okno = open();
+    okno->fSyntax = QStringLiteral("xml");
+    okno->TextSource->Lines()->SetTextStr(QStringLiteral("<a><b></a>\n"));
+    okno->TimerAutoAnalizeTimer(nullptr);
+    ASSERT_TRUE(okno->XParser->Active());
+    EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage(Analiza składni...)")));
+    // The findings come back through the event loop and clear the status message.
+    ASSERT_TRUE(waitFor([&] { return host->Log.contains(QStringLiteral("ShowStatusMessage()")); }));
+    EXPECT_FALSE(okno->XParser->Active());
+    EXPECT_FALSE(okno->XParser->Messages().isEmpty());
+
+    // A close while a check runs completes once the checker has stopped.
+    const QPointer<TfOkno> closing = okno;
+    okno->TimerAutoAnalizeTimer(nullptr);
+    ASSERT_TRUE(okno->XParser->Active());
+    okno->close();
+    ASSERT_TRUE(waitFor([&] {
+        freeClosed();
+        return closing.isNull();
+    }));
 }
 
 TEST_F(DocumentWindow, RefreshTimerWorksForTheCurrentDocumentOnly)

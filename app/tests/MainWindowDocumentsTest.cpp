@@ -1,0 +1,108 @@
+// The main window as the host of document windows: their tabs, the Window menu, the current
+// document following the current tab, and the main window going with documents still open.
+
+#include "app/Glowny.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "platform/AppFolders.h"
+#include "platform/testing/FakeAppServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MainWindowDocuments : ::testing::Test {
+    QTemporaryDir dir;
+    AppFolders saved = Folders();
+    FakeAppServices services;
+    std::unique_ptr<TfGlowny> window;
+
+    void SetUp() override
+    {
+        AppFolders f;
+        f.programFolder = dir.filePath(QStringLiteral("prog/"));
+        f.dataFolder = dir.filePath(QStringLiteral("user/"));
+        f.languageFolder = f.programFolder + QStringLiteral("data/lang/polski/");
+        SetFolders(f);
+        for (const char* sub : {"data/sfiles", "data/lexers"})
+            QDir().mkpath(f.dataFolder + QString::fromLatin1(sub));
+        QDir().mkpath(f.programFolder + QStringLiteral("data"));
+        window = std::make_unique<TfGlowny>();
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        window->SetLockKeyReader([] { return std::nullopt; });
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetFolders(saved);
+    }
+
+    TfOkno* open() { return new TfOkno(window->Documents(), window.get(), true, TfOkno::TypDokument); }
+};
+
+TEST_F(MainWindowDocuments, CurrentTabIsTheCurrentDocument)
+{
+    window->TrybZakladkowy = true;
+    TfOkno* a = open();
+    TfOkno* b = open();
+    QTabWidget* tabs = window->Documents().MDITabSet();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(window->DocumentPageCount(), 2);
+    EXPECT_EQ(window->mnOkno->actions().at(7)->text(), b->SCaption);
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(window->lastOkno, b);
+    EXPECT_EQ(window->ActiveOkno(), b);
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral(" [%1]").arg(b->fFileName)));
+    EXPECT_EQ(window->Documents().lastEdytor(), b->Edytor);
+
+    // The Window menu's item brings its document forward.
+    a->glownaItemMenu->trigger();
+    EXPECT_EQ(window->lastOkno, a);
+    EXPECT_EQ(tabs->currentWidget(), a->fPage.data());
+
+    // The View menu's side-panel items act on the current document.
+    window->mnPanelNarzedziowyClick(1);
+    EXPECT_FALSE(a->panelPC->isHidden());
+    EXPECT_EQ(a->PC->currentIndex(), 1);
+    EXPECT_TRUE(b->panelPC->isHidden());
+
+    // Closing the current document makes its neighbour the current one.
+    a->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(window->lastOkno, b);
+    EXPECT_EQ(window->mnOkno->actions().size(), 8);
+}
+
+TEST_F(MainWindowDocuments, WithoutTabsADocumentIsAnMdiChild)
+{
+    window->TrybZakladkowy = false;
+    TfOkno* okno = new TfOkno(window->Documents(), window.get(), false, TfOkno::TypDokument);
+    auto* area = window->findChild<QMdiArea*>(QStringLiteral("MDIArea"));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->subWindowList().at(0)->widget(), okno);
+    okno->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowDocuments, MainWindowGoesWithDocumentsOpen)
+{
+    window->TrybZakladkowy = true;
+    const QPointer<TfOkno> a = open();
+    open()->FormActivate(nullptr);
+    window.reset();
+    EXPECT_TRUE(a.isNull());
+}
+
+}  // namespace
