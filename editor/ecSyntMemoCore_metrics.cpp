@@ -785,7 +785,11 @@ void TSyntMemoCore::SetWordWrap(bool Value)
     if (Value == FWordWrap)
         return;
     FWordWrap = Value;
+    // Wrapped lines fit the window: nothing is left to the left of the view.
+    if (Value)
+        FLeftTopPos.X = 0;
     UpdateEditor();
+    ScrollCaret();
 }
 
 void TSyntMemoCore::SetLineSpacing(int Value)
