@@ -567,9 +567,11 @@ protected:
     // The caret moved: synchronized editing, the ruler, the clients and the event; true
     // asks for a repaint of everything.
     virtual bool DoCaretPosChanged();
-    // The ruler's and the caret shape's part of a caret move, once they exist.
+    // The horizontal ruler's caret-column mark (UpdateCurPos) and the caret shape follow a
+    // caret move here: called after synchronized editing and before the clients.
     virtual void CaretMovedHook() {}
-    // The line-number width follows the line count, once the gutter exists.
+    // The line numbers' automatic width (UpdateAutoSize) follows a change of the line
+    // count here.
     virtual void UpdateAutoSizeHook() {}
     // Search marks are dropped by a caret move (and follow text changes).
     void ResetSearchMarks();
@@ -699,6 +701,7 @@ private:
     // Scrolling: the wheel turns not yet scrolled.
     int FWheelRest = 0;
     bool FCaretShown = false;  // the window's caret was shown by UpdateCaret
+    bool FScrollBarsPending = false;  // asked for while painting, set once the paint is over
     int FWheelPixelRest = 0;
     void AutoScrollTimerTick();
     bool CurrentLineHighlighted() const;

@@ -174,13 +174,14 @@ void TSyntMemoCore::UpdateCaret()
     const int bottomLine = MouseToCaret(FMargin.left(), FHost->ClientSize().height()).Y;
     const bool shown = FCaretPos.Y >= FLeftTopPos.Y && FCaretPos.Y <= bottomLine && at.x() >= FMargin.left();
     FHost->SetCaretPos(at);
-    if (shown != FCaretShown) {
-        FCaretShown = shown;
-        if (shown)
-            FHost->ShowCaret();
-        else
-            FHost->HideCaret();
+    // Showing is asked every time (a caret made since starts hidden); hiding only once, as
+    // hides nest.
+    if (shown) {
+        FHost->ShowCaret();
+    } else if (FCaretShown) {
+        FHost->HideCaret();
     }
+    FCaretShown = shown;
 }
 
 void TSyntMemoCore::InvalidateGutter()

@@ -250,6 +250,10 @@ void TSyntMemoCore::EndPaint()
         FCaretMovePending = false;
         MoveCaretOutOfHidden();
     }
+    if (FPaintDepth == 0 && FScrollBarsPending) {
+        FScrollBarsPending = false;
+        UpdateScrollBars();
+    }
 }
 
 // ---- the walk over shown lines and visual line numbers ---------------------------------------
@@ -832,10 +836,18 @@ void TSyntMemoCore::SetDisableFolding(bool Value)
 {
     if (Value == FDisableFolding)
         return;
+    BeginUpdate();
     FDisableFolding = Value;
     FFoldRevision = -1;
     if (FCollapsed->Count() > 0)
         ResetLineHeights(true, TextLine(0), TextLine(-1));
+    // Folds that come back may cover the caret: it goes to the line that holds them.
+    if (!Value) {
+        const TCaretPos to = SkipHidden(FCaretPos.X, FCaretPos.Y, false);
+        if (to != FCaretPos)
+            SetCaretPos(to);
+    }
+    EndUpdate();
     Invalidate();
 }
 

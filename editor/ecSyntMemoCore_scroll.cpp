@@ -281,6 +281,12 @@ void TSyntMemoCore::UpdateScrollBars()
 {
     if (FUpdateCount > 0 || !EditorHasWindow(FHost) || FDestroying)
         return;
+    // Laying lines out while painting changes the count; the bars (and a view they may
+    // move) wait until the paint is over.
+    if (FPaintDepth > 0) {
+        FScrollBarsPending = true;
+        return;
+    }
     const bool dragV = FCurScroll == ssVertical && !FWordWrap;
     const bool dragH = FCurScroll == ssHorizontal;
 

@@ -128,4 +128,9 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
         UpdateAutoSizeHook();
     Change();
     EndUpdate();
+    // The bars and the caret were left alone while the change was being followed.
+    if (FUpdateCount == 0) {
+        UpdateScrollBars();
+        UpdateCaret();
+    }
 }

@@ -1,6 +1,7 @@
 // Moving the caret: where it may stand, what a move does to the selection, what it
 // repaints, whom it tells and in which order.
 
+#include "editor/ecLineInfo.h"
 #include "editor/tests/SelectRig.h"
 #include "engine/ecLists.h"
 
@@ -236,8 +237,10 @@ TEST(CaretMove, OffsetsLinesAndTheTextTest)
 
 TEST(CaretMove, TheWindowCaretShowsOnlyWhileItsLineIsOnScreen)
 {
-    SelectRig rig(SelectRig::NumberedLines(100));
+    SelectRig rig;
     rig.host.CreateCaret(TCaretShape{TCaretShape::Solid, QSize(2, 16), QImage()});
+    rig->SetText(SelectRig::NumberedLines(100));
+    EXPECT_TRUE(rig.host.caret.Visible());
     rig->SetCaretPos({1, 2});
     EXPECT_TRUE(rig.host.caret.Visible());
     EXPECT_EQ(rig.host.caret.pos, rig->CaretToMouse(1, 2));
@@ -246,4 +249,36 @@ TEST(CaretMove, TheWindowCaretShowsOnlyWhileItsLineIsOnScreen)
     EXPECT_FALSE(rig.host.caret.Visible());
     rig->SetTopLine(0);
     EXPECT_TRUE(rig.host.caret.Visible());
+}
+
+TEST(CaretMove, VisualLinesCountWrappedRowsAndMapBothWays)
+{
+    // 20 columns: the second line wraps into three rows ("aaaa bbbb cccc dddd ", ...).
+    SelectRig rig(QStringLiteral("one\r\naaaa bbbb cccc dddd eeee ffff gggg hhhh iiii\r\nend"), QSize(162, 160));
+    rig->SetWordWrap(true);
+    ASSERT_EQ(rig->GetLineInfo(1)->LineCount(), 3);
+    EXPECT_EQ(rig->VisualLineCount(), 5);
+    struct {
+        TCaretPos caret, visual;
+    } cases[] = {{{2, 0}, {2, 0}}, {{0, 1}, {0, 1}}, {{22, 1}, {2, 2}}, {{45, 1}, {5, 3}}, {{1, 2}, {1, 4}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(rig->CaretToVisual(c.caret), c.visual) << c.caret.X << "," << c.caret.Y;
+        EXPECT_EQ(rig->VisualToCaret(c.visual), c.caret) << c.visual.X << "," << c.visual.Y;
+    }
+    const int line1 = 5;
+    int start = 0, end = 0;
+    rig->VisualLineBounds(2, start, end);
+    EXPECT_EQ(start, line1 + 20);
+    EXPECT_EQ(end, line1 + 40);
+    rig->VisualLineBounds(3, start, end);
+    EXPECT_EQ(end, line1 + 44) << "the last row ends with the line";
+    rig->VisualLineBounds(9, start, end);
+    EXPECT_EQ(start, rig->TextLength());
+    EXPECT_EQ(rig->VisualLineIndex(2), line1 + 20);
+    EXPECT_EQ(rig->VisualLineIndex(5), -1);
+    EXPECT_EQ(rig->VisualLineFromChar(line1 + 41), 3);
+    EXPECT_EQ(rig->VisualLineLength(line1 + 41), 4);
+    EXPECT_EQ(rig->VisualLineLength(rig->TextLength()), 0);
+    rig->SetSelectionRange(line1 + 22, 3, false);
+    EXPECT_EQ(rig->VisualLineLength(-1), 17) << "the unselected rest of the selection's rows";
 }

@@ -118,8 +118,12 @@ TEST(ScrollView, ScrollBarsFollowTheTextAndTheView)
     EXPECT_EQ(h.info.Max, 800);
     EXPECT_EQ(h.info.Page, 49);
 
+    // Asked for while painting, the bars are set once the paint is over.
     rig->SetOptions(rig->Options() & ~TSyntaxMemoOptions(soScrollLastLine));
+    rig->BeginPaint();
     rig->UpdateScrollBars();
+    EXPECT_EQ(v.info.Max, 107);
+    rig->EndPaint();
     EXPECT_EQ(v.info.Max, 99);
 
     // A text that fits needs no bar, and the view goes back to its start.
