@@ -1,7 +1,9 @@
 // The caret: where it may stand, what a move does to the selection, what it repaints and
 // whom it tells.
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecCaret.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -145,7 +147,8 @@ bool TSyntMemoCore::DoCaretPosChanged()
     FExternCaretChange = true;
     // Synchronized editing answers first, once it exists; then the ruler's caret mark.
     bool result = false;
-    CaretMovedHook();
+    if (FHorzRuler)
+        FHorzRuler->UpdateCurPos();
     FSyntClients.ForEach([&result](const TSyntClientList::TEntry& entry) {
         if (entry.Memo && entry.Memo->CaretPosChanged())
             result = true;
@@ -173,15 +176,12 @@ void TSyntMemoCore::UpdateCaret()
     const QPoint at = CaretToMouse(FCaretPos.X, FCaretPos.Y);
     const int bottomLine = MouseToCaret(FMargin.left(), FHost->ClientSize().height()).Y;
     const bool shown = FCaretPos.Y >= FLeftTopPos.Y && FCaretPos.Y <= bottomLine && at.x() >= FMargin.left();
-    FHost->SetCaretPos(at);
-    // Showing is asked every time (a caret made since starts hidden); hiding only once, as
-    // hides nest.
-    if (shown) {
-        FHost->ShowCaret();
-    } else if (FCaretShown) {
-        FHost->HideCaret();
-    }
-    FCaretShown = shown;
+    if (!FCaret)
+        return;
+    if (shown)
+        FCaret->Show(at);
+    else
+        FCaret->Hide();
 }
 
 void TSyntMemoCore::InvalidateGutter()

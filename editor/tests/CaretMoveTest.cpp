@@ -1,10 +1,13 @@
 // Moving the caret: where it may stand, what a move does to the selection, what it
 // repaints, whom it tells and in which order.
 
+#include "editor/ecCaret.h"
+#include "editor/ecHorzRuler.h"
 #include "editor/ecLineInfo.h"
 #include "editor/tests/SelectRig.h"
 #include "engine/ecLists.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,8 +15,11 @@ namespace {
 class CaretClient : public QObject, public IecSyntMemoClient {
 public:
     CaretClient(QString name, QStringList& log, bool answer) : FName(std::move(name)), FLog(log), FAnswer(answer) {}
+    std::function<void()> asked;
     bool CaretPosChanged() override
     {
+        if (asked)
+            asked();
         FLog << FName;
         return FAnswer;
     }
@@ -188,8 +194,8 @@ TEST(CaretMove, RepaintsWhatTheMoveChanged)
 TEST(CaretMove, NoticeGoesToTheRulerThenClientsInOrderUntilOneAnswersThenTheEvent)
 {
     SelectRig rig(TenLines());
+    rig->HorzRuler()->SetVisible(true);
     QStringList log;
-    rig->log = &log;
     CaretClient a(QStringLiteral("a"), log, false);
     CaretClient b(QStringLiteral("b"), log, true);
     CaretClient c(QStringLiteral("c"), log, false);
@@ -200,8 +206,11 @@ TEST(CaretMove, NoticeGoesToTheRulerThenClientsInOrderUntilOneAnswersThenTheEven
         log << QStringLiteral("event");
         EXPECT_TRUE(e->ExternCaretChange());
     };
-    rig->SetCaretPos({0, 2});
-    EXPECT_EQ(log, (QStringList{"ruler", "a", "b", "event"}));
+    int rulerColumnAsked = -1;
+    a.asked = [&] { rulerColumnAsked = rig->HorzRuler()->CurPos(); };
+    rig->SetCaretPos({1, 9});
+    EXPECT_EQ(log, (QStringList{"a", "b", "event"}));
+    EXPECT_EQ(rulerColumnAsked, 1) << "the ruler marks the caret's column before the clients are asked";
 }
 
 TEST(CaretMove, SearchMarksGoWithAMoveUnlessKept)
@@ -238,13 +247,13 @@ TEST(CaretMove, OffsetsLinesAndTheTextTest)
 TEST(CaretMove, TheWindowCaretShowsOnlyWhileItsLineIsOnScreen)
 {
     SelectRig rig;
-    rig.host.CreateCaret(TCaretShape{TCaretShape::Solid, QSize(2, 16), QImage()});
+    rig.host.focused = true;
     rig->SetText(SelectRig::NumberedLines(100));
     EXPECT_TRUE(rig.host.caret.Visible());
     rig->SetCaretPos({1, 2});
     EXPECT_TRUE(rig.host.caret.Visible());
-    EXPECT_EQ(rig.host.caret.pos, rig->CaretToMouse(1, 2));
-    EXPECT_EQ(rig.host.caret.pos.x(), 10);
+    EXPECT_EQ(rig->Caret()->Position(), rig->CaretToMouse(1, 2));
+    EXPECT_EQ(rig->Caret()->Position().x(), 10);
     rig->SetTopLine(50);
     EXPECT_FALSE(rig.host.caret.Visible());
     rig->SetTopLine(0);

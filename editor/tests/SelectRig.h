@@ -1,8 +1,7 @@
 #pragma once
 // An editor core on a fixed-cell canvas (8 x 16 pixels a character, rows of 17 pixels with
 // the line spacing) in a recording window of 400 x 160 pixels, for the caret, selection and
-// scrolling tests. The core lets the test set the keyboard and mouse state that moves of
-// the caret read, and logs the caret hook the ruler will use.
+// scrolling tests. The core lets the test set the selection state directly.
 
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
@@ -15,12 +14,6 @@
 
 class SelectCore : public TSyntMemoCore {
 public:
-    QStringList* log = nullptr;
-    void CaretMovedHook() override
-    {
-        if (log)
-            *log << QStringLiteral("ruler");
-    }
     void SetBlock(QRect Block) { FBlock = Block; }
     void SetModeRaw(TSyntSelectionMode Mode) { FSelectMode = Mode; }
     void AddMarker(int Pos) { FMarkers.push_back(std::make_unique<TMarker>(TextPos(Pos), TCaretPos{}, QPoint())); }
