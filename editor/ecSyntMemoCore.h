@@ -48,6 +48,9 @@ class TLineLayout;
 struct TLayoutView;
 class TCustomGutterObject;
 class TFont;
+class TGutter;
+class TLineNumbers;
+class TLineStateDisplay;
 class TKeyQueue;
 class TLineInfo;
 class TMarker;
@@ -540,6 +543,20 @@ public:
     // Whether text may be typed at offset Pos: not in a read-only editor; inside
     // read-only styled text only right after a writable character.
     virtual bool CanInsertText(int Pos);
+    // ---- gutter (ecSyntMemoCore_gutter.cpp) ------------------------------------------------
+    // The gutter, the line numbers and the line-state colours: owned, never replaced;
+    // writing one copies the given settings into it.
+    TGutter* Gutter() const { return FGutter.get(); }
+    void SetGutter(const TGutter* Value);
+    TLineNumbers* LineNumbers() const { return FLineNumbers.get(); }
+    void SetLineNumbers(const TLineNumbers* Value);
+    TLineStateDisplay* LineStateDisplay() const { return FLineStateDisplay.get(); }
+    void SetLineStateDisplay(const TLineStateDisplay* Value);
+    // The number text the gutter shows on a line; OnGetLineNumberStr may change it.
+    virtual QString GetLineNumberStr(int Line);
+    // What the gutter takes from the left of the text area: its width and the separator's
+    // two pixels; nothing while it is hidden or has no width.
+    int GutterSpace() const;
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
@@ -596,9 +613,6 @@ protected:
     // The caret moved: synchronized editing, the ruler, the clients and the event; true
     // asks for a repaint of everything.
     virtual bool DoCaretPosChanged();
-    // The line numbers' automatic width (UpdateAutoSize) follows a change of the line
-    // count here.
-    virtual void UpdateAutoSizeHook() {}
     // Search marks are dropped by a caret move (and follow text changes).
     void ResetSearchMarks();
 
@@ -698,6 +712,17 @@ protected:
 
 private:
     class TOwnerLink;
+
+    // The gutter and what it shows (ecSyntMemoCore_gutter.cpp).
+    void CreateGutter();
+    void FreeGutter();
+    // Copies the line numbers and the gutter of another editor (in that order).
+    void AssignGutter(const TSyntMemoCore* Source);
+    // After the whole text or its line count changed: the numbers may need more room.
+    void UpdateLineNumbersWidth();
+    std::unique_ptr<TGutter> FGutter;
+    std::unique_ptr<TLineNumbers> FLineNumbers;
+    std::unique_ptr<TLineStateDisplay> FLineStateDisplay;
 
     // The walk over lines, with its view of this editor brought up to date.
     TLineLayout& Layout() const;

@@ -3,6 +3,8 @@
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecCaret.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
@@ -134,7 +136,7 @@ void TSyntMemoCore::SetCaretPos(TCaretPos P)
         case crAll: Invalidate(); break;
         default:
             // The gutter's current-line number follows the caret.
-            if (P.Y != oldLine)
+            if (P.Y != oldLine && LineNumbers() && LineNumbers()->Visible())
                 InvalidateGutter();
             break;
         }
@@ -174,8 +176,10 @@ void TSyntMemoCore::UpdateCaret()
     // The lines above the caret are laid out first, so the caret stands where they end.
     LineTop(FCaretPos.Y, true);
     const QPoint at = CaretToMouse(FCaretPos.X, FCaretPos.Y);
-    const int bottomLine = MouseToCaret(FMargin.left(), FHost->ClientSize().height()).Y;
-    const bool shown = FCaretPos.Y >= FLeftTopPos.Y && FCaretPos.Y <= bottomLine && at.x() >= FMargin.left();
+    // Below the window only when its line starts below the bottom edge: a line cut by the
+    // edge still shows its caret.
+    const bool shown =
+        FCaretPos.Y >= FLeftTopPos.Y && at.y() < FHost->ClientSize().height() && at.x() >= FMargin.left();
     if (!FCaret)
         return;
     if (shown)
@@ -186,7 +190,7 @@ void TSyntMemoCore::UpdateCaret()
 
 void TSyntMemoCore::InvalidateGutter()
 {
-    if (!EditorHasWindow(FHost) || FMargin.left() <= 0)
+    if (!EditorHasWindow(FHost) || !Gutter() || !Gutter()->Visible())
         return;
     FHost->InvalidateRect(QRect(0, 0, FMargin.left(), FHost->ClientSize().height()));
 }

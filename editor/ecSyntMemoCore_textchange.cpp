@@ -125,7 +125,7 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
     if (OnTextChanged)
         OnTextChanged(this, Pos, Count, LineChange);
     if (Pos < 0 || LineChange != 0)
-        UpdateAutoSizeHook();
+        UpdateLineNumbersWidth();
     Change();
     EndUpdate();
     // The bars and the caret were left alone while the change was being followed.

@@ -2,6 +2,7 @@
 // repaints, whom it tells and in which order.
 
 #include "editor/ecCaret.h"
+#include "editor/ecGutter.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecLineInfo.h"
 #include "editor/tests/SelectRig.h"
@@ -166,14 +167,23 @@ TEST(CaretMove, RepaintsWhatTheMoveChanged)
     SelectRig rig(TenLines());
     // No current-line highlight: only the gutter strip follows a line change.
     rig->SetCaretPos({0, 3});
-    EXPECT_EQ(rig.Rects(), QStringList{QStringLiteral("InvalidateRect(0,0 2x160)")});
+    EXPECT_TRUE(rig.Rects().isEmpty()) << "no gutter";
+    rig->Gutter()->SetVisible(true);
+    const int gutter = rig->Margin().left();
+    ASSERT_GT(gutter, 2);
+    rig.host.calls.clear();
+    rig->SetCaretPos({0, 4});
+    EXPECT_EQ(rig.Rects(), QStringList{QStringLiteral("InvalidateRect(0,0 %1x160)").arg(gutter)});
     EXPECT_EQ(rig.Invalidations(), 0);
+    rig->SetCaretPos({5, 4});
+    EXPECT_EQ(rig.Rects().size(), 1) << "the same line: the gutter stays";
+    rig->Gutter()->SetVisible(false);
 
     // With the highlight: the old line and the new line, full width.
     rig->SetOptions(rig->Options() | soDrawCurLineFocus);
     rig.host.calls.clear();
     rig->SetCaretPos({0, 5});
-    EXPECT_EQ(rig.Rects(), (QStringList{QStringLiteral("InvalidateRect(0,51 400x17)"),
+    EXPECT_EQ(rig.Rects(), (QStringList{QStringLiteral("InvalidateRect(0,68 400x17)"),
                                         QStringLiteral("InvalidateRect(0,85 400x17)")}));
 
     // Extending: the lines between the old and the new place at once.

@@ -1,8 +1,9 @@
 #pragma once
-// An editor core on a fixed-cell canvas (8 x 16 pixels a character, rows of 17 pixels with
-// the line spacing) in a recording window of 400 x 160 pixels, for the caret, selection and
+// An editor core without a gutter on a fixed-cell canvas (8 x 16 pixels a character, rows
+// of 17 pixels with the line spacing) in a recording window of 400 x 160 pixels, for the caret, selection and
 // scrolling tests. The core lets the test set the selection state directly.
 
+#include "editor/ecGutter.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/testing/FakeEditorHost.h"
@@ -35,6 +36,8 @@ struct SelectRig {
         host.controlSize = client + QSize(4, 4);
         core->SetHost(&host);
         core->SetCanvas(&canvas);
+        // No gutter: the text area starts at the text margin (2 pixels).
+        core->Gutter()->SetVisible(false);
         core->UpdateMargins();
         core->SetText(text);
         host.calls.clear();
