@@ -16,6 +16,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : QAbstractScrollArea(Pare
     FHost->SetCursor(FCore->Cursor());
     connect(FCore, &TSyntMemoCore::WindowStyleChanged, this, &TCustomSyntaxMemo::ApplyWindowStyle);
     ApplyWindowStyle();
+    ConnectScrollBars();
     FCore->UpdateMargins();
 }
 

@@ -265,10 +265,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    // Scrolling belongs to the core: the scroll bars' actions and the wheel go to it, and
+    // the area's own moving of the viewport is left out.
+    void scrollContentsBy(int Dx, int Dy) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     // Frame and scroll bars from BorderStyle and ScrollBars.
     void ApplyWindowStyle();
+    // The scroll bars speak to the core (ecSyntMemo_scroll.cpp).
+    void ConnectScrollBars();
 
     TSyntMemoCore* FCore;
     WidgetEditorHost* FHost;

@@ -311,26 +311,6 @@ void TSyntMemoCore::RefreshSyntaxAll(bool ClearAnalysis)
     EndUpdate();
 }
 
-void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange)
-{
-    if (FSyntRanges) {
-        const int line = Pos >= 0 ? Lines()->StrToCaret(Pos).Y : 0;
-        FSyntRanges->TextChanged(Pos, Count, line, LineChange);
-    }
-    FSyntClients.TextChanged(Sender, Pos, Count, LineChange);
-    if (Pos >= 0)
-        AdjustLineList(Lines()->StrToCaret(Pos), LineChange);
-    // A whole new text: the analysis in use was restarted by whoever owns it (this
-    // editor just above, or the text source before it told its clients); the refresh
-    // only lays the text out again, so a shared analysis is not restarted once per editor.
-    if (Pos < 0)
-        RefreshSyntaxAll(false);
-    if (Pos < 0 || LineChange != 0)
-        UpdateLineNumbersWidth();
-    if (OnTextChanged)
-        OnTextChanged(this, Pos, Count, LineChange);
-}
-
 // ---- clients -----------------------------------------------------------------------------
 
 void TSyntMemoCore::AddClient(QObject* Client) { FSyntClients.Add(Client); }
@@ -406,30 +386,6 @@ void TSyntMemoCore::EndUpdate()
 }
 
 // ---- caret and selection ---------------------------------------------------------------
-
-void TSyntMemoCore::SetCaretPos(TCaretPos Value)
-{
-    const int lines = LineCount();
-    Value.Y = std::clamp(Value.Y, 0, std::max(0, lines - 1));
-    Value.X = std::max(0, Value.X);
-    if (FOptions.testFlag(soKeepCaretInText))
-        Value.X = std::min(Value.X, Lines()->LineLength(Value.Y));
-    if (Value == FCaretPos)
-        return;
-    FCaretPos = Value;
-    if (OnCaretPosChanged)
-        OnCaretPosChanged(this);
-}
-
-void TSyntMemoCore::SetSelectMode(TSyntSelectionMode Value)
-{
-    if (Value == msColumn && !FOptions.testFlag(soEnableBlockSel))
-        return;
-    if (Value == FSelectMode)
-        return;
-    FSelectMode = Value;
-    DoSelectionChanged();
-}
 
 void TSyntMemoCore::SetCurrentLine(int Value)
 {

@@ -235,7 +235,7 @@ public:
     TEditCharCase CharCase() const { return FCharCase; }
     void SetCharCase(TEditCharCase Value);
     bool MultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool Value) { FMultiLine = Value; }
+    void SetMultiLine(bool Value);
     TSaveStateOptions SaveState() const { return FSaveState; }
     void SetSaveState(TSaveStateOptions Value) { FSaveState = Value; }
     bool DragTypeOLE() const { return FDragTypeOLE; }
@@ -288,7 +288,6 @@ public:
     void SetPrintOptions(TSyntMemoPrintOptions Value) { FPrintOptions = Value; }
     int TopLine() const { return FLeftTopPos.Y; }
     int ScrollPosX() const { return FLeftTopPos.X; }
-    int ScrollPosY() const { return FLeftTopPos.Y; }
     // The text font ("Courier New" 10 at creation) and the background colour.
     TFont* Font() const { return FFont.get(); }
     void SetFont(const TFont* Value);
@@ -421,8 +420,105 @@ public:
     void EndPaint();
     // Brings the analysis up to Pos before a line is laid out; never processes events.
     virtual void ContinueAnalysis(int Pos);
-    // The scroll bars follow the visual line count.
-    virtual void UpdateScrollBars() {}
+    // The scroll bars follow the visual line count and the view (ecSyntMemoCore_scroll.cpp).
+    virtual void UpdateScrollBars();
+
+
+    // ---- the caret (ecSyntMemoCore_caret.cpp) ------------------------------------------
+    int CaretStrPos() const;
+    void SetCaretStrPos(int Value);
+    // Marks the caret as placed, so the edit under way leaves it where it is.
+    void SupressCaretChange() { FExternCaretChange = true; }
+    bool ExternCaretChange() const { return FExternCaretChange; }
+    // Shows the window's caret where the caret point is on screen, hides it elsewhere.
+    void UpdateCaret();
+    void InvalidateGutter();
+    // Repaints the full width of the lines From..To.
+    void InvalidateLineSpan(int From, int To);
+    bool ShiftDown() const { return FShiftDown; }
+    void SetShiftDown(bool Value) { FShiftDown = Value; }
+    bool Dragging() const { return FDragging; }
+    void SetDragging(bool Value) { FDragging = Value; }
+    bool DragText() const { return FDragText; }
+    void SetDragText(bool Value) { FDragText = Value; }
+    bool KeyNavigate() const { return FKeyNavigate; }
+    void SetKeyNavigate(bool Value) { FKeyNavigate = Value; }
+    int KeepedXPos() const { return FKeepedXPos; }
+    void SetKeepedXPos(int Value) { FKeepedXPos = Value; }
+    int MarkedSelStart() const { return FMarkedSelStart; }
+    void SetMarkedSelStart(int Value) { FMarkedSelStart = Value; }
+    int DragPos() const { return FDragPos; }
+    TCaretPos DragPosCaret() const { return FDragPosCaret; }
+
+    // ---- positions (ecSyntMemoCore_positions.cpp) -------------------------------------
+    int LineLength(int Line) const;
+    TCaretPos LinesPosToLog(TCaretPos P) const;
+    static bool ZeroTabAllowedAfter(QChar C);
+    // The tab stop after Column for the tab at 1-based text position TabPos.
+    int TabStopAfter(int Column, int TabPos) const;
+    // Replaces the tabs of a piece of text (starting at TextPos, in logical column Column).
+    void ExpandTabs(QString& S, int TextPos, int Column) const;
+    TCaretPos CaretToVisual(TCaretPos P);
+    TCaretPos VisualToCaret(TCaretPos V);
+    int VisualLineIndex(int V);
+    void VisualLineBounds(int V, int& Start, int& End);
+    int VisualLineLength(int Pos);
+    int VisualLineFromChar(int Pos);
+
+    // ---- the selection (ecSyntMemoCore_selection.cpp) ----------------------------------
+    void SetSelectionRange(int Start, int Length, bool Repaint);
+    void SetSelection(int sStart, int sLength, bool DoNotMoveCaret);
+    void SetSelStart(int Value) { SetSelection(Value, FSelLength, false); }
+    void SetSelLength(int Value) { SetSelection(FSelStart, Value, false); }
+    QString SelText() const;
+    bool HaveSelection() const;
+    void ResetSelection();
+    bool PosInSelection(int Pos) const;
+    bool PosInSelection(TCaretPos P) const;
+    void SelectLine(int Line) { SelectLines(Line, Line); }
+    void SelectLines(int First, int Last);
+    void SelectAll();
+    void WordRangeAtPos(TCaretPos P, int& Start, int& End) const;
+    QString WordAtPos(TCaretPos P) const;
+    void SelectWord();
+    TCaretPos PrevWord(TCaretPos P) const;
+    TCaretPos NextWord(TCaretPos P) const;
+    // The column block, normalised; switches to column mode (refused without
+    // soEnableBlockSel).
+    void SetSelRect(QRect Value);
+
+    // ---- scrolling (ecSyntMemoCore_scroll.cpp) -----------------------------------------
+    // The one place the view moves; true when anything moved.
+    bool ScrollText(int XScrollPos, int YScrollPos, int YSubLine);
+    void SetScrollPosX(int Value);
+    int ScrollPosY();
+    void SetScrollPosY(int Value);
+    void SetTopLine(int Value);
+    bool ScrollCaret() { return ScrollCaret(FCaretPos, saNearestEdge, saNearestEdge); }
+    bool ScrollCaret(TCaretPos Cp, TScrollAlignment VertAlign, TScrollAlignment HorzAlign);
+    // The scrolling commands (311..322) the scroll bars and keys run.
+    void ExecScrollCommand(int Command);
+    // A scroll bar's action: Code as the window messages number them (0 line up .. 8 end
+    // scroll), Pos the thumb position of a drag.
+    void VScroll(int Code, int Pos);
+    void HScroll(int Code, int Pos);
+    TScrollStyle CurScroll() const { return FCurScroll; }
+    QPoint ScrollDelit() const { return FScrollDelit; }
+    // The window's size changed.
+    virtual void Resize();
+    virtual void DoScroll();
+    // Middle-button automatic scrolling around a client point; a tick follows the mouse
+    // at MouseY.
+    void StartAutoScroll(QPoint Origin);
+    void StopAutoScroll();
+    bool AutoScrolling() const { return FDoScroll; }
+    QPoint AutoScrollOrigin() const { return FDoScrollOrg; }
+    void AutoScrollTick(int MouseY);
+    void DrawScrollOrigin(TCanvas* Canvas) const;
+    // Wheel turns in eighths of a degree (120 = one notch of 3 lines) and pixel moves;
+    // whole lines scroll, the rest waits for the next turn.
+    void WheelScroll(int AngleDelta, int PixelDelta);
+    virtual void CollapsedChanged();
 
     // ---- caret shapes, text margins, ruler and background (ecSyntMemoCore_overlays.cpp) ----
     // Writing any of them copies the settings (Assign); the owned object stays.
@@ -515,6 +611,11 @@ protected:
     // The whole-text refresh and the text-change notice of the store in use.
     virtual void DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange);
     virtual void DoSelectionChanged();
+    // The caret moved: synchronized editing, the ruler, the clients and the event; true
+    // asks for a repaint of everything.
+    virtual bool DoCaretPosChanged();
+    // Search marks are dropped by a caret move (and follow text changes).
+    void ResetSearchMarks();
 
     // ---- fields, in the order the editor's model lists them -----------------------------
     std::unique_ptr<TSyntMemoStrings> FLines;
@@ -648,6 +749,14 @@ private:
     int FFoldRevision = -1;
     int FPaintDepth = 0;
     bool FCaretMovePending = false;
+
+    // Scrolling: the wheel turns not yet scrolled.
+    int FWheelRest = 0;
+    bool FScrollBarsPending = false;  // asked for while painting, set once the paint is over
+    int FWheelPixelRest = 0;
+    void AutoScrollTimerTick();
+    bool CurrentLineHighlighted() const;
+    void LineModeWiden(int& Start, int& Length) const;
 
     // Caret shapes, text margins, ruler and background.
     void MakeOverlays();

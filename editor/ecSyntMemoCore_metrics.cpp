@@ -250,6 +250,10 @@ void TSyntMemoCore::EndPaint()
         FCaretMovePending = false;
         MoveCaretOutOfHidden();
     }
+    if (FPaintDepth == 0 && FScrollBarsPending) {
+        FScrollBarsPending = false;
+        UpdateScrollBars();
+    }
 }
 
 // ---- the walk over shown lines and visual line numbers ---------------------------------------
@@ -785,7 +789,11 @@ void TSyntMemoCore::SetWordWrap(bool Value)
     if (Value == FWordWrap)
         return;
     FWordWrap = Value;
+    // Wrapped lines fit the window: nothing is left to the left of the view.
+    if (Value)
+        FLeftTopPos.X = 0;
     UpdateEditor();
+    ScrollCaret();
 }
 
 void TSyntMemoCore::SetLineSpacing(int Value)
@@ -828,10 +836,18 @@ void TSyntMemoCore::SetDisableFolding(bool Value)
 {
     if (Value == FDisableFolding)
         return;
+    BeginUpdate();
     FDisableFolding = Value;
     FFoldRevision = -1;
     if (FCollapsed->Count() > 0)
         ResetLineHeights(true, TextLine(0), TextLine(-1));
+    // Folds that come back may cover the caret: it goes to the line that holds them.
+    if (!Value) {
+        const TCaretPos to = SkipHidden(FCaretPos.X, FCaretPos.Y, false);
+        if (to != FCaretPos)
+            SetCaretPos(to);
+    }
+    EndUpdate();
     Invalidate();
 }
 

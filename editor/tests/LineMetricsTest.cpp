@@ -271,7 +271,8 @@ TEST(LineMetrics, GetLineInfoLaysOutOnceAndKeepsTheCountInStep)
     EXPECT_EQ(li->LineCount(), 3);
     EXPECT_EQ(li->Height(), 3 * 17);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(core->analysedTo, std::vector<int>{rig.LineStart(2)});  // up to the next line's start
+    ASSERT_FALSE(core->analysedTo.empty());
+    EXPECT_EQ(core->analysedTo.back(), rig.LineStart(2));  // up to the next line's start
     EXPECT_EQ(core->VisualLineCount(), 5);
     EXPECT_GT(core->scrollBarUpdates, updates);
 
@@ -293,8 +294,10 @@ TEST(LineMetrics, GetLineInfoLaysOutOnceAndKeepsTheCountInStep)
 TEST(LineMetrics, CaretLeavesAHiddenLineAfterThePaint)
 {
     MetricsRig rig(Lines({"one", "two", "three"}));
-    rig.hidden = {{rig.LineStart(1), rig.LineStart(2)}};
+    // The line is hidden only once the caret stands on it: a caret move itself skips it.
     rig->SetCaretPos(TCaretPos{1, 1});
+    rig.hidden = {{rig.LineStart(1), rig.LineStart(2)}};
+    rig->ResetLineHeights(false, TextLine(1), TextLine(1));
     rig->BeginPaint();
     EXPECT_TRUE(rig->GetLineInfo(1)->Hidden());
     EXPECT_EQ(rig->CaretPos(), (TCaretPos{1, 1}));  // not while painting
@@ -411,7 +414,9 @@ TEST(LineMetrics, LineTopCountsLinesAboveAndBelowTheTopLine)
     rig.Fold(3, 2);  // line 4 folded
     rig->SetTop(2);
     EXPECT_EQ(rig->LineTop(2), 0);
-    EXPECT_EQ(rig->LineTop(0), -32);        // two lines without layout: the default height each
+    // Line 1 has no layout: the default height; line 0 was laid out when the caret on it
+    // was brought into view.
+    EXPECT_EQ(rig->LineTop(0), -33);
     EXPECT_EQ(rig->LineTop(0, true), -34);  // laid out: 17 each
     EXPECT_EQ(rig->LineTop(5), 32);         // lines 2 and 3; line 4 is folded
     EXPECT_EQ(rig->LineTop(5, true), 34);
@@ -502,14 +507,14 @@ TEST(LineMetrics, InvalidateLinesRepaintsFromTheLineDown)
     rig.host.calls.clear();
     rig->InvalidateLines(1, 1, true);
     EXPECT_TRUE(rig->LineDesc(1)->Invalid());
-    // Line 0 has no layout yet: one default row of 16 above line 1.
-    EXPECT_EQ(rig.host.calls, QStringList{QStringLiteral("InvalidateRect(2,16 198x84)")});
+    // Line 0, the caret's, was laid out when the caret was brought into view: 17 above line 1.
+    EXPECT_EQ(rig.host.calls, QStringList{QStringLiteral("InvalidateRect(2,17 198x83)")});
     rig.host.calls.clear();
     rig->InvalidateTextRange(3, 3, true);
     EXPECT_TRUE(rig.host.calls.isEmpty());
     rig->SetTop(2);
     rig->InvalidateTextRange(4, 0, false);  // lines 0 to 1, above the top line
-    EXPECT_EQ(rig.host.calls, QStringList{QStringLiteral("InvalidateRect(2,-33 198x133)")});
+    EXPECT_EQ(rig.host.calls, QStringList{QStringLiteral("InvalidateRect(2,-34 198x134)")});
 }
 
 // ---- the monospaced cell layout ------------------------------------------------------------
