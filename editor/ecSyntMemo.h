@@ -18,7 +18,9 @@
 #include "platform/Pen.h"
 
 #include <QAbstractScrollArea>
+#include <memory>
 
+class TWindowCanvas;
 class WidgetEditorHost;
 
 class TCustomSyntaxMemo : public QAbstractScrollArea {
@@ -232,6 +234,8 @@ private:
 
     TSyntMemoCore* FCore;
     WidgetEditorHost* FHost;
+    // The core's own canvas: the viewport's metrics, and its painter while it paints.
+    std::unique_ptr<TWindowCanvas> FWindowCanvas;
     bool FDoubleBuffered = false;
 };
 

@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -336,6 +337,24 @@ public:
     // analysis, no token there, or the token was not made by a token rule.
     TSyntaxFormat* FormatAtPos(int aPos) const;
 
+    // ---- painting (ecSyntMemoCore_paint.cpp) --------------------------------------------
+    // Paints the part Clip of the client area on the own canvas. Whatever goes wrong while
+    // the lines are painted is logged and goes no further: the canvas is handed back as
+    // it came.
+    virtual void Paint(const QRect& Clip);
+    // A separator across the text area at Y, in Pen or else in Colour, one pixel wide.
+    void DrawHorzLine(int Y, TColor Colour, const TPen* Pen);
+    // The vertical text margins from Top to Bottom beside Line (-1: below the text).
+    void DrawTextMargins(int Line, int Top, int Bottom);
+    // 1 a fold starts on the line and is folded, 0 a foldable span starts there, -1 one
+    // ends there, -2 the line lies inside one, -3 none (also outside the text and with
+    // folding disabled).
+    int IsLineCollapsed(int Line) const;
+    // Fill and empty the list of the gutter objects shown beside the line being painted
+    // (LineInfos); emptying frees the objects a handler made for the line.
+    void CollectGutterObjects(int Line);
+    void ClearGutterObjects();
+
     // ---- style list and line layout ----------------------------------------------------
     // The styles used where the lexer names none.
     TDefaultStyles* DefaultStyles() const { return FDefaultStyles.get(); }
@@ -565,6 +584,9 @@ protected:
 
 private:
     class TOwnerLink;
+
+    // One line of Paint: its separator, its runs inside R, then the clip of the text area back.
+    void PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip);
 
     // The walk over lines, with its view of this editor brought up to date.
     TLineLayout& Layout() const;

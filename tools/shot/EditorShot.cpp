@@ -1,15 +1,53 @@
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
 
 #include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QSize SizeOption()
+{
+    const QStringList parts = ShotOption(QStringLiteral("size")).split(u'x');
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = parts.value(0).toInt(&okWidth);
+    const int height = parts.value(1).toInt(&okHeight);
+    if (parts.size() == 2 && okWidth && okHeight && width > 0 && height > 0)
+        return QSize(width, height);
+    return QSize(1280, 800);
+}
+
+}  // namespace
 
 QWidget* EditorShot(const QString& file)
 {
     auto* memo = new TSyntaxMemo;
-    memo->resize(480, 240);
+    memo->resize(SizeOption());
+    QString path = ShotOption(QStringLiteral("open"));
+    if (path.isEmpty())
+        path = file;
     QString text = QStringLiteral("Zażółć gęślą jaźń\n");
-    if (QFile f(file); !file.isEmpty() && f.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(f.readAll());
+    if (QFile f(path); !path.isEmpty()) {
+        if (f.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(f.readAll());
+        else
+            QTextStream(stderr) << "taldrix-shot: cannot read " << path << '\n';
+    }
+    const QString library = ShotOption(QStringLiteral("lexlib"));
+    if (!library.isEmpty()) {
+        RegisterLexerClasses();
+        // The lexers belong to the window, so they go with it.
+        auto* lexers = new TSyntaxManager(memo);
+        try {
+            lexers->LoadFromFile(library);
+            memo->SetSyntaxAnalyzer(lexers->AnalyzerForFile(path));
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "taldrix-shot: cannot load " << library << ": " << e.what() << '\n';
+        }
+    }
     memo->Core()->SetText(text);
     memo->show();
     return memo;
