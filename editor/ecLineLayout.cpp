@@ -869,7 +869,7 @@ struct TLineLayout::Walk {
             const QSize ext = Extent(collapsedText);
             switch (op) {
             case ptDrawing:
-                DrawRunText(collapsedText, X, ext.width());
+                DrawRunText(collapsedText, X, ext.width(), ext.height());
                 DrawRunBorders(pos, pos + 1, QRect(X, Y, ext.width(), h), false);
                 X += ext.width();
                 extColor = clNone;
