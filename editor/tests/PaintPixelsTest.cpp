@@ -1,6 +1,7 @@
 // Painted pixels: the editor widget grabbed offscreen, and the core painting an image, with
 // a font loaded from a fixed file.
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/testing/FakeEditorHost.h"
@@ -65,7 +66,7 @@ TEST(Painting, WidgetShowsTextAndTheSeparatorOfAFoldWithoutLabel)
     ASSERT_GT(line3, line1);
     // Text in the first line, none right of it.
     EXPECT_TRUE(AnyDark(image, QRect(left, 0, 40, line1)));
-    EXPECT_FALSE(AnyDark(image, QRect(200, 0, 100, line3)));
+    EXPECT_FALSE(AnyDark(image, QRect(200, 0, 100, line3 - 1)));
     // The folded line ends in a red row across the text area; the row above is background.
     for (int x : {left, 150, 300})
         EXPECT_TRUE(IsColor(image, QPoint(x, line3 - 1), Qt::red)) << x;

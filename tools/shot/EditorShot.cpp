@@ -3,6 +3,8 @@
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -50,5 +52,12 @@ QWidget* EditorShot(const QString& file)
     }
     memo->Core()->SetText(text);
     memo->show();
+    // The staples and folds come from the analysis's last pass: the picture waits for it.
+    if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
+        QDeadlineTimer deadline(10000);
+        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        memo->viewport()->update();
+    }
     return memo;
 }
