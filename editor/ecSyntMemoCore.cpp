@@ -6,6 +6,10 @@
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecBackGround.h"
+#include "editor/ecCaret.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecTextMargins.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
@@ -103,6 +107,8 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     FOptions = DefaultOptions;
     FOptionsEx = DefaultOptionsEx;
 
+    MakeOverlays();
+
     FTextSource.SetOnRemove([this] { TextSourceRemoved(); });
     FLexer.SetOnRemove([this] { LexerRemoved(); });
 }
@@ -110,6 +116,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
 TSyntMemoCore::~TSyntMemoCore()
 {
     FDestroying = true;
+    FreeOverlays();
     // Nothing of another object may call back into a half-destroyed editor: the text
     // source forgets it (and the modified handler it lent), the lexer's analysis goes
     // (stopping its finishing pass), and the references stop following their targets.
@@ -570,8 +577,8 @@ void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Valu
 
 QRect TSyntMemoCore::CalcTextAreaMargins() const
 {
-    // The gutter and the ruler add to Left and Top once they exist.
-    return QRect(QPoint(FTextMargin, 0), QPoint(0, 0));
+    // The gutter adds to Left once it exists.
+    return QRect(QPoint(FTextMargin, RulerRoom(FHorzRuler.get())), QPoint(0, 0));
 }
 
 void TSyntMemoCore::UpdateMargins()
@@ -589,6 +596,9 @@ void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
     SetSyntaxAnalyzer(Source->SyntaxAnalyzer());
     SetTabList(Source->TabList());
     SetTabMode(Source->TabMode());
+    SetShowRightMargin(Source->ShowRightMargin());
+    SetRightMargin(Source->RightMargin());
+    SetRightMarginColor(Source->RightMarginColor());
     SetNonPrinted(Source->NonPrinted());
     SetScrollBars(Source->ScrollBars());
     SetOptions(Source->Options());

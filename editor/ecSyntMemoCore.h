@@ -41,6 +41,10 @@ class TCanvas;
 class TClientSyntAnalyzer;
 class TCollapsedRanges;
 class TDefaultStyles;
+class TecBackGround;
+class TecCaret;
+class TecHorzRuler;
+class TecTextMargins;
 class TLineLayout;
 struct TLayoutView;
 class TCustomGutterObject;
@@ -435,6 +439,31 @@ public:
     // The scroll bars follow the visual line count.
     virtual void UpdateScrollBars() {}
 
+    // ---- caret shapes, text margins, ruler and background (ecSyntMemoCore_overlays.cpp) ----
+    // Writing any of them copies the settings (Assign); the owned object stays.
+    TecCaret* Caret() const { return FCaret.get(); }
+    void SetCaret(const TecCaret* Value);
+    TecTextMargins* TextMargins() const { return FTextMargins.get(); }
+    void SetTextMargins(const TecTextMargins* Value);
+    TecHorzRuler* HorzRuler() const { return FHorzRuler.get(); }
+    void SetHorzRuler(const TecHorzRuler* Value);
+    TecBackGround* BackGround() const { return FBackGround.get(); }
+    void SetBackGround(const TecBackGround* Value);
+    // The first text margin seen as the editor's right margin. Without text margins they
+    // read 0, 0 and false, and writes are ignored.
+    int RightMargin() const;
+    void SetRightMargin(int Value);
+    TColor RightMarginColor() const;
+    void SetRightMarginColor(TColor Value);
+    bool ShowRightMargin() const;
+    void SetShowRightMargin(bool Value);
+    // Kept for the settings; the window paints through its own back buffer either way.
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    // Whether text may be typed at offset Pos: not in a read-only editor; inside
+    // read-only styled text only right after a writable character.
+    virtual bool CanInsertText(int Pos);
+
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
 
@@ -612,6 +641,17 @@ private:
     int FFoldRevision = -1;
     int FPaintDepth = 0;
     bool FCaretMovePending = false;
+
+    // Caret shapes, text margins, ruler and background.
+    void MakeOverlays();
+    void FreeOverlays();
+    void OverlaySettingsChanged();
+    bool ReadOnlyStylesAt(int Pos);
+    std::unique_ptr<TecCaret> FCaret;
+    std::unique_ptr<TecBackGround> FBackGround;
+    std::unique_ptr<TecHorzRuler> FHorzRuler;
+    std::unique_ptr<TecTextMargins> FTextMargins;
+    bool FDoubleBuffered = false;
 
     IEditorHost* FHost = nullptr;
     TCanvas* FCanvas = nullptr;

@@ -3,7 +3,10 @@
 // walk draws the runs; this file walks the lines and keeps the canvas and its clip in
 // order around them.
 #include "editor/ecBookmarks.h"
+#include "editor/ecBackGround.h"
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecTextMargins.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecUserRanges.h"
@@ -100,8 +103,16 @@ void TSyntMemoCore::Paint(const QRect& Clip)
         canvas.FillRect(QRect(textArea.left() - FTextMargin, textArea.top(), FTextMargin, textArea.height()),
                         QBrush(ColorToQColor(FColor)));
 
+    if (Clip.y() < FHorzRuler->Height())
+        FHorzRuler->Paint(canvas);
+
     canvas.IntersectClip(textArea);
     const TCanvas::TClipState areaClip = canvas.SaveClip();
+    // A picture or a gradient lies under the whole text area; the lines then draw only
+    // their text over it.
+    const bool plainBackground = FBackGround->IsDefault() && !FDoubleBuffered;
+    if (!plainBackground)
+        FBackGround->FillRect(canvas, textArea, FColor);
     try {
         const QSize cell = DefTextExt();
         const int left = textArea.left() - FLeftTopPos.X * cell.width();
@@ -145,12 +156,14 @@ void TSyntMemoCore::Paint(const QRect& Clip)
             }
         }
         // Below the text: the control's colour, unless a handler paints it.
-        if (line < 0 || line >= LineCount() - 1)
-            canvas.SetBrush(QBrush(ColorToQColor(FColor)));
-        if (top < clipBottom &&
-            !CustomDrawBackground(&canvas, QRect(left, top, lineRight - left, clipBottom - top), -1) &&
-            !FTransparent)
-            canvas.FillRect(QRect(Clip.x(), top, Clip.width(), clipBottom - top));
+        if (plainBackground) {
+            if (line < 0 || line >= LineCount() - 1)
+                canvas.SetBrush(QBrush(ColorToQColor(FColor)));
+            if (top < clipBottom &&
+                !CustomDrawBackground(&canvas, QRect(left, top, lineRight - left, clipBottom - top), -1) &&
+                !FTransparent)
+                canvas.FillRect(QRect(Clip.x(), top, Clip.width(), clipBottom - top));
+        }
         // The lines are past: the area below has no line of its own.
         DrawTextMargins(-1, top, clipBottom);
     } catch (const std::exception& e) {
@@ -213,9 +226,25 @@ void TSyntMemoCore::PaintTextLine(int Line, int FirstSubLine, const QRect& R, co
 
 void TSyntMemoCore::DrawTextMargins(int Line, int Top, int Bottom)
 {
-    // The vertical margin lines come with the text margins; until the editor has them
-    // there is nothing to draw here.
-    Q_UNUSED(Line)
-    Q_UNUSED(Top)
-    Q_UNUSED(Bottom)
+    if (!FCanvas || Bottom <= Top)
+        return;
+    TCanvas& canvas = *FCanvas;
+    const int cell = DefTextExt().width();
+    const bool pixels = FTextMargins->AbsolutePos();
+    for (int i = 0; i < FTextMargins->Count(); ++i) {
+        TecTextMargin* margin = FTextMargins->Items(i);
+        if (!margin->Visible())
+            continue;
+        int position = margin->Position();
+        // The handler may move or recolour the line for this text line; the margin's own
+        // pen stays as it is.
+        TPen pen;
+        pen.Assign(margin->Pen());
+        if (OnGetRightMargin)
+            OnGetRightMargin(this, Line, position, &pen);
+        canvas.SetPen(pen.ToQPen());
+        const int x = pixels ? FMargin.left() + position - FLeftTopPos.X * cell
+                             : FMargin.left() + (position - FLeftTopPos.X) * cell;
+        canvas.DrawLine(QPoint(x, Top), QPoint(x, Bottom));
+    }
 }

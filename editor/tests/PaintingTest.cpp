@@ -3,6 +3,8 @@
 #include "MetricsRig.h"
 
 #include "editor/ecLineLayout.h"
+#include "editor/ecTextMargins.h"
+#include "platform/Pen.h"
 #include "platform/Exception.h"
 
 #include <QtGlobal>
@@ -60,7 +62,11 @@ TEST(Painting, FoldWithoutLabelShowsASeparatorUnderItsLine)
     rig->ResetLineHeights(false, TextLine(0), TextLine(-1));
     PaintAll(rig);
     EXPECT_EQ(Texts(rig.canvas), QStringList({QStringLiteral("a@2,0"), QStringLiteral("d@2,17")}));
-    const auto lines = rig.canvas.Calls(FixedCellCanvas::Call::Line);
+    // (The vertical lines are the text margins.)
+    std::vector<FixedCellCanvas::Call> lines;
+    for (const auto& call : rig.canvas.Calls(FixedCellCanvas::Call::Line))
+        if (call.from.y() == call.to.y())
+            lines.push_back(call);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].from, QPoint(2, 16));
     EXPECT_EQ(lines[0].to, QPoint(400, 16));
@@ -106,4 +112,21 @@ TEST(Painting, AFaultWhilePaintingIsLoggedOnceAndGoesNoFurther)
     EXPECT_TRUE(logged[0].contains(QStringLiteral("broken handler")));
     // The canvas is handed back as it came: no clip left behind.
     EXPECT_FALSE(rig.canvas.ClipBounds().has_value());
+}
+
+TEST(Painting, TextMarginsBesideEachLineAndBelowTheText)
+{
+    MetricsRig rig(QStringLiteral("a\nb"));
+    rig->TextMargins()->Items(0)->SetPosition(10);
+    rig->TextMargins()->Items(0)->SetVisible(true);
+    QList<int> asked;
+    rig->OnGetRightMargin = [&](TSyntMemoCore*, int line, int&, TPen*) { asked << line; };
+    PaintAll(rig);
+    // Each line gets its stretch of the margin; the area below the text asks with line -1.
+    EXPECT_EQ(asked, QList<int>({0, 1, -1}));
+    QStringList lines;
+    for (const auto& call : rig.canvas.Calls(FixedCellCanvas::Call::Line))
+        lines << QStringLiteral("%1,%2-%3,%4").arg(call.from.x()).arg(call.from.y()).arg(call.to.x()).arg(call.to.y());
+    EXPECT_EQ(lines, QStringList({QStringLiteral("82,0-82,17"), QStringLiteral("82,17-82,34"),
+                                  QStringLiteral("82,34-82,160")}));
 }

@@ -1,3 +1,4 @@
+#include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
@@ -28,6 +29,8 @@ QWidget* EditorShot(const QString& file)
 {
     auto* memo = new TSyntaxMemo;
     memo->resize(SizeOption());
+    memo->Core()->HorzRuler()->SetVisible(true);
+    memo->Core()->SetShowRightMargin(true);
     QString path = ShotOption(QStringLiteral("open"));
     if (path.isEmpty())
         path = file;
