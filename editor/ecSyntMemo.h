@@ -10,6 +10,8 @@
 #include "editor/ecCaret.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecTextMargins.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"
@@ -126,6 +128,10 @@ class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered WRITE SetDoubleBuffered)
     Q_CLASSINFO("default:DoubleBuffered", "False")
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
+    // The gutter, its line numbers and line-state colours.
+    Q_PROPERTY(TGutter* Gutter READ Gutter WRITE SetGutter)
+    Q_PROPERTY(TLineNumbers* LineNumbers READ LineNumbers WRITE SetLineNumbers)
+    Q_PROPERTY(TLineStateDisplay* LineStateDisplay READ LineStateDisplay WRITE SetLineStateDisplay)
 
 public:
     Q_INVOKABLE explicit TCustomSyntaxMemo(QWidget* Parent = nullptr);
@@ -251,6 +257,13 @@ public:
     void SetShowRightMargin(bool Value) { FCore->SetShowRightMargin(Value); }
     QString About() const { return TSyntMemoCore::About(); }
     void SetAbout(const QString&) {}
+
+    TGutter* Gutter() const { return FCore->Gutter(); }
+    void SetGutter(TGutter* Value) { FCore->SetGutter(Value); }
+    TLineNumbers* LineNumbers() const { return FCore->LineNumbers(); }
+    void SetLineNumbers(TLineNumbers* Value) { FCore->SetLineNumbers(Value); }
+    TLineStateDisplay* LineStateDisplay() const { return FCore->LineStateDisplay(); }
+    void SetLineStateDisplay(TLineStateDisplay* Value) { FCore->SetLineStateDisplay(Value); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;

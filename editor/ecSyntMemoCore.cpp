@@ -5,6 +5,8 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecGutterObjects.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecCaret.h"
@@ -103,6 +105,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     MakeLayout();
 
     FHintTimer = MakeTimer(this, 0);
+    CreateGutter();
 
     FOptions = DefaultOptions;
     FOptionsEx = DefaultOptionsEx;
@@ -128,6 +131,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FKeyMapping = nullptr;
     FUserStyles = nullptr;
     FLines->OnChange = nullptr;
+    FreeGutter();
 
     delete std::exchange(FScrollTimer, nullptr);
     delete std::exchange(FTimerScroll, nullptr);
@@ -320,6 +324,8 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
     // only lays the text out again, so a shared analysis is not restarted once per editor.
     if (Pos < 0)
         RefreshSyntaxAll(false);
+    if (Pos < 0 || LineChange != 0)
+        UpdateLineNumbersWidth();
     if (OnTextChanged)
         OnTextChanged(this, Pos, Count, LineChange);
 }
@@ -577,8 +583,8 @@ void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Valu
 
 QRect TSyntMemoCore::CalcTextAreaMargins() const
 {
-    // The gutter adds to Left once it exists.
-    return QRect(QPoint(FTextMargin, RulerRoom(FHorzRuler.get())), QPoint(0, 0));
+    // The gutter takes room on the left, the ruler on top.
+    return QRect(QPoint(FTextMargin + GutterSpace(), RulerRoom(FHorzRuler.get())), QPoint(0, 0));
 }
 
 void TSyntMemoCore::UpdateMargins()
@@ -599,6 +605,7 @@ void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
     SetShowRightMargin(Source->ShowRightMargin());
     SetRightMargin(Source->RightMargin());
     SetRightMarginColor(Source->RightMarginColor());
+    AssignGutter(Source);
     SetNonPrinted(Source->NonPrinted());
     SetScrollBars(Source->ScrollBars());
     SetOptions(Source->Options());

@@ -49,6 +49,9 @@ class TLineLayout;
 struct TLayoutView;
 class TCustomGutterObject;
 class TFont;
+class TGutter;
+class TLineNumbers;
+class TLineStateDisplay;
 class TKeyQueue;
 class TLineInfo;
 class TMarker;
@@ -359,6 +362,15 @@ public:
     void CollectGutterObjects(int Line);
     void ClearGutterObjects();
 
+    // ---- gutter painting (ecSyntMemoCore_gutterpaint.cpp) -------------------------------
+    // The gutter beside a line from Top to Bottom: bands, number, images, fold line and
+    // button (Fold: the line's fold state, the last line of the text ending an open fold).
+    void PaintGutterLine(int Top, int Bottom, int Line, int Fold);
+    // The bands between two y values; Line -1 (below the text) takes no line-state colour.
+    void PaintGutterBands(int Line, int Top, int Bottom, TCanvas& Canvas);
+    // The number of Line; Under: something else stands beside it, so only UnderColor shows it.
+    void PaintLineNumber(bool Under, int Line, int Top, int Bottom);
+
     // ---- style list and line layout ----------------------------------------------------
     // The styles used where the lexer names none.
     TDefaultStyles* DefaultStyles() const { return FDefaultStyles.get(); }
@@ -463,6 +475,20 @@ public:
     // Whether text may be typed at offset Pos: not in a read-only editor; inside
     // read-only styled text only right after a writable character.
     virtual bool CanInsertText(int Pos);
+    // ---- gutter (ecSyntMemoCore_gutter.cpp) ------------------------------------------------
+    // The gutter, the line numbers and the line-state colours: owned, never replaced;
+    // writing one copies the given settings into it.
+    TGutter* Gutter() const { return FGutter.get(); }
+    void SetGutter(const TGutter* Value);
+    TLineNumbers* LineNumbers() const { return FLineNumbers.get(); }
+    void SetLineNumbers(const TLineNumbers* Value);
+    TLineStateDisplay* LineStateDisplay() const { return FLineStateDisplay.get(); }
+    void SetLineStateDisplay(const TLineStateDisplay* Value);
+    // The number text the gutter shows on a line; OnGetLineNumberStr may change it.
+    virtual QString GetLineNumberStr(int Line);
+    // What the gutter takes from the left of the text area: its width and the separator's
+    // two pixels; nothing while it is hidden or has no width.
+    int GutterSpace() const;
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
@@ -614,8 +640,20 @@ protected:
 private:
     class TOwnerLink;
 
-    // One line of Paint: its separator, its runs inside R, then the clip of the text area back.
-    void PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip);
+    // One line of Paint: its gutter objects gathered, its separator, its runs inside R,
+    // then the clip of the text area back; the line's fold state for its gutter.
+    int PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip);
+
+    // The gutter and what it shows (ecSyntMemoCore_gutter.cpp).
+    void CreateGutter();
+    void FreeGutter();
+    // Copies the line numbers and the gutter of another editor (in that order).
+    void AssignGutter(const TSyntMemoCore* Source);
+    // After the whole text or its line count changed: the numbers may need more room.
+    void UpdateLineNumbersWidth();
+    std::unique_ptr<TGutter> FGutter;
+    std::unique_ptr<TLineNumbers> FLineNumbers;
+    std::unique_ptr<TLineStateDisplay> FLineStateDisplay;
 
     // The walk over lines, with its view of this editor brought up to date.
     TLineLayout& Layout() const;

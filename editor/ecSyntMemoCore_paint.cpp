@@ -5,6 +5,7 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutter.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecTextMargins.h"
 #include "editor/ecLineInfo.h"
@@ -50,15 +51,6 @@ int TSyntMemoCore::IsLineCollapsed(int Line) const
     return state;
 }
 
-void TSyntMemoCore::CollectGutterObjects(int Line)
-{
-    ClearGutterObjects();
-    for (int i = 0; i < FBookmarks->Count(); ++i)
-        if (TBookmark* bookmark = FBookmarks->Items(i); bookmark->Line().Value() == Line)
-            FLineInfos.append(bookmark);
-    DoGetGutterImage(Line);
-}
-
 void TSyntMemoCore::ClearGutterObjects()
 {
     // What a handler added for this line belongs to nobody else.
@@ -102,6 +94,20 @@ void TSyntMemoCore::Paint(const QRect& Clip)
     if (!FTransparent)
         canvas.FillRect(QRect(textArea.left() - FTextMargin, textArea.top(), FTextMargin, textArea.height()),
                         QBrush(ColorToQColor(FColor)));
+    const bool gutterShown = FGutter->Visible() && FGutter->Width() > 0;
+    if (gutterShown && FGutter->ShowSeparator()) {
+        const int x = textArea.left() - FTextMargin - 1;
+        QPen pen(ColorToQColor(FGutter->SeparatorColor()));
+        pen.setWidth(1);
+        pen.setCapStyle(Qt::FlatCap);
+        canvas.SetPen(pen);
+        canvas.DrawLine(QPoint(x, textArea.top()), QPoint(x, textArea.bottom() + 1));
+        pen.setColor(ColorToQColor(FColor));
+        canvas.SetPen(pen);
+        canvas.DrawLine(QPoint(x - 1, textArea.top()), QPoint(x - 1, textArea.bottom() + 1));
+    }
+    const bool gutterInClip = gutterShown && textArea.left() >= Clip.x();
+    const TCanvas::TClipState outerClip = canvas.SaveClip();
 
     if (Clip.y() < FHorzRuler->Height())
         FHorzRuler->Paint(canvas);
@@ -138,7 +144,14 @@ void TSyntMemoCore::Paint(const QRect& Clip)
                 for (int k = firstSub; k < li->LineCount(); ++k)
                     bottom += li->GetHeights(k);
                 if (Clip.y() < bottom && top < bottom) {
-                    PaintTextLine(line, firstSub, QRect(left, top, clipRight - left, bottom - top), areaClip);
+                    const int fold =
+                        PaintTextLine(line, firstSub, QRect(left, top, clipRight - left, bottom - top), areaClip);
+                    if (gutterInClip) {
+                        canvas.RestoreClip(outerClip);
+                        canvas.IntersectClip(QRect(0, top, FGutter->Width(), bottom - top));
+                        PaintGutterLine(top, bottom, line, fold);
+                        canvas.RestoreClip(areaClip);
+                    }
                     if (line == FCaretPos.Y && FOptions.testFlag(soDrawCurLineFocus) && FHost->Focused()) {
                         canvas.Save();
                         QPen dotted(Qt::black);
@@ -150,6 +163,7 @@ void TSyntMemoCore::Paint(const QRect& Clip)
                         canvas.Restore();
                     }
                     DrawTextMargins(line, top, std::min(bottom, textArea.bottom() + 1));
+                    ClearGutterObjects();
                 }
                 top = bottom;
                 line = SkipInvisible(line + 1, true);
@@ -166,6 +180,10 @@ void TSyntMemoCore::Paint(const QRect& Clip)
         }
         // The lines are past: the area below has no line of its own.
         DrawTextMargins(-1, top, clipBottom);
+        if (gutterInClip && top < clipBottom) {
+            canvas.RestoreClip(outerClip);
+            PaintGutterBands(-1, top, clipBottom, canvas);
+        }
     } catch (const std::exception& e) {
         ReportPaintFault(QString::fromLatin1(typeid(e).name()), QString::fromUtf8(e.what()));
         ClearGutterObjects();
@@ -178,7 +196,7 @@ void TSyntMemoCore::Paint(const QRect& Clip)
     EndPaint();
 }
 
-void TSyntMemoCore::PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip)
+int TSyntMemoCore::PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip)
 {
     TCanvas& canvas = *FCanvas;
     CollectGutterObjects(Line);
@@ -221,7 +239,7 @@ void TSyntMemoCore::PaintTextLine(int Line, int FirstSubLine, const QRect& R, co
     if (OnAfterLineDraw)
         OnAfterLineDraw(this, R, Line);
     canvas.RestoreClip(AreaClip);
-    ClearGutterObjects();
+    return fold;
 }
 
 void TSyntMemoCore::DrawTextMargins(int Line, int Top, int Bottom)

@@ -1,3 +1,5 @@
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
@@ -29,8 +31,21 @@ QWidget* EditorShot(const QString& file)
 {
     auto* memo = new TSyntaxMemo;
     memo->resize(SizeOption());
-    memo->Core()->HorzRuler()->SetVisible(true);
-    memo->Core()->SetShowRightMargin(true);
+    TSyntMemoCore* core = memo->Core();
+    core->HorzRuler()->SetVisible(true);
+    core->SetShowRightMargin(true);
+    // The gutter: line numbers, then the line-state strip, then the fold buttons.
+    TGutter* gutter = core->Gutter();
+    const int bandWidths[] = {40, 4, 14};
+    for (int width : bandWidths)
+        gutter->Bands()->Add()->SetWidth(width);
+    gutter->SetWidth(40 + 4 + 14);
+    core->LineNumbers()->SetBand(0);
+    core->LineNumbers()->SetAlignment(taRightJustify);
+    core->LineNumbers()->SetMargin(4);
+    core->LineStateDisplay()->SetBand(1);
+    core->LineStateDisplay()->SetUnchangedColor(clSilver);
+    gutter->SetExpBtnBand(2);
     QString path = ShotOption(QStringLiteral("open"));
     if (path.isEmpty())
         path = file;
