@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
+#include "editing/popups/ecHintRender.h"
 #include "editing/print/ExportServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
@@ -107,6 +108,8 @@ int RunProgram(int argc, char** argv)
     RegisterFolderPrompt(&folderPrompt);
     // Editors copy, drag and export through these.
     RegisterSyntExporters();
+    // Hints whose lines carry list-item mark-up.
+    RegisterComplexHintRender();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitScriptAdapter({});

@@ -31,6 +31,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},
         {QStringLiteral("document"), DocumentShot},
+        {QStringLiteral("formatted-list"), FormattedListShot},
     };
     return shots;
 }

@@ -30,3 +30,6 @@ QWidget* StatusBarShot(const QString& file);
 QWidget* SpellShot(const QString& file);
 // The main window with a PHP document on its tab, the side panel open on "Struktura".
 QWidget* DocumentShot(const QString& file);
+// An editor with the formatted completion list open at its caret: images, styles and three
+// aligned columns (the editor itself draws no text yet).
+QWidget* FormattedListShot(const QString& file);
