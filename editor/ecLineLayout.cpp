@@ -3,11 +3,14 @@
 #include "editor/ecLineLayout.h"
 
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutterObjects.h"
 #include "editor/ecMarker.h"
+#include "editor/ecNonPrinted.h"
 #include "editor/ecTabList.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_chars.h"
+#include "engine/ecStrUtils_text.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "platform/Canvas.h"
@@ -91,6 +94,14 @@ struct TLineLayout::Walk {
     int rtlWidth = 0;
     QString rtlText;
     std::vector<int> rtlTextAt;
+
+    // Drawing: the colour of the background strip last drawn right of a run (clNone when
+    // none is pending), the staples still to draw in the line's indentation and their
+    // nesting level, and the markers of the line.
+    TColor extColor = clNone;
+    QList<TBlockStaple*> staples;
+    int stapleLevel = 0;
+    std::vector<TMarker*> markers;
 
     // Run stops of a long line (see TLineInfo::TRunStops), recorded while hit tests walk it.
     bool recordStops = false;
@@ -342,6 +353,12 @@ struct TLineLayout::Walk {
 
         CollectRightToLeftRuns();
 
+        if (op == ptDrawing) {
+            if (own || V.PrintOptions.testFlag(mpBlockStaples))
+                staples = L.GetLineStaples(line);
+            if (own)
+                markers = L.GetLineMarkers(line, partStart, partStart + count);
+        }
         if (op == ptDrawing && (own || V.PrintOptions.testFlag(mpLineHighlight)))
             GatherLineHighlight();
 
@@ -403,6 +420,16 @@ struct TLineLayout::Walk {
             V.SyntObj->GetLineHighlight(line, hlAnalysis.InvSel, hlAnalysis.bg, hlAnalysis.fr, dynShown);
         if (V.UserRanges)
             V.UserRanges->GetLineHighlight(TextLine(line), hlAnalysis.InvSel, hlAnalysis.bg, hlAnalysis.fr);
+        if (V.GutterObjects)
+            for (const TCustomGutterObject* object : *V.GutterObjects) {
+                if (!object || (object->BgColor() == clNone && object->ForeColor() == clNone))
+                    continue;
+                if (object->BgColor() != clNone)
+                    hlLine.bg = object->BgColor();
+                if (object->ForeColor() != clNone)
+                    hlLine.fr = object->ForeColor();
+                hlLine.InvSel = object->SelInvertColors();
+            }
         if (V.OnLineHighLight)
             V.OnLineHighLight(line, hlLine.InvSel, hlLine.bg, hlLine.fr);
     }
@@ -418,7 +445,7 @@ struct TLineLayout::Walk {
         X = V.Alignment == taRightJustify ? free - V.TextMargin : R.left() + (free - R.left()) / 2;
         if (op == ptDrawing && X > R.left()) {
             StyleRun(idx, false);
-            FillArea(QRect(R.left(), Y, X - R.left(), h));
+            FillBackgroundArea(QRect(R.left(), Y, X - R.left(), h));
         }
     }
 
@@ -622,17 +649,7 @@ struct TLineLayout::Walk {
         return true;
     }
 
-    void DrawRun(const QString& text, QSize ext)
-    {
-        FillArea(QRect(X, Y, ext.width(), h));
-        int y = Y;
-        if (L.FVertAlignment == vaBottom)
-            y = Y + h - ext.height();
-        else if (L.FVertAlignment == vaCenter)
-            y = Y + (h - ext.height()) / 2;
-        if (!text.isEmpty())
-            canvas.TextOut(X, y, text);
-    }
+#include "editor/ecLineLayout_draw.inc"
 
     // One run; false ends the walk.
     bool RunStep()
@@ -692,6 +709,18 @@ struct TLineLayout::Walk {
             }
         }
 
+        // The indentation is drawn blank by blank, so each staple meets the run it stands in.
+        if (op == ptDrawing && !staples.isEmpty()) {
+            if (IsSpaceChar(Ch(idx))) {
+                int n = 1;
+                while (n < runLen && IsSpaceChar(Ch(idx + n)))
+                    ++n;
+                runLen = n;
+            } else {
+                staples.removeIf([this](TBlockStaple* st) { return st->FXPos + R.left() - V.StapleOffset > X; });
+            }
+        }
+
         ExtractAnsiPart();
         int endCol = col;
         const QString text = DisplayText(idx, runLen, endCol);
@@ -701,6 +730,11 @@ struct TLineLayout::Walk {
         switch (op) {
         case ptDrawing:
             DrawRun(text, ext);
+            DrawRunBorders(partStart + idx, partStart + idx + runLen, QRect(X, Y, width, h), false);
+            DrawRunMarkers(false, width);
+            DrawRunStaples(false, width);
+            if (own && V.NonPrinted && V.NonPrinted->Visible())
+                DrawNonPrinted(false);
             if (V.OnDrawToken)
                 V.OnDrawToken(QRect(X, Y, width, h), TCaretPos{partOfs + idx, line}, runLen);
             break;
@@ -747,8 +781,13 @@ struct TLineLayout::Walk {
         }
 
         X += width;
-        if (op == ptDrawing && !wordWrap && clip && clip->x() + clip->width() < X)
+        if (op == ptDrawing && !wordWrap && clip && clip->x() + clip->width() < X) {
+            const int pos = partStart + idx + runLen;
+            DrawRunBorders(pos, pos, QRect(X, Y, 0, h), true);
             return false;
+        }
+        if (op == ptDrawing && !staples.isEmpty() && !IsSpaceChar(Ch(idx)))
+            staples.clear();
         Advance();
         return true;
     }
@@ -790,7 +829,8 @@ struct TLineLayout::Walk {
             if (selVisible && idx > selStartCol && idx < selEndCol)
                 ApplySelection();
             L.FStyle.ApplyTo(canvas);
-            FillArea(QRect(X, Y, RightEdge() - X, h));
+            FillBackgroundArea(QRect(X, Y, RightEdge() - X, h));
+            DrawRunBorders(partStart + idx, partStart + idx, QRect(X, Y, RightEdge() - X, h), true);
             if (clip && clip->y() + clip->height() < Y + h)
                 return false;
             if (param.y() >= 0 && param.y() == subLine)
@@ -804,6 +844,7 @@ struct TLineLayout::Walk {
         ++subLine;
         h = li.GetHeights(subLine);
         SubLineStart();
+        staples.clear();
         return true;
     }
 
@@ -828,8 +869,10 @@ struct TLineLayout::Walk {
             const QSize ext = Extent(collapsedText);
             switch (op) {
             case ptDrawing:
-                DrawRun(collapsedText, ext);
+                DrawRunText(collapsedText, X, ext.width(), ext.height());
+                DrawRunBorders(pos, pos + 1, QRect(X, Y, ext.width(), h), false);
                 X += ext.width();
+                extColor = clNone;
                 break;
             case ptMouseToText:
                 result.rx() += count;
@@ -856,7 +899,7 @@ struct TLineLayout::Walk {
             int at = count;
             if (selStartCol >= at) {
                 const int w = (selStartCol - at) * blankWidth;
-                FillArea(QRect(fillStart, Y, w, h));
+                FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
                 at = selStartCol;
             }
@@ -865,7 +908,7 @@ struct TLineLayout::Walk {
                 ApplySelection();
                 L.FStyle.ApplyTo(canvas);
                 const int w = (selEndCol - at) * blankWidth;
-                FillArea(QRect(fillStart, Y, w, h));
+                FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
                 L.FStyle = keep;
             }
@@ -883,7 +926,12 @@ struct TLineLayout::Walk {
 
         switch (op) {
         case ptDrawing:
-            FillArea(QRect(fillStart, Y, RightEdge() - fillStart, h));
+            FillBackgroundArea(QRect(fillStart, Y, RightEdge() - fillStart, h));
+            DrawRunBorders(pos, pos + 2, QRect(fillStart, Y, RightEdge() - fillStart, h), true);
+            DrawRunMarkers(true, 0);
+            DrawRunStaples(true, 0);
+            if (own && V.NonPrinted && V.NonPrinted->Visible())
+                DrawNonPrinted(true);
             break;
         case ptLineHeight: {
             bool hidden;

@@ -34,6 +34,7 @@ class IecExternalFormatter;
 class TBlockStaple;
 class TCanvas;
 class TClientSyntAnalyzer;
+class TCustomGutterObject;
 class TCollapsedRanges;
 class TDefaultStyles;
 class TFont;
@@ -118,6 +119,19 @@ struct TLayoutView {
     std::function<bool(QChar C)> IsWordChar;
     // True suppresses the default fill of a line's background part.
     std::function<bool(TCanvas& Canvas, const QRect& Rect, int Line)> CustomDrawBackground;
+
+    // The gutter objects of the line being painted; their colours join the line's.
+    const QList<TCustomGutterObject*>* GutterObjects = nullptr;
+
+    // --- decorations drawn with the runs
+    int StapleOffset = 2;
+    std::function<void(TCanvas& Canvas, int X, int Y1, int Y2, bool DrawTop, bool DrawBottom, int Level,
+                       TBlockStaple* Staple)>
+        DrawStaple;
+    std::function<void(TCanvas& Canvas, int X, int Y)> DrawDefaultMark;
+    // The client x of a text offset with the top and height of its visual line, for borders
+    // that span visual lines; without it offsets are placed on the line being drawn.
+    std::function<QRect(int Pos)> PosToClient;
 };
 
 class TLineLayout {

@@ -1,7 +1,9 @@
 #include "editor/ecSyntMemo.h"
 
 #include "editor/WidgetEditorHost.h"
+#include "editor/ecWindowCanvas.h"
 #include "platform/Exception.h"
+#include "platform/PainterCanvas.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,6 +13,8 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : QAbstractScrollArea(Pare
     FCore = new TSyntMemoCore(this);
     FHost = new WidgetEditorHost(this);
     FCore->SetHost(FHost);
+    FWindowCanvas = std::make_unique<TWindowCanvas>(viewport());
+    FCore->SetCanvas(FWindowCanvas.get());
     // Every pixel of the text area is painted by the editor: nothing is erased first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetCursor(FCore->Cursor());
@@ -55,13 +59,24 @@ void TCustomSyntaxMemo::ApplyWindowStyle()
     // A transparent editor lets what is behind it show: it is no longer opaque.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !FCore->Transparent());
     viewport()->setAttribute(Qt::WA_TranslucentBackground, FCore->Transparent());
+    // A transparent editor lets what lies below show: the viewport must be erased to it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent, !FCore->Transparent());
     FCore->UpdateMargins();
 }
 
 void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
 {
-    // The background until the text painting takes the area over.
     QPainter painter(viewport());
-    painter.fillRect(Event->rect(), ColorToQColor(FCore->Color(), palette()));
+    {
+        PainterCanvas canvas(painter);
+        FWindowCanvas->Attach(&canvas);
+        // The core keeps every fault of its own painting to itself; the attachment must
+        // still end with this paint whatever happens.
+        struct Detach {
+            TWindowCanvas* c;
+            ~Detach() { c->Detach(); }
+        } detach{FWindowCanvas.get()};
+        FCore->Paint(Event->rect());
+    }
     FHost->PaintCaret(painter);
 }

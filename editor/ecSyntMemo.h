@@ -24,7 +24,9 @@
 #include "platform/Pen.h"
 
 #include <QAbstractScrollArea>
+#include <memory>
 
+class TWindowCanvas;
 class WidgetEditorHost;
 
 class TCustomSyntaxMemo : public QAbstractScrollArea {
@@ -279,6 +281,8 @@ private:
 
     TSyntMemoCore* FCore;
     WidgetEditorHost* FHost;
+    // The core's own canvas: the viewport's metrics, and its painter while it paints.
+    std::unique_ptr<TWindowCanvas> FWindowCanvas;
 };
 
 // The control forms place: everything of TCustomSyntaxMemo, published.

@@ -30,6 +30,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -342,6 +343,33 @@ public:
     // The style of the token rule of the token at a text position; none when there is no
     // analysis, no token there, or the token was not made by a token rule.
     TSyntaxFormat* FormatAtPos(int aPos) const;
+
+    // ---- painting (ecSyntMemoCore_paint.cpp) --------------------------------------------
+    // Paints the part Clip of the client area on the own canvas. Whatever goes wrong while
+    // the lines are painted is logged and goes no further: the canvas is handed back as
+    // it came.
+    virtual void Paint(const QRect& Clip);
+    // A separator across the text area at Y, in Pen or else in Colour, one pixel wide.
+    void DrawHorzLine(int Y, TColor Colour, const TPen* Pen);
+    // The vertical text margins from Top to Bottom beside Line (-1: below the text).
+    void DrawTextMargins(int Line, int Top, int Bottom);
+    // 1 a fold starts on the line and is folded, 0 a foldable span starts there, -1 one
+    // ends there, -2 the line lies inside one, -3 none (also outside the text and with
+    // folding disabled).
+    int IsLineCollapsed(int Line) const;
+    // Fill and empty the list of the gutter objects shown beside the line being painted
+    // (LineInfos); emptying frees the objects a handler made for the line.
+    void CollectGutterObjects(int Line);
+    void ClearGutterObjects();
+
+    // ---- gutter painting (ecSyntMemoCore_gutterpaint.cpp) -------------------------------
+    // The gutter beside a line from Top to Bottom: bands, number, images, fold line and
+    // button (Fold: the line's fold state, the last line of the text ending an open fold).
+    void PaintGutterLine(int Top, int Bottom, int Line, int Fold);
+    // The bands between two y values; Line -1 (below the text) takes no line-state colour.
+    void PaintGutterBands(int Line, int Top, int Bottom, TCanvas& Canvas);
+    // The number of Line; Under: something else stands beside it, so only UnderColor shows it.
+    void PaintLineNumber(bool Under, int Line, int Top, int Bottom);
 
     // ---- style list and line layout ----------------------------------------------------
     // The styles used where the lexer names none.
@@ -713,6 +741,10 @@ protected:
 
 private:
     class TOwnerLink;
+
+    // One line of Paint: its gutter objects gathered, its separator, its runs inside R,
+    // then the clip of the text area back; the line's fold state for its gutter.
+    int PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip);
 
     // The gutter and what it shows (ecSyntMemoCore_gutter.cpp).
     void CreateGutter();

@@ -43,6 +43,14 @@ void TSyntMemoCore::MakeLayout()
         if (OnGetRightMargin)
             OnGetRightMargin(this, Line, RightMargin, nullptr);
     };
+    v.DrawStaple = [this](TCanvas& Canvas, int X, int Y1, int Y2, bool DrawTop, bool DrawBottom, int Level,
+                          TBlockStaple* Staple) { DrawStaple(&Canvas, X, Y1, Y2, DrawTop, DrawBottom, Level, Staple); };
+    v.DrawDefaultMark = [this](TCanvas& Canvas, int X, int Y) { DrawDefaultMark(&Canvas, X, Y); };
+    v.PosToClient = [this](int Pos) {
+        const TCaretPos cp = StrPosToCaretPos(TextPos(Pos));
+        const QPoint at = CaretToMouse(cp.X, cp.Y);
+        return QRect(at.x(), at.y(), 0, LineHeight(cp));
+    };
 }
 
 TLineLayout& TSyntMemoCore::Layout() const
@@ -89,9 +97,11 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.CollapseStyle = FCollapseStyle;
     v.DisableFolding = FDisableFolding;
     v.Transparent = FTransparent;
+    v.StapleOffset = FStapleOffset;
+    v.GutterObjects = &FLineInfos;
     v.RightMargin = RightMargin();
     v.RightMarginAbsolute = FTextMargins->AbsolutePos();
-    v.BackgroundPicture = !FBackGround->IsDefault();
+    v.BackgroundPicture = !FBackGround->IsDefault() || FDoubleBuffered;
     v.ClientSize = FHost ? FHost->ClientSize() : QSize();
     v.Margin = QMargins(FMargin.left(), FMargin.top(), FMargin.right(), FMargin.bottom());
 

@@ -1,16 +1,81 @@
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QSize SizeOption()
+{
+    const QStringList parts = ShotOption(QStringLiteral("size")).split(u'x');
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = parts.value(0).toInt(&okWidth);
+    const int height = parts.value(1).toInt(&okHeight);
+    if (parts.size() == 2 && okWidth && okHeight && width > 0 && height > 0)
+        return QSize(width, height);
+    return QSize(1280, 800);
+}
+
+}  // namespace
 
 QWidget* EditorShot(const QString& file)
 {
     auto* memo = new TSyntaxMemo;
-    memo->resize(480, 240);
+    memo->resize(SizeOption());
+    TSyntMemoCore* core = memo->Core();
+    core->HorzRuler()->SetVisible(true);
+    core->SetShowRightMargin(true);
+    // The gutter: line numbers, then the line-state strip, then the fold buttons.
+    TGutter* gutter = core->Gutter();
+    const int bandWidths[] = {40, 4, 14};
+    for (int width : bandWidths)
+        gutter->Bands()->Add()->SetWidth(width);
+    gutter->SetWidth(40 + 4 + 14);
+    core->LineNumbers()->SetBand(0);
+    core->LineNumbers()->SetAlignment(taRightJustify);
+    core->LineNumbers()->SetMargin(4);
+    core->LineStateDisplay()->SetBand(1);
+    core->LineStateDisplay()->SetUnchangedColor(clSilver);
+    gutter->SetExpBtnBand(2);
+    QString path = ShotOption(QStringLiteral("open"));
+    if (path.isEmpty())
+        path = file;
     QString text = QStringLiteral("Zażółć gęślą jaźń\n");
-    if (QFile f(file); !file.isEmpty() && f.open(QIODevice::ReadOnly))
-        text = QString::fromUtf8(f.readAll());
+    if (QFile f(path); !path.isEmpty()) {
+        if (f.open(QIODevice::ReadOnly))
+            text = QString::fromUtf8(f.readAll());
+        else
+            QTextStream(stderr) << "taldrix-shot: cannot read " << path << '\n';
+    }
+    const QString library = ShotOption(QStringLiteral("lexlib"));
+    if (!library.isEmpty()) {
+        RegisterLexerClasses();
+        // The lexers belong to the window, so they go with it.
+        auto* lexers = new TSyntaxManager(memo);
+        try {
+            lexers->LoadFromFile(library);
+            memo->SetSyntaxAnalyzer(lexers->AnalyzerForFile(path));
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "taldrix-shot: cannot load " << library << ": " << e.what() << '\n';
+        }
+    }
     memo->Core()->SetText(text);
     memo->show();
+    // The staples and folds come from the analysis's last pass: the picture waits for it.
+    if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
+        QDeadlineTimer deadline(10000);
+        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        memo->viewport()->update();
+    }
     return memo;
 }

@@ -1,4 +1,4 @@
-// taldrix-shot NAME [FILE] --screenshot out.png
+// taldrix-shot NAME [FILE] [--option value]... --screenshot out.png
 
 #include "tools/shot/Shots.h"
 
@@ -11,6 +11,12 @@
 #include <map>
 
 namespace {
+
+QStringList& Options()
+{
+    static QStringList options;
+    return options;
+}
 
 const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
@@ -34,7 +40,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 int Usage()
 {
     QTextStream err(stderr);
-    err << "usage: taldrix-shot NAME [FILE] --screenshot out.png\nnames:";
+    err << "usage: taldrix-shot NAME [FILE] [--option value]... --screenshot out.png\nnames:";
     for (const auto& [name, make] : Shots())
         err << ' ' << name;
     err << '\n';
@@ -42,6 +48,12 @@ int Usage()
 }
 
 }  // namespace
+
+QString ShotOption(const QString& Name)
+{
+    const qsizetype at = Options().indexOf(QStringLiteral("--") + Name);
+    return at >= 0 && at + 1 < Options().size() ? Options().at(at + 1) : QString();
+}
 
 int main(int argc, char** argv)
 {
@@ -59,6 +71,15 @@ int main(int argc, char** argv)
         return Usage();
     const QString out = args.at(flag + 1);
     args.remove(flag, 2);
+    // Options of the window itself ("--name value") are kept for it to ask.
+    for (qsizetype i = 1; i + 1 < args.size();) {
+        if (args.at(i).startsWith(QStringLiteral("--"))) {
+            Options() << args.at(i) << args.at(i + 1);
+            args.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
     if (args.isEmpty() || args.size() > 2)
         return Usage();
     const auto shot = Shots().find(args.at(0));

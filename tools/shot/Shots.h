@@ -6,8 +6,13 @@
 
 class QWidget;
 
+// The value given to "--Name" on the command line; empty when none was.
+QString ShotOption(const QString& Name);
+
 QWidget* GotoLineShot(const QString& file);
-// A bare editor control at 480×240 holding FILE (or a line of Polish text).
+// An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
+// file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
+// of --lexlib chooses for it.
 QWidget* EditorShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);

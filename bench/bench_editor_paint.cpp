@@ -1,0 +1,214 @@
+// A full repaint of a 1280 x 800 editor view at line 50 000 of a 100 000-line PHP/HTML
+// file, highlighted, beside QScintilla (its HTML lexer, which colours the embedded PHP) and
+// QPlainTextEdit (no highlighting) showing the same text, in one process:
+//
+// - ours: the editor core painting through the painter canvas into an image, the shipped
+//   lexer library's PHP lexer choosing the colours;
+// - the peers: their viewports rendered into an image of the same size.
+//
+// The first paint of each (analysis or lexing up to the shown lines, line layouts) happens in
+// the set-up; the timed paints are the repaints a scroll or an edit asks for. DejaVu Sans
+// Mono 10 for all three. A Markdown table of the medians and ratios ours / peer follows.
+//
+//   bench_editor_paint [--benchmark_filter=...]
+
+// QScintilla's headers use the plain Qt keywords (signals:); this file includes them.
+#undef QT_NO_KEYWORDS
+
+#include "editor/ecSyntMemoCore.h"
+#include "editor/testing/FakeEditorHost.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_library.h"
+#include "platform/Font.h"
+#include "platform/PainterCanvas.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLines = 100'000;
+constexpr int kTopLine = 50'000;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+
+// The PHP/HTML sample of the lexer tests, repeated to the line count.
+QString GenerateText()
+{
+    QFile f(QStringLiteral(TALDRIX_BENCH_SAMPLE));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", TALDRIX_BENCH_SAMPLE);
+    const QStringList sample = QString::fromUtf8(f.readAll()).split(u'\n');
+    QStringList lines;
+    lines.reserve(kLines);
+    while (lines.size() < kLines)
+        for (const QString& line : sample)
+            if (lines.size() < kLines)
+                lines << line;
+    return lines.join(u'\n');
+}
+
+QFont BenchFont()
+{
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPointSize(10);
+    return f;
+}
+
+class BenchCore : public TSyntMemoCore {
+public:
+    void SetTop(int Line) { FLeftTopPos.Y = Line; }
+};
+
+struct Ours {
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+    QPainter painter{&image};
+    PainterCanvas canvas{painter};
+    FakeEditorHost host;
+    TSyntaxManager lexers;
+    BenchCore core;
+
+    Ours(const QString& text)
+    {
+        RegisterLexerClasses();
+        lexers.LoadFromFile(QStringLiteral(TALDRIX_BENCH_LEXLIB));
+        host.clientSize = QSize(kWidth, kHeight);
+        host.controlSize = host.clientSize;
+        TFont font;
+        font.SetName(BenchFont().family());
+        font.SetSize(10);
+        core.SetFont(&font);
+        core.SetHost(&host);
+        core.SetCanvas(&canvas);
+        core.UpdateMargins();
+        core.SetSyntaxAnalyzer(lexers.AnalyzerForFile(QStringLiteral("bench.php")));
+        core.SetText(text);
+        core.SetTop(kTopLine);
+        Paint();
+    }
+    ~Ours() { core.SetCanvas(nullptr); }
+    void Paint() { core.Paint(QRect(0, 0, kWidth, kHeight)); }
+};
+
+struct PeerScintilla {
+    QsciScintilla sci;
+    QsciLexerHTML lexer;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+
+    explicit PeerScintilla(const QString& text)
+    {
+        sci.resize(kWidth, kHeight);
+        lexer.setDefaultFont(BenchFont());
+        lexer.setFont(BenchFont());
+        sci.setLexer(&lexer);
+        sci.setText(text);
+        sci.setFirstVisibleLine(kTopLine);
+        sci.show();
+        Paint();
+    }
+    void Paint() { sci.viewport()->render(&image); }
+};
+
+struct PeerPlain {
+    QPlainTextEdit edit;
+    QImage image{kWidth, kHeight, QImage::Format_RGB32};
+
+    explicit PeerPlain(const QString& text)
+    {
+        edit.resize(kWidth, kHeight);
+        edit.setFont(BenchFont());
+        edit.setPlainText(text);
+        edit.show();
+        edit.verticalScrollBar()->setValue(kTopLine);
+        Paint();
+    }
+    void Paint() { edit.viewport()->render(&image); }
+};
+
+const QString& Text()
+{
+    static const QString text = GenerateText();
+    return text;
+}
+
+std::unique_ptr<Ours> gOurs;
+std::unique_ptr<PeerScintilla> gScintilla;
+std::unique_ptr<PeerPlain> gPlain;
+
+void BM_RepaintOurs(benchmark::State& state)
+{
+    if (!gOurs)
+        gOurs = std::make_unique<Ours>(Text());
+    for (auto _ : state)
+        gOurs->Paint();
+}
+BENCHMARK(BM_RepaintOurs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RepaintQScintilla(benchmark::State& state)
+{
+    if (!gScintilla)
+        gScintilla = std::make_unique<PeerScintilla>(Text());
+    for (auto _ : state)
+        gScintilla->Paint();
+}
+BENCHMARK(BM_RepaintQScintilla)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_RepaintQPlainTextEdit(benchmark::State& state)
+{
+    if (!gPlain)
+        gPlain = std::make_unique<PeerPlain>(Text());
+    for (auto _ : state)
+        gPlain->Paint();
+}
+BENCHMARK(BM_RepaintQPlainTextEdit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Collects the medians for the table printed at the end.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> medians;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.medians["BM_RepaintOurs"];
+    std::printf("\n| full repaint, 1280 x 800 at line 50 000 | ours (ms) | peer (ms) | ours / peer |\n|---|---|---|---|\n");
+    for (const auto& [name, label] : {std::pair{"BM_RepaintQScintilla", "QScintilla (HTML lexer)"},
+                                      std::pair{"BM_RepaintQPlainTextEdit", "QPlainTextEdit (no highlighting)"}}) {
+        const double peer = reporter.medians[name];
+        std::printf("| %s | %.2f | %.2f | %.2f |\n", label, ours, peer, peer > 0 ? ours / peer : 0.0);
+    }
+    gOurs.reset();
+    gScintilla.reset();
+    gPlain.reset();
+    benchmark::Shutdown();
+    return 0;
+}

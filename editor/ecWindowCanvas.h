@@ -1,0 +1,55 @@
+#pragma once
+// The editor's own canvas when it has a window. The editor tells its own canvas from any
+// other by identity (another canvas is a page), so the one it keeps must stay the same
+// object for the editor's life; yet a window can only be drawn on during a paint. This
+// canvas stays, measuring with the font metrics of the window's device between paints,
+// and passes everything to the painter's canvas while a paint attaches one.
+
+#include "platform/Canvas.h"
+#include "platform/MetricsCanvas.h"
+
+class QPaintDevice;
+
+class TWindowCanvas : public TCanvas {
+public:
+    explicit TWindowCanvas(const QPaintDevice* Device = nullptr);
+
+    // Draws go to Target until Detach (none: measuring only). The target must outlive the
+    // attachment; the drawing state in effect is the target's own.
+    void Attach(TCanvas* Target) { FTarget = Target; }
+    void Detach() { FTarget = nullptr; }
+    bool Painting() const { return FTarget != nullptr; }
+
+    QFont Font() const override { return Current().Font(); }
+    void SetFont(const QFont& Font) override { Current().SetFont(Font); }
+    QPen Pen() const override { return Current().Pen(); }
+    void SetPen(const QPen& Pen) override { Current().SetPen(Pen); }
+    QBrush Brush() const override { return Current().Brush(); }
+    void SetBrush(const QBrush& Brush) override { Current().SetBrush(Brush); }
+    TComposition Composition() const override { return Current().Composition(); }
+    void SetComposition(TComposition Mode) override { Current().SetComposition(Mode); }
+    void Save() override { Current().Save(); }
+    void Restore() override { Current().Restore(); }
+    void IntersectClip(const QRect& Rect) override { Current().IntersectClip(Rect); }
+    std::optional<QRect> ClipBounds() const override { return Current().ClipBounds(); }
+    void RestoreClip(const TClipState& Clip) override { Current().RestoreClip(Clip); }
+    int PixelsPerInch() const override { return Current().PixelsPerInch(); }
+    TTextMetric TextMetrics() const override { return Current().TextMetrics(); }
+    QSize TextExtent(QStringView Text) const override { return Current().TextExtent(Text); }
+    std::vector<int> CaretPlacement(QStringView Text) const override { return Current().CaretPlacement(Text); }
+    void TextOut(int X, int Y, const QString& Text) override;
+    using TCanvas::FillRect;
+    void FillRect(const QRect& Rect, const QBrush& Brush) override;
+    void DrawLine(QPoint From, QPoint To) override;
+    void Polygon(const QList<QPoint>& Points) override;
+    void Ellipse(const QRect& Rect) override;
+    void RoundRect(const QRect& Rect, int CornerWidth, int CornerHeight) override;
+    using TCanvas::DrawImage;
+    void DrawImage(const QRect& Target, const QImage& Image, const QRect& Source = QRect()) override;
+
+private:
+    TCanvas& Current() const { return FTarget ? *FTarget : const_cast<MetricsCanvas&>(FMetrics); }
+
+    MetricsCanvas FMetrics;
+    TCanvas* FTarget = nullptr;
+};

@@ -1,0 +1,147 @@
+// Painted pixels: the editor widget grabbed offscreen, and the core painting an image, with
+// a font loaded from a fixed file.
+#include "editor/ecCollapsedRanges.h"
+#include "editor/ecLineInfo.h"
+#include "editor/ecMarker.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/testing/FakeEditorHost.h"
+#include "platform/PainterCanvas.h"
+
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString TestFamily()
+{
+    static const int id = QFontDatabase::addApplicationFont(QStringLiteral(TALDRIX_TEST_FONT));
+    return QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
+void UseTestFont(TSyntMemoCore* core)
+{
+    TFont font;
+    font.SetName(TestFamily());
+    font.SetSize(12);
+    core->SetFont(&font);
+}
+
+bool IsColor(const QImage& image, QPoint p, Qt::GlobalColor c)
+{
+    return QColor(image.pixel(p)) == QColor(c);
+}
+
+bool AnyDark(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 96)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Painting, WidgetShowsTextAndTheSeparatorOfAFoldWithoutLabel)
+{
+    TSyntaxMemo memo;
+    memo.resize(320, 200);
+    memo.show();
+    TSyntMemoCore* core = memo.Core();
+    UseTestFont(core);
+    core->SetColor(clWhite);
+    core->SetText(QStringLiteral("abc\nfold\nhidden\nlast"));
+    core->SetCollapseStyle(csLineSeparator);
+    core->SetCollapseBreakColor(clRed);
+    const int start = core->Lines()->LineIndex(1) - 1 + 4;
+    core->Collapsed()->Add(new TCollapsedRange(TextLine(1), TextPos(start), TextPos(core->Lines()->LineIndex(2) - 1), 2));
+    core->ResetLineHeights(false, TextLine(0), TextLine(-1));
+
+    const QImage image = memo.viewport()->grab().toImage();
+    const int left = core->Margin().left();
+    const int line1 = core->LineTop(1);
+    const int line3 = core->LineTop(3);
+    ASSERT_GT(line3, line1);
+    // Text in the first line, none right of it.
+    EXPECT_TRUE(AnyDark(image, QRect(left, 0, 40, line1)));
+    EXPECT_FALSE(AnyDark(image, QRect(200, 0, 100, line3 - 1)));
+    // The folded line ends in a red row across the text area; the row above is background.
+    for (int x : {left, 150, 300})
+        EXPECT_TRUE(IsColor(image, QPoint(x, line3 - 1), Qt::red)) << x;
+    EXPECT_TRUE(IsColor(image, QPoint(300, line3 - 2), Qt::white));
+    // The next shown line is the last one.
+    EXPECT_TRUE(AnyDark(image, QRect(left, line3, 40, line3 - line1)));
+}
+
+TEST(Painting, WidgetDrawsAMultiLineBorderOnBothSubLines)
+{
+    TSyntaxMemo memo;
+    memo.resize(200, 120);
+    memo.show();
+    TSyntMemoCore* core = memo.Core();
+    UseTestFont(core);
+    core->SetColor(clWhite);
+    core->SetWordWrap(true);
+    core->SetText(QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh"));
+    TSyntaxFormat boxed;
+    boxed.SetBorderType(1, blSolid);
+    boxed.SetBorderColor(1, clBlue);
+    boxed.SetMultiLineBorder(true);
+    // From the second word to the end of the text: it spans the wrap.
+    core->OnGetStyleEntry = [&](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
+        if (pos >= 5)
+            list.Add(&boxed, 5, 39, false);
+        else
+            next = 5;
+    };
+    ASSERT_GE(core->GetLineInfo(0)->LineCount(), 2);
+
+    const QImage image = memo.viewport()->grab().toImage();
+    const QPoint start = core->CaretToMouse(5, 0);
+    const int left = core->Margin().left();
+    const int secondTop = core->GetLineInfo(0)->GetHeights(0);
+    // On its own sub-line the top edge starts at the token, not before it.
+    EXPECT_TRUE(IsColor(image, QPoint(start.x() + 3, start.y()), Qt::blue));
+    EXPECT_FALSE(IsColor(image, QPoint(left + 3, start.y()), Qt::blue));
+    // On the next sub-line it runs from the text area's left up to the token's x.
+    EXPECT_TRUE(IsColor(image, QPoint(left + 3, secondTop), Qt::blue));
+    EXPECT_FALSE(IsColor(image, QPoint(start.x() + 8, secondTop), Qt::blue));
+}
+
+namespace {
+
+class MarkedCore : public TSyntMemoCore {
+public:
+    void AddMarker(TCaretPos At) { FMarkers.push_back(std::make_unique<TMarker>(TextPos(0), At, QPoint())); }
+};
+
+}  // namespace
+
+TEST(Painting, MarkerPastTheLineEndOnPaintedPixels)
+{
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    FakeEditorHost host;
+    host.clientSize = image.size();
+    MarkedCore core;
+    core.SetHost(&host);
+    core.SetCanvas(&canvas);
+    UseTestFont(&core);
+    core.SetColor(clWhite);
+    core.SetText(QStringLiteral("abcd\nnext"));
+    core.AddMarker(TCaretPos{9, 0});
+    core.Paint(QRect(QPoint(0, 0), image.size()));
+    // Five cells past "abcd", its tip pointing up from the line's bottom.
+    const int x = core.CaretToMouse(4, 0).x() + 5 * core.DefTextExt().width();
+    const int bottom = core.LineTop(1);
+    const int cell = core.DefTextExt().width();
+    core.SetCanvas(nullptr);
+    painter.end();
+
+    EXPECT_TRUE(IsColor(image, QPoint(x, bottom - 2), Qt::red));
+    EXPECT_FALSE(IsColor(image, QPoint(x - 2 * cell, bottom - 2), Qt::red));
+}
