@@ -547,9 +547,48 @@ void CollectRestFirst(const TRENodeBase* Next, TFirstFilter& Out)
     Out = TFirstFilter();
 }
 
-// Gives every repeated one-character test below G the filter of what follows it.
+// The filters of G's alternatives, and of the group when every alternative has one.
+void PrepareBranchFilters(TreSubExpr* G)
+{
+    G->FAltFirst.reset();
+    G->FBranchFirst.clear();
+    if (G->FList.size() < 2)
+        return;
+    auto all = std::make_unique<TFirstFilter>();
+    bool each = true;
+    bool some = false;
+    for (auto& b : G->FList) {
+        auto filter = std::make_unique<TFirstFilter>();
+        bool nullable = true;
+        const TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
+        if (first && CollectSequenceFirst(first, *filter, nullable) && !nullable) {
+            filter->Any = false;
+            filter->Prepare();
+            all->Tests.insert(all->Tests.end(), filter->Tests.begin(), filter->Tests.end());
+            all->Eot = all->Eot || filter->Eot;
+            G->FBranchFirst.push_back(std::move(filter));
+            some = true;
+        } else {
+            G->FBranchFirst.push_back(nullptr);
+            each = false;
+        }
+    }
+    if (!some) {
+        G->FBranchFirst.clear();
+        return;
+    }
+    if (each) {
+        all->Any = false;
+        all->Prepare();
+        G->FAltFirst = std::move(all);
+    }
+}
+
+// Gives every repeated one-character test below G the filter of what follows it, and
+// every group of several alternatives the filters of its alternatives.
 void PrepareRuns(TreSubExpr* G)
 {
+    PrepareBranchFilters(G);
     for (auto& b : G->FList) {
         for (auto& node : static_cast<TreBranchNode*>(b.get())->FList) {
             TRENodeBase* n = node.get();

@@ -588,6 +588,9 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
 {
     if (!Tick())
         return 0;
+    // No alternative can begin here: each would fail on its first test and change nothing.
+    if (G->FAltFirst && !G->FAltFirst->PassesDir(S, Len, P, Back))
+        return 0;
     TDepth depth(*this);
     if (Overrun)
         return 0;
@@ -606,7 +609,11 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
     int keptStart = savedStart;
     int keptEnd = savedEnd;
     int result = 0;
-    for (const auto& b : G->FList) {
+    const bool filtered = !G->FBranchFirst.empty();
+    for (size_t i = 0; i < G->FList.size(); ++i) {
+        const auto& b = G->FList[i];
+        if (filtered && G->FBranchFirst[i] && !G->FBranchFirst[i]->PassesDir(S, Len, entry, Back))
+            continue;
         P = entry;
         if (snap && &b != &G->FList.front()) {
             kept.Secure(mark);
@@ -946,6 +953,8 @@ TreRootNode::TreRootNode(TecRegExpr* AOwner) : TreSubExpr(nullptr, nullptr), FRe
 void TreRootNode::Clear()
 {
     FList.clear();
+    FAltFirst.reset();
+    FBranchFirst.clear();
     FSubExpr.assign(1, this);
     FAllGroups.clear();
     FFirst = TFirstFilter();

@@ -88,6 +88,17 @@ struct TFirstFilter {
             return true;
         return P > Len ? Eot : Accepts(S[P - 1]);
     }
+    // Whether a match may begin at P in either direction: backwards the first test reads
+    // the character before P. The end-of-text anchor means nothing there backwards, so a
+    // filter that holds it lets every position through.
+    bool PassesDir(const QChar* S, int Len, int P, bool Back) const
+    {
+        if (!Back)
+            return PassesAt(S, Len, P);
+        if (Any || Eot)
+            return true;
+        return P >= 2 && P - 1 <= Len && Accepts(S[P - 2]);
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -238,6 +249,11 @@ public:
     // Place in the root's FAllGroups, which lists every group before those inside it.
     int FIndex = 0;
     int FSubtreeCount = 1;
+    // What one application must begin with, and per alternative what that alternative
+    // must begin with (null: no such rule is known). An alternative that fails on its
+    // first character leaves nothing behind, so the group passes over it without a try.
+    std::unique_ptr<TFirstFilter> FAltFirst;
+    std::vector<std::unique_ptr<TFirstFilter>> FBranchFirst;
 };
 
 // A look-around. The body is an unnumbered group (its alternatives inverted for a
