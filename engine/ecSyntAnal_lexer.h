@@ -44,6 +44,12 @@ public:
     // budget gives 0 without trying until it is set again.
     int MatchStart(QStringView Source, int Pos);
     int MatchEnd(QStringView Source, int Pos);
+    // False when no start match can begin with the character at `Pos` (a test without a
+    // run; true at the end of the text).
+    bool StartCanMatchAt(QStringView Source, int Pos) const
+    {
+        return Pos < 1 || Pos > Source.size() || FStartRegExpr->CanStartWith(Source[Pos - 1]);
+    }
 
     QString StartExpression() const { return FStartRegExpr->Expression(); }
     void SetStartExpression(const QString& Value);
