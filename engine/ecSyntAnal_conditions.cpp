@@ -19,6 +19,10 @@ quint32 HexGroup(QStringView text)
     return ok && text.size() == 4 ? value : 0;
 }
 
+// The longest token text whose mask answer is kept, and how many answers are kept.
+constexpr qsizetype kMaskAnswerLength = 64;
+constexpr size_t kMaskAnswers = 4096;
+
 }  // namespace
 
 // ---- TSingleTagCondition ----
@@ -48,6 +52,7 @@ void TSingleTagCondition::Changing() const
 void TSingleTagCondition::ReportChange()
 {
     FMasks.clear();
+    FMaskAnswers.clear();
     FTagFirstReady = false;
     Changed(false);
 }
@@ -225,6 +230,15 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
                 FMasks.push_back(std::move(mask));
             }
         }
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+        // Long texts (comments) seldom come again: they are not kept.
+        bool keep = text.size() <= kMaskAnswerLength;
+        if (keep) {
+            const auto known = FMaskAnswers.find(key);
+            if (known != FMaskAnswers.end())
+                return known->second;
+        }
+        bool answer = false;
         for (size_t i = 0; i < FMasks.size(); ++i) {
             TMask& mask = FMasks[i];
             if (mask.Expression->IsInvalid())
@@ -234,12 +248,23 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
             if (mask.RanAway)
                 continue;
             const int length = mask.Expression->MatchLength(text, 1);
-            if (mask.Expression->BudgetExceeded())
+            if (mask.Expression->BudgetExceeded()) {
+                // The answers kept so far may have come from this mask.
                 mask.RanAway = true;
-            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size())
-                return true;
+                FMaskAnswers.clear();
+                keep = false;
+            }
+            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size()) {
+                answer = true;
+                break;
+            }
         }
-        return false;
+        if (keep) {
+            if (FMaskAnswers.size() >= kMaskAnswers)
+                FMaskAnswers.clear();
+            FMaskAnswers.emplace(std::u16string(key), answer);
+        }
+        return answer;
     }
     case tcNotEqual: return !HasTag(text);
     case tcEqual:
