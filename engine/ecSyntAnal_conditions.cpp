@@ -136,6 +136,11 @@ QString TSingleTagCondition::TokenTypesEx() const
 void TSingleTagCondition::SetTokenTypesEx(const QString& Value)
 {
     Changing();
+    // No change notice goes out, but the lexer's type tests of its block rules read the set.
+    if (auto* coll = qobject_cast<TConditionCollection*>(Collection()))
+        if (TTagBlockCondition* rule = coll->Rule())
+            if (TSyntAnalyzer* lexer = rule->SyntOwner())
+                lexer->ResetBlockGates();
     const qsizetype words = Value.size() / 8;
     if (words == 0) {
         FTokenTypes.assign(1, 0);
@@ -164,14 +169,6 @@ void TSingleTagCondition::SetIgnoreCase(bool Value)
 bool TSingleTagCondition::MaskRanAway() const
 {
     return std::any_of(FMasks.begin(), FMasks.end(), [](const TMask& m) { return m.RanAway; });
-}
-
-bool TSingleTagCondition::HasTokenType(int TokenType) const
-{
-    if (TokenType < 0)
-        return false;
-    const size_t word = size_t(TokenType) / 32;
-    return word < FTokenTypes.size() && (FTokenTypes[word] >> (TokenType % 32) & 1u);
 }
 
 void TSingleTagCondition::ToggleTokenType(int TokenType)

@@ -298,7 +298,13 @@ public:
     bool IgnoreCase() const { return FIgnoreCase; }
     void SetIgnoreCase(bool Value);
 
-    bool HasTokenType(int TokenType) const;
+    bool HasTokenType(int TokenType) const
+    {
+        if (TokenType < 0)
+            return false;
+        const size_t word = size_t(TokenType) / 32;
+        return word < FTokenTypes.size() && (FTokenTypes[word] >> (TokenType % 32) & 1u);
+    }
     // Adds the type or, when present, removes it (dropping zero words at the top).
     void ToggleTokenType(int TokenType);
     bool IsSingleTokenType() const;
