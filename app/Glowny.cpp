@@ -2,6 +2,7 @@
 
 #include "app/CopyIfMissing.h"
 #include "app/FileVersion.h"
+#include "app/GlownyDocumentHost.h"
 #include "app/LexerLibraryFile.h"
 #include "calc/SysMath.h"
 #include "engine/ecSyntAnal_library.h"
@@ -61,6 +62,7 @@ TfGlowny::~TfGlowny()
     // The list outlives this part of the window (children go with QObject), and hiding the
     // widgets as they go moves the focus, which runs another idle update.
     ActionList->OnUpdate = nullptr;
+    FDocumentHost.reset();
     FormDestroy();
 }
 

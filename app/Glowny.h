@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class DocumentHost;
+class GlownyDocumentHost;
 class QAction;
 class QDialog;
 class QDockWidget;
@@ -105,12 +107,12 @@ public:
     int ExitMode() const;
     void SetExitMode(int Mode);
 
-    // The active document window; none until document windows join the program.
-    virtual QObject* ActiveOkno() const { return nullptr; }
+    // The active document window: the current tab's (or the active MDI child's); none without one.
+    virtual QObject* ActiveOkno() const;
     // The current document: the one last opened or activated (an IDocumentView), or none.
     QPointer<QObject> lastOkno;
-    // The pages of both document tab sets together; none until the tab sets join the program.
-    virtual int DocumentPageCount() const { return 0; }
+    // The pages of both document tab sets together.
+    virtual int DocumentPageCount() const;
     // Whether a project is open; none can be until projects join the program.
     virtual bool ProjectOpen() const { return false; }
 
@@ -207,6 +209,9 @@ public:
     bool SkinDrawNonClientArea = true;
     bool FormMagnet = false;
 
+    // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
+    DocumentHost& Documents();
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -242,4 +247,6 @@ private:
     // floating has no place of its own to read them from.
     QMap<QString, DockPlace> FPanelPlaces;
     LockKeyReader FLockKeyReader = ReadX11LockKeys;
+    // Made with the first document window; its windows go before the rest of this window.
+    std::unique_ptr<GlownyDocumentHost> FDocumentHost;
 };

@@ -1,5 +1,6 @@
 #include "editor/WidgetEditorHost.h"
 
+#include "editor/ecCaret.h"
 #include "platform/PainterCanvas.h"
 
 #include <QAbstractScrollArea>
@@ -144,14 +145,7 @@ void WidgetEditorHost::PaintCaret(QPainter& Painter) const
     if (!CaretOn() || FCaretShape.size.isEmpty())
         return;
     PainterCanvas canvas(Painter);
-    canvas.Save();
-    canvas.SetComposition(TComposition::Xor);
-    switch (FCaretShape.kind) {
-    case TCaretShape::Solid: canvas.FillRect(CaretRect(), QColor(Qt::white)); break;
-    case TCaretShape::Gray: canvas.FillRect(CaretRect(), QColor(0x80, 0x80, 0x80)); break;
-    case TCaretShape::Image: canvas.DrawImage(CaretRect(), FCaretShape.image); break;
-    }
-    canvas.Restore();
+    PaintCaretShape(canvas, FCaretPos, FCaretShape);
 }
 
 void WidgetEditorHost::SetCursor(TCursor Cursor)

@@ -1,10 +1,25 @@
 #include "editor/ecGutterObjects.h"
 
+#include "editor/ecGutter.h"
+#include "editor/ecSyntMemoCore.h"
+
 TCustomGutterObject::TCustomGutterObject()
 {
     // The references clear themselves when the list or menu goes; a change of the list
     // is a change of the object.
     FImageList.SetOnRemove([this] { Changed(false); });
+}
+
+TCustomGutterObject::~TCustomGutterObject()
+{
+    // A handler run while a line paints may free an object the painter has listed for it.
+    TCollection* collection = Collection();
+    QObject* owner = collection ? collection->GetOwner() : nullptr;
+    TSyntMemoCore* editor = qobject_cast<TSyntMemoCore*>(owner);
+    if (auto* gutter = qobject_cast<TGutter*>(owner))
+        editor = gutter->Owner();
+    if (editor && !editor->IsDestroying())
+        editor->LineInfos().removeAll(this);
 }
 
 std::unique_ptr<TCustomGutterObject> TCustomGutterObject::CreateObj(TextLine ALine, int AImageIndex)

@@ -47,6 +47,8 @@ public:
     using TOnGutterObjectClick = std::function<void(TCustomGutterObject* Sender, TextLine Line, Qt::KeyboardModifiers Shift)>;
 
     TCustomGutterObject();
+    // Leaves the editor's list of the objects of the line being painted.
+    ~TCustomGutterObject() override;
     // An object outside any collection, owned by whoever made it.
     static std::unique_ptr<TCustomGutterObject> CreateObj(TextLine ALine, int AImageIndex);
 

@@ -6,6 +6,12 @@
 // TSyntaxMemo is the class forms place.
 
 #include "editing/commands/KeyQueue.h"
+#include "editor/ecBackGround.h"
+#include "editor/ecCaret.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecTextMargins.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"
@@ -108,9 +114,22 @@ class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_CLASSINFO("default:Color", "clWindow")
+    // Caret shapes, text margins, ruler and background; the right-margin views only mirror
+    // the first text margin, so streams keep the margins alone.
+    Q_PROPERTY(TecCaret* Caret READ Caret WRITE SetCaret)
+    Q_PROPERTY(TecTextMargins* TextMargins READ TextMargins WRITE SetTextMargins)
+    Q_PROPERTY(TecHorzRuler* HorzRuler READ HorzRuler WRITE SetHorzRuler)
+    Q_PROPERTY(TecBackGround* BackGround READ BackGround WRITE SetBackGround)
+    Q_PROPERTY(int RightMargin READ RightMargin WRITE SetRightMargin STORED false)
+    Q_PROPERTY(TColor RightMarginColor READ RightMarginColor WRITE SetRightMarginColor STORED false)
+    Q_PROPERTY(bool ShowRightMargin READ ShowRightMargin WRITE SetShowRightMargin STORED false)
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered WRITE SetDoubleBuffered)
     Q_CLASSINFO("default:DoubleBuffered", "False")
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
+    // The gutter, its line numbers and line-state colours.
+    Q_PROPERTY(TGutter* Gutter READ Gutter WRITE SetGutter)
+    Q_PROPERTY(TLineNumbers* LineNumbers READ LineNumbers WRITE SetLineNumbers)
+    Q_PROPERTY(TLineStateDisplay* LineStateDisplay READ LineStateDisplay WRITE SetLineStateDisplay)
 
 public:
     Q_INVOKABLE explicit TCustomSyntaxMemo(QWidget* Parent = nullptr);
@@ -218,10 +237,31 @@ public:
     void SetFont(TFont* Value) { FCore->SetFont(Value); }
     TColor Color() const { return FCore->Color(); }
     void SetColor(TColor Value) { FCore->SetColor(Value); }
-    bool DoubleBuffered() const { return FDoubleBuffered; }
-    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    bool DoubleBuffered() const { return FCore->DoubleBuffered(); }
+    void SetDoubleBuffered(bool Value) { FCore->SetDoubleBuffered(Value); }
+    TecCaret* Caret() const { return FCore->Caret(); }
+    void SetCaret(TecCaret* Value) { FCore->SetCaret(Value); }
+    TecTextMargins* TextMargins() const { return FCore->TextMargins(); }
+    void SetTextMargins(TecTextMargins* Value) { FCore->SetTextMargins(Value); }
+    TecHorzRuler* HorzRuler() const { return FCore->HorzRuler(); }
+    void SetHorzRuler(TecHorzRuler* Value) { FCore->SetHorzRuler(Value); }
+    TecBackGround* BackGround() const { return FCore->BackGround(); }
+    void SetBackGround(TecBackGround* Value) { FCore->SetBackGround(Value); }
+    int RightMargin() const { return FCore->RightMargin(); }
+    void SetRightMargin(int Value) { FCore->SetRightMargin(Value); }
+    TColor RightMarginColor() const { return FCore->RightMarginColor(); }
+    void SetRightMarginColor(TColor Value) { FCore->SetRightMarginColor(Value); }
+    bool ShowRightMargin() const { return FCore->ShowRightMargin(); }
+    void SetShowRightMargin(bool Value) { FCore->SetShowRightMargin(Value); }
     QString About() const { return TSyntMemoCore::About(); }
     void SetAbout(const QString&) {}
+
+    TGutter* Gutter() const { return FCore->Gutter(); }
+    void SetGutter(TGutter* Value) { FCore->SetGutter(Value); }
+    TLineNumbers* LineNumbers() const { return FCore->LineNumbers(); }
+    void SetLineNumbers(TLineNumbers* Value) { FCore->SetLineNumbers(Value); }
+    TLineStateDisplay* LineStateDisplay() const { return FCore->LineStateDisplay(); }
+    void SetLineStateDisplay(TLineStateDisplay* Value) { FCore->SetLineStateDisplay(Value); }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
@@ -232,7 +272,6 @@ private:
 
     TSyntMemoCore* FCore;
     WidgetEditorHost* FHost;
-    bool FDoubleBuffered = false;
 };
 
 // The control forms place: everything of TCustomSyntaxMemo, published.

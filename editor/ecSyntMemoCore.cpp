@@ -5,7 +5,13 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecBackGround.h"
+#include "editor/ecCaret.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecTextMargins.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
@@ -99,9 +105,12 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     MakeLayout();
 
     FHintTimer = MakeTimer(this, 0);
+    CreateGutter();
 
     FOptions = DefaultOptions;
     FOptionsEx = DefaultOptionsEx;
+
+    MakeOverlays();
 
     FTextSource.SetOnRemove([this] { TextSourceRemoved(); });
     FLexer.SetOnRemove([this] { LexerRemoved(); });
@@ -110,6 +119,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
 TSyntMemoCore::~TSyntMemoCore()
 {
     FDestroying = true;
+    FreeOverlays();
     // Nothing of another object may call back into a half-destroyed editor: the text
     // source forgets it (and the modified handler it lent), the lexer's analysis goes
     // (stopping its finishing pass), and the references stop following their targets.
@@ -121,6 +131,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FKeyMapping = nullptr;
     FUserStyles = nullptr;
     FLines->OnChange = nullptr;
+    FreeGutter();
 
     delete std::exchange(FScrollTimer, nullptr);
     delete std::exchange(FTimerScroll, nullptr);
@@ -313,6 +324,8 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
     // only lays the text out again, so a shared analysis is not restarted once per editor.
     if (Pos < 0)
         RefreshSyntaxAll(false);
+    if (Pos < 0 || LineChange != 0)
+        UpdateLineNumbersWidth();
     if (OnTextChanged)
         OnTextChanged(this, Pos, Count, LineChange);
 }
@@ -570,8 +583,8 @@ void TSyntMemoCore::SetKeyQueue(const TKeyQueue* Value) { FKeyQueue->Assign(Valu
 
 QRect TSyntMemoCore::CalcTextAreaMargins() const
 {
-    // The gutter and the ruler add to Left and Top once they exist.
-    return QRect(QPoint(FTextMargin, 0), QPoint(0, 0));
+    // The gutter takes room on the left, the ruler on top.
+    return QRect(QPoint(FTextMargin + GutterSpace(), RulerRoom(FHorzRuler.get())), QPoint(0, 0));
 }
 
 void TSyntMemoCore::UpdateMargins()
@@ -589,6 +602,10 @@ void TSyntMemoCore::Assign(const TSyntMemoCore* Source)
     SetSyntaxAnalyzer(Source->SyntaxAnalyzer());
     SetTabList(Source->TabList());
     SetTabMode(Source->TabMode());
+    SetShowRightMargin(Source->ShowRightMargin());
+    SetRightMargin(Source->RightMargin());
+    SetRightMarginColor(Source->RightMarginColor());
+    AssignGutter(Source);
     SetNonPrinted(Source->NonPrinted());
     SetScrollBars(Source->ScrollBars());
     SetOptions(Source->Options());

@@ -40,10 +40,17 @@ class TCanvas;
 class TClientSyntAnalyzer;
 class TCollapsedRanges;
 class TDefaultStyles;
+class TecBackGround;
+class TecCaret;
+class TecHorzRuler;
+class TecTextMargins;
 class TLineLayout;
 struct TLayoutView;
 class TCustomGutterObject;
 class TFont;
+class TGutter;
+class TLineNumbers;
+class TLineStateDisplay;
 class TKeyQueue;
 class TLineInfo;
 class TMarker;
@@ -416,6 +423,45 @@ public:
     // The scroll bars follow the visual line count.
     virtual void UpdateScrollBars() {}
 
+    // ---- caret shapes, text margins, ruler and background (ecSyntMemoCore_overlays.cpp) ----
+    // Writing any of them copies the settings (Assign); the owned object stays.
+    TecCaret* Caret() const { return FCaret.get(); }
+    void SetCaret(const TecCaret* Value);
+    TecTextMargins* TextMargins() const { return FTextMargins.get(); }
+    void SetTextMargins(const TecTextMargins* Value);
+    TecHorzRuler* HorzRuler() const { return FHorzRuler.get(); }
+    void SetHorzRuler(const TecHorzRuler* Value);
+    TecBackGround* BackGround() const { return FBackGround.get(); }
+    void SetBackGround(const TecBackGround* Value);
+    // The first text margin seen as the editor's right margin. Without text margins they
+    // read 0, 0 and false, and writes are ignored.
+    int RightMargin() const;
+    void SetRightMargin(int Value);
+    TColor RightMarginColor() const;
+    void SetRightMarginColor(TColor Value);
+    bool ShowRightMargin() const;
+    void SetShowRightMargin(bool Value);
+    // Kept for the settings; the window paints through its own back buffer either way.
+    bool DoubleBuffered() const { return FDoubleBuffered; }
+    void SetDoubleBuffered(bool Value) { FDoubleBuffered = Value; }
+    // Whether text may be typed at offset Pos: not in a read-only editor; inside
+    // read-only styled text only right after a writable character.
+    virtual bool CanInsertText(int Pos);
+    // ---- gutter (ecSyntMemoCore_gutter.cpp) ------------------------------------------------
+    // The gutter, the line numbers and the line-state colours: owned, never replaced;
+    // writing one copies the given settings into it.
+    TGutter* Gutter() const { return FGutter.get(); }
+    void SetGutter(const TGutter* Value);
+    TLineNumbers* LineNumbers() const { return FLineNumbers.get(); }
+    void SetLineNumbers(const TLineNumbers* Value);
+    TLineStateDisplay* LineStateDisplay() const { return FLineStateDisplay.get(); }
+    void SetLineStateDisplay(const TLineStateDisplay* Value);
+    // The number text the gutter shows on a line; OnGetLineNumberStr may change it.
+    virtual QString GetLineNumberStr(int Line);
+    // What the gutter takes from the left of the text area: its width and the separator's
+    // two pixels; nothing while it is hidden or has no width.
+    int GutterSpace() const;
+
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
 
@@ -566,6 +612,17 @@ protected:
 private:
     class TOwnerLink;
 
+    // The gutter and what it shows (ecSyntMemoCore_gutter.cpp).
+    void CreateGutter();
+    void FreeGutter();
+    // Copies the line numbers and the gutter of another editor (in that order).
+    void AssignGutter(const TSyntMemoCore* Source);
+    // After the whole text or its line count changed: the numbers may need more room.
+    void UpdateLineNumbersWidth();
+    std::unique_ptr<TGutter> FGutter;
+    std::unique_ptr<TLineNumbers> FLineNumbers;
+    std::unique_ptr<TLineStateDisplay> FLineStateDisplay;
+
     // The walk over lines, with its view of this editor brought up to date.
     TLineLayout& Layout() const;
     void MakeLayout();
@@ -590,6 +647,17 @@ private:
     int FFoldRevision = -1;
     int FPaintDepth = 0;
     bool FCaretMovePending = false;
+
+    // Caret shapes, text margins, ruler and background.
+    void MakeOverlays();
+    void FreeOverlays();
+    void OverlaySettingsChanged();
+    bool ReadOnlyStylesAt(int Pos);
+    std::unique_ptr<TecCaret> FCaret;
+    std::unique_ptr<TecBackGround> FBackGround;
+    std::unique_ptr<TecHorzRuler> FHorzRuler;
+    std::unique_ptr<TecTextMargins> FTextMargins;
+    bool FDoubleBuffered = false;
 
     IEditorHost* FHost = nullptr;
     TCanvas* FCanvas = nullptr;

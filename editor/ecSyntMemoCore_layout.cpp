@@ -1,9 +1,11 @@
 // The editor's style list and line walk: the core keeps the walk's view of itself up to
 // date and forwards to it.
+#include "editor/ecBackGround.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecTextMargins.h"
 #include "engine/ecStrUtils_chars.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/TextMeasure.h"
@@ -87,6 +89,9 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.CollapseStyle = FCollapseStyle;
     v.DisableFolding = FDisableFolding;
     v.Transparent = FTransparent;
+    v.RightMargin = RightMargin();
+    v.RightMarginAbsolute = FTextMargins->AbsolutePos();
+    v.BackgroundPicture = !FBackGround->IsDefault();
     v.ClientSize = FHost ? FHost->ClientSize() : QSize();
     v.Margin = QMargins(FMargin.left(), FMargin.top(), FMargin.right(), FMargin.bottom());
 

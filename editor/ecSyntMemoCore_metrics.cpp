@@ -847,6 +847,8 @@ void TSyntMemoCore::SetZoom(int Value)
         return;
     FZoom = Value;
     CheckMonoFont();
+    // The line numbers grow and shrink with the text.
+    UpdateLineNumbersWidth();
     UpdateEditor();
     if (TClientSyntAnalyzer* analysis = SyntObj())
         analysis->ResetStaples();

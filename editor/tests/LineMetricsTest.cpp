@@ -258,6 +258,7 @@ TEST(LineMetrics, GetLineInfoLaysOutOnceAndKeepsTheCountInStep)
     rig.core.reset(core);
     core->SetHost(&rig.host);
     core->SetCanvas(&rig.canvas);
+    core->Gutter()->SetVisible(false);
     core->UpdateMargins();
     core->SetText(Lines({"one", "a line long enough to wrap on a narrow window", "three"}));
     core->SetWordWrap(true);

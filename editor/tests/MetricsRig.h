@@ -4,6 +4,7 @@
 // the reference answers of the line walk the visual-line sums must equal.
 
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutter.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/tests/HiddenRanges.h"
@@ -40,6 +41,7 @@ struct MetricsRig {
         host.controlSize = client + QSize(4, 4);
         core->SetHost(&host);
         core->SetCanvas(&canvas);
+        core->Gutter()->SetVisible(false);  // the text starts at the text margin alone
         core->UpdateMargins();  // left 2: the text margin
         hiddenStyle.SetHidden(true);
         core->OnGetStyleEntry = [this](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) { HiddenRangeEntry(hidden, &hiddenStyle, pos, list, next); };

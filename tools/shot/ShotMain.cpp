@@ -24,6 +24,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},
+        {QStringLiteral("document"), DocumentShot},
     };
     return shots;
 }

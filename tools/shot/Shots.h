@@ -23,3 +23,5 @@ QWidget* PendingUpdateShot(const QString& file);
 QWidget* StatusBarShot(const QString& file);
 // An editor with links and misspelt words marked, above the dictionaries dialog.
 QWidget* SpellShot(const QString& file);
+// The main window with a PHP document on its tab, the side panel open on "Struktura".
+QWidget* DocumentShot(const QString& file);

@@ -1,0 +1,70 @@
+#pragma once
+// The main window as the host of its document windows: the two document tab sets and the MDI
+// area in the document area, the tab popup menu, the editor menu the windows copy, the
+// current editor, and the main window's status bar, caption and wait window.
+// The tab sets are made when the first document asks for them.
+
+#include "document/DocumentHost.h"
+
+#include <QPointer>
+
+class QMdiArea;
+class TfGlowny;
+class TfOkno;
+
+class GlownyDocumentHost final : public DocumentHost {
+public:
+    explicit GlownyDocumentHost(TfGlowny& Glowny);
+    // Frees the document windows while the main window is still whole: each tells it that it goes.
+    ~GlownyDocumentHost() override;
+
+    // The document window of the current tab of the first tab set, or the active MDI child.
+    TfOkno* CurrentOkno() const;
+
+    QWidget* HostWidget() override;
+    QTabWidget* MDITabSet() override;
+    QTabWidget* MDITabSet2() override;
+    bool TrybZakladkowy() const override;
+    void AddMdiChild(QWidget* Okno) override;
+    QMenu* popupZakladki() override;
+    QMenu* mnOkno() override;
+    void OknoDokumentuClick(QAction* Item) override;
+    QMenu* popupEditor() override;
+    void MDITabSetChange(QTabWidget* TabSet) override;
+    QObject* lastOkno() const override;
+    void SetLastOkno(QObject* Okno) override;
+    TCustomSyntaxMemo* lastEdytor() const override;
+    void SetLastEdytor(TCustomSyntaxMemo* Edytor) override;
+    void RetargetTools(TCustomSyntaxMemo* Edytor) override;
+    bool LockAll() const override;
+    bool LockChangeCodePage() const override;
+    void SetMCaption(const QString& S) override;
+    void AktualizujPasekStatusu(QObject* Sender, bool All) override;
+    void OdswiezStatusyGlowne() override;
+    void ShowStatusMessage(const QString& Msg) override;
+    void MRU1Add(const QString& FileName) override;
+    QString GenFilter() override;
+    QFileDialog* OpenDialog() override;
+    QFileDialog* SaveDialog() override;
+    void OknoCzekaj(bool Pokaz, const QString& Kom = {}) override;
+    void KonsolaUstawFolder(const QString& Folder) override;
+    void PorownajPliki(const QString& File1, const QString& File2) override;
+    QObject* Projekt() const override { return nullptr; }
+    QObject* ProjektWariant() const override { return nullptr; }
+    QObject* fFTP() const override { return nullptr; }
+    void SetVariantsEnabled(bool Enabled) override;
+
+private:
+    void CreateDocumentArea();
+    QList<TfOkno*> Windows() const;
+
+    TfGlowny& FGlowny;
+    QPointer<QTabWidget> FTabSet;
+    QPointer<QTabWidget> FTabSet2;
+    QPointer<QMdiArea> FMdiArea;
+    QPointer<QMenu> FZakladki;
+    QPointer<QMenu> FEditor;
+    QPointer<TCustomSyntaxMemo> FLastEdytor;
+    QPointer<QFileDialog> FOpenDialog;
+    QPointer<QFileDialog> FSaveDialog;
+};

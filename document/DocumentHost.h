@@ -1,0 +1,80 @@
+#pragma once
+// What a document window asks of the main window that hosts it: its tab sets and menus, the
+// current document and editor, the status bar, the caption, the wait window and the shared
+// dialogs. The main window implements it; document/ never includes app/, and the window's
+// tests host it in a recording stand-in (document/testing/FakeDocumentHost.h).
+// Settings come from App().Config() and questions go through App().MyMessageBox.
+
+#include <QString>
+
+class QAction;
+class QFileDialog;
+class QMenu;
+class QObject;
+class QTabWidget;
+class QWidget;
+class TCustomSyntaxMemo;
+
+class DocumentHost {
+public:
+    virtual ~DocumentHost();
+
+    // The widget that owns a window once its tab is gone (the main window itself).
+    virtual QWidget* HostWidget() = 0;
+
+    // ---- document tabs and menus ----
+    // The two document tab sets; a document window's tab goes on the first.
+    virtual QTabWidget* MDITabSet() = 0;
+    virtual QTabWidget* MDITabSet2() = 0;
+    // Whether documents sit on tabs; when off, each document window is an MDI child.
+    virtual bool TrybZakladkowy() const = 0;
+    virtual void AddMdiChild(QWidget* Okno) = 0;
+    // The tab popup menu and the Window menu, each with one item per document window.
+    virtual QMenu* popupZakladki() = 0;
+    virtual QMenu* mnOkno() = 0;
+    // The click handler of those items: brings forward the window whose number is the item's data.
+    virtual void OknoDokumentuClick(QAction* Item) = 0;
+    // The editor menu the plug-ins fill; every document window's context menu starts as a copy.
+    virtual QMenu* popupEditor() = 0;
+    // Runs when the current tab of a tab set changed (activates that tab's document).
+    virtual void MDITabSetChange(QTabWidget* TabSet) = 0;
+
+    // ---- the current document ----
+    virtual QObject* lastOkno() const = 0;
+    virtual void SetLastOkno(QObject* Okno) = 0;
+    virtual TCustomSyntaxMemo* lastEdytor() const = 0;
+    virtual void SetLastEdytor(TCustomSyntaxMemo* Edytor) = 0;
+    // Points the shared tools (printer, auto-replace, templates, find and replace dialogs,
+    // multi-replace) at the editor of the current document.
+    virtual void RetargetTools(TCustomSyntaxMemo* Edytor) = 0;
+    // Set while an operation runs over many documents: activations and tab changes wait.
+    virtual bool LockAll() const = 0;
+    // Set while the coding menus are filled, so that their checks do not recode a document.
+    virtual bool LockChangeCodePage() const = 0;
+
+    // ---- caption, status bar, action states ----
+    virtual void SetMCaption(const QString& S) = 0;
+    // Rebuilds the status bar from the document Sender (null: none); All also refreshes the
+    // lexer, coding and line-break panels.
+    virtual void AktualizujPasekStatusu(QObject* Sender, bool All) = 0;
+    virtual void OdswiezStatusyGlowne() = 0;
+    virtual void ShowStatusMessage(const QString& Msg) = 0;
+
+    // ---- helpers of other windows ----
+    virtual void MRU1Add(const QString& FileName) = 0;
+    // The file-type filter of the open and save dialogs.
+    virtual QString GenFilter() = 0;
+    virtual QFileDialog* OpenDialog() = 0;
+    virtual QFileDialog* SaveDialog() = 0;
+    // Shows (Pokaz) or closes the one wait window; Kom is its extra line.
+    virtual void OknoCzekaj(bool Pokaz, const QString& Kom = {}) = 0;
+    virtual void KonsolaUstawFolder(const QString& Folder) = 0;
+    // The file comparison with File1 ("@": the current document) and File2 (empty: none).
+    virtual void PorownajPliki(const QString& File1, const QString& File2) = 0;
+    // The open project, its variant selector and the FTP window; null while there is none.
+    virtual QObject* Projekt() const = 0;
+    virtual QObject* ProjektWariant() const = 0;
+    virtual QObject* fFTP() const = 0;
+    // Enables the main window's variant box.
+    virtual void SetVariantsEnabled(bool Enabled) = 0;
+};

@@ -1,0 +1,525 @@
+#include "document/Okno.h"
+
+#include "document/DocumentCheck.h"
+#include "document/DocumentHost.h"
+#include "document/run/WariantyConfigFile.h"
+#include "editing/highlight/ecHyperlinkHighlighter.h"
+#include "editing/highlight/ecSpellChecker.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "engine/ecSyntaxNames.h"
+#include "platform/AppServices.h"
+#include "platform/Font.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+int gUntitledCounter = 1;
+
+const QString kUntitled = QStringLiteral("Bez nazwy ");
+
+QWidget* page(QTabWidget* owner, const char* name, const QString& caption)
+{
+    auto* p = new QWidget(owner);
+    p->setObjectName(QString::fromLatin1(name));
+    owner->addTab(p, caption);
+    return p;
+}
+
+}  // namespace
+
+// The tab page that hosts a document window. When the page goes first (its tab set is
+// freed with the main window), it tells the window, which then leaves the tab alone.
+class DocumentTabSheet : public QWidget {
+public:
+    explicit DocumentTabSheet(QWidget* Parent) : QWidget(Parent)
+    {
+        setObjectName(QStringLiteral("TabSheet"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    ~DocumentTabSheet() override
+    {
+        if (FOkno)
+            FOkno->FTabGone = true;
+    }
+    QPointer<TfOkno> FOkno;
+};
+
+DocumentHost::~DocumentHost() = default;
+
+int TfOkno::UntitledCounter() { return gUntitledCounter; }
+
+TfOkno::TfOkno(DocumentHost& Host, QWidget* AOwner, bool CreateALL, int TypOkna)
+    : QWidget(AOwner), FHost(Host)
+{
+    setObjectName(QStringLiteral("fOkno"));
+    const bool full = CreateALL && TypOkna == TypDokument;
+    DocumentTabSheet* sheet = nullptr;
+    if (full) {
+        QTabWidget* tabs = FHost.MDITabSet();
+        sheet = new DocumentTabSheet(tabs);
+        sheet->FOkno = this;
+        // Added without becoming current: the host activates the window when it wants it.
+        const QSignalBlocker block(tabs);
+        tabs->addTab(sheet, kUntitled + QString::number(gUntitledCounter));
+        sheet->setProperty("ImageIndex", 110);
+        fPage = sheet;
+    }
+    fLP = gUntitledCounter;
+    fTypOkna = TypOkna;
+    CreateComponents();
+    if (sheet) {
+        setParent(sheet);
+        sheet->layout()->addWidget(this);
+    }
+
+    fWarianty = std::make_unique<TWariantyConfigFile>(this);
+    PlaceSidePanel(false);
+    PC->setCurrentIndex(0);
+    CanCloseWymus = false;
+    NewLine = QStringLiteral("\r\n");
+
+    CreateContextMenu();
+    CopyEditorMenu();
+
+    if (TypOkna == TypDokument && !FHost.TrybZakladkowy() && !sheet)
+        FHost.AddMdiChild(this);
+    if (TypOkna == TypOsadzony) {
+        panelPC->hide();
+        mnPanelNarzedziowy->menuAction()->setVisible(false);
+    }
+    if (full) {
+        CreateMenuItems();
+        SetFileName(FHost.MDITabSet()->tabText(FHost.MDITabSet()->indexOf(sheet)));
+    }
+    ++gUntitledCounter;
+    InstallCodingCheck();
+    FormCreate();
+}
+
+void TfOkno::CreateComponents()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    spRight = new QSplitter(Qt::Horizontal, this);
+    spRight->setObjectName(QStringLiteral("spRight"));
+    spRight->setChildrenCollapsible(false);
+    layout->addWidget(spRight, 1);
+
+    panelClient = new QWidget(spRight);
+    panelClient->setObjectName(QStringLiteral("panelClient"));
+    auto* clientLayout = new QVBoxLayout(panelClient);
+    clientLayout->setContentsMargins(0, 0, 0, 0);
+    PCD = new QTabWidget(panelClient);
+    PCD->setObjectName(QStringLiteral("PCD"));
+    PCD->setTabPosition(QTabWidget::South);
+    PCD->setDocumentMode(true);
+    clientLayout->addWidget(PCD);
+    pgDokument = page(PCD, "pgDokument", QStringLiteral("Dokument"));
+    pgPodglad = page(PCD, "pgPodglad", QStringLiteral("Podgląd"));
+    auto* docLayout = new QGridLayout(pgDokument);
+    docLayout->setContentsMargins(0, 0, 0, 0);
+    docLayout->setSpacing(0);
+
+    TextSource = new TSyntTextSource(this);
+    TextSource->setObjectName(QStringLiteral("TextSource"));
+    Edytor = new TSyntaxMemo(pgDokument);
+    Edytor->setObjectName(QStringLiteral("Edytor"));
+    Edytor->SetTextSource(TextSource);
+    docLayout->addWidget(Edytor, 0, 0);
+    scrollRight = new QScrollBar(Qt::Vertical, pgDokument);
+    scrollRight->setObjectName(QStringLiteral("scrollRight"));
+    docLayout->addWidget(scrollRight, 0, 1);
+    scrollBottom = new QScrollBar(Qt::Horizontal, pgDokument);
+    scrollBottom->setObjectName(QStringLiteral("scrollBottom"));
+    docLayout->addWidget(scrollBottom, 1, 0);
+
+    panelPC = new QWidget(spRight);
+    panelPC->setObjectName(QStringLiteral("panelPC"));
+    auto* pcLayout = new QVBoxLayout(panelPC);
+    pcLayout->setContentsMargins(0, 0, 0, 0);
+    PC = new QTabWidget(panelPC);
+    PC->setObjectName(QStringLiteral("PC"));
+    pcLayout->addWidget(PC);
+    QWidget* pgStruktura = page(PC, "pgStruktura", QStringLiteral("Struktura"));
+    SyntaxTreeView = new QTreeWidget(pgStruktura);
+    SyntaxTreeView->setObjectName(QStringLiteral("SyntaxTreeView"));
+    SyntaxTreeView->setHeaderHidden(true);
+    (new QVBoxLayout(pgStruktura))->addWidget(SyntaxTreeView);
+    pgStruktura->layout()->setContentsMargins(0, 0, 0, 0);
+    QWidget* pgKopie = page(PC, "pgKopie", QStringLiteral("Kopie"));
+    listaBackups = new QTreeWidget(pgKopie);
+    listaBackups->setObjectName(QStringLiteral("listaBackups"));
+    listaBackups->setHeaderHidden(true);
+    (new QVBoxLayout(pgKopie))->addWidget(listaBackups);
+    pgKopie->layout()->setContentsMargins(0, 0, 0, 0);
+    page(PC, "pgNotatki", QStringLiteral("Notatki"));
+    page(PC, "pgSkrypt", QStringLiteral("Skrypt"));
+    spRight->addWidget(panelClient);
+    spRight->addWidget(panelPC);
+    spRight->setStretchFactor(0, 1);
+    spRight->setStretchFactor(1, 0);
+    spRight->setSizes({600, 247});
+
+    panelBottom = new QWidget(this);
+    panelBottom->setObjectName(QStringLiteral("panelBottom"));
+    panelBottom->setFixedHeight(22);
+    auto* bottomLayout = new QHBoxLayout(panelBottom);
+    bottomLayout->setContentsMargins(4, 0, 4, 0);
+    panelBottomTXT = new QLabel(panelBottom);
+    panelBottomTXT->setObjectName(QStringLiteral("panelBottomTXT"));
+    panelBottomTXT->setTextFormat(Qt::RichText);
+    bottomLayout->addWidget(panelBottomTXT);
+    panelBottom->hide();
+    layout->addWidget(panelBottom);
+
+    auto timer = [this](const char* name, int interval, bool running) {
+        auto* t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        if (running)
+            t->start();
+        return t;
+    };
+    TimerRefresh = timer("TimerRefresh", 80, true);
+    TimerAutoSave = timer("TimerAutoSave", 60000, true);
+    TimerAutoAnalize = timer("TimerAutoAnalize", 1000, false);
+    RunAutoComplete = timer("RunAutoComplete", 100, false);
+    RunAutoHint = timer("RunAutoHint", 100, false);
+    connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
+    connect(TimerAutoSave, &QTimer::timeout, this, [this] { TimerAutoSaveTimer(); });
+    connect(TimerAutoAnalize, &QTimer::timeout, this, [this] { TimerAutoAnalizeTimer(TimerAutoAnalize); });
+    FCloseWait = new QTimer(this);
+    FCloseWait->setObjectName(QStringLiteral("CloseWait"));
+    FCloseWait->setSingleShot(true);
+    FCloseWait->setInterval(kCloseWaitMs);
+    connect(FCloseWait, &QTimer::timeout, this, [this] { CloseWaitExpired(); });
+
+    // The link highlighter and the spell checker join the editor now; the checker has no
+    // dictionary until the user picks one, and marks nothing meanwhile.
+    HyperlinkHighlighter = new THyperlinkHighlighter(this);
+    HyperlinkHighlighter->setObjectName(QStringLiteral("HyperlinkHighlighter"));
+    HyperlinkHighlighter->SetDocumentWindowRules();
+    HyperlinkHighlighter->SetEditor(Edytor->Core());
+    ecSpellChecker = new TecSpellChecker(this);
+    ecSpellChecker->setObjectName(QStringLiteral("ecSpellChecker"));
+    ecSpellChecker->SetEditor(Edytor->Core());
+}
+
+void TfOkno::CreateContextMenu()
+{
+    popupMenu = new QMenu(this);
+    popupMenu->setObjectName(QStringLiteral("popupMenu"));
+    Edytor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Edytor, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupMenu->popup(Edytor->mapToGlobal(at)); });
+
+    mnUstawienia = popupMenu->addMenu(QStringLiteral("Ustawienia"));
+    mnUstawienia->setObjectName(QStringLiteral("mnUstawienia"));
+    auto override = [this](const char* name, const QString& caption) {
+        QAction* a = mnUstawienia->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setData(0);
+        // The trigger toggles the check mark; the handler makes the value the document's own.
+        connect(a, &QAction::triggered, this, [this, a] { OpcjeEdytora(a); });
+        return a;
+    };
+    mnZawijanieLinii = override("mnZawijanieLinii", QStringLiteral("Zawijanie linii"));
+    mnMechanizmFoldow = override("mnMechanizmFoldow", QStringLiteral("Mechanizm foldów"));
+    mnNumerowanieLinii = override("mnNumerowanieLinii", QStringLiteral("Numerowanie linii"));
+    mnPodswietlanieLinii = override("mnPodswietlanieLinii", QStringLiteral("Podświetlanie aktywnej linii"));
+    mnWyswietlanieZnakowSpecjalnych =
+        override("mnWyswietlanieZnakowSpecjalnych", QStringLiteral("Wyświetlanie znaków specjalnych"));
+    mnLuznyKursor = override("mnLuznyKursor", QStringLiteral("Luźny kursor"));
+    mnUstawienia->addSeparator();
+    mnAutoSelect = mnUstawienia->addAction(QStringLiteral("Automatyczne zaznaczanie"));
+    mnAutoSelect->setObjectName(QStringLiteral("mnAutoSelect"));
+    mnAutoSelect->setCheckable(true);
+
+    mnPanelNarzedziowy = popupMenu->addMenu(QStringLiteral("Panel narzędzi"));
+    mnPanelNarzedziowy->setObjectName(QStringLiteral("mnPanelNarzedziowy"));
+    auto side = [this](const char* name, const QString& caption, int tag, const char* key) {
+        QAction* a = mnPanelNarzedziowy->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(tag);
+        a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, a] { mnPanelNarzedziowyClick(a); });
+        return a;
+    };
+    mnPanelBoczny = side("mnPanelBoczny", QStringLiteral("Pokaż panel"), -1, "Ctrl+T");
+    mnPanelBoczny->setCheckable(true);
+    mnPanelNarzedziowy->addSeparator();
+    mnStruktura = side("mnStruktura", QStringLiteral("Struktura"), 0, "Ctrl+Alt+1");
+    mnKopie = side("mnKopie", QStringLiteral("Kopie"), 1, "Ctrl+Alt+2");
+    mnNotatki = side("mnNotatki", QStringLiteral("Notatki"), 2, "Ctrl+Alt+3");
+    mnSkrypt = side("mnSkrypt", QStringLiteral("Skrypt"), 3, "Ctrl+Alt+4");
+
+    mnNarzedzia = popupMenu->addMenu(QStringLiteral("Narzędzia"));
+    mnNarzedzia->setObjectName(QStringLiteral("mnNarzedzia"));
+    mnFormatowanieKodu = mnNarzedzia->addAction(QStringLiteral("Formatowanie kodu"));
+    mnFormatowanieKodu->setObjectName(QStringLiteral("mnFormatowanieKodu"));
+    mnFormatowanieKodu->setData(1);
+    mnPorownajDokument = mnNarzedzia->addAction(QStringLiteral("Porównaj dokument z..."));
+    mnPorownajDokument->setObjectName(QStringLiteral("mnPorownajDokument"));
+    mnPorownajDokument->setData(2);
+    for (QAction* a : {mnFormatowanieKodu, mnPorownajDokument})
+        connect(a, &QAction::triggered, this, [this, a] { NarzedziaClick(a); });
+    // The formatter and the file comparison are not part of the program yet.
+    mnNarzedzia->setEnabled(false);
+}
+
+void TfOkno::CopyEditorMenu()
+{
+    QMenu* source = FHost.popupEditor();
+    if (!source)
+        return;
+    for (QAction* item : source->actions()) {
+        // An item bound to a shared command is that command; a plain one is its caption.
+        QAction* copy = item->isSeparator() ? nullptr : item;
+        if (!copy) {
+            copy = new QAction(popupMenu);
+            copy->setSeparator(true);
+        } else if (item->parent() == source) {
+            copy = new QAction(item->text(), popupMenu);
+        }
+        const int position = item->property("HelpContext").toInt();
+        const QList<QAction*> items = popupMenu->actions();
+        if (position > 0 && position < items.size())
+            popupMenu->insertAction(items.at(position), copy);
+        else
+            popupMenu->addAction(copy);
+    }
+}
+
+void TfOkno::CreateMenuItems()
+{
+    auto item = [this](QMenu* menu, int index) {
+        auto* a = new QAction(menu);
+        a->setData(fLP);
+        a->setCheckable(menu == FHost.mnOkno());
+        a->setProperty("DocumentWindow", true);
+        connect(a, &QAction::triggered, menu, [host = &FHost, a] { host->OknoDokumentuClick(a); });
+        const QList<QAction*> items = menu->actions();
+        if (index >= 0 && index < items.size())
+            menu->insertAction(items.at(index), a);
+        else
+            menu->addAction(a);
+        return a;
+    };
+    zakladkaItemMenu = item(FHost.popupZakladki(), -1);
+    glownaItemMenu = item(FHost.mnOkno(), 7);
+}
+
+void TfOkno::InstallCodingCheck()
+{
+    // A new document is written without a byte-order mark. How text without one is decoded
+    // is the main window's encoding detection, set here as the store's OnCheckTextCoding.
+    TextSource->Lines()->SkipSignature = true;
+}
+
+void TfOkno::FormCreate()
+{
+    PCD->tabBar()->hide();
+    PCD->setCurrentWidget(pgDokument);
+    WprowadzUstawieniaEdytora();
+    ObszarStartValue = -1;
+    ObszarEndValue = -1;
+    scrollBottom->hide();
+    scrollRight->hide();
+    XParser = std::make_unique<XParserCheck>(*this, *fWarianty, this);
+    XParser->OnDone = [this] { onXParserResult(); };
+    Edytor->Core()->OnTextChanged = [this](TSyntMemoCore*, int, int, int) {
+        // Every change restarts the countdown to the next background check, unless automatic
+        // checks are off.
+        if (TimerAutoAnalizeTag != -1) {
+            TimerAutoAnalizeTag = 0;
+            TimerAutoAnalize->start();
+        }
+    };
+    Edytor->Core()->OnCaretPosChanged = [this](TSyntMemoCore*) { TimerRefreshTag = 20; };
+    // Every document shows the program's one font size.
+    TLumConfig* config = App().Config();
+    const int fontSize = config ? config->GetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 10) : 10;
+    Edytor->Font()->SetSize(fontSize > 0 ? fontSize : 10);
+}
+
+TfOkno::~TfOkno()
+{
+    FormDestroy();
+    XParser.reset();
+    // The companions and the editor go before the text source they work on.
+    delete HyperlinkHighlighter;
+    delete ecSpellChecker;
+    delete Edytor;
+    delete TextSource;
+    if (glownaItemMenu)
+        delete glownaItemMenu.data();
+    if (zakladkaItemMenu)
+        delete zakladkaItemMenu.data();
+    if (fPage && !FTabGone)
+        RemoveTab();
+    fWarianty.reset();
+}
+
+void TfOkno::FormDestroy()
+{
+    if (FHost.lastOkno() == this)
+        FHost.SetLastOkno(nullptr);
+    if (FHost.lastEdytor() == Edytor)
+        FHost.SetLastEdytor(nullptr);
+}
+
+void TfOkno::RemoveTab()
+{
+    QWidget* sheet = fPage;
+    auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr);
+    // The window leaves the tab first, so that freeing the tab does not free it again.
+    setParent(FHost.HostWidget());
+    hide();
+    fPage = nullptr;
+    if (tabs) {
+        const QSignalBlocker block(tabs);
+        const int index = tabs->indexOf(sheet);
+        // The tab moves one place left first: removing it then makes its left neighbour the
+        // current tab, and the first tab hands over to the next one.
+        if (index > 0)
+            tabs->tabBar()->moveTab(index, index - 1);
+        tabs->removeTab(tabs->indexOf(sheet));
+    }
+    delete sheet;
+    if (tabs && !FHost.LockAll())
+        FHost.MDITabSetChange(tabs);
+    if (FHost.MDITabSet()->count() == 0 && FHost.MDITabSet2()->count() == 0)
+        FHost.OdswiezStatusyGlowne();
+}
+
+void TfOkno::SetFileName(const QString& FileName, const QString& ShowName)
+{
+    fFileName = FileName;
+    fShowName = ShowName.isEmpty() ? FileName : ShowName;
+    if (fFileName.startsWith(QStringLiteral("Bez nazwy")))
+        fBackupPath = QStringLiteral("@");
+    UpdateCaptions();
+}
+
+void TfOkno::UpdateCaptions()
+{
+    const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
+    SCaption = fShowName.mid(cut + 1);
+    if (fPage) {
+        QTabWidget* tabs = FHost.MDITabSet();
+        const int index = tabs->indexOf(fPage);
+        if (index >= 0) {
+            tabs->setTabText(index, SCaption);
+            tabs->setTabToolTip(index, fShowName);
+        }
+    }
+    if (zakladkaItemMenu)
+        zakladkaItemMenu->setText(SCaption);
+    if (glownaItemMenu)
+        glownaItemMenu->setText(SCaption);
+}
+
+void TfOkno::FormActivate(QObject* Sender)
+{
+    if (Sender && (FHost.LockAll() || FHost.lastOkno() == this))
+        return;
+    // Every step below may end in a call that closes this window; it then stops.
+    const QPointer<TfOkno> alive(this);
+    auto gone = [&] { return !alive || fClosing; };
+    FHost.SetLastOkno(this);
+    FHost.AktualizujPasekStatusu(this, true);
+    if (gone())
+        return;
+    FHost.KonsolaUstawFolder(KonsolaFolder);
+    if (gone())
+        return;
+    FHost.SetLastEdytor(Edytor);
+    FHost.RetargetTools(Edytor);
+    FHost.SetMCaption(fFileName);
+    if (gone())
+        return;
+    // Without projects the variant box shows this document's variants.
+    FHost.SetVariantsEnabled(!fWarianty->Warianty().isEmpty());
+    fWarianty->UstawWariant();
+    if (gone())
+        return;
+    for (QAction* a : FHost.mnOkno()->actions())
+        if (a->property("DocumentWindow").toBool())
+            a->setChecked(a == glownaItemMenu);
+    if (fPage) {
+        QTabWidget* tabs = FHost.MDITabSet()->indexOf(fPage) >= 0 ? FHost.MDITabSet() : FHost.MDITabSet2();
+        if (tabs->currentWidget() != fPage)
+            tabs->setCurrentWidget(fPage);
+        if (gone())
+            return;
+    }
+    if (Edytor->isVisible() && Edytor->isEnabled())
+        Edytor->setFocus();
+    FHost.AktualizujPasekStatusu(this, false);
+    if (gone())
+        return;
+    FHost.OdswiezStatusyGlowne();
+}
+
+void TfOkno::FormDeactivate()
+{
+    if (FHost.lastOkno() == this)
+        FHost.SetLastOkno(nullptr);
+}
+
+// ---- what the main window and the language services read ----
+
+TCaretPos TfOkno::CaretPos() const { return Edytor->Core()->CaretPos(); }
+
+int TfOkno::CaretStrPos() const { return Edytor->Core()->CaretPosToStrPos(Edytor->Core()->CaretPos()).Value(); }
+
+bool TfOkno::OverwriteMode() const { return Edytor->ReplaceMode(); }
+
+int TfOkno::SelStart() const { return Edytor->Core()->SelStart(); }
+
+int TfOkno::SelLength() const { return Edytor->Core()->SelLength(); }
+
+bool TfOkno::Modified() const { return TextSource->Lines()->Modified(); }
+
+const TSyntMemoStrings& TfOkno::Lines() const { return *TextSource->Lines(); }
+
+QString TfOkno::LexerName() const
+{
+    const TSyntAnalyzer* lexer = TextSource->SyntaxAnalyzer();
+    return lexer ? lexer->LexerName() : QString();
+}
+
+bool TfOkno::SidePanelVisible() const { return !panelPC->isHidden(); }
+
+int TfOkno::CaretPosToStrPos(TCaretPos P) const { return TextSource->CaretPosToStrPos(P); }
+
+QString TfOkno::LanguageKeyAt(int Offset) const
+{
+    const TClientSyntAnalyzer* analysis = TextSource->SyntObj();
+    const TSyntAnalyzer* lexer = analysis ? analysis->AnalyzerAtPos(Offset) : nullptr;
+    return lexer ? DecodeSyntaxName(lexer->LexerName()) : QString();
+}

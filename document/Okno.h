@@ -1,0 +1,211 @@
+#pragma once
+// The window of one document: the editor control over its text source, the side panel
+// (structure, backups, notes, script), the preview page, the context menu with the
+// document's own editor settings, and three timers (refresh, automatic save, background
+// check). A document window sits on a tab of the main window (or is an MDI child); an
+// embedded editor (the script and notes pages) is the same window without tab, menu items
+// or side panel. The main window is reached only through DocumentHost.
+
+#include "document/DocumentView.h"
+#include "document/TextView.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class DocumentCheck;
+class DocumentHost;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class TCustomSyntaxMemo;
+class THyperlinkHighlighter;
+class TSyntTextSource;
+class TWariantyConfigFile;
+class TecSpellChecker;
+
+class TfOkno : public QWidget, public IDocumentView, public ITextView {
+    Q_OBJECT
+
+public:
+    enum { TypDokument = 0, TypOsadzony = 1 };
+    // How long a close waits for a running background check to report that it stopped.
+    static constexpr int kCloseWaitMs = 20000;
+
+    // TypOkna TypDokument with CreateALL also makes the window's tab and its two menu items;
+    // the tab then owns the window, otherwise AOwner does.
+    TfOkno(DocumentHost& Host, QWidget* AOwner, bool CreateALL, int TypOkna);
+    ~TfOkno() override;
+
+    // The untitled counter: the number the next window gets. Starts at 1, only grows.
+    static int UntitledCounter();
+
+    // ---- components ----
+    QWidget* panelClient = nullptr;
+    QTabWidget* PCD = nullptr;
+    QWidget* pgDokument = nullptr;
+    QWidget* pgPodglad = nullptr;
+    TCustomSyntaxMemo* Edytor = nullptr;
+    TSyntTextSource* TextSource = nullptr;
+    QScrollBar* scrollRight = nullptr;
+    QScrollBar* scrollBottom = nullptr;
+    QSplitter* spRight = nullptr;
+    QWidget* panelPC = nullptr;
+    QTabWidget* PC = nullptr;
+    QTreeWidget* SyntaxTreeView = nullptr;
+    QTreeWidget* listaBackups = nullptr;
+    QWidget* panelBottom = nullptr;
+    QLabel* panelBottomTXT = nullptr;
+    QMenu* popupMenu = nullptr;
+    QMenu* mnUstawienia = nullptr;
+    QAction* mnZawijanieLinii = nullptr;
+    QAction* mnMechanizmFoldow = nullptr;
+    QAction* mnNumerowanieLinii = nullptr;
+    QAction* mnPodswietlanieLinii = nullptr;
+    QAction* mnWyswietlanieZnakowSpecjalnych = nullptr;
+    QAction* mnLuznyKursor = nullptr;
+    QAction* mnAutoSelect = nullptr;
+    QMenu* mnPanelNarzedziowy = nullptr;
+    QAction* mnPanelBoczny = nullptr;
+    QAction* mnStruktura = nullptr;
+    QAction* mnKopie = nullptr;
+    QAction* mnNotatki = nullptr;
+    QAction* mnSkrypt = nullptr;
+    QMenu* mnNarzedzia = nullptr;
+    QAction* mnFormatowanieKodu = nullptr;
+    QAction* mnPorownajDokument = nullptr;
+    QTimer* TimerRefresh = nullptr;
+    QTimer* TimerAutoSave = nullptr;
+    QTimer* TimerAutoAnalize = nullptr;
+    QTimer* RunAutoComplete = nullptr;
+    QTimer* RunAutoHint = nullptr;
+    THyperlinkHighlighter* HyperlinkHighlighter = nullptr;
+    TecSpellChecker* ecSpellChecker = nullptr;
+
+    // ---- fields ----
+    QString fFileName;
+    QString fShowName;
+    QString fBackupPath = QStringLiteral("@");
+    QString fSyntax;
+    QString fOrgSyntax;
+    QString fSyntaxLocal;
+    int fLP = 0;
+    QPointer<QAction> zakladkaItemMenu;
+    QPointer<QAction> glownaItemMenu;
+    QPointer<QWidget> fPage;
+    std::unique_ptr<TWariantyConfigFile> fWarianty;
+    QString KonsolaFolder;
+    bool CanCloseWymus = false;
+    QString NewLine = QStringLiteral("\r\n");
+    int fTypOkna = TypDokument;
+    // Null while the window has no checker (an embedded editor under a test, or none wanted).
+    std::unique_ptr<DocumentCheck> XParser;
+    bool trybBigFile = false;
+    bool fopcACB = true;
+    bool fopcACT = true;
+    bool fopcVar10 = true;
+    bool fopcAutoSelectN = false;
+    int GutterDblClick = 0;
+    QString SCaption;
+    QPointer<TfOkno> fParent;
+    bool fClosing = false;
+    int ObszarStartValue = -1;
+    int ObszarEndValue = -1;
+    // Countdowns of the three timers (their tags).
+    int TimerRefreshTag = 0;
+    int TimerAutoSaveTag = 0;
+    int TimerAutoAnalizeTag = 0;
+
+    QString FileName() const override { return fFileName; }
+    QString ShowName() const override { return fShowName; }
+
+    // Gives the document its file and shown name (empty: the file name) and the captions of
+    // its tab and menu items. An untitled document has no side folder.
+    void SetFileName(const QString& FileName, const QString& ShowName = {});
+
+    // ---- life ----
+    // Sender is the form, or null when a caller forces the activation.
+    void FormActivate(QObject* Sender);
+    void FormDeactivate();
+    // Whether the window may close now; asks to save a modified document.
+    bool FormCloseQuery();
+    // Saves the document (FileName empty: under its own name); whether it was saved.
+    virtual bool SaveFile(const QString& FileName = {});
+    // A close waiting for the background check gives up on it.
+    void CloseWaitExpired();
+    bool CloseWaiting() const;
+    QTimer* CloseWaitTimer() const { return FCloseWait; }
+
+    // ---- editor settings and the side panel ----
+    void WprowadzUstawieniaEdytora();
+    void OpcjeEdytora(QAction* Sender);
+    void SetSettings(int K, int W);
+    void mnPanelNarzedziowyClick(QObject* Sender);
+    Q_INVOKABLE void mnPanelNarzedziowyClick(int Tag);
+    void NarzedziaClick(QObject* Sender);
+    // The tag of a side-panel state chosen for this document (1) or not (0).
+    int panelPCTag = 0;
+    // Whether the editor shows line numbers; the gutter shows them once it joins the editor.
+    bool LineNumbersShown() const { return FLineNumbers; }
+
+    // ---- timers ----
+    void TimerRefreshTimer();
+    void TimerAutoSaveTimer();
+    // Sender null runs the check at once.
+    void TimerAutoAnalizeTimer(QObject* Sender);
+    void onXParserResult();
+
+    // ---- IDocumentView ----
+    TCaretPos CaretPos() const override;
+    int CaretStrPos() const override;
+    bool OverwriteMode() const override;
+    int SelStart() const override;
+    int SelLength() const override;
+    bool Modified() const override;
+    const TSyntMemoStrings& Lines() const override;
+    QString LexerName() const override;
+    bool SidePanelVisible() const override;
+    int SearchSelCount() const override { return 0; }
+    bool SystemAutoReplace() const override { return false; }
+    int ObszarStart() const override { return ObszarStartValue; }
+    int ObszarEnd() const override { return ObszarEndValue; }
+    QWidget* TabSheet() const override { return fPage; }
+
+    // ---- ITextView ----
+    int CaretPosToStrPos(TCaretPos P) const override;
+    QString LanguageKeyAt(int Offset) const override;
+    QString Syntax() const override { return fSyntax; }
+
+    DocumentHost& Host() const { return FHost; }
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void CreateComponents();
+    void CreateContextMenu();
+    void CopyEditorMenu();
+    void CreateMenuItems();
+    void InstallCodingCheck();
+    void FormCreate();
+    // Runs once the close may go on: side data, freeing, the status bar for no document.
+    void FinishClose();
+    void FormDestroy();
+    void RemoveTab();
+    void PlaceSidePanel(bool Show, int Width = -1);
+    void UpdateCaptions();
+
+    DocumentHost& FHost;
+    QTimer* FCloseWait = nullptr;
+    bool FCloseStarted = false;
+    bool FLineNumbers = true;
+    // Set when the window is being freed together with its tab: the tab needs no removal.
+    bool FTabGone = false;
+
+    friend class DocumentTabSheet;
+};

@@ -1,0 +1,100 @@
+// Closing a document window: the save question, the wait for a running background check,
+// and the window freeing itself.
+
+#include "document/DocumentCheck.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+bool TfOkno::FormCloseQuery()
+{
+    // A close already waits for the background check.
+    if (!Edytor->isEnabled())
+        return false;
+    bool canClose = true;
+    if (Modified() && !CanCloseWymus) {
+        const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
+        // The name is the user's: a "<" in it stays a character of the question.
+        const QString name = EscapeMarkup(fShowName.mid(cut + 1));
+        switch (App().MyMessageBox(QStringLiteral("Zapisać zmiany w <b>") + name + QStringLiteral("</b>?"),
+                                   QStringLiteral("Uwaga!"), MB_YESNOCANCEL, QStringLiteral("Zmodyfikowane pliki"),
+                                   true)) {
+        case mrYes:
+            canClose = SaveFile();
+            break;
+        case mrNo:
+            CanCloseWymus = true;
+            break;
+        default:
+            canClose = false;
+            break;
+        }
+    }
+    if (canClose)
+        fClosing = true;
+    return canClose;
+}
+
+bool TfOkno::SaveFile(const QString& FileName)
+{
+    Q_UNUSED(FileName);
+    // Saving documents joins the window with the side folder; until then nothing is written,
+    // and the caller is told so rather than led to believe the text is safe.
+    App().ShowMessageError(QStringLiteral("Nie udało się zapisać dokumentu ") + EscapeMarkup(fShowName) +
+                           QStringLiteral("."));
+    return false;
+}
+
+void TfOkno::closeEvent(QCloseEvent* Event)
+{
+    // The window frees itself once the close is done; Qt's own close never deletes it.
+    Event->ignore();
+    if (FCloseStarted || !FormCloseQuery())
+        return;
+    FCloseStarted = true;
+    if (XParser && XParser->Active()) {
+        // The close goes on when the check reports that it stopped, or when the deadline
+        // passes; the event loop runs meanwhile and the window takes no input.
+        setEnabled(false);
+        FHost.ShowStatusMessage(QStringLiteral("Trwa analiza dokumentu... oczekiwanie."));
+        FHost.OknoCzekaj(true, QStringLiteral("Oczekiwanie na zakończenie analizy dokumentu..."));
+        FCloseWait->start();
+        const QPointer<TfOkno> self(this);
+        XParser->RequestStop([self] {
+            if (self && self->FCloseWait->isActive()) {
+                self->FCloseWait->stop();
+                self->FinishClose();
+            }
+        });
+        return;
+    }
+    FinishClose();
+}
+
+bool TfOkno::CloseWaiting() const { return FCloseWait->isActive(); }
+
+void TfOkno::CloseWaitExpired()
+{
+    FCloseWait->stop();
+    if (FCloseStarted)
+        FinishClose();
+}
+
+void TfOkno::FinishClose()
+{
+    if (!isEnabled())
+        FHost.OknoCzekaj(false);
+    // The side data of the document (its overrides and notes) is written here once the side
+    // folder joins the window.
+    TimerRefresh->stop();
+    TimerAutoSave->stop();
+    TimerAutoAnalize->stop();
+    hide();
+    deleteLater();
+    FHost.AktualizujPasekStatusu(FHost.HostWidget(), false);
+}

@@ -1,0 +1,145 @@
+// The editor settings of a document window with the document's own overrides, the side
+// panel and the tools items.
+
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "editor/ecDefaultStyles.h"
+#include "editor/ecSyntMemo.h"
+#include "platform/AppServices.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
+
+using namespace ecSyntMemoTypes;
+
+namespace {
+
+// A store that is not open answers every default; so does a program without one.
+bool setting(const char* section, const char* name, bool defaultValue)
+{
+    TLumConfig* config = App().Config();
+    return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
+                  : defaultValue;
+}
+
+// The document's own value when it has one (the item's tag is 1), else the setting.
+bool overridden(const QAction* item, const char* section, const char* name, bool defaultValue)
+{
+    if (item->data().toInt() == 1)
+        return item->isChecked();
+    return setting(section, name, defaultValue);
+}
+
+void setOption(TSyntaxMemoOptions& options, TSyntaxMemoOption option, bool on)
+{
+    options.setFlag(option, on);
+}
+
+}  // namespace
+
+void TfOkno::WprowadzUstawieniaEdytora()
+{
+    TimerAutoAnalize->stop();
+    TimerAutoAnalizeTag = setting("Automat", "PHPDynamicSyntax", true) ? 0 : -1;
+
+    Edytor->SetWordWrap(overridden(mnZawijanieLinii, "Editor", "WordWrap", false));
+    Edytor->SetDisableFolding(!overridden(mnMechanizmFoldow, "Editor", "Fold", true));
+    FLineNumbers = overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true);
+    Edytor->Core()->DefaultStyles()->CurrentLine()->SetEnabled(
+        overridden(mnPodswietlanieLinii, "Editor", "LightCurrentLine", false));
+
+    TSyntaxMemoOptions options = Edytor->Options();
+    // A free caret may stand past the end of a line: the editor then stops keeping it in the text.
+    setOption(options, soKeepCaretInText, !overridden(mnLuznyKursor, "Editor", "Caret", false));
+    setOption(options, soVariableHorzScrollBar, setting("Editor", "VariableHorzScrollBar", true));
+    setOption(options, soScrollLastLine, setting("Editor", "ScrollLastLine", false));
+    // "Wyczyść bufor po zapisaniu dokumentu" on: saving empties the undo list.
+    setOption(options, soUndoAfterSave, !setting("Editor", "UndoAfterSave", false));
+    setOption(options, soGroupUndo, setting("Editor", "GroupUndo", true));
+    setOption(options, soKeepTrailingBlanks, setting("Editor", "NoTrimWhite", false));
+    Edytor->SetOptions(options);
+
+    if (mnWyswietlanieZnakowSpecjalnych->data().toInt() == 1)
+        Edytor->NonPrinted()->SetVisible(mnWyswietlanieZnakowSpecjalnych->isChecked());
+
+    fopcACB = setting("Automat", "AutoCloseBrackets", true);
+    fopcACT = setting("Automat", "AutoCloseTags", true);
+    fopcVar10 = setting("Editor", "VariableHorBar10", true);
+    fopcAutoSelectN = setting("Editor", "AutoSelectN", false);
+}
+
+void TfOkno::OpcjeEdytora(QAction* Sender)
+{
+    if (!Sender)
+        return;
+    // The item is checkable: its trigger has toggled the check mark already.
+    Sender->setData(1);
+    WprowadzUstawieniaEdytora();
+}
+
+void TfOkno::PlaceSidePanel(bool Show, int Width)
+{
+    panelPC->setVisible(Show);
+    // The splitter is shown with the panel: without a panel there is nothing to drag.
+    for (int i = 1; i < spRight->count(); ++i)
+        spRight->handle(i)->setVisible(Show);
+    if (Show && Width >= 0) {
+        const int total = std::max(spRight->width(), Width + 100);
+        spRight->setSizes({total - Width, Width});
+    }
+}
+
+void TfOkno::mnPanelNarzedziowyClick(QObject* Sender)
+{
+    auto* item = qobject_cast<QAction*>(Sender);
+    if (!item)
+        return;
+    const int tag = item->data().toInt();
+    // "Pokaż panel" is checkable and its trigger has toggled it; a page item shows the panel.
+    if (tag >= 0)
+        mnPanelBoczny->setChecked(true);
+    panelPCTag = 1;
+    PlaceSidePanel(mnPanelBoczny->isChecked(), panelPC->width() > 0 ? -1 : 247);
+    if (tag >= 0 && tag < PC->count())
+        PC->setCurrentIndex(tag);
+    // The notes and script pages fill themselves when shown; those pages come later.
+}
+
+void TfOkno::mnPanelNarzedziowyClick(int Tag)
+{
+    for (QAction* a : mnPanelNarzedziowy->actions())
+        if (!a->isSeparator() && a->data().toInt() == Tag) {
+            a->trigger();
+            return;
+        }
+}
+
+void TfOkno::SetSettings(int K, int W)
+{
+    if (K == -1)
+        K = setting("Program", "ShowToolPanel", false) ? 0 : -1;
+    PlaceSidePanel(K >= 0, W < 0 ? 200 : W);
+    if (K >= 0 && K < PC->count())
+        PC->setCurrentIndex(K);
+}
+
+void TfOkno::NarzedziaClick(QObject* Sender)
+{
+    auto* item = qobject_cast<QAction*>(Sender);
+    if (!item)
+        return;
+    switch (item->data().toInt()) {
+    case 1:
+        // The code formatter joins the window with its own menu.
+        break;
+    case 2:
+        FHost.PorownajPliki(QStringLiteral("@"), QString());
+        break;
+    default:
+        break;
+    }
+}

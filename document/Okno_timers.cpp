@@ -1,0 +1,63 @@
+// The three timers of a document window: refresh after caret moves, automatic save, and the
+// countdown to a background check.
+
+#include "document/DocumentCheck.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "platform/AppServices.h"
+#include "storage/database/LumConfig.h"
+
+#include <QTimer>
+
+void TfOkno::TimerRefreshTimer()
+{
+    if (GutterDblClick > 0)
+        --GutterDblClick;
+    if (FHost.lastOkno() != this)
+        return;
+    if (TimerRefreshTag >= 0)
+        --TimerRefreshTag;
+    if (TimerRefreshTag == 16) {
+        // Four ticks after the last caret move: the language at the caret and the status bar.
+        fSyntaxLocal = LanguageKeyAt(CaretStrPos());
+        FHost.AktualizujPasekStatusu(this, false);
+    }
+    // At 0 the hints panel would be fed; it is not part of the program yet.
+}
+
+void TfOkno::TimerAutoSaveTimer()
+{
+    ++TimerAutoSaveTag;
+    if (TimerAutoSaveTag % 10 != 0 || !Modified() || fFileName.isEmpty() ||
+        fFileName.startsWith(QStringLiteral("Bez nazwy")))
+        return;
+    TLumConfig* config = App().Config();
+    const bool wanted = config ? config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true)
+                               : true;
+    if (wanted && SaveFile())
+        TimerAutoSaveTag = 0;
+}
+
+void TfOkno::TimerAutoAnalizeTimer(QObject* Sender)
+{
+    ++TimerAutoAnalizeTag;
+    if (Sender && TimerAutoAnalizeTag < 5)
+        return;
+    if (!XParser)
+        return;
+    TimerAutoAnalize->stop();
+    static const QStringList checked = {QStringLiteral("php"), QStringLiteral("html"), QStringLiteral("pascal"),
+                                        QStringLiteral("xml"), QStringLiteral("css")};
+    if (!checked.contains(fSyntax) || XParser->Active())
+        return;
+    FHost.ShowStatusMessage(QStringLiteral("Analiza składni..."));
+    if (!XParser->Run())
+        FHost.ShowStatusMessage(QString());
+}
+
+void TfOkno::onXParserResult()
+{
+    FHost.ShowStatusMessage(QString());
+    Edytor->viewport()->update();
+}

@@ -1,0 +1,132 @@
+#pragma once
+// A main window for the document window's tests: real tab sets and menus in a plain widget,
+// every other service written to a log ("name(argument)") so that tests can check what the
+// window asked for and in which order.
+
+#include "document/DocumentHost.h"
+#include "editor/ecSyntMemo.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QStringList>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+
+class FakeDocumentHost : public DocumentHost {
+public:
+    FakeDocumentHost()
+    {
+        Window.resize(800, 500);
+        auto* layout = new QVBoxLayout(&Window);
+        Tabs1 = new QTabWidget(&Window);
+        Tabs2 = new QTabWidget(&Window);
+        layout->addWidget(Tabs1);
+        layout->addWidget(Tabs2);
+        Zakladki = new QMenu(&Window);
+        Okno = new QMenu(&Window);
+        // Seven fixed items, as the main window's Window menu has before the documents.
+        for (int i = 0; i < 7; ++i)
+            Okno->addAction(QStringLiteral("stałe %1").arg(i));
+        Editor = new QMenu(&Window);
+    }
+
+    // The windows go while the rest of the stand-in is still there to hear from them.
+    ~FakeDocumentHost() override
+    {
+        QList<QPointer<QObject>> children;
+        for (QObject* child : Window.children())
+            children << child;
+        for (const QPointer<QObject>& child : children)
+            delete child.data();
+    }
+
+    QWidget* HostWidget() override { return &Window; }
+    QTabWidget* MDITabSet() override { return Tabs1; }
+    QTabWidget* MDITabSet2() override { return Tabs2; }
+    bool TrybZakladkowy() const override { return Tabbed; }
+    void AddMdiChild(QWidget*) override { Log << QStringLiteral("AddMdiChild"); }
+    QMenu* popupZakladki() override { return Zakladki; }
+    QMenu* mnOkno() override { return Okno; }
+    void OknoDokumentuClick(QAction* Item) override
+    {
+        Log << QStringLiteral("OknoDokumentuClick(%1)").arg(Item->data().toInt());
+    }
+    QMenu* popupEditor() override { return Editor; }
+    void MDITabSetChange(QTabWidget* TabSet) override
+    {
+        Log << QStringLiteral("MDITabSetChange(%1)").arg(TabSet == Tabs1 ? 1 : 2);
+    }
+
+    QObject* lastOkno() const override { return LastOkno; }
+    void SetLastOkno(QObject* O) override { LastOkno = O; }
+    TCustomSyntaxMemo* lastEdytor() const override { return LastEdytor; }
+    void SetLastEdytor(TCustomSyntaxMemo* E) override { LastEdytor = E; }
+    void RetargetTools(TCustomSyntaxMemo* E) override
+    {
+        ToolsEditor = E;
+        Log << QStringLiteral("RetargetTools");
+    }
+    bool LockAll() const override { return Locked; }
+    bool LockChangeCodePage() const override { return false; }
+
+    void SetMCaption(const QString& S) override { Log << QStringLiteral("SetMCaption(%1)").arg(S); }
+    void AktualizujPasekStatusu(QObject* Sender, bool All) override
+    {
+        Log << QStringLiteral("AktualizujPasekStatusu(%1,%2)")
+                   .arg(Sender == &Window ? QStringLiteral("main") : Sender ? QStringLiteral("okno") : QStringLiteral("nil"),
+                        All ? QStringLiteral("true") : QStringLiteral("false"));
+        if (OnStatusRefresh)
+            OnStatusRefresh();
+    }
+    void OdswiezStatusyGlowne() override { Log << QStringLiteral("OdswiezStatusyGlowne"); }
+    void ShowStatusMessage(const QString& Msg) override { Log << QStringLiteral("ShowStatusMessage(%1)").arg(Msg); }
+
+    void MRU1Add(const QString& FileName) override { Log << QStringLiteral("MRU1Add(%1)").arg(FileName); }
+    QString GenFilter() override { return QStringLiteral("*.*"); }
+    QFileDialog* OpenDialog() override { return nullptr; }
+    QFileDialog* SaveDialog() override { return nullptr; }
+    void OknoCzekaj(bool Pokaz, const QString& Kom) override
+    {
+        Log << QStringLiteral("OknoCzekaj(%1,%2)").arg(Pokaz ? QStringLiteral("true") : QStringLiteral("false"), Kom);
+    }
+    void KonsolaUstawFolder(const QString& Folder) override { Log << QStringLiteral("KonsolaUstawFolder(%1)").arg(Folder); }
+    void PorownajPliki(const QString& File1, const QString& File2) override
+    {
+        Log << QStringLiteral("PorownajPliki(%1,%2)").arg(File1, File2);
+    }
+    QObject* Projekt() const override { return nullptr; }
+    QObject* ProjektWariant() const override { return nullptr; }
+    QObject* fFTP() const override { return nullptr; }
+    void SetVariantsEnabled(bool Enabled) override
+    {
+        Log << QStringLiteral("SetVariantsEnabled(%1)").arg(Enabled ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    // The entries of the log that start with Prefix.
+    QStringList Calls(const QString& Prefix) const
+    {
+        QStringList calls;
+        for (const QString& entry : Log)
+            if (entry.startsWith(Prefix))
+                calls << entry;
+        return calls;
+    }
+
+    QWidget Window;
+    QTabWidget* Tabs1 = nullptr;
+    QTabWidget* Tabs2 = nullptr;
+    QMenu* Zakladki = nullptr;
+    QMenu* Okno = nullptr;
+    QMenu* Editor = nullptr;
+    bool Tabbed = true;
+    bool Locked = false;
+    QPointer<QObject> LastOkno;
+    QPointer<TCustomSyntaxMemo> LastEdytor;
+    QPointer<TCustomSyntaxMemo> ToolsEditor;
+    QStringList Log;
+    // Runs inside every status-bar refresh: lets a test act in the middle of an activation.
+    std::function<void()> OnStatusRefresh;
+};
