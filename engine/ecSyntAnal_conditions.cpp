@@ -19,6 +19,10 @@ quint32 HexGroup(QStringView text)
     return ok && text.size() == 4 ? value : 0;
 }
 
+// The longest token text whose mask answer is kept, and how many answers are kept.
+constexpr qsizetype kMaskAnswerLength = 64;
+constexpr size_t kMaskAnswers = 4096;
+
 }  // namespace
 
 // ---- TSingleTagCondition ----
@@ -48,6 +52,7 @@ void TSingleTagCondition::Changing() const
 void TSingleTagCondition::ReportChange()
 {
     FMasks.clear();
+    FMaskAnswers.clear();
     FTagFirstReady = false;
     Changed(false);
 }
@@ -131,6 +136,11 @@ QString TSingleTagCondition::TokenTypesEx() const
 void TSingleTagCondition::SetTokenTypesEx(const QString& Value)
 {
     Changing();
+    // No change notice goes out, but the lexer's type tests of its block rules read the set.
+    if (auto* coll = qobject_cast<TConditionCollection*>(Collection()))
+        if (TTagBlockCondition* rule = coll->Rule())
+            if (TSyntAnalyzer* lexer = rule->SyntOwner())
+                lexer->ResetBlockGates();
     const qsizetype words = Value.size() / 8;
     if (words == 0) {
         FTokenTypes.assign(1, 0);
@@ -159,14 +169,6 @@ void TSingleTagCondition::SetIgnoreCase(bool Value)
 bool TSingleTagCondition::MaskRanAway() const
 {
     return std::any_of(FMasks.begin(), FMasks.end(), [](const TMask& m) { return m.RanAway; });
-}
-
-bool TSingleTagCondition::HasTokenType(int TokenType) const
-{
-    if (TokenType < 0)
-        return false;
-    const size_t word = size_t(TokenType) / 32;
-    return word < FTokenTypes.size() && (FTokenTypes[word] >> (TokenType % 32) & 1u);
 }
 
 void TSingleTagCondition::ToggleTokenType(int TokenType)
@@ -225,6 +227,15 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
                 FMasks.push_back(std::move(mask));
             }
         }
+        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+        // Long texts (comments) seldom come again: they are not kept.
+        bool keep = text.size() <= kMaskAnswerLength;
+        if (keep) {
+            const auto known = FMaskAnswers.find(key);
+            if (known != FMaskAnswers.end())
+                return known->second;
+        }
+        bool answer = false;
         for (size_t i = 0; i < FMasks.size(); ++i) {
             TMask& mask = FMasks[i];
             if (mask.Expression->IsInvalid())
@@ -234,12 +245,23 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
             if (mask.RanAway)
                 continue;
             const int length = mask.Expression->MatchLength(text, 1);
-            if (mask.Expression->BudgetExceeded())
+            if (mask.Expression->BudgetExceeded()) {
+                // The answers kept so far may have come from this mask.
                 mask.RanAway = true;
-            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size())
-                return true;
+                FMaskAnswers.clear();
+                keep = false;
+            }
+            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size()) {
+                answer = true;
+                break;
+            }
         }
-        return false;
+        if (keep) {
+            if (FMaskAnswers.size() >= kMaskAnswers)
+                FMaskAnswers.clear();
+            FMaskAnswers.emplace(std::u16string(key), answer);
+        }
+        return answer;
     }
     case tcNotEqual: return !HasTag(text);
     case tcEqual:

@@ -329,6 +329,7 @@ void TSyntAnalyzer::ClearStaleStyleRefs()
 
 void TSyntAnalyzer::BlocksChanged(TSyntCollectionItem* Item)
 {
+    ResetBlockGates();
     // Block rules decide the separate-block answer as much as token rules do.
     ResetSeparateBlocks();
     ClearClientContents();

@@ -44,6 +44,12 @@ public:
     // budget gives 0 without trying until it is set again.
     int MatchStart(QStringView Source, int Pos);
     int MatchEnd(QStringView Source, int Pos);
+    // False when no start match can begin with the character at `Pos` (a test without a
+    // run; true at the end of the text).
+    bool StartCanMatchAt(QStringView Source, int Pos) const
+    {
+        return Pos < 1 || Pos > Source.size() || FStartRegExpr->CanStartWith(Source[Pos - 1]);
+    }
 
     QString StartExpression() const { return FStartRegExpr->Expression(); }
     void SetStartExpression(const QString& Value);
@@ -295,6 +301,8 @@ public:
     // parses everything at once).
     int SeparateBlocksCache() const { return FSeparateBlocks; }
     void SetSeparateBlocksCache(int Value) { FSeparateBlocks = Value; }
+    // Forgets the block rules' type tests (a rule or condition changed).
+    void ResetBlockGates() { FBlockGatesReady = false; }
 
     void CompileGramma();
 
@@ -392,6 +400,16 @@ private:
     std::unique_ptr<TGrammaAnalyzer> FGrammaParser;
     QString FLineComment;
     int FSeparateBlocks = 0;
+    // Per block rule, what its type test of the newest token needs, worked out once from
+    // its conditions: the block steps ask every rule after every token.
+    struct TBlockGate {
+        enum TKind : quint8 { Ask, Never, ByType, Dynamic };
+        const TSingleTagCondition* First = nullptr;
+        TKind Kind = Ask;
+    };
+    const std::vector<TBlockGate>& BlockGates();
+    std::vector<TBlockGate> FBlockGates;
+    bool FBlockGatesReady = false;
     bool FAlwaysSyncBlockAnal = false;
     uint FIdleAppendDelayInit = 50;
     uint FIdleAppendDelay = 200;

@@ -156,10 +156,14 @@ void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
 
 bool TParserResults::TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos)
 {
+    // Checked at every step, and most characters cannot begin a start match.
+    const bool fromBegin = Rule->FromTextBegin() && Pos == 1;
+    if (!fromBegin && !Rule->StartCanMatchAt(Source, Pos))
+        return false;
     if (!Rule->SyntAnalyzer() || !IsEnabled(Rule, false))
         return false;
     int length = 0;
-    if (!(Rule->FromTextBegin() && Pos == 1)) {
+    if (!fromBegin) {
         length = Rule->MatchStart(Source, Pos);
         if (length <= 0)
             return false;

@@ -18,6 +18,9 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -295,7 +298,13 @@ public:
     bool IgnoreCase() const { return FIgnoreCase; }
     void SetIgnoreCase(bool Value);
 
-    bool HasTokenType(int TokenType) const;
+    bool HasTokenType(int TokenType) const
+    {
+        if (TokenType < 0)
+            return false;
+        const size_t word = size_t(TokenType) / 32;
+        return word < FTokenTypes.size() && (FTokenTypes[word] >> (TokenType % 32) & 1u);
+    }
     // Adds the type or, when present, removes it (dropping zero words at the top).
     void ToggleTokenType(int TokenType);
     bool IsSingleTokenType() const;
@@ -325,6 +334,13 @@ private:
         bool RanAway = false;  // a match ran out of its step budget
     };
     std::vector<TMask> FMasks;
+    // The masks' answer per token text: a mask condition sees the same few words (tag
+    // names) over and over. Dropped with the masks, and when a mask runs away.
+    struct TTextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view Text) const { return std::hash<std::u16string_view>{}(Text); }
+    };
+    std::unordered_map<std::u16string, bool, TTextHash, std::equal_to<>> FMaskAnswers;
     // The first characters (U+0000-U+00FF) of the tags, made on first use; dropped with
     // the masks.
     mutable std::array<quint64, 4> FTagFirst{};

@@ -36,6 +36,18 @@ struct TLastTypeReread {
     ~TLastTypeReread() { Type = LastTokenType(Client, N); }
 };
 
+// The block rule's type test of token N - 1 (whose type is LastType), by its gate.
+template <typename TGate>
+bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client, int n, int lastType)
+{
+    switch (gate.Kind) {
+    case TGate::Never: return true;
+    case TGate::ByType: return n <= 0 || !gate.First->HasTokenType(lastType);
+    case TGate::Dynamic: return rule->FailsByTokenType(client, n, lastType);
+    default: return false;
+    }
+}
+
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
     if (client)
@@ -44,6 +56,38 @@ bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlo
 }
 
 }  // namespace
+
+const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
+{
+    if (FBlockGatesReady && FBlockGates.size() == size_t(FBlockRules->Count()))
+        return FBlockGates;
+    FBlockGates.assign(size_t(FBlockRules->Count()), TBlockGate());
+    for (int r = 0; r < FBlockRules->Count(); ++r) {
+        const TTagBlockCondition* rule = FBlockRules->Items(r);
+        TBlockGate& gate = FBlockGates[size_t(r)];
+        // As TTagBlockCondition::FailsByTokenType decides, with what does not depend on
+        // the tokens settled here.
+        const TConditionCollection* conditions = rule->ConditionList();
+        const int count = conditions->Count();
+        if (count == 0) {
+            gate.Kind = TBlockGate::Never;
+            continue;
+        }
+        const TSingleTagCondition* first = conditions->Items(0);
+        if (first->CondType() == tcNotEqual || first->IsTokenSetEmpty())
+            continue;
+        if (first->CondType() == tcSkip && count > 1 && conditions->Items(1)->CondType() != tcSkip)
+            continue;
+        if (rule->GetRefOffset() != 0) {
+            gate.Kind = TBlockGate::Dynamic;
+            continue;
+        }
+        gate.Kind = TBlockGate::ByType;
+        gate.First = first;
+    }
+    FBlockGatesReady = true;
+    return FBlockGates;
+}
 
 std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringView Source, int APos, bool OnlyGlobal)
 {
@@ -97,7 +141,7 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
-        if (!rule->OnBlockCheck && rule->FailsByTokenType(Client, n, lastType))
+        if (!rule->OnBlockCheck && FailsGate(BlockGates()[size_t(r)], rule, Client, n, lastType))
             continue;
         // A rule that is asked may change the token (and so may its event).
         const TLastTypeReread reread{Client, n, lastType};
@@ -134,7 +178,8 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             // Most rules fail on the type of the newest token: that is found out before
             // the dearer questions.
-            if (!rule->GrammaRule() && !rule->OnBlockCheck && rule->FailsByTokenType(Client, N, lastType))
+            if (!rule->GrammaRule() && !rule->OnBlockCheck &&
+                FailsGate(BlockGates()[size_t(r)], rule, Client, N, lastType))
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;

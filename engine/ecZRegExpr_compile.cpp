@@ -486,8 +486,9 @@ bool CollectSequenceFirst(const TRENodeBase* From, TFirstFilter& Out, bool& Null
 {
     for (const TRENodeBase* n = From; n; n = n->FNext) {
         if (IsZeroWidth(n)) {
+            // \Z? may be passed over like any other test of the position.
             const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
-            if (spec && spec->FCheckType == u'Z') {
+            if (spec && spec->FCheckType == u'Z' && n->FLoopMin > 0) {
                 Out.Eot = true;
                 Nullable = false;
                 return true;
@@ -547,13 +548,95 @@ void CollectRestFirst(const TRENodeBase* Next, TFirstFilter& Out)
     Out = TFirstFilter();
 }
 
-// Gives every repeated one-character test below G the filter of what follows it.
+// The filters of G's alternatives, and of the group when every alternative has one.
+void PrepareBranchFilters(TreSubExpr* G)
+{
+    G->FAltFirst.reset();
+    G->FBranchFirst.clear();
+    if (G->FList.size() < 2)
+        return;
+    auto all = std::make_unique<TFirstFilter>();
+    bool each = true;
+    bool some = false;
+    for (auto& b : G->FList) {
+        auto filter = std::make_unique<TFirstFilter>();
+        bool nullable = true;
+        const TRENodeBase* first = static_cast<TreBranchNode*>(b.get())->First();
+        if (first && CollectSequenceFirst(first, *filter, nullable) && !nullable) {
+            filter->Any = false;
+            filter->Prepare();
+            all->Tests.insert(all->Tests.end(), filter->Tests.begin(), filter->Tests.end());
+            all->Eot = all->Eot || filter->Eot;
+            G->FBranchFirst.push_back(std::move(filter));
+            some = true;
+        } else {
+            G->FBranchFirst.push_back(nullptr);
+            each = false;
+        }
+    }
+    if (!some) {
+        G->FBranchFirst.clear();
+        return;
+    }
+    if (each) {
+        all->Any = false;
+        all->Prepare();
+        G->FAltFirst = std::move(all);
+    }
+}
+
+// Whether every alternative of G is one single-character test with position tests
+// around it; fills G's table of the characters that need no position test.
+bool PrepareOneChar(TreSubExpr* G)
+{
+    G->FFreeLatin = {};
+    if (G->FList.empty() || G->FNonGreedy || G->FLoopMax == 1)
+        return false;
+    for (auto& b : G->FList) {
+        const auto& list = static_cast<TreBranchNode*>(b.get())->FList;
+        const TRENodeBase* test = nullptr;
+        bool tests = false;
+        for (const auto& node : list) {
+            const TRENodeBase* n = node.get();
+            if (n->FLoopMin != 1 || n->FLoopMax != 1)
+                return false;
+            if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
+                if (zw->FBody->FSubtreeCount != 1)
+                    return false;
+                tests = true;
+                continue;
+            }
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            if (spec && !spec->ConsumesOneChar()) {
+                tests = true;
+                continue;
+            }
+            if (test || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z'))
+                return false;
+            test = n;
+        }
+        if (!test)
+            return false;
+        if (!tests)
+            for (int c = 0; c < 256; ++c)
+                if (test->AcceptsChar(QChar(char16_t(c))))
+                    G->FFreeLatin[c >> 6] |= quint64(1) << (c & 63);
+    }
+    return true;
+}
+
+// Gives every repeated one-character test below G the filter of what follows it, and
+// every group of several alternatives the filters of its alternatives.
 void PrepareRuns(TreSubExpr* G)
 {
+    PrepareBranchFilters(G);
     for (auto& b : G->FList) {
         for (auto& node : static_cast<TreBranchNode*>(b.get())->FList) {
             TRENodeBase* n = node.get();
-            if (n->FRun && n->FNext) {
+            if (n->IsGroup())
+                static_cast<TreSubExpr*>(n)->FOneChar = PrepareOneChar(static_cast<TreSubExpr*>(n));
+            const bool oneChar = n->IsGroup() && static_cast<TreSubExpr*>(n)->FOneChar;
+            if ((n->FRun || oneChar) && n->FNext) {
                 auto filter = std::make_unique<TFirstFilter>();
                 CollectRestFirst(n->FNext, *filter);
                 if (!filter->Any)

@@ -230,6 +230,8 @@ int TMatcher::Proc(TRENodeBase* N, int& P, bool Back)
         return 0;
     if (N->FRun)
         return Run(N, start, P, Back);
+    if (!Back && N->IsGroup() && static_cast<TreSubExpr*>(N)->FOneChar)
+        return RunOneChar(static_cast<TreSubExpr*>(N), start, P);
     const bool isGroup = N->IsGroup();
     const bool last = N->EndsAlternative();
     TreSubExpr* owner = N->FOwner;
@@ -516,6 +518,116 @@ int TMatcher::Run(TRENodeBase* N, int Start, int& P, bool Back)
     return result;
 }
 
+bool TMatcher::OneCharAt(TreSubExpr* G, int P)
+{
+    if (P > Len)
+        return false;
+    const char16_t c = At(P).unicode();
+    if (c < 256 && ((G->FFreeLatin[c >> 6] >> (c & 63)) & 1))
+        return true;
+    // The position tests write the captures of their bodies: what they leave is put back.
+    const int mark = Mark();
+    bool found = false;
+    for (const auto& b : G->FList) {
+        int q = P;
+        bool ok = true;
+        for (const auto& node : static_cast<TreBranchNode*>(b.get())->FList) {
+            if (node->Match(*this, q) == 0 || Overrun) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            found = true;
+            break;
+        }
+        if (Overrun)
+            break;
+    }
+    if (TrackCaptures)
+        Undo(mark);
+    return found && !Overrun;
+}
+
+// A greedy repeated group of single-character alternatives, as Run does a repeated test:
+// the counts are found by one walk, then tried from the largest down. The group's
+// captures are those of its last repetition, the character before the count's end.
+int TMatcher::RunOneChar(TreSubExpr* G, int Start, int& P)
+{
+    const bool last = G->EndsAlternative();
+    TreSubExpr* owner = G->FOwner;
+    const bool snap = TrackCaptures;
+    const int entry = Mark();
+    TKeptState found(*this, B.Kept, entry);
+    const TFirstFilter* restFirst = G->FRestFirst.get();
+    const int maxCount = G->FLoopMax < 0 ? INT_MAX : G->FLoopMax;
+
+    int p = Start;
+    int count = 0;
+    while (count < maxCount && !Overrun && OneCharAt(G, p)) {
+        if (!Tick())
+            break;
+        ++p;
+        ++count;
+    }
+    if (Overrun || count < G->FLoopMin) {
+        P = Start;
+        return 0;
+    }
+
+    int result = 0;
+    int end = 0;
+    int groupEnd = 0;
+    for (int c = count; c >= G->FLoopMin && !Overrun; --c) {
+        const int d = Start + c;
+        if (restFirst && !restFirst->PassesAt(S, Len, d))
+            continue;
+        if (snap && Mark() != entry) {
+            found.Secure(entry);
+            Undo(entry);
+        }
+        if (c > 0)
+            SetEdges(G, d - 1, d);
+        if (last)
+            SetAlternativeEnd(owner, d, false);
+        P = d;
+        const int r = Proc(G->FCont, P, false);
+        if (Overrun)
+            break;
+        if (r == 2 || ((last || r == 1) && result == 0)) {
+            end = r == 2 ? P : d;
+            if (r == 2)
+                groupEnd = d;
+            result = r == 2 ? 2 : 1;
+            if (snap)
+                found.Take();
+        }
+        if (r == 2)
+            break;
+    }
+
+    if (Overrun) {
+        P = Start;
+        return 0;
+    }
+    if (snap) {
+        if (result > 0)
+            found.Restore();
+        else
+            Undo(entry);
+    }
+    if (result > 0) {
+        P = end;
+        if (last && groupEnd > 0)
+            SetEdge(owner, groupEnd, false);
+    } else {
+        P = Start;
+        if (last)
+            SetEdge(owner, 0, false);
+    }
+    return result;
+}
+
 // ---------------------------------------------------------------------------------------
 // Captures
 
@@ -588,6 +700,9 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
 {
     if (!Tick())
         return 0;
+    // No alternative can begin here: each would fail on its first test and change nothing.
+    if (G->FAltFirst && !G->FAltFirst->PassesDir(S, Len, P, Back))
+        return 0;
     TDepth depth(*this);
     if (Overrun)
         return 0;
@@ -606,7 +721,11 @@ int TMatcher::Group(TreSubExpr* G, int& P, bool Back)
     int keptStart = savedStart;
     int keptEnd = savedEnd;
     int result = 0;
-    for (const auto& b : G->FList) {
+    const bool filtered = !G->FBranchFirst.empty();
+    for (size_t i = 0; i < G->FList.size(); ++i) {
+        const auto& b = G->FList[i];
+        if (filtered && G->FBranchFirst[i] && !G->FBranchFirst[i]->PassesDir(S, Len, entry, Back))
+            continue;
         P = entry;
         if (snap && &b != &G->FList.front()) {
             kept.Secure(mark);
@@ -946,6 +1065,8 @@ TreRootNode::TreRootNode(TecRegExpr* AOwner) : TreSubExpr(nullptr, nullptr), FRe
 void TreRootNode::Clear()
 {
     FList.clear();
+    FAltFirst.reset();
+    FBranchFirst.clear();
     FSubExpr.assign(1, this);
     FAllGroups.clear();
     FFirst = TFirstFilter();

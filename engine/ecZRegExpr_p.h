@@ -88,6 +88,17 @@ struct TFirstFilter {
             return true;
         return P > Len ? Eot : Accepts(S[P - 1]);
     }
+    // Whether a match may begin at P in either direction: backwards the first test reads
+    // the character before P. The end-of-text anchor means nothing there backwards, so a
+    // filter that holds it lets every position through.
+    bool PassesDir(const QChar* S, int Len, int P, bool Back) const
+    {
+        if (!Back)
+            return PassesAt(S, Len, P);
+        if (Any || Eot)
+            return true;
+        return P >= 2 && P - 1 <= Len && Accepts(S[P - 2]);
+    }
 };
 
 // ---------------------------------------------------------------------------------------
@@ -238,6 +249,18 @@ public:
     // Place in the root's FAllGroups, which lists every group before those inside it.
     int FIndex = 0;
     int FSubtreeCount = 1;
+    // What one application must begin with, and per alternative what that alternative
+    // must begin with (null: no such rule is known). An alternative that fails on its
+    // first character leaves nothing behind, so the group passes over it without a try.
+    std::unique_ptr<TFirstFilter> FAltFirst;
+    std::vector<std::unique_ptr<TFirstFilter>> FBranchFirst;
+    // A greedy repeated group each of whose alternatives is one single-character test
+    // with position tests (anchors, look-arounds without groups) around it: every
+    // repetition consumes exactly one character, so the matcher walks the counts like
+    // those of a repeated test (FOneChar). FFreeLatin: the characters U+0000-U+00FF an
+    // alternative without position tests accepts, which need no further look.
+    bool FOneChar = false;
+    std::array<quint64, 4> FFreeLatin{};
 };
 
 // A look-around. The body is an unnumbered group (its alternatives inverted for a
@@ -352,6 +375,10 @@ struct TMatcher {
     int Proc(TRENodeBase* N, int& P, bool Back);
     // The node procedure of a repeated one-character test (FRun), which started at Start.
     int Run(TRENodeBase* N, int Start, int& P, bool Back);
+    // The same for a group of single-character alternatives (FOneChar), forwards.
+    int RunOneChar(TreSubExpr* G, int Start, int& P);
+    // Whether one repetition of such a group matches the character at P.
+    bool OneCharAt(TreSubExpr* G, int P);
     // The end of an alternative at D is also the end of every group that its group ends.
     void SetAlternativeEnd(TreSubExpr* Owner, int D, bool Back);
     // The group procedure: one application of group G at P.

@@ -457,6 +457,42 @@ TEST(Lexer, AssignWaitsForARunningFinishingPassOfARealAnalysis)
     EXPECT_EQ(static_cast<TStyledRange*>(styled[0])->Style()->DisplayName(), QStringLiteral("New"));
 }
 
+TEST(Lexer, BlockRulesFollowAChangedTokenTypeSet)
+{
+    // The block steps keep what each rule's type test needs; a new type set, with or
+    // without a change notice, must be read again.
+    TSyntAnalyzer lexer;
+    TTokenRule* symbols = lexer.TokenRules()->Add();
+    symbols->SetTokenType(1);
+    symbols->SetExpression(QStringLiteral("[{}]"));
+    TTagBlockCondition* close = lexer.BlockRules()->Add();
+    close->SetDisplayName(QStringLiteral("Close"));
+    close->SetBlockType(btRangeEnd);
+    TSingleTagCondition* c = close->ConditionList()->Add();
+    c->SetTags({QStringLiteral("}")});
+    c->SetTokenTypes(1u << 1);
+    TTagBlockCondition* open = lexer.BlockRules()->Add();
+    TSingleTagCondition* first = open->ConditionList()->Add();
+    first->SetTags({QStringLiteral("{")});
+    first->SetTokenTypes(1u << 1);
+    open->SetBlockEnd(QStringLiteral("Close"));
+    TSyntMemoStrings text;
+    text.SetTextStr(QStringLiteral("{ { } }"));
+    const auto ranges = [&] {
+        TClientSyntAnalyzer an(&lexer, [&] { return &text; }, nullptr);
+        an.Analyze(true);
+        return an.RangeCount();
+    };
+    EXPECT_EQ(ranges(), 2);
+    first->SetTokenTypes(1u << 2);
+    EXPECT_EQ(ranges(), 0);
+    // An empty set leaves the test to the tags alone.
+    first->SetTokenTypesEx(QStringLiteral("00000000"));
+    EXPECT_EQ(ranges(), 2);
+    first->SetTokenTypesEx(QStringLiteral("00000004"));
+    EXPECT_EQ(ranges(), 0);
+}
+
 TEST(Lexer, DialogsWorkOnACopyThroughTheEditingHooks)
 {
     FakeEditingServices dialogs;

@@ -69,6 +69,8 @@ TEST(RegexMatch, RepetitionCounts)
         {u"(a*)*b", u"aab", 3},      // a repetition that consumes nothing ends its loop
         {u"(a?)+", u"", 0},
         {u"x*", u"", 0},
+        {u"\\Z?a", u"a", 1},       // an optional end anchor does not rule out a first character
+        {u"(\\Z?|b)a", u"a", 1},
     };
     TecRegExpr re;
     for (const Case& c : cases) {
@@ -108,6 +110,44 @@ TEST(RegexMatch, GreedyGroupPrefersTheAlternativeThatCarriesThePattern)
     p = 1;
     ASSERT_TRUE(re.Match(u"xx", p));
     EXPECT_EQ(re.GetMatch(u"xx", 1), QStringLiteral("x"));
+}
+
+// A repeated group whose alternatives each take one character, with look-arounds beside
+// it (the shape of most comment and string rules): the count the rest of the pattern
+// needs, and the group's capture is its last repetition.
+TEST(RegexMatch, RepeatedGroupOfSingleCharacters)
+{
+    struct Case {
+        const char16_t* pattern;
+        const char16_t* text;
+        int length;                   // -1 = no match
+        const char16_t* group;        // group 1, null when it took no part
+    };
+    const Case cases[] = {
+        {u"([^\"<]|<(?!\\?))*\"", u"ab<c\"x", 5, u"c"},
+        {u"([^\"<]|<(?!\\?))*\"", u"a<?\"", -1, nullptr},
+        {u"([^\"<]|<(?!\\?))*(\"|\\Z)", u"ab<c", 4, u"c"},
+        {u"(x|y(?!z))*y", u"xyyz", 3, u"y"},   // z stops the walk; the rest reads the second y
+        {u"([ab])*\\1", u"abb", 3, u"b"},     // a back-reference reads the last repetition
+        {u"(a|b)*c", u"c", 1, nullptr},
+        {u"((?<=a)b|a)+", u"abab", 4, u"b"},
+        {u"(\\ba|b)*", u"aab", 1, u"a"},
+        {u"(a|b){2,3}b", u"ab", -1, nullptr},
+        {u"(a|b){2,3}b", u"abbb", 4, u"b"},
+    };
+    TecRegExpr re;
+    for (const Case& c : cases) {
+        re.SetExpression(QString::fromUtf16(c.pattern));
+        const QString text = QString::fromUtf16(c.text);
+        int p = 1;
+        const bool ok = re.Match(text, p);
+        const std::string name = QString::fromUtf16(c.pattern).toStdString();
+        EXPECT_EQ(ok ? p - 1 : -1, c.length) << name;
+        if (ok && c.group)
+            EXPECT_EQ(re.GetMatch(text, 1), QString::fromUtf16(c.group)) << name;
+        else if (ok)
+            EXPECT_EQ(re.MatchPos(1), -1) << name;
+    }
 }
 
 TEST(RegexMatch, CapturesOfGroupsThatTookNoPart)
