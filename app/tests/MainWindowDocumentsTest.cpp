@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "app/tests/TemporaryFolders.h"
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
 
@@ -26,14 +27,7 @@ struct MainWindowDocuments : ::testing::Test {
 
     void SetUp() override
     {
-        AppFolders f;
-        f.programFolder = dir.filePath(QStringLiteral("prog/"));
-        f.dataFolder = dir.filePath(QStringLiteral("user/"));
-        f.languageFolder = f.programFolder + QStringLiteral("data/lang/polski/");
-        SetFolders(f);
-        for (const char* sub : {"data/sfiles", "data/lexers"})
-            QDir().mkpath(f.dataFolder + QString::fromLatin1(sub));
-        QDir().mkpath(f.programFolder + QStringLiteral("data"));
+        UseTemporaryFolders(dir);
         window = std::make_unique<TfGlowny>();
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });

@@ -1,4 +1,5 @@
 #include "app/Glowny.h"
+#include "app/tests/TemporaryFolders.h"
 #include "platform/AppFolders.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/KeyPreview.h"
@@ -68,13 +69,7 @@ struct MessagesFixture : ::testing::Test {
 
     void SetUp() override
     {
-        AppFolders f;
-        f.programFolder = dir.filePath(QStringLiteral("prog/"));
-        f.dataFolder = dir.filePath(QStringLiteral("user/"));
-        f.languageFolder = f.programFolder + QStringLiteral("data/lang/polski/");
-        SetFolders(f);
-        for (const char* sub : {"data/sfiles", "data/lexers", "update", "skins", "backups"})
-            QDir().mkpath(f.dataFolder + QString::fromLatin1(sub));
+        UseTemporaryFolders(dir, {"update", "skins", "backups"});
         window = std::make_unique<TfGlowny>();
         window->SetExitMode(TfGlowny::ExitForInstaller);
     }

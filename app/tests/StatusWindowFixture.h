@@ -4,6 +4,7 @@
 
 #include "app/Glowny.h"
 #include "document/testing/FakeDocumentView.h"
+#include "app/tests/TemporaryFolders.h"
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
 
@@ -35,14 +36,7 @@ struct StatusWindowFixture : ::testing::Test {
 
     void SetUp() override
     {
-        AppFolders f;
-        f.programFolder = dir.filePath(QStringLiteral("prog/"));
-        f.dataFolder = dir.filePath(QStringLiteral("user/"));
-        f.languageFolder = f.programFolder + QStringLiteral("data/lang/polski/");
-        SetFolders(f);
-        for (const char* sub : {"data/sfiles", "data/lexers"})
-            QDir().mkpath(f.dataFolder + QString::fromLatin1(sub));
-        QDir().mkpath(f.programFolder + QStringLiteral("data"));
+        UseTemporaryFolders(dir);
         window = std::make_unique<StatusWindow>();
         // The lock keys of the machine running the tests never colour a result.
         window->SetLockKeyReader([] { return std::nullopt; });
