@@ -11,6 +11,14 @@
 // Mono 10 for all three. A Markdown table of the medians and ratios ours / peer follows.
 //
 //   bench_editor_paint [--benchmark_filter=...]
+//   bench_editor_paint --once=ours|qscintilla|plain
+//
+// --once sets one side up and repaints it ten times, without the benchmark library: run under
+// valgrind --tool=callgrind --collect-atstart=no with --toggle-collect on that side's Paint()
+// for the instructions of a repaint (the total divided by ten).
+//
+// With TALDRIX_BENCH_GRAB=<folder> set, each side's last paint is saved there as a PNG, to
+// check by eye that all three show the same lines.
 
 // QScintilla's headers use the plain Qt keywords (signals:); this file includes them.
 #undef QT_NO_KEYWORDS
@@ -39,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -70,18 +79,13 @@ QFont BenchFont()
     return f;
 }
 
-class BenchCore : public TSyntMemoCore {
-public:
-    void SetTop(int Line) { FLeftTopPos.Y = Line; }
-};
-
 struct Ours {
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
     QPainter painter{&image};
     PainterCanvas canvas{painter};
     FakeEditorHost host;
     TSyntaxManager lexers;
-    BenchCore core;
+    TSyntMemoCore core;
 
     Ours(const QString& text)
     {
@@ -98,11 +102,11 @@ struct Ours {
         core.UpdateMargins();
         core.SetSyntaxAnalyzer(lexers.AnalyzerForFile(QStringLiteral("bench.php")));
         core.SetText(text);
-        core.SetTop(kTopLine);
+        core.SetTopLine(kTopLine);
         Paint();
     }
     ~Ours() { core.SetCanvas(nullptr); }
-    void Paint() { core.Paint(QRect(0, 0, kWidth, kHeight)); }
+    [[gnu::noinline]] void Paint() { core.Paint(QRect(0, 0, kWidth, kHeight)); }
 };
 
 struct PeerScintilla {
@@ -112,6 +116,10 @@ struct PeerScintilla {
 
     explicit PeerScintilla(const QString& text)
     {
+        // No scroll bars nor frame: the viewport is the whole 1280 x 800, as ours is.
+        sci.setFrameShape(QFrame::NoFrame);
+        sci.SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, 0L);
+        sci.SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0L);
         sci.resize(kWidth, kHeight);
         lexer.setDefaultFont(BenchFont());
         lexer.setFont(BenchFont());
@@ -121,7 +129,7 @@ struct PeerScintilla {
         sci.show();
         Paint();
     }
-    void Paint() { sci.viewport()->render(&image); }
+    [[gnu::noinline]] void Paint() { sci.viewport()->render(&image); }
 };
 
 struct PeerPlain {
@@ -130,14 +138,18 @@ struct PeerPlain {
 
     explicit PeerPlain(const QString& text)
     {
+        edit.setFrameShape(QFrame::NoFrame);
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit.resize(kWidth, kHeight);
         edit.setFont(BenchFont());
+        edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         edit.setPlainText(text);
         edit.show();
         edit.verticalScrollBar()->setValue(kTopLine);
         Paint();
     }
-    void Paint() { edit.viewport()->render(&image); }
+    [[gnu::noinline]] void Paint() { edit.viewport()->render(&image); }
 };
 
 const QString& Text()
@@ -196,6 +208,23 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    if (argc > 1 && std::string_view(argv[1]).starts_with("--once=")) {
+        const std::string_view side = std::string_view(argv[1]).substr(7);
+        if (side == "ours") {
+            Ours ours(Text());
+            for (int i = 0; i < 10; ++i)
+                ours.Paint();
+        } else if (side == "qscintilla") {
+            PeerScintilla peer(Text());
+            for (int i = 0; i < 10; ++i)
+                peer.Paint();
+        } else {
+            PeerPlain peer(Text());
+            for (int i = 0; i < 10; ++i)
+                peer.Paint();
+        }
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -205,6 +234,14 @@ int main(int argc, char** argv)
                                       std::pair{"BM_RepaintQPlainTextEdit", "QPlainTextEdit (no highlighting)"}}) {
         const double peer = reporter.medians[name];
         std::printf("| %s | %.2f | %.2f | %.2f |\n", label, ours, peer, peer > 0 ? ours / peer : 0.0);
+    }
+    if (const QString folder = qEnvironmentVariable("TALDRIX_BENCH_GRAB"); !folder.isEmpty()) {
+        if (gOurs)
+            gOurs->image.save(folder + QStringLiteral("/paint-ours.png"));
+        if (gScintilla)
+            gScintilla->image.save(folder + QStringLiteral("/paint-qscintilla.png"));
+        if (gPlain)
+            gPlain->image.save(folder + QStringLiteral("/paint-qplaintextedit.png"));
     }
     gOurs.reset();
     gScintilla.reset();
