@@ -13,9 +13,9 @@
 //   bench_editor_paint [--benchmark_filter=...]
 //   bench_editor_paint --once=ours|qscintilla|plain
 //
-// --once sets one side up and repaints it ten times, without the benchmark library: run under
-// valgrind --tool=callgrind --collect-atstart=no with --toggle-collect on that side's Paint()
-// for the instructions of a repaint (the total divided by ten).
+// --once sets one side up and repaints it ten times, without the benchmark library; under
+// valgrind --tool=callgrind --collect-atstart=no only those ten repaints are counted (the
+// set-up, its first paint included, is not): the total divided by ten is one repaint.
 //
 // With TALDRIX_BENCH_GRAB=<folder> set, each side's last paint is saved there as a PNG, to
 // check by eye that all three show the same lines.
@@ -42,6 +42,11 @@
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <cstdio>
 #include <map>
@@ -212,16 +217,22 @@ int main(int argc, char** argv)
         const std::string_view side = std::string_view(argv[1]).substr(7);
         if (side == "ours") {
             Ours ours(Text());
+            CALLGRIND_TOGGLE_COLLECT;
             for (int i = 0; i < 10; ++i)
                 ours.Paint();
+            CALLGRIND_TOGGLE_COLLECT;
         } else if (side == "qscintilla") {
             PeerScintilla peer(Text());
+            CALLGRIND_TOGGLE_COLLECT;
             for (int i = 0; i < 10; ++i)
                 peer.Paint();
+            CALLGRIND_TOGGLE_COLLECT;
         } else {
             PeerPlain peer(Text());
+            CALLGRIND_TOGGLE_COLLECT;
             for (int i = 0; i < 10; ++i)
                 peer.Paint();
+            CALLGRIND_TOGGLE_COLLECT;
         }
         return 0;
     }
