@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <utility>
+
 namespace {
 
 QSize SizeOption()
@@ -23,6 +25,49 @@ QSize SizeOption()
     if (parts.size() == 2 && okWidth && okHeight && width > 0 && height > 0)
         return QSize(width, height);
     return QSize(1280, 800);
+}
+
+// The span of "--select FROM-TO" as character offsets, FROM <= TO; false when none or malformed.
+bool SelectOption(int& From, int& To)
+{
+    const QStringList parts = ShotOption(QStringLiteral("select")).split(u'-');
+    bool okFrom = false;
+    bool okTo = false;
+    From = parts.value(0).toInt(&okFrom);
+    To = parts.value(1).toInt(&okTo);
+    if (parts.size() != 2 || !okFrom || !okTo || From < 0 || To < 0)
+        return false;
+    if (From > To)
+        std::swap(From, To);
+    return true;
+}
+
+void ApplySelection(TSyntMemoCore* core)
+{
+    int from = 0;
+    int to = 0;
+    if (!SelectOption(from, to)) {
+        if (!ShotOption(QStringLiteral("select")).isEmpty())
+            QTextStream(stderr) << "taldrix-shot: --select wants FROM-TO\n";
+        return;
+    }
+    if (!ShotSwitch(QStringLiteral("column"))) {
+        core->SetSelection(from, to - from, false);
+        return;
+    }
+    // The block's corners are the screen columns of both offsets, so tabs widen it as drawn.
+    core->SetOptions(core->Options() | soEnableBlockSel);
+    const TCaretPos a = core->LinesPosToLog(core->StrPosToCaretPos(TextPos(from)));
+    const TCaretPos b = core->LinesPosToLog(core->StrPosToCaretPos(TextPos(to)));
+    core->SetCaretPos(core->StrPosToCaretPos(TextPos(to)));
+    core->SetSelRect(QRect(QPoint(a.X, a.Y), QPoint(b.X, b.Y)));
+}
+
+void ShowFromTop(TSyntMemoCore* core)
+{
+    // Moving the caret to the span's end scrolled the view; the picture starts at the top.
+    if (!ShotOption(QStringLiteral("select")).isEmpty())
+        core->SetTopLine(0);
 }
 
 }  // namespace
@@ -69,7 +114,11 @@ QWidget* EditorShot(const QString& file)
         }
     }
     memo->Core()->SetText(text);
+    ApplySelection(memo->Core());
     memo->show();
+    // An unfocused editor hides its selection; the picture shows it as the user typing sees it.
+    memo->activateWindow();
+    memo->setFocus();
     // The staples and folds come from the analysis's last pass: the picture waits for it.
     if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
         QDeadlineTimer deadline(10000);
@@ -77,5 +126,6 @@ QWidget* EditorShot(const QString& file)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         memo->viewport()->update();
     }
+    ShowFromTop(memo->Core());
     return memo;
 }

@@ -49,6 +49,8 @@ int Usage()
 
 }  // namespace
 
+bool ShotSwitch(const QString& Name) { return Options().indexOf(QStringLiteral("--") + Name) >= 0; }
+
 QString ShotOption(const QString& Name)
 {
     const qsizetype at = Options().indexOf(QStringLiteral("--") + Name);
@@ -71,11 +73,13 @@ int main(int argc, char** argv)
         return Usage();
     const QString out = args.at(flag + 1);
     args.remove(flag, 2);
-    // Options of the window itself ("--name value") are kept for it to ask.
-    for (qsizetype i = 1; i + 1 < args.size();) {
+    // Options of the window itself ("--name value") are kept for it to ask; one followed by
+    // another option or by nothing is a switch ("--name") and keeps an empty value.
+    for (qsizetype i = 1; i < args.size();) {
         if (args.at(i).startsWith(QStringLiteral("--"))) {
-            Options() << args.at(i) << args.at(i + 1);
-            args.remove(i, 2);
+            const bool isSwitch = i + 1 >= args.size() || args.at(i + 1).startsWith(QStringLiteral("--"));
+            Options() << args.at(i) << (isSwitch ? QString() : args.at(i + 1));
+            args.remove(i, isSwitch ? 1 : 2);
         } else {
             ++i;
         }

@@ -8,11 +8,14 @@ class QWidget;
 
 // The value given to "--Name" on the command line; empty when none was.
 QString ShotOption(const QString& Name);
+// Whether "--Name" was given, with or without a value.
+bool ShotSwitch(const QString& Name);
 
 QWidget* GotoLineShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
-// of --lexlib chooses for it.
+// of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
+// block with those corners when --column is given too.
 QWidget* EditorShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
