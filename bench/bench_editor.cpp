@@ -353,6 +353,9 @@ public:
 
 }  // namespace
 
+// The typing rows (bench_editor_typing.cpp).
+void PrintTypingTable();
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -378,6 +381,7 @@ int main(int argc, char** argv)
     row("5 MB line, wrap (QPlainTextEdit)", "BM_Ours_LongLine_Wrap/iterations:3",
         "BM_QPlainTextEdit_LongLine_Wrap/iterations:3");
     std::fflush(stdout);
+    PrintTypingTable();
     gOurs.reset();
     gPeer.reset();
     benchmark::Shutdown();

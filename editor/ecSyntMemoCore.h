@@ -661,6 +661,9 @@ public:
     static bool CanMergeUndo(const TUndoRec& A, const TUndoRec& B);
     void ClearUndo();
     void ClearRedo();
+    // The modified-state handler lives in the own store; with a text source attached it is
+    // also given to the source's store.
+    void SetOnModifiedChanged(std::function<void(TSyntMemoStrings* Sender)> Value);
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();

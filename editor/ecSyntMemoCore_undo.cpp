@@ -118,3 +118,13 @@ void TSyntMemoCore::SetModified(bool Value)
     lines->SaveLineStates();
     lines->SaveUndoState();
 }
+
+void TSyntMemoCore::SetOnModifiedChanged(std::function<void(TSyntMemoStrings* Sender)> Value)
+{
+    FLines->OnModifiedChanged = Value;
+    if (TSyntMemoStrings* shared = FTextSource.Get() ? Lines() : nullptr; shared && shared != FLines.get()) {
+        shared->OnModifiedChanged = std::move(Value);
+        // Taken back when the editor leaves the source, as a handler copied on attaching is.
+        FModifiedHandlerCopiedTo = shared;
+    }
+}

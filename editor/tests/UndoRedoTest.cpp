@@ -1,6 +1,7 @@
 // Undo and redo: groups, merging of typed runs, where the caret lands, the modified state,
 // and a random walk of edits with vetoes that undo and redo must retrace exactly.
 #include "editor/tests/EditRig.h"
+#include "engine/ecSyntAnal_textsource.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -227,3 +228,17 @@ TEST(UndoRedo, RandomEditsUndoToTheFirstTextAndRedoToTheLast)
     }
 }
 
+
+TEST(UndoRedo, ModifiedHandlerWrittenWhileAttachedReachesTheSource)
+{
+    int calls = 0;
+    TSyntTextSource source;
+    EditRig rig;
+    rig->SetTextSource(&source);
+    rig->SetOnModifiedChanged([&](TSyntMemoStrings*) { ++calls; });
+    rig->InsertText(QStringLiteral("x"));
+    EXPECT_EQ(calls, 1);
+    rig->SetTextSource(nullptr);
+    EXPECT_FALSE(source.Lines()->OnModifiedChanged);
+    EXPECT_TRUE(rig->OwnLines()->OnModifiedChanged);
+}
