@@ -59,6 +59,30 @@ void TCollapsedRanges::Delete(int Index)
     RebuildHidden();
 }
 
+int TCollapsedRanges::DeleteStartingIn(TextPos From, TextPos To)
+{
+    int removed = 0;
+    for (int i = FList.Count() - 1; i >= 0; --i)
+        if (Ranges(i)->FPos >= From && Ranges(i)->FPos < To) {
+            FList.Delete(i);
+            ++removed;
+        }
+    if (removed > 0)
+        RebuildHidden();
+    return removed;
+}
+
+void TCollapsedRanges::Rebind(int Index, TextLine ALine, TextPos AEnd, int ALineCount)
+{
+    TCollapsedRange* range = static_cast<TCollapsedRange*>(FList.Extract(Index));
+    range->FLine = ALine;
+    range->FEnd = AEnd;
+    range->FLineCount = ALineCount;
+    range->FValid = true;
+    FList.Add(range);
+    RebuildHidden();
+}
+
 TCollapsedRange* TCollapsedRanges::GetCollapsed(TextLine aLine) const
 {
     return static_cast<TCollapsedRange*>(FList.GetAt(aLine.Value()));

@@ -73,6 +73,13 @@ public:
     // Frees the range at Index and rebuilds the hidden lines.
     void Delete(int Index);
 
+    // Frees every fold starting at From..To - 1 and rebuilds the hidden lines once.
+    // Answers how many went.
+    int DeleteStartingIn(TextPos From, TextPos To);
+    // The fold at Index checked against the text again: valid, from ALine over ALineCount
+    // lines, its text ending at AEnd. It keeps its place in line order.
+    void Rebind(int Index, TextLine ALine, TextPos AEnd, int ALineCount);
+
     // The fold whose first line is aLine (none), and its index (-1).
     TCollapsedRange* GetCollapsed(TextLine aLine) const;
     int GetCollapsedIndex(TextLine aLine) const;
