@@ -1,5 +1,6 @@
 #include "editor/ecCollapsedRanges.h"
 
+#include <algorithm>
 #include <limits>
 
 TCollapsedRange::TCollapsedRange(TextLine ALine, TextPos APos, TextPos AEnd, int ALineCount)
@@ -72,14 +73,33 @@ int TCollapsedRanges::DeleteStartingIn(TextPos From, TextPos To)
     return removed;
 }
 
-void TCollapsedRanges::Rebind(int Index, TextLine ALine, TextPos AEnd, int ALineCount)
+void TCollapsedRanges::Rebind(std::vector<TRebinding> Changes)
 {
-    TCollapsedRange* range = static_cast<TCollapsedRange*>(FList.Extract(Index));
-    range->FLine = ALine;
-    range->FEnd = AEnd;
-    range->FLineCount = ALineCount;
-    range->FValid = true;
-    FList.Add(range);
+    if (Changes.empty())
+        return;
+    std::sort(Changes.begin(), Changes.end(),
+              [](const TRebinding& a, const TRebinding& b) { return a.Index > b.Index; });
+    bool moved = false;
+    for (const TRebinding& change : Changes) {
+        if (change.LineCount <= 0) {
+            FList.Delete(change.Index);
+            continue;
+        }
+        TCollapsedRange* range = Ranges(change.Index);
+        moved = moved || range->FLine != change.Line;
+        range->FLine = change.Line;
+        range->FEnd = change.End;
+        range->FLineCount = change.LineCount;
+        range->FValid = true;
+    }
+    if (moved) {
+        // New first lines may break the line order: the folds go back in sorted.
+        std::vector<TSortedItem*> all = FList.ExtractFrom(0);
+        std::stable_sort(all.begin(), all.end(),
+                         [](const TSortedItem* a, const TSortedItem* b) { return a->GetKey() < b->GetKey(); });
+        for (TSortedItem* item : all)
+            FList.Add(item);
+    }
     RebuildHidden();
 }
 

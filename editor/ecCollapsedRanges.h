@@ -13,6 +13,7 @@
 #include "platform/Persistent.h"
 
 #include <QString>
+#include <vector>
 
 class TCollapsedRange : public TSortedItem {
 public:
@@ -76,9 +77,17 @@ public:
     // Frees every fold starting at From..To - 1 and rebuilds the hidden lines once.
     // Answers how many went.
     int DeleteStartingIn(TextPos From, TextPos To);
-    // The fold at Index checked against the text again: valid, from ALine over ALineCount
-    // lines, its text ending at AEnd. It keeps its place in line order.
-    void Rebind(int Index, TextLine ALine, TextPos AEnd, int ALineCount);
+    // A fold checked against the text again: valid, from Line over LineCount lines, its
+    // text ending at End; a LineCount of 0 removes it.
+    struct TRebinding {
+        int Index;
+        TextLine Line;
+        TextPos End;
+        int LineCount;
+    };
+    // Applies every rebinding (indexes as they are now) and rebuilds the hidden lines once,
+    // so checking many folds after an edit costs one pass.
+    void Rebind(std::vector<TRebinding> Changes);
 
     // The fold whose first line is aLine (none), and its index (-1).
     TCollapsedRange* GetCollapsed(TextLine aLine) const;

@@ -211,6 +211,7 @@ void TSyntMemoCore::ValidateCollapsed()
 {
     TClientSyntAnalyzer* analysis = SyntObj();
     bool looked = false;
+    std::vector<TCollapsedRanges::TRebinding> changes;
     for (int i = analysis ? FCollapsed->Count() - 1 : -1; i >= 0; --i) {
         const TCollapsedRange* fold = FCollapsed->Ranges(i);
         if (fold->Valid() || fold->IsUser())
@@ -226,18 +227,17 @@ void TSyntMemoCore::ValidateCollapsed()
             start = user->StartPos().Value();
             end = user->EndPos().Value();
         } else {
-            FCollapsed->Delete(i);
+            changes.push_back({i, TextLine(0), TextPos(0), 0});
             continue;
         }
         if (start == end)
             continue;
         const int first = StrPosToCaretPos(TextPos(start)).Y;
         const int last = StrPosToCaretPos(TextPos(end)).Y;
-        if (first < last)
-            FCollapsed->Rebind(i, TextLine(first), TextPos(end), last - first + 1);
-        else
-            FCollapsed->Delete(i);
+        // A span that no longer reaches past its first line has nothing left to fold.
+        changes.push_back({i, TextLine(first), TextPos(end), first < last ? last - first + 1 : 0});
     }
+    FCollapsed->Rebind(std::move(changes));
     if (looked)
         CollapsedChanged();
     else
