@@ -196,14 +196,16 @@ TEST(Folding, FoldStatesFollowTheNextInstalledPassAfterAnEdit)
 TEST(Folding, AFoldMovedByAnEditIsBoundAgainWhenThePassFinishes)
 {
     FoldRig rig(Nested);
-    rig->ToggleCollapse(2);
+    rig->FullCollapse();
     rig->Lines()->InsertTxt(QStringLiteral("x\r\ny "), 0);
-    ASSERT_EQ(rig.Folds(), QStringList{"3:3"});
-    EXPECT_FALSE(rig->Collapsed()->Ranges(0)->Valid());
+    ASSERT_EQ(rig.Folds(), (QStringList{"1:6", "3:3"}));
+    EXPECT_FALSE(rig->Collapsed()->Ranges(1)->Valid());
     rig.Analyse();
-    EXPECT_EQ(rig.Folds(), QStringList{"3:3"});
+    EXPECT_EQ(rig.Folds(), (QStringList{"1:6", "3:3"}));
     EXPECT_TRUE(rig->Collapsed()->Ranges(0)->Valid());
-    EXPECT_EQ(rig->Collapsed()->Ranges(0)->EndPos().Value(), rig.Offset(5, 3));
+    EXPECT_TRUE(rig->Collapsed()->Ranges(1)->Valid());
+    EXPECT_EQ(rig->Collapsed()->Ranges(1)->EndPos().Value(), rig.Offset(5, 3));
+    EXPECT_EQ(rig.Hidden(), (std::vector<int>{2, 3, 4, 5, 6}));
 }
 
 TEST(Folding, AFoldWhoseRangeIsGoneGoesWhenThePassFinishes)
