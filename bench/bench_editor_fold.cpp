@@ -4,9 +4,11 @@
 // - folding everything: FullCollapse(0, -1) against SCI_FOLDALL (contract), the analysis (our
 //   PHP lexer) and QScintilla's lexing and fold levels (its HTML lexer) done for the whole
 //   text in the set-up, and everything unfolded again between runs outside the timing;
+//   SCI_FOLDALL contracts only the top-level headers here, so every header folded one by
+//   one (SCI_FOLDLINE) is timed too;
 // - one full 1280 x 800 repaint at line 50 000 with 100 000 search marks (the first
 //   character of each non-empty line) against QScintilla's repaint with one indicator
-//   filled over the same characters.
+//   filled over the same characters, and both repaints without marks (argument 0).
 
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS
@@ -173,13 +175,37 @@ void BM_QScintilla_FoldAll(benchmark::State& state)
 }
 BENCHMARK(BM_QScintilla_FoldAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// SCI_FOLDALL of this QScintilla contracts the top-level headers only; folding every header
+// line by line is the work FullCollapse does.
+void BM_QScintilla_FoldEveryHeader(benchmark::State& state)
+{
+    gFoldPeer = std::make_unique<FoldPeer>(FoldText());
+    FoldPeer& peer = *gFoldPeer;
+    const long lines = peer.Send(QsciScintillaBase::SCI_GETLINECOUNT);
+    for (auto _ : state) {
+        long headers = 0;
+        for (long line = 0; line < lines; ++line)
+            if (peer.Send(QsciScintillaBase::SCI_GETFOLDLEVEL, line) & QsciScintillaBase::SC_FOLDLEVELHEADERFLAG) {
+                peer.Send(QsciScintillaBase::SCI_FOLDLINE, line, QsciScintillaBase::SC_FOLDACTION_CONTRACT);
+                ++headers;
+            }
+        state.PauseTiming();
+        state.counters["folds"] = double(headers);
+        state.counters["shown lines"] = double(peer.Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lines));
+        peer.Send(QsciScintillaBase::SCI_FOLDALL, QsciScintillaBase::SC_FOLDACTION_EXPAND);
+        state.ResumeTiming();
+    }
+    gFoldPeer.reset();
+}
+BENCHMARK(BM_QScintilla_FoldEveryHeader)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_Ours_RepaintSearchMarks(benchmark::State& state)
 {
     gFoldOurs = std::make_unique<FoldOurs>(MarkText());
     TSyntMemoCore& core = gFoldOurs->core;
     core.SetOptionsEx(core.OptionsEx() | soKeepSearchMarks);
     int marks = 0;
-    for (int line = 0; line < core.LineCount() && marks < kMarks; ++line)
+    for (int line = 0; line < core.LineCount() && marks < kMarks * state.range(0); ++line)
         if (core.LineLength(line) > 0) {
             core.SetSearchMark(core.CaretPosToStrPos(TCaretPos{0, line}).Value(), 1, true);
             ++marks;
@@ -191,7 +217,7 @@ void BM_Ours_RepaintSearchMarks(benchmark::State& state)
     state.counters["marks"] = core.SearchMarks()->Count();
     gFoldOurs.reset();
 }
-BENCHMARK(BM_Ours_RepaintSearchMarks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Ours_RepaintSearchMarks)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_QScintilla_RepaintIndicator(benchmark::State& state)
 {
@@ -202,7 +228,7 @@ void BM_QScintilla_RepaintIndicator(benchmark::State& state)
     peer.Send(QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
     const long lines = peer.Send(QsciScintillaBase::SCI_GETLINECOUNT);
     int marks = 0;
-    for (long line = 0; line < lines && marks < kMarks; ++line) {
+    for (long line = 0; line < lines && marks < kMarks * state.range(0); ++line) {
         const long start = peer.Send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
         if (peer.Send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line) > start) {
             const long next = peer.Send(QsciScintillaBase::SCI_POSITIONAFTER, start);
@@ -217,7 +243,7 @@ void BM_QScintilla_RepaintIndicator(benchmark::State& state)
     state.counters["marks"] = marks;
     gFoldPeer.reset();
 }
-BENCHMARK(BM_QScintilla_RepaintIndicator)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_QScintilla_RepaintIndicator)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -225,6 +251,10 @@ void PrintFoldRows(const std::function<void(const char*, const char*, const char
 {
     Row("FullCollapse(0, -1), 100 000 lines of PHP (SCI_FOLDALL)", "BM_Ours_FullCollapse/iterations:5",
         "BM_QScintilla_FoldAll/iterations:5");
-    Row("repaint with 100 000 search marks (one indicator)", "BM_Ours_RepaintSearchMarks_median",
-        "BM_QScintilla_RepaintIndicator_median");
+    Row("FullCollapse(0, -1), 100 000 lines of PHP (every header folded)", "BM_Ours_FullCollapse/iterations:5",
+        "BM_QScintilla_FoldEveryHeader/iterations:5");
+    Row("repaint with 100 000 search marks (one indicator)", "BM_Ours_RepaintSearchMarks/1/repeats:5_median",
+        "BM_QScintilla_RepaintIndicator/1/repeats:5_median");
+    Row("the same repaint without marks", "BM_Ours_RepaintSearchMarks/0/repeats:5_median",
+        "BM_QScintilla_RepaintIndicator/0/repeats:5_median");
 }
