@@ -20,6 +20,7 @@
 // here that includes them.
 #undef QT_NO_KEYWORDS
 
+#include "bench/bench_editor_fold.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
@@ -380,6 +381,7 @@ int main(int argc, char** argv)
         "BM_QPlainTextEdit_LongLine_NoWrap/iterations:3");
     row("5 MB line, wrap (QPlainTextEdit)", "BM_Ours_LongLine_Wrap/iterations:3",
         "BM_QPlainTextEdit_LongLine_Wrap/iterations:3");
+    PrintFoldRows(row);
     std::fflush(stdout);
     PrintTypingTable();
     gOurs.reset();

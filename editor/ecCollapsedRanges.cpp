@@ -1,5 +1,6 @@
 #include "editor/ecCollapsedRanges.h"
 
+#include <algorithm>
 #include <limits>
 
 TCollapsedRange::TCollapsedRange(TextLine ALine, TextPos APos, TextPos AEnd, int ALineCount)
@@ -56,6 +57,49 @@ void TCollapsedRanges::Clear()
 void TCollapsedRanges::Delete(int Index)
 {
     FList.Delete(Index);
+    RebuildHidden();
+}
+
+int TCollapsedRanges::DeleteStartingIn(TextPos From, TextPos To)
+{
+    int removed = 0;
+    for (int i = FList.Count() - 1; i >= 0; --i)
+        if (Ranges(i)->FPos >= From && Ranges(i)->FPos < To) {
+            FList.Delete(i);
+            ++removed;
+        }
+    if (removed > 0)
+        RebuildHidden();
+    return removed;
+}
+
+void TCollapsedRanges::Rebind(std::vector<TRebinding> Changes)
+{
+    if (Changes.empty())
+        return;
+    std::sort(Changes.begin(), Changes.end(),
+              [](const TRebinding& a, const TRebinding& b) { return a.Index > b.Index; });
+    bool moved = false;
+    for (const TRebinding& change : Changes) {
+        if (change.LineCount <= 0) {
+            FList.Delete(change.Index);
+            continue;
+        }
+        TCollapsedRange* range = Ranges(change.Index);
+        moved = moved || range->FLine != change.Line;
+        range->FLine = change.Line;
+        range->FEnd = change.End;
+        range->FLineCount = change.LineCount;
+        range->FValid = true;
+    }
+    if (moved) {
+        // New first lines may break the line order: the folds go back in sorted.
+        std::vector<TSortedItem*> all = FList.ExtractFrom(0);
+        std::stable_sort(all.begin(), all.end(),
+                         [](const TSortedItem* a, const TSortedItem* b) { return a->GetKey() < b->GetKey(); });
+        for (TSortedItem* item : all)
+            FList.Add(item);
+    }
     RebuildHidden();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Persistent.h"
 
 #include <QString>
+#include <vector>
 
 class TCollapsedRange : public TSortedItem {
 public:
@@ -72,6 +73,21 @@ public:
     void Clear();
     // Frees the range at Index and rebuilds the hidden lines.
     void Delete(int Index);
+
+    // Frees every fold starting at From..To - 1 and rebuilds the hidden lines once.
+    // Answers how many went.
+    int DeleteStartingIn(TextPos From, TextPos To);
+    // A fold checked against the text again: valid, from Line over LineCount lines, its
+    // text ending at End; a LineCount of 0 removes it.
+    struct TRebinding {
+        int Index;
+        TextLine Line;
+        TextPos End;
+        int LineCount;
+    };
+    // Applies every rebinding (indexes as they are now) and rebuilds the hidden lines once,
+    // so checking many folds after an edit costs one pass.
+    void Rebind(std::vector<TRebinding> Changes);
 
     // The fold whose first line is aLine (none), and its index (-1).
     TCollapsedRange* GetCollapsed(TextLine aLine) const;

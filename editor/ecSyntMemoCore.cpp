@@ -339,6 +339,8 @@ void TSyntMemoCore::Finished()
     if (FDestroying)
         return;
     ResetLineHeights(false, TextLine(0), TextLine(-1));
+    // Folds a change left unchecked are bound to the new pass's ranges.
+    ValidateCollapsed();
     Invalidate();
     FSyntClients.Finished();
     if (OnFinishAnalysis)

@@ -13,6 +13,7 @@
 #include "editor/EditorHost.h"
 #include "editor/EditorOwner.h"
 #include "editor/ecSyntMemoTypes.h"
+#include "editor/ecUserRanges.h"
 #include "engine/CaretPos.h"
 #include "engine/ecClientList.h"
 #include "engine/ecSyntAnal_clients.h"
@@ -68,6 +69,8 @@ class TSyntTextSource;
 class TSyntaxFormat;
 struct TTextStyle;
 class TTabList;
+class TTextRange;
+class TUserRange;
 class TUserRanges;
 class TVisualLineIndex;
 struct TUndoRec;
@@ -250,9 +253,10 @@ public:
     bool DefaultPopup() const { return FDefaultPopup; }
     void SetDefaultPopup(bool Value) { FDefaultPopup = Value; }
     bool IncSearchBack() const { return FIncSearchBack; }
-    void SetIncSearchBack(bool Value) { FIncSearchBack = Value; }
+    // A different direction or case mode stops a running incremental search.
+    void SetIncSearchBack(bool Value);
     bool IncSearchIgnoreCase() const { return FIncSearchIgnoreCase; }
-    void SetIncSearchIgnoreCase(bool Value) { FIncSearchIgnoreCase = Value; }
+    void SetIncSearchIgnoreCase(bool Value);
     QString IncSearchStr() const { return FIncSearchStr; }
 
     bool WordWrap() const { return FWordWrap; }
@@ -593,6 +597,72 @@ public:
     // two pixels; nothing while it is hidden or has no width.
     int GutterSpace() const;
 
+    // ---- folding and bookmarks (ecSyntMemoCore_fold.cpp, ecSyntMemoCore_bookmarks.cpp) ----
+    // Folds the lines of an analysis range (not the line its end token starts when that
+    // token starts the line); with Update the view follows.
+    void CollapseRange(TTextRange* Range, bool Update);
+    void CollapseUserRange(TUserRange* Range, bool Update);
+    // Folds the lines between two offsets as the user's own fold, never checked again.
+    void CollapseLines(int StartPos, int EndPos);
+    // Folds the innermost foldable range around the end of Line.
+    void CollapseNearest(int Line);
+    // Unfolds a folded line, else folds what starts on it; false when there was nothing.
+    bool ToggleCollapse(int Line);
+    // Unfolds a fold with everything folded in it, or folds everything inside the span
+    // that starts on Line (the span itself stays open).
+    bool ToggleCollapseChildren(int Line);
+    // The whole text (0, -1) or the folds starting in AStartPos..AEndPos - 1.
+    void FullExpand(int AStartPos = 0, int AEndPos = -1);
+    // Every foldable span of the whole text (0, -1) or of those inside the span.
+    void FullCollapse(int AStartPos = 0, int AEndPos = -1);
+    // Binds the folds a text change left unchecked to the new analysis again.
+    void ValidateCollapsed();
+    // Drops the layout of a line, which counts as one row until it is laid out again.
+    void ResetLineInfo(int Line);
+    void ClearBookmarks();
+    TBookmark* FindBookmark(int Index) const;
+    // The bookmark's offset, -1 when it is not set.
+    int GetBookmark(int Index) const;
+    // Sets or moves a bookmark (an offset outside the text is brought to its nearest end);
+    // -1 removes it.
+    void SetBookmark(int Index, int Value);
+    void GotoBookmark(int Index);
+    // Sets a bookmark at the caret, moves it there, or removes it from the caret line.
+    void ToggleBookmark(int Index);
+    // The number of the first bookmark on Line, -1 when none.
+    int BookmarkForLine(int Line) const;
+
+    // ---- markers, search marks, incremental search and jumps (ecSyntMemoCore_marks.cpp,
+    // ecSyntMemoCore_incsearch.cpp) ----
+    // Remembers cp and the view as the newest marker.
+    TMarker* CreateMarker(TCaretPos cp);
+    void DropMarker(TCaretPos Pos);
+    // Back to the newest marker, which is forgotten; false when there is none.
+    bool CollectMarker();
+    // Exchanges the caret with the newest marker; false when there is none.
+    bool SwapMarker();
+    // Plays an animation at the bottom-left corner of the caret cell.
+    void AnimateCaret(TAnimationType AnimType);
+    void ResetSearchMarks();
+    // A mark over sLength characters from sStart (kept inside the text); without DoAdd it
+    // replaces the others and the view is repainted, with it the caller repaints.
+    void SetSearchMark(int sStart, int sLength, bool DoAdd);
+    // The caret to the start of the next (prior) mark, wrapping round; false without marks.
+    bool GotoNextSearchMark();
+    bool GotoPriorSearchMark();
+    // FromPos -1: from the caret.
+    void IncSearchStart(int FromPos);
+    void IncSearchStop();
+    bool IncSearching() const { return FIncSearch; }
+    int IncSearchPos() const { return FIncSearchPos; }
+    // Searches for Value while a search runs; a value not found changes nothing.
+    void SetIncSearchStr(const QString& Value);
+    // Between the opening and the closing token of the range whose token holds the caret.
+    bool JumpToMatchDelim();
+    // A user range over the selection; none without a selection.
+    TUserRange* CreateUserRange(bool ACollapsable, const QString& AStyle, TLineBreakBound ALineBreaks);
+    TUserRange* CurrentUserRange() const;
+
     // ---- editing primitives, undo and the clipboard (ecSyntMemoCore_edit*.cpp,
     // ecSyntMemoCore_undo.cpp, ecSyntMemoCore_clipboard.cpp) ----------------------------------
     // Every change the editor makes to its text goes through these: protection is checked,
@@ -720,9 +790,8 @@ protected:
     // The caret moved: synchronized editing, the ruler, the clients and the event; true
     // asks for a repaint of everything.
     virtual bool DoCaretPosChanged();
-    // Search marks are dropped by a caret move (and follow text changes).
-    void ResetSearchMarks();
-
+    // Where the caret animation starts; the animation itself draws.
+    virtual void DoAnimate(QPoint Pt, TAnimationType AnimType);
     // ---- fields, in the order the editor's model lists them -----------------------------
     std::unique_ptr<TSyntMemoStrings> FLines;
     TCaretPos FLeftTopPos;  // X first visible column, Y first visible line

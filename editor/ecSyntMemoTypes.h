@@ -33,6 +33,10 @@ Q_ENUM_NS(TScrollAlignment)
 enum TIncSearchState { isStop, isStart, isStrChange };
 Q_ENUM_NS(TIncSearchState)
 
+// The shapes the caret animation draws.
+enum TAnimationType { atNone, atCircle, atRect, atRoundRect, atEllipse, atCustom };
+Q_ENUM_NS(TAnimationType)
+
 // What one walk over a line's layout is for.
 enum TProcessLineOper {
     ptDrawing,
@@ -151,6 +155,7 @@ using ecSyntMemoTypes::TCollapseStyle;
 using ecSyntMemoTypes::TMonoFontMode;
 using ecSyntMemoTypes::TScrollAlignment;
 using ecSyntMemoTypes::TIncSearchState;
+using ecSyntMemoTypes::TAnimationType;
 using ecSyntMemoTypes::TProcessLineOper;
 using ecSyntMemoTypes::TSyntaxMemoOption;
 using ecSyntMemoTypes::TSyntaxMemoOptionEx;
@@ -166,6 +171,7 @@ using enum ecSyntMemoTypes::TCollapseStyle;
 using enum ecSyntMemoTypes::TMonoFontMode;
 using enum ecSyntMemoTypes::TScrollAlignment;
 using enum ecSyntMemoTypes::TIncSearchState;
+using enum ecSyntMemoTypes::TAnimationType;
 using enum ecSyntMemoTypes::TProcessLineOper;
 using enum ecSyntMemoTypes::TSyntaxMemoOption;
 using enum ecSyntMemoTypes::TSyntaxMemoOptionEx;

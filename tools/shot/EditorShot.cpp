@@ -4,6 +4,7 @@
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
+#include "tools/shot/EditorShotFold.h"
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
@@ -126,6 +127,7 @@ QWidget* EditorShot(const QString& file)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         memo->viewport()->update();
     }
+    ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
     return memo;
 }

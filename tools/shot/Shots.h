@@ -15,7 +15,8 @@ QWidget* GotoLineShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
-// block with those corners when --column is given too.
+// block with those corners when --column is given too; --fold, --bookmark and --search as
+// EditorShotFold.h says.
 QWidget* EditorShot(const QString& file);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
