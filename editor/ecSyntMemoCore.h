@@ -61,6 +61,7 @@ class TRangeList;
 class TStylesCollection;
 class TStyleEntries;
 class TSyntAnalyzer;
+class TSyntSyncEdit;
 class TSyntMemoCore;
 class TSyntMemoStrings;
 class TSyntStyles;
@@ -587,6 +588,13 @@ public:
     // two pixels; nothing while it is hidden or has no width.
     int GutterSpace() const;
 
+    // ---- synchronized editing (ecSyncEdit.h) ------------------------------------------------
+    // Owned, never replaced; writing copies the given settings into it. It follows the text
+    // changes and the caret and adds its styles to the style list; OnCanSyncEdit may veto
+    // word groups as they are made.
+    TSyntSyncEdit* SyncEditing() const { return FSyncEditing.get(); }
+    void SetSyncEditing(const TSyntSyncEdit* Value);
+
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();
 
@@ -810,4 +818,8 @@ private:
     TSyntMemoStrings* FModifiedHandlerCopiedTo = nullptr;
     bool FDestroying = false;
     std::unique_ptr<TOwnerLink> FOwnerLink;
+
+    // Synchronized editing.
+    void MakeSyncEditing();
+    std::unique_ptr<TSyntSyncEdit> FSyncEditing;
 };

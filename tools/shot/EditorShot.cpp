@@ -127,5 +127,6 @@ QWidget* EditorShot(const QString& file)
         memo->viewport()->update();
     }
     ShowFromTop(memo->Core());
+    ApplySyncRange(memo->Core());
     return memo;
 }

@@ -17,6 +17,10 @@ QWidget* GotoLineShot(const QString& file);
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
 // block with those corners when --column is given too.
 QWidget* EditorShot(const QString& file);
+// The editor picture's "--sync FROM-TO": a sync range over those characters, the caret in
+// its first word group.
+class TSyntMemoCore;
+void ApplySyncRange(TSyntMemoCore* core);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
