@@ -30,6 +30,15 @@ bool DeletionLeavesWord(const TRangeList& Group, int J, int APos, int D)
     return J + 1 < Group.Count() && D >= Group.Items(J + 1)->StartPos();
 }
 
+// Whether a deletion at APos starts right after occurrence J's word (the position that
+// counts as inside it for typing): it takes nothing of the word, so it is made once and
+// leaves the occurrence as it is. Shrinking the occurrence by it would put its end before
+// its start and lose the word it still holds.
+bool DeletionAfterWord(const TRangeList& Group, int J, int APos)
+{
+    return APos >= Group.Items(J)->EndPos() - 1;
+}
+
 }  // namespace
 
 // ---- TSyncRecord ------------------------------------------------------------------------------
@@ -267,7 +276,7 @@ std::optional<QList<int>> TSyntSyncEdit::SyncPositions(int APos, int Count) cons
         const int j = group.NextAt(APos);
         if (j == -1 || APos < group.Items(j)->StartPos())
             continue;
-        if (Count < 0 && DeletionLeavesWord(group, j, APos, d))
+        if (Count < 0 && (DeletionLeavesWord(group, j, APos, d) || DeletionAfterWord(group, j, APos)))
             return std::nullopt;
         const int offset = APos - group.Items(j)->StartPos();
         QList<int> positions;
@@ -315,7 +324,8 @@ void TSyntSyncEdit::TextChanged(int APos, int Count)
                     continue;
                 }
                 if (w->StartPos() <= APos) {
-                    w->Grow(Count);
+                    if (Count > 0 || !DeletionAfterWord(group, j, APos))
+                        w->Grow(Count);
                     ++j;
                 }
                 for (; j < group.Count(); ++j)

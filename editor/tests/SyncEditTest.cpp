@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -180,7 +181,7 @@ TEST(SyncEditPositions, AnEditInsideAWordIsRepeatedAtTheSameOffsetOfEveryOccurre
         {9, 0, std::nullopt},   // nothing to repeat
         {10, -1, L{2, 10, 18}}, // deleting the last character
         {9, -3, std::nullopt},  // from inside the word past its end
-        {3, -1, L{3, 11, 19}},  // the character after the word, not reaching the next one
+        {3, -1, std::nullopt},  // right after the word: nothing of it is deleted, so once
         {7, -5, std::nullopt},  // from after a bar into the next bar
     };
     for (const Case& c : cases)
@@ -252,6 +253,18 @@ TEST(SyncEditChanges, RangesAfterAnEditMoveOnceAndDeletionsAcrossAnEndDropRanges
 
     rig->SetText(QStringLiteral("a a"));
     EXPECT_EQ(s.Count(), 0) << "replacing the whole text clears";
+}
+
+TEST(SyncEditChanges, ADeletionRightAfterAWordIsMadeOnceAndLeavesTheWordWhole)
+{
+    SelectRig rig(QStringLiteral("ab cd ab;"));
+    TSyntSyncEdit& s = *rig->SyncEditing();
+    ASSERT_TRUE(s.AddRange(0, 9));
+    EXPECT_EQ(s.SyncPositions(2, -2), std::nullopt);
+    rig->Lines()->DeleteTxt(2, 2);  // " c"
+    EXPECT_EQ(rig->Text(), QStringLiteral("abd ab;"));
+    EXPECT_EQ(Groups(rig, 0), QStringLiteral("ab@0,4"));
+    EXPECT_EQ(s.SyncRanges(0)->GetItem(0)->Items(0)->EndPos(), 3) << "the word keeps its length";
 }
 
 TEST(SyncEditChanges, ValidateDropsGroupsWhoseOccurrencesDifferInLengthAndEmptyRanges)
@@ -350,4 +363,50 @@ TEST(SyncEditPainting, ACustomFontWordStyleTurnsTheMonospacedCellsOffAndAssignCo
     EXPECT_FALSE(copy->SyncEditing()->Enabled());
     EXPECT_FALSE(copy->SyncEditing()->IgnoreCase()) << "not copied";
     EXPECT_EQ(copy->SyncEditing()->ActiveWordsStyle()->FormatType(), ftCustomFont);
+}
+
+TEST(SyncEditChanges, EditsRepeatedWhereAskedKeepEveryLiveGroupEqual)
+{
+    // The editor's side in brief: an edit is made at every position SyncPositions answers
+    // (from the last), else once; the update's end validates.
+    std::mt19937 random(20261214);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("x_"), QStringLiteral(" "), QStringLiteral("b c"),
+                              QStringLiteral("\r\n"), QStringLiteral(";")};
+    for (int round = 0; round < 30; ++round) {
+        SelectRig rig(QStringLiteral("ab cd ab ef cd ab\r\nef gh ab gh cd;\r\nab cd ef"));
+        TSyntSyncEdit& s = *rig->SyncEditing();
+        const int from = pick(0, rig->TextLength() / 2);
+        s.AddRange(from, pick(from + 1, rig->TextLength()));
+        for (int step = 0; step < 60 && s.Count() > 0; ++step) {
+            const TSyncRecord* range = s.SyncRanges(0);
+            const int total = rig->TextLength();
+            const int at = pick(0, 3) > 0 ? pick(range->StartPos(), std::min(range->EndPos(), total)) : pick(0, total);
+            const QString piece = pieces[pick(0, 5)];
+            const int count = pick(0, 1) ? int(piece.size()) : -std::min(pick(1, 3), total - at);
+            if (count == 0)
+                continue;
+            const QList<int> positions = s.SyncPositions(at, count).value_or(QList<int>{at});
+            for (qsizetype k = positions.size() - 1; k >= 0; --k) {
+                if (count > 0)
+                    rig->Lines()->InsertTxt(piece, positions[k]);
+                else
+                    rig->Lines()->DeleteTxt(positions[k], -count);
+            }
+            s.Validate();
+            const QString text = rig->Text();
+            for (int r = 0; r < s.Count(); ++r) {
+                const TSyncRecord& record = *s.SyncRanges(r);
+                ASSERT_GT(record.Count(), 0);
+                for (int g = 0; g < record.Count(); ++g) {
+                    const TRangeList& group = *record.GetItem(g);
+                    auto word = [&](int i) { return text.mid(group.Items(i)->StartPos(), group.Items(i)->Size() - 1); };
+                    for (int i = 0; i < group.Count(); ++i) {
+                        ASSERT_GE(group.Items(i)->Size(), 1) << "round " << round << " step " << step;
+                        ASSERT_EQ(word(i), word(0)) << "round " << round << " step " << step;
+                    }
+                }
+            }
+        }
+    }
 }
