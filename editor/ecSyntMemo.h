@@ -15,6 +15,7 @@
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecMemoStrings.h"
@@ -45,6 +46,7 @@ class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_PROPERTY(TUserRanges* UserRanges READ UserRanges WRITE SetUserRanges)
     Q_PROPERTY(TPen* StaplePen READ StaplePen WRITE SetStaplePen)
     Q_PROPERTY(TKeyQueue* KeyQueue READ KeyQueue WRITE SetKeyQueue)
+    Q_PROPERTY(TSyntSyncEdit* SyncEditing READ SyncEditing WRITE SetSyncEditing)
     // Editing behaviour.
     Q_PROPERTY(ecSyntMemoTypes::TSyntaxMemoOptions Options READ Options WRITE SetOptions)
     Q_CLASSINFO("default:Options",
@@ -167,6 +169,8 @@ public:
     void SetStaplePen(TPen* Value) { FCore->SetStaplePen(Value); }
     TKeyQueue* KeyQueue() const { return FCore->KeyQueue(); }
     void SetKeyQueue(TKeyQueue* Value) { FCore->SetKeyQueue(Value); }
+    TSyntSyncEdit* SyncEditing() const { return FCore->SyncEditing(); }
+    void SetSyncEditing(TSyntSyncEdit* Value) { FCore->SetSyncEditing(Value); }
 
     TSyntaxMemoOptions Options() const { return FCore->Options(); }
     void SetOptions(TSyntaxMemoOptions Value) { FCore->SetOptions(Value); }

@@ -16,6 +16,7 @@
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
 #include "editor/ecNonPrinted.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecTabList.h"
 #include "editor/ecUserRanges.h"
 #include "editor/ecVisualLineIndex.h"
@@ -103,6 +104,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     FKeyQueue = std::make_unique<TKeyQueue>();
     FDefaultStyles = std::make_unique<TDefaultStyles>(EditorOwner());
     MakeLayout();
+    MakeSyncEditing();
 
     FHintTimer = MakeTimer(this, 0);
     CreateGutter();
@@ -148,6 +150,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FDefaultStyles.reset();
     FLinesDesc.clear();
     FDefaultLineDesc.reset();
+    FSyncEditing.reset();
     FKeyQueue.reset();
     FFont.reset();
     FSyntClients.Clear();

@@ -62,6 +62,7 @@ class TRangeList;
 class TStylesCollection;
 class TStyleEntries;
 class TSyntAnalyzer;
+class TSyntSyncEdit;
 class TSyntMemoCore;
 class TSyntMemoStrings;
 class TSyntStyles;
@@ -662,6 +663,12 @@ public:
     // A user range over the selection; none without a selection.
     TUserRange* CreateUserRange(bool ACollapsable, const QString& AStyle, TLineBreakBound ALineBreaks);
     TUserRange* CurrentUserRange() const;
+    // ---- synchronized editing (ecSyncEdit.h) ------------------------------------------------
+    // Owned, never replaced; writing copies the given settings into it. It follows the text
+    // changes and the caret and adds its styles to the style list; OnCanSyncEdit may veto
+    // word groups as they are made.
+    TSyntSyncEdit* SyncEditing() const { return FSyncEditing.get(); }
+    void SetSyncEditing(const TSyntSyncEdit* Value);
 
     // ---- editing primitives, undo and the clipboard (ecSyntMemoCore_edit*.cpp,
     // ecSyntMemoCore_undo.cpp, ecSyntMemoCore_clipboard.cpp) ----------------------------------
@@ -957,4 +964,8 @@ private:
     TSyntMemoStrings* FModifiedHandlerCopiedTo = nullptr;
     bool FDestroying = false;
     std::unique_ptr<TOwnerLink> FOwnerLink;
+
+    // Synchronized editing.
+    void MakeSyncEditing();
+    std::unique_ptr<TSyntSyncEdit> FSyncEditing;
 };

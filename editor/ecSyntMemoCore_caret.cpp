@@ -6,6 +6,7 @@
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecHorzRuler.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -147,8 +148,9 @@ void TSyntMemoCore::SetCaretPos(TCaretPos P)
 bool TSyntMemoCore::DoCaretPosChanged()
 {
     FExternCaretChange = true;
-    // Synchronized editing answers first, once it exists; then the ruler's caret mark.
-    bool result = false;
+    // Synchronized editing answers first (its active group follows the caret); then the
+    // ruler's caret mark.
+    bool result = FSyncEditing && FSyncEditing->UpdateActive();
     if (FHorzRuler)
         FHorzRuler->UpdateCurPos();
     FSyntClients.ForEach([&result](const TSyntClientList::TEntry& entry) {

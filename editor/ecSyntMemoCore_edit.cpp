@@ -1,5 +1,6 @@
 // The editing primitives: every change the editor makes to its text passes here, so
 // protection, the host's veto, synchronized ranges and the undo record are handled once.
+#include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -36,6 +37,9 @@ void TSyntMemoCore::EndUpdate(bool doRefresh)
     Lines()->EndUndoGroup();
     if (!doRefresh)
         return;
+    // Edits that were not repeated in every occurrence (an undo, a change from outside)
+    // break the word groups they touched.
+    FSyncEditing->Validate();
     // The text change itself already dropped the layouts it touched; what is left is the
     // view around them. Relaying every line here would make one typed key cost the whole
     // file.

@@ -10,6 +10,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecLineLayout.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecVisualLineIndex.h"
 #include "engine/ecMemoStrings.h"
@@ -758,7 +759,9 @@ void TSyntMemoCore::CheckMonoFont()
         } else {
             TMonoStyleCheck check(*FFont);
             const TDefaultStyles* d = FDefaultStyles.get();
-            mono = check.Style(d->SearchMark()) && check.Style(d->SelectioMark()) && check.Style(d->CurrentLine()) &&
+            const TSyntSyncEdit* sync = FSyncEditing.get();
+            mono = check.Style(sync->InactiveWordsStyle()) && check.Style(sync->ActiveWordsStyle()) &&
+                   check.Style(sync->SyncRangeStyle()) && check.Style(d->SearchMark()) && check.Style(d->SelectioMark()) && check.Style(d->CurrentLine()) &&
                    check.Style(d->CollapseMark()) &&
                    check.Collection(FUserStyles.Get() ? FUserStyles.Get()->Styles() : nullptr);
             if (mono)

@@ -4,6 +4,7 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecMarker.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecLists.h"
@@ -120,7 +121,7 @@ void TSyntMemoCore::DoTextChanged(TSyntMemoStrings* Sender, int Pos, int Count, 
         FSearchMarks->Clear();
     }
 
-    // Synchronized editing follows the change here once it exists.
+    FSyncEditing->TextChanged(Pos, Count);
     FSyntClients.TextChanged(Sender, Pos, Count, LineChange);
     if (OnTextChanged)
         OnTextChanged(this, Pos, Count, LineChange);

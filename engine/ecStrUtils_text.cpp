@@ -157,6 +157,26 @@ bool SameStrAt(QStringView Text, QStringView Str, bool IgnoreCase, int Index, in
                         reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size())) == UCOL_EQUAL;
 }
 
+int LocaleCompareStr(QStringView A, QStringView B, bool IgnoreCase)
+{
+    if (IgnoreCase) {
+        const QString a = A.toString().toCaseFolded();
+        const QString b = B.toString().toCaseFolded();
+        return LocaleCompareStr(a, b, false);
+    }
+    int result = A.compare(B, Qt::CaseSensitive);
+    if (result == 0)
+        return 0;
+    if (UCollator* coll = TheCollators().exact) {
+        const UCollationResult r =
+            ucol_strcoll(coll, reinterpret_cast<const UChar*>(A.utf16()), int32_t(A.size()),
+                         reinterpret_cast<const UChar*>(B.utf16()), int32_t(B.size()));
+        if (r != UCOL_EQUAL)
+            result = r == UCOL_LESS ? -1 : 1;
+    }
+    return result < 0 ? -1 : 1;
+}
+
 int FindSubStrDirectional(QStringView Text, QStringView SubStr, int StartPos, bool Back, bool IgnoreCase)
 {
     const qsizetype textLen = Text.size();

@@ -64,6 +64,11 @@ int PosFrom(QStringView SubStr, QStringView S, int From);
 // Compares `Len` characters of `Text` from `Index` with the first `Len` of `Str` as the
 // user's locale collates them (ignoring case when asked); true when equal.
 bool SameStrAt(QStringView Text, QStringView Str, bool IgnoreCase, int Index, int Len);
+// Orders two strings as the user's locale collates them: negative, 0 or positive. Only
+// identical strings are equal (those the collation cannot tell apart are ordered by their
+// code units); with IgnoreCase the strings are compared case-folded, so strings differing
+// only in case are equal in every locale (the C locale's collation tells "A" from "a").
+int LocaleCompareStr(QStringView A, QStringView B, bool IgnoreCase);
 // `SubStr` in `Text` from `StartPos` forwards, or backwards towards 1; every start up to
 // the last possible one, Length(Text) - Length(SubStr) + 1, is tried. A `StartPos` past
 // the text is taken as its last character, a negative one as 1. Characters compare

@@ -129,5 +129,6 @@ QWidget* EditorShot(const QString& file)
     }
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
+    ApplySyncRange(memo->Core());
     return memo;
 }

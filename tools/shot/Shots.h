@@ -18,6 +18,10 @@ QWidget* GotoLineShot(const QString& file);
 // block with those corners when --column is given too; --fold, --bookmark and --search as
 // EditorShotFold.h says.
 QWidget* EditorShot(const QString& file);
+// The editor picture's "--sync FROM-TO": a sync range over those characters, the caret in
+// its first word group.
+class TSyntMemoCore;
+void ApplySyncRange(TSyntMemoCore* core);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
