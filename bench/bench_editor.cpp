@@ -111,8 +111,17 @@ long ResidentKiB()
 
 // --- ours -----------------------------------------------------------------------------------
 
+// The test host writes every scroll-bar change into its call log; a scroll benchmark would
+// time that log. This one keeps only the bars' state, as a window's host does.
+struct BenchHost : FakeEditorHost {
+    void SetScrollBar(TScrollBarKind Kind, const TScrollBarInfo& Info, bool Shown, bool Enabled) override
+    {
+        bars[Kind] = {Info, Shown, Enabled};
+    }
+};
+
 struct Ours {
-    FakeEditorHost host;
+    BenchHost host;
     MetricsCanvas canvas{BenchFont()};
     TSyntMemoCore core;
 
