@@ -5,6 +5,8 @@
 //   visual line of text line 900 000 (LineToLog against SCI_VISIBLEFROMDOCLINE), the text
 //   line of that visual line (LogToLine against SCI_DOCLINEFROMVISIBLE) and the visual
 //   line count (CalcLineCount against SCI_VISIBLEFROMDOCLINE of the line count);
+// - 200 page steps down from line 900 000 of those lines (SetScrollPosY against
+//   SCI_SETFIRSTVISIBLELINE);
 // - laying out one 5 MB line with word wrap off and on (our GetLineInfo against
 //   QScintilla's wrap of that line, or the x of its end without wrap, and QPlainTextEdit's
 //   setPlainText, which lays the block out, plus one paint);
@@ -110,8 +112,17 @@ long ResidentKiB()
 
 // --- ours -----------------------------------------------------------------------------------
 
+// The test host writes every scroll-bar change into its call log; a scroll benchmark would
+// time that log. This one keeps only the bars' state, as a window's host does.
+struct BenchHost : FakeEditorHost {
+    void SetScrollBar(TScrollBarKind Kind, const TScrollBarInfo& Info, bool Shown, bool Enabled) override
+    {
+        bars[Kind] = {Info, Shown, Enabled};
+    }
+};
+
 struct Ours {
-    FakeEditorHost host;
+    BenchHost host;
     MetricsCanvas canvas{BenchFont()};
     TSyntMemoCore core;
 
@@ -268,6 +279,44 @@ void BM_QScintilla_VisibleLineCount(benchmark::State& state)
 }
 BENCHMARK(BM_QScintilla_VisibleLineCount);
 
+// --- scrolling by pages ------------------------------------------------------------------------
+// 200 page steps down from line 900 000 of the wrapped and folded lines, then back to the
+// start. Ours sets the vertical scroll position, as the page-down scroll command does;
+// QScintilla sets its first visible line. Neither paints: both only move the view.
+
+constexpr int kPageSteps = 200;
+
+void BM_Ours_ScrollPages(benchmark::State& state)
+{
+    Ours& o = LaidOutLines();
+    const int start = o.core.LineToLog(kProbeLine, 0);
+    o.core.SetScrollPosY(start);
+    for (auto _ : state) {
+        for (int i = 0; i < kPageSteps; ++i)
+            o.core.SetScrollPosY(o.core.ScrollPosY() + o.core.VisibleLines());
+        benchmark::DoNotOptimize(o.core.TopLine());
+        o.core.SetScrollPosY(start);
+    }
+    state.counters["lines moved"] = double(kPageSteps) * o.core.VisibleLines();
+}
+BENCHMARK(BM_Ours_ScrollPages);
+
+void BM_QScintilla_ScrollPages(benchmark::State& state)
+{
+    Peer& p = PeerLines();
+    const long start = p.Send(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, kProbeLine);
+    p.Send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, start);
+    for (auto _ : state) {
+        for (int i = 0; i < kPageSteps; ++i)
+            p.Send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+                   p.Send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) + p.Send(QsciScintillaBase::SCI_LINESONSCREEN));
+        benchmark::DoNotOptimize(p.Send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
+        p.Send(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, start);
+    }
+    state.counters["lines moved"] = double(kPageSteps) * p.Send(QsciScintillaBase::SCI_LINESONSCREEN);
+}
+BENCHMARK(BM_QScintilla_ScrollPages);
+
 // --- one 5 MB line -------------------------------------------------------------------------------
 
 const QString& TheLongLine()
@@ -375,6 +424,7 @@ int main(int argc, char** argv)
     row("visual line of line 900 000 (QScintilla)", "BM_Ours_LineToLog", "BM_QScintilla_VisibleFromDocLine");
     row("line of that visual line (QScintilla)", "BM_Ours_LogToLine", "BM_QScintilla_DocLineFromVisible");
     row("visual line count (QScintilla)", "BM_Ours_CalcLineCount", "BM_QScintilla_VisibleLineCount");
+    row("200 page steps at line 900 000, wrap (QScintilla)", "BM_Ours_ScrollPages", "BM_QScintilla_ScrollPages");
     row("5 MB line, no wrap (QScintilla)", "BM_Ours_LongLine_NoWrap/iterations:3", "BM_QScintilla_LongLine_NoWrap/iterations:3");
     row("5 MB line, wrap (QScintilla)", "BM_Ours_LongLine_Wrap/iterations:3", "BM_QScintilla_LongLine_Wrap/iterations:3");
     row("5 MB line, no wrap (QPlainTextEdit)", "BM_Ours_LongLine_NoWrap/iterations:3",

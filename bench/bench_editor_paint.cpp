@@ -2,8 +2,9 @@
 // file, highlighted, beside QScintilla (its HTML lexer, which colours the embedded PHP) and
 // QPlainTextEdit (no highlighting) showing the same text, in one process:
 //
-// - ours: the editor core painting through the painter canvas into an image, the shipped
-//   lexer library's PHP lexer choosing the colours;
+// - ours: the editor core painting into an image through a window canvas with a painter's
+//   canvas attached for each paint, as in the editor widget, the shipped lexer library's
+//   PHP lexer choosing the colours;
 // - the peers: their viewports rendered into an image of the same size.
 //
 // The first paint of each (analysis or lexing up to the shown lines, line layouts) happens in
@@ -24,6 +25,7 @@
 #undef QT_NO_KEYWORDS
 
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecWindowCanvas.h"
 #include "editor/testing/FakeEditorHost.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -84,10 +86,12 @@ QFont BenchFont()
     return f;
 }
 
+// As the editor widget does: the core keeps a window canvas, and each paint attaches a
+// painter's canvas to it for that paint only.
 struct Ours {
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
     QPainter painter{&image};
-    PainterCanvas canvas{painter};
+    TWindowCanvas canvas{&image};
     FakeEditorHost host;
     TSyntaxManager lexers;
     TSyntMemoCore core;
@@ -111,7 +115,13 @@ struct Ours {
         Paint();
     }
     ~Ours() { core.SetCanvas(nullptr); }
-    [[gnu::noinline]] void Paint() { core.Paint(QRect(0, 0, kWidth, kHeight)); }
+    [[gnu::noinline]] void Paint()
+    {
+        PainterCanvas target(painter);
+        canvas.Attach(&target);
+        core.Paint(QRect(0, 0, kWidth, kHeight));
+        canvas.Detach();
+    }
 };
 
 struct PeerScintilla {

@@ -850,6 +850,21 @@ struct TLineLayout::Walk {
 
     // --- the end of the line
 
+    // Where a column block's edge at logical column LogCol lies past the text's end, Blanks
+    // blank cells after it. The block keeps to the columns the ruler counts, whole cells
+    // from the line's left: the text before it is drawn in its styles' fonts, narrower or
+    // wider than whole cells, and counting blanks from its end would leave the edge
+    // ragged from line to line. A line not laid out from its left edge (another
+    // alignment, a wrapped line's later sub-lines) counts blanks from its text's end.
+    int BlockEdgeX(int LogCol, int Blanks) const
+    {
+        const int fromTextEnd = X + Blanks * blankWidth;
+        if (V.Alignment != taLeftJustify || subLine > 0)
+            return fromTextEnd;
+        const int cell = L.DefTextExt().width();
+        return R.left() + (LogCol - ColumnAt(0)) * cell;
+    }
+
     void EndOfLine()
     {
         pastEnd = true;
@@ -898,7 +913,7 @@ struct TLineLayout::Walk {
         if (op == ptDrawing && columnSel && count < selEndCol) {
             int at = count;
             if (selStartCol >= at) {
-                const int w = (selStartCol - at) * blankWidth;
+                const int w = std::max(0, BlockEdgeX(V.Block.left(), selStartCol - at) - fillStart);
                 FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
                 at = selStartCol;
@@ -907,7 +922,7 @@ struct TLineLayout::Walk {
                 const TTextStyle keep = L.FStyle;
                 ApplySelection();
                 L.FStyle.ApplyTo(canvas);
-                const int w = (selEndCol - at) * blankWidth;
+                const int w = std::max(0, BlockEdgeX(V.Block.right(), selEndCol - at) - fillStart);
                 FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
                 L.FStyle = keep;

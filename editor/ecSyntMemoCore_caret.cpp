@@ -175,13 +175,23 @@ void TSyntMemoCore::UpdateCaret()
 {
     if (FUpdateCount > 0 || !EditorHasWindow(FHost) || FDestroying || !FCanvas)
         return;
-    // The lines above the caret are laid out first, so the caret stands where they end.
-    LineTop(FCaretPos.Y, true);
-    const QPoint at = CaretToMouse(FCaretPos.X, FCaretPos.Y);
-    // Below the window only when its line starts below the bottom edge: a line cut by the
-    // edge still shows its caret.
-    const bool shown =
-        FCaretPos.Y >= FLeftTopPos.Y && at.y() < FHost->ClientSize().height() && at.x() >= FMargin.left();
+    // The lines from the top of the window down to the caret are laid out first, so the
+    // caret stands where they end; only while they are inside the window, though: a caret
+    // above the window or below its bottom edge is hidden wherever it is, and laying out
+    // every line between it and a view scrolled far away would be redone on every step.
+    // Below the window means its line starts below the bottom edge: a line cut by the edge
+    // still shows its caret.
+    const int height = FHost->ClientSize().height();
+    bool inWindow = FCaretPos.Y >= FLeftTopPos.Y;
+    if (inWindow) {
+        int y = LineTop(FLeftTopPos.Y);
+        for (int line = FLeftTopPos.Y; line < FCaretPos.Y && inWindow; ++line) {
+            y += LineHeight(line);
+            inWindow = y < height;
+        }
+    }
+    const QPoint at = inWindow ? CaretToMouse(FCaretPos.X, FCaretPos.Y) : QPoint();
+    const bool shown = inWindow && at.y() < height && at.x() >= FMargin.left();
     if (!FCaret)
         return;
     if (shown)

@@ -1,6 +1,55 @@
 #include "editor/ecWindowCanvas.h"
 
+#include <algorithm>
+
 TWindowCanvas::TWindowCanvas(const QPaintDevice* Device) : FMetrics(QFont(), Device) {}
+
+void TWindowCanvas::Attach(TCanvas* Target)
+{
+    FTarget = Target;
+    if (!Target)
+        return;
+    // A window moved to a screen of another resolution measures anew.
+    const int ppi = Target->PixelsPerInch();
+    if (ppi != FExtentPixelsPerInch) {
+        FExtents.clear();
+        FExtentPixelsPerInch = ppi;
+    }
+}
+
+TWindowCanvas::TExtentCache& TWindowCanvas::ExtentCacheFor(const QFont& Font) const
+{
+    ++FExtentUse;
+    for (TExtentCache& cache : FExtents)
+        if (cache.Font == Font) {
+            cache.LastUse = FExtentUse;
+            return cache;
+        }
+    if (FExtents.size() < kCachedFonts) {
+        FExtents.push_back({Font, {}, FExtentUse});
+        return FExtents.back();
+    }
+    TExtentCache& oldest = *std::min_element(FExtents.begin(), FExtents.end(),
+                                             [](const TExtentCache& a, const TExtentCache& b) { return a.LastUse < b.LastUse; });
+    oldest = {Font, {}, FExtentUse};
+    return oldest;
+}
+
+QSize TWindowCanvas::TextExtent(QStringView Text) const
+{
+    TCanvas& current = Current();
+    if (Text.size() > kCachedTextLength)
+        return current.TextExtent(Text);
+    TExtentCache& cache = ExtentCacheFor(current.Font());
+    const QString key = Text.toString();
+    if (const auto it = cache.Extents.constFind(key); it != cache.Extents.cend())
+        return *it;
+    if (cache.Extents.size() >= kCachedTexts)
+        cache.Extents.clear();
+    const QSize extent = current.TextExtent(Text);
+    cache.Extents.insert(key, extent);
+    return extent;
+}
 
 // Outside a paint there is nothing to draw on: drawing is dropped, measuring still works.
 void TWindowCanvas::TextOut(int X, int Y, const QString& Text)

@@ -8,6 +8,10 @@
 #include "platform/Canvas.h"
 #include "platform/MetricsCanvas.h"
 
+#include <QHash>
+
+#include <vector>
+
 class QPaintDevice;
 
 class TWindowCanvas : public TCanvas {
@@ -16,7 +20,7 @@ public:
 
     // Draws go to Target until Detach (none: measuring only). The target must outlive the
     // attachment; the drawing state in effect is the target's own.
-    void Attach(TCanvas* Target) { FTarget = Target; }
+    void Attach(TCanvas* Target);
     void Detach() { FTarget = nullptr; }
     bool Painting() const { return FTarget != nullptr; }
 
@@ -35,7 +39,7 @@ public:
     void RestoreClip(const TClipState& Clip) override { Current().RestoreClip(Clip); }
     int PixelsPerInch() const override { return Current().PixelsPerInch(); }
     TTextMetric TextMetrics() const override { return Current().TextMetrics(); }
-    QSize TextExtent(QStringView Text) const override { return Current().TextExtent(Text); }
+    QSize TextExtent(QStringView Text) const override;
     std::vector<int> CaretPlacement(QStringView Text) const override { return Current().CaretPlacement(Text); }
     void TextOut(int X, int Y, const QString& Text) override;
     using TCanvas::FillRect;
@@ -52,4 +56,21 @@ private:
 
     MetricsCanvas FMetrics;
     TCanvas* FTarget = nullptr;
+
+    // Widths of short texts already measured, per font: a repaint measures every run of
+    // every shown line, and the same tokens and blanks come again and again, in this paint
+    // and the next. Kept across paints; dropped when a paint's device has another
+    // resolution.
+    struct TExtentCache {
+        QFont Font;
+        QHash<QString, QSize> Extents;
+        quint64 LastUse = 0;
+    };
+    static constexpr qsizetype kCachedTextLength = 64;
+    static constexpr qsizetype kCachedTexts = 8192;
+    static constexpr size_t kCachedFonts = 4;
+    TExtentCache& ExtentCacheFor(const QFont& Font) const;
+    mutable std::vector<TExtentCache> FExtents;
+    mutable quint64 FExtentUse = 0;
+    int FExtentPixelsPerInch = 0;
 };

@@ -239,12 +239,11 @@ void TClientSyntAnalyzer::Finished()
     SetStepCount(INT_MAX);
     const TSyntMemoStrings* store = TextSource();
     const int length = store ? store->TextLength() : 0;
-    for (const auto& region : FSubLexerBlocks)
-        if (region->IsOpen() && region->Rule() && region->Rule()->ToTextEnd()) {
-            region->SetEndPos(length);
-            region->SetCondEndPos(length);
-            region->SetCondEndStart(length);
-        }
+    for (int i = 0; i < SubLexerRangeCount(); ++i) {
+        const TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
+        if (region->IsOpen() && region->Rule() && region->Rule()->ToTextEnd())
+            CloseRegion(i, length, length, length);
+    }
     CloseAtEnd(0);
     StartFinishThread();
     FRepeateAnalysis = true;

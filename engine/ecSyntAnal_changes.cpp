@@ -150,10 +150,10 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
         TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
         if (region->StartPos() > restart) {
             restart = std::min(restart, region->CondStartPos());
-            FSubLexerBlocks.erase(FSubLexerBlocks.begin() + i);
+            EraseRegion(i);
         } else if (!region->IsOpen() && region->CondEndPos() > restart) {
             restart = std::min(restart, region->CondEndStart() >= 0 ? region->CondEndStart() : region->EndPos());
-            region->Reopen();
+            ReopenRegion(i);
         }
     }
 
@@ -168,9 +168,9 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
         TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
         if (region->CondStartPos() >= resumeAt)
-            FSubLexerBlocks.erase(FSubLexerBlocks.begin() + i);
+            EraseRegion(i);
         else if (!region->IsOpen() && region->CondEndStart() >= resumeAt)
-            region->Reopen();
+            ReopenRegion(i);
     }
 
     FLastAnalPos = 0;

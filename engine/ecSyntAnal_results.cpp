@@ -36,6 +36,7 @@ void TParserResults::Clear()
 {
     FTagList.Clear();
     FSubLexerBlocks.clear();
+    FRegionIndex.Clear();
     FStateChanges.clear();
     FUndo.clear();
     FRegionCloses.clear();
@@ -103,18 +104,36 @@ TSyntAnalyzer* TParserResults::LexerOf(const TSubLexerRange* Region) const
     return lexer ? lexer : Owner();
 }
 
+void TParserResults::AppendRegion(std::unique_ptr<TSubLexerRange> Region)
+{
+    FRegionIndex.Append(Region->StartPos(), Region->EndPos());
+    FSubLexerBlocks.push_back(std::move(Region));
+}
+
+void TParserResults::CloseRegion(int Index, int EndPos, int CondEndPos, int CondEndStart)
+{
+    FSubLexerBlocks[size_t(Index)]->Close(EndPos, CondEndPos, CondEndStart);
+    FRegionIndex.SetEnd(Index, EndPos);
+}
+
+void TParserResults::ReopenRegion(int Index)
+{
+    FSubLexerBlocks[size_t(Index)]->Reopen();
+    FRegionIndex.SetEnd(Index, -1);
+}
+
+void TParserResults::EraseRegion(int Index)
+{
+    FSubLexerBlocks.erase(FSubLexerBlocks.begin() + Index);
+    FRegionIndex.Erase(Index);
+}
+
 TSyntAnalyzer* TParserResults::AnalyzerAtPos(int Pos) const
 {
-    TSyntAnalyzer* result = Owner();
     if (Pos < 0)
-        return result;
-    for (const auto& region : FSubLexerBlocks) {
-        if (region->StartPos() > Pos)
-            break;
-        if (region->IsOpen() || region->EndPos() > Pos)
-            result = LexerOf(region.get());
-    }
-    return result;
+        return Owner();
+    const int index = FRegionIndex.LastCovering(Pos);
+    return index < 0 ? Owner() : LexerOf(FSubLexerBlocks[size_t(index)].get());
 }
 
 void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
@@ -131,14 +150,11 @@ void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
                 FCurLexer = LexerOf(region);
                 return;
             }
-            region->SetCondEndStart(Pos - 1);
             if (region->Rule()->IncludeBounds()) {
-                region->SetEndPos(Pos - 1 + length);
-                region->SetCondEndPos(Pos - 1 + length);
+                CloseRegion(i, Pos - 1 + length, Pos - 1 + length, Pos - 1);
                 FCurLexer = LexerOf(region);
             } else {
-                region->SetEndPos(Pos - 1);
-                region->SetCondEndPos(Pos - 1 + length);
+                CloseRegion(i, Pos - 1, Pos - 1 + length, Pos - 1);
             }
             const int from = FTagList.PriorAt(region->StartPos());
             if (Owner()->IsSeparateBlocks())
@@ -179,7 +195,7 @@ bool TParserResults::TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source
     }
     ApplyStates(Rule);
     const int start = Rule->IncludeBounds() ? Pos - 1 : Pos - 1 + length;
-    FSubLexerBlocks.push_back(std::make_unique<TSubLexerRange>(Rule, Pos - 1, start));
+    AppendRegion(std::make_unique<TSubLexerRange>(Rule, Pos - 1, start));
     return true;
 }
 

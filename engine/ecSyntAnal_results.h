@@ -9,6 +9,7 @@
 // position of the next-token step is 1-based: the index of the next character to look at.
 
 #include "engine/ecLists.h"
+#include "engine/ecRegionIndex.h"
 #include "engine/ecSyntAnal_clients.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecTokenList.h"
@@ -40,20 +41,20 @@ public:
     // Where the start match begins.
     int CondStartPos() const { return FCondStartPos; }
     bool IsOpen() const { return FEndPos == -1; }
-
-    void SetEndPos(int Value) { FEndPos = Value; }
-    void SetCondEndPos(int Value) { FCondEndPos = Value; }
     // Where the end match begins (the end match may be part of the region); -1 while open.
     int CondEndStart() const { return FCondEndStart; }
-    void SetCondEndStart(int Value) { FCondEndStart = Value; }
-    void Reopen()
-    {
-        FEndPos = -1;
-        FCondEndPos = -1;
-        FCondEndStart = -1;
-    }
 
 private:
+    // Only the results change a region's end, so their lookup index stays in step.
+    friend class TParserResults;
+    void Close(int AEndPos, int ACondEndPos, int ACondEndStart)
+    {
+        FEndPos = AEndPos;
+        FCondEndPos = ACondEndPos;
+        FCondEndStart = ACondEndStart;
+    }
+    void Reopen() { Close(-1, -1, -1); }
+
     TSubAnalyzerRule* FRule;
     int FCondEndPos = -1;
     int FCondStartPos;
@@ -242,7 +243,12 @@ protected:
     TGetTextSource FSrcProc;
     TClientRef<IecSyntClient> FClient;
     bool FFinished = false;
+    // Changed only through the four calls below, which keep FRegionIndex in step.
     std::vector<std::unique_ptr<TSubLexerRange>> FSubLexerBlocks;
+    void AppendRegion(std::unique_ptr<TSubLexerRange> Region);
+    void CloseRegion(int Index, int EndPos, int CondEndPos, int CondEndStart);
+    void ReopenRegion(int Index);
+    void EraseRegion(int Index);
     TTokenList FTagList;
     int FCurState = 0;
     std::vector<TStateRecord> FStateChanges;
@@ -255,6 +261,9 @@ private:
     void CheckSubLexerStart(QStringView Source, int Pos);
     bool TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos);
     TSyntAnalyzer* LexerOf(const TSubLexerRange* Region) const;
+
+    // Where each region starts and ends, for AnalyzerAtPos.
+    TRegionCoverIndex FRegionIndex;
 
     // The lexer the step reads the text with; set by the sub-lexer checks.
     TSyntAnalyzer* FCurLexer = nullptr;

@@ -98,9 +98,20 @@ void PainterCanvas::RestoreClip(const TClipState& Clip)
 const TTextMeasure& PainterCanvas::Measure() const
 {
     // Measured for the painter's device, so a printer gets its own resolution's sizes.
-    if (!FMeasure || FMeasure->Font() != FPainter.font())
-        FMeasure.emplace(FPainter.font(), FPainter.device());
-    return *FMeasure;
+    const QFont& font = FPainter.font();
+    for (auto it = FMeasures.begin(); it != FMeasures.end(); ++it)
+        if (it->Font() == font) {
+            if (it != FMeasures.begin()) {
+                TTextMeasure found = std::move(*it);
+                FMeasures.erase(it);
+                FMeasures.push_front(std::move(found));
+            }
+            return FMeasures.front();
+        }
+    if (FMeasures.size() >= kKeptMeasures)
+        FMeasures.pop_back();
+    FMeasures.emplace_front(font, FPainter.device());
+    return FMeasures.front();
 }
 
 int PainterCanvas::PixelsPerInch() const

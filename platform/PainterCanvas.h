@@ -5,6 +5,8 @@
 #include "platform/Canvas.h"
 #include "platform/TextMeasure.h"
 
+#include <deque>
+
 class QPainter;
 
 class PainterCanvas : public TCanvas {
@@ -43,10 +45,12 @@ public:
     void DrawImage(const QRect& Target, const QImage& Image, const QRect& Source = QRect()) override;
 
 private:
-    // The measure of the painter's current font, remade when the font changes.
+    // The measure of the painter's current font. The last few fonts keep theirs: a paint
+    // goes back and forth between the text's fonts and the line numbers' on every line.
     const TTextMeasure& Measure() const;
 
     QPainter& FPainter;
     int FSaveDepth = 0;  // a painter warns of a restore it was not saved for
-    mutable std::optional<TTextMeasure> FMeasure;
+    static constexpr size_t kKeptMeasures = 4;
+    mutable std::deque<TTextMeasure> FMeasures;  // the latest used first
 };

@@ -19,7 +19,9 @@ QSize TTextMeasure::TextExtent(QStringView Text) const
 
 TTextMetric TTextMeasure::TextMetrics() const
 {
-    TTextMetric m;
+    if (FTextMetric)
+        return *FTextMetric;
+    TTextMetric& m = FTextMetric.emplace();
     m.Height = qCeil(FMetrics.height());
     m.Ascent = std::min(qCeil(FMetrics.ascent()), m.Height);
     m.Descent = m.Height - m.Ascent;

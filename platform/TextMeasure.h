@@ -10,6 +10,8 @@
 
 #include <QFontMetricsF>
 
+#include <optional>
+
 class QPaintDevice;
 
 class TTextMeasure {
@@ -29,4 +31,6 @@ private:
     QFont FFont;
     const QPaintDevice* FDevice;
     QFontMetricsF FMetrics;
+    // Asked for before every drawn run (its ascent places the baseline): made once.
+    mutable std::optional<TTextMetric> FTextMetric;
 };

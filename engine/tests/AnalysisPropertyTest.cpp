@@ -1,5 +1,6 @@
 #include "AnalysisTestSupport.h"
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -22,7 +23,9 @@ const Language kLanguages[] = {
 // Random edits, each followed by some of the work the editor would do meanwhile
 // (a few idle slices, a paint parsing ahead, nothing); every so often the idle pass runs
 // to its end and the whole result must equal a fresh analysis of the text.
-void CheckEquivalence(const Language& language, unsigned seed)
+// AfterStep, when given, looks at the document after every edit and the work after it,
+// finished or not.
+void CheckEquivalence(const Language& language, unsigned seed, const std::function<void(const Doc&)>& AfterStep = {})
 {
     FixtureLexers l;
     TSyntAnalyzer* lexer = l.Get(language.lexer);
@@ -92,6 +95,11 @@ void CheckEquivalence(const Language& language, unsigned seed)
         default:
             break;
         }
+        if (AfterStep) {
+            AfterStep(d);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
         if (step % 10 == 9 || step == 149) {
             d.RunIdle();
             ASSERT_TRUE(d.an->IsFinished());
@@ -115,4 +123,39 @@ TEST(AnalysisProperty, IncrementalAnalysisEqualsAFreshOneAfterRandomEdits)
             if (testing::Test::HasFatalFailure())
                 return;
         }
+}
+
+// The region lookup painting uses against a walk over the regions from the text start,
+// in every state an edit leaves the regions in: erased, reopened, half parsed again.
+TEST(AnalysisProperty, AnalyzerAtPosEqualsAWalkOverTheRegionsAfterRandomEdits)
+{
+    const auto walk = [](const TClientSyntAnalyzer& a, int pos) {
+        TSyntAnalyzer* result = a.Owner();
+        for (int i = 0; pos >= 0 && i < a.SubLexerRangeCount(); ++i) {
+            const TSubLexerRange* r = a.SubLexerRanges(i);
+            if (r->StartPos() > pos)
+                break;
+            if (r->IsOpen() || r->EndPos() > pos)
+                result = r->Rule() && r->Rule()->SyntAnalyzer() ? r->Rule()->SyntAnalyzer() : a.Owner();
+        }
+        return result;
+    };
+    int checkedWithRegions = 0;
+    const auto check = [&](const Doc& d) {
+        checkedWithRegions += d.an->SubLexerRangeCount() > 1;
+        for (int pos = -1; pos <= d.text.TextLength() + 1; ++pos)
+            ASSERT_EQ(d.an->AnalyzerAtPos(pos), walk(*d.an, pos)) << "at " << pos << " in:\n"
+                                                                  << d.text.Text().toStdString();
+    };
+    for (const Language& language : kLanguages) {
+        if (QByteArray(language.lexer) != "Host" && QByteArray(language.lexer) != "Front")
+            continue;
+        for (unsigned seed = 1; seed <= 15; ++seed) {
+            CheckEquivalence(language, seed, check);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+    // The random texts do make several regions most of the time.
+    EXPECT_GT(checkedWithRegions, 1000);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Answers "which region is in force here" for the sub-lexer regions of a document in
+// logarithmic time: painting asks it once per run of every shown line, and a large text
+// holds thousands of regions.
+
+#include <vector>
+
+// Regions in list order, each a start and an end (end excluded; -1 while open, which
+// covers everything from the start on). The region in force at a position is the last one
+// that covers it among those before the first region starting past the position.
+class TRegionCoverIndex {
+public:
+    int Count() const { return int(FEnds.size()); }
+    void Append(int Start, int End);
+    void SetEnd(int Index, int End);
+    void Erase(int Index);
+    void Clear();
+
+    // The index of the region in force at Pos; -1 when none covers it.
+    int LastCovering(int Pos) const;
+
+private:
+    static int Reach(int End);
+    void Grow();
+    void UpdateLeaf(int Index);
+    int LastAbove(int Node, int Lo, int Hi, int Cut, int Pos) const;
+
+    std::vector<int> FStarts;
+    std::vector<int> FEnds;
+    // The largest start among a region and all before it: where the first region starting
+    // past a position lies is a binary search in it, even when the starts themselves
+    // are not quite ordered.
+    std::vector<int> FStartMax;
+    // A max-tree over the regions' reaches (open regions reach everywhere); leaves from
+    // FLeaves on, unused leaves below every position.
+    std::vector<int> FTree;
+    int FLeaves = 0;
+};
