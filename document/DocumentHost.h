@@ -61,10 +61,10 @@ public:
 
     // ---- opening a document and its codings ----
     // The lexer library documents choose their lexers from; none in a host without one.
-    virtual TSyntaxManager* SyntaxManager() = 0;
+    virtual TSyntaxManager* SyntaxManager() { return nullptr; }
     // The code-page menu: each item's data is its code page; a document finds a page by caption.
-    virtual QMenu* mnStronaKodowa() = 0;
-    virtual void SetLockChangeCodePage(bool Value) = 0;
+    virtual QMenu* mnStronaKodowa() { return nullptr; }
+    virtual void SetLockChangeCodePage(bool) {}
 
     // ---- caption, status bar, action states ----
     virtual void SetMCaption(const QString& S) = 0;

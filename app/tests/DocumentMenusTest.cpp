@@ -80,7 +80,7 @@ TEST_F(DocumentMenus, HandlersChangeTheCurrentDocumentAndItsCheckMarks)
     ASSERT_EQ(window->GetActiveEditor(), okno);
     EXPECT_EQ(checked(window->mnStronaKodowa), QList<int>{1250});
     EXPECT_EQ(checked(window->mnFormatPliku), QList<int>{int(tfCR_NL)});
-    EXPECT_TRUE(window->StatusPanels[3]->text().contains(QStringLiteral("1250")));
+    EXPECT_EQ(window->StatusPanels[3]->text(), QStringLiteral("ANSI (Europa Środkowa (Windows))"));
 
     item(window->mnKodowaniePliku, 4)->trigger();
     EXPECT_EQ(okno->Lines().TextCoding, tcUTF8);
