@@ -149,8 +149,9 @@ TEST_F(OpenDocument, ReadsEveryCodingBreakFormatAndMark)
             EXPECT_EQ(lines.SkipSignature, c.skipSignature);
             EXPECT_EQ(lines.TextFormat, f.format);
             EXPECT_EQ(okno->Edytor->Text(), withBreaks);
-            if (c.coding == tcAnsi)
+            if (c.coding == tcAnsi) {
                 EXPECT_EQ(lines.CodePage, 1250);
+            }
             EXPECT_FALSE(okno->Modified());
             EXPECT_EQ(okno->fFileName, path);
             EXPECT_EQ(okno->fShowName, path);
