@@ -207,6 +207,7 @@ void TfGlowny::CreateMenus()
     SyntaxManager->SetLexersMenu(FLexersMenu);
     new TMenuItemBinding(FLexersMenu, mnKolorowanieSkladni);
     CreateCodingMenus();
+    ConnectDocumentMenus();
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));

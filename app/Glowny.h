@@ -41,6 +41,7 @@ class TSyntStyles;
 class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
+class TfOkno;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -230,6 +231,19 @@ public:
     // it does nothing once this window is gone.
     TCheckTextCodingEvent DetectEncodingHandler();
 
+    // ---- the document menus (Glowny_documentmenus.cpp) ----
+    // The target of the window's commands: the current document, else the active one.
+    TfOkno* GetActiveEditor() const;
+    // Each passes the clicked item's value to the current document; nothing without one.
+    void ChangeCodePageClick(QObject* Sender);
+    void SetEditorCharset(QObject* Sender);
+    void SetEncoding(QObject* Sender);
+    void SetFormat(QObject* Sender);
+    // The lexer library's choice: the library's current lexer goes to the current document.
+    void SetSyntax(QObject* Sender);
+    // Opens FileName in a new document window, as a file named at start-up.
+    void OpenAtStartup(const QString& FileName);
+
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -241,6 +255,7 @@ private:
     void CreateSettingsParts();
     void CreateStatusBar();
     void CreateCodingMenus();
+    void ConnectDocumentMenus();
     void ShowLockKeys();
     void LoadLayout(TLumConfig& config);
     void LoadPanels(TLumConfig& config);

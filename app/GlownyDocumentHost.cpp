@@ -167,6 +167,12 @@ bool GlownyDocumentHost::LockChangeCodePage() const { return FGlowny.LockChangeC
 
 TCheckTextCodingEvent GlownyDocumentHost::DetectEncodingHandler() { return FGlowny.DetectEncodingHandler(); }
 
+TSyntaxManager* GlownyDocumentHost::SyntaxManager() { return FGlowny.SyntaxManager; }
+
+QMenu* GlownyDocumentHost::mnStronaKodowa() { return FGlowny.mnStronaKodowa; }
+
+void GlownyDocumentHost::SetLockChangeCodePage(bool Value) { FGlowny.LockChangeCodePage = Value; }
+
 void GlownyDocumentHost::SetMCaption(const QString& S) { FGlowny.SetMCaption(S); }
 
 void GlownyDocumentHost::AktualizujPasekStatusu(QObject* Sender, bool All)

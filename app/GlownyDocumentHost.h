@@ -39,6 +39,9 @@ public:
     bool LockAll() const override;
     bool LockChangeCodePage() const override;
     TCheckTextCodingEvent DetectEncodingHandler() override;
+    TSyntaxManager* SyntaxManager() override;
+    QMenu* mnStronaKodowa() override;
+    void SetLockChangeCodePage(bool Value) override;
     void SetMCaption(const QString& S) override;
     void AktualizujPasekStatusu(QObject* Sender, bool All) override;
     void OdswiezStatusyGlowne() override;

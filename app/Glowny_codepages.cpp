@@ -26,9 +26,6 @@ void TfGlowny::WczytajMenuCodePages()
         item->setObjectName(QStringLiteral("mnCodePage%1").arg(entry.Tag));
         item->setData(entry.Tag);
         item->setCheckable(true);
-        // Like "Domyślnie": choosing a code page recodes the document, which the document
-        // window does; until it is there, the item is not offered.
-        item->setEnabled(false);
     }
 }
 

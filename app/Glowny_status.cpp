@@ -23,10 +23,6 @@ QAction* Item(QMenu* menu, const QString& caption, int tag)
     QAction* item = menu->addAction(caption);
     item->setData(tag);
     item->setCheckable(true);
-    // Choosing a coding, format, character set or code page takes the document's file
-    // handling, which joins with the document window; until then an item does nothing and
-    // so is not offered.
-    item->setEnabled(false);
     return item;
 }
 

@@ -165,6 +165,12 @@ int RunProgram(int argc, char** argv)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
                          [w = window.get()] { w->mnKoniecTrayClick(); });
     window->show();
+    // A file named on the command line opens in the window that was just made.
+    if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
+        const QString target = HandOverTarget(arguments[1], QDir::currentPath());
+        if (!IsHandOverUrl(target))
+            window->OpenAtStartup(target);
+    }
     const int exitCode = app.exec();
     // Destruction writes the user's data; it reports through the services, still registered.
     window.reset();

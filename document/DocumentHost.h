@@ -16,6 +16,7 @@ class QObject;
 class QTabWidget;
 class QWidget;
 class TCustomSyntaxMemo;
+class TSyntaxManager;
 
 class DocumentHost {
 public:
@@ -57,6 +58,13 @@ public:
     // The check a document's text store runs while loading (the main window's coding
     // detection), installed when the window is made.
     virtual TCheckTextCodingEvent DetectEncodingHandler() = 0;
+
+    // ---- opening a document and its codings ----
+    // The lexer library documents choose their lexers from; none in a host without one.
+    virtual TSyntaxManager* SyntaxManager() { return nullptr; }
+    // The code-page menu: each item's data is its code page; a document finds a page by caption.
+    virtual QMenu* mnStronaKodowa() { return nullptr; }
+    virtual void SetLockChangeCodePage(bool) {}
 
     // ---- caption, status bar, action states ----
     virtual void SetMCaption(const QString& S) = 0;

@@ -426,32 +426,6 @@ void TfOkno::RemoveTab()
         FHost.OdswiezStatusyGlowne();
 }
 
-void TfOkno::SetFileName(const QString& FileName, const QString& ShowName)
-{
-    fFileName = FileName;
-    fShowName = ShowName.isEmpty() ? FileName : ShowName;
-    if (fFileName.startsWith(QStringLiteral("Bez nazwy")))
-        fBackupPath = QStringLiteral("@");
-    UpdateCaptions();
-}
-
-void TfOkno::UpdateCaptions()
-{
-    const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
-    SCaption = fShowName.mid(cut + 1);
-    if (QTabWidget* tabs = tabSetOf(fPage)) {
-        const int index = tabs->indexOf(fPage);
-        if (index >= 0) {
-            tabs->setTabText(index, SCaption);
-            tabs->setTabToolTip(index, fShowName);
-        }
-    }
-    if (zakladkaItemMenu)
-        zakladkaItemMenu->setText(SCaption);
-    if (glownaItemMenu)
-        glownaItemMenu->setText(SCaption);
-}
-
 void TfOkno::FormActivate(QObject* Sender)
 {
     if (Sender && (FHost.LockAll() || FHost.lastOkno() == this))

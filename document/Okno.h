@@ -8,9 +8,13 @@
 
 #include "document/DocumentView.h"
 #include "document/TextView.h"
+#include "engine/ecStrUtils_text.h"
+#include "platform/TextCodings.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class DocumentCheck;
@@ -25,6 +29,7 @@ class QTimer;
 class QTreeWidget;
 class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
+class TStream;
 class TSyntTextSource;
 class TWariantyConfigFile;
 class TecSpellChecker;
@@ -124,9 +129,37 @@ public:
     QString FileName() const override { return fFileName; }
     QString ShowName() const override { return fShowName; }
 
-    // Gives the document its file and shown name (empty: the file name) and the captions of
-    // its tab and menu items. An untitled document has no side folder.
+    // Gives the document its file (an empty Name keeps the one it has), its shown name (empty:
+    // the file name), its side folder and the captions of its tab and menu items.
     void SetFileName(const QString& FileName, const QString& ShowName = {});
+
+    // ---- opening a document (Okno_open.cpp) ----
+    // Above this many bytes a file opens without lexer and without backup copies.
+    static constexpr qint64 kBigFileSize = 52428800;
+    QString fOrgSyntaxLocal;
+    QDateTime DataModyfikacji;
+    // Opens a file for reading; tests put streams that break in its place.
+    std::function<std::unique_ptr<TStream>(const QString& FileName)> OpenStream;
+    // Loads lFileName into the window; ShowName is the name shown (an ftp:// address) or empty.
+    // A template's text keeps the untitled name and reads no side data. A missing file does
+    // nothing; a read that fails raises and leaves the document exactly as it was.
+    void OpenFile(const QString& lFileName, const QString& ShowName = {}, bool Template = false);
+    // Loads the text again from FileName (empty: the document's own file); false when there
+    // is no such file. Names and side data stay.
+    bool ReloadFile(const QString& FileName = {});
+    // By number, or (CodePage 0 or less) by the caption of an item of the code-page menu.
+    void SetCodePage(int CodePage, const QString& CodePageName = {});
+    void SetCharset(int Charset);
+    // 1 UTF-16 LE, 2 UTF-16 BE (both marked), 3 UTF-8, 4 UTF-8 marked, else ANSI.
+    void SetEncodingByNumber(int Nr);
+    // Only what the next save writes: the text in memory stays as it is.
+    void SetEncoding(TTextCoding Coding, bool WithSignature);
+    void SetFormat(TTextFormat Format);
+    // "@" + a file name: the lexer the library chooses for it; a lexer name; empty: the
+    // library's current lexer.
+    void SetSyntax(const QString& S);
+    // The language key at character position P (below 0: at the caret).
+    QString GetSyntaxName(int P);
 
     // ---- life ----
     // Sender is the form, or null when a caller forces the activation.
@@ -197,6 +230,12 @@ private:
     void RemoveTab();
     void PlaceSidePanel(bool Show, int Width = -1);
     void UpdateCaptions();
+    // The side folder of the document's shown name, made when missing.
+    void UpdateSidePath();
+    // Reads the file into the editor; the document is unchanged when this raises.
+    void LoadText(const QString& FileName);
+    // The document's own settings kept in its side folder's config.ini.
+    void ReadSideSettings();
 
     DocumentHost& FHost;
     QTimer* FCloseWait = nullptr;

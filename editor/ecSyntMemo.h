@@ -141,6 +141,9 @@ public:
 
     TSyntMemoCore* Core() const { return FCore; }
 
+    // Loading a file: the core's, which changes nothing when the read fails.
+    void LoadFromFile(const QString& FileName) { FCore->LoadFromFile(FileName); }
+
     // Copies the settings of another editor control; any other source raises EConvertError.
     virtual void Assign(const QObject* Source);
 

@@ -65,6 +65,7 @@ class TSyntAnalyzer;
 class TSyntSyncEdit;
 class TSyntMemoCore;
 class TSyntMemoStrings;
+class TStream;
 class TSyntStyles;
 class TSyntTextSource;
 class TSyntaxFormat;
@@ -784,6 +785,18 @@ public:
     TCanDeleteEvent OnCanDelete;
     TAfterCalcLineInfo OnAfterCalcLineInfo;
     TSyntMemoNotifyEvent OnCollapsedChanged;
+
+    // ---- files (ecSyntMemoCore_files.cpp) -------------------------------------------------
+    // Reads the file into the store in use (coding by its mark or the store's coding check,
+    // line breaks as found). Only a read that succeeded resets the document: folds, markers,
+    // bookmarks, user ranges and undo go, the text is no longer modified and the caret is at
+    // the start. A read that fails raises and leaves text, codings and all of that as they were.
+    void LoadFromFile(const QString& FileName);
+    // The same over an open stream, from its current position.
+    void LoadFromStream(TStream& Stream);
+    // Drops what belongs to the text that was loaded before: folds, markers, bookmarks,
+    // user ranges and the undo list.
+    void ClearCustObject();
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,

@@ -70,11 +70,19 @@ public:
         Log << QStringLiteral("RetargetTools");
     }
     bool LockAll() const override { return Locked; }
-    bool LockChangeCodePage() const override { return false; }
+    bool LockChangeCodePage() const override { return LockCodePage; }
     // The coding check the windows install: records each load it is asked about.
     TCheckTextCodingEvent DetectEncodingHandler() override
     {
         return [this](TSyntMemoStrings*, TStream&, TTextCoding&) { Log << QStringLiteral("DetectEncoding"); };
+    }
+
+    TSyntaxManager* SyntaxManager() override { return Lexers; }
+    QMenu* mnStronaKodowa() override { return CodePages; }
+    void SetLockChangeCodePage(bool Value) override
+    {
+        LockCodePage = Value;
+        Log << QStringLiteral("SetLockChangeCodePage(%1)").arg(Value ? QStringLiteral("true") : QStringLiteral("false"));
     }
 
     void SetMCaption(const QString& S) override { Log << QStringLiteral("SetMCaption(%1)").arg(S); }
@@ -132,6 +140,10 @@ public:
     QPointer<TCustomSyntaxMemo> LastEdytor;
     QPointer<TCustomSyntaxMemo> ToolsEditor;
     QStringList Log;
+    // What documents open with: none until a test gives them a library or a code-page menu.
+    TSyntaxManager* Lexers = nullptr;
+    QMenu* CodePages = nullptr;
+    bool LockCodePage = false;
     // Runs inside every status-bar refresh: lets a test act in the middle of an activation.
     std::function<void()> OnStatusRefresh;
 };

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QEvent>
@@ -120,7 +121,9 @@ TEST_F(DocumentWindow, NumbersWindowsFromTheUntitledCounter)
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Bez nazwy %1").arg(first + 3));
     EXPECT_EQ(c->fFileName, QStringLiteral("Bez nazwy %1").arg(first + 3));
     EXPECT_EQ(c->ShowName(), c->fFileName);
-    EXPECT_EQ(c->fBackupPath, QStringLiteral("@"));
+    // An untitled document has a side folder keyed by its untitled name.
+    EXPECT_TRUE(c->fBackupPath.endsWith(
+        QString::fromLatin1(QCryptographicHash::hash(c->fFileName.toUtf8(), QCryptographicHash::Md5).toHex()) + u'/'));
     EXPECT_EQ(embedded->fLP, first + 2);
     EXPECT_EQ(TfOkno::UntitledCounter(), first + 4);
 

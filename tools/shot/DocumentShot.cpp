@@ -1,5 +1,6 @@
 // The main window with one document window on its tab: a PHP file with its lexer, the side
-// panel open on "Struktura".
+// panel open on "Struktura"; or a file given, opened as the program opens it, beside the
+// code-page menu its coding checked.
 
 #include "app/Glowny.h"
 #include "document/DocumentHost.h"
@@ -13,9 +14,42 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+// The window beside a menu of it, as one picture: a popped-up menu is a window of its own,
+// which a grab of the main window leaves out.
+QWidget* BesideMenu(QWidget* window, QMenu* menu)
+{
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    const QPixmap main = window->grab();
+    menu->adjustSize();
+    const QPixmap items = menu->grab();
+    auto* picture = new QWidget;
+    picture->setAttribute(Qt::WA_DeleteOnClose);
+    picture->resize(main.width() + items.width() + 8, std::max(main.height(), items.height()));
+    auto* left = new QLabel(picture);
+    left->setPixmap(main);
+    left->move(0, 0);
+    left->resize(main.size());
+    auto* right = new QLabel(picture);
+    right->setPixmap(items);
+    right->move(main.width() + 8, 0);
+    right->resize(items.size());
+    window->hide();
+    picture->show();
+    return picture;
+}
+
+}  // namespace
 
 QWidget* DocumentShot(const QString& file)
 {
@@ -27,13 +61,20 @@ QWidget* DocumentShot(const QString& file)
     window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
     window->resize(1100, 640);
 
-    const QString path = file.isEmpty() ? QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php") : file;
+    auto* okno = new TfOkno(window->Documents(), window, true, TfOkno::TypDokument);
+    if (!file.isEmpty()) {
+        // A file of the user's: opened as the program opens it, coding and lexer detected.
+        okno->OpenFile(QFileInfo(file).absoluteFilePath());
+        window->show();
+        okno->FormActivate(nullptr);
+        return BesideMenu(window, window->mnStronaKodowa);
+    }
+
+    const QString path = QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php");
     QFile source(path);
     QString text;
     if (source.open(QIODevice::ReadOnly))
         text = QString::fromUtf8(source.readAll());
-
-    auto* okno = new TfOkno(window->Documents(), window, true, TfOkno::TypDokument);
     if (TSyntAnalyzer* lexer = window->SyntaxManager->AnalyzerForFile(path)) {
         okno->TextSource->SetSyntaxAnalyzer(lexer);
         okno->fOrgSyntax = lexer->LexerName().toLower();

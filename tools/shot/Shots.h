@@ -36,7 +36,8 @@ QWidget* PendingUpdateShot(const QString& file);
 QWidget* StatusBarShot(const QString& file);
 // An editor with links and misspelt words marked, above the dictionaries dialog.
 QWidget* SpellShot(const QString& file);
-// The main window with a PHP document on its tab, the side panel open on "Struktura".
+// The main window with a PHP document on its tab, the side panel open on "Struktura"; with
+// FILE, that file opened as the program opens it, beside the "Strona kodowa" menu.
 QWidget* DocumentShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).

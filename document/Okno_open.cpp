@@ -1,0 +1,361 @@
+// Opening a document: loading its file, its names and side folder, the settings kept in
+// that folder, its lexer and language keys, and the codings the next save writes.
+
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "document/SideFolder.h"
+#include "editor/ecDefaultStyles.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "engine/ecSyntaxNames.h"
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Stream.h"
+#include "storage/FtpUrl.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Ustawienia");
+
+bool programSetting(const char* section, const char* name, bool defaultValue)
+{
+    TLumConfig* config = App().Config();
+    return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
+                  : defaultValue;
+}
+
+// The tab set a document's tab sits on (a tab page's parent is the tab set's page stack).
+QTabWidget* tabSetOf(const QWidget* sheet)
+{
+    const QWidget* stack = sheet ? sheet->parentWidget() : nullptr;
+    return qobject_cast<QTabWidget*>(stack ? stack->parentWidget() : nullptr);
+}
+
+bool isFtp(const QString& name, Qt::CaseSensitivity cs)
+{
+    return name.startsWith(QStringLiteral("ftp://"), cs);
+}
+
+}  // namespace
+
+void TfOkno::LoadText(const QString& FileName)
+{
+    if (OpenStream) {
+        const std::unique_ptr<TStream> stream = OpenStream(FileName);
+        Edytor->Core()->LoadFromStream(*stream);
+    } else {
+        Edytor->LoadFromFile(FileName);
+    }
+}
+
+void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Template)
+{
+    const QFileInfo info(lFileName);
+    if (!info.exists())
+        return;
+    const bool big = info.size() > kBigFileSize;
+    // The read comes first: when it fails, the document keeps its text, names, lexer, side
+    // folder and big-file mode, and the caller hears of it.
+    LoadText(lFileName);
+    trybBigFile = big;
+    // The search highlights and the extra selections belonged to the text that was replaced;
+    // the document keeps none of them yet.
+    DataModyfikacji = QFileInfo(lFileName).lastModified();
+    if (trybBigFile) {
+        // Analysing a text of this size would hold the program up: the document is plain text.
+        TextSource->SetSyntaxAnalyzer(nullptr);
+        fSyntax.clear();
+        fOrgSyntax.clear();
+        FHost.AktualizujPasekStatusu(this, true);
+    }
+    SetSyntax(QStringLiteral("@") + lFileName);
+    if (Template)
+        return;
+    KonsolaFolder = info.absolutePath();
+    FHost.KonsolaUstawFolder(KonsolaFolder);
+    SetFileName(lFileName, ShowName);
+
+    if (fBackupPath != QStringLiteral("@")) {
+        // The formatting ranges (format.ecfrm) and the editor state (style.ecstl) kept here
+        // are read once the editor can load them; until then the document opens without.
+        if (QFileInfo::exists(fBackupPath + QStringLiteral("config.ini"))) {
+            ReadSideSettings();
+        } else if (programSetting("Program", "ShowToolPanel", false)) {
+            SetSettings(0, -1);
+        }
+    } else if (programSetting("Program", "ShowToolPanel", false)) {
+        SetSettings(0, -1);
+    }
+    // The backup list and the variants join the window with their own panels.
+}
+
+void TfOkno::ReadSideSettings()
+{
+    std::unique_ptr<TMemIniFile> ini;
+    try {
+        ini = std::make_unique<TMemIniFile>(fBackupPath + QStringLiteral("config.ini"));
+    } catch (const Exception&) {
+        // A settings file that cannot be read is skipped: the document opens with the
+        // program's settings.
+        if (programSetting("Program", "ShowToolPanel", false))
+            SetSettings(0, -1);
+        return;
+    }
+    const int width = ini->ReadInteger(kSettings, QStringLiteral("RighPanel"), 0);
+    if (width > 0)
+        panelPC->resize(width, panelPC->height());
+    // The variant ("Compiler") is chosen once the document's variants are part of the window.
+
+    TSyntMemoCore* core = Edytor->Core();
+    const struct {
+        const char* key;
+        QAction* item;
+        bool current;
+        bool inverted;
+    } overrides[] = {
+        {"WordWrap", mnZawijanieLinii, core->WordWrap(), false},
+        {"DisableFolding", mnMechanizmFoldow, core->DisableFolding(), true},
+        {"NonPrintedVisible", mnWyswietlanieZnakowSpecjalnych, core->NonPrinted()->Visible(), false},
+        {"LineNumbersVisible", mnNumerowanieLinii, core->LineNumbers()->Visible(), false},
+        {"CurrentLineEnabled", mnPodswietlanieLinii, core->DefaultStyles()->CurrentLine()->Enabled(), false},
+        {"soKeepCaretInText", mnLuznyKursor, true, false},
+    };
+    for (const auto& o : overrides) {
+        const QString key = QString::fromLatin1(o.key);
+        if (!ini->ValueExists(kSettings, key))
+            continue;
+        const bool value = ini->ReadBool(kSettings, key, o.current);
+        o.item->setData(1);
+        o.item->setChecked(o.inverted ? !value : value);
+    }
+
+    int page = ini->ReadInteger(kSettings, QStringLiteral("RightPanels"), -1);
+    if (page == -1 && programSetting("Program", "ShowToolPanel", false))
+        page = 0;
+    if (page >= 0)
+        SetSettings(page, ini->ReadInteger(kSettings, QStringLiteral("RightPanelsWidth"), panelPC->width()));
+    WprowadzUstawieniaEdytora();
+}
+
+void TfOkno::SetFileName(const QString& FileName, const QString& ShowName)
+{
+    fShowName = ShowName;
+    if (!FileName.isEmpty())
+        fFileName = FileName;
+    if (fShowName.isEmpty())
+        fShowName = fFileName;
+    UpdateSidePath();
+    UpdateCaptions();
+    FHost.AktualizujPasekStatusu(this, true);
+}
+
+void TfOkno::UpdateSidePath()
+{
+    // A copy in the temporary folder is not the user's document, unless it is the local copy
+    // of a remote one, which keeps its folder under its address.
+    if (InTempFolder(fFileName) && !isFtp(fShowName, Qt::CaseSensitive)) {
+        fBackupPath = QStringLiteral("@");
+        return;
+    }
+    const QString root = BackupRoot();
+    if (root.isEmpty()) {
+        fBackupPath = QStringLiteral("@");
+        return;
+    }
+    fBackupPath = root + SideFolderName(fShowName) + u'/';
+    // A folder that cannot be made leaves the path as it is: the side data is then skipped
+    // when it is written, and the user is told why.
+    if (!MakePrivateFolder(fBackupPath))
+        App().ShowMessageError(QStringLiteral("Nie udało się utworzyć folderu danych dokumentu <b>") +
+                               EscapeMarkup(fBackupPath) +
+                               QStringLiteral("</b>. Sprawdź, czy w tym miejscu nie ma pliku o tej nazwie."));
+}
+
+void TfOkno::UpdateCaptions()
+{
+    if (isFtp(fShowName, Qt::CaseInsensitive)) {
+        const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
+        SCaption = QStringLiteral("FTP:") + fShowName.mid(cut + 1);
+    } else {
+        // A "\" is a character of a Linux file name, not a separator.
+        SCaption = fFileName.mid(fFileName.lastIndexOf(u'/') + 1);
+    }
+    if (QTabWidget* tabs = tabSetOf(fPage)) {
+        const int index = tabs->indexOf(fPage);
+        if (index >= 0) {
+            tabs->setTabText(index, SCaption);
+            tabs->setTabToolTip(index, FTPHidenPassword(fShowName));
+        }
+    }
+    if (zakladkaItemMenu)
+        zakladkaItemMenu->setText(SCaption);
+    if (glownaItemMenu)
+        glownaItemMenu->setText(SCaption);
+}
+
+bool TfOkno::ReloadFile(const QString& FileName)
+{
+    const QString name = FileName.isEmpty() ? fFileName : FileName;
+    if (!QFileInfo::exists(name))
+        return false;
+    LoadText(name);
+    DataModyfikacji = QFileInfo(name).lastModified();
+    SetSyntax(QStringLiteral("@") + name);
+    return true;
+}
+
+void TfOkno::SetCodePage(int CodePage, const QString& CodePageName)
+{
+    if (CodePage <= 0 && !CodePageName.isEmpty()) {
+        if (QMenu* menu = FHost.mnStronaKodowa()) {
+            const QString wanted = CodePageName.toLower();
+            for (QAction* item : menu->actions()) {
+                if (item->isSeparator())
+                    continue;
+                if (item->text().toLower().remove(u'&') == wanted) {
+                    CodePage = item->data().toInt();
+                    break;
+                }
+            }
+        }
+    }
+    TSyntMemoStrings& lines = *TextSource->Lines();
+    if (lines.CodePage == CodePage)
+        return;
+    lines.CodePage = CodePage;
+    lines.SetModified(true);
+    FHost.AktualizujPasekStatusu(this, true);
+    if (lines.TextCoding != tcAnsi || !QFileInfo::exists(fFileName))
+        return;
+    if (App().MyMessageBox(
+            QStringLiteral("Zmieniono stronę kodową dokumentu. Czy przeładować go z nową stroną kodową?"),
+            QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Zmiana strony kodowej"), true) != mrYes)
+        return;
+    // The detection would otherwise guess a code page again instead of the one just chosen.
+    FHost.SetLockChangeCodePage(true);
+    try {
+        ReloadFile();
+    } catch (...) {
+        FHost.SetLockChangeCodePage(false);
+        throw;
+    }
+    FHost.SetLockChangeCodePage(false);
+}
+
+void TfOkno::SetCharset(int Charset)
+{
+    if (TextSource->Lines()->CharSet == Charset)
+        return;
+    Edytor->Core()->SetCharset(Charset);
+    TextSource->Lines()->SetModified(true);
+    FHost.AktualizujPasekStatusu(this, true);
+}
+
+void TfOkno::SetEncodingByNumber(int Nr)
+{
+    switch (Nr) {
+    case 1:
+        SetEncoding(tcUnicode, true);
+        break;
+    case 2:
+        SetEncoding(tcSwapUnicode, true);
+        break;
+    case 3:
+        SetEncoding(tcUTF8, false);
+        break;
+    case 4:
+        SetEncoding(tcUTF8, true);
+        break;
+    default:
+        SetEncoding(tcAnsi, false);
+        break;
+    }
+}
+
+void TfOkno::SetEncoding(TTextCoding Coding, bool WithSignature)
+{
+    TSyntMemoStrings& lines = *TextSource->Lines();
+    lines.SkipSignature = !WithSignature;
+    lines.TextCoding = Coding;
+    // Choosing a coding asks for a save even when it is the one the file has: the user may
+    // want the file written anew in it.
+    lines.SetModified(true);
+    FHost.AktualizujPasekStatusu(this, true);
+}
+
+void TfOkno::SetFormat(TTextFormat Format)
+{
+    TSyntMemoStrings& lines = *TextSource->Lines();
+    if (lines.TextFormat == Format)
+        return;
+    lines.TextFormat = Format;
+    NewLine = Format == tfCR ? QStringLiteral("\r") : Format == tfNL ? QStringLiteral("\n") : QStringLiteral("\r\n");
+    lines.SetModified(true);
+    FHost.AktualizujPasekStatusu(this, true);
+}
+
+void TfOkno::SetSyntax(const QString& S)
+{
+    if (trybBigFile)
+        return;
+    TSyntaxManager* library = FHost.SyntaxManager();
+    if (library) {
+        if (S.startsWith(u'@')) {
+            library->SetCurrentLexer(library->AnalyzerForFile(S.mid(1)));
+        } else if (!S.isEmpty()) {
+            for (int i = 0; i < library->AnalyzerCount(); ++i) {
+                TSyntAnalyzer* lexer = library->Items(i);
+                const QString name = lexer->LexerName();
+                const qsizetype cut = name.indexOf(QStringLiteral("::"));
+                if (name == S || (cut >= 0 && name.mid(cut + 2) == S)) {
+                    library->SetCurrentLexer(lexer);
+                    break;
+                }
+            }
+        }
+    }
+    TSyntAnalyzer* lexer = library ? library->CurrentLexer() : nullptr;
+    TextSource->SetSyntaxAnalyzer(lexer);
+    fOrgSyntax = lexer ? lexer->LexerName().toLower() : QString();
+    fSyntax = DecodeSyntaxName(fOrgSyntax);
+    FHost.AktualizujPasekStatusu(this, true);
+    panelBottom->hide();
+    // The preview page is offered for the languages a browser shows.
+    const bool preview =
+        fSyntax == QStringLiteral("html") || fSyntax == QStringLiteral("css") || fSyntax == QStringLiteral("php");
+    PCD->setTabVisible(PCD->indexOf(pgDokument), preview);
+    PCD->setTabVisible(PCD->indexOf(pgPodglad), preview);
+    PCD->tabBar()->setVisible(preview);
+    PCD->setCurrentWidget(pgDokument);
+    // The variants of the language are loaded once variants are part of the window.
+}
+
+QString TfOkno::GetSyntaxName(int P)
+{
+    QString result = fSyntax;
+    fOrgSyntaxLocal = fOrgSyntax;
+    if (const TClientSyntAnalyzer* analysis = TextSource->SyntObj()) {
+        if (P < 0)
+            P = CaretStrPos();
+        if (const TSyntAnalyzer* lexer = analysis->AnalyzerAtPos(P)) {
+            fOrgSyntaxLocal = lexer->LexerName();
+            result = DecodeSyntaxName(lexer->LexerName());
+        }
+    }
+    return result;
+}

@@ -1,0 +1,518 @@
+// Opening a file in a document window: codings, line breaks and marks as read, the names and
+// the side folder, big files, the settings kept beside the document, reads that fail, and
+// the coding, format and lexer setters the main window's menus call.
+
+#include "document/Okno.h"
+#include "document/encoding/CharacterSets.h"
+#include "document/encoding/EncodingDetection.h"
+#include "document/testing/FakeDocumentHost.h"
+#include "document/testing/TestTextView.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/AppFolders.h"
+#include "platform/Exception.h"
+#include "platform/IniFile.h"
+#include "platform/Stream.h"
+#include "platform/testing/FailingStream.h"
+#include "platform/testing/FakeAppServices.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QStringEncoder>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString md5(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+}
+
+class OpenDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = Folders();
+        AppFolders folders;
+        folders.dataFolder = dir.filePath(QStringLiteral("user/"));
+        folders.tempFolder = dir.filePath(QStringLiteral("tmp/"));
+        QDir().mkpath(folders.tempFolder);
+        SetFolders(folders);
+        config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
+        app.config = config.get();
+        host->Lexers = &ShippedLexers();
+        host->CodePages = new QMenu(&host->Window);
+        for (const auto& [caption, tag] : {std::pair{"Domyślnie", 0}, {"&Central European (Windows)", 1250},
+                                           {"Western European (Windows)", 1252}}) {
+            QAction* item = host->CodePages->addAction(QString::fromUtf8(caption));
+            item->setData(tag);
+        }
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetFolders(saved);
+    }
+
+    // A document window on a tab, reading files as the main window's detection does.
+    TfOkno* open()
+    {
+        auto* okno = new TfOkno(*host, &host->Window, true, TfOkno::TypDokument);
+        InstallDetectEncoding(*okno->TextSource->Lines(),
+                              [this](TSyntMemoStrings* sender, TStream& stream, TTextCoding& coding) {
+                                  DetectEncoding(charsets, host->LockCodePage, sender, stream, coding);
+                              });
+        return okno;
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString backups() const { return Folders().dataFolder + QStringLiteral("backups/"); }
+
+    QTemporaryDir dir;
+    AppFolders saved;
+    FakeAppServices app;
+    std::unique_ptr<TLumConfig> config;
+    TCharsetList charsets;
+    std::unique_ptr<FakeDocumentHost> host = std::make_unique<FakeDocumentHost>();
+};
+
+TEST_F(OpenDocument, ReadsEveryCodingBreakFormatAndMark)
+{
+    const QString text = QStringLiteral("Zażółć gęślą\nJaźń");
+    const QByteArray ansi("Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9\nJa\x9f\xf1");
+    auto utf16 = [&](QStringConverter::Encoding e, const QString& t) {
+        QStringEncoder enc(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(enc.encode(t));
+    };
+    const struct {
+        const char* name;
+        TTextCoding coding;
+        bool skipSignature;
+    } codings[] = {
+        {"ansi", tcAnsi, true},      {"utf16le", tcUnicode, false}, {"utf16be", tcSwapUnicode, false},
+        {"utf8", tcUTF8, true},      {"utf8bom", tcUTF8, false},
+    };
+    const struct {
+        const char* brk;
+        TTextFormat format;
+    } formats[] = {{"\r\n", tfCR_NL}, {"\r", tfCR}, {"\n", tfNL}};
+
+    for (const auto& c : codings)
+        for (const auto& f : formats) {
+            const QString name = QString::fromLatin1(c.name);
+            SCOPED_TRACE((name + QString::number(int(f.format))).toStdString());
+            const QString breaks = QString::fromLatin1(f.brk);
+            const QString withBreaks = QString(text).replace(u'\n', breaks);
+            QByteArray bytes;
+            if (name == QStringLiteral("ansi"))
+                bytes = QByteArray(ansi).replace("\n", f.brk);
+            else if (name == QStringLiteral("utf16le"))
+                bytes = utf16(QStringConverter::Utf16LE, withBreaks);
+            else if (name == QStringLiteral("utf16be"))
+                bytes = utf16(QStringConverter::Utf16BE, withBreaks);
+            else
+                bytes = (name == QStringLiteral("utf8bom") ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                        withBreaks.toUtf8();
+            const QString path = file(name + QString::number(int(f.format)) + QStringLiteral(".txt"), bytes);
+
+            TfOkno* okno = open();
+            okno->OpenFile(path);
+            const TSyntMemoStrings& lines = okno->Lines();
+            EXPECT_EQ(lines.TextCoding, c.coding);
+            EXPECT_EQ(lines.SkipSignature, c.skipSignature);
+            EXPECT_EQ(lines.TextFormat, f.format);
+            EXPECT_EQ(okno->Edytor->Text(), withBreaks);
+            if (c.coding == tcAnsi) {
+                EXPECT_EQ(lines.CodePage, 1250);
+            }
+            EXPECT_FALSE(okno->Modified());
+            EXPECT_EQ(okno->fFileName, path);
+            EXPECT_EQ(okno->fShowName, path);
+            EXPECT_EQ(okno->SCaption, QFileInfo(path).fileName());
+            EXPECT_EQ(okno->DataModyfikacji, QFileInfo(path).lastModified());
+            EXPECT_EQ(okno->KonsolaFolder, QFileInfo(path).absolutePath());
+            delete okno;
+        }
+}
+
+TEST_F(OpenDocument, SideFolderIsTheDigestOfTheExactShownName)
+{
+    const QString path = file(QStringLiteral("docs/Notatka.txt"), "a");
+    const QString otherCase = file(QStringLiteral("docs/notatka.txt"), "a");
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    const QString expected = backups() + md5(path.toUtf8()) + u'/';
+    EXPECT_EQ(okno->fBackupPath, expected);
+    const QFileInfo folder(expected);
+    ASSERT_TRUE(folder.isDir());
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther;
+    EXPECT_EQ(folder.permissions() & others, QFile::Permissions());
+    EXPECT_EQ(QFileInfo(backups()).permissions() & others, QFile::Permissions());
+    EXPECT_TRUE(folder.permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    // Names are compared as written: the same file under another letter case is another document.
+    TfOkno* second = open();
+    second->OpenFile(otherCase);
+    EXPECT_NE(second->fBackupPath, okno->fBackupPath);
+    EXPECT_TRUE(QFileInfo(second->fBackupPath).isDir());
+
+    // A name the old single-byte hashing could not hold keeps a folder of its own.
+    const QString greek = file(QStringLiteral("docs/λόγος.txt"), "a");
+    const QString cyrillic = file(QStringLiteral("docs/слово.txt"), "a");
+    TfOkno* g = open();
+    g->OpenFile(greek);
+    TfOkno* c = open();
+    c->OpenFile(cyrillic);
+    EXPECT_EQ(g->fBackupPath, backups() + md5(greek.toUtf8()) + u'/');
+    EXPECT_NE(g->fBackupPath, c->fBackupPath);
+}
+
+TEST_F(OpenDocument, SideFolderRootAndTemporaryCopies)
+{
+    const QString root = dir.filePath(QStringLiteral("elsewhere/deep/root"));
+    config->SetValue(QStringLiteral("Program"), QStringLiteral("FileSaveBackupFolder"), root);
+    const QString local = file(QStringLiteral("a.txt"), "a");
+    const QString copy = file(QStringLiteral("tmp/0~index.php"), "a");
+    // Shares the temporary folder's name as its start, but lies outside it.
+    const QString beside = file(QStringLiteral("tmpx/b.txt"), "a");
+    const QString ftp = QStringLiteral("ftp://jan:tajne@example.org/www/index.php");
+    const QString ftpOtherPassword = QStringLiteral("ftp://jan:inne@example.org/www/index.php");
+
+    const struct {
+        QString file;
+        QString shown;
+        QString folder;  // empty: none
+    } cases[] = {
+        {local, QString(), md5(local.toUtf8())},
+        {copy, QString(), QString()},
+        {copy, ftp, md5("ftp://jan@example.org/www/index.php")},
+        {copy, ftpOtherPassword, md5("ftp://jan@example.org/www/index.php")},
+        {beside, QString(), md5(beside.toUtf8())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.file + c.shown).toStdString());
+        TfOkno* okno = open();
+        okno->OpenFile(c.file, c.shown);
+        if (c.folder.isEmpty()) {
+            EXPECT_EQ(okno->fBackupPath, QStringLiteral("@"));
+        } else {
+            EXPECT_EQ(okno->fBackupPath, root + u'/' + c.folder + u'/');
+            EXPECT_TRUE(QFileInfo(okno->fBackupPath).isDir());
+        }
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(okno->SCaption, QStringLiteral("FTP:index.php"));
+            // The address shown on the tab never carries the password.
+            EXPECT_FALSE(host->Tabs1->tabToolTip(host->Tabs1->indexOf(okno->fPage)).contains(QStringLiteral("tajne")));
+        }
+        delete okno;
+    }
+}
+
+TEST_F(OpenDocument, FileInTheWayOfTheSideFolderIsReported)
+{
+    const QString path = file(QStringLiteral("a.txt"), "a");
+    const QString occupied = backups() + md5(path.toUtf8());
+    file(QStringLiteral("user/backups/") + md5(path.toUtf8()), "not a folder");
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    EXPECT_EQ(okno->fBackupPath, occupied + u'/');
+    EXPECT_TRUE(QFileInfo(occupied).isFile());
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].kind, QStringLiteral("error"));
+    EXPECT_TRUE(app.messages[0].body.contains(occupied));
+    // The text is open all the same.
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("a"));
+}
+
+TEST_F(OpenDocument, NamesAreKeptAsWritten)
+{
+    const QString name = QStringLiteral("a\\b\nc.txt");
+    const QString path = file(name, "x");
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    EXPECT_EQ(okno->SCaption, name);
+    EXPECT_EQ(host->Tabs1->tabText(host->Tabs1->indexOf(okno->fPage)), name);
+    EXPECT_EQ(okno->fBackupPath, backups() + md5(path.toUtf8()) + u'/');
+}
+
+TEST_F(OpenDocument, BigFilesOpenWithoutLexer)
+{
+    for (const qint64 size : {TfOkno::kBigFileSize, TfOkno::kBigFileSize + 1}) {
+        SCOPED_TRACE(size);
+        // Made here, never kept: lines of 1 KiB, so that only the size is big, not a line.
+        const QString path = dir.filePath(QStringLiteral("big%1.ini").arg(size));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            const QByteArray line = QByteArray(1023, 'a') + '\n';
+            QByteArray block;
+            for (int i = 0; i < 1024; ++i)
+                block += line;
+            for (qint64 written = 0; written < size; written += block.size())
+                f.write(block.left(int(std::min<qint64>(block.size(), size - written))));
+            ASSERT_EQ(f.size(), size);
+        }
+        TfOkno* okno = open();
+        okno->OpenFile(path);
+        const bool big = size > TfOkno::kBigFileSize;
+        EXPECT_EQ(okno->trybBigFile, big);
+        EXPECT_EQ(okno->TextSource->SyntaxAnalyzer() == nullptr, big);
+        EXPECT_EQ(okno->fSyntax, big ? QString() : QStringLiteral("ini"));
+        EXPECT_EQ(okno->Edytor->Core()->TextLength(), size);
+        delete okno;
+        QFile::remove(path);
+    }
+}
+
+TEST_F(OpenDocument, FailedReadLeavesTheDocumentAsItWas)
+{
+    const QString first = file(QStringLiteral("first.php"), "<?php echo 1;");
+    const QString second = file(QStringLiteral("second.ini"), "[a]\nb=1\n");
+    const QString folder = dir.filePath(QStringLiteral("folder.txt"));
+    QDir().mkpath(folder);
+
+    enum Fault { ReadBreaks, FileVanishes, Folder };
+    for (const Fault fault : {ReadBreaks, FileVanishes, Folder}) {
+        SCOPED_TRACE(int(fault));
+        TfOkno* okno = open();
+        okno->OpenFile(first);
+        TSyntMemoStrings& lines = *okno->TextSource->Lines();
+        lines.AddUndo(toInsert, QStringLiteral("x"), QString(), 0, false);
+        lines.SetModified(true);
+        okno->Edytor->Core()->SetCaretPos(TCaretPos{3, 0});
+        const QString backupPath = okno->fBackupPath;
+
+        QString target = second;
+        if (fault == ReadBreaks) {
+            okno->OpenStream = [](const QString& name) {
+                QFile f(name);
+                f.open(QIODevice::ReadOnly);
+                auto stream = std::make_unique<TFailingStream>(f.readAll());
+                stream->FailReadAt = 4;
+                return std::unique_ptr<TStream>(std::move(stream));
+            };
+        } else if (fault == FileVanishes) {
+            // Gone between the check that it exists and the read.
+            okno->OpenStream = [](const QString& name) {
+                QFile::remove(name);
+                return std::unique_ptr<TStream>(std::make_unique<TFileStream>(name, TFileStream::fmOpenRead));
+            };
+        } else {
+            target = folder;
+        }
+        EXPECT_THROW(okno->OpenFile(target), Exception);
+
+        EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("<?php echo 1;"));
+        EXPECT_EQ(okno->fFileName, first);
+        EXPECT_EQ(okno->fShowName, first);
+        EXPECT_EQ(okno->fBackupPath, backupPath);
+        EXPECT_EQ(okno->fSyntax, QStringLiteral("php"));
+        EXPECT_FALSE(okno->trybBigFile);
+        EXPECT_EQ(lines.TextCoding, tcUTF8);
+        EXPECT_TRUE(okno->Modified());
+        EXPECT_EQ(lines.UndoList().size(), 1);
+        EXPECT_EQ(okno->CaretPos().X, 3);
+        delete okno;
+        if (fault == FileVanishes)
+            file(QStringLiteral("second.ini"), "[a]\nb=1\n");
+    }
+}
+
+TEST_F(OpenDocument, EmptyMissingAndTemplateFiles)
+{
+    TfOkno* okno = open();
+    const QString untitled = okno->fFileName;
+    okno->OpenFile(dir.filePath(QStringLiteral("missing.txt")));
+    EXPECT_EQ(okno->fFileName, untitled);
+    EXPECT_FALSE(okno->ReloadFile(dir.filePath(QStringLiteral("missing.txt"))));
+
+    const QString empty = file(QStringLiteral("empty.txt"), QByteArray());
+    okno->OpenFile(empty);
+    EXPECT_EQ(okno->fFileName, empty);
+    EXPECT_EQ(okno->Edytor->Text(), QString());
+
+    // A template gives its text and its lexer, never its name or side data.
+    TfOkno* fromTemplate = open();
+    const QString untitledName = fromTemplate->fFileName;
+    const QString backupPath = fromTemplate->fBackupPath;
+    fromTemplate->OpenFile(file(QStringLiteral("template.php"), "<?php"), QString(), true);
+    EXPECT_EQ(fromTemplate->Edytor->Text(), QStringLiteral("<?php"));
+    EXPECT_EQ(fromTemplate->fSyntax, QStringLiteral("php"));
+    EXPECT_EQ(fromTemplate->fFileName, untitledName);
+    EXPECT_EQ(fromTemplate->fBackupPath, backupPath);
+}
+
+TEST_F(OpenDocument, SideSettingsApplyTheDocumentsOverrides)
+{
+    const struct {
+        const char* ini;
+        bool showToolPanel;
+        bool foldingItemTagged;
+        bool foldingChecked;
+        bool caretTagged;
+        bool panelShown;
+    } cases[] = {
+        {"[Ustawienia]\nDisableFolding=1\n", false, true, false, false, false},
+        {"[Ustawienia]\nCurrentLineEnabled=1\n", false, false, false, false, false},
+        {"[Ustawienia]\nsoKeepCaretInText=0\nRightPanels=1\nRightPanelsWidth=180\n", false, false, false, true, true},
+        {"[Ustawienia]\nRightPanels=-2\n", true, false, false, false, false},
+        {"[Ustawienia]\nRightPanels=-1\n", true, false, false, false, true},
+        {"[Ustawienia]\nRightPanels=99\n", false, false, false, false, true},
+        {"\x01\xff garbage [[[ = =\n", false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        config->SetValueBool(QStringLiteral("Program"), QStringLiteral("ShowToolPanel"), c.showToolPanel);
+        const QString path = file(QStringLiteral("doc.txt"), "x");
+        QDir().mkpath(backups() + md5(path.toUtf8()));
+        file(QStringLiteral("user/backups/") + md5(path.toUtf8()) + QStringLiteral("/config.ini"), c.ini);
+
+        TfOkno* okno = open();
+        okno->OpenFile(path);
+        EXPECT_EQ(okno->mnMechanizmFoldow->data().toInt() == 1, c.foldingItemTagged);
+        if (c.foldingItemTagged) {
+            EXPECT_EQ(okno->mnMechanizmFoldow->isChecked(), c.foldingChecked);
+            EXPECT_TRUE(okno->Edytor->Core()->DisableFolding());
+        }
+        EXPECT_EQ(okno->mnPodswietlanieLinii->data().toInt() == 1,
+                  QByteArray(c.ini).contains("CurrentLineEnabled"));
+        // Without its own key the free caret follows the program's setting.
+        EXPECT_EQ(okno->mnLuznyKursor->data().toInt() == 1, c.caretTagged);
+        EXPECT_EQ(okno->SidePanelVisible(), c.panelShown);
+        delete okno;
+    }
+}
+
+TEST_F(OpenDocument, CodePageByCaptionReloadsWithThatPage)
+{
+    const QString path = file(QStringLiteral("pl.txt"), "\xb3\xf3" "d\x9f");
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    ASSERT_EQ(okno->Edytor->Text(), QStringLiteral("łódź"));
+    ASSERT_EQ(okno->Lines().CodePage, 1250);
+
+    // Found by caption without "&" and in any letter case; the reload keeps the chosen page.
+    app.answers = {mrYes};
+    host->Log.clear();
+    okno->SetCodePage(0, QStringLiteral("WESTERN european (windows)"));
+    EXPECT_EQ(okno->Lines().CodePage, 1252);
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("³ódŸ"));
+    EXPECT_FALSE(okno->Modified());
+    EXPECT_EQ(host->Calls(QStringLiteral("SetLockChangeCodePage")),
+              (QStringList{QStringLiteral("SetLockChangeCodePage(true)"), QStringLiteral("SetLockChangeCodePage(false)")}));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].title, QStringLiteral("Uwaga!"));
+    EXPECT_EQ(app.messages[0].flags, int(MB_YESNO));
+
+    okno->SetCodePage(0, QStringLiteral("central european (windows)"));
+    EXPECT_EQ(okno->Lines().CodePage, 1250);
+    // Answered no: the text stays, and the new page waits for the save.
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("³ódŸ"));
+    EXPECT_TRUE(okno->Modified());
+
+    // A reload that fails clears the lock and reports.
+    app.answers = {mrYes};
+    okno->OpenStream = [](const QString&) {
+        auto stream = std::make_unique<TFailingStream>(QByteArray("abc"));
+        stream->FailReadAt = 0;
+        return std::unique_ptr<TStream>(std::move(stream));
+    };
+    EXPECT_THROW(okno->SetCodePage(1252), Exception);
+    EXPECT_FALSE(host->LockCodePage);
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("³ódŸ"));
+}
+
+TEST_F(OpenDocument, CodingSettersMarkTheDocument)
+{
+    TfOkno* okno = open();
+    okno->OpenFile(file(QStringLiteral("a.txt"), "a\nb"));
+    ASSERT_EQ(okno->Lines().TextFormat, tfNL);
+
+    okno->SetFormat(tfNL);
+    EXPECT_FALSE(okno->Modified());
+    okno->SetFormat(tfCR);
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(okno->NewLine, QStringLiteral("\r"));
+
+    const struct {
+        int nr;
+        TTextCoding coding;
+        bool skip;
+    } codings[] = {{1, tcUnicode, false}, {2, tcSwapUnicode, false}, {3, tcUTF8, true},
+                   {4, tcUTF8, false},    {0, tcAnsi, true},         {9, tcAnsi, true}};
+    for (const auto& c : codings) {
+        SCOPED_TRACE(c.nr);
+        okno->TextSource->Lines()->SetModified(false);
+        okno->SetEncodingByNumber(c.nr);
+        EXPECT_EQ(okno->Lines().TextCoding, c.coding);
+        EXPECT_EQ(okno->Lines().SkipSignature, c.skip);
+        // Even the coding the document already has asks for a save.
+        EXPECT_TRUE(okno->Modified());
+        EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("a\nb"));
+    }
+
+    okno->TextSource->Lines()->SetModified(false);
+    okno->SetCharset(okno->Lines().CharSet);
+    EXPECT_FALSE(okno->Modified());
+    okno->SetCharset(238);
+    EXPECT_EQ(okno->Lines().CharSet, 238);
+    EXPECT_TRUE(okno->Modified());
+}
+
+TEST_F(OpenDocument, LexerByFileNameByNameAndAtPosition)
+{
+    TfOkno* okno = open();
+    okno->OpenFile(file(QStringLiteral("page.html"),
+                        "<html><script>var a = 1;</script><p>x</p></html>"));
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("html"));
+    EXPECT_EQ(okno->fOrgSyntax, QStringLiteral("web::html documents"));
+    EXPECT_TRUE(okno->PCD->tabBar()->isVisibleTo(okno));
+    okno->TextSource->SyntObj()->CompleteAnalysis();
+    EXPECT_EQ(okno->GetSyntaxName(16), QStringLiteral("javascript"));
+    EXPECT_EQ(okno->GetSyntaxName(2), QStringLiteral("html"));
+
+    // By the name after "::", as written; a name nothing matches keeps the library's choice.
+    okno->SetSyntax(QStringLiteral("PHP"));
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("php"));
+    okno->SetSyntax(QStringLiteral("php"));
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("php"));
+    okno->SetSyntax(QStringLiteral("Web::Style sheets"));
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("css"));
+    okno->SetSyntax(QString());
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("css"));
+
+    okno->SetSyntax(QStringLiteral("@notes.unknownext"));
+    EXPECT_EQ(okno->TextSource->SyntaxAnalyzer(), nullptr);
+    EXPECT_EQ(okno->fSyntax, QString());
+    EXPECT_FALSE(okno->PCD->tabBar()->isVisibleTo(okno));
+}
+
+}  // namespace
