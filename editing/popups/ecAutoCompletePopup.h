@@ -116,6 +116,12 @@ private:
 // The same popup as the document window places it, every property reachable by name.
 class TAutoCompletePopup : public TCustomAutoCompletePopup {
     Q_OBJECT
+    Q_PROPERTY(int Delay READ Delay WRITE SetDelay)
+    Q_CLASSINFO("default:Delay", "500")
+    Q_PROPERTY(QString StartString READ StartString WRITE SetStartString)
+    Q_PROPERTY(QString StartExpr READ StartExpr WRITE SetStartExpr)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_CLASSINFO("default:Enabled", "True")
 
 public:
     explicit TAutoCompletePopup(QObject* Owner = nullptr) : TCustomAutoCompletePopup(Owner) {}

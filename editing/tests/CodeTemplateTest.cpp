@@ -142,6 +142,41 @@ TEST_F(CodeTemplate, TheCommandExpandsTheNameLeftOfTheCaret)
     EXPECT_EQ(Core()->SelText(), QStringLiteral("fo"));
 }
 
+TEST_F(CodeTemplate, InsertionPadsVirtualSpaceAndPlacesMarkersAndTheCaret)
+{
+    Core()->SetOptions(Core()->Options() & ~TSyntaxMemoOptions(soKeepCaretInText));
+    TCodeTemplate* t = popup.Templates()->Add();
+    t->Code()->SetStrings({"<marker>f(<caret>, <marker>)", "<marker>"});
+    t->SetAdvanced(true);
+    QString seenText;
+    int seenCaret = -2;
+    popup.OnBeforeInsertTemplate = [&](QObject*, QString& text, int& caret) {
+        seenText = text;
+        seenCaret = caret;
+    };
+    SetText(QStringLiteral("ab"), 0);
+    Core()->SetCaretPos(TCaretPos{5, 0});
+    ASSERT_EQ(Core()->CaretPos(), (TCaretPos{5, 0}));
+    popup.InsertTemplate(t);
+    // The line is padded up to the caret; later lines are indented to its column.
+    EXPECT_EQ(Core()->Text(), QStringLiteral("ab   f(, )\r\n     "));
+    EXPECT_EQ(seenText, QStringLiteral("f(, )\r\n     "));
+    EXPECT_EQ(seenCaret, 7);
+    EXPECT_EQ(Core()->CaretStrPos(), 7);
+    EXPECT_EQ(popup.InsertedMarkers(), (std::vector<int>{5, 9, 17}));
+    // A caret the handler clears leaves the caret after the text.
+    popup.OnBeforeInsertTemplate = [](QObject*, QString& text, int& caret) {
+        text = QStringLiteral("xyz");
+        caret = -1;
+    };
+    SetText(QStringLiteral("ab"), 1);
+    popup.InsertTemplate(t);
+    EXPECT_EQ(Core()->Text(), QStringLiteral("axyzb"));
+    EXPECT_EQ(Core()->CaretStrPos(), 4);
+    popup.InsertTemplate(nullptr);
+    EXPECT_EQ(Core()->Text(), QStringLiteral("axyzb"));
+}
+
 TEST_F(CodeTemplate, FilteredListShowsAllWhenNothingMatchesAndReplacesTheWord)
 {
     popup.SetOptions(popup.Options() | ctFiltered);
