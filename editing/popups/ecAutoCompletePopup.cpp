@@ -223,14 +223,14 @@ void TCustomAutoCompletePopup::AcceptItem()
         OnAfterComplete(this, item);
 }
 
-void TCustomAutoCompletePopup::ReplaceWord(int Start, int Length, const QString& Text)
+void TCustomAutoCompletePopup::ReplaceWord(int, int, const QString& Text)
 {
+    // The word is selected: the entry replaces it whatever the editor does with typing
+    // over a selection.
     TSyntMemoCore* core = SyntMemo()->Core();
-    TSyntMemoStrings* lines = core->Lines();
-    if (Length > 0)
-        lines->DeleteTxt(Start, Length);
-    lines->InsertTxt(Text, Start);
-    core->SetCaretStrPos(Start + int(Text.size()));
+    if (core->HaveSelection())
+        core->ClearSelection();
+    core->InsertText(Text);
 }
 
 bool TCustomAutoCompletePopup::StartExprMatches(int EndPos)

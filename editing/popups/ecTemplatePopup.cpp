@@ -332,13 +332,7 @@ void TTemplatePopup::InsertTemplate(TCodeTemplate* Templ)
         return;
     TSyntMemoCore* core = memo->Core();
     TSyntMemoStrings* lines = core->Lines();
-    if (core->HaveSelection() && core->SelectMode() != msColumn) {
-        const int start = core->SelStart();
-        const int length = core->SelLength();
-        core->ResetSelection();
-        lines->DeleteTxt(start, length);
-        core->SetCaretStrPos(start);
-    }
+    core->ClearSelection();
 
     const TCaretPos caret = core->CaretPos();
     QString clipboard;
@@ -355,9 +349,14 @@ void TTemplatePopup::InsertTemplate(TCodeTemplate* Templ)
     QString text = expanded.Text;
     if (OnBeforeInsertTemplate)
         OnBeforeInsertTemplate(this, text, caretPos);
-    // The caret stood in the virtual space: the line is padded up to it first.
-    lines->InsertTxt(QString(extra, QLatin1Char(' ')) + text, base);
-    core->SetCaretStrPos(caretPos >= 0 ? caretPos : base + extra + int(text.size()));
+    // A caret in the virtual space has the editor pad the line up to it first.
+    const int before = core->TextLength();
+    core->InsertText(text);
+    // A refused insertion (a read-only editor or place) leaves the caret and makes no markers.
+    if (!text.isEmpty() && core->TextLength() == before)
+        return;
+    if (caretPos >= 0)
+        core->SetCaretStrPos(caretPos);
 
     for (auto it = expanded.Markers.rbegin(); it != expanded.Markers.rend(); ++it)
         FInsertedMarkers.insert(FInsertedMarkers.begin(), base + *it + extra);

@@ -29,13 +29,7 @@ struct AutoComplete : ::testing::Test {
         editor.memo->SetText(text);
         Core()->SetCaretStrPos(caret);
     }
-    // As the editor does on a key: the text goes in, then the caret follows it.
-    void Type(const QString& s)
-    {
-        const int pos = Core()->CaretStrPos();
-        Core()->Lines()->InsertTxt(s, pos);
-        Core()->SetCaretStrPos(pos + int(s.size()));
-    }
+    void Type(const QString& s) { Core()->InsertText(s); }
     QStringList Shown() const
     {
         QStringList shown;
@@ -313,7 +307,8 @@ TEST(AutoCompleteLifetime, AnEditorDestroyedWhileTheTimerRuns)
         ShownEditor editor;
         popup.SetSyntMemo(editor.memo);
         editor.memo->SetText(QStringLiteral("x"));
-        editor.memo->Core()->Lines()->InsertTxt(QStringLiteral("."), 1);
+        editor.memo->Core()->SetCaretStrPos(1);
+        editor.memo->Core()->InsertText(QStringLiteral("."));
         ASSERT_TRUE(popup.DelayTimer().isActive());
     }
     EXPECT_EQ(popup.SyntMemo(), nullptr);

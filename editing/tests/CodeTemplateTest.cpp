@@ -177,6 +177,31 @@ TEST_F(CodeTemplate, InsertionPadsVirtualSpaceAndPlacesMarkersAndTheCaret)
     EXPECT_EQ(Core()->Text(), QStringLiteral("axyzb"));
 }
 
+TEST_F(CodeTemplate, ALongTemplateGoesInWholeAndAReadOnlyEditorKeepsItsText)
+{
+    TCodeTemplate* big = popup.Templates()->Add();
+    QStringList code;
+    for (int i = 0; i < 10000; ++i)
+        code << QStringLiteral("line %1;").arg(i);
+    code.last() += QStringLiteral("<caret>");
+    big->Code()->SetStrings(code);
+    big->SetAdvanced(true);
+    SetText(QStringLiteral("x"), 1);
+    popup.InsertTemplate(big);
+    EXPECT_EQ(Core()->LineCount(), 10000);
+    EXPECT_EQ(Core()->Lines()->Strings(9999), QStringLiteral(" line 9999;"));
+    EXPECT_EQ(Core()->CaretStrPos(), Core()->TextLength());
+
+    SetText(QStringLiteral("wh"), 2);
+    Core()->SetReadOnly(true);
+    bool handled = false;
+    popup.BeforeExecute(701, nullptr, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(Core()->Text(), QStringLiteral("wh"));
+    EXPECT_EQ(Core()->CaretStrPos(), 2);
+    EXPECT_TRUE(popup.InsertedMarkers().empty());
+}
+
 TEST_F(CodeTemplate, FilteredListShowsAllWhenNothingMatchesAndReplacesTheWord)
 {
     popup.SetOptions(popup.Options() | ctFiltered);
