@@ -6,6 +6,7 @@
 #include "app/LexerLibraryFile.h"
 #include "calc/SysMath.h"
 #include "document/encoding/CharacterSets.h"
+#include "editing/popups/ecTemplatePopup.h"
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Action.h"
@@ -128,6 +129,11 @@ void TfGlowny::CreateComponents()
     SyntaxManager->setObjectName(QStringLiteral("SyntaxManager"));
     SyntStyles = new TSyntStyles(this);
     SyntStyles->setObjectName(QStringLiteral("SyntStyles"));
+    // One code-template popup for all documents: activating a document hands it that
+    // document's editor.
+    auto* templatePopup = new TTemplatePopup(this);
+    templatePopup->setObjectName(QStringLiteral("TemplatePopup"));
+    TemplatePopup = templatePopup;
 
     TimerStart = new QTimer(this);
     TimerStart->setObjectName(QStringLiteral("TimerStart"));

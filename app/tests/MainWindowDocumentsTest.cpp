@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "editing/popups/ecTemplatePopup.h"
 #include "app/tests/TemporaryFolders.h"
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
@@ -97,6 +98,24 @@ TEST_F(MainWindowDocuments, MainWindowGoesWithDocumentsOpen)
     open()->FormActivate(nullptr);
     window.reset();
     EXPECT_TRUE(a.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowDocuments, TheTemplatePopupFollowsTheActiveDocument)
+{
+    window->TrybZakladkowy = true;
+    auto* popup = qobject_cast<TTemplatePopup*>(window->TemplatePopup.data());
+    ASSERT_NE(popup, nullptr);
+    TfOkno* a = open();
+    TfOkno* b = open();
+    QTabWidget* tabs = window->Documents().MDITabSet();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(popup->SyntMemo(), b->Edytor);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(popup->SyntMemo(), a->Edytor);
 }
 
 }  // namespace

@@ -44,3 +44,22 @@ QWidget* DocumentShot(const QString& file);
 QWidget* FormattedListShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+
+// ---- the editor's popups ----
+#include <QPixmap>
+#include <QRect>
+#include <vector>
+
+class TSyntaxMemo;
+
+// A window of its own laid over the picture: where the screen shows it, and its grab.
+struct ShotLayer {
+    QRect rect;
+    QPixmap pixmap;
+};
+// An editor with a PHP document, the completion list of an object's members open at its
+// last line and the code-template list with the selected template's code beside it.
+QWidget* PopupsShot(const QString& file);
+// The parameter hint and the character grid of that picture: they open over Memo and add
+// their windows to Layers. The picture's own file holds an empty fallback.
+void ParamPopupsShot(TSyntaxMemo* Memo, std::vector<ShotLayer>& Layers);

@@ -151,52 +151,6 @@ object LexPHP: TLibSyntAnalyzer
         '?>')
     end
     item
-      Name = 'fn'
-      Description = 'function'
-      Code.Strings = (
-        'function name($args)'
-        '{'
-        '    '
-        '}')
-    end
-    item
-      Name = 'class'
-      Description = 'class'
-      Code.Strings = (
-        'class Name'
-        '{'
-        '    public function __construct()'
-        '    {'
-        '    }'
-        '}')
-    end
-    item
-      Name = 'foreach'
-      Description = 'foreach loop'
-      Code.Strings = (
-        'foreach ($items as $key => $value) {'
-        '    '
-        '}')
-    end
-    item
-      Name = 'if'
-      Description = 'if statement'
-      Code.Strings = (
-        'if ($condition) {'
-        '    '
-        '}')
-    end
-    item
-      Name = 'try'
-      Description = 'try/catch block'
-      Code.Strings = (
-        'try {'
-        '    '
-        '} catch (Exception $e) {'
-        '    '
-        '}')
-    end
-    item
       Name = 'echo'
       Description = 'echo with escaping'
       Code.Strings = (

@@ -709,7 +709,53 @@ object LexPHPCode: TLibSyntAnalyzer
       DisplayInTree = False
       HighlightPos = cpAny
     end>
-  CodeTemplates = <>
+  CodeTemplates = <
+    item
+      Name = 'fn'
+      Description = 'function'
+      Code.Strings = (
+        'function name($args)'
+        '{'
+        '    '
+        '}')
+    end
+    item
+      Name = 'class'
+      Description = 'class'
+      Code.Strings = (
+        'class Name'
+        '{'
+        '    public function __construct()'
+        '    {'
+        '    }'
+        '}')
+    end
+    item
+      Name = 'foreach'
+      Description = 'foreach loop'
+      Code.Strings = (
+        'foreach ($items as $key => $value) {'
+        '    '
+        '}')
+    end
+    item
+      Name = 'if'
+      Description = 'if statement'
+      Code.Strings = (
+        'if ($condition) {'
+        '    '
+        '}')
+    end
+    item
+      Name = 'try'
+      Description = 'try/catch block'
+      Code.Strings = (
+        'try {'
+        '    '
+        '} catch (Exception $e) {'
+        '    '
+        '}')
+    end>
   SubAnalyzers = <>
   SampleText.Strings = (
     '<?php'

@@ -1,0 +1,5 @@
+<?php
+function total(array $items)
+{
+    foreach
+}
