@@ -33,6 +33,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
+        {QStringLiteral("params"), ParamsShot},
     };
     return shots;
 }

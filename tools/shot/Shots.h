@@ -38,3 +38,6 @@ QWidget* DocumentShot(const QString& file);
 QWidget* FormattedListShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+// An editor with a PHP file, the parameter hint of the call being typed (second parameter
+// bold) above the caret and the character grid below it, with its code hint.
+QWidget* ParamsShot(const QString& file);
