@@ -199,6 +199,10 @@ TEST_F(CharPicker, ToolHintShowsOnlyWithATextAnOpenPopupAndWhenActive)
     // Beside the popup's right edge, as high as the text wants.
     EXPECT_EQ(hint->geometry().left(), picker.Container()->geometry().right() + 1);
     EXPECT_EQ(hint->geometry().height(), hint->CalcHintSize(1000).height());
+    // A resized popup takes its hint along once the resize is through.
+    picker.Container()->resize(picker.Container()->width() + 30, picker.Container()->height());
+    Settle();
+    EXPECT_EQ(hint->geometry().left(), picker.Container()->geometry().right() + 1);
     hint->SetText(QString());
     EXPECT_FALSE(hint->isVisible());
     hint->SetText(QStringLiteral("again"));
@@ -212,6 +216,7 @@ TEST_F(CharPicker, ToolHintShowsOnlyWithATextAnOpenPopupAndWhenActive)
     hint->SetText(QStringLiteral("\\s0\\one\ntwo"));
     EXPECT_TRUE(hint->isVisible());
     EXPECT_GT(hint->height(), QFontMetrics(hint->font()).height() * 2);
+    EXPECT_FALSE(hint->grab().isNull());
 }
 
 TEST_F(CharPicker, ToolHintMovesLeftOfThePopupAtTheScreensRightEdge)
