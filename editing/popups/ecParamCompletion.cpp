@@ -19,6 +19,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <exception>
 
@@ -277,8 +278,8 @@ TParamCompletion::TParamCompletion(QObject* Owner)
     Container()->SetSingleBorder(false);
     SetPopup(FWindow);
     QPalette pal = FWindow->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 225));
-    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Window, QToolTip::palette().color(QPalette::ToolTipBase));
+    pal.setColor(QPalette::WindowText, QToolTip::palette().color(QPalette::ToolTipText));
     FWindow->setPalette(pal);
     FWindow->UpDown()->OnChanging = [this](int value) { UpDownChanging(value); };
 }
@@ -495,10 +496,20 @@ int TParamCompletion::FindFuncStart(int Pos, int& ParamNum)
                 --depth;
                 return false;
             }
-            if ((Visible() && at == FParamStart) || GetParams(at)) {
+            if (Visible() && at == FParamStart) {
                 result = at;
                 return true;
             }
+            // Asking about an inner call must not wipe the declarations of the call the
+            // hint shows: the walk may still end at that one.
+            const QStringList shownItems = FItems;
+            const std::vector<int> shownTags = FItemTags;
+            if (GetParams(at)) {
+                result = at;
+                return true;
+            }
+            FItems = shownItems;
+            FItemTags = shownTags;
             // A call nobody knows: the separators seen so far were its own, and the walk
             // goes on in the enclosing argument list.
             ParamNum = 0;

@@ -128,7 +128,13 @@ TEST_F(ParamComplete, TypingOpensAfterTheDelayMovesTheBoldAndClosesOnTheBracket)
     Type(QStringLiteral("1,"));
     EXPECT_EQ(params.ParamNumber(), 1);
     EXPECT_EQ(BoldPiece(), QStringLiteral(" second)"));
-    Type(QStringLiteral(" 2)"));
+    // An inner call nobody knows keeps the hint on the outer one.
+    Type(QStringLiteral(" zz("));
+    EXPECT_TRUE(params.Visible());
+    EXPECT_EQ(BoldPiece(), QStringLiteral(" second)"));
+    Type(QStringLiteral(")"));
+    EXPECT_EQ(BoldPiece(), QStringLiteral(" second)"));
+    Type(QStringLiteral(")"));
     EXPECT_FALSE(params.Visible());
 
     // Moving the caret away before the delay runs out disarms it.
