@@ -183,16 +183,14 @@ void TecSelCharPopup::SetSelChar(QChar Value)
 
 QColor TecSelCharPopup::BgColor() const
 {
-    return FGrid->palette().color(QPalette::Mid);
+    return FGrid->palette().color(QPalette::Base);
 }
 
 void TecSelCharPopup::SetBgColor(const QColor& Value)
 {
-    // The grid lines take the style's mid colour.
     QPalette pal = FGrid->palette();
-    pal.setColor(QPalette::Mid, Value);
+    pal.setColor(QPalette::Base, Value);
     FGrid->setPalette(pal);
-    FGrid->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(Value.name()));
 }
 
 bool TecSelCharPopup::Execute()

@@ -66,7 +66,7 @@ public:
     void SetCellHeight(int Value) { FGrid->SetCellHeight(Value); }
     QFont Font() const { return FGrid->font(); }
     void SetFont(const QFont& Value) { FGrid->setFont(Value); }
-    // The colour of the grid lines.
+    // The grid's background.
     QColor BgColor() const;
     void SetBgColor(const QColor& Value);
     bool ShowCodeHint() const { return FShowCodeHint; }
