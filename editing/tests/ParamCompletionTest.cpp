@@ -427,20 +427,22 @@ TEST_F(ParamCompletePhp, NoMatchNoRuleOrBracketsInStringsGiveNoHint)
         const char* text;
         const char* rule;
         bool shown;
+        int param;
     } cases[] = {
-        {"keyword before the bracket", "<?php\nif (|", "path", false},
-        {"rule missing", "<?php\nfoo(|", "nope", false},
-        {"plain call", "<?php\nfoo(|", "path", true},
+        {"keyword before the bracket", "<?php\nif (|", "path", false, 0},
+        {"rule missing", "<?php\nfoo(|", "nope", false, 0},
+        {"plain call", "<?php\nfoo(|", "path", true, 0},
         // Brackets and commas inside a string are not tokens of their own.
-        {"bracket in a string", "<?php\n$s = 'foo(a, |", "path", false},
-        {"comma in a string", "<?php\nfoo('a, b', |", "path", true},
+        {"bracket in a string", "<?php\n$s = 'foo(a, |", "path", false, 0},
+        {"comma in a string", "<?php\nfoo('a, b', |", "path", true, 1},
     };
     for (const Case& c : cases) {
         params.SetFuncPathRule(QString::fromLatin1(c.rule));
         SetText(QString::fromUtf8(c.text));
         EXPECT_EQ(params.Execute(), c.shown) << c.name;
-        if (c.shown)
-            EXPECT_EQ(params.ParamNumber(), QByteArray(c.name) == "comma in a string" ? 1 : 0) << c.name;
+        if (c.shown) {
+            EXPECT_EQ(params.ParamNumber(), c.param) << c.name;
+        }
         params.CloseUp(false);
     }
 }
