@@ -62,7 +62,8 @@ private:
     TecCharGrid* FGrid;
 };
 
-// TEMP until the editor's own insertion lands: the character goes in at the caret.
+// The chosen character goes into the text at the caret, which moves past it. The editor
+// has no insertion of its own with undo yet; this is the one place to switch over to it.
 void InsertAtCaret(TSyntMemoCore* Core, const QString& S)
 {
     const int pos = Core->CaretStrPos();
