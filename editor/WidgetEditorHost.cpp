@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleHints>
@@ -55,6 +56,8 @@ void WidgetEditorHost::SetScrollBar(TScrollBarKind Kind, const TScrollBarInfo& I
     bar->setValue(Info.Pos);
     bar->setEnabled(Enabled);
     const Qt::ScrollBarPolicy policy = Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    ++FSettingBars;
+    const auto done = qScopeGuard([this] { --FSettingBars; });
     if (Kind == TScrollBarKind::Horizontal)
         FArea->setHorizontalScrollBarPolicy(policy);
     else

@@ -48,6 +48,10 @@ public:
     QPoint ClientToScreen(QPoint Pos) const override;
     QPoint ScreenToClient(QPoint Pos) const override;
 
+    // True while a scroll bar is being shown or hidden: the area resizes itself inside that
+    // call, while the editor may be half-way through laying lines out.
+    bool SettingScrollBars() const { return FSettingBars > 0; }
+
 private:
     QScrollBar* Bar(TScrollBarKind Kind) const;
     bool CaretShows() const { return FCaretCreated && FCaretHideCount == 0; }
@@ -60,6 +64,7 @@ private:
     TCaretShape FCaretShape;
     QPoint FCaretPos;
     int FCaretHideCount = 0;
+    int FSettingBars = 0;
     bool FBlinkOn = true;
     QTimer FBlink;
 };

@@ -38,5 +38,5 @@ TBookmarks::TBookmarks(IEditorOwner* Owner)
 void TBookmarks::Notify(TCollectionItem* Item, TCollectionNotification Action)
 {
     if (Action != cnAdded)
-        LeavePaintedLine(static_cast<TBookmark*>(Item), this);
+        LeavePaintedLine(Item, this);
 }

@@ -1,10 +1,58 @@
 #include "editor/ecEditorServices.h"
 
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecStrUtils_clipboard.h"
+#include "platform/Exception.h"
+
+#include <QSaveFile>
+
 namespace {
+
+// Plain text needs no highlighting, so copying works before (and without) the editing
+// layer's exporters: the text and the shape of the selection go out together, as one
+// clipboard write.
+class PlainTextExporter : public IEditorExporter {
+public:
+    explicit PlainTextExporter(TSyntMemoCore* Memo) : FMemo(Memo) {}
+
+    void ExportSelection() override
+    {
+        FText = FMemo->SelText();
+        FBlockType = FMemo->SelectMode() == msColumn ? 2 : 3;
+    }
+    void ExportAll() override
+    {
+        FText = FMemo->Text();
+        FBlockType = 3;
+    }
+    QString ExportData() const override { return FText; }
+    void SaveToClipboard() override
+    {
+        TClipboardScope scope;
+        SetClipboardText(FText, FMemo->Charset());
+        SetClipboardBlockType(FBlockType);
+    }
+    void SaveToFile(const QString& FileName) override
+    {
+        QSaveFile file(FileName);
+        if (!file.open(QIODevice::WriteOnly) || file.write(FText.toUtf8()) < 0 || !file.commit())
+            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+
+private:
+    TSyntMemoCore* FMemo;
+    QString FText;
+    int FBlockType = 3;
+};
 
 class QuietEditorServices : public EditorServices {
 public:
-    std::unique_ptr<IEditorExporter> CreateExporter(TEditorExportFormat, TSyntMemoCore*) override { return nullptr; }
+    std::unique_ptr<IEditorExporter> CreateExporter(TEditorExportFormat Format, TSyntMemoCore* Memo) override
+    {
+        if (Format != TEditorExportFormat::PlainText || !Memo)
+            return nullptr;
+        return std::make_unique<PlainTextExporter>(Memo);
+    }
 };
 
 QuietEditorServices g_quiet;

@@ -1,7 +1,9 @@
 #pragma once
 // Services the editor control uses but the editing layer above it implements. The editing
 // layer registers its implementation at start-up; until then (and in tests that register
-// none) no exporter is made and the control's copy, drag and export calls do nothing.
+// none) only plain text is exported: a copy puts the text and its block type on the
+// clipboard, while RTF and HTML are not available (no exporter is made, so an RTF copy
+// falls back to plain text and an export to a file does nothing).
 // Tests record the calls with editor/testing/FakeEditorServices.h.
 
 #include <QString>
@@ -36,7 +38,7 @@ class EditorServices {
 public:
     virtual ~EditorServices() = default;
 
-    // An exporter of the format bound to `Memo`; none when no exporters are available.
+    // An exporter of the format bound to `Memo`; none when the format is not available.
     virtual std::unique_ptr<IEditorExporter> CreateExporter(TEditorExportFormat Format, TSyntMemoCore* Memo) = 0;
 };
 

@@ -12,15 +12,19 @@ TCustomGutterObject::TCustomGutterObject()
 
 TCustomGutterObject::~TCustomGutterObject() { LeavePaintedLine(this, Collection()); }
 
-void LeavePaintedLine(TCustomGutterObject* Object, const TCollection* Collection)
+void LeavePaintedLine(const TCollectionItem* Object, const TCollection* Collection)
 {
     // A handler run while a line paints may free an object the painter has listed for it.
+    // The collection tells of it from the item's own destructor, when the object is no
+    // longer a gutter object: it is matched by address only.
     QObject* owner = Collection ? Collection->GetOwner() : nullptr;
     TSyntMemoCore* editor = qobject_cast<TSyntMemoCore*>(owner);
     if (auto* gutter = qobject_cast<TGutter*>(owner))
         editor = gutter->Owner();
     if (editor && !editor->IsDestroying())
-        editor->LineInfos().removeAll(Object);
+        editor->LineInfos().removeIf([Object](const TCustomGutterObject* Listed) {
+            return static_cast<const TCollectionItem*>(Listed) == Object;
+        });
 }
 
 std::unique_ptr<TCustomGutterObject> TCustomGutterObject::CreateObj(TextLine ALine, int AImageIndex)
@@ -96,5 +100,5 @@ TGutterObjects::TGutterObjects(QObject* Gutter) : TCollection(TCollectionItemCla
 void TGutterObjects::Notify(TCollectionItem* Item, TCollectionNotification Action)
 {
     if (Action != cnAdded)
-        LeavePaintedLine(static_cast<TCustomGutterObject*>(Item), this);
+        LeavePaintedLine(Item, this);
 }

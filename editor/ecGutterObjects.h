@@ -159,4 +159,4 @@ protected:
 
 // An object leaving a collection of the gutter (or of the editor itself, as bookmarks do)
 // leaves the editor's list of the objects of the line being painted.
-void LeavePaintedLine(TCustomGutterObject* Object, const TCollection* Collection);
+void LeavePaintedLine(const TCollectionItem* Object, const TCollection* Collection);

@@ -283,6 +283,8 @@ private:
     WidgetEditorHost* FHost;
     // The core's own canvas: the viewport's metrics, and its painter while it paints.
     std::unique_ptr<TWindowCanvas> FWindowCanvas;
+    // A resize that came while the core was showing or hiding a scroll bar, run afterwards.
+    bool FResizePending = false;
 };
 
 // The control forms place: everything of TCustomSyntaxMemo, published.

@@ -272,7 +272,6 @@ int TSyntMemoCore::TextLength() const { return Lines()->TextLength(); }
 
 bool TSyntMemoCore::Modified() const { return Lines()->Modified(); }
 
-void TSyntMemoCore::SetModified(bool Value) { Lines()->SetModified(Value); }
 
 bool TSyntMemoCore::ReadOnly() const
 {
@@ -377,12 +376,6 @@ void TSyntMemoCore::UpdateEditor()
 {
     ResetLineHeights(true, TextLine(0), TextLine(-1));
     Invalidate();
-}
-
-void TSyntMemoCore::EndUpdate()
-{
-    if (FUpdateCount > 0)
-        --FUpdateCount;
 }
 
 // ---- caret and selection ---------------------------------------------------------------

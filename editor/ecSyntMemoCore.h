@@ -70,6 +70,8 @@ struct TTextStyle;
 class TTabList;
 class TUserRanges;
 class TVisualLineIndex;
+struct TUndoRec;
+enum TTextOperation : quint8;
 
 // ---- events (Sender is the editor) ----
 using TSyntMemoNotifyEvent = std::function<void(TSyntMemoCore* Sender)>;
@@ -184,8 +186,12 @@ public:
     virtual void Assign(const TSyntMemoCore* Source);
 
     // ---- updates -----------------------------------------------------------------------
-    void BeginUpdate() { ++FUpdateCount; }
-    void EndUpdate();
+    // The outermost update opens an undo group of the text store: every record added
+    // until it closes undoes together.
+    void BeginUpdate();
+    // Closes an update; the outermost closes the undo group and, with doRefresh, brings
+    // the scroll bars, the caret and the window up to date.
+    void EndUpdate(bool doRefresh = false);
     int UpdateCount() const { return FUpdateCount; }
 
     // ---- caret and selection (the parts this layer needs) ------------------------------
@@ -586,6 +592,75 @@ public:
     // What the gutter takes from the left of the text area: its width and the separator's
     // two pixels; nothing while it is hidden or has no width.
     int GutterSpace() const;
+
+    // ---- editing primitives, undo and the clipboard (ecSyntMemoCore_edit*.cpp,
+    // ecSyntMemoCore_undo.cpp, ecSyntMemoCore_clipboard.cpp) ----------------------------------
+    // Every change the editor makes to its text goes through these: protection is checked,
+    // the host may veto or adjust, synchronized ranges follow, the undo record is kept.
+    virtual bool CanDeleteText(int Pos, int Count);
+    // The read-only answer of a style list: the lexer's default style, then every style
+    // with the read-only flag in order, the last one winning.
+    bool StylesReadOnly(const TStyleEntries& List) const;
+    bool CanClearSelection();
+    // Text changes that record nothing (undo and redo apply records through these).
+    virtual void DoInsertText(int Pos, const QString& S);
+    virtual void DoDeleteText(int Pos, int Count);
+    // The host's last word on a change; it may move the span or change the text.
+    virtual bool DoBeforeInsert(int& Pos, QString& S);
+    virtual bool DoBeforeDelete(int& Pos, int& Count);
+    // Mirrors a change (Count < 0 deletes -Count characters, S inserts) into the
+    // synchronized-editing ranges; true when it made the change there itself.
+    bool SyncEditChange(int& Pos, int Count, const QString& S);
+    void AddUndo(TTextOperation Operation, const QString& InsText, const QString& DelText, int Position,
+                 bool CaretChanged);
+    // The blanks (and line breaks) that fill virtual space up to a caret point.
+    QString VirtualSpaceFill(TCaretPos P) const;
+    // Inserts at the caret (a caret in virtual space first fills it with blanks).
+    void InsertText(const QString& S);
+    // Deletes Count characters after (Count > 0) or before (Count < 0) the caret; a CR LF
+    // pair is never split.
+    void DeleteText(int Count);
+    // Replaces Count characters at Pos; false (and nothing done) when they may not be
+    // deleted. The caret stays.
+    bool ReplaceText(int Pos, int Count, const QString& RepStr);
+    // Deletes the selection, leaving read-only parts in place (unless soNoReadOnly).
+    void ClearSelection();
+    // Deletes the writable parts of the spans (start, end offsets), from the last to the first.
+    void DeleteWritableParts(const std::vector<std::pair<int, int>>& Spans);
+    // Empties the text; the caret goes to the start.
+    void Clear();
+    // Writing the selection inserts the value at the caret and selects it.
+    void SetSelText(const QString& Value);
+
+    // Moves (or with Copying copies) the selection to a caret point.
+    void MoveText(TCaretPos toCaretPos, bool Copying);
+    // Inserts the lines as a column block with its top left at CarPos; the answer is the
+    // offset after the last inserted row (0 for no lines).
+    int InsertTextBlock(const QStringList& Block, TCaretPos CarPos);
+    // Replaces the tabs between the 1-based positions AStart and AEnd (-1: the text end)
+    // by blanks up to their tab stops.
+    void ConvertTabs(int AStart, int AEnd);
+
+    // The clipboard (ecSyntMemoCore_clipboard.cpp). Clipboard and conversion errors end a
+    // paste quietly (logged once); running out of memory does not.
+    void CutToClipboard();
+    void PasteFromClipboard();
+    bool CanPaste();
+    // The command a standard edit action runs (0: none).
+    static int ActionCommand(TStandardEditAction Action);
+
+    // Undo and redo (ecSyntMemoCore_undo.cpp).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    // One record undone or redone; the answer is where the caret goes.
+    int UndoStep();
+    int RedoStep();
+    // Whether two consecutive records (A the earlier) undo as one with soGroupUndo.
+    static bool CanMergeUndo(const TUndoRec& A, const TUndoRec& B);
+    void ClearUndo();
+    void ClearRedo();
 
     // ---- notices -------------------------------------------------------------------------
     virtual void Change();

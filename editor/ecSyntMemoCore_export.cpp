@@ -21,8 +21,12 @@ void TSyntMemoCore::CopyToClipboard()
     const bool selected = column ? FBlock.left() < FBlock.right() || FBlock.top() < FBlock.bottom() : FSelLength > 0;
     if (!selected)
         return;
-    std::unique_ptr<IEditorExporter> exporter = EditorSvc().CreateExporter(
-        FOptions.testFlag(soCopyAsRTF) ? TEditorExportFormat::Rtf : TEditorExportFormat::PlainText, this);
+    std::unique_ptr<IEditorExporter> exporter;
+    if (FOptions.testFlag(soCopyAsRTF))
+        exporter = EditorSvc().CreateExporter(TEditorExportFormat::Rtf, this);
+    // Without an RTF exporter the copy still carries the text.
+    if (!exporter)
+        exporter = EditorSvc().CreateExporter(TEditorExportFormat::PlainText, this);
     if (!exporter)
         return;
     exporter->ExportSelection();

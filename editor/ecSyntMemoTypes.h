@@ -171,3 +171,7 @@ using enum ecSyntMemoTypes::TSyntaxMemoOption;
 using enum ecSyntMemoTypes::TSyntaxMemoOptionEx;
 using enum ecSyntMemoTypes::TSaveStateOption;
 using enum ecSyntMemoTypes::TSyntMemoPrintOption;
+
+// The standard edit actions of the window toolkit the editor answers (cut, copy, ...);
+// Other stands for every action the editor does not run itself.
+enum class TStandardEditAction { Cut, Copy, Paste, Delete, Undo, SelectAll, Other };

@@ -1,6 +1,8 @@
 // The widget's scroll bars and wheel, handed to the core that owns the view.
 #include "editor/ecSyntMemo.h"
 
+#include "editor/WidgetEditorHost.h"
+
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -63,5 +65,21 @@ void TCustomSyntaxMemo::wheelEvent(QWheelEvent* Event)
 void TCustomSyntaxMemo::resizeEvent(QResizeEvent* Event)
 {
     QAbstractScrollArea::resizeEvent(Event);
+    // Showing or hiding a scroll bar resizes the area at once, while the core may be in the
+    // middle of laying lines out and holding their layouts: rebuilding them then would pull
+    // them from under it. Such a resize waits for the event loop.
+    if (FHost->SettingScrollBars()) {
+        if (!FResizePending) {
+            FResizePending = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FResizePending = false;
+                    FCore->Resize();
+                },
+                Qt::QueuedConnection);
+        }
+        return;
+    }
     FCore->Resize();
 }

@@ -67,6 +67,7 @@ TSyntMemoStrings::~TSyntMemoStrings()
 void TSyntMemoStrings::SetTextStr(const QString& Value)
 {
     CheckTextLength(Value.size());
+    DropUndoHistory();
     FText = Value;
     RebuildLines();
     FireChange(-1, 0, 0);
@@ -74,6 +75,7 @@ void TSyntMemoStrings::SetTextStr(const QString& Value)
 
 void TSyntMemoStrings::Clear()
 {
+    DropUndoHistory();
     FText = QString();
     FLines.clear();
     FitLineLists();
@@ -164,6 +166,7 @@ void TSyntMemoStrings::Put(int Index, const QString& S)
 {
     if (Index < 0 || Index >= Count())
         ListIndexError(Index);
+    DropUndoHistory();
     const int start = FLines[Index];
     DeleteTxt(start, LineLength(Index));
     InsertTxt(S, start);

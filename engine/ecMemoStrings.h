@@ -83,10 +83,11 @@ public:
     // The stored string as it is, without a copy.
     const QString& GetTextStr() const { return FText; }
     const QString& Text() const { return FText; }
-    // Stores the string as it is and rebuilds the line table; OnChange(-1, 0, 0).
+    // Stores the string as it is, rebuilds the line table and drops the undo records;
+    // OnChange(-1, 0, 0).
     virtual void SetTextStr(const QString& Value);
     void SetText(const QString& Value) { SetTextStr(Value); }
-    // Empties the text (no lines); the undo list stays. OnChange(-1, 0, 0).
+    // Empties the text (no lines) and the undo list. OnChange(-1, 0, 0).
     virtual void Clear();
     int TextLength() const { return int(FText.size()); }
     bool ContainUnicode() const;  // a character above 127
@@ -151,6 +152,7 @@ public:
     void DeleteTxt(int Pos, int Count);
 
     // --- String-list operations ----------------------------------------------------------
+    // Each of them (and Put) drops the undo records, which no longer fit the text.
 
     // Inserts S and CR LF before line Index; at Index == Count appends (CR LF and) S.
     // EListError for any other index.
@@ -261,6 +263,8 @@ private:
     void DeleteOwnedObjects(int From, int To);
     int UndoDepth() const { return int(FUndoList.size()) - FRedoCount; }
     void TrimUndo();
+    // A change of the text made past the undo records (the whole text, a line) drops them.
+    void DropUndoHistory();
     void CommitLoadedText(QString Text, bool Lossy);
 
     QList<int> FLines;

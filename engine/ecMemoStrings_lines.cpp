@@ -21,6 +21,7 @@ void TSyntMemoStrings::Insert(int Index, const QString& S)
     const int n = Count();
     if (Index < 0 || Index > n)
         ListIndexError(Index);
+    DropUndoHistory();
     if (Index < n) {
         InsertTxt(S + kCrLf, FLines[Index]);
     } else if (n == 0) {
@@ -51,6 +52,7 @@ void TSyntMemoStrings::Delete(int Index)
     const int n = Count();
     if (Index < 0 || Index >= n)
         ListIndexError(Index);
+    DropUndoHistory();
     if (Index == n - 1 && IsNullEnd()) {
         if (Index == 0) {
             DeleteTxt(0, TextLength());
@@ -69,6 +71,7 @@ void TSyntMemoStrings::AddStrings(const QStringList& Strings, const QList<QObjec
 {
     if (Strings.isEmpty())
         return;
+    DropUndoHistory();
     QString s;
     qsizetype size = 2;
     for (const QString& line : Strings)

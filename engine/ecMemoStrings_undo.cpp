@@ -135,3 +135,18 @@ void TSyntMemoStrings::SetUndoLimit(int Value)
     TrimUndo();
     watch.Finish();
 }
+
+// The records describe edits of the text as it was; once the text is changed behind the
+// editor's back, undoing one of them would damage the new text. The modified state stays
+// as it was: dropping the history is no save.
+void TSyntMemoStrings::DropUndoHistory()
+{
+    if (FUndoList.isEmpty())
+        return;
+    ModifiedWatch watch(*this);
+    FModified = Modified();
+    FUndoList.clear();
+    FRedoCount = 0;
+    FUndoCountAfterSave = 0;
+    watch.Finish();
+}
