@@ -3,7 +3,6 @@
 #include "editing/popups/ecToolHint.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
-#include "engine/ecMemoStrings.h"
 #include "platform/CodePages.h"
 
 #include <QAbstractTableModel>
@@ -61,15 +60,6 @@ public:
 private:
     TecCharGrid* FGrid;
 };
-
-// The chosen character goes into the text at the caret, which moves past it. The editor
-// has no insertion of its own with undo yet; this is the one place to switch over to it.
-void InsertAtCaret(TSyntMemoCore* Core, const QString& S)
-{
-    const int pos = Core->CaretStrPos();
-    Core->Lines()->InsertTxt(S, pos);
-    Core->SetCaretStrPos(pos + int(S.size()));
-}
 
 }  // namespace
 
@@ -242,7 +232,7 @@ void TecSelCharPopup::DoCloseUp(bool Accept)
 {
     TCustomSyntaxMemo* memo = SyntMemo();
     if (Accept && memo)
-        InsertAtCaret(memo->Core(), QString(SelChar()));
+        memo->Core()->InsertText(QString(SelChar()));
 }
 
 bool TecSelCharPopup::WantsKey(int Key) const

@@ -110,6 +110,20 @@ TEST_F(CharPicker, CellsShowAndInsertTheCharactersOfTheEditorsSet)
     EXPECT_EQ(Core()->Text().mid(3, 1), QString(QChar(0x0105)));
 }
 
+TEST_F(CharPicker, TheCharacterReplacesTheSelectionAndUndoes)
+{
+    const QString before = Core()->Text();
+    Core()->SetSelection(0, 6, false);  // "zażółć"
+    ASSERT_TRUE(picker.Execute());
+    picker.SetSelChar(u'#');
+    picker.CloseUp(true);
+    EXPECT_EQ(Core()->Text(), QStringLiteral("#") + before.mid(6));
+    EXPECT_EQ(Core()->CaretStrPos(), 1);
+    ASSERT_TRUE(Core()->CanUndo());
+    Core()->Undo();
+    EXPECT_EQ(Core()->Text(), before);
+}
+
 TEST_F(CharPicker, TheCodeHintFollowsTheCurrentCell)
 {
     ASSERT_TRUE(picker.Execute());
