@@ -1,5 +1,7 @@
 #include "editing/popups/ecPopupControl.h"
 
+#include "editing/popups/ecToolHint.h"
+
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/Exception.h"
@@ -118,6 +120,8 @@ void TecPopupContainer::resizeEvent(QResizeEvent* Event)
     QFrame::resizeEvent(Event);
     if (OnLayout)
         OnLayout();
+    if (OnResized)
+        OnResized();
     if (FGrip && FSizable) {
         FGrip->move(width() - FGrip->width() - frameWidth(), height() - FGrip->height() - frameWidth());
         FGrip->raise();
@@ -202,10 +206,22 @@ TPopupControl::TPopupControl(QObject* Owner)
     : QObject(Owner), FPopupContainer(new TecPopupContainer), FControls(std::make_unique<TecControlCollection>(this))
 {
     FPopupContainer->OnLayout = [this]() { LayoutContainer(); };
+    // ---- tool hint ----
+    FToolHint = std::make_unique<TecToolHint>(this);
+    FPopupContainer->OnResized = [this]() {
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (FToolHint->isVisible())
+                    FToolHint->UpdateHint();
+            },
+            Qt::QueuedConnection);
+    };
 }
 
 TPopupControl::~TPopupControl()
 {
+    FToolHint.reset();
     Unhook();
     FControls.reset();
     delete FPopupContainer;
@@ -394,6 +410,7 @@ void TPopupControl::CloseUp(bool Accept)
         TPopupControl* p;
         ~Finish()
         {
+            p->FToolHint->hide();
             p->GiveFocusBack();
             p->FPopupContainer->hide();
             p->FShown = false;

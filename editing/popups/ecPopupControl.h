@@ -26,6 +26,7 @@ class QWheelEvent;
 class TCustomSyntaxMemo;
 class TPopupControl;
 class TPopupListBox;
+class TecToolHint;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -47,6 +48,8 @@ public:
     QSize FrameExtent() const;
     // Lays out the docked controls and the inner control.
     std::function<void()> OnLayout;
+    // After a resize: the tool hint beside the container moves with its edge.
+    std::function<void()> OnResized;
 
 protected:
     void resizeEvent(QResizeEvent* Event) override;
@@ -169,6 +172,11 @@ public:
     // The popup that watches a widget, if any.
     static TPopupControl* HookOf(const QObject* Widget);
 
+    // ---- tool hint ----
+    // The hint shown beside the container while the popup is open and the hint has a
+    // text; owned, hidden whenever the popup closes.
+    TecToolHint* ToolHint() const { return FToolHint.get(); }
+
 protected:
     virtual void DoShow();
     virtual void DoCloseUp(bool Accept);
@@ -208,6 +216,8 @@ private:
     QRect FAroundRect;
     bool FClosing = false;
     bool FShown = false;
+    // ---- tool hint ----
+    std::unique_ptr<TecToolHint> FToolHint;
 };
 
 // A popup bound to an editor: it is one of the editor's clients, and the editor command

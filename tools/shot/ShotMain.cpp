@@ -34,6 +34,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("popups"), PopupsShot},
+        {QStringLiteral("params"), ParamsShot},
     };
     return shots;
 }
