@@ -393,8 +393,9 @@ TEST(Export, EditorCopiesAndExportsThroughTheRegisteredExporters)
     ExportFixture f;
     f.memo.SetText(QStringLiteral("if x\r\nyz"));
     SelectableMemo::Select(f.memo, 3, 3);
-    f.memo.CopyToClipboard();  // nothing registered: nothing happens
-    EXPECT_EQ(clipboard.publishCount, 0);
+    f.memo.CopyToClipboard();  // nothing registered: the plain text still goes over
+    EXPECT_EQ(clipboard.publishCount, 1);
+    EXPECT_EQ(GetClipboardText(1), QStringLiteral("x\r\n"));
 
     SyntExportServices services;
     RegisterEditorServices(&services);
