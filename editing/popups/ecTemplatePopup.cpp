@@ -358,8 +358,13 @@ void TTemplatePopup::InsertTemplate(TCodeTemplate* Templ)
     if (caretPos >= 0)
         core->SetCaretStrPos(caretPos);
 
-    for (auto it = expanded.Markers.rbegin(); it != expanded.Markers.rend(); ++it)
-        FInsertedMarkers.insert(FInsertedMarkers.begin(), base + *it + extra);
+    // Created from the last to the first, so the template's first marker is the newest one
+    // and the first that collecting markers returns to.
+    for (auto it = expanded.Markers.rbegin(); it != expanded.Markers.rend(); ++it) {
+        const int pos = base + *it + extra;
+        FInsertedMarkers.insert(FInsertedMarkers.begin(), pos);
+        core->CreateMarker(core->StrPosToCaretPos(TextPos(pos)));
+    }
     if (!FInsertedMarkers.empty())
         core->Invalidate();
 }

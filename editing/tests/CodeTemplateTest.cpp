@@ -5,6 +5,7 @@
 #include "editing/popups/ecTemplatePopup.h"
 #include "editing/popups/ecTemplateText.h"
 #include "editing/tests/PopupTestSupport.h"
+#include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Component.h"
@@ -164,6 +165,10 @@ TEST_F(CodeTemplate, InsertionPadsVirtualSpaceAndPlacesMarkersAndTheCaret)
     EXPECT_EQ(seenCaret, 7);
     EXPECT_EQ(Core()->CaretStrPos(), 7);
     EXPECT_EQ(popup.InsertedMarkers(), (std::vector<int>{5, 9, 17}));
+    // The editor's markers are made last to first: the template's first is the newest.
+    ASSERT_EQ(Core()->Markers().size(), 3u);
+    EXPECT_EQ(Core()->Markers().back()->Position(), TextPos(5));
+    EXPECT_EQ(Core()->Markers().front()->Position(), TextPos(17));
     // A caret the handler clears leaves the caret after the text.
     popup.OnBeforeInsertTemplate = [](QObject*, QString& text, int& caret) {
         text = QStringLiteral("xyz");
