@@ -1,6 +1,7 @@
 #include "editing/popups/ecTemplatePopup.h"
 
 #include "editing/popups/ecTemplateText.h"
+#include "editing/popups/ecToolHint.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_chars.h"
@@ -253,6 +254,8 @@ void TTemplatePopup::DoChange()
         for (const QString& line : t->Code()->Strings())
             code += line + QLatin1String("\r\n");
     FCodeHint = code;
+    if (TecToolHint* hint = ToolHint(); hint && hint->Active())
+        hint->SetText(code);
     if (OnCodeHint)
         OnCodeHint(code);
 }

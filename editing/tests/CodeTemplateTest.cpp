@@ -4,6 +4,7 @@
 
 #include "editing/popups/ecTemplatePopup.h"
 #include "editing/popups/ecTemplateText.h"
+#include "editing/popups/ecToolHint.h"
 #include "editing/tests/PopupTestSupport.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
@@ -300,9 +301,12 @@ TEST_F(CodeTemplate, SizeSortingAndTheCodeHint)
     EXPECT_EQ(size, QSize(width + 15, 4 * popup.ListBox()->ItemHeight()));
     ASSERT_FALSE(hints.empty());
     EXPECT_EQ(hints.back(), QStringLiteral("for (k in o) {\r\n}\r\n"));
+    // An active tool hint beside the list shows the selected template's code.
+    popup.ToolHint()->SetActive(true);
     QTest::keyClick(editor.memo, Qt::Key_Down);
     EXPECT_EQ(popup.CurrentTemplate()->Name(), QStringLiteral("for"));
     EXPECT_EQ(hints.back(), QStringLiteral("for (|;;) {\r\n}\r\n"));
+    EXPECT_EQ(popup.ToolHint()->Text(), hints.back());
     // More entries than rows: eight rows and room for the scroll bar.
     popup.CloseUp(false);
     for (int i = 0; i < 10; ++i)
