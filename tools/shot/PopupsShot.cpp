@@ -1,5 +1,6 @@
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editing/popups/ecTemplatePopup.h"
+#include "editing/popups/ecToolHint.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecStringList.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
-#include <QToolTip>
 
 // Until the parameter hint and the character grid join this picture, it shows the two
 // popups built here.
@@ -42,22 +42,6 @@ TSyntAnalyzer* PhpLexer(QObject* owner)
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data/LexLib.lxl");
     lib->LoadFromFile(QFile::exists(beside) ? beside : QStringLiteral(TALDRIX_SHOT_DATA "/../../../data/LexLib.lxl"));
     return lib->AnalyzerForFile(QStringLiteral("sklep.php"));
-}
-
-// The tool hint beside the template list: the selected template's code on the system's
-// tip colours.
-QLabel* CodeHint()
-{
-    auto* hint = new QLabel(nullptr, Qt::ToolTip);
-    hint->setPalette(QToolTip::palette());
-    hint->setAutoFillBackground(true);
-    hint->setFrameShape(QFrame::Box);
-    hint->setMargin(3);
-    hint->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Liberation Mono"));
-    font.setPixelSize(12);
-    hint->setFont(font);
-    return hint;
 }
 
 }  // namespace
@@ -106,20 +90,15 @@ QWidget* PopupsShot(const QString& file)
         item->SetDescription(QString::fromUtf8(t.desc));
         item->Code()->SetStrings(t.code);
     }
-    QLabel* hint = CodeHint();
-    templates->OnCodeHint = [hint](const QString& code) { hint->setText(code.trimmed()); };
+    templates->ToolHint()->SetActive(true);
     core->SetCaretPos(TCaretPos{10, 13});
     templates->Execute();
     templates->ListBox()->SetItemIndex(2);
     Settle();
     if (templates->Visible()) {
-        const QRect list = templates->Container()->geometry();
-        hint->adjustSize();
-        hint->move(list.right() + 3, list.top());
-        hint->show();
-        Settle();
-        layers.push_back({list, templates->Container()->grab()});
-        layers.push_back({hint->geometry(), hint->grab()});
+        layers.push_back({templates->Container()->geometry(), templates->Container()->grab()});
+        if (QWidget* hint = templates->ToolHint(); hint->isVisible())
+            layers.push_back({hint->geometry(), hint->grab()});
     }
 
     // The completion list of the object's members, formatted in three columns.
@@ -177,10 +156,7 @@ QWidget* PopupsShot(const QString& file)
     auto* shot = new QLabel;
     shot->setPixmap(picture);
     shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window, hint]() {
-        delete hint;
-        delete window;
-    });
+    QObject::connect(shot, &QObject::destroyed, window, [window]() { delete window; });
     shot->show();
     return shot;
 }
