@@ -67,6 +67,22 @@ QPixmap GrabWithPopups(QWidget* Window)
     return picture;
 }
 
+void ParamPopupsShot(TSyntaxMemo* Memo, std::vector<ShotLayer>& Layers)
+{
+    // The hint for the call on line 24 of the shop fixture, at its second argument, and the
+    // grid at the right, clear of the two lists the picture shows already.
+    TSyntMemoCore* core = Memo->Core();
+    if (core->LineCount() < 24)
+        return;
+    core->SetCaretPos(TCaretPos{33, 23});
+    OpenParamsShotPopups(Memo, {QStringLiteral("dodaj(string $nazwa, float $cena, int $ilosc = 1): void")},
+                         TCaretPos{76, 1});
+    const QWidget* window = Memo->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip)
+            Layers.push_back({w->geometry(), w->grab()});
+}
+
 QWidget* ParamsShot(const QString& file)
 {
     auto* window = new QWidget;

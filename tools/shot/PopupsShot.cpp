@@ -18,10 +18,6 @@
 #include <QLabel>
 #include <QPainter>
 
-// Until the parameter hint and the character grid join this picture, it shows the two
-// popups built here.
-__attribute__((weak)) void ParamPopupsShot(TSyntaxMemo*, std::vector<ShotLayer>&) {}
-
 namespace {
 
 void Settle()

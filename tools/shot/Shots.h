@@ -61,7 +61,7 @@ struct ShotLayer {
 // last line and the code-template list with the selected template's code beside it.
 QWidget* PopupsShot(const QString& file);
 // The parameter hint and the character grid of that picture: they open over Memo and add
-// their windows to Layers. The picture's own file holds an empty fallback.
+// their windows to Layers.
 void ParamPopupsShot(TSyntaxMemo* Memo, std::vector<ShotLayer>& Layers);
 // An editor with a PHP file, the parameter hint of the call being typed (second parameter
 // bold) above the caret and the character grid below it, with its code hint.
