@@ -2,49 +2,29 @@
 // and lexer change the current document, and the menus' check marks follow it.
 
 #include "app/Glowny.h"
-#include "app/tests/TemporaryFolders.h"
+#include "app/tests/MainWindowRig.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_textsource.h"
-#include "platform/AppFolders.h"
-#include "platform/testing/FakeAppServices.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct DocumentMenus : ::testing::Test {
-    QTemporaryDir dir;
-    AppFolders saved = Folders();
-    FakeAppServices services;
-    std::unique_ptr<TfGlowny> window;
-
+struct DocumentMenus : MainWindowRig {
     void SetUp() override
     {
-        UseTemporaryFolders(dir);
-        window = std::make_unique<TfGlowny>();
-        window->SetExitMode(TfGlowny::ExitForInstaller);
-        window->SetLockKeyReader([] { return std::nullopt; });
+        MainWindowRig::SetUp();
         window->TrybZakladkowy = true;
     }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetFolders(saved);
-    }
-
-    TfOkno* open() { return new TfOkno(window->Documents(), window.get(), true, TfOkno::TypDokument); }
 
     static QAction* item(QMenu* menu, int value)
     {

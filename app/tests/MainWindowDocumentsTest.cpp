@@ -5,9 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editing/popups/ecTemplatePopup.h"
-#include "app/tests/TemporaryFolders.h"
-#include "platform/AppFolders.h"
-#include "platform/testing/FakeAppServices.h"
+#include "app/tests/MainWindowRig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,33 +13,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct MainWindowDocuments : ::testing::Test {
-    QTemporaryDir dir;
-    AppFolders saved = Folders();
-    FakeAppServices services;
-    std::unique_ptr<TfGlowny> window;
-
-    void SetUp() override
-    {
-        UseTemporaryFolders(dir);
-        window = std::make_unique<TfGlowny>();
-        window->SetExitMode(TfGlowny::ExitForInstaller);
-        window->SetLockKeyReader([] { return std::nullopt; });
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetFolders(saved);
-    }
-
-    TfOkno* open() { return new TfOkno(window->Documents(), window.get(), true, TfOkno::TypDokument); }
-};
+using MainWindowDocuments = MainWindowRig;
 
 TEST_F(MainWindowDocuments, CurrentTabIsTheCurrentDocument)
 {
