@@ -22,6 +22,7 @@
 // here that includes them.
 #undef QT_NO_KEYWORDS
 
+#include "bench/EditorBenchText.h"
 #include "bench/bench_editor_fold.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecLineInfo.h"
@@ -92,13 +93,6 @@ QString LongLine()
     }
     out.truncate(kLongLine);
     return out;
-}
-
-QFont BenchFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPointSize(10);
-    return f;
 }
 
 long ResidentKiB()

@@ -13,6 +13,7 @@
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS
 
+#include "bench/EditorBenchText.h"
 #include "bench/bench_editor_fold.h"
 
 #include "editor/ecCollapsedRanges.h"
@@ -45,28 +46,6 @@ constexpr int kMarks = 100'000;
 constexpr int kTopLine = 50'000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-
-QString SampleText(int lineCount)
-{
-    QFile f(QStringLiteral(TALDRIX_BENCH_SAMPLE));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", TALDRIX_BENCH_SAMPLE);
-    const QStringList sample = QString::fromUtf8(f.readAll()).split(u'\n');
-    QStringList lines;
-    lines.reserve(lineCount);
-    while (lines.size() < lineCount)
-        for (const QString& line : sample)
-            if (lines.size() < lineCount)
-                lines << line;
-    return lines.join(u'\n');
-}
-
-QFont BenchFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPointSize(10);
-    return f;
-}
 
 struct FoldOurs {
     QImage image{kWidth, kHeight, QImage::Format_RGB32};
@@ -132,14 +111,14 @@ std::unique_ptr<FoldPeer> gFoldPeer;
 
 const QString& FoldText()
 {
-    static const QString text = SampleText(kFoldTextLines);
+    static const QString text = RepeatedBenchSample(kFoldTextLines);
     return text;
 }
 
 // The text with at least kMarks non-empty lines; the marks go on their first characters.
 const QString& MarkText()
 {
-    static const QString text = SampleText(kFoldTextLines * 6 / 5);
+    static const QString text = RepeatedBenchSample(kFoldTextLines * 6 / 5);
     return text;
 }
 

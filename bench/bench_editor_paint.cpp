@@ -24,6 +24,7 @@
 // QScintilla's headers use the plain Qt keywords (signals:); this file includes them.
 #undef QT_NO_KEYWORDS
 
+#include "bench/EditorBenchText.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecWindowCanvas.h"
 #include "editor/testing/FakeEditorHost.h"
@@ -62,29 +63,6 @@ constexpr int kLines = 100'000;
 constexpr int kTopLine = 50'000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
-
-// The PHP/HTML sample of the lexer tests, repeated to the line count.
-QString GenerateText()
-{
-    QFile f(QStringLiteral(TALDRIX_BENCH_SAMPLE));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", TALDRIX_BENCH_SAMPLE);
-    const QStringList sample = QString::fromUtf8(f.readAll()).split(u'\n');
-    QStringList lines;
-    lines.reserve(kLines);
-    while (lines.size() < kLines)
-        for (const QString& line : sample)
-            if (lines.size() < kLines)
-                lines << line;
-    return lines.join(u'\n');
-}
-
-QFont BenchFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPointSize(10);
-    return f;
-}
 
 // As the editor widget does: the core keeps a window canvas, and each paint attaches a
 // painter's canvas to it for that paint only.
@@ -169,7 +147,7 @@ struct PeerPlain {
 
 const QString& Text()
 {
-    static const QString text = GenerateText();
+    static const QString text = RepeatedBenchSample(kLines);
     return text;
 }
 
