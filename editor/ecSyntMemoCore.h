@@ -156,6 +156,13 @@ public:
     // layouts, then lays out the whole text again.
     void RefreshSyntax();
 
+    // ---- commands (ecSyntMemoCore_commands.cpp) ----------------------------------------
+    // Runs the command Command (a number of the key-mapping table) with its data, when it
+    // is enabled now; a disabled command does nothing and reports nothing.
+    virtual void ExecCommand(int Command, void* Data = nullptr);
+    // Whether the command can run now.
+    virtual bool IsCommandEnabled(int Command, void* Data = nullptr);
+
     // ---- clients -----------------------------------------------------------------------
 
     // Lists an object once (none is ignored); its interfaces are looked up now. A client
