@@ -48,6 +48,18 @@ bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* 
     }
 }
 
+}  // namespace
+
+// After a rule was asked (its conditions, its event, the parent test): the rules may have
+// changed, and with them the gates.
+struct TSyntAnalyzer::TGatesReread {
+    TSyntAnalyzer* Lexer;
+    const std::vector<TBlockGate>*& Gates;
+    ~TGatesReread() { Gates = &Lexer->BlockGates(); }
+};
+
+namespace {
+
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
     if (client)
@@ -63,8 +75,9 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
         return FBlockGates;
     FBlockGates.assign(size_t(FBlockRules->Count()), TBlockGate());
     for (int r = 0; r < FBlockRules->Count(); ++r) {
-        const TTagBlockCondition* rule = FBlockRules->Items(r);
+        TTagBlockCondition* rule = FBlockRules->Items(r);
         TBlockGate& gate = FBlockGates[size_t(r)];
+        gate.Rule = rule;
         // As TTagBlockCondition::FailsByTokenType decides, with what does not depend on
         // the tokens settled here.
         const TConditionCollection* conditions = rule->ConditionList();
@@ -136,13 +149,18 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     const int n = Client->TagCount();
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, n);
-    for (int r = 0; r < FBlockRules->Count(); ++r) {
-        TTagBlockCondition* rule = FBlockRules->Items(r);
+    // The rules come from their gates, which are looked at again only after a rule was
+    // asked: nothing else runs code that could change the rules.
+    const std::vector<TBlockGate>* gates = &BlockGates();
+    for (size_t r = 0; r < gates->size(); ++r) {
+        const TBlockGate& gate = (*gates)[r];
+        TTagBlockCondition* rule = gate.Rule;
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
-        if (!rule->OnBlockCheck && FailsGate(BlockGates()[size_t(r)], rule, Client, n, lastType))
+        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, n, lastType))
             continue;
+        const TGatesReread regate{this, gates};
         // A rule that is asked may change the token (and so may its event).
         const TLastTypeReread reread{Client, n, lastType};
         int refIdx = 0;
@@ -171,18 +189,21 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, N);
     try {
-        for (int r = 0; r < FBlockRules->Count(); ++r) {
-            TTagBlockCondition* rule = FBlockRules->Items(r);
+        // As in DetectTags, the gates are looked at again only after a rule was asked.
+        const std::vector<TBlockGate>* gates = &BlockGates();
+        for (size_t r = 0; r < gates->size(); ++r) {
+            const TBlockGate& gate = (*gates)[r];
+            TTagBlockCondition* rule = gate.Rule;
             // The tag-detection step has applied these already, token by token.
             if (separate && rule->BlockType() == btTagDetect && !rule->Block() && !rule->GrammaRule())
                 continue;
             // Most rules fail on the type of the newest token: that is found out before
             // the dearer questions.
-            if (!rule->GrammaRule() && !rule->OnBlockCheck &&
-                FailsGate(BlockGates()[size_t(r)], rule, Client, N, lastType))
+            if (!rule->GrammaRule() && !rule->OnBlockCheck && FailsGate(gate, rule, Client, N, lastType))
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
+            const TGatesReread regate{this, gates};
             // A rule that is asked may change the token (and so may its event).
             const TLastTypeReread reread{Client, N, lastType};
             int refIdx = 0;
