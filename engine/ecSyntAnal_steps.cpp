@@ -22,19 +22,12 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
-// The type of token N - 1, which the block rules test first: read once, and again when
-// a rule that was asked goes out of scope.
+// The type of token N - 1, which the block rules test first: read once, and again after
+// a rule that may have changed it.
 int LastTokenType(TLexerClient* client, int n)
 {
     return n > 0 && n <= client->TagCount() ? client->Tags(n - 1).TokenType() : -1;
 }
-
-struct TLastTypeReread {
-    TLexerClient* Client;
-    int N;
-    int& Type;
-    ~TLastTypeReread() { Type = LastTokenType(Client, N); }
-};
 
 // The block rule's type test of token N - 1 (whose type is LastType), by its gate.
 template <typename TGate>
@@ -50,12 +43,23 @@ bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* 
 
 }  // namespace
 
-// After a rule was asked (its conditions, its event, the parent test): the rules may have
-// changed, and with them the gates.
+// After a rule was asked: its event, or what it does when it accepts, may change the
+// tokens (the newest one's type) and the rules (with them the gates). A rule whose
+// conditions alone turned it down changed nothing, and nothing is read again.
 struct TSyntAnalyzer::TGatesReread {
     TSyntAnalyzer* Lexer;
     const std::vector<TBlockGate>*& Gates;
-    ~TGatesReread() { Gates = &Lexer->BlockGates(); }
+    TLexerClient* Client;
+    int N;
+    int& LastType;
+    bool Changed = true;
+    ~TGatesReread()
+    {
+        if (!Changed)
+            return;
+        Gates = &Lexer->BlockGates();
+        LastType = LastTokenType(Client, N);
+    }
 };
 
 namespace {
@@ -160,13 +164,13 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, n, lastType))
             continue;
-        const TGatesReread regate{this, gates};
-        // A rule that is asked may change the token (and so may its event).
-        const TLastTypeReread reread{Client, n, lastType};
+        TGatesReread reread{this, gates, Client, n, lastType};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+        else if (!accept)
+            reread.Changed = false;
         if (!accept)
             continue;
         const int index = rule->RefToCondEnd() ? refIdx - rule->IdentIndex()
@@ -203,9 +207,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
-            const TGatesReread regate{this, gates};
-            // A rule that is asked may change the token (and so may its event).
-            const TLastTypeReread reread{Client, N, lastType};
+            TGatesReread reread{this, gates, Client, N, lastType};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {
@@ -213,9 +215,12 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 accept = refIdx != -1;
             } else {
                 accept = rule->Check(Source, Client, N, refIdx);
+                reread.Changed = accept;
             }
-            if (rule->OnBlockCheck)
+            if (rule->OnBlockCheck) {
+                reread.Changed = true;
                 rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+            }
             if (!accept)
                 continue;
             Client->ApplyStates(rule);
