@@ -6,7 +6,7 @@
 #include "engine/ecSyntaxNames.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
-#include "tools/lexdump/StructureTree.h"
+#include "editor/ecSyntTreeOutline.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
