@@ -9,6 +9,8 @@
 #include "platform/ImageList.h"
 
 #include <QDeadlineTimer>
+#include <QDrag>
+#include <QMimeData>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -762,4 +764,19 @@ void TCustomSyntaxTreeView::dropEvent(QDropEvent* Event)
         Event->acceptProposedAction();
     else
         Event->ignore();
+}
+
+void TCustomSyntaxTreeView::startDrag(Qt::DropActions SupportedActions)
+{
+    Q_UNUSED(SupportedActions)
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    // Not the list's own drag: that one takes the dragged rows out after a move, and the
+    // rows here only follow the text.
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setText(item->text(0));
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
 }

@@ -152,6 +152,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
+    void startDrag(Qt::DropActions SupportedActions) override;
 
 private:
     class TOutline;

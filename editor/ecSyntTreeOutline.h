@@ -45,7 +45,7 @@ public:
     // The root (no text) is owned by the outline until taken; the analysis must stay
     // unchanged while steps are taken.
     explicit TSyntTreeOutline(const TClientSyntAnalyzer& Analysis);
-    ~TSyntTreeOutline();
+    virtual ~TSyntTreeOutline();
     TSyntTreeOutline(const TSyntTreeOutline&) = delete;
     TSyntTreeOutline& operator=(const TSyntTreeOutline&) = delete;
 

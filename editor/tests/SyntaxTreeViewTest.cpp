@@ -4,7 +4,9 @@
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/ImageList.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTimer>
 #include <stdexcept>
 
@@ -225,8 +227,45 @@ TEST(SyntaxTreeView, ClickMovesCaretOrSelectsAsTheActionSays)
         rig.view.MemoCaretUpdate(false);
         EXPECT_EQ(rig.core->CaretStrPos(), c.caret) << int(c.action);
         EXPECT_EQ(rig.core->SelLength(), c.selLength) << int(c.action);
-        if (c.selLength > 0)
+        if (c.selLength > 0) {
             EXPECT_EQ(rig.core->SelStart(), c.selStart) << int(c.action);
+        }
+    }
+}
+
+TEST(SyntaxTreeView, DoubleClickExpandsOnlyWhereTheModeSays)
+{
+    using View = TCustomSyntaxTreeView;
+    const struct {
+        View::TDblClickExpand mode;
+        View::TSyntaxTreeAction action;
+        bool expands;
+    } cases[] = {
+        {View::dceNoAction, View::staSelect, false},
+        {View::dceIgnore, View::staSelect, false},
+        {View::dceAlways, View::staSelect, true},
+        // Without a click action the list keeps its own double click.
+        {View::dceNoAction, View::staDefault, true},
+        {View::dceIgnore, View::staDefault, false},
+    };
+    for (const auto& c : cases) {
+        ViewRig rig(QStringLiteral("{a {b}} {c}"));
+        rig.view.SetAutoSynchronize(false);
+        rig.view.SetDblClickExpand(c.mode);
+        rig.view.SetClickAction(c.action);
+        QTreeWidgetItem* a = FindItem(rig.view, QStringLiteral("a"));
+        a->setExpanded(false);
+        rig.view.setCurrentItem(a);
+        const QPoint at = rig.view.visualItemRect(a).center();
+        const QPoint global = rig.view.viewport()->mapToGlobal(at);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+            QMouseEvent event(type, at, global, Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(rig.view.viewport(), &event);
+        }
+        EXPECT_EQ(a->isExpanded(), c.expands) << int(c.mode) << " " << int(c.action);
+        // The double click moves the editor there and hands it the focus.
+        EXPECT_EQ(rig.host.focused, c.action == View::staSelect) << int(c.mode) << " " << int(c.action);
     }
 }
 
