@@ -41,17 +41,6 @@ bool TfOkno::FormCloseQuery()
     return canClose;
 }
 
-bool TfOkno::SaveFile(const QString& FileName)
-{
-    Q_UNUSED(FileName);
-    // Saving documents joins the window with the side folder; until then nothing is written,
-    // and the caller is told so rather than led to believe the text is safe.
-    // Mark-up around the escaped name, so that the box shows the name exactly as it is.
-    App().ShowMessageError(QStringLiteral("Nie udało się zapisać dokumentu <b>") + EscapeMarkup(fShowName) +
-                           QStringLiteral("</b>."));
-    return false;
-}
-
 void TfOkno::closeEvent(QCloseEvent* Event)
 {
     // The window frees itself once the close is done; Qt's own close never deletes it.
