@@ -19,6 +19,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 enum { kColData, kColSize, kColAutor, kColFile };
@@ -41,7 +43,9 @@ void TfOkno::CreateBackupList()
     listaBackups->setHeaderLabels(
         {QStringLiteral("Data"), QStringLiteral("Wielkość"), QStringLiteral("Autor"), QStringLiteral("Plik")});
     listaBackups->header()->setStretchLastSection(true);
-    listaBackups->setColumnWidth(kColData, 110);
+    // 110 pixels, or what the date takes in the desktop's font, so it is never cut off.
+    const int dateWidth = listaBackups->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    listaBackups->setColumnWidth(kColData, std::max(110, dateWidth));
     listaBackups->setColumnWidth(kColSize, 70);
     listaBackups->setColumnWidth(kColAutor, 100);
     listaBackups->headerItem()->setTextAlignment(kColSize, Qt::AlignCenter);

@@ -64,7 +64,7 @@ QWidget* BackupsShot(TfOkno* okno, int Copies)
         okno->Edytor->Core()->InsertText(QStringLiteral("<?php // wersja %1 ?>\n").arg(i + 1).repeated(i * 40 + 1));
         okno->SaveFile();
     }
-    okno->SetSettings(1, 420);
+    okno->SetSettings(1, 500);
     if (okno->listaBackups->topLevelItemCount() > 0)
         okno->listaBackups->setCurrentItem(okno->listaBackups->topLevelItem(0));
     return okno;
