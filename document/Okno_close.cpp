@@ -7,6 +7,7 @@
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -80,8 +81,13 @@ void TfOkno::FinishClose()
 {
     if (!isEnabled())
         FHost.OknoCzekaj(false);
-    // The side data of the document (its overrides and notes) is written here once the side
-    // folder joins the window.
+    // The document's own settings outlive the window; a backup copy is made by saves only.
+    try {
+        SaveAddons({}, false);
+    } catch (const Exception& e) {
+        App().ShowMessageError(QStringLiteral("Nie udało się zapisać danych dodatkowych dokumentu.\r\n") +
+                               EscapeMarkup(e.Message()));
+    }
     TimerRefresh->stop();
     TimerAutoSave->stop();
     TimerAutoAnalize->stop();

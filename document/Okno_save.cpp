@@ -17,6 +17,7 @@
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -127,7 +128,7 @@ bool TfOkno::SaveAsFile(bool Rename)
     int lexerEntries = 0;
     if (library) {
         if (dialog->nameFilters().size() <= 1)
-            dialog->setNameFilters(FHost.GenFilter().split(QStringLiteral(";;")));
+            dialog->setNameFilters(DialogNameFilters(FHost.GenFilter()));
         lexerEntries = library->GetFilterIndex(nullptr) - 1;
         const int index = library->GetFilterIndex(TextSource->SyntaxAnalyzer()) + 2;
         const QStringList filters = dialog->nameFilters();
@@ -238,10 +239,19 @@ QString TfOkno::SaveAsTemp(const QString& defE)
     const QString path = Folders().tempFolder + QStringLiteral("temp") + extension;
     // Written from the store without going through the editor's save: the document keeps its
     // name, its modified mark and its undo list, so unsaved edits are still asked about.
+    const TSyntMemoStrings& lines = *TextSource->Lines();
     try {
-        TFileStream stream(path, TFileStream::fmCreate);
-        TextSource->Lines()->SaveToStream(stream, TCharLoss::Allow);
-        stream.Commit();
+        try {
+            TFileStream stream(path, TFileStream::fmCreate);
+            lines.SaveToStream(stream);
+            stream.Commit();
+        } catch (const ELostCharsError&) {
+            // A copy must hold the whole text: what the document's coding cannot hold goes
+            // into a marked UTF-8 copy, which reads back as such.
+            TFileStream stream(path, TFileStream::fmCreate);
+            lines.SaveToStream(stream, QStringConverter::Utf8);
+            stream.Commit();
+        }
     } catch (const Exception& e) {
         App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
     }

@@ -30,6 +30,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -462,9 +463,15 @@ TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)
     EXPECT_EQ(readAll(path), QByteArray("tekst"));
     delete okno;
 
-    const QString php = file(QStringLiteral("a.php"), "<?php");
+    // A text its ANSI coding cannot hold is copied whole, as marked UTF-8.
+    const QString php = file(QStringLiteral("a.php"), "<?php \xbf");
     okno = open(php);
+    ASSERT_EQ(okno->Lines().TextCoding, tcAnsi);
+    okno->Edytor->Core()->InsertText(QStringLiteral("日"));
     EXPECT_EQ(okno->SaveAsTemp(QStringLiteral(".htm")), Folders().tempFolder + QStringLiteral("temp.php"));
+    EXPECT_EQ(readAll(Folders().tempFolder + QStringLiteral("temp.php")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
     delete okno;
 }
 
@@ -531,6 +538,22 @@ TEST_F(SaveDocument, SideFileErrorIsReportedApartAndTheSaveStands)
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Dokument został zapisany")));
     delete okno;
+}
+
+TEST_F(SaveDocument, ClosingWritesSettingsButNoCopyAndLeavesOtherSideFiles)
+{
+    const QString path = file(QStringLiteral("zamknij.txt"), "a");
+    const QString side = sideFolder(path);
+    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/script.pas"), "begin end.");
+    const QPointer<TfOkno> okno = open(path);
+    okno->mnZawijanieLinii->setData(1);
+    okno->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(okno.isNull());
+    EXPECT_TRUE(TMemIniFile(side + QStringLiteral("config.ini")).ValueExists(QStringLiteral("Ustawienia"),
+                                                                             QStringLiteral("WordWrap")));
+    EXPECT_EQ(readAll(side + QStringLiteral("script.pas")), QByteArray("begin end."));
+    EXPECT_FALSE(QFileInfo::exists(side + QStringLiteral("databases.db")));
 }
 
 // ---- backup copies ----
@@ -675,7 +698,7 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
 
 TEST_F(Backups, MenuRestoresAndDeletesCopies)
 {
-    const QString path = file(QStringLiteral("it's.txt"), "pierwsza");
+    const QString path = file(QStringLiteral("it's <i>.txt"), "pierwsza");
     TfOkno* okno = open(path);
     ASSERT_TRUE(okno->SaveFile());
     okno->Edytor->Core()->InsertText(QStringLiteral("druga "));
@@ -693,7 +716,7 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     app.answers = {mrYes};
     okno->SystemKopie(0);
     ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].body, QStringLiteral("Na pewno chcesz przywrócić kopię <b>it's.txt~1~</b> z dnia <b>") +
+    EXPECT_EQ(app.messages[0].body, QStringLiteral("Na pewno chcesz przywrócić kopię <b>it's &lt;i&gt;.txt~1~</b> z dnia <b>") +
                                         older->text(0) + QStringLiteral("</b>?"));
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("pierwsza"));
     EXPECT_TRUE(okno->Modified());
@@ -707,7 +730,7 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     app.answers = {mrYes};
     okno->SystemKopie(2);
     ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("it's.txt~1~"));
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("it's <i>.txt~1~"));
 
     app.answers = {mrYes};
     okno->SystemKopie(3);
