@@ -82,6 +82,6 @@ void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
         } detach{FWindowCanvas.get()};
         FCore->Paint(Event->rect());
     }
-    PaintPreedit(painter);
     FHost->PaintCaret(painter);
+    PaintPreedit(painter);
 }

@@ -34,8 +34,9 @@ class WidgetEditorHost;
 class TCustomSyntaxMemo;
 
 // Keyboard events of the control. Key is the virtual-key code of the key (Shift, Ctrl
-// and Alt alone as 16, 17, 18); a handler that sets it to 0 ends the control's own
-// handling of the key. A key-press handler that sets the character to 0 types nothing.
+// and Alt alone as 16, 17, 18); a key-down handler that sets it to 0 keeps the key from
+// the key map and the plug-ins, while the character it types still comes to the key-press
+// handler. A key-press handler that sets the character to 0 types nothing.
 using TKeyEvent = std::function<void(TCustomSyntaxMemo* Sender, quint16& Key, Qt::KeyboardModifiers Shift)>;
 using TKeyPressCharEvent = std::function<void(TCustomSyntaxMemo* Sender, QChar& Key)>;
 

@@ -46,7 +46,7 @@ QVariant TCustomSyntaxMemo::inputMethodQuery(Qt::InputMethodQuery Query) const
     case Qt::ImFont:
         return FontBeforeCaret();
     case Qt::ImHints:
-        return int(Qt::ImhMultiLine);
+        return int(FCore->MultiLine() ? Qt::ImhMultiLine : Qt::ImhNone);
     case Qt::ImSurroundingText: {
         const int line = FCore->CaretPos().Y;
         return line < FCore->LineCount() ? FCore->Lines()->Strings(line) : QString();
@@ -107,7 +107,8 @@ void TCustomSyntaxMemo::PaintPreedit(QPainter& Painter)
 {
     if (FPreedit.isEmpty())
         return;
-    // Drawn over the text at the caret, in the text's font, underlined as not yet typed.
+    // Drawn over the text and the caret, in the text's font, underlined as not yet typed;
+    // the caret stands where the input method says, inside the composition.
     const QRect caret = CaretRectInWidget().translated(-viewport()->geometry().topLeft());
     const QFont font = FontBeforeCaret();
     const QFontMetrics metrics(font);
@@ -120,7 +121,7 @@ void TCustomSyntaxMemo::PaintPreedit(QPainter& Painter)
     Painter.setPen(palette().color(QPalette::Text));
     const int baseline = box.top() + (box.height() + metrics.ascent() - metrics.descent()) / 2;
     Painter.drawText(QPoint(box.left(), baseline), FPreedit);
-    const int underline = std::min(box.bottom(), baseline + metrics.descent());
+    const int underline = std::min(box.bottom(), baseline + std::max(1, metrics.descent() / 2));
     Painter.drawLine(box.left(), underline, box.left() + width, underline);
     const int cursorX = box.left() + metrics.horizontalAdvance(FPreedit.left(FPreeditCursor));
     Painter.drawLine(cursorX, box.top(), cursorX, box.bottom());

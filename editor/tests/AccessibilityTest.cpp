@@ -6,7 +6,6 @@
 #include "engine/ecSyntAnal_styles.h"
 
 #include <QAccessible>
-#include <QAccessibleEditableTextInterface>
 #include <gtest/gtest.h>
 
 namespace {

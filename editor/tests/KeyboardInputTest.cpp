@@ -227,3 +227,26 @@ TEST(KeyboardInput, TypingHidesTheMouseCursorOverTheTextUntilTheMouseMoves)
     QTest::keyClick(&memo, Qt::Key_C);
     EXPECT_EQ(view->cursor().shape(), normal);
 }
+
+TEST(KeyboardInput, FocusSelectsAllWithAutoSelectAndLosingItEndsTheIncrementalSearch)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* memo = new RecordingMemo(&window);
+    auto* field = new QLineEdit(&window);
+    layout->addWidget(memo);
+    layout->addWidget(field);
+    memo->SetText(QStringLiteral("abc"));
+    memo->SetOptions(memo->Options() | soAutoSelect);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    memo->setFocus();
+    EXPECT_EQ(memo->core->SelLength(), 3);
+
+    memo->core->IncSearchStart(0);
+    ASSERT_TRUE(memo->core->IncSearching());
+    field->setFocus();
+    EXPECT_FALSE(memo->core->IncSearching());
+}

@@ -130,5 +130,6 @@ QWidget* EditorShot(const QString& file)
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
     ApplySyncRange(memo->Core());
+    ApplyPreedit(memo);
     return memo;
 }
