@@ -76,7 +76,9 @@ QVariant TCustomSyntaxMemo::inputMethodQuery(Qt::InputMethodQuery Query) const
 void TCustomSyntaxMemo::inputMethodEvent(QInputMethodEvent* Event)
 {
     Event->accept();
+    // Command 342 reads a zero-terminated string: a zero inside would end it early.
     QString commit = Event->commitString();
+    commit.remove(QChar(0));
     const bool composing = !Event->preeditString().isEmpty();
     try {
         if (!commit.isEmpty() || Event->replacementLength() > 0) {
@@ -89,7 +91,7 @@ void TCustomSyntaxMemo::inputMethodEvent(QInputMethodEvent* Event)
                 FCore->SetCaretStrPos(from);
             }
             if (!commit.isEmpty())
-                FCore->ExecCommand(342, &commit);
+                FCore->ExecCommand(342, commit.data());
         }
     } catch (...) {
         ShowCurrentException();

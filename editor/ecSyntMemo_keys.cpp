@@ -201,7 +201,7 @@ void TCustomSyntaxMemo::TypeText(const QString& Text)
                 FCore->SetIncSearchStr(FCore->IncSearchStr() + typed);
             } else {
                 QString text = typed;
-                FCore->ExecCommand(342, &text);
+                FCore->ExecCommand(342, text.data());
             }
         } else {
             for (QChar c : typed)

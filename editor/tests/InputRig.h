@@ -20,7 +20,7 @@ public:
             calls << QStringLiteral("341:") + c;
             InsertText(QString(c));
         } else if (Command == 342 && Data) {
-            const QString s = *static_cast<QString*>(Data);
+            const QString s = QString::fromUtf16(static_cast<const char16_t*>(Data));
             calls << QStringLiteral("342:") + s;
             InsertText(s);
         } else {
