@@ -117,3 +117,16 @@ TEST(InputMethod, ALongCommitGoesInWhole)
     memo.core->Undo();
     EXPECT_TRUE(memo.Text().isEmpty());
 }
+
+TEST(InputMethod, CommitTypesThroughTheCommandTableAndUndoesAtOnce)
+{
+    TSyntaxMemo memo;
+    memo.SetText(QStringLiteral("kot x"));
+    memo.Core()->SetCaretStrPos(5);
+    Compose(&memo, QStringLiteral("zó"));
+    Compose(&memo, QString(), QStringLiteral("żółw"), -1, 1);
+    EXPECT_EQ(memo.Text(), QStringLiteral("kot żółw"));
+    EXPECT_EQ(memo.Core()->CaretStrPos(), 8);
+    memo.Core()->Undo();
+    EXPECT_EQ(memo.Text(), QStringLiteral("kot x"));
+}

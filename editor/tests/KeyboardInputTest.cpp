@@ -250,3 +250,25 @@ TEST(KeyboardInput, FocusSelectsAllWithAutoSelectAndLosingItEndsTheIncrementalSe
     field->setFocus();
     EXPECT_FALSE(memo->core->IncSearching());
 }
+
+TEST(KeyboardInput, KeysEditTheTextThroughTheCommandTable)
+{
+    TSyntaxMemo memo;
+    memo.resize(300, 150);
+    memo.show();
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    memo.SetText(QStringLiteral("ab\r\n"));
+    QTest::keyClick(&memo, Qt::Key_Down);
+    QTest::keyClicks(&memo, QStringLiteral("cd"));
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    Press(&memo, 0, Qt::NoModifier, QStringLiteral("ł"));
+    Press(&memo, 0, Qt::NoModifier, grin);
+    QTest::keyClick(&memo, Qt::Key_Home);
+    QTest::keyClick(&memo, Qt::Key_X);
+    EXPECT_EQ(memo.LinesStrings(), (QStringList{"ab", "xcł" + grin}));
+
+    memo.SetReadOnly(true);
+    QTest::keyClick(&memo, Qt::Key_Y);
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    EXPECT_EQ(memo.LinesStrings(), (QStringList{"ab", "xcł" + grin}));
+}
