@@ -25,9 +25,10 @@
 #include "platform/Pen.h"
 
 #include <QAbstractScrollArea>
+#include <memory>
+
 #include <QPointer>
 #include <functional>
-#include <memory>
 
 class TWindowCanvas;
 class WidgetEditorHost;
