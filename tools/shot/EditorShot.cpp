@@ -129,7 +129,7 @@ QWidget* EditorShot(const QString& file)
     }
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
-    ApplySyncRange(memo->Core());
     ApplyPreedit(memo);
+    ApplySyncRange(memo->Core());
     return memo;
 }
