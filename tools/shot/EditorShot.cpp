@@ -5,6 +5,7 @@
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/EditorShotFold.h"
+#include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
@@ -131,5 +132,5 @@ QWidget* EditorShot(const QString& file)
     ShowFromTop(memo->Core());
     ApplyPreedit(memo);
     ApplySyncRange(memo->Core());
-    return memo;
+    return WithSyntaxTree(memo);
 }
