@@ -4,7 +4,9 @@
 #include "platform/PainterCanvas.h"
 
 #include <QAbstractScrollArea>
+#include <QAccessible>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -115,6 +117,15 @@ void WidgetEditorHost::SetCaretPos(QPoint Pos)
     InvalidateRect(CaretRect());
     FCaretPos = Pos;
     CaretChanged();
+    // An input method's candidate list and a screen reader follow the caret.
+    if (FArea->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(FArea))
+            if (QAccessibleTextInterface* text = accessible->textInterface()) {
+                QAccessibleTextCursorEvent moved(FArea, text->cursorPosition());
+                QAccessible::updateAccessibility(&moved);
+            }
 }
 
 void WidgetEditorHost::ShowCaret()

@@ -8,9 +8,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : QAbstractScrollArea(Parent)
+TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : TCustomSyntaxMemo(Parent, new TSyntMemoCore) {}
+
+TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAbstractScrollArea(Parent)
 {
-    FCore = new TSyntMemoCore(this);
+    FCore = Core;
+    FCore->setParent(this);
     FHost = new WidgetEditorHost(this);
     FCore->SetHost(FHost);
     FWindowCanvas = std::make_unique<TWindowCanvas>(viewport());
@@ -22,6 +25,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent) : QAbstractScrollArea(Pare
     ApplyWindowStyle();
     ConnectScrollBars();
     FCore->UpdateMargins();
+    SetUpInput();
 }
 
 TCustomSyntaxMemo::~TCustomSyntaxMemo()
@@ -79,4 +83,5 @@ void TCustomSyntaxMemo::paintEvent(QPaintEvent* Event)
         FCore->Paint(Event->rect());
     }
     FHost->PaintCaret(painter);
+    PaintPreedit(painter);
 }

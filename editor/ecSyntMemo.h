@@ -27,8 +27,19 @@
 #include <QAbstractScrollArea>
 #include <memory>
 
+#include <QPointer>
+#include <functional>
+
 class TWindowCanvas;
 class WidgetEditorHost;
+class TCustomSyntaxMemo;
+
+// Keyboard events of the control. Key is the virtual-key code of the key (Shift, Ctrl
+// and Alt alone as 16, 17, 18); a key-down handler that sets it to 0 keeps the key from
+// the key map and the plug-ins, while the character it types still comes to the key-press
+// handler. A key-press handler that sets the character to 0 types nothing.
+using TKeyEvent = std::function<void(TCustomSyntaxMemo* Sender, quint16& Key, Qt::KeyboardModifiers Shift)>;
+using TKeyPressCharEvent = std::function<void(TCustomSyntaxMemo* Sender, QChar& Key)>;
 
 class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_OBJECT
@@ -279,6 +290,47 @@ protected:
     void scrollContentsBy(int Dx, int Dy) override;
     void wheelEvent(QWheelEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+
+    // ---- keyboard, input method and accessibility (ecSyntMemo_keys.cpp,
+    // ecSyntMemo_inputmethod.cpp, ecSyntMemoAccessible.cpp) ----------------------------
+public:
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressCharEvent OnKeyPress;
+    // The composition an input method shows at the caret, not yet part of the text.
+    QString PreeditText() const { return FPreedit; }
+    bool ImeComposing() const { return FImeComposing; }
+    QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+
+protected:
+    // For controls (and tests) built around a core of a derived kind; the control owns it.
+    TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core);
+    bool event(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void keyReleaseEvent(QKeyEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
+    bool focusNextPrevChild(bool Next) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
+
+private:
+    // Input method and accessibility set up once the core is in place.
+    void SetUpInput();
+    // The character of a key press, with incremental search and soHideCursorOnType.
+    void KeyPress(QChar Key);
+    void TypeText(const QString& Text);
+    // The mouse cursor may depend on Shift, Ctrl and Alt: it is asked for again.
+    void RefreshMouseCursor();
+    // Blank until the mouse moves, when the mouse is over the text area.
+    void HideMouseCursorWhileTyping();
+    void PaintPreedit(QPainter& Painter);
+    // The caret's rectangle in the control's own coordinates.
+    QRect CaretRectInWidget() const;
+    QFont FontBeforeCaret() const;
+    QString FPreedit;
+    int FPreeditCursor = 0;
+    bool FImeComposing = false;
+    QPointer<QObject> FCursorRestorer;
 
 private:
     // Frame and scroll bars from BorderStyle and ScrollBars.

@@ -130,6 +130,7 @@ QWidget* EditorShot(const QString& file)
     }
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
+    ApplyPreedit(memo);
     ApplySyncRange(memo->Core());
     return WithSyntaxTree(memo);
 }

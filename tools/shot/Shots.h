@@ -22,6 +22,10 @@ QWidget* EditorShot(const QString& file);
 // its first word group.
 class TSyntMemoCore;
 void ApplySyncRange(TSyntMemoCore* core);
+// The editor picture's "--preedit TEXT": an input method's composition at the end of the
+// first line.
+class TCustomSyntaxMemo;
+void ApplyPreedit(TCustomSyntaxMemo* memo);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
