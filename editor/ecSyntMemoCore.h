@@ -45,6 +45,7 @@ class TDefaultStyles;
 class TecBackGround;
 class TecCaret;
 class TecHorzRuler;
+class TecTextAttributes;
 class TecTextMargins;
 class TLineLayout;
 struct TLayoutView;
@@ -988,4 +989,13 @@ private:
     // Synchronized editing.
     void MakeSyncEditing();
     std::unique_ptr<TSyntSyncEdit> FSyncEditing;
+
+    // ---- the selection's rich formatting (ecTextAttributes.cpp) ------------------------
+public:
+    // Reads and changes the formatting of the selected text through an embedded-objects
+    // text source; made with the editor's first use of it, freed with the editor.
+    TecTextAttributes* SelAttributes() const;
+
+private:
+    mutable TecTextAttributes* FSelAttributes = nullptr;
 };
