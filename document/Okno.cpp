@@ -6,6 +6,7 @@
 #include "document/run/WariantyConfigFile.h"
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -149,7 +150,8 @@ void TfOkno::CreateComponents()
     docLayout->setContentsMargins(0, 0, 0, 0);
     docLayout->setSpacing(0);
 
-    TextSource = new TSyntTextSource(this);
+    // The document's text carries formatting ranges and embedded objects.
+    TextSource = new TecEmbeddedObjects(this);
     TextSource->setObjectName(QStringLiteral("TextSource"));
     Edytor = new TSyntaxMemo(pgDokument);
     Edytor->setObjectName(QStringLiteral("Edytor"));

@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "document/SideFolder.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"
@@ -91,8 +92,15 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     SetFileName(lFileName, ShowName);
 
     if (fBackupPath != QStringLiteral("@")) {
-        // The formatting ranges (format.ecfrm) and the editor state (style.ecstl) kept here
-        // are read once the editor can load them; until then the document opens without.
+        // The formatting ranges kept here; a file that cannot be read leaves the text
+        // unformatted. The editor state (style.ecstl) is read once the editor can load it.
+        const QString formatFile = fBackupPath + QStringLiteral("format.ecfrm");
+        if (auto* formatted = qobject_cast<TecEmbeddedObjects*>(TextSource); formatted && QFileInfo::exists(formatFile)) {
+            try {
+                formatted->LoadFormatting(formatFile);
+            } catch (const Exception&) {
+            }
+        }
         if (QFileInfo::exists(fBackupPath + QStringLiteral("config.ini"))) {
             ReadSideSettings();
         } else if (programSetting("Program", "ShowToolPanel", false)) {

@@ -2,6 +2,8 @@
 // per-line queries it uses.
 #include "editor/ecLineLayout.h"
 
+#include "editor/ecEmbObj.h"
+
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecGutterObjects.h"
 #include "editor/ecMarker.h"
@@ -102,6 +104,9 @@ struct TLineLayout::Walk {
     QList<TBlockStaple*> staples;
     int stapleLevel = 0;
     std::vector<TMarker*> markers;
+
+    // Embedded objects standing in the part, in list order; each leaves once it is laid out.
+    std::vector<TecCustomEmbeddedObject*> objects;
 
     // Run stops of a long line (see TLineInfo::TRunStops), recorded while hit tests walk it.
     bool recordStops = false;
@@ -353,6 +358,9 @@ struct TLineLayout::Walk {
 
         CollectRightToLeftRuns();
 
+        if (V.EmbeddedObjects)
+            objects = V.EmbeddedObjects->GetObjectsInRange(partStart, partStart + count);
+
         if (op == ptDrawing) {
             if (own || V.PrintOptions.testFlag(mpBlockStaples))
                 staples = L.GetLineStaples(line);
@@ -369,13 +377,14 @@ struct TLineLayout::Walk {
                 idx = std::max(0, li.GetWordBreak(param.x() - 1).Value() - partOfs);
                 subLine = param.x();
             }
-        } else if (wordWrap && (op == ptMouseToText || op == ptTestOverCollapsed || op == ptTestOverImage)) {
+        } else if (wordWrap && objects.empty() &&
+                   (op == ptMouseToText || op == ptTestOverCollapsed || op == ptTestOverImage)) {
             while (subLine < li.LineCount() - 1 && param.y() >= Y + li.GetHeights(subLine)) {
                 Y += li.GetHeights(subLine);
                 idx = std::max(0, li.GetWordBreak(subLine).Value() - partOfs);
                 ++subLine;
             }
-        } else if (wordWrap && op == ptTextToMouse) {
+        } else if (wordWrap && objects.empty() && op == ptTextToMouse) {
             while (subLine < li.LineCount() - 1 && li.GetWordBreak(subLine).Value() - partOfs < param.x()) {
                 Y += li.GetHeights(subLine);
                 idx = std::max(0, li.GetWordBreak(subLine).Value() - partOfs);
@@ -456,8 +465,9 @@ struct TLineLayout::Walk {
     void StartAtRunStop()
     {
         const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
+        // Object cells shift the columns a stop would record: a line with objects walks whole.
         recordStops = hitTest && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
-                      count >= RunStopsFromLength;
+                      count >= RunStopsFromLength && objects.empty();
         if (!recordStops)
             return;
         const TLineInfo::TRunStops* stops = li.RunStops();
@@ -651,6 +661,85 @@ struct TLineLayout::Walk {
 
 #include "editor/ecLineLayout_draw.inc"
 
+    // --- embedded objects
+
+    // The object's size and its box, vertically centred in the cell of height h at X.
+    QSize ObjectSize(TecCustomEmbeddedObject* Obj) const { return Obj->GetSize(V.ObjectTarget, &canvas); }
+    QRect ObjectBox(QSize Size) const { return QRect(X, Y + (h - Size.height()) / 2, Size.width(), Size.height()); }
+
+    // One object's cell; false ends the walk. AtEnd: an object behind the line's last character.
+    bool LayOutObject(TecCustomEmbeddedObject* Obj, bool AtEnd)
+    {
+        const QSize size = ObjectSize(Obj);
+        const int w = size.width();
+        switch (op) {
+        case ptDrawing:
+            FillBackgroundArea(QRect(X, Y, w, h));
+            Obj->Draw(V.ObjectTarget, canvas, ObjectBox(size));
+            break;
+        case ptLineHeight:
+            if (!fixedHeight)
+                h = std::max(h, size.height());
+            break;
+        case ptMouseToText:
+            if (AtEnd) {
+                if (X + w >= param.x()) {
+                    X += w;
+                    return false;
+                }
+                result.rx() += 1;
+                break;
+            }
+            if (param.x() < X + w && param.y() < Y + h) {
+                result.rx() += idx + (param.x() >= X + w / 2 ? 1 : 0);
+                return false;
+            }
+            result.rx() += 1;
+            break;
+        case ptTextToMouse:
+            if (AtEnd) {
+                if (count >= param.x())
+                    return true;
+                param.rx() -= 1;
+                break;
+            }
+            param.rx() -= 1;
+            if (idx >= param.x()) {
+                result = QPoint(idx == param.x() ? X + w : X, Y);
+                return false;
+            }
+            break;
+        case ptTestOverImage:
+            if (ObjectBox(size).contains(param)) {
+                result.rx() = Obj->Index();
+                return false;
+            }
+            break;
+        default:
+            break;
+        }
+        X += w;
+        return true;
+    }
+
+    // Lays out the objects standing at the run's start and cuts the run before the next
+    // object inside it; false ends the walk.
+    bool ObjectsAtRunStart()
+    {
+        for (TecCustomEmbeddedObject* obj : objects) {
+            const int at = obj->GetPosition() - partStart;
+            if (at > idx && at < idx + runLen)
+                runLen = at - idx;
+        }
+        while (!objects.empty() && objects.front()->GetPosition() - partStart <= idx) {
+            TecCustomEmbeddedObject* obj = objects.front();
+            objects.erase(objects.begin());
+            if (obj->GetPosition() - partStart == idx && !LayOutObject(obj, false))
+                return false;
+        }
+        return true;
+    }
+
     // One run; false ends the walk.
     bool RunStep()
     {
@@ -677,6 +766,9 @@ struct TLineLayout::Walk {
             Advance();
             return true;
         }
+
+        if (!objects.empty() && !ObjectsAtRunStart())
+            return false;
 
         if (wordWrap) {
             if (op == ptLineHeight) {
@@ -945,17 +1037,21 @@ struct TLineLayout::Walk {
             DrawRunBorders(pos, pos + 2, QRect(fillStart, Y, RightEdge() - fillStart, h), true);
             DrawRunMarkers(true, 0);
             DrawRunStaples(true, 0);
+            for (TecCustomEmbeddedObject* obj : objects)
+                LayOutObject(obj, true);
             if (own && V.NonPrinted && V.NonPrinted->Visible())
                 DrawNonPrinted(true);
             break;
         case ptLineHeight: {
+            for (TecCustomEmbeddedObject* obj : objects)
+                LayOutObject(obj, true);
             bool hidden;
             if (count > 0) {
                 hidden = subLine == 0 && h == 0;
             } else {
                 hidden = L.FHiddenStyle;
                 if (!hidden && !fixedHeight)
-                    h = FontHeight();
+                    h = std::max(h, FontHeight());  // objects on an empty line keep their height
             }
             li.SetHiddenByStyle(hidden);
             // A hidden line takes no room: the spacing of shown lines is not added to it.
@@ -969,10 +1065,21 @@ struct TLineLayout::Walk {
             break;
         }
         case ptMouseToText:
-            result.rx() += count + std::max(0, param.x() - X) / blankWidth;
+            result.rx() += count;
+            for (TecCustomEmbeddedObject* obj : objects)
+                if (!LayOutObject(obj, true))
+                    return;
+            result.rx() += std::max(0, param.x() - X) / blankWidth;
             break;
         case ptTextToMouse:
+            for (TecCustomEmbeddedObject* obj : objects)
+                LayOutObject(obj, true);
             result = QPoint(std::max(0, param.x() - count) * blankWidth + X, Y);
+            break;
+        case ptTestOverImage:
+            for (TecCustomEmbeddedObject* obj : objects)
+                if (!LayOutObject(obj, true))
+                    return;
             break;
         default:
             break;

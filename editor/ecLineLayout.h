@@ -31,6 +31,9 @@
 #include <vector>
 
 class IecExternalFormatter;
+class TecCustomEmbeddedObject;
+class TecEmbeddedObjects;
+class TSyntMemoCore;
 class TBlockStaple;
 class TCanvas;
 class TClientSyntAnalyzer;
@@ -119,6 +122,11 @@ struct TLayoutView {
     std::function<bool(QChar C)> IsWordChar;
     // True suppresses the default fill of a line's background part.
     std::function<bool(TCanvas& Canvas, const QRect& Rect, int Line)> CustomDrawBackground;
+
+    // Pictures and controls of an embedded-objects text source: each takes a cell of its
+    // own size before its character. ObjectTarget is the editor they are measured for.
+    TecEmbeddedObjects* EmbeddedObjects = nullptr;
+    TSyntMemoCore* ObjectTarget = nullptr;
 
     // The gutter objects of the line being painted; their colours join the line's.
     const QList<TCustomGutterObject*>* GutterObjects = nullptr;

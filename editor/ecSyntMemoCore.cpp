@@ -352,9 +352,20 @@ void TSyntMemoCore::Finished()
 
 // ---- what the companions ask ------------------------------------------------------------
 
-TCaretPos TSyntMemoCore::StrPosToCaretPos(TextPos Pos) const { return Lines()->StrToCaret(Pos.Value()); }
+// The text source maps: one with embedded objects gives each object a column of its own.
+TCaretPos TSyntMemoCore::StrPosToCaretPos(TextPos Pos) const
+{
+    if (const TSyntTextSource* source = FTextSource.Get())
+        return source->StrPosToCaretPos(Pos.Value());
+    return Lines()->StrToCaret(Pos.Value());
+}
 
-TextPos TSyntMemoCore::CaretPosToStrPos(TCaretPos Pos) const { return TextPos(Lines()->CaretToStr(Pos)); }
+TextPos TSyntMemoCore::CaretPosToStrPos(TCaretPos Pos) const
+{
+    if (const TSyntTextSource* source = FTextSource.Get())
+        return TextPos(source->CaretPosToStrPos(Pos));
+    return TextPos(Lines()->CaretToStr(Pos));
+}
 
 int TSyntMemoCore::LineCount() const { return Lines()->Count(); }
 

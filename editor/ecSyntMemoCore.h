@@ -45,6 +45,7 @@ class TDefaultStyles;
 class TecBackGround;
 class TecCaret;
 class TecHorzRuler;
+class TecTextAttributes;
 class TecTextMargins;
 class TLineLayout;
 struct TLayoutView;
@@ -1032,4 +1033,13 @@ private:
     int NextWordRun() const;
     int PrevWordRun() const;
     int CaretLineIndent(int Line, int IfBlank) const;
+
+    // ---- the selection's rich formatting (ecTextAttributes.cpp) ------------------------
+public:
+    // Reads and changes the formatting of the selected text through an embedded-objects
+    // text source; made with the editor's first use of it, freed with the editor.
+    TecTextAttributes* SelAttributes() const;
+
+private:
+    mutable TecTextAttributes* FSelAttributes = nullptr;
 };

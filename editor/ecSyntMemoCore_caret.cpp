@@ -8,6 +8,7 @@
 #include "editor/ecHorzRuler.h"
 #include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_lexer.h"
@@ -25,7 +26,12 @@ int TSyntMemoCore::CaretStrPos() const { return CaretPosToStrPos(FCaretPos).Valu
 
 void TSyntMemoCore::SetCaretStrPos(int Value) { SetCaretPos(StrPosToCaretPos(TextPos(Value))); }
 
-int TSyntMemoCore::LineLength(int Line) const { return Lines()->LineLength(Line); }
+int TSyntMemoCore::LineLength(int Line) const
+{
+    if (const TSyntTextSource* source = FTextSource.Get())
+        return source->LineLength(Line);
+    return Lines()->LineLength(Line);
+}
 
 bool TSyntMemoCore::CurrentLineHighlighted() const
 {

@@ -1,5 +1,6 @@
 // Cut and paste, and the standard edit actions. Copying goes through the exporters
 // (ecSyntMemoCore_export.cpp).
+#include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
@@ -68,8 +69,13 @@ void TSyntMemoCore::PasteFromClipboard()
     UpdateScope update(*this);
     try {
         QString text = FOptionsEx.testFlag(soSmartPaste) ? GetBestClipboardText(Charset()) : GetClipboardText(Charset());
-        if (text.isEmpty())
-            return;  // objects of an embedded-objects source are not kept by this editor
+        if (text.isEmpty()) {
+            // Without text, an embedded-objects source may take a picture at the caret.
+            auto* objects = qobject_cast<TecEmbeddedObjects*>(FTextSource.Get());
+            if (objects && CanInsertText(CaretStrPos()) && objects->Paste(this))
+                ResetLineHeights(true, TextLine(FCaretPos.Y), TextLine(FCaretPos.Y));
+            return;
+        }
         if (OnPasteFromClipboard)
             OnPasteFromClipboard(this, text);
         if (text.isEmpty() || !CanInsertText(CaretStrPos()))
@@ -104,8 +110,11 @@ void TSyntMemoCore::PasteFromClipboard()
 bool TSyntMemoCore::CanPaste()
 {
     try {
-        if (GetClipboardText(Charset()).isEmpty())
-            return false;
+        if (GetClipboardText(Charset()).isEmpty()) {
+            auto* objects = qobject_cast<TecEmbeddedObjects*>(FTextSource.Get());
+            if (!objects || !objects->CanPaste())
+                return false;
+        }
         return HaveSelection() ? CanClearSelection() : CanInsertText(CaretStrPos());
     } catch (const Exception&) {
         return false;

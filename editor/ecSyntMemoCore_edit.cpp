@@ -1,5 +1,6 @@
 // The editing primitives: every change the editor makes to its text passes here, so
 // protection, the host's veto, synchronized ranges and the undo record are handled once.
+#include "editor/ecEmbObj.h"
 #include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
@@ -212,6 +213,20 @@ void TSyntMemoCore::InsertText(const QString& S)
 
 void TSyntMemoCore::DeleteText(int Count)
 {
+    // An embedded object at the caret (Delete) or just left of it (Backspace) goes alone.
+    if (auto* objects = qobject_cast<TecEmbeddedObjects*>(FTextSource.Get()); objects && (Count == 1 || Count == -1)) {
+        const TCaretPos at{Count == 1 ? FCaretPos.X : FCaretPos.X - 1, FCaretPos.Y};
+        const int index = at.X >= 0 ? objects->ObjectAtCaret(at) : -1;
+        if (index >= 0) {
+            BeginUpdate();
+            objects->Delete(index);
+            ResetLineHeights(true, TextLine(FCaretPos.Y), TextLine(FCaretPos.Y));
+            if (Count == -1)
+                SetCaretPos(at);
+            EndUpdate(true);
+            return;
+        }
+    }
     int pos = CaretStrPos();
     int count = Count;
     if (Count < 0) {

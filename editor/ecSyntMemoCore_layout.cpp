@@ -2,6 +2,7 @@
 // date and forwards to it.
 #include "editor/ecBackGround.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
@@ -76,6 +77,9 @@ TLineLayout& TSyntMemoCore::Layout() const
     });
     if (auto* formatter = dynamic_cast<IecExternalFormatter*>(FTextSource.Get()))
         v.Formatters.push_back(formatter);
+    // Embedded objects take cells of their own in the lines of their text source.
+    v.EmbeddedObjects = qobject_cast<TecEmbeddedObjects*>(FTextSource.Get());
+    v.ObjectTarget = const_cast<TSyntMemoCore*>(this);
 
     v.Font = FFont.get();
     v.Color = FColor;

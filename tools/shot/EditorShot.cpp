@@ -4,6 +4,7 @@
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
+#include "tools/shot/EditorShotEmbed.h"
 #include "tools/shot/EditorShotFold.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
@@ -116,6 +117,7 @@ QWidget* EditorShot(const QString& file)
         }
     }
     memo->Core()->SetText(text);
+    ApplyEmbedOptions(memo);
     ApplySelection(memo->Core());
     memo->show();
     // An unfocused editor hides its selection; the picture shows it as the user typing sees it.
