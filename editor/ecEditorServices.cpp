@@ -68,3 +68,27 @@ EditorServices* RegisterEditorServices(EditorServices* Services)
     g_services = Services;
     return previous;
 }
+
+bool EditorDialogServices::ExecuteGotoLineDlg(int& Line, int& Column, int LineCount)
+{
+    Q_UNUSED(Line)
+    Q_UNUSED(Column)
+    Q_UNUSED(LineCount)
+    return false;
+}
+
+void EditorDialogServices::ExecuteSyntPreviewForm(IecPrinterClient* Printer) { Q_UNUSED(Printer) }
+
+namespace {
+EditorDialogServices g_defaultDialogs;
+EditorDialogServices* g_dialogs = nullptr;
+}  // namespace
+
+EditorDialogServices& EditorDialogs() { return g_dialogs ? *g_dialogs : g_defaultDialogs; }
+
+EditorDialogServices* RegisterEditorDialogs(EditorDialogServices* Services)
+{
+    EditorDialogServices* previous = g_dialogs;
+    g_dialogs = Services;
+    return previous;
+}

@@ -47,3 +47,52 @@ EditorServices& EditorSvc();
 // Registers `Services` (not owned; null restores the default) and returns the services
 // registered before, so a caller can put them back.
 EditorServices* RegisterEditorServices(EditorServices* Services);
+
+// ---- what the editor's commands reach above it ------------------------------------------
+
+// A find or replace dialog listed among the editor's clients; the find and replace
+// commands run through the first one listed (see TSyntMemoCore::FindDialog).
+class IecFindDialog {
+public:
+    virtual ~IecFindDialog() = default;
+    // True for a replace dialog (which also finds).
+    virtual bool IsReplaceDialog() const = 0;
+    virtual QString FindText() const = 0;
+    virtual void SetFindText(const QString& Value) = 0;
+    // Shows the dialog for the attached editor and runs the search the user confirms.
+    virtual void Execute() = 0;
+    virtual void FindNext() = 0;
+    virtual void FindPrev() = 0;
+    virtual void FindAll() = 0;
+    virtual void FindFirst() = 0;
+    virtual void FindLast() = 0;
+    virtual void SearchAgain() = 0;
+};
+
+// A printer listed among the editor's clients.
+class IecPrinterClient {
+public:
+    virtual ~IecPrinterClient() = default;
+    // Print only the selection; a different value re-paginates.
+    virtual void SetPrintSelection(bool Value) = 0;
+    // Re-paginates, then prints every page.
+    virtual void Print() = 0;
+    // The page-setup dialog; true when confirmed.
+    virtual bool PageSetup() = 0;
+};
+
+// The modal dialogs the commands open. The layer with the windows registers its own at
+// start-up; until then the go-to-line dialog answers Cancel and the preview shows nothing.
+class EditorDialogServices {
+public:
+    virtual ~EditorDialogServices() = default;
+    // Line and Column are 1-based; true on OK with the values entered, false on Cancel
+    // with both unchanged.
+    virtual bool ExecuteGotoLineDlg(int& Line, int& Column, int LineCount);
+    // Paginates the printer and shows the print preview.
+    virtual void ExecuteSyntPreviewForm(IecPrinterClient* Printer);
+};
+
+EditorDialogServices& EditorDialogs();
+// Registers `Services` (not owned; null restores the default); returns the previous ones.
+EditorDialogServices* RegisterEditorDialogs(EditorDialogServices* Services);

@@ -74,6 +74,8 @@ class TTabList;
 class TTextRange;
 class TUserRange;
 class TUserRanges;
+class IecFindDialog;
+class IecPrinterClient;
 class TVisualLineIndex;
 struct TUndoRec;
 enum TTextOperation : quint8;
@@ -158,10 +160,23 @@ public:
 
     // ---- commands (ecSyntMemoCore_commands.cpp) ----------------------------------------
     // Runs the command Command (a number of the key-mapping table) with its data, when it
-    // is enabled now; a disabled command does nothing and reports nothing.
+    // is enabled now; a disabled command does nothing and reports nothing. Data points to
+    // a TCaretPos for 17, 117, 217 and 430, to one QChar for 341 and to a zero-terminated
+    // UTF-16 string (char16_t) for 342; other commands ignore it.
     virtual void ExecCommand(int Command, void* Data = nullptr);
     // Whether the command can run now.
     virtual bool IsCommandEnabled(int Command, void* Data = nullptr);
+    // A typed character went in (command 341); APos is the caret's offset minus 1.
+    virtual void DoInsertChar(QChar C, int APos);
+    // The first find dialog listed among the clients (Replace false; a replace dialog
+    // serves when there is no plain one) or the first replace dialog; none when none is.
+    IecFindDialog* FindDialog(bool Replace) const;
+    IecPrinterClient* PrinterClient() const;
+    // A standard edit action runs its command; false for an action without one.
+    bool ExecuteAction(TStandardEditAction Action);
+    // While the control is focused an action with a command takes the command's enabled
+    // state and the answer is true; otherwise false and Enabled is left alone.
+    bool UpdateAction(TStandardEditAction Action, bool Focused, bool& Enabled);
 
     // ---- clients -----------------------------------------------------------------------
 
@@ -988,4 +1003,23 @@ private:
     // Synchronized editing.
     void MakeSyncEditing();
     std::unique_ptr<TSyntSyncEdit> FSyncEditing;
+
+    // Running commands (ecSyntMemoCore_commands*.cpp, ecSyntMemoCore_navigation.cpp).
+    bool BuiltInEnabled(int Command, void* Data);
+    // False when no row of the plain commands up to 568 names the number.
+    bool ExecPlainCommand(int Command, void* Data);
+    void ExecServiceCommand(int Command);
+    void ExecNavigation(int Command, void* Data);
+    void RunNavigationBase(int Base, void* Data, int& KeptColumn);
+    bool SmartCaretMove(int Base);
+    // The point vertical moves start from; KeptColumn the visual column to keep, or -1.
+    TCaretPos VerticalStartPoint(int& KeptColumn);
+    void MoveCaretTo(int X, int Line, bool Grow);
+    void BackDelete();
+    void TypeChar(QChar C);
+    void InsertTab();
+    int SmartTabColumn(int VisualColumn);
+    int NextWordRun() const;
+    int PrevWordRun() const;
+    int CaretLineIndent(int Line, int IfBlank) const;
 };

@@ -12,6 +12,8 @@ class FakeEditorServices : public EditorServices {
 public:
     QStringList calls;
     bool failSave = false;
+    // SaveToClipboard raises, as a clipboard another program holds does.
+    bool failClipboard = false;
 
     FakeEditorServices() : FPrevious(RegisterEditorServices(this)) {}
     ~FakeEditorServices() override { RegisterEditorServices(FPrevious); }
@@ -30,7 +32,12 @@ private:
         void ExportSelection() override { Log(QStringLiteral("ExportSelection")); }
         void ExportAll() override { Log(QStringLiteral("ExportAll")); }
         QString ExportData() const override { return {}; }
-        void SaveToClipboard() override { Log(QStringLiteral("SaveToClipboard")); }
+        void SaveToClipboard() override
+        {
+            Log(QStringLiteral("SaveToClipboard"));
+            if (FOwner.failClipboard)
+                throw Exception(QStringLiteral("Cannot open clipboard"));
+        }
         void SaveToFile(const QString& FileName) override
         {
             Log(QStringLiteral("SaveToFile(%1)").arg(FileName));
