@@ -238,6 +238,9 @@ TEST_F(OpenDocuments, AUriListDroppedOnTheWindowOpensItsLocalFiles)
     const QString a = file(QStringLiteral("a b.txt"));
     QMimeData data;
     data.setUrls({QUrl(QStringLiteral("https://example.org/x.txt")), QUrl::fromLocalFile(a)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window.get(), &drop);
     ASSERT_EQ(first()->count(), 1);
