@@ -194,7 +194,8 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
     if (!Template && !ProjectOpen() && !showName.isEmpty())
         MRU1Add(showName);
     // The tab shows the document's state from the start, not only once it is first activated.
-    SetTabImage(okno->fPage, okno->Modified() ? TabImageModified : TabImageSaved);
+    if (QTabWidget* tabs = host->MDITabSet(); tabs->indexOf(okno->fPage) >= 0)
+        tabs->setTabIcon(tabs->indexOf(okno->fPage), MainImage(okno->Modified() ? TabImageModified : TabImageSaved));
 
     if (TrybZakladkowy || Place == 1) {
         okno->show();
