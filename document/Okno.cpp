@@ -183,6 +183,7 @@ void TfOkno::CreateComponents()
     listaBackups->setHeaderHidden(true);
     (new QVBoxLayout(pgKopie))->addWidget(listaBackups);
     pgKopie->layout()->setContentsMargins(0, 0, 0, 0);
+    CreateBackupList();
     page(PC, "pgNotatki", QStringLiteral("Notatki"));
     page(PC, "pgSkrypt", QStringLiteral("Skrypt"));
     spRight->addWidget(panelClient);

@@ -20,6 +20,7 @@
 class DocumentCheck;
 class DocumentHost;
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -167,12 +168,40 @@ public:
     void FormDeactivate();
     // Whether the window may close now; asks to save a modified document.
     bool FormCloseQuery();
-    // Saves the document (FileName empty: under its own name); whether it was saved.
-    virtual bool SaveFile(const QString& FileName = {});
     // A close waiting for the background check gives up on it.
     void CloseWaitExpired();
     bool CloseWaiting() const;
     QTimer* CloseWaitTimer() const { return FCloseWait; }
+
+    // ---- saving (Okno_save.cpp) ----
+    // Saves under lFileName (empty: the document's own file); an untitled document asks for
+    // a name. True only when the text reached the file, and for a remote document the
+    // server too: a failed upload leaves the document modified and answers false.
+    virtual bool SaveFile(const QString& lFileName = {});
+    // Asks for a name in the main window's save dialog and saves under it; with Rename the
+    // old file goes once the new one is written. False when cancelled.
+    bool SaveAsFile(bool Rename);
+    // Writes the text to lFileName after the permission questions; no side data.
+    bool SavePhysicsFile(const QString& lFileName);
+    // Writes a copy of the text to the temporary folder as "temp" + the document's extension
+    // (defE, with its dot, when the name has none) and answers the path. The document itself,
+    // its modified mark included, stays as it is.
+    QString SaveAsTemp(const QString& defE);
+    // Makes the document untitled again (the counter's current number, not a new one).
+    void ClearNameFile();
+    // Writes the side data for lFileName (empty: the document's file); with AllData also a
+    // backup copy. Errors of the side files raise.
+    void SaveAddons(const QString& lFileName, bool AllData);
+    // Runs the save dialog and answers the chosen file, empty when cancelled; tests answer
+    // in its place.
+    std::function<QString(QFileDialog& Dialog)> RunSaveDialog;
+
+    // ---- backup copies (Okno_backups.cpp) ----
+    QMenu* popupKopie = nullptr;
+    // Refills the "Kopie" list from the side folder's store, newest first.
+    void OdswiezBackupy();
+    // The items of popupKopie: 0 restore, 1 compare, 2 delete one, 3 delete all, 4 refresh.
+    void SystemKopie(int Tag);
 
     // ---- editor settings and the side panel ----
     void WprowadzUstawieniaEdytora();
@@ -236,6 +265,11 @@ private:
     void LoadText(const QString& FileName);
     // The document's own settings kept in its side folder's config.ini.
     void ReadSideSettings();
+    // Writes the document's own settings into the side folder's config.ini.
+    void WriteSideSettings();
+    void CreateBackupList();
+    // Records a backup copy of the saved text under the name's base; errors raise.
+    void RecordBackup(const QString& FileName);
 
     DocumentHost& FHost;
     QTimer* FCloseWait = nullptr;

@@ -7,6 +7,7 @@
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -39,17 +40,6 @@ bool TfOkno::FormCloseQuery()
     if (canClose)
         fClosing = true;
     return canClose;
-}
-
-bool TfOkno::SaveFile(const QString& FileName)
-{
-    Q_UNUSED(FileName);
-    // Saving documents joins the window with the side folder; until then nothing is written,
-    // and the caller is told so rather than led to believe the text is safe.
-    // Mark-up around the escaped name, so that the box shows the name exactly as it is.
-    App().ShowMessageError(QStringLiteral("Nie udało się zapisać dokumentu <b>") + EscapeMarkup(fShowName) +
-                           QStringLiteral("</b>."));
-    return false;
 }
 
 void TfOkno::closeEvent(QCloseEvent* Event)
@@ -91,8 +81,13 @@ void TfOkno::FinishClose()
 {
     if (!isEnabled())
         FHost.OknoCzekaj(false);
-    // The side data of the document (its overrides and notes) is written here once the side
-    // folder joins the window.
+    // The document's own settings outlive the window; a backup copy is made by saves only.
+    try {
+        SaveAddons({}, false);
+    } catch (const Exception& e) {
+        App().ShowMessageError(QStringLiteral("Nie udało się zapisać danych dodatkowych dokumentu.\r\n") +
+                               EscapeMarkup(e.Message()));
+    }
     TimerRefresh->stop();
     TimerAutoSave->stop();
     TimerAutoAnalize->stop();

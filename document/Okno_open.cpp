@@ -101,7 +101,8 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     } else if (programSetting("Program", "ShowToolPanel", false)) {
         SetSettings(0, -1);
     }
-    // The backup list and the variants join the window with their own panels.
+    OdswiezBackupy();
+    // The variants join the window with their own panel.
 }
 
 void TfOkno::ReadSideSettings()

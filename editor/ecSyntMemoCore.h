@@ -820,6 +820,16 @@ public:
     // user ranges and the undo list.
     void ClearCustObject();
 
+    // ---- saving (ecSyntMemoCore_save.cpp) ------------------------------------------------
+    // Writes the text in the store's coding, mark and line breaks into a temporary file
+    // beside FileName, which takes the file's place only once it is complete. Only a write
+    // that succeeded clears the modified mark and fires OnChange; a failure raises (a coding
+    // that cannot hold a character: ELostCharsError before anything is written) and leaves
+    // the file, the text, the undo list and the modified mark as they were.
+    void SaveToFile(const QString& FileName);
+    // The same into an open stream, from its current position.
+    void SaveToStream(TStream& Stream);
+
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,
     // Transparent changed); the widget answers it.

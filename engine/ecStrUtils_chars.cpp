@@ -8,6 +8,8 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -37,16 +39,30 @@ quint16 ComputeType(UChar32 c)
     return t;
 }
 
-// The lexers ask for classes of every character they scan: one look-up, built once.
-const std::array<quint16, 65536>& TypeTable()
+// The lexers ask for classes of every character they scan: one look-up in a table of
+// 256 pages of 256 characters. A page is filled the first time one of its characters is
+// asked for: a text uses a few pages, and filling all of them costs more than analysing
+// a small file. Threads may race to fill a page; one copy wins, the others are dropped.
+constexpr int kTypePages = 256;
+std::array<std::atomic<const quint16*>, kTypePages> gTypePages{};
+
+const quint16* FillTypePage(int page)
 {
-    static const auto table = [] {
-        auto t = std::make_unique<std::array<quint16, 65536>>();
-        for (UChar32 c = 0; c < 65536; ++c)
-            (*t)[c] = ComputeType(c);
-        return t;
-    }();
-    return *table;
+    auto fresh = std::make_unique<quint16[]>(256);
+    for (int i = 0; i < 256; ++i)
+        fresh[size_t(i)] = ComputeType(UChar32(page * 256 + i));
+    const quint16* expected = nullptr;
+    if (gTypePages[size_t(page)].compare_exchange_strong(expected, fresh.get(), std::memory_order_acq_rel))
+        return fresh.release();
+    return expected;
+}
+
+quint16 CharType(char16_t c)
+{
+    const quint16* page = gTypePages[c >> 8].load(std::memory_order_acquire);
+    if (!page)
+        page = FillTypePage(c >> 8);
+    return page[c & 255];
 }
 
 bool IsLineBreakUnit(char16_t u)
@@ -66,7 +82,7 @@ UChar32 MapCase(UChar32 c, bool upper)
 
 quint16 GetCharTypeW(QChar C)
 {
-    return TypeTable()[C.unicode()];
+    return CharType(C.unicode());
 }
 
 quint16 GetCharTypeA(char B)

@@ -1,6 +1,7 @@
 #include "engine/ecSyntAnal_lexer.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -18,6 +19,51 @@ quint32 HexGroup(QStringView text)
     const uint value = text.toUInt(&ok, 16);
     return ok && text.size() == 4 ? value : 0;
 }
+
+// One UTF-16 unit as a case-insensitive comparison of tags sees it (simple case folding);
+// ASCII without a table.
+char16_t FoldUnit(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return char16_t(QChar::toCaseFolded(char32_t(c)));
+}
+
+// The key of a tag in the set of tags: the tag itself, or its folded form where case is
+// ignored. False for a tag with surrogates where case is ignored: that comparison works
+// on whole code points.
+bool FoldTag(const QString& tag, bool ignoreCase, std::u16string& key)
+{
+    key.assign(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
+    if (!ignoreCase)
+        return true;
+    for (char16_t& c : key) {
+        if (QChar::isSurrogate(c))
+            return false;
+        c = FoldUnit(c);
+    }
+    return true;
+}
+
+// The longest token text looked up in the set; longer ones (and texts with surrogates)
+// go through the sorted list.
+constexpr qsizetype kFoldedKeyLength = 64;
+
+bool FoldText(QStringView text, char16_t* key)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isSurrogate(c))
+            return false;
+        key[i] = FoldUnit(c);
+    }
+    return true;
+}
+
+// Marks a set of tags that cannot be used (a tag with surrogates): no text is looked up
+// with a lone surrogate.
+constexpr char16_t kUnhashable[] = {0xDC00};
+constexpr std::u16string_view UnhashableMark(kUnhashable, 1);
 
 // The longest token text whose mask answer is kept, and how many answers are kept.
 constexpr qsizetype kMaskAnswerLength = 64;
@@ -90,21 +136,52 @@ bool TSingleTagCondition::HasTag(QStringView Text) const
 {
     const QStringList& tags = FTagList->Strings();
     // Most tokens a condition sees start with a character no tag starts with: told by a
-    // table of first characters, kept while the list stands (case-sensitive lists; the
-    // case-insensitive order is Unicode's).
-    if (!FIgnoreCase) {
-        if (!FTagFirstReady) {
-            FTagFirst = {};
-            for (const QString& tag : tags)
-                if (!tag.isEmpty() && tag[0].unicode() < 256)
-                    FTagFirst[tag[0].unicode() >> 6] |= quint64(1) << (tag[0].unicode() & 63);
-            FTagFirstReady = true;
+    // table of first characters; the rest are looked up in a set of the tags (of their
+    // folded forms where case is ignored). Both are kept while the list stands.
+    if (!FTagFirstReady) {
+        FTagFirst = {};
+        FTagSet.clear();
+        bool hashable = true;
+        std::u16string folded;
+        QSet<char32_t> firstFolds;
+        for (const QString& tag : tags) {
+            if (!FoldTag(tag, FIgnoreCase, folded)) {
+                hashable = false;
+                continue;
+            }
+            if (folded.empty())
+                continue;
+            FTagSet.insert(folded);
+            if (!FIgnoreCase) {
+                if (folded[0] < 256)
+                    FTagFirst[folded[0] >> 6] |= quint64(1) << (folded[0] & 63);
+            } else {
+                firstFolds.insert(folded[0]);
+            }
         }
-        if (Text.isEmpty())
-            return false;
-        const char16_t c = Text[0].unicode();
-        if (c < 256 && !((FTagFirst[c >> 6] >> (c & 63)) & 1))
-            return false;
+        // Where case is ignored, a character passes when it folds as some tag's first one.
+        if (FIgnoreCase)
+            for (char16_t c = 0; c < 256; ++c)
+                if (firstFolds.contains(FoldUnit(c)))
+                    FTagFirst[c >> 6] |= quint64(1) << (c & 63);
+        if (!hashable) {
+            FTagSet.clear();
+            FTagSet.insert(std::u16string(UnhashableMark));
+        }
+        FTagFirstReady = true;
+    }
+    if (Text.isEmpty())
+        return false;
+    const char16_t c = Text[0].unicode();
+    if (c < 256 && !((FTagFirst[c >> 6] >> (c & 63)) & 1))
+        return false;
+    const bool unhashable = FTagSet.size() == 1 && *FTagSet.begin() == UnhashableMark;
+    if (!unhashable && Text.size() <= kFoldedKeyLength) {
+        if (!FIgnoreCase)
+            return FTagSet.contains(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())));
+        char16_t key[kFoldedKeyLength];
+        if (FoldText(Text, key))
+            return FTagSet.contains(std::u16string_view(key, size_t(Text.size())));
     }
     int index = -1;
     return ListBinarySearchBy(

@@ -404,10 +404,12 @@ private:
     // its conditions: the block steps ask every rule after every token.
     struct TBlockGate {
         enum TKind : quint8 { Ask, Never, ByType, Dynamic };
+        TTagBlockCondition* Rule = nullptr;
         const TSingleTagCondition* First = nullptr;
         TKind Kind = Ask;
     };
     const std::vector<TBlockGate>& BlockGates();
+    struct TGatesReread;
     std::vector<TBlockGate> FBlockGates;
     bool FBlockGatesReady = false;
     bool FAlwaysSyncBlockAnal = false;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <memory>
 #include <vector>
 
@@ -344,6 +345,9 @@ private:
     // The first characters (U+0000-U+00FF) of the tags, made on first use; dropped with
     // the masks.
     mutable std::array<quint64, 4> FTagFirst{};
+    // The tags of a case-sensitive list as a set, made with the table above: a token
+    // text is found with one hash instead of a search of the sorted list.
+    mutable std::unordered_set<std::u16string, TTextHash, std::equal_to<>> FTagSet;
     mutable bool FTagFirstReady = false;
 };
 

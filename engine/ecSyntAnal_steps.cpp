@@ -22,19 +22,12 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
-// The type of token N - 1, which the block rules test first: read once, and again when
-// a rule that was asked goes out of scope.
+// The type of token N - 1, which the block rules test first: read once, and again after
+// a rule that may have changed it.
 int LastTokenType(TLexerClient* client, int n)
 {
     return n > 0 && n <= client->TagCount() ? client->Tags(n - 1).TokenType() : -1;
 }
-
-struct TLastTypeReread {
-    TLexerClient* Client;
-    int N;
-    int& Type;
-    ~TLastTypeReread() { Type = LastTokenType(Client, N); }
-};
 
 // The block rule's type test of token N - 1 (whose type is LastType), by its gate.
 template <typename TGate>
@@ -47,6 +40,29 @@ bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* 
     default: return false;
     }
 }
+
+}  // namespace
+
+// After a rule was asked: its event, or what it does when it accepts, may change the
+// tokens (the newest one's type) and the rules (with them the gates). A rule whose
+// conditions alone turned it down changed nothing, and nothing is read again.
+struct TSyntAnalyzer::TGatesReread {
+    TSyntAnalyzer* Lexer;
+    const std::vector<TBlockGate>*& Gates;
+    TLexerClient* Client;
+    int N;
+    int& LastType;
+    bool Changed = true;
+    ~TGatesReread()
+    {
+        if (!Changed)
+            return;
+        Gates = &Lexer->BlockGates();
+        LastType = LastTokenType(Client, N);
+    }
+};
+
+namespace {
 
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
@@ -63,8 +79,9 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
         return FBlockGates;
     FBlockGates.assign(size_t(FBlockRules->Count()), TBlockGate());
     for (int r = 0; r < FBlockRules->Count(); ++r) {
-        const TTagBlockCondition* rule = FBlockRules->Items(r);
+        TTagBlockCondition* rule = FBlockRules->Items(r);
         TBlockGate& gate = FBlockGates[size_t(r)];
+        gate.Rule = rule;
         // As TTagBlockCondition::FailsByTokenType decides, with what does not depend on
         // the tokens settled here.
         const TConditionCollection* conditions = rule->ConditionList();
@@ -136,19 +153,24 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     const int n = Client->TagCount();
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, n);
-    for (int r = 0; r < FBlockRules->Count(); ++r) {
-        TTagBlockCondition* rule = FBlockRules->Items(r);
+    // The rules come from their gates, which are looked at again only after a rule was
+    // asked: nothing else runs code that could change the rules.
+    const std::vector<TBlockGate>* gates = &BlockGates();
+    for (size_t r = 0; r < gates->size(); ++r) {
+        const TBlockGate& gate = (*gates)[r];
+        TTagBlockCondition* rule = gate.Rule;
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
-        if (!rule->OnBlockCheck && FailsGate(BlockGates()[size_t(r)], rule, Client, n, lastType))
+        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, n, lastType))
             continue;
-        // A rule that is asked may change the token (and so may its event).
-        const TLastTypeReread reread{Client, n, lastType};
+        TGatesReread reread{this, gates, Client, n, lastType};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+        else if (!accept)
+            reread.Changed = false;
         if (!accept)
             continue;
         const int index = rule->RefToCondEnd() ? refIdx - rule->IdentIndex()
@@ -171,20 +193,21 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, N);
     try {
-        for (int r = 0; r < FBlockRules->Count(); ++r) {
-            TTagBlockCondition* rule = FBlockRules->Items(r);
+        // As in DetectTags, the gates are looked at again only after a rule was asked.
+        const std::vector<TBlockGate>* gates = &BlockGates();
+        for (size_t r = 0; r < gates->size(); ++r) {
+            const TBlockGate& gate = (*gates)[r];
+            TTagBlockCondition* rule = gate.Rule;
             // The tag-detection step has applied these already, token by token.
             if (separate && rule->BlockType() == btTagDetect && !rule->Block() && !rule->GrammaRule())
                 continue;
             // Most rules fail on the type of the newest token: that is found out before
             // the dearer questions.
-            if (!rule->GrammaRule() && !rule->OnBlockCheck &&
-                FailsGate(BlockGates()[size_t(r)], rule, Client, N, lastType))
+            if (!rule->GrammaRule() && !rule->OnBlockCheck && FailsGate(gate, rule, Client, N, lastType))
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
-            // A rule that is asked may change the token (and so may its event).
-            const TLastTypeReread reread{Client, N, lastType};
+            TGatesReread reread{this, gates, Client, N, lastType};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {
@@ -192,9 +215,12 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 accept = refIdx != -1;
             } else {
                 accept = rule->Check(Source, Client, N, refIdx);
+                reread.Changed = accept;
             }
-            if (rule->OnBlockCheck)
+            if (rule->OnBlockCheck) {
+                reread.Changed = true;
                 rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+            }
             if (!accept)
                 continue;
             Client->ApplyStates(rule);

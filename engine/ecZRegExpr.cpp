@@ -125,6 +125,41 @@ bool TecRegExpr::Compile(bool AsUnicode)
     return !FCompileFailed;
 }
 
+namespace {
+
+// The walk of a pattern of greedy one-character tests (TreRootNode::FGreedy) from the
+// 1-based P; false where the node procedure has to decide (a test short of its least
+// count, or a walk that could come near the step budget).
+bool GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit, int& End)
+{
+    if (P > Len + 1)
+        return false;
+    // The node procedure charges a step per character and a few per test: the walk is
+    // taken only where that cannot reach the budget, so both agree on every outcome.
+    const qint64 left = qint64(Len) - P + 1;
+    const qint64 most = root.FGreedyMost < 0 ? left : std::min(left, root.FGreedyMost);
+    const qint64 overhead = 16 * (qint64(root.FGreedy.size()) + 2);
+    if (most + overhead >= StepLimit)
+        return false;
+    int p = P;
+    for (const TreRootNode::TGreedyItem& item : root.FGreedy) {
+        const int stop = item.Max < 0 ? Len + 1 : int(std::min<qint64>(qint64(p) + item.Max, qint64(Len) + 1));
+        const int from = p;
+        while (p < stop) {
+            const char16_t c = S[p - 1].unicode();
+            if (c < 256 ? !((item.Latin[c >> 6] >> (c & 63)) & 1) : !item.Test->AcceptsChar(QChar(c)))
+                break;
+            ++p;
+        }
+        if (p - from < item.Min)
+            return false;
+    }
+    End = p;
+    return true;
+}
+
+}  // namespace
+
 bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
 {
     FBudgetExceeded = false;
@@ -141,6 +176,19 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     // tests every alternative must start with answer that without a run.
     if (!Back && !root->FFirst.PassesAt(InputString.data(), len, aPos))
         return false;
+    if (!Back && root->FBehindFirst && !root->FBehindFirst->PassesDir(InputString.data(), len, aPos, true))
+        return false;
+    if (!Back && !root->FGreedy.empty()) {
+        int end = 0;
+        if (GreedyWalk(*root, InputString.data(), len, aPos, FStepLimit, end)) {
+            root->FStart = aPos;
+            root->FEnd = end;
+            FLastMatchSteps = end - aPos + int(root->FGreedy.size());
+            FMatchOK = true;
+            aPos = end;
+            return true;
+        }
+    }
 
     if (!FBuffers)
         FBuffers = std::make_unique<TMatchBuffers>();

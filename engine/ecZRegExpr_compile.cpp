@@ -771,6 +771,53 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
     } else {
         Root->FFirst = TFirstFilter();
     }
+    PrepareGreedyWalk(Root);
+    // The body of a look-behind is kept inverted: its first characters are those that
+    // may stand just before the position it tests.
+    Root->FBehindFirst.reset();
+    if (Root->FList.size() == 1)
+        if (const auto* zw = dynamic_cast<const TZeroWidth*>(Root->Branch(0)->First()))
+            if (zw->FIsBack && !zw->FNegative && zw->FLoopMin >= 1) {
+                auto behind = std::make_unique<TFirstFilter>();
+                bool bodyNullable = true;
+                if (CollectNodeFirst(zw->FBody.get(), *behind, bodyNullable) && !bodyNullable) {
+                    behind->Any = false;
+                    behind->Prepare();
+                    Root->FBehindFirst = std::move(behind);
+                }
+            }
+}
+
+void PrepareGreedyWalk(TreRootNode* Root)
+{
+    Root->FGreedy.clear();
+    Root->FGreedyMost = 0;
+    if (Root->FAllGroups.size() != 1 || Root->FList.size() != 1)
+        return;
+    const auto& nodes = Root->Branch(0)->FList;
+    // The node procedure recurses once per repeated test and reports a chain deeper than
+    // its bound like a budget overrun: long chains are left to it.
+    if (nodes.empty() || nodes.size() > size_t(kMaxMatchDepth / 8))
+        return;
+    qint64 most = 0;
+    for (const auto& node : nodes) {
+        const TRENodeBase* n = node.get();
+        const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+        if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FNonGreedy ||
+            (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin))
+            return;
+        if (most >= 0)
+            most = n->FLoopMax < 0 ? -1 : most + n->FLoopMax;
+    }
+    for (const auto& node : nodes) {
+        const TRENodeBase* n = node.get();
+        TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}};
+        for (int c = 0; c < 256; ++c)
+            if (n->AcceptsChar(QChar(char16_t(c))))
+                item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        Root->FGreedy.push_back(item);
+    }
+    Root->FGreedyMost = most;
 }
 
 void TFirstFilter::Prepare()

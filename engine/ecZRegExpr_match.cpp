@@ -1070,5 +1070,8 @@ void TreRootNode::Clear()
     FSubExpr.assign(1, this);
     FAllGroups.clear();
     FFirst = TFirstFilter();
+    FGreedy.clear();
+    FGreedyMost = 0;
+    FBehindFirst.reset();
     FStart = FEnd = -1;
 }

@@ -289,7 +289,28 @@ public:
     TecRegExpr* FRegExpr;
     // What a forward match of the whole pattern must begin with.
     TFirstFilter FFirst;
+    // A pattern that is one alternative of greedy one-character tests, each with its
+    // counts, and nothing else (no groups, look-arounds or anchors): the first path the
+    // node procedure tries takes every test as often as it can, and when that path gets
+    // to the end it is the match. Such a forward match is first walked in a loop; only
+    // when some test falls short of its least count does the node procedure run.
+    struct TGreedyItem {
+        const TRENodeBase* Test;
+        int Min;
+        int Max;  // -1 = unbounded
+        std::array<quint64, 4> Latin;
+    };
+    std::vector<TGreedyItem> FGreedy;
+    // A pattern of one alternative that begins with a look-behind which must consume a
+    // character: what that character (the one before where a forward match begins) may
+    // be. Null when there is no such rule.
+    std::unique_ptr<TFirstFilter> FBehindFirst;
+    // The most characters the walk can take (-1: no bound but the text's end).
+    qint64 FGreedyMost = 0;
 };
+
+// Fills the root's FGreedy when the finished pattern has that shape.
+void PrepareGreedyWalk(TreRootNode* Root);
 
 // ---------------------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -192,7 +193,22 @@ void TFileStream::Write(const char* Buffer, qint64 Count)
         return;
     if (FFile->write(Buffer, Count) != Count)
         throw EWriteError(QStringLiteral("Cannot write file \"%1\": %2").arg(FFileName, FFile->errorString()));
+    FWrittenEnd = std::max(FWrittenEnd, FFile->pos());
 }
+
+namespace {
+
+// Flushes the file and checks that it holds every byte written: a write the system cut
+// short after some bytes is otherwise not reported as an error.
+bool FlushedWhole(QFileDevice& file, qint64 writtenEnd)
+{
+    if (!file.flush())
+        return false;
+    struct stat st {};
+    return ::fstat(file.handle(), &st) == 0 && st.st_size >= writtenEnd;
+}
+
+}  // namespace
 
 void TFileStream::Seek(qint64 Position)
 {
@@ -215,6 +231,10 @@ void TFileStream::Commit()
 {
     if (FMode == fmCreate) {
         auto* file = static_cast<QSaveFile*>(FFile.get());
+        if (file->isOpen() && !FlushedWhole(*file, FWrittenEnd)) {
+            file->cancelWriting();
+            throw EWriteError(QStringLiteral("Cannot save file \"%1\": the disk took only part of it").arg(FFileName));
+        }
         if (!file->isOpen() || !file->commit())
             throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, file->errorString()));
         return;
@@ -227,8 +247,8 @@ void TFileStream::Commit()
     auto* file = static_cast<QFile*>(FFile.get());
     if (!file->isOpen())
         fail(QStringLiteral("the stream is closed"));
-    if (!file->flush())
-        fail(file->errorString());
+    if (!FlushedWhole(*file, FWrittenEnd))
+        fail(file->error() != QFileDevice::NoError ? file->errorString() : QStringLiteral("the disk took only part of it"));
     const int fd = file->handle();
     if (::fsync(fd) != 0)
         fail(ErrnoText(errno));

@@ -104,4 +104,7 @@ private:
     QString FTempName;
     int FKeepMode = -1;
     bool FCommitted = false;
+    // The end of what was written: a disk that took fewer bytes than it acknowledged (a file
+    // size limit, a full disk met while flushing) shows as a shorter file at Commit().
+    qint64 FWrittenEnd = 0;
 };

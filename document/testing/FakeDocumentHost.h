@@ -7,6 +7,7 @@
 #include "editor/ecSyntMemo.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QStringList>
@@ -100,7 +101,7 @@ public:
     void MRU1Add(const QString& FileName) override { Log << QStringLiteral("MRU1Add(%1)").arg(FileName); }
     QString GenFilter() override { return QStringLiteral("*.*"); }
     QFileDialog* OpenDialog() override { return nullptr; }
-    QFileDialog* SaveDialog() override { return nullptr; }
+    QFileDialog* SaveDialog() override { return Saving(); }
     void OknoCzekaj(bool Pokaz, const QString& Kom) override
     {
         Log << QStringLiteral("OknoCzekaj(%1,%2)").arg(Pokaz ? QStringLiteral("true") : QStringLiteral("false"), Kom);
@@ -112,7 +113,7 @@ public:
     }
     QObject* Projekt() const override { return nullptr; }
     QObject* ProjektWariant() const override { return nullptr; }
-    QObject* fFTP() const override { return nullptr; }
+    QObject* fFTP() const override { return Ftp; }
     void SetVariantsEnabled(bool Enabled) override
     {
         Log << QStringLiteral("SetVariantsEnabled(%1)").arg(Enabled ? QStringLiteral("true") : QStringLiteral("false"));
@@ -146,4 +147,19 @@ public:
     bool LockCodePage = false;
     // Runs inside every status-bar refresh: lets a test act in the middle of an activation.
     std::function<void()> OnStatusRefresh;
+
+    // ---- saving ----
+    // The shared save dialog, made on first use and never shown: tests answer in its place.
+    QFileDialog* Saving()
+    {
+        if (!SaveDialogWidget) {
+            SaveDialogWidget = new QFileDialog(&Window);
+            SaveDialogWidget->setOption(QFileDialog::DontUseNativeDialog);
+            SaveDialogWidget->setAcceptMode(QFileDialog::AcceptSave);
+        }
+        return SaveDialogWidget;
+    }
+    QPointer<QFileDialog> SaveDialogWidget;
+    // The FTP window a remote document uploads through; none unless a test gives one.
+    QObject* Ftp = nullptr;
 };

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
@@ -243,16 +244,18 @@ TEST_F(DocumentWindow, AnsweredNoIsNotAskedAgainAndUnchangedIsNotAsked)
     EXPECT_EQ(app.messages.size(), 1u);
 }
 
-TEST_F(DocumentWindow, UntitledSaveFailureKeepsTheWindowAndSaysSo)
+TEST_F(DocumentWindow, UntitledSaveCancelledKeepsTheWindow)
 {
     const QPointer<TfOkno> okno = open();
     okno->TextSource->Lines()->SetModified(true);
+    okno->RunSaveDialog = [](QFileDialog&) { return QString(); };
     app.answers = {mrYes};
     okno->close();
     freeClosed();
     ASSERT_FALSE(okno.isNull());
-    ASSERT_EQ(app.messages.size(), 2u);
-    EXPECT_EQ(app.messages[1].kind, QStringLiteral("error"));
+    // The question only: a cancelled dialog needs no message of its own.
+    EXPECT_EQ(app.messages.size(), 1u);
+    EXPECT_TRUE(okno->Modified());
 }
 
 TEST_F(DocumentWindow, CloseWaitsForTheRunningCheckWithoutBlocking)

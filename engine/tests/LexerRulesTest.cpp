@@ -77,6 +77,45 @@ TEST(LexerTagConditions, TokenTypesTagsAndCaseDecideTogether)
     }
 }
 
+TEST(LexerTagConditions, TagLookupAgreesWithTheComparisonOfTexts)
+{
+    // Tags whose case folds to characters outside Latin-1 (µ to μ, K to the Kelvin sign's
+    // k, ſ to s, final sigma), a tag with surrogates, and a text longer than any key.
+    const QString longWord(80, u'w');
+    const QStringList tagSets[] = {
+        {QStringLiteral("μs Straße kelvin ſtop ΣΑΣ DIV"), longWord},
+        {QStringLiteral("div span"), QString::fromUtf16(u"\U0001D400bc")},
+    };
+    const QStringList texts = {
+        QStringLiteral("µs"), QStringLiteral("MΜS"), QStringLiteral("STRASSE"), QStringLiteral("straße"),
+        QString::fromUtf16(u"\u212Aelvin"), QStringLiteral("Kelvin"), QStringLiteral("stop"), QStringLiteral("STOP"),
+        QStringLiteral("σας"), QStringLiteral("σασ"), QStringLiteral("div"), QStringLiteral("Div"),
+        QStringLiteral("SPAN"), QString::fromUtf16(u"\U0001D400BC"), longWord.toUpper(), longWord, QStringLiteral("x"),
+        QString(),
+    };
+    for (const QStringList& tags : tagSets)
+        for (const bool ignoreCase : {false, true}) {
+            TSingleTagCondition cond;
+            cond.SetTags(tags);
+            cond.SetIgnoreCase(ignoreCase);
+            for (const QString& text : texts) {
+                const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                const bool expected = std::any_of(cond.TagList()->Strings().begin(), cond.TagList()->Strings().end(),
+                                                  [&](const QString& tag) { return tag.compare(text, cs) == 0; });
+                EXPECT_EQ(cond.CheckToken(text, Token(text, 0)), expected)
+                    << text.toStdString() << " in " << tags.join(u' ').toStdString() << " ignoring case " << ignoreCase;
+            }
+        }
+
+    // The lookup follows a change of the list.
+    TSingleTagCondition cond;
+    cond.SetTags({QStringLiteral("alpha")});
+    EXPECT_TRUE(cond.CheckToken(u"alpha", Token(QStringLiteral("alpha"), 0)));
+    cond.SetTags({QStringLiteral("beta")});
+    EXPECT_FALSE(cond.CheckToken(u"alpha", Token(QStringLiteral("alpha"), 0)));
+    EXPECT_TRUE(cond.CheckToken(u"beta", Token(QStringLiteral("beta"), 0)));
+}
+
 TEST(LexerTagConditions, SkipAnswersByTokenTypeAlone)
 {
     TSingleTagCondition cond;

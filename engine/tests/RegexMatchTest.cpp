@@ -307,6 +307,53 @@ TEST(RegexLookAround, CapturesInsideAreNotNumbered)
     EXPECT_EQ(re.MatchPos(2), -1);
 }
 
+// Patterns of greedy single-character tests, and patterns that begin with a look-behind,
+// have shortcuts of their own; the same pattern inside a group goes through the node
+// procedure, and both must agree on every start, end and budget outcome.
+TEST(RegexMatch, ShortcutsAgreeWithTheNodeProcedure)
+{
+    const char16_t* patterns[] = {
+        u"[^\\s<&]{1,4000}", u"\\d{1,4000}\\d", u"-{0,2}[a-z_][\\w-]{0,4000}", u"a*", u"a{2,3}b?c*",
+        u"(?i)[a-z]{2}x", u".{0,3}", u"\\w+\\s*", u"[żó]+ł?", u"(?<=<|</)[a-z]+", u"(?<==\\s*)[^\\s\"]{1,40}",
+        u"(?<=ab)c", u"(?<=a?)b", u"(?<=\\w)\\W",
+    };
+    const char16_t* texts[] = {
+        u"--ab", u"-", u"12345", u"aabbcc", u"<div></span>", u"x = 'y' =zz", u"AAxaax", u"ŻÓŁW żółw łó", u"abc", u"",
+    };
+    for (const char16_t* pattern : patterns) {
+        TecRegExpr shortcut;
+        shortcut.SetExpression(QString::fromUtf16(pattern));
+        TecRegExpr general;
+        general.SetExpression(u'(' + QString::fromUtf16(pattern) + u')');
+        for (const char16_t* text : texts) {
+            const QString subject = QString::fromUtf16(text);
+            for (int pos = 1; pos <= subject.size() + 2; ++pos) {
+                int a = pos;
+                int b = pos;
+                const bool matched = shortcut.Match(subject, a);
+                SCOPED_TRACE(QStringLiteral("%1 on %2 at %3").arg(QString::fromUtf16(pattern), subject).arg(pos).toStdString());
+                ASSERT_EQ(matched, general.Match(subject, b));
+                if (matched) {
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(shortcut.MatchPos(0), general.MatchPos(0));
+                    EXPECT_EQ(shortcut.MatchLen(0), general.MatchLen(0));
+                }
+            }
+        }
+    }
+
+    // A walk that could pass the budget is left to the node procedure, which reports it.
+    TecRegExpr re;
+    re.SetExpression(u"a*"_qs);
+    re.SetStepLimit(100);
+    int p = 1;
+    EXPECT_FALSE(re.Match(QString(500, u'a'), p));
+    EXPECT_TRUE(re.BudgetExceeded());
+    p = 1;
+    EXPECT_TRUE(re.Match(QString(50, u'a'), p));
+    EXPECT_EQ(p, 51);
+}
+
 TEST(RegexBudget, CatastrophicPatternsEndWithinTheBudget)
 {
     const QString as(30, u'a');

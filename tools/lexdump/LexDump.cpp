@@ -1,12 +1,12 @@
 #include "tools/lexdump/LexDump.h"
 
+#include "editor/ecSyntTreeOutline.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntaxNames.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
-#include "tools/lexdump/StructureTree.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -20,7 +20,9 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QTreeWidget>
 
 namespace {
 
@@ -49,6 +51,33 @@ QWidget* BesideMenu(QWidget* window, QMenu* menu)
     return picture;
 }
 
+// The document opened as the program opens it and saved Copies times, each save a little
+// longer, with the side panel on "Kopie".
+QWidget* BackupsShot(TfGlowny* window, int Copies)
+{
+    // In the user's folder, not the temporary one: a temporary copy keeps no side folder.
+    const QString folder = Folders().dataFolder + QStringLiteral("dokumenty/");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("zamówienia.php");
+    QFile::copy(QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php"), path);
+    window->show();
+    TfOkno* okno = window->OtworzPlik(path);
+    if (!okno)
+        return window;
+    window->lastOkno = okno;
+    window->ActivateLastWindow();
+    for (int i = 0; i < Copies; ++i) {
+        okno->Edytor->Core()->InsertText(QStringLiteral("<?php // wersja %1 ?>\n").arg(i + 1).repeated(i * 40 + 1));
+        okno->SaveFile();
+    }
+    okno->SetSettings(1, 500);
+    if (okno->listaBackups->topLevelItemCount() > 0)
+        okno->listaBackups->setCurrentItem(okno->listaBackups->topLevelItem(0));
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    return window;
+}
+
 }  // namespace
 
 QWidget* DocumentShot(const QString& file)
@@ -61,6 +90,8 @@ QWidget* DocumentShot(const QString& file)
     window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
     window->resize(1100, 640);
 
+    if (const int copies = ShotOption(QStringLiteral("backups")).toInt(); copies > 0)
+        return BackupsShot(window, copies);
     auto* okno = new TfOkno(window->Documents(), window, true, TfOkno::TypDokument);
     if (!file.isEmpty()) {
         // A file of the user's: opened as the program opens it, coding and lexer detected.

@@ -5,6 +5,7 @@
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/EditorShotFold.h"
+#include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
@@ -130,5 +131,5 @@ QWidget* EditorShot(const QString& file)
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
     ApplySyncRange(memo->Core());
-    return memo;
+    return WithSyntaxTree(memo);
 }

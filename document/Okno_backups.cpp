@@ -1,0 +1,189 @@
+// The backup copies of a document window: recording one after a save, the "Kopie" list of
+// the side panel, and its menu (restore, delete one, delete all, refresh).
+
+#include "document/Backups.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+enum { kColData, kColSize, kColAutor, kColFile };
+
+int backupLimit()
+{
+    TLumConfig* config = App().Config();
+    return config ? config->GetValueInt(QStringLiteral("Program"), QStringLiteral("FileSaveBackupCount"), 30) : 30;
+}
+
+}  // namespace
+
+void TfOkno::CreateBackupList()
+{
+    listaBackups->setHeaderHidden(false);
+    listaBackups->setRootIsDecorated(false);
+    listaBackups->setAllColumnsShowFocus(true);
+    listaBackups->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listaBackups->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listaBackups->setHeaderLabels(
+        {QStringLiteral("Data"), QStringLiteral("Wielkość"), QStringLiteral("Autor"), QStringLiteral("Plik")});
+    listaBackups->header()->setStretchLastSection(true);
+    // 110 pixels, or what the date takes in the desktop's font, so it is never cut off.
+    const int dateWidth = listaBackups->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16;
+    listaBackups->setColumnWidth(kColData, std::max(110, dateWidth));
+    listaBackups->setColumnWidth(kColSize, 70);
+    listaBackups->setColumnWidth(kColAutor, 100);
+    listaBackups->headerItem()->setTextAlignment(kColSize, Qt::AlignCenter);
+    listaBackups->headerItem()->setTextAlignment(kColAutor, Qt::AlignCenter);
+
+    popupKopie = new QMenu(listaBackups);
+    popupKopie->setObjectName(QStringLiteral("popupKopie"));
+    const struct {
+        const char* name;
+        const char* caption;
+        int tag;
+    } items[] = {
+        {"mnPrzywrocKopie", "Przywróć tę kopię", 0},
+        {"mnPokazOknoZeZmianami", "Pokaż okno ze zmianami", 1},
+        {"mnUsunKopie", "Usuń tę kopię", 2},
+        {"mnUsunWszystkieKopie", "Usuń wszystkie kopie", 3},
+        {"mnOdswiez", "Odśwież listę", 4},
+    };
+    for (const auto& i : items) {
+        QAction* item = popupKopie->addAction(QString::fromUtf8(i.caption));
+        item->setObjectName(QString::fromLatin1(i.name));
+        item->setData(i.tag);
+        const int tag = i.tag;
+        connect(item, &QAction::triggered, this, [this, tag] { SystemKopie(tag); });
+    }
+    // Comparing a copy with the file needs the file comparison window, which the program
+    // does not have yet.
+    popupKopie->actions().at(1)->setEnabled(false);
+    listaBackups->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listaBackups, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupKopie->popup(listaBackups->viewport()->mapToGlobal(at)); });
+}
+
+void TfOkno::RecordBackup(const QString& FileName)
+{
+    QString base = QFileInfo(FileName).fileName();
+    if (fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) {
+        const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
+        base = fShowName.mid(cut + 1);
+    }
+    const TSyntMemoStrings& lines = *TextSource->Lines();
+    DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
+        // The same bytes the document's file just got: coding, mark and line breaks.
+        TFileStream stream(Path, TFileStream::fmReplace);
+        lines.SaveToStream(stream);
+        stream.Commit();
+    });
+}
+
+void TfOkno::OdswiezBackupy()
+{
+    listaBackups->clear();
+    if (fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
+        return;
+    QList<BackupCopy> copies;
+    try {
+        copies = DocumentBackups(fBackupPath).List();
+    } catch (const Exception& e) {
+        // A store that cannot be read shows no copies; the document itself is unaffected.
+        qWarning("Backup list of %s: %s", qPrintable(fBackupPath), qPrintable(e.Message()));
+        return;
+    }
+    for (const BackupCopy& copy : copies) {
+        auto* item = new QTreeWidgetItem(listaBackups);
+        item->setText(kColData, copy.Data);
+        item->setText(kColSize, BackupSizeText(copy.Size));
+        item->setText(kColAutor, copy.Autor);
+        item->setText(kColFile, copy.FileName);
+        item->setTextAlignment(kColSize, Qt::AlignCenter);
+        item->setTextAlignment(kColAutor, Qt::AlignCenter);
+    }
+}
+
+void TfOkno::SystemKopie(int Tag)
+{
+    if (fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
+        return;
+    DocumentBackups backups(fBackupPath);
+    if (!backups.HasStore())
+        return;
+    QTreeWidgetItem* selected = listaBackups->currentItem();
+    if (selected && !selected->isSelected())
+        selected = nullptr;
+    const QString fileName = selected ? selected->text(kColFile) : QString();
+    const QString date = selected ? selected->text(kColData) : QString();
+    try {
+        switch (Tag) {
+        case 0: {
+            if (!selected)
+                return;
+            if (App().MyMessageBox(QStringLiteral("Na pewno chcesz przywrócić kopię <b>") + EscapeMarkup(fileName) +
+                                       QStringLiteral("</b> z dnia <b>") + EscapeMarkup(date) +
+                                       QStringLiteral("</b>?"),
+                                   QStringLiteral("Uwaga!"), MB_YESNO, {}, true) != mrYes)
+                return;
+            // The copy replaces the text only; the document's file changes with the next save.
+            Edytor->setUpdatesEnabled(false);
+            try {
+                Edytor->LoadFromFile(fBackupPath + fileName);
+            } catch (...) {
+                Edytor->setUpdatesEnabled(true);
+                throw;
+            }
+            Edytor->setUpdatesEnabled(true);
+            TextSource->Lines()->SetModified(true);
+            FHost.AktualizujPasekStatusu(this, true);
+            break;
+        }
+        case 1:
+            if (selected && QFileInfo::exists(fBackupPath + fileName))
+                FHost.PorownajPliki(fFileName, fBackupPath + fileName);
+            break;
+        case 2:
+            if (!selected)
+                return;
+            if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć kopię <b>") + EscapeMarkup(fileName) +
+                                       QStringLiteral("</b> z dnia <b>") + EscapeMarkup(date) +
+                                       QStringLiteral("</b>?"),
+                                   QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie kopii"), true) != mrYes)
+                return;
+            backups.Delete(fileName);
+            OdswiezBackupy();
+            break;
+        case 3:
+            if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć wszystkie kopie?"), QStringLiteral("Uwaga!"),
+                                   MB_YESNO, QStringLiteral("Usuwanie kopii"), true) != mrYes)
+                return;
+            backups.DeleteAll();
+            OdswiezBackupy();
+            break;
+        case 4:
+            OdswiezBackupy();
+            break;
+        default:
+            break;
+        }
+    } catch (const Exception& e) {
+        App().ShowMessageError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu.\r\n") +
+                               EscapeMarkup(e.Message()));
+    }
+}

@@ -1,0 +1,775 @@
+// Saving a document window: codings and line breaks written back byte for byte, writes that
+// fail half-way, the permission questions, the save dialog and its extension rule, remote
+// documents, temporary copies, the side folder's config.ini, and the backup copies with
+// their store and the "Kopie" list.
+
+#include "document/Backups.h"
+#include "document/FtpUpload.h"
+#include "document/Okno.h"
+#include "document/encoding/CharacterSets.h"
+#include "document/encoding/EncodingDetection.h"
+#include "document/testing/FakeDocumentHost.h"
+#include "document/testing/TestTextView.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
+#include "platform/AppFolders.h"
+#include "platform/IniFile.h"
+#include "platform/testing/FailingStream.h"
+#include "platform/testing/FakeAppServices.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QString md5(const QString& name)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// An FTP window that answers as a test sets it and records the uploads.
+class FakeFtp : public QObject, public FtpUpload {
+public:
+    int FindOrOpenURL(const QString&, int) override { return Connection; }
+    bool PutFile(int, const QString& Url, const QString& LocalFile) override
+    {
+        Uploads << Url + QStringLiteral(" <- ") + LocalFile;
+        return Accept;
+    }
+    int Connection = 0;
+    bool Accept = true;
+    QStringList Uploads;
+};
+
+class SaveDocument : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = Folders();
+        AppFolders folders;
+        folders.dataFolder = dir.filePath(QStringLiteral("user/"));
+        folders.tempFolder = dir.filePath(QStringLiteral("tmp/"));
+        QDir().mkpath(folders.tempFolder);
+        SetFolders(folders);
+        config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
+        app.config = config.get();
+        host->Lexers = &ShippedLexers();
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetFolders(saved);
+    }
+
+    TfOkno* open(const QString& path = {})
+    {
+        auto* okno = new TfOkno(*host, &host->Window, true, TfOkno::TypDokument);
+        InstallDetectEncoding(*okno->TextSource->Lines(),
+                              [this](TSyntMemoStrings* sender, TStream& stream, TTextCoding& coding) {
+                                  DetectEncoding(charsets, host->LockCodePage, sender, stream, coding);
+                              });
+        if (!path.isEmpty())
+            okno->OpenFile(path);
+        return okno;
+    }
+
+    QString file(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    QString sideFolder(const QString& shownName) const
+    {
+        return Folders().dataFolder + QStringLiteral("backups/") + md5(shownName) + u'/';
+    }
+
+    QStringList errors() const
+    {
+        QStringList list;
+        for (const auto& m : app.messages)
+            if (m.kind == QStringLiteral("error"))
+                list << m.body;
+        return list;
+    }
+
+    QTemporaryDir dir;
+    AppFolders saved;
+    FakeAppServices app;
+    std::unique_ptr<TLumConfig> config;
+    TCharsetList charsets;
+    std::unique_ptr<FakeDocumentHost> host = std::make_unique<FakeDocumentHost>();
+};
+
+// The text, its undo list and its modified mark, to compare before and after a failed save.
+struct DocumentState {
+    explicit DocumentState(TfOkno* okno)
+        : text(okno->Edytor->Text()), undo(okno->TextSource->Lines()->UndoList().size()), modified(okno->Modified())
+    {
+    }
+    bool operator==(const DocumentState&) const = default;
+    QString text;
+    qsizetype undo;
+    bool modified;
+};
+
+TEST_F(SaveDocument, WritesEveryCodingAndBreakFormatBackByteForByte)
+{
+    const QString text = QStringLiteral("Zażółć gęślą\nJaźń\n\nkoniec");
+    const QByteArray ansi("Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9\nJa\x9f\xf1\n\nkoniec");
+    auto utf16 = [](QStringConverter::Encoding e, const QString& t) {
+        QStringEncoder enc(e, QStringConverter::Flag::WriteBom);
+        return QByteArray(enc.encode(t));
+    };
+    for (const char* coding : {"ansi", "utf16le", "utf16be", "utf8", "utf8bom"})
+        for (const char* brk : {"\r\n", "\r", "\n"}) {
+            const QString name = QString::fromLatin1(coding);
+            const QString withBreaks = QString(text).replace(u'\n', QString::fromLatin1(brk));
+            QByteArray bytes;
+            if (name == QStringLiteral("ansi"))
+                bytes = QByteArray(ansi).replace("\n", brk);
+            else if (name == QStringLiteral("utf16le"))
+                bytes = utf16(QStringConverter::Utf16LE, withBreaks);
+            else if (name == QStringLiteral("utf16be"))
+                bytes = utf16(QStringConverter::Utf16BE, withBreaks);
+            else
+                bytes = (name == QStringLiteral("utf8bom") ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+                        withBreaks.toUtf8();
+            SCOPED_TRACE((name + QString::number(qstrlen(brk)) + QString::number(brk[0])).toStdString());
+            const QString path = file(QStringLiteral("rt/") + name + QString::number(brk[0]) + QStringLiteral(".txt"), bytes);
+            TfOkno* okno = open(path);
+            okno->Edytor->Core()->SetModified(true);
+            ASSERT_TRUE(okno->SaveFile());
+            EXPECT_EQ(readAll(path), bytes);
+            EXPECT_FALSE(okno->Modified());
+            delete okno;
+        }
+
+    // The shipped fixture in the system's code page, and a text whose breaks are mixed.
+    const QString fixture = QStringLiteral(TALDRIX_DOCUMENT_TESTS "/data/polish-1250.txt");
+    const QByteArray original = readAll(fixture);
+    const QString copy = file(QStringLiteral("rt/polish-1250.txt"), original);
+    const QString mixed = file(QStringLiteral("rt/mixed.txt"), "a\r\nb\nc\rd");
+    for (const QString& path : {copy, mixed}) {
+        const QByteArray before = readAll(path);
+        TfOkno* okno = open(path);
+        ASSERT_TRUE(okno->SaveFile());
+        EXPECT_EQ(readAll(path), before) << path.toStdString();
+        delete okno;
+    }
+}
+
+TEST_F(SaveDocument, WriteFailingHalfWayKeepsFileTextUndoAndModifiedMark)
+{
+    const QByteArray old("stara treść\n");
+    const QString path = file(QStringLiteral("full.txt"), old);
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QString(4096, u'x'));
+    const DocumentState before(okno);
+    ASSERT_TRUE(before.modified);
+    ASSERT_GT(before.undo, 0);
+
+    // A disk that fills up: the process may write no more than 100 bytes into any file.
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool result = okno->SaveFile();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(result);
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(DocumentState(okno), before);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Nie udało się zapisać pliku.\r\n")));
+    // Nothing after the write: no recent file, no backup copy.
+    EXPECT_TRUE(host->Calls(QStringLiteral("MRU1Add")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(okno->fBackupPath + QStringLiteral("databases.db")));
+    // No temporary file is left beside the target.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("full*")}, QDir::Files), QStringList{QStringLiteral("full.txt")});
+
+    // The same through a stream that breaks.
+    TFailingStream stream;
+    stream.FailWriteAt = 10;
+    EXPECT_THROW(okno->Edytor->Core()->SaveToStream(stream), EWriteError);
+    EXPECT_EQ(DocumentState(okno), before);
+    delete okno;
+}
+
+TEST_F(SaveDocument, TargetReplacedByAFolderIsReported)
+{
+    const QString path = file(QStringLiteral("doc.txt"), "a");
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("b"));
+    QFile::remove(path);
+    QDir().mkpath(path + QStringLiteral("/inside"));
+    const DocumentState before(okno);
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(DocumentState(okno), before);
+    EXPECT_EQ(errors().size(), 1);
+    delete okno;
+}
+
+TEST_F(SaveDocument, SuccessfulSaveUpdatesNamesRecentFilesAndStatus)
+{
+    const QString path = file(QStringLiteral("a/doc.txt"), "a");
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("zmiana "));
+    host->Log.clear();
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("zmiana a"));
+    EXPECT_EQ(host->Calls(QStringLiteral("MRU1Add")), QStringList{QStringLiteral("MRU1Add(") + path + u')'});
+    EXPECT_EQ(host->Calls(QStringLiteral("ShowStatusMessage")),
+              (QStringList{QStringLiteral("ShowStatusMessage(Zapisywanie dokumentu...)"),
+                           QStringLiteral("ShowStatusMessage()")}));
+    EXPECT_EQ(okno->DataModyfikacji, QFileInfo(path).lastModified());
+    EXPECT_TRUE(errors().isEmpty());
+    delete okno;
+}
+
+TEST_F(SaveDocument, UntitledDocumentGoesThroughTheSaveDialog)
+{
+    TfOkno* okno = open();
+    const QString untitled = okno->fFileName;
+    ASSERT_TRUE(untitled.startsWith(QStringLiteral("Bez nazwy")));
+    okno->Edytor->Core()->InsertText(QStringLiteral("nowy"));
+
+    okno->RunSaveDialog = [](QFileDialog&) { return QString(); };
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_EQ(okno->fFileName, untitled);
+    EXPECT_TRUE(okno->Modified());
+
+    const QString chosen = dir.filePath(QStringLiteral("nowy.txt"));
+    okno->RunSaveDialog = [&](QFileDialog&) { return chosen; };
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(chosen), QByteArray("nowy"));
+    EXPECT_EQ(okno->fFileName, chosen);
+    EXPECT_EQ(okno->fShowName, chosen);
+    EXPECT_EQ(okno->fBackupPath, sideFolder(chosen));
+    EXPECT_TRUE(QFileInfo::exists(sideFolder(chosen) + QStringLiteral("config.ini")));
+    EXPECT_EQ(DocumentBackups(sideFolder(chosen)).List().size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(sideFolder(untitled) + QStringLiteral("databases.db")));
+    EXPECT_FALSE(QFileInfo::exists(sideFolder(untitled) + QStringLiteral("config.ini")));
+    EXPECT_EQ(okno->KonsolaFolder, dir.path());
+    delete okno;
+}
+
+TEST_F(SaveDocument, RenameLeavesOnlyTheNewFile)
+{
+    const QString path = file(QStringLiteral("Stary.txt"), "tekst");
+    TfOkno* okno = open(path);
+    okno->RunSaveDialog = [&](QFileDialog&) { return dir.filePath(QStringLiteral("stary.TXT")); };
+    EXPECT_FALSE(okno->SaveAsFile(true));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("stary.TXT"))));
+
+    const QString renamed = dir.filePath(QStringLiteral("nowy.txt"));
+    okno->RunSaveDialog = [&](QFileDialog&) { return renamed; };
+    EXPECT_TRUE(okno->SaveAsFile(true));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(readAll(renamed), QByteArray("tekst"));
+    EXPECT_EQ(okno->fFileName, renamed);
+    delete okno;
+}
+
+TEST_F(SaveDocument, LexerFilterEntryGivesTheLexersExtension)
+{
+    TSyntaxManager& lexers = ShippedLexers();
+    TSyntAnalyzer* html = nullptr;
+    for (int i = 0; i < lexers.AnalyzerCount() && !html; ++i)
+        if (lexers.Items(i)->Extentions().trimmed().startsWith(QStringLiteral("htm")))
+            html = lexers.Items(i);
+    ASSERT_NE(html, nullptr);
+    const int offered = lexers.GetFilterIndex(nullptr) - 1;
+
+    const struct {
+        const char* text;
+        const char* typed;
+        bool lexerEntry;
+        const char* saved;
+    } cases[] = {
+        {"<?php echo 1; ?>", "strona", true, "strona.php"},
+        {"<p>a</p>", "strona2", true, "strona2.htm"},
+        {"<p>a</p>", "strona3.txt", true, "strona3.txt"},
+        {"<p>a</p>", "strona4", false, "strona4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TfOkno* okno = open();
+        okno->TextSource->SetSyntaxAnalyzer(html);
+        okno->Edytor->Core()->InsertText(QString::fromLatin1(c.text));
+        QStringList filters{QStringLiteral("Wszystkie pliki (*)"), QStringLiteral("Tekst (*.txt)")};
+        for (int i = 0; i < offered; ++i)
+            filters << QStringLiteral("Lekser %1 (*.l%1)").arg(i);
+        filters << QStringLiteral("Inne (*.a)") << QStringLiteral("Inne (*.b)");
+        host->Saving()->setNameFilters(filters);
+        QString proposed;
+        okno->RunSaveDialog = [&](QFileDialog& dialog) {
+            proposed = dialog.selectedNameFilter();
+            if (!c.lexerEntry)
+                dialog.selectNameFilter(filters.at(0));
+            return dir.filePath(QString::fromLatin1(c.typed));
+        };
+        EXPECT_TRUE(okno->SaveAsFile(false));
+        // The dialog opened on the document's own lexer entry.
+        EXPECT_EQ(proposed, filters.at(lexers.GetFilterIndex(html) + 1));
+        EXPECT_EQ(okno->fFileName, dir.filePath(QString::fromLatin1(c.saved)));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.saved))));
+        delete okno;
+    }
+}
+
+TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
+{
+    const QString path = file(QStringLiteral("ro/tylko.txt"), "stare");
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("nowe "));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+
+    app.answers = {mrNo};
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("stare"));
+    EXPECT_TRUE(okno->Modified());
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].body,
+              QStringLiteral("Próbujesz nadpisać plik z atrybutem Tylko do odczytu. Na pewno chcesz kontynuować?"));
+    EXPECT_EQ(app.messages[0].title, QStringLiteral("Uwaga"));
+
+    app.answers = {mrYes};
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
+    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
+    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFile::ReadGroup));
+
+    // A folder the user may not write to cannot take the new file beside the old one.
+    const QString folder = QFileInfo(path).absolutePath();
+    okno->Edytor->Core()->InsertText(QStringLiteral("znowu "));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    app.messages.clear();
+    EXPECT_FALSE(okno->SaveFile());
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Nie można zapisać pliku w folderze ") + folder});
+    EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
+    EXPECT_TRUE(okno->Modified());
+    delete okno;
+}
+
+TEST_F(SaveDocument, CharactersTheCodingCannotHoldAskForUtf8)
+{
+    const QString path = file(QStringLiteral("ansi.txt"), "Za\xbf\xf3\xb3\xe6");
+    TfOkno* okno = open(path);
+    ASSERT_EQ(okno->Lines().TextCoding, tcAnsi);
+    okno->Edytor->Core()->InsertText(QStringLiteral("日本 "));
+    const DocumentState before(okno);
+
+    app.answers = {mrNo};
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("Za\xbf\xf3\xb3\xe6"));
+    EXPECT_EQ(DocumentState(okno), before);
+    EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].body, QStringLiteral("Dokument zawiera znaki, których nie da się zapisać w wybranym "
+                                                   "kodowaniu (2). Zapisać go w UTF-8?"));
+
+    app.answers = {mrYes};
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QStringLiteral("日本 Zażółć").toUtf8());
+    EXPECT_EQ(okno->Lines().TextCoding, tcUTF8);
+    EXPECT_FALSE(okno->Modified());
+    delete okno;
+}
+
+TEST_F(SaveDocument, RemoteDocumentIsSavedOnlyOnceUploaded)
+{
+    const QString local = file(QStringLiteral("tmp/ftp/strona.html"), "a");
+    const QString url = QStringLiteral("ftp://serwer.example/www/strona.html");
+    TfOkno* okno = open();
+    okno->OpenFile(local, url);
+    okno->Edytor->Core()->InsertText(QStringLiteral("b"));
+
+    // No FTP window: the local copy is written, the document stays modified, the save fails.
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_EQ(readAll(local), QByteArray("ba"));
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(errors(),
+              (QStringList{QStringLiteral("Utracono dostęp do klienta FTP!"),
+                           QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!")}));
+
+    FakeFtp ftp;
+    host->Ftp = &ftp;
+    for (const auto& [connection, accept, saved] : {std::tuple{-1, true, false}, {0, false, false}, {3, true, true}}) {
+        SCOPED_TRACE(connection);
+        ftp.Connection = connection;
+        ftp.Accept = accept;
+        EXPECT_EQ(okno->SaveFile(), saved);
+        EXPECT_EQ(okno->Modified(), !saved);
+    }
+    EXPECT_EQ(ftp.Uploads.last(), url + QStringLiteral(" <- ") + local);
+    // The copy is named after the address.
+    const QList<BackupCopy> copies = DocumentBackups(okno->fBackupPath).List();
+    ASSERT_FALSE(copies.isEmpty());
+    EXPECT_TRUE(copies.first().FileName.startsWith(QStringLiteral("strona.html~")));
+    host->Ftp = nullptr;
+    delete okno;
+}
+
+TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)
+{
+    const QString path = file(QStringLiteral("x"), "tekst");
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("zmiana "));
+    const DocumentState before(okno);
+    const QString temp = okno->SaveAsTemp(QStringLiteral(".htm"));
+    EXPECT_EQ(temp, Folders().tempFolder + QStringLiteral("temp.htm"));
+    EXPECT_EQ(readAll(temp), QByteArray("zmiana tekst"));
+    EXPECT_EQ(DocumentState(okno), before);
+    EXPECT_EQ(okno->fFileName, path);
+    EXPECT_EQ(readAll(path), QByteArray("tekst"));
+    delete okno;
+
+    // A text its ANSI coding cannot hold is copied whole, as marked UTF-8.
+    const QString php = file(QStringLiteral("a.php"), "<?php \xbf");
+    okno = open(php);
+    ASSERT_EQ(okno->Lines().TextCoding, tcAnsi);
+    okno->Edytor->Core()->InsertText(QStringLiteral("日"));
+    EXPECT_EQ(okno->SaveAsTemp(QStringLiteral(".htm")), Folders().tempFolder + QStringLiteral("temp.php"));
+    EXPECT_EQ(readAll(Folders().tempFolder + QStringLiteral("temp.php")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
+    delete okno;
+}
+
+TEST_F(SaveDocument, ClearNameFileMakesTheDocumentUntitled)
+{
+    const QString path = file(QStringLiteral("kopia.txt"), "tekst");
+    TfOkno* okno = open(path);
+    const int counter = TfOkno::UntitledCounter();
+    okno->ClearNameFile();
+    EXPECT_EQ(okno->fFileName, QStringLiteral("Bez nazwy %1").arg(counter));
+    EXPECT_EQ(okno->fShowName, okno->fFileName);
+    EXPECT_EQ(TfOkno::UntitledCounter(), counter);
+    EXPECT_EQ(host->Tabs1->tabText(host->Tabs1->indexOf(okno->TabSheet())), okno->fFileName);
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("tekst"));
+    delete okno;
+}
+
+TEST_F(SaveDocument, SideFolderConfigKeepsForeignKeysAndWritesOverrides)
+{
+    const QString path = file(QStringLiteral("cfg.txt"), "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9");
+    const QString side = sideFolder(path);
+    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/config.ini"),
+         "[Ustawienia]\nWlasny=7\nRighPanel=999\n[Inna]\nk=v\n");
+    TfOkno* okno = open(path);
+    okno->mnMechanizmFoldow->setData(1);
+    okno->Edytor->SetDisableFolding(true);
+    okno->SetSettings(1, 150);
+    okno->panelPCTag = 1;
+    ASSERT_TRUE(okno->SaveFile());
+
+    TMemIniFile ini(side + QStringLiteral("config.ini"));
+    const QString s = QStringLiteral("Ustawienia");
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("Wlasny"), 0), 7);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Inna"), QStringLiteral("k"), {}), QStringLiteral("v"));
+    ASSERT_EQ(okno->Lines().TextCoding, tcAnsi);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("CodePage"), 0), 1250);
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("RighPanel"), 0), okno->panelPC->width());
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("Compiler"), 0), -1);
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("DisableFolding"), {}), QStringLiteral("1"));
+    EXPECT_FALSE(ini.ValueExists(s, QStringLiteral("WordWrap")));
+    EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("RightPanels"), 0), 1);
+    EXPECT_TRUE(ini.ValueExists(s, QStringLiteral("RightPanelsWidth")));
+
+    // A document that is not ANSI stores -1; a hidden panel stores -2 and no width.
+    okno->SetEncoding(tcUTF8, true);
+    okno->SetSettings(-2, 0);
+    ASSERT_TRUE(okno->SaveFile());
+    TMemIniFile again(side + QStringLiteral("config.ini"));
+    EXPECT_EQ(again.ReadInteger(s, QStringLiteral("CodePage"), 0), -1);
+    EXPECT_EQ(again.ReadInteger(s, QStringLiteral("RightPanels"), 0), -2);
+    delete okno;
+}
+
+TEST_F(SaveDocument, SideFileErrorIsReportedApartAndTheSaveStands)
+{
+    const QString path = file(QStringLiteral("side.txt"), "a");
+    TfOkno* okno = open(path);
+    // Something in the way of config.ini: a folder of that name.
+    QDir().mkpath(okno->fBackupPath + QStringLiteral("config.ini/x"));
+    okno->Edytor->Core()->InsertText(QStringLiteral("b"));
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("ba"));
+    EXPECT_FALSE(okno->Modified());
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Dokument został zapisany")));
+    delete okno;
+}
+
+TEST_F(SaveDocument, ClosingWritesSettingsButNoCopyAndLeavesOtherSideFiles)
+{
+    const QString path = file(QStringLiteral("zamknij.txt"), "a");
+    const QString side = sideFolder(path);
+    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/script.pas"), "begin end.");
+    const QPointer<TfOkno> okno = open(path);
+    okno->mnZawijanieLinii->setData(1);
+    okno->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(okno.isNull());
+    EXPECT_TRUE(TMemIniFile(side + QStringLiteral("config.ini")).ValueExists(QStringLiteral("Ustawienia"),
+                                                                             QStringLiteral("WordWrap")));
+    EXPECT_EQ(readAll(side + QStringLiteral("script.pas")), QByteArray("begin end."));
+    EXPECT_FALSE(QFileInfo::exists(side + QStringLiteral("databases.db")));
+}
+
+// ---- backup copies ----
+
+class Backups : public SaveDocument {
+protected:
+    void write(DocumentBackups& store, const QString& base, int limit)
+    {
+        store.Record(base, limit, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), [](const QString& p) {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("kopia");
+        });
+    }
+    QStringList copyFiles(const QString& folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral("*~*~")}, QDir::Files, QDir::Name);
+    }
+    int rows(const QString& folder) const
+    {
+        auto db = TLumDatabase::CreateSQLite(folder + QStringLiteral("databases.db"), QString());
+        return db->GetValueI(QStringLiteral("SELECT COUNT(*) FROM tx_backups"), -1);
+    }
+};
+
+TEST_F(Backups, PruningKeepsTheNewestCopies)
+{
+    const struct {
+        int limit;
+        int saves;
+        int left;
+    } cases[] = {{30, 31, 30}, {5, 7, 5}, {0, 3, 0}, {-1, 3, 0}, {100000, 4, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QString folder = dir.filePath(QStringLiteral("prune%1/").arg(c.limit));
+        QDir().mkpath(folder);
+        DocumentBackups store(folder);
+        for (int i = 0; i < c.saves; ++i)
+            write(store, QStringLiteral("doc.txt"), c.limit);
+        const QList<BackupCopy> copies = store.List();
+        EXPECT_EQ(copies.size(), c.left);
+        EXPECT_EQ(copyFiles(folder).size(), c.left);
+        EXPECT_EQ(rows(folder), c.left);
+        if (c.left > 0) {
+            EXPECT_EQ(copies.first().Id, c.saves);
+            EXPECT_EQ(copies.last().Id, c.saves - c.left + 1);
+            EXPECT_EQ(copies.first().FileName, QStringLiteral("doc.txt~%1~").arg(c.saves));
+        }
+    }
+
+    // Lowering the limit removes the surplus at the next save.
+    const QString folder = dir.filePath(QStringLiteral("lowered/"));
+    QDir().mkpath(folder);
+    DocumentBackups store(folder);
+    for (int i = 0; i < 30; ++i)
+        write(store, QStringLiteral("a"), 30);
+    write(store, QStringLiteral("a"), 5);
+    EXPECT_EQ(copyFiles(folder).size(), 5);
+    EXPECT_EQ(store.List().first().Id, 31);
+}
+
+TEST_F(Backups, ListingIsNewestFirstAndSkipsMissingFiles)
+{
+    const QString folder = dir.filePath(QStringLiteral("list/"));
+    QDir().mkpath(folder);
+    DocumentBackups store(folder);
+    for (int i = 0; i < 3; ++i)
+        write(store, QStringLiteral("it's <b>"), 30);
+    QFile::remove(folder + QStringLiteral("it's <b>~2~"));
+    const QList<BackupCopy> copies = store.List();
+    ASSERT_EQ(copies.size(), 2);
+    // Same second for all three: the order comes from the id, not from the date text.
+    EXPECT_EQ(copies[0].FileName, QStringLiteral("it's <b>~3~"));
+    EXPECT_EQ(copies[1].FileName, QStringLiteral("it's <b>~1~"));
+    EXPECT_EQ(copies[0].Data, QStringLiteral("2026-03-04 05:06:07"));
+    EXPECT_EQ(copies[0].Size, 5);
+    EXPECT_FALSE(copies[0].Autor.isEmpty());
+    EXPECT_EQ(rows(folder), 3);
+
+    // A name with a quote is found and deleted exactly.
+    store.Delete(QStringLiteral("it's <b>~3~"));
+    EXPECT_EQ(store.List().size(), 1);
+    EXPECT_EQ(rows(folder), 2);
+    store.DeleteAll();
+    EXPECT_EQ(rows(folder), 0);
+    EXPECT_TRUE(copyFiles(folder).isEmpty());
+}
+
+TEST_F(Backups, NamesOutsideTheSideFolderAreNeverTouched)
+{
+    const QString folder = dir.filePath(QStringLiteral("hostile/"));
+    QDir().mkpath(folder);
+    const QString victim = file(QStringLiteral("victim.txt"), "cenne");
+    DocumentBackups store(folder);
+    write(store, QStringLiteral("a"), 30);
+    {
+        auto db = TLumDatabase::CreateSQLite(store.StoreFile(), QString());
+        db->ExecSQL(QStringLiteral("INSERT INTO tx_backups (autor, data, filename) VALUES ('x', 'y', ?)"),
+                    {QStringLiteral("../victim.txt")});
+    }
+    EXPECT_EQ(store.List().size(), 1);
+    store.DeleteAll();
+    write(store, QStringLiteral("a"), 0);
+    EXPECT_EQ(readAll(victim), QByteArray("cenne"));
+}
+
+TEST_F(Backups, SizesAreShownInBytesKilobytesAndMegabytes)
+{
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 B"}, {1023, "1023 B"}, {1024, "1.00 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}};
+    for (const auto& [size, text] : cases)
+        EXPECT_EQ(BackupSizeText(size), QString::fromLatin1(text));
+}
+
+TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
+{
+    const QString path = file(QStringLiteral("kopie.txt"), "\xEF\xBB\xBFjeden\r\n");
+    TfOkno* okno = open(path);
+    for (int i = 0; i < 3; ++i) {
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        ASSERT_TRUE(okno->SaveFile());
+    }
+    QTreeWidget* list = okno->listaBackups;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Wielkość"));
+    QTreeWidgetItem* newest = list->topLevelItem(0);
+    EXPECT_EQ(newest->text(3), QStringLiteral("kopie.txt~3~"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                    .match(newest->text(0))
+                    .hasMatch());
+    // The copy holds exactly what the file got: mark, coding and breaks.
+    EXPECT_EQ(readAll(okno->fBackupPath + newest->text(3)), readAll(path));
+    EXPECT_EQ(newest->text(1), QStringLiteral("%1 B").arg(readAll(path).size()));
+    EXPECT_FALSE(okno->popupKopie->actions().at(1)->isEnabled());
+    delete okno;
+
+    // Opening the document again shows its copies.
+    okno = open(path);
+    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 3);
+    delete okno;
+}
+
+TEST_F(Backups, MenuRestoresAndDeletesCopies)
+{
+    const QString path = file(QStringLiteral("it's <i>.txt"), "pierwsza");
+    TfOkno* okno = open(path);
+    ASSERT_TRUE(okno->SaveFile());
+    okno->Edytor->Core()->InsertText(QStringLiteral("druga "));
+    ASSERT_TRUE(okno->SaveFile());
+    QTreeWidget* list = okno->listaBackups;
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+
+    // Nothing selected: the actions that need a copy do nothing.
+    list->clearSelection();
+    okno->SystemKopie(0);
+    EXPECT_TRUE(app.messages.empty());
+
+    QTreeWidgetItem* older = list->topLevelItem(1);
+    list->setCurrentItem(older);
+    app.answers = {mrYes};
+    okno->SystemKopie(0);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].body, QStringLiteral("Na pewno chcesz przywrócić kopię <b>it's &lt;i&gt;.txt~1~</b> z dnia <b>") +
+                                        older->text(0) + QStringLiteral("</b>?"));
+    EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("pierwsza"));
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(readAll(path), QByteArray("druga pierwsza"));
+
+    list->setCurrentItem(list->topLevelItem(0));
+    app.answers = {mrNo};
+    okno->SystemKopie(2);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(0));
+    app.answers = {mrYes};
+    okno->SystemKopie(2);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("it's <i>.txt~1~"));
+
+    app.answers = {mrYes};
+    okno->SystemKopie(3);
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
+    EXPECT_EQ(app.messages.back().body, QStringLiteral("Na pewno chcesz usunąć wszystkie kopie?"));
+    delete okno;
+}
+
+TEST_F(Backups, BigFilesAndSwitchedOffBackupsGetNoCopies)
+{
+    const QString path = file(QStringLiteral("duzy.txt"), "a");
+    TfOkno* okno = open(path);
+    okno->trybBigFile = true;
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_FALSE(QFileInfo::exists(okno->fBackupPath + QStringLiteral("databases.db")));
+    okno->trybBigFile = false;
+    config->SetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackup"), false);
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_FALSE(QFileInfo::exists(okno->fBackupPath + QStringLiteral("databases.db")));
+    EXPECT_TRUE(QFileInfo::exists(okno->fBackupPath + QStringLiteral("config.ini")));
+    delete okno;
+}
+
+TEST_F(Backups, CorruptStoreIsReportedAndTheSaveStands)
+{
+    const QString path = file(QStringLiteral("zepsuty.txt"), "a");
+    TfOkno* okno = open(path);
+    const QByteArray garbage(4096, '\x5a');
+    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/databases.db"), garbage);
+    okno->Edytor->Core()->InsertText(QStringLiteral("b"));
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(readAll(path), QByteArray("ba"));
+    EXPECT_EQ(errors().size(), 1);
+    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 0);
+    EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
+    // The store is not replaced behind the user's back.
+    EXPECT_EQ(readAll(okno->fBackupPath + QStringLiteral("databases.db")), garbage);
+    delete okno;
+}
+
+}  // namespace
