@@ -146,20 +146,19 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
     Q_UNUSED(ZakladkaPowiazane);
     const QString showName = ShowName.isEmpty() ? lFileName : ShowName;
     auto* host = static_cast<GlownyDocumentHost*>(&Documents());
-    // The same document: names compare exactly, as the file system tells files apart.
-    if (!showName.isEmpty()) {
-        for (QTabWidget* tabs : {host->MDITabSet(), host->MDITabSet2()}) {
-            const bool second = tabs == host->MDITabSet2();
-            for (int i = tabs->count() - 1; i >= 0; --i) {
-                auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i)));
-                if (!okno || okno->fClosing)
-                    continue;
-                if (second && okno == lastOkno && Place <= 1)
-                    Place = 1;
-                if (okno->fShowName == showName) {
-                    SetActiveDocument(okno);
-                    return okno;
-                }
+    // The same document: names compare exactly, as the file system tells files apart. A new
+    // document follows the current one into the second tab set.
+    for (QTabWidget* tabs : {host->MDITabSet(), host->MDITabSet2()}) {
+        const bool second = tabs == host->MDITabSet2();
+        for (int i = tabs->count() - 1; i >= 0; --i) {
+            auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i)));
+            if (!okno || okno->fClosing)
+                continue;
+            if (second && okno == lastOkno && Place <= 1)
+                Place = 1;
+            if (!showName.isEmpty() && okno->fShowName == showName) {
+                SetActiveDocument(okno);
+                return okno;
             }
         }
     }
@@ -195,7 +194,8 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
     if (!Template && !ProjectOpen() && !showName.isEmpty())
         MRU1Add(showName);
     // The tab shows the document's state from the start, not only once it is first activated.
-    SetTabImage(okno->fPage, okno->Modified() ? TabImageModified : TabImageSaved);
+    if (QTabWidget* tabs = host->MDITabSet(); tabs->indexOf(okno->fPage) >= 0)
+        tabs->setTabIcon(tabs->indexOf(okno->fPage), MainImage(okno->Modified() ? TabImageModified : TabImageSaved));
 
     if (TrybZakladkowy || Place == 1) {
         okno->show();

@@ -11,6 +11,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QFileDialog>
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,6 +145,11 @@ TEST_F(OpenDocuments, ANewDocumentFollowsTheLastOneIntoTheSecondTabSet)
         TfOkno* next = window->OtworzPlik(file(QStringLiteral("n%1.txt").arg(tag)));
         ASSERT_NE(next, nullptr);
         EXPECT_GE(second()->indexOf(next->fPage), 0);
+        // So does an untitled one.
+        window->lastOkno = right;
+        TfOkno* untitled = window->OtworzDokument(QString());
+        ASSERT_NE(untitled, nullptr);
+        EXPECT_GE(second()->indexOf(untitled->fPage), 0);
         window->lastOkno = right;
         TfOkno* restored = window->OtworzPlik(file(QStringLiteral("s%1.txt").arg(tag)), -1, 10);
         ASSERT_NE(restored, nullptr);
@@ -220,6 +229,23 @@ TEST_F(OpenDocuments, DroppedFoldersOpenEverythingInsideOnceEvenThroughLinkLoops
     window->DropFilesDropFiles(many);
     EXPECT_EQ(first()->count(), 4);
     EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(OpenDocuments, AUriListDroppedOnTheWindowOpensItsLocalFiles)
+{
+    window->TrybZakladkowy = true;
+    EXPECT_TRUE(window->acceptDrops());
+    const QString a = file(QStringLiteral("a b.txt"));
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.org/x.txt")), QUrl::fromLocalFile(a)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    ASSERT_EQ(first()->count(), 1);
+    EXPECT_EQ(window->lastOkno, window->FormOfPage(first()->widget(0)));
+    EXPECT_EQ(qobject_cast<TfOkno*>(window->lastOkno.data())->fFileName, a);
 }
 
 TEST_F(OpenDocuments, TheOpenCommandHasNoShortcutAndStartsInTheDocumentsFolder)
