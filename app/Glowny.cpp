@@ -239,6 +239,7 @@ void TfGlowny::CreateMenus()
     TAction* acOprogramie = action("acOprogramie", QStringLiteral("O programie"));
     waiting(acOprogramie);
     mnPomoc->addAction(acOprogramie->Action());
+    CreateDocumentActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) { OdswiezStatusy(a, handled); };
     ActionList->UpdateActions();
 }
@@ -394,5 +395,5 @@ void TfGlowny::closeEvent(QCloseEvent* event)
 void TfGlowny::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    FTrayTag = true;
+    FormShow();
 }

@@ -32,6 +32,11 @@ class QTimer;
 class QToolBar;
 class TAction;
 class TCharsetList;
+class TCustomSyntaxMemo;
+class QDragEnterEvent;
+class QDropEvent;
+class QMouseEvent;
+class QPoint;
 class TStream;
 class TActionList;
 class TLumConfig;
@@ -243,6 +248,85 @@ public:
     void SetSyntax(QObject* Sender);
     // Opens FileName in a new document window, as a file named at start-up.
     void OpenAtStartup(const QString& FileName);
+
+    // ---- opening and creating documents (Glowny_open.cpp) ----
+    // A local file, an ftp:// URL or a project file: the document window, or null when
+    // nothing was opened (a project file also gives null). Size: a remote document's size
+    // when known, else -1. Place: 0 first tab set, 1 second; +10 keeps exactly that set.
+    TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0);
+    // Brings forward the document shown under ShowName (empty: lFileName), else makes a new
+    // window and loads lFileName into it (empty: an untitled document). Null only when the
+    // file could not be read; the failure has been reported then.
+    TfOkno* OtworzDokument(const QString& lFileName, bool ZakladkaPowiazane = false, const QString& ShowName = {},
+                           bool Template = false, int Place = 0);
+    // Makes a new empty file and opens it; never replaces a file that is there. Null on failure.
+    TfOkno* UtworzDokument(const QString& lFileName);
+    // Whether a file (not a folder) of that name exists; remote documents exist nowhere yet.
+    bool URLFileExists(const QString& S);
+    // The open dialog's filter, built once.
+    QString GenFilter();
+    // "Otwórz": the files chosen in the open dialog, opened in the order it lists them.
+    void acOtworzPlikExecute();
+    // Files and folders dropped on the window: each folder is followed by everything inside
+    // it, and every existing file among them is opened.
+    void DropFilesDropFiles(const QStringList& Files);
+    // Opens Files one after another with one redraw lock, the wait cursor and LockAll, then
+    // activates the last one. Status: shows "Wczytywanie dokumentów..." meanwhile.
+    void OtworzPliki(const QStringList& Files, bool Status = true);
+    // Where each opened document's name goes for the recent files; the recent-files list
+    // sets it when it joins the window.
+    std::function<void(const QString&)> OnMRU1Add;
+    void MRU1Add(const QString& FileName);
+    // The "Otwórz" command: no shortcut (Ctrl+O belongs to the editor's selection modes).
+    TAction* acOtworzPlik = nullptr;
+    // Runs a modal dialog through the runner tests replace.
+    static int ExecDialog(QDialog& Dialog);
+
+    // ---- the active document and the document tabs (Glowny_tabs.cpp) ----
+    // The active document-area form: a document window or another form on a tab or MDI child.
+    QWidget* ActiveForm() const;
+    // The editor commands act on: the focused one wherever it is, else the active document's.
+    TCustomSyntaxMemo* ActiveEdytor() const;
+    // Selects the tab of O and activates O; a window on no tab is left alone.
+    void SetActiveDocument(TfOkno* O);
+    // Brings the current document (or form) forward and refreshes the command states.
+    void ActivateLastWindow();
+    // Nested: only the outermost pair stops and restarts the window's painting.
+    void MLockWindowUpdate(bool B);
+    int LockItems = 0;
+    void UstawZakladke(QTabWidget* PC, QWidget* T);
+    // The window a tab page shows: a document window, or another form placed on it.
+    QWidget* FormOfPage(QWidget* Page) const;
+    void MDITabSetChange(QTabWidget* TabSet);
+    void MDITabSetCloseBtnClick(QTabWidget* TabSet, int Index);
+    // A drop at Point (tab bar coordinates) moves the tab set's current page to the tab there.
+    void MDITabSetDragDrop(QTabWidget* TabSet, const QPoint& Point);
+    void popupZakladkaLeftPopup(QTabWidget* TabSet);
+    QMenu* popupZakladkaLeft = nullptr;
+    void OknoDokumentuClick(QAction* Item);
+    // Shows the tab sets by their rules; runs first in every refresh of the command states.
+    void UpdateTabSetsVisibility();
+    void panelDockRightResize();
+    // Moves a document's tab (and the window) onto the second tab set.
+    void MoveToSecondTabSet(TfOkno* Okno);
+    // The panel-moving menu: each submenu lists the other panel's pages.
+    QMenu* popupNarzedzia = nullptr;
+    QMenu* mnpKatalogi = nullptr;
+    QMenu* mnpNarzedzia = nullptr;
+    void popupNarzedziaPopup();
+    void ChangeTabClick(QAction* Item);
+    void FormShow();
+    void FormActivate();
+    // The first tab set shows in MDI mode only with more pages than this.
+    int ShowTabThreshold() const { return ShowOneTab ? 0 : 1; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void CreateDocumentActions();
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,8 +1,10 @@
 #include "app/GlownyDocumentHost.h"
 
+#include "app/GenFilter.h"
 #include "app/Glowny.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
+#include "platform/DialogFilter.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +12,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +30,7 @@ GlownyDocumentHost::~GlownyDocumentHost()
     delete FTabSet.data();
     delete FTabSet2.data();
     delete FMdiArea.data();
+    delete FSplitter.data();
 }
 
 QList<TfOkno*> GlownyDocumentHost::Windows() const
@@ -48,40 +53,86 @@ void GlownyDocumentHost::CreateDocumentArea()
         layout = new QVBoxLayout(area);
         layout->setContentsMargins(0, 0, 0, 0);
     }
-    auto tabSet = [&](const char* name) {
-        auto* tabs = new QTabWidget(area);
+    // The second tab set sits on the right, behind its own splitter; the first tab set and
+    // the MDI area share the left part.
+    FSplitter = new QSplitter(Qt::Horizontal, area);
+    FSplitter->setObjectName(QStringLiteral("spRight2"));
+    FSplitter->setChildrenCollapsible(false);
+    layout->addWidget(FSplitter, 1);
+    auto* left = new QWidget(FSplitter);
+    left->setObjectName(QStringLiteral("panelMDI"));
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(0);
+    auto tabSet = [&](const char* name, QWidget* parent) {
+        auto* tabs = new QTabWidget(parent);
         tabs->setObjectName(QString::fromLatin1(name));
         tabs->setDocumentMode(true);
+        // Qt's own tab dragging: it starts after the drag threshold and drops at the tab under the pointer.
         tabs->setMovable(true);
-        layout->addWidget(tabs, 1);
+        tabs->setTabsClosable(FGlowny.ShowCloseTab);
+        tabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [this, tabs] {
             if (!LockAll())
-                MDITabSetChange(tabs);
+                FGlowny.MDITabSetChange(tabs);
+        });
+        QObject::connect(tabs, &QTabWidget::tabCloseRequested, tabs,
+                         [this, tabs](int index) { FGlowny.MDITabSetCloseBtnClick(tabs, index); });
+        QObject::connect(tabs->tabBar(), &QWidget::customContextMenuRequested, tabs, [this, tabs](const QPoint& at) {
+            FGlowny.popupZakladkaLeftPopup(tabs);
+            if (FGlowny.popupZakladkaLeft && !FGlowny.popupZakladkaLeft->isEmpty())
+                FGlowny.popupZakladkaLeft->popup(tabs->tabBar()->mapToGlobal(at));
         });
         return tabs;
     };
-    FTabSet = tabSet("MDITabSet");
-    FTabSet2 = tabSet("MDITabSet2");
-    // The second tab set shows once a document is moved there.
-    FTabSet2->hide();
-    FMdiArea = new QMdiArea(area);
+    FTabSet = tabSet("MDITabSet", left);
+    leftLayout->addWidget(FTabSet, 1);
+    FMdiArea = new QMdiArea(left);
     FMdiArea->setObjectName(QStringLiteral("MDIArea"));
-    FMdiArea->hide();
-    layout->addWidget(FMdiArea, 1);
-    QObject::connect(FMdiArea, &QMdiArea::subWindowActivated, FMdiArea, [this](QMdiSubWindow* sub) {
+    leftLayout->addWidget(FMdiArea, 1);
+    FTabSet2 = tabSet("MDITabSet2", FSplitter);
+    FSplitter->addWidget(left);
+    FSplitter->addWidget(FTabSet2);
+    FSplitter->setStretchFactor(0, 1);
+    FSplitter->setStretchFactor(1, 0);
+    // Both show by their rules once documents come.
+    FTabSet->hide();
+    FTabSet2->hide();
+    // Made while the main window may be shown already: children made then need showing.
+    left->show();
+    FSplitter->show();
+    ApplyMode();
+    QObject::connect(FMdiArea, &QMdiArea::subWindowActivated, FMdiArea, [](QMdiSubWindow* sub) {
         if (auto* okno = sub ? qobject_cast<TfOkno*>(sub->widget()) : nullptr)
             okno->FormActivate(okno);
     });
 }
 
-TfOkno* GlownyDocumentHost::CurrentOkno() const
+void GlownyDocumentHost::ApplyMode()
 {
-    if (FTabSet && FTabSet->currentWidget())
-        return FTabSet->currentWidget()->findChild<TfOkno*>(QString(), Qt::FindDirectChildrenOnly);
-    if (FMdiArea && FMdiArea->activeSubWindow())
-        return qobject_cast<TfOkno*>(FMdiArea->activeSubWindow()->widget());
-    return nullptr;
+    if (!FTabSet)
+        return;
+    // In MDI mode the first tab set only switches between the MDI children: its bar alone.
+    const bool tabMode = FGlowny.TrybZakladkowy;
+    FMdiArea->setVisible(!tabMode);
+    FTabSet->setSizePolicy(QSizePolicy::Preferred, tabMode ? QSizePolicy::Expanding : QSizePolicy::Maximum);
+    if (auto* left = FTabSet->parentWidget())
+        static_cast<QVBoxLayout*>(left->layout())->setStretchFactor(FTabSet, tabMode ? 1 : 0);
 }
+
+QMdiArea* GlownyDocumentHost::MdiArea()
+{
+    CreateDocumentArea();
+    return FMdiArea;
+}
+
+QSplitter* GlownyDocumentHost::spRight2()
+{
+    CreateDocumentArea();
+    return FSplitter;
+}
+
+TfOkno* GlownyDocumentHost::CurrentOkno() const { return qobject_cast<TfOkno*>(FGlowny.ActiveOkno()); }
 
 QWidget* GlownyDocumentHost::HostWidget() { return &FGlowny; }
 
@@ -102,7 +153,6 @@ bool GlownyDocumentHost::TrybZakladkowy() const { return FGlowny.TrybZakladkowy;
 void GlownyDocumentHost::AddMdiChild(QWidget* Okno)
 {
     CreateDocumentArea();
-    FTabSet->hide();
     FMdiArea->show();
     FMdiArea->addSubWindow(Okno)->show();
 }
@@ -118,14 +168,7 @@ QMenu* GlownyDocumentHost::popupZakladki()
 
 QMenu* GlownyDocumentHost::mnOkno() { return FGlowny.mnOkno; }
 
-void GlownyDocumentHost::OknoDokumentuClick(QAction* Item)
-{
-    for (TfOkno* okno : Windows())
-        if (okno->fLP == Item->data().toInt()) {
-            okno->FormActivate(nullptr);
-            return;
-        }
-}
+void GlownyDocumentHost::OknoDokumentuClick(QAction* Item) { FGlowny.OknoDokumentuClick(Item); }
 
 QMenu* GlownyDocumentHost::popupEditor()
 {
@@ -136,12 +179,7 @@ QMenu* GlownyDocumentHost::popupEditor()
     return FEditor;
 }
 
-void GlownyDocumentHost::MDITabSetChange(QTabWidget* TabSet)
-{
-    QWidget* sheet = TabSet ? TabSet->currentWidget() : nullptr;
-    if (auto* okno = sheet ? sheet->findChild<TfOkno*>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
-        okno->FormActivate(okno);
-}
+void GlownyDocumentHost::MDITabSetChange(QTabWidget* TabSet) { FGlowny.MDITabSetChange(TabSet); }
 
 QObject* GlownyDocumentHost::lastOkno() const { return FGlowny.lastOkno; }
 
@@ -184,12 +222,15 @@ void GlownyDocumentHost::OdswiezStatusyGlowne() { FGlowny.OdswiezStatusyGlowne()
 
 void GlownyDocumentHost::ShowStatusMessage(const QString& Msg) { FGlowny.ShowStatusMessage(Msg); }
 
-void GlownyDocumentHost::MRU1Add(const QString&)
-{
-    // The recent-files list joins the main window with its own menu.
-}
+void GlownyDocumentHost::MRU1Add(const QString& FileName) { FGlowny.MRU1Add(FileName); }
 
-QString GlownyDocumentHost::GenFilter() { return QStringLiteral("Wszystkie pliki (*)"); }
+QString GlownyDocumentHost::GenFilter()
+{
+    // Built once: lexers added to the library later are not in it.
+    if (FFilter.isEmpty())
+        FFilter = ::GenFilter(FGlowny.SyntaxManager);
+    return FFilter;
+}
 
 QFileDialog* GlownyDocumentHost::OpenDialog()
 {
@@ -197,7 +238,8 @@ QFileDialog* GlownyDocumentHost::OpenDialog()
         FOpenDialog = new QFileDialog(&FGlowny);
         FOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
         FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        FOpenDialog->setNameFilter(GenFilter());
+        FOpenDialog->setFileMode(QFileDialog::ExistingFiles);
+        FOpenDialog->setNameFilters(DialogNameFilters(GenFilter()));
     }
     return FOpenDialog;
 }
@@ -208,7 +250,7 @@ QFileDialog* GlownyDocumentHost::SaveDialog()
         FSaveDialog = new QFileDialog(&FGlowny);
         FSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-        FSaveDialog->setNameFilter(GenFilter());
+        FSaveDialog->setNameFilters(DialogNameFilters(GenFilter()));
     }
     return FSaveDialog;
 }
@@ -240,8 +282,6 @@ DocumentHost& TfGlowny::Documents()
         FDocumentHost = std::make_unique<GlownyDocumentHost>(*this);
     return *FDocumentHost;
 }
-
-QObject* TfGlowny::ActiveOkno() const { return FDocumentHost ? FDocumentHost->CurrentOkno() : nullptr; }
 
 int TfGlowny::DocumentPageCount() const
 {

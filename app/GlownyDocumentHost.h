@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QMdiArea;
+class QSplitter;
 class TfGlowny;
 class TfOkno;
 
@@ -18,8 +19,15 @@ public:
     // Frees the document windows while the main window is still whole: each tells it that it goes.
     ~GlownyDocumentHost() override;
 
-    // The document window of the current tab of the first tab set, or the active MDI child.
+    // The active document window (the main window's ActiveOkno).
     TfOkno* CurrentOkno() const;
+    QMdiArea* MdiArea();
+    // The splitter that holds the second tab set on its right.
+    QSplitter* spRight2();
+    // Lays the document area out for tab mode or MDI mode.
+    void ApplyMode();
+    // Document windows on the tab sets and in the MDI area, embedded editors included.
+    QList<TfOkno*> Windows() const;
 
     QWidget* HostWidget() override;
     QTabWidget* MDITabSet() override;
@@ -60,15 +68,16 @@ public:
 
 private:
     void CreateDocumentArea();
-    QList<TfOkno*> Windows() const;
 
     TfGlowny& FGlowny;
     QPointer<QTabWidget> FTabSet;
     QPointer<QTabWidget> FTabSet2;
     QPointer<QMdiArea> FMdiArea;
+    QPointer<QSplitter> FSplitter;
     QPointer<QMenu> FZakladki;
     QPointer<QMenu> FEditor;
     QPointer<TCustomSyntaxMemo> FLastEdytor;
     QPointer<QFileDialog> FOpenDialog;
     QPointer<QFileDialog> FSaveDialog;
+    QString FFilter;
 };

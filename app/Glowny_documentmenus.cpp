@@ -96,15 +96,8 @@ void TfGlowny::SetSyntax(QObject*)
 
 void TfGlowny::OpenAtStartup(const QString& FileName)
 {
-    if (!QFileInfo(FileName).isFile())
-        return;
-    auto* okno = new TfOkno(Documents(), this, true, 0);
-    try {
-        okno->OpenFile(FileName);
-    } catch (const Exception& e) {
-        delete okno;
-        ShowMessageError(e.Message());
-        return;
-    }
-    okno->FormActivate(nullptr);
+    MLockWindowUpdate(true);
+    lastOkno = OtworzPlik(FileName, -1, 0);
+    MLockWindowUpdate(false);
+    ActivateLastWindow();
 }

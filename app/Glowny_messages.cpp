@@ -48,6 +48,8 @@ QMessageBox::StandardButtons ButtonsOf(int Flags)
 
 }  // namespace
 
+int TfGlowny::ExecDialog(QDialog& Dialog) { return RunDialog(Dialog); }
+
 TfGlowny::DialogRunner TfGlowny::SetDialogRunner(DialogRunner Runner_)
 {
     return std::exchange(Runner(), std::move(Runner_));

@@ -334,7 +334,7 @@ void TfGlowny::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        OdswiezStatusyGlowne();
+        FormActivate();
     // Minimised to the tray: the window leaves the task bar and the tray icon brings it
     // back. Without a tray to go to the window stays an ordinary minimised one.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && MinimizeToTray &&

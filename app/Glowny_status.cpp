@@ -195,7 +195,7 @@ void TfGlowny::OdswiezStatusy(TAction* Action, bool& Handled)
     // the lock keys costs a round trip to the display server.
     if (Action && ActionList->ActionCount() > 0 && Action != ActionList->Actions(0))
         return;
-    // The tab sets' own visibility is kept by the tab sets.
+    UpdateTabSetsVisibility();
     if (LockAll)
         return;
     ShowLockKeys();
@@ -219,7 +219,8 @@ void TfGlowny::OdswiezStatusy(TAction* Action, bool& Handled)
 
 void TfGlowny::OdswiezStatusyGlowne()
 {
-    setUpdatesEnabled(false);
+    // Inside a bulk operation's lock this one must not end the outer lock.
+    MLockWindowUpdate(true);
     try {
         // Without documents no variant applies; the box is offered only with variants in it.
         if (auto* variants = qobject_cast<QComboBox*>(FindNamed(this, QStringLiteral("Warianty")))) {
@@ -228,8 +229,8 @@ void TfGlowny::OdswiezStatusyGlowne()
             variants->setEnabled(variants->count() > 0);
         }
     } catch (...) {
-        setUpdatesEnabled(true);
+        MLockWindowUpdate(false);
         throw;
     }
-    setUpdatesEnabled(true);
+    MLockWindowUpdate(false);
 }

@@ -1,6 +1,7 @@
 #include "app/MainWindowServices.h"
 
 #include "app/Glowny.h"
+#include "document/Okno.h"
 #include "platform/KeyPreview.h"
 
 #include <QApplication>
@@ -82,9 +83,16 @@ void MainWindowServices::ShowStatusMessage(const QString& text)
         FWindow->ShowStatusMessage(text);
 }
 
-QObject* MainWindowServices::OtworzPlik(const QString&, qint64, int) { return nullptr; }
+QObject* MainWindowServices::OtworzPlik(const QString& fileName, qint64 size, int place)
+{
+    return FWindow ? FWindow->OtworzPlik(fileName, size, place) : nullptr;
+}
 
-QObject* MainWindowServices::OtworzDokument(const QString&, bool, const QString&, bool, int) { return nullptr; }
+QObject* MainWindowServices::OtworzDokument(const QString& fileName, bool linkedTab, const QString& showName,
+                                            bool isTemplate, int place)
+{
+    return FWindow ? FWindow->OtworzDokument(fileName, linkedTab, showName, isTemplate, place) : nullptr;
+}
 
 QObject* MainWindowServices::ActiveOkno() { return FWindow ? FWindow->ActiveOkno() : nullptr; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The services lower layers reach the main window through, registered for as long as this
 // object lives. Messages, questions and dialog preparation go to the main window once it
-// is set (plain message boxes before); documents wait for the document window.
+// is set (plain message boxes before); documents open in that window.
 
 #include "platform/AppServices.h"
 

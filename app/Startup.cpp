@@ -164,6 +164,7 @@ int RunProgram(int argc, char** argv)
     services.SetWindow(window.get());
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
     handOvers.SetWindow(window.get());
+    handOvers.SetActivateLastWindow([w = window.get()] { w->ActivateLastWindow(); });
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
                          [w = window.get()] { w->mnKoniecTrayClick(); });

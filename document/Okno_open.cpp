@@ -206,6 +206,8 @@ void TfOkno::UpdateCaptions()
         zakladkaItemMenu->setText(SCaption);
     if (glownaItemMenu)
         glownaItemMenu->setText(SCaption);
+    // An MDI child's frame shows it.
+    setWindowTitle(SCaption);
 }
 
 bool TfOkno::ReloadFile(const QString& FileName)

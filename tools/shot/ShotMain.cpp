@@ -36,6 +36,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("popups"), PopupsShot},
         {QStringLiteral("params"), ParamsShot},
+        {QStringLiteral("tabs-mdi"), TabsMdiShot},
+        {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
     };
     return shots;
 }

@@ -69,3 +69,9 @@ void ParamPopupsShot(TSyntaxMemo* Memo, std::vector<ShotLayer>& Layers);
 // An editor with a PHP file, the parameter hint of the call being typed (second parameter
 // bold) above the caret and the character grid below it, with its code hint.
 QWidget* ParamsShot(const QString& file);
+
+// ---- the document tab sets ----
+// The main window with three documents, two in the first tab set and one in the second on
+// the right: as MDI children (maximized) or docked on their tabs.
+QWidget* TabsMdiShot(const QString& file);
+QWidget* TabsTabModeShot(const QString& file);
