@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
+#include "editing/commands/EditorDialogs.h"
 #include "editing/popups/ecHintRender.h"
 #include "editing/print/ExportServices.h"
 #include "platform/AppFolders.h"
@@ -108,6 +109,8 @@ int RunProgram(int argc, char** argv)
     RegisterFolderPrompt(&folderPrompt);
     // Editors copy, drag and export through these.
     RegisterSyntExporters();
+    // The dialogs editor commands open (go to line).
+    RegisterEditorDialogWindows();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
 

@@ -24,7 +24,11 @@
 #include "platform/FontCharset.h"
 #include "platform/Pen.h"
 
+#include "platform/MenuItem.h"
+
 #include <QAbstractScrollArea>
+#include <QMenu>
+#include <QPointer>
 #include <memory>
 
 #include <QPointer>
@@ -283,7 +287,17 @@ public:
     TLineStateDisplay* LineStateDisplay() const { return FCore->LineStateDisplay(); }
     void SetLineStateDisplay(TLineStateDisplay* Value) { FCore->SetLineStateDisplay(Value); }
 
+    // ---- the default context menu (ecSyntMemo_contextmenu.cpp) --------------------------
+    // The menu built for the last context-menu request (undo, redo, cut, copy, paste,
+    // delete, select all); none before the first. It is rebuilt on every request.
+    TMenuItem* DefaultPopupModel() const { return FDefaultPopupModel.get(); }
+    QMenu* DefaultPopupMenu() const { return FDefaultPopupMenu; }
+    // Builds the model anew: captions from the key map, enabled as the commands are now.
+    TMenuItem* BuildDefaultPopup();
+
 protected:
+    // With DefaultPopup set, shows the default context menu at the event's screen point.
+    void contextMenuEvent(QContextMenuEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
     // Scrolling belongs to the core: the scroll bars' actions and the wheel go to it, and
     // the area's own moving of the viewport is left out.
@@ -344,6 +358,9 @@ private:
     std::unique_ptr<TWindowCanvas> FWindowCanvas;
     // A resize that came while the core was showing or hiding a scroll bar, run afterwards.
     bool FResizePending = false;
+    // The default context menu of the last request.
+    std::unique_ptr<TMenuItem> FDefaultPopupModel;
+    QPointer<QMenu> FDefaultPopupMenu;
 };
 
 // The control forms place: everything of TCustomSyntaxMemo, published.

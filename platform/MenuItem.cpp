@@ -32,6 +32,14 @@ void TMenuItem::SetChecked(bool Value)
     NotifyChanged();
 }
 
+void TMenuItem::SetEnabled(bool Value)
+{
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    NotifyChanged();
+}
+
 void TMenuItem::SetOnClick(const void* HandlerId, TClickHandler Handler)
 {
     FHandlerId = HandlerId;

@@ -25,6 +25,9 @@ public:
     bool Checked() const { return FChecked; }
     void SetChecked(bool Value);
     // The tag is the component's own (Tag/SetTag); a change of it is not shown anywhere.
+    // A disabled entry is shown greyed and cannot be chosen.
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
 
     // A separator is an entry whose caption is "-".
     bool IsLine() const { return FCaption == QStringLiteral("-"); }
@@ -61,6 +64,7 @@ private:
 
     QString FCaption;
     bool FChecked = false;
+    bool FEnabled = true;
     const void* FHandlerId = nullptr;
     TClickHandler FOnClick;
     QList<TMenuItem*> FItems;

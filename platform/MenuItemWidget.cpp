@@ -18,6 +18,7 @@ void Fill(QMenu* menu, TMenuItem* model)
             QAction* action = menu->addAction(entry->Caption());
             action->setCheckable(entry->Checked());
             action->setChecked(entry->Checked());
+            action->setEnabled(entry->Enabled());
             const QPointer<TMenuItem> target(entry);
             QObject::connect(action, &QAction::triggered, action, [target] {
                 if (target)

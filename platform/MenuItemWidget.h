@@ -1,7 +1,8 @@
 #pragma once
 // Shows a TMenuItem's entries in a QMenu and keeps the QMenu in step with it: entries
-// become actions (checked ones checkable and checked), entries with entries of their own
-// become submenus, "-" becomes a separator. Choosing an action runs the entry's click.
+// become actions (checked ones checkable and checked, disabled ones greyed), entries with
+// entries of their own become submenus, "-" becomes a separator. Choosing an action runs
+// the entry's click.
 
 #include <QObject>
 #include <QPointer>

@@ -446,9 +446,10 @@ TEST(EditorCommands, RtfCopyLeavesOptionsAsTheyWereOnEveryPath)
 TEST(EditorCommands, GotoLineMovesOnOkAndScrollsHomeEitherWay)
 {
     FakeEditorDialogs dialogs;
-    EditRig rig(EditRig::NumberedLines(5));
+    EditRig rig(EditRig::NumberedLines(4) + QStringLiteral("\r\n") + QString(200, QLatin1Char('x')));
     rig->SetCaretPos({0, 1});
     rig->SetScrollPosX(3);
+    ASSERT_EQ(rig->ScrollPosX(), 3);
     rig->ExecCommand(564);
     EXPECT_EQ(dialogs.calls, QStringList{QStringLiteral("GotoLine(2:1 of 5)")});
     EXPECT_EQ(rig->CaretPos(), (TCaretPos{0, 1}));
@@ -530,4 +531,20 @@ TEST(EditorCommands, StandardEditActionsRunAndReportTheirCommands)
     EXPECT_EQ(rig->SelLength(), 3);
     EXPECT_TRUE(rig->UpdateAction(TStandardEditAction::Copy, true, enabled));
     EXPECT_TRUE(enabled);
+}
+
+TEST(EditorCommands, SearchMarkJumpsWrapRound)
+{
+    EditRig rig(QStringLiteral("ab ab ab"));
+    rig->SetOptionsEx(rig->OptionsEx() | soKeepSearchMarks);
+    for (int at : {0, 3, 6})
+        rig->SetSearchMark(at, 2, true);
+    rig.Caret(7);  // inside the last mark
+    rig->ExecCommand(641);
+    EXPECT_EQ(rig.CaretPos(), 0);
+    rig.Caret(1);  // inside the first mark
+    rig->ExecCommand(642);
+    EXPECT_EQ(rig.CaretPos(), 6);
+    rig->ExecCommand(640);
+    EXPECT_FALSE(rig->IsCommandEnabled(641));
 }

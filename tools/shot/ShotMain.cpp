@@ -22,6 +22,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
         {QStringLiteral("editor"), EditorShot},
+        {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
         {QStringLiteral("messagebox"), MessageBoxShot},

@@ -18,6 +18,9 @@ QWidget* GotoLineShot(const QString& file);
 // block with those corners when --column is given too; --fold, --bookmark and --search as
 // EditorShotFold.h says.
 QWidget* EditorShot(const QString& file);
+// The editor picture with its default context menu open over the text (its first characters
+// selected unless --select says otherwise).
+QWidget* EditorContextMenuShot(const QString& file);
 // The editor picture's "--sync FROM-TO": a sync range over those characters, the caret in
 // its first word group.
 class TSyntMemoCore;
