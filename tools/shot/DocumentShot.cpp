@@ -3,6 +3,7 @@
 // code-page menu its coding checked.
 
 #include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
@@ -92,14 +93,18 @@ QWidget* DocumentShot(const QString& file)
 
     if (const int copies = ShotOption(QStringLiteral("backups")).toInt(); copies > 0)
         return BackupsShot(window, copies);
-    auto* okno = new TfOkno(window->Documents(), window, true, TfOkno::TypDokument);
     if (!file.isEmpty()) {
         // A file of the user's: opened as the program opens it, coding and lexer detected.
-        okno->OpenFile(QFileInfo(file).absoluteFilePath());
         window->show();
-        okno->FormActivate(nullptr);
+        if (TfOkno* okno = window->OtworzPlik(QFileInfo(file).absoluteFilePath())) {
+            window->lastOkno = okno;
+            window->ActivateLastWindow();
+        }
         return BesideMenu(window, window->mnStronaKodowa);
     }
+    // Tab mode gives the document area to the tab set before the document takes its page.
+    static_cast<GlownyDocumentHost&>(window->Documents()).ApplyMode();
+    auto* okno = new TfOkno(window->Documents(), window, true, TfOkno::TypDokument);
 
     const QString path = QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php");
     QFile source(path);
@@ -115,6 +120,9 @@ QWidget* DocumentShot(const QString& file)
     okno->SetFileName(QStringLiteral("/home/jan/www/") + QFileInfo(path).fileName());
     okno->SetSettings(0, 247);
     window->show();
-    okno->FormActivate(nullptr);
+    // A page of the tab set shows its document only once the document's window is shown.
+    okno->show();
+    window->lastOkno = okno;
+    window->ActivateLastWindow();
     return window;
 }
