@@ -265,6 +265,8 @@ private:
     void LoadText(const QString& FileName);
     // The document's own settings kept in its side folder's config.ini.
     void ReadSideSettings();
+    // format.ecfrm: the text source's formatting ranges, or no file when there are none.
+    void SaveFormattingFile();
     // Writes the document's own settings into the side folder's config.ini.
     void WriteSideSettings();
     void CreateBackupList();

@@ -7,6 +7,7 @@
 #include "document/SideFolder.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemo.h"
@@ -281,12 +282,25 @@ void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
     MakePrivateFolder(fBackupPath);
     if (!QFileInfo(fBackupPath).isDir())
         return;
-    // The formatting ranges, the editor state and the script and notes pages are written
-    // here once the window has them; a format.ecfrm already there is left as it is, since
-    // nothing here can tell whether the text still has formatting.
+    if (programSetting("FileSaveAdd", true))
+        SaveFormattingFile();
+    // The editor state and the script and notes pages are written here once the window has
+    // them.
     WriteSideSettings();
     if (AllData && !trybBigFile && programSetting("FileSaveBackup", true))
         RecordBackup(name);
+}
+
+void TfOkno::SaveFormattingFile()
+{
+    // The ranges belong to this text: a file left from formatting since removed would
+    // come back over text it no longer fits.
+    const QString file = fBackupPath + QStringLiteral("format.ecfrm");
+    auto* formatted = qobject_cast<TecEmbeddedObjects*>(TextSource);
+    if (formatted && formatted->HasFormatting())
+        formatted->SaveFormatting(file);
+    else if (QFileInfo::exists(file) && !QFile::remove(file))
+        throw Exception(QStringLiteral("Nie można usunąć pliku ") + file);
 }
 
 void TfOkno::WriteSideSettings()

@@ -10,6 +10,7 @@
 #include "document/encoding/EncodingDetection.h"
 #include "document/testing/FakeDocumentHost.h"
 #include "document/testing/TestTextView.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_lexer.h"
@@ -522,6 +523,41 @@ TEST_F(SaveDocument, SideFolderConfigKeepsForeignKeysAndWritesOverrides)
     TMemIniFile again(side + QStringLiteral("config.ini"));
     EXPECT_EQ(again.ReadInteger(s, QStringLiteral("CodePage"), 0), -1);
     EXPECT_EQ(again.ReadInteger(s, QStringLiteral("RightPanels"), 0), -2);
+    delete okno;
+}
+
+TEST_F(SaveDocument, FormattingIsKeptBesideTheTextAndFollowsItsRemoval)
+{
+    const QString path = file(QStringLiteral("formatted.txt"), "alpha beta gamma");
+    const QString formatFile = sideFolder(path) + QStringLiteral("format.ecfrm");
+    TfOkno* okno = open(path);
+    auto* formatted = qobject_cast<TecEmbeddedObjects*>(okno->TextSource);
+    ASSERT_NE(formatted, nullptr);
+    TSyntaxFormat bold;
+    bold.SetFormatFlags(ffBold);
+    bold.Font()->SetStyle(TFont::fsBold);
+    formatted->FormatRange(6, 10, &bold);
+    ASSERT_TRUE(okno->SaveFile());
+    ASSERT_TRUE(QFileInfo::exists(formatFile));
+    delete okno;
+
+    // Reopened, the text has its bold word again.
+    okno = open(path);
+    formatted = qobject_cast<TecEmbeddedObjects*>(okno->TextSource);
+    ASSERT_EQ(formatted->RangeCount(), 1);
+
+    // Saved without the additional data, the old file stays as it was.
+    formatted->ClearFormatting();
+    config->SetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveAdd"), false);
+    okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_TRUE(QFileInfo::exists(formatFile));
+
+    // With it, a text without formatting leaves no file that would come back over it.
+    config->SetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveAdd"), true);
+    okno->Edytor->Core()->InsertText(QStringLiteral("y"));
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_FALSE(QFileInfo::exists(formatFile));
     delete okno;
 }
 
