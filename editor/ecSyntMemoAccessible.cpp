@@ -145,11 +145,8 @@ bool TSyntaxMemoAccessible::RowSpan(int V, int& Start, int& End) const
     return true;
 }
 
-QString TSyntaxMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
-                                            int* EndOffset) const
+QString TSyntaxMemoAccessible::RowText(int Offset, int Delta, int* StartOffset, int* EndOffset) const
 {
-    if (Boundary != QAccessible::LineBoundary)
-        return QAccessibleTextInterface::textAtOffset(Offset, Boundary, StartOffset, EndOffset);
     *StartOffset = *EndOffset = -1;
     if (Offset == -2)
         Offset = cursorPosition();
@@ -157,11 +154,19 @@ QString TSyntaxMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundar
         return QString();
     int start = 0;
     int end = 0;
-    if (!RowSpan(Core()->VisualLineFromChar(Offset), start, end))
+    if (!RowSpan(Core()->VisualLineFromChar(Offset) + Delta, start, end))
         return QString();
     *StartOffset = start;
     *EndOffset = end;
     return text(start, end);
+}
+
+QString TSyntaxMemoAccessible::textAtOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
+                                            int* EndOffset) const
+{
+    if (Boundary != QAccessible::LineBoundary)
+        return QAccessibleTextInterface::textAtOffset(Offset, Boundary, StartOffset, EndOffset);
+    return RowText(Offset, 0, StartOffset, EndOffset);
 }
 
 QString TSyntaxMemoAccessible::textBeforeOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
@@ -169,18 +174,7 @@ QString TSyntaxMemoAccessible::textBeforeOffset(int Offset, QAccessible::TextBou
 {
     if (Boundary != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textBeforeOffset(Offset, Boundary, StartOffset, EndOffset);
-    *StartOffset = *EndOffset = -1;
-    if (Offset == -2)
-        Offset = cursorPosition();
-    if (Offset < 0 || Offset > characterCount())
-        return QString();
-    int start = 0;
-    int end = 0;
-    if (!RowSpan(Core()->VisualLineFromChar(Offset) - 1, start, end))
-        return QString();
-    *StartOffset = start;
-    *EndOffset = end;
-    return text(start, end);
+    return RowText(Offset, -1, StartOffset, EndOffset);
 }
 
 QString TSyntaxMemoAccessible::textAfterOffset(int Offset, QAccessible::TextBoundaryType Boundary, int* StartOffset,
@@ -188,18 +182,7 @@ QString TSyntaxMemoAccessible::textAfterOffset(int Offset, QAccessible::TextBoun
 {
     if (Boundary != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textAfterOffset(Offset, Boundary, StartOffset, EndOffset);
-    *StartOffset = *EndOffset = -1;
-    if (Offset == -2)
-        Offset = cursorPosition();
-    if (Offset < 0 || Offset > characterCount())
-        return QString();
-    int start = 0;
-    int end = 0;
-    if (!RowSpan(Core()->VisualLineFromChar(Offset) + 1, start, end))
-        return QString();
-    *StartOffset = start;
-    *EndOffset = end;
-    return text(start, end);
+    return RowText(Offset, 1, StartOffset, EndOffset);
 }
 
 QRect TSyntaxMemoAccessible::characterRect(int Offset) const

@@ -53,6 +53,8 @@ private:
     TSyntMemoCore* Core() const;
     // The span of the displayed row V with its line break, when it ends a line.
     bool RowSpan(int V, int& Start, int& End) const;
+    // The row Delta rows from the one holding Offset (-2: the caret), with its line break.
+    QString RowText(int Offset, int Delta, int* StartOffset, int* EndOffset) const;
     int RowCount() const;
 };
 
