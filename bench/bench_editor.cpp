@@ -122,15 +122,7 @@ struct Ours {
 
     explicit Ours(const QString& text, bool wrap, bool folds)
     {
-        host.clientSize = QSize(kWidth, kHeight);
-        host.controlSize = host.clientSize;
-        TFont font;
-        font.SetName(BenchFont().family());
-        font.SetSize(10);
-        core.SetFont(&font);
-        core.SetHost(&host);
-        core.SetCanvas(&canvas);
-        core.UpdateMargins();
+        SetUpBenchEditor(core, host, canvas, QSize(kWidth, kHeight));
         core.SetWordWrap(wrap);
         core.SetText(text);
         if (folds)

@@ -59,15 +59,7 @@ struct FoldOurs {
     {
         RegisterLexerClasses();
         lexers.LoadFromFile(QStringLiteral(TALDRIX_BENCH_LEXLIB));
-        host.clientSize = QSize(kWidth, kHeight);
-        host.controlSize = host.clientSize;
-        TFont font;
-        font.SetName(BenchFont().family());
-        font.SetSize(10);
-        core.SetFont(&font);
-        core.SetHost(&host);
-        core.SetCanvas(&canvas);
-        core.UpdateMargins();
+        SetUpBenchEditor(core, host, canvas, QSize(kWidth, kHeight));
         core.SetSyntaxAnalyzer(lexers.AnalyzerForFile(QStringLiteral("bench.php")));
         core.SetText(text);
         // The whole analysis and its finishing pass belong to the set-up.

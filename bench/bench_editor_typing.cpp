@@ -9,6 +9,7 @@
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS
 
+#include "bench/EditorBenchText.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/testing/FakeEditorHost.h"
 #include "platform/Font.h"
@@ -53,13 +54,6 @@ QString TypingText()
     return text;
 }
 
-QFont TypingFont()
-{
-    QFont f(QStringLiteral("DejaVu Sans Mono"));
-    f.setPointSize(10);
-    return f;
-}
-
 struct Samples {
     double median = 0;
     double p99 = 0;
@@ -99,15 +93,7 @@ struct OursTyping {
 
     OursTyping()
     {
-        host.clientSize = QSize(kWidth, kHeight);
-        host.controlSize = host.clientSize;
-        TFont font;
-        font.SetName(TypingFont().family());
-        font.SetSize(10);
-        core.SetFont(&font);
-        core.SetHost(&host);
-        core.SetCanvas(&canvas);
-        core.UpdateMargins();
+        SetUpBenchEditor(core, host, canvas, QSize(kWidth, kHeight));
         core.SetText(TypingText());
         core.SetTopLine(kLine - 20);
         core.SetCaretPos({kColumn, kLine});
@@ -133,7 +119,7 @@ struct ScintillaTyping {
         sci.SendScintilla(QsciScintillaBase::SCI_SETVSCROLLBAR, 0L);
         sci.SendScintilla(QsciScintillaBase::SCI_SETHSCROLLBAR, 0L);
         sci.resize(kWidth, kHeight);
-        sci.setFont(TypingFont());
+        sci.setFont(BenchFont());
         sci.setText(TypingText());
         sci.setFirstVisibleLine(kLine - 20);
         sci.setCursorPosition(kLine, kColumn);
@@ -159,7 +145,7 @@ struct PlainTyping {
         edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         edit.resize(kWidth, kHeight);
-        edit.setFont(TypingFont());
+        edit.setFont(BenchFont());
         edit.setLineWrapMode(QPlainTextEdit::NoWrap);
         edit.setPlainText(TypingText());
         edit.show();
