@@ -7,6 +7,7 @@
 #include "document/encoding/EncodingDetection.h"
 #include "document/testing/FakeDocumentHost.h"
 #include "document/testing/TestTextView.h"
+#include "document/tests/DocumentFileRig.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
@@ -39,24 +40,11 @@
 
 namespace {
 
-QString md5(const QByteArray& bytes)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
-
-class OpenDocument : public ::testing::Test {
+class OpenDocument : public DocumentFileRig {
 protected:
     void SetUp() override
     {
-        saved = Folders();
-        AppFolders folders;
-        folders.dataFolder = dir.filePath(QStringLiteral("user/"));
-        folders.tempFolder = dir.filePath(QStringLiteral("tmp/"));
-        QDir().mkpath(folders.tempFolder);
-        SetFolders(folders);
-        config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
-        app.config = config.get();
-        host->Lexers = &ShippedLexers();
+        DocumentFileRig::SetUp();
         host->CodePages = new QMenu(&host->Window);
         for (const auto& [caption, tag] : {std::pair{"Domyślnie", 0}, {"&Central European (Windows)", 1250},
                                            {"Western European (Windows)", 1252}}) {
@@ -65,42 +53,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetFolders(saved);
-    }
-
-    // A document window on a tab, reading files as the main window's detection does.
-    TfOkno* open()
-    {
-        auto* okno = new TfOkno(*host, &host->Window, true, TfOkno::TypDokument);
-        InstallDetectEncoding(*okno->TextSource->Lines(),
-                              [this](TSyntMemoStrings* sender, TStream& stream, TTextCoding& coding) {
-                                  DetectEncoding(charsets, host->LockCodePage, sender, stream, coding);
-                              });
-        return okno;
-    }
-
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
-    QString backups() const { return Folders().dataFolder + QStringLiteral("backups/"); }
-
-    QTemporaryDir dir;
-    AppFolders saved;
-    FakeAppServices app;
-    std::unique_ptr<TLumConfig> config;
-    TCharsetList charsets;
-    std::unique_ptr<FakeDocumentHost> host = std::make_unique<FakeDocumentHost>();
+    TfOkno* open() { return newWindow(); }
 };
 
 TEST_F(OpenDocument, ReadsEveryCodingBreakFormatAndMark)

@@ -10,6 +10,7 @@
 #include "document/encoding/EncodingDetection.h"
 #include "document/testing/FakeDocumentHost.h"
 #include "document/testing/TestTextView.h"
+#include "document/tests/DocumentFileRig.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
@@ -43,11 +44,6 @@
 
 namespace {
 
-QString md5(const QString& name)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -68,53 +64,14 @@ public:
     QStringList Uploads;
 };
 
-class SaveDocument : public ::testing::Test {
+class SaveDocument : public DocumentFileRig {
 protected:
-    void SetUp() override
-    {
-        saved = Folders();
-        AppFolders folders;
-        folders.dataFolder = dir.filePath(QStringLiteral("user/"));
-        folders.tempFolder = dir.filePath(QStringLiteral("tmp/"));
-        QDir().mkpath(folders.tempFolder);
-        SetFolders(folders);
-        config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
-        app.config = config.get();
-        host->Lexers = &ShippedLexers();
-    }
-
-    void TearDown() override
-    {
-        host.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetFolders(saved);
-    }
-
     TfOkno* open(const QString& path = {})
     {
-        auto* okno = new TfOkno(*host, &host->Window, true, TfOkno::TypDokument);
-        InstallDetectEncoding(*okno->TextSource->Lines(),
-                              [this](TSyntMemoStrings* sender, TStream& stream, TTextCoding& coding) {
-                                  DetectEncoding(charsets, host->LockCodePage, sender, stream, coding);
-                              });
+        TfOkno* okno = newWindow();
         if (!path.isEmpty())
             okno->OpenFile(path);
         return okno;
-    }
-
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-
-    QString sideFolder(const QString& shownName) const
-    {
-        return Folders().dataFolder + QStringLiteral("backups/") + md5(shownName) + u'/';
     }
 
     QStringList errors() const
@@ -125,13 +82,6 @@ protected:
                 list << m.body;
         return list;
     }
-
-    QTemporaryDir dir;
-    AppFolders saved;
-    FakeAppServices app;
-    std::unique_ptr<TLumConfig> config;
-    TCharsetList charsets;
-    std::unique_ptr<FakeDocumentHost> host = std::make_unique<FakeDocumentHost>();
 };
 
 // The text, its undo list and its modified mark, to compare before and after a failed save.
@@ -494,7 +444,7 @@ TEST_F(SaveDocument, SideFolderConfigKeepsForeignKeysAndWritesOverrides)
 {
     const QString path = file(QStringLiteral("cfg.txt"), "Za\xbf\xf3\xb3\xe6 g\xea\x9cl\xb9");
     const QString side = sideFolder(path);
-    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/config.ini"),
+    file(QStringLiteral("user/backups/") + md5(path.toUtf8()) + QStringLiteral("/config.ini"),
          "[Ustawienia]\nWlasny=7\nRighPanel=999\n[Inna]\nk=v\n");
     TfOkno* okno = open(path);
     okno->mnMechanizmFoldow->setData(1);
@@ -580,7 +530,7 @@ TEST_F(SaveDocument, ClosingWritesSettingsButNoCopyAndLeavesOtherSideFiles)
 {
     const QString path = file(QStringLiteral("zamknij.txt"), "a");
     const QString side = sideFolder(path);
-    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/script.pas"), "begin end.");
+    file(QStringLiteral("user/backups/") + md5(path.toUtf8()) + QStringLiteral("/script.pas"), "begin end.");
     const QPointer<TfOkno> okno = open(path);
     okno->mnZawijanieLinii->setData(1);
     okno->close();
@@ -796,7 +746,7 @@ TEST_F(Backups, CorruptStoreIsReportedAndTheSaveStands)
     const QString path = file(QStringLiteral("zepsuty.txt"), "a");
     TfOkno* okno = open(path);
     const QByteArray garbage(4096, '\x5a');
-    file(QStringLiteral("user/backups/") + md5(path) + QStringLiteral("/databases.db"), garbage);
+    file(QStringLiteral("user/backups/") + md5(path.toUtf8()) + QStringLiteral("/databases.db"), garbage);
     okno->Edytor->Core()->InsertText(QStringLiteral("b"));
     EXPECT_TRUE(okno->SaveFile());
     EXPECT_EQ(readAll(path), QByteArray("ba"));
