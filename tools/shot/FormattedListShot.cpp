@@ -1,6 +1,7 @@
 #include "editing/popups/ecFormattedPopupList.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Font.h"
+#include "tools/shot/ListStyles.h"
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
@@ -49,14 +50,7 @@ QWidget* FormattedListShot(const QString&)
     window->show();
     memo->setFocus();
 
-    auto* styles = new TSyntStyles(window);
-    TSyntaxFormat* name = styles->Styles()->Add();  // 1: names, bold
-    name->Font()->SetStyle(TFont::fsBold);
-    TSyntaxFormat* kind = styles->Styles()->Add();  // 2: kinds, grey italic
-    kind->Font()->SetStyle(TFont::fsItalic);
-    kind->Font()->SetColor(clGray);
-    TSyntaxFormat* type = styles->Styles()->Add();  // 3: types, teal
-    type->Font()->SetColor(clTeal);
+    TSyntStyles* styles = ThreeColumnListStyles(window);
     auto* images = new TImageList(window);
     images->Add(KindImages());
 

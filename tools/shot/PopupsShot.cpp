@@ -9,6 +9,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
+#include "tools/shot/ListStyles.h"
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
@@ -98,14 +99,7 @@ QWidget* PopupsShot(const QString& file)
     }
 
     // The completion list of the object's members, formatted in three columns.
-    auto* styles = new TSyntStyles(window);
-    TSyntaxFormat* name = styles->Styles()->Add();  // 1: names, bold
-    name->Font()->SetStyle(TFont::fsBold);
-    TSyntaxFormat* kind = styles->Styles()->Add();  // 2: kinds, grey italic
-    kind->Font()->SetStyle(TFont::fsItalic);
-    kind->Font()->SetColor(clGray);
-    TSyntaxFormat* type = styles->Styles()->Add();  // 3: types, teal
-    type->Font()->SetColor(clTeal);
+    TSyntStyles* styles = ThreeColumnListStyles(window);
     auto* completion = new TAutoCompletePopup(window);
     completion->SetSyntMemo(memo);
     completion->SetStyles(styles);
