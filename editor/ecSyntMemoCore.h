@@ -18,6 +18,7 @@
 #include "engine/ecClientList.h"
 #include "engine/ecSyntAnal_clients.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "engine/ecStrUtils_chars.h"
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/ControlTypes.h"
@@ -830,6 +831,30 @@ public:
     void SaveToFile(const QString& FileName);
     // The same into an open stream, from its current position.
     void SaveToStream(TStream& Stream);
+
+    // ---- indentation, letter case, trailing blanks (ecSyntMemoCore_indent.cpp) -----------
+    // Indents lines sl .. el by Count logical columns (negative unindents) from column XPos;
+    // without BreakAlign an unindent keeps the lines' positions relative to each other.
+    void IndentLines(int sl, int el, int Count, int XPos, bool BreakAlign);
+    void ShiftSelection(int Count, bool BreakAlign);
+    // Blanks and tabs that reach logical column Len.
+    QString GetIndentString(int Len, bool OnlySpaces);
+    // Logical column of the first character that is neither blank nor tab; -1 when none.
+    int StringIndent(const QString& S);
+    // Re-cases Count characters from Pos; true when the text changed.
+    bool ChangeCase(int Pos, int Count, TChangeCase Oper);
+    void SelChangeCase(TChangeCase Oper);
+    void RemoveTrailingBlanks(bool WithUndo);
+
+    // ---- hints (ecSyntMemoCore_hint.cpp) ------------------------------------------------
+    // Hides the hint and arms the hint timer again.
+    void ResetHint();
+    // Shows the hint for a client point (the hint timer's step).
+    virtual void ShowMouseHint(QPoint P);
+
+    // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
+    // Starts a drag of the selection; true when it was dropped somewhere.
+    bool BeginOLEDrag();
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,
