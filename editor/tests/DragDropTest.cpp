@@ -12,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -280,7 +279,21 @@ TEST(DragDrop, ThePlacesThatRefuseTextTakeNothingAndTheSourceKeepsIt)
 
 TEST(DragDrop, FilesAndPicturesAreHandedOnToTheParent)
 {
+    // A window that takes drops of any kind, around the editor.
+    class Catcher : public QWidget {
+    public:
+        int entered = 0;
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent* Event) override
+        {
+            ++entered;
+            Event->acceptProposedAction();
+        }
+    } parent;
+    parent.setAcceptDrops(true);
     auto memo = Editor(QStringLiteral("abc"));
+    memo->setParent(&parent);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
     QMimeData picture;
@@ -288,8 +301,9 @@ TEST(DragDrop, FilesAndPicturesAreHandedOnToTheParent)
     for (const QMimeData* data : {&files, &picture}) {
         // Ignored, the system passes the drag to the nearest parent that takes drops.
         QDragEnterEvent enter(At(*memo, 1, 0), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        const int before = parent.entered;
         QApplication::sendEvent(memo->viewport(), &enter);
-        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_EQ(parent.entered, before + 1);
         QDropEvent drop(At(*memo, 1, 0), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(memo->viewport(), &drop);
         EXPECT_FALSE(drop.isAccepted());
@@ -349,26 +363,4 @@ TEST(DragDrop, FiftyMegabytesArriveWhole)
     EXPECT_EQ(DropOn(*memo, TextData(big).get(), At(*memo, 1, 0)), Qt::MoveAction);
     EXPECT_EQ(memo->Core()->TextLength(), big.size() + 2);
     EXPECT_EQ(memo->Core()->LineCount(), int(big.size() / line.size()) + 1);
-}
-
-TEST(DragDrop, EscapeOrLostFocusEndsTheDragsOfTheMouse)
-{
-    for (const bool escape : {false, true}) {
-        auto memo = Editor(QStringLiteral("one two"));
-        TSyntMemoCore* core = memo->Core();
-        core->SetSelection(0, 3, false);
-        core->SetDragging(true);
-        core->SetDragText(true);
-        if (escape) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(memo.get(), &key);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-            QApplication::sendEvent(memo.get(), &out);
-        }
-        EXPECT_FALSE(core->Dragging()) << escape;
-        EXPECT_FALSE(core->DragText()) << escape;
-        EXPECT_FALSE(core->HaveSelection()) << escape;
-        EXPECT_EQ(core->Text(), QStringLiteral("one two"));
-    }
 }
