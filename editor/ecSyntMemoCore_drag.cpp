@@ -39,7 +39,7 @@ bool TSyntMemoCore::BeginOLEDrag()
     FDragText = true;
     // The drop may close the document this editor shows: nothing of it is touched then.
     QPointer<TSyntMemoCore> self(this);
-    const Qt::DropAction effect = RunDragLoop(this, std::move(data));
+    const Qt::DropAction effect = RunDragLoop(std::move(data));
     if (!self)
         return effect != Qt::IgnoreAction;
     // A drop into this same editor moved the text itself and cleared FDragText. A move

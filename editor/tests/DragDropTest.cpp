@@ -104,7 +104,7 @@ TEST(DragMime, DataCarriesTheTextItsShapeAndTheExportersRtf)
     auto memo = Editor(QStringLiteral("abcdef\r\nghijkl"));
     TSyntMemoCore* core = memo->Core();
     std::unique_ptr<QMimeData> caught;
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         caught = std::move(data);
         return Qt::IgnoreAction;
     });
@@ -190,7 +190,7 @@ TEST(DragDrop, WithinOneEditorMovesOrCopiesWithCtrlAndInsideItselfOnlyDeselects)
         TSyntMemoCore* core = memo->Core();
         core->SetSelection(4, 3, false);
         Qt::DropAction dropped = Qt::IgnoreAction;
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return dropped = DropOn(*memo, data.get(), At(*memo, c.dropX, 0), c.keys);
         });
         const bool answer = core->BeginOLEDrag();
@@ -210,7 +210,7 @@ TEST(DragDrop, BetweenEditorsTheTextTravelsInTheDragNotTheClipboard)
         auto target = Editor(QStringLiteral("abc"));
         source->Core()->SetSelection(4, 4, false);
         source->Core()->OnOleBeginDrag = [&](TSyntMemoCore*, QString&, bool& only) { only = onlyCopy; };
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return DropOn(*target, data.get(), At(*target, 1, 0));
         });
         EXPECT_TRUE(source->Core()->BeginOLEDrag());
@@ -228,7 +228,7 @@ TEST(DragDrop, AColumnBlockKeepsItsShapeOnlyWhenTheSourceSaysSo)
     source->Core()->SetOptions(source->Core()->Options() | soEnableBlockSel);
     source->Core()->SetSelRect(QRect(QPoint(1, 0), QPoint(3, 1)));
     auto target = Editor(QStringLiteral("12345\r\n67890"));
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         return DropOn(*target, data.get(), At(*target, 2, 0), Qt::ControlModifier);
     });
     source->Core()->BeginOLEDrag();
@@ -248,7 +248,7 @@ TEST(DragDrop, ThePlacesThatRefuseTextTakeNothingAndTheSourceKeepsIt)
     auto target = Editor(QStringLiteral("abc\r\ndef"));
     target->Core()->OnCanInsert = [](TSyntMemoCore*, int pos, bool& allow) { allow = pos < 4; };
     const auto drag = [&](QPoint pt, Qt::DropAction* over) {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return DropOn(*target, data.get(), pt, Qt::NoModifier, over);
         });
         return source->Core()->BeginOLEDrag();
@@ -319,7 +319,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
     auto target = Editor(QStringLiteral("abc"));
     source->Core()->SetSelection(4, 3, false);
     {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             source->Core()->SetSelText(QStringLiteral("TWO"));
             source->Core()->SetSelection(4, 3, false);
             return DropOn(*target, data.get(), At(*target, 0, 0));
@@ -332,7 +332,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
     // The same inside one editor: the drag's copy lands, nothing is taken away.
     source->Core()->SetSelection(0, 3, false);
     {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             source->Core()->SetSelText(QStringLiteral("ONE"));
             source->Core()->SetSelection(0, 3, false);
             return DropOn(*source, data.get(), At(*source, 13, 0));
@@ -343,7 +343,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
 
     // The source editor is closed while its drag goes on: the drop still has the text.
     source->Core()->SetSelection(0, 3, false);
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         source.reset();
         return DropOn(*target, data.get(), At(*target, 0, 0));
     });
