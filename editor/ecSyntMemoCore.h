@@ -880,6 +880,41 @@ public:
     void SelChangeCase(TChangeCase Oper);
     void RemoveTrailingBlanks(bool WithUndo);
 
+    // ---- line tools and new lines (ecSyntMemoCore_linetools.cpp, ecSyntMemoCore_newline.cpp,
+    // ecSyntMemoCore_autocase.cpp) ----------------------------------------------------------
+    // The selected lines (the caret line without a selection); the answer is their number.
+    int GetSelectedLines(int& FirstLine, int& LastLine);
+    // Puts the lexer's line comment in front of lines FirstLine..LastLine, or takes one away
+    // where it is the first thing after the indent; -1 takes the selected lines.
+    void LineComments(bool CommentLines, int FirstLine, int LastLine);
+    // Sorts three lines or more by the user locale's collation, from logical column LogXPos
+    // (0: the whole line); ToLine -1 is the last line.
+    void SortLines(bool Ascending, bool CaseSensitive, int FromLine, int ToLine, int LogXPos);
+    void SortSelection(bool Ascending, bool CaseSensitive);
+    bool CanSortSelection();
+    // Swaps the selected lines with the line above (below).
+    void MoveSelLines(bool MoveUp);
+    bool CanMoveSelLines(bool MoveUp);
+    // A copy of the line on a line of its own above it.
+    void DuplicateLine(int Line);
+    // Lines the tokens of FromLine..ToLine up in columns.
+    void AlignTokens(int FromLine, int ToLine);
+    void AlignTokensSel();
+    // Moves the first occurrence of the given tokens on each line to one column.
+    void AlignLines(const QStringList& Tokens, bool ByFirst, int FromLine, int ToLine);
+    // Tokens: one token a line.
+    void AlignSelectedLines(const QString& Tokens, bool ByFirst);
+    // Replaces the tabs between the 1-based positions by blanks to their tab stops; the
+    // answer is the number of tabs replaced.
+    int UnTabText(int FromPos, int ToPos);
+    // Breaks the line at the caret, indents the new line and closes the open blocks.
+    void InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBreak);
+    // Re-cases the last span whose style asks for a letter case and differs from it; true
+    // when the text changed (the analysis then runs again).
+    bool ApplyAutoCase();
+    // The line break the line tools write: the store's own, CR LF when it has none.
+    QString StoreLineBreak() const;
+
     // ---- hints (ecSyntMemoCore_hint.cpp) ------------------------------------------------
     // Hides the hint and arms the hint timer again.
     void ResetHint();
