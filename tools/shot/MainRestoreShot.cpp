@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPainter>
 
 namespace {
@@ -54,25 +53,17 @@ QWidget* MainRestoreShot(const QString&)
     window->TimerStartTimer();
     settle();
 
-    // Menus are windows of their own: the picture puts the open File menu and its recent
-    // files over the main window where they would drop down.
-    window->mnPlik->popup(window->mapToGlobal(window->menuBar()->actionGeometry(window->mnPlik->menuAction()).bottomLeft()));
+    // Menus are windows of their own: the picture puts the recent files (the drop-down of
+    // the open button) over the document where it would open, the tabs left in view.
+    const QPoint menuAt(420, 120);
+    window->popupOstatnio->popup(window->mapToGlobal(menuAt));
     settle();
-    const QRect item = window->mnPlik->actionGeometry(window->mnOstatnioOtwarte->menuAction());
-    window->mnPlik->setActiveAction(window->mnOstatnioOtwarte->menuAction());
-    window->mnOstatnioOtwarte->popup(window->mnPlik->mapToGlobal(item.topRight()));
-    settle();
-
     QPixmap picture = window->grab();
     {
         QPainter painter(&picture);
-        const QPoint menuAt = window->menuBar()->actionGeometry(window->mnPlik->menuAction()).bottomLeft() +
-                              window->menuBar()->pos();
-        painter.drawPixmap(menuAt, window->mnPlik->grab());
-        painter.drawPixmap(menuAt + item.topRight(), window->mnOstatnioOtwarte->grab());
+        painter.drawPixmap(menuAt, window->popupOstatnio->grab());
     }
-    window->mnOstatnioOtwarte->hide();
-    window->mnPlik->hide();
+    window->popupOstatnio->hide();
     auto* label = new QLabel;
     label->setPixmap(picture);
     label->resize(picture.size());

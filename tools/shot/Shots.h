@@ -32,7 +32,7 @@ void ApplyPreedit(TCustomSyntaxMemo* memo);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
 // With --restore: the main window after its start brought back three documents of the last
-// run, the File menu open on the recent files.
+// run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
 QWidget* MessageBoxShot(const QString& file);
