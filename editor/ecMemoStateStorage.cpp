@@ -138,6 +138,9 @@ void TecMemoStateStorage::AssignTo(TSyntMemoCore* Dest) const
     e.CollapsedChanged();
 
     e.SetScrollPosX(std::clamp(FScrollPos.x(), 0, widest));
+    if (e.WordWrap())
+        EditorState::LayOutRows(e, FScrollPos.y());
+    e.CalcLineCount(false);
     e.SetScrollPosY(std::clamp(FScrollPos.y(), 0, std::max(0, e.VisualLineCount() - 1)));
     e.SetSelectMode(FSelMode);
     e.SetDisableFolding(FDisableFolding);

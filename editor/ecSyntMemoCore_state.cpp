@@ -7,6 +7,7 @@
 // file is replaced as a whole rather than written through whatever lies at its name.
 
 #include "editor/ecBookmarks.h"
+#include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
@@ -69,6 +70,13 @@ int WidestLineColumns(const TSyntMemoCore& Editor, int First, int Last)
     for (int line = std::max(0, First); line <= Last && line < count; ++line)
         widest = std::max(widest, Editor.LinesPosToLogX(Editor.Lines()->Get(line), Editor.LineLength(line)));
     return widest;
+}
+
+void LayOutRows(TSyntMemoCore& Editor, int Rows)
+{
+    int counted = 0;
+    for (int line = 0; line < Editor.LineCount() && counted <= Rows; ++line)
+        counted += Editor.GetLineInfo(line)->LineCount();
 }
 
 }  // namespace EditorState
@@ -210,20 +218,16 @@ void TSyntMemoCore::LoadStateFromFile(const QString& FileName)
         if (FSaveState.testFlag(ssoNonPrinted))
             FNonPrinted->SetVisible(ini.ReadBool(kEditor, QStringLiteral("NonPrinted"), FNonPrinted->Visible()));
         if (FSaveState.testFlag(ssoScrollPos)) {
-            const int top = std::clamp(ini.ReadInteger(kEditor, QStringLiteral("TopLine"), TopLine()), 0, lastLine);
-            // A wrapped line counts its rows only once laid out. The stored position counts
-            // the rows above the view as the saving editor saw them, so the lines above it
-            // are laid out here before the rows are counted the same way.
-            if (FWordWrap)
-                for (int line = 0; line <= top && line < lineCount; ++line)
-                    GetLineInfo(line);
-            SetTopLine(top);
+            SetTopLine(std::clamp(ini.ReadInteger(kEditor, QStringLiteral("TopLine"), TopLine()), 0, lastLine));
             SetScrollPosX(std::clamp(ini.ReadInteger(kEditor, QStringLiteral("ScrollPosX"), ScrollPosX()), 0,
                                      EditorState::WidestLineColumns(*this, 0, lastLine)));
             // Sub-lines exist only while lines wrap; without wrapping the top line says it all.
-            if (FWordWrap)
-                SetScrollPosY(std::clamp(ini.ReadInteger(kEditor, QStringLiteral("ScrollPosY"), ScrollPosY()), 0,
-                                         std::max(0, VisualLineCount() - 1)));
+            if (FWordWrap) {
+                const int rows = std::max(0, ini.ReadInteger(kEditor, QStringLiteral("ScrollPosY"), ScrollPosY()));
+                EditorState::LayOutRows(*this, rows);
+                CalcLineCount(false);
+                SetScrollPosY(std::min(rows, std::max(0, VisualLineCount() - 1)));
+            }
         }
         if (FSaveState.testFlag(ssoDisableFolding))
             SetDisableFolding(ini.ReadBool(kEditor, QStringLiteral("DisableFolding"), FDisableFolding));

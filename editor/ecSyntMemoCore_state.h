@@ -22,4 +22,10 @@ inline bool RangeFits(int Start, int End, int TextLength)
 // view or a column block read from outside may reach.
 int WidestLineColumns(const TSyntMemoCore& Editor, int First, int Last);
 
+// A wrapped line counts its rows only once it is laid out, and a vertical scroll position
+// counts the rows above the view as the editor that stored it saw them, laid out. Lays
+// out lines from the first until Rows rows are counted, so the position lands on the same
+// row here.
+void LayOutRows(TSyntMemoCore& Editor, int Rows);
+
 }  // namespace EditorState

@@ -507,6 +507,10 @@ TEST(StateStorage, ASnapshotPutIntoASecondEditorWithTheSameTextShowsTheSameView)
     source->SetDisableFolding(false);
     source->CollapseLines(source->Lines()->CaretToStr(TCaretPos{0, 8}), source->Lines()->CaretToStr(TCaretPos{3, 10}));
     source->SetReplaceMode(true);
+    source->SetWordWrap(true);
+    source->CalcLineCount(true);
+    source->SetScrollPosY(8);
+    ASSERT_GT(source->ScrollPosY(), source->TopLine());
     source->SetSelectionRange(20, 9, false);
     TecMemoStateStorage storage;
     storage.Assign(source.core.get());
