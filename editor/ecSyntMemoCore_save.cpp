@@ -27,11 +27,12 @@ void TSyntMemoCore::SaveToFile(const QString& FileName)
     TFileStream stream(FileName, TFileStream::fmCreate);
     // The store refuses a lossy coding before it writes a byte, and a full disk raises
     // half-way: either way the stream goes without Commit and the old file stays.
+    QString written;  // set when the file gets a stripped copy of the text
     if (strip && HasTrailingBlanks(*Lines())) {
         // The file gets the stripped text, but the editor keeps its text and its undo list
         // until the file is in place: a save that fails must leave the user's edits, and
         // the way back through them, as they were. The copy is stripped by the same code
-        // that strips the editor afterwards, so the two never differ.
+        // that strips the editor afterwards.
         TSyntMemoCore stripped;
         TSyntMemoStrings* copy = stripped.OwnLines();
         copy->TextCoding = Lines()->TextCoding;
@@ -42,13 +43,16 @@ void TSyntMemoCore::SaveToFile(const QString& FileName)
         stripped.SetText(Text());
         stripped.RemoveTrailingBlanks(false);
         copy->SaveToStream(stream);
+        written = stripped.Text();
     } else {
         Lines()->SaveToStream(stream);
     }
     stream.Commit();
     if (strip)
         RemoveTrailingBlanks(FOptions.testFlag(soUndoAfterSave));
-    SetModified(false);
+    // Blanks in protected text, or whose deletion the host refused, stay in the editor
+    // while the file went without them: the text then still differs from the file.
+    SetModified(!written.isNull() && Text() != written);
     if (FSaveState.testFlag(ssoAutoSave) && !EditorState::IsStateFileName(FileName))
         SaveStateToFile(EditorState::StateFileNameFor(FileName));
     Change();

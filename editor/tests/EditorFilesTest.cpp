@@ -272,6 +272,16 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
             EXPECT_EQ(rig->Text(), edited);
         }
     }
+
+    // Blanks the host does not let go stay in the editor: the file went without them, so
+    // the text still counts as changed.
+    SelectRig vetoed(text);
+    vetoed->OnBeforeDelete = [](TSyntMemoCore*, int&, int&, bool& Accept) { Accept = false; };
+    vetoed->OnCanDelete = [](TSyntMemoCore*, int, int, bool& Allow) { Allow = false; };
+    vetoed->SaveToFile(Path("veto.txt"));
+    EXPECT_EQ(vetoed->Text(), text);
+    EXPECT_FALSE(ReadAll(Path("veto.txt")).contains("one  "));
+    EXPECT_TRUE(vetoed->Modified());
 }
 
 TEST_F(EditorFiles, AFailedSaveLeavesTextUndoModifiedAndTheFileAsTheyWere)
