@@ -241,14 +241,6 @@ TEST_F(EditorFiles, AutoSaveWritesTheStateBesideTheDocumentExceptForAStateFile)
 
 TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
 {
-    {
-        // Until the editor strips trailing blanks at all there is nothing to order.
-        TSyntMemoCore probe;
-        probe.SetText(QStringLiteral("a  "));
-        probe.RemoveTrailingBlanks(false);
-        if (probe.Text() == QStringLiteral("a  "))
-            GTEST_SKIP() << "trailing blanks are not removed in this build";
-    }
     const QString text = QStringLiteral("one  \r\ntwo\t\r\nthree");
     SelectRig keep(text);
     keep->SetOptions(keep->Options() | soKeepTrailingBlanks);
