@@ -866,6 +866,17 @@ public:
     // The same into an open stream, from its current position.
     void SaveToStream(TStream& Stream);
 
+    // ---- the editor state file (ecSyntMemoCore_state.cpp) --------------------------------
+    // The view of the document (caret, selection, word wrap, non-printing characters,
+    // scroll position, folding switch, markers, bookmarks, user ranges), as far as
+    // SaveState asks, in an INI file of any name. Neither raises: an error goes to the
+    // standard exception report. Reading a missing file does nothing; positions that no
+    // longer fit the text are brought inside it or dropped.
+    void LoadStateFromFile(const QString& FileName);
+    void SaveStateToFile(const QString& FileName);
+    // Takes and restores snapshots of the same view (ecMemoStateStorage.cpp).
+    friend class TecMemoStateStorage;
+
     // ---- indentation, letter case, trailing blanks (ecSyntMemoCore_indent.cpp) -----------
     // Indents lines sl .. el by Count logical columns (negative unindents) from column XPos;
     // without BreakAlign an unindent keeps the lines' positions relative to each other.

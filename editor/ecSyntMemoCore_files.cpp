@@ -5,6 +5,7 @@
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecSyntMemoCore_state.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Stream.h"
@@ -13,8 +14,10 @@ void TSyntMemoCore::LoadFromFile(const QString& FileName)
 {
     TFileStream stream(FileName, TFileStream::fmOpenRead);
     LoadFromStream(stream);
-    // The editor's own state file beside the text is read only with automatic loading,
-    // which the program's document windows never set; they keep that state themselves.
+    // The program's document windows keep the view under names of their own and never set
+    // automatic loading. A state file opened as a document has no state of its own.
+    if (FSaveState.testFlag(ssoAutoLoad) && !EditorState::IsStateFileName(FileName))
+        LoadStateFromFile(EditorState::StateFileNameFor(FileName));
 }
 
 void TSyntMemoCore::LoadFromStream(TStream& Stream)

@@ -1,18 +1,60 @@
 // Saving the editor's text: the store encodes it; the file on disk changes only once the
-// whole text was written.
+// whole text was written, and the editor (its text, undo list and modified mark) only once
+// the file did.
 
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecSyntMemoCore_state.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Stream.h"
 
+namespace {
+
+bool HasTrailingBlanks(const TSyntMemoStrings& Lines)
+{
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const QString line = Lines.Get(i);
+        if (!line.isEmpty() && line.back().isSpace())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void TSyntMemoCore::SaveToFile(const QString& FileName)
 {
+    const bool strip = !FOptions.testFlag(soKeepTrailingBlanks) && !ReadOnly();
     TFileStream stream(FileName, TFileStream::fmCreate);
     // The store refuses a lossy coding before it writes a byte, and a full disk raises
     // half-way: either way the stream goes without Commit and the old file stays.
-    Lines()->SaveToStream(stream);
+    QString written;  // set when the file gets a stripped copy of the text
+    if (strip && HasTrailingBlanks(*Lines())) {
+        // The file gets the stripped text, but the editor keeps its text and its undo list
+        // until the file is in place: a save that fails must leave the user's edits, and
+        // the way back through them, as they were. The copy is stripped by the same code
+        // that strips the editor afterwards.
+        TSyntMemoCore stripped;
+        TSyntMemoStrings* copy = stripped.OwnLines();
+        copy->TextCoding = Lines()->TextCoding;
+        copy->TextFormat = Lines()->TextFormat;
+        copy->SkipSignature = Lines()->SkipSignature;
+        copy->CharSet = Lines()->CharSet;
+        copy->CodePage = Lines()->CodePage;
+        stripped.SetText(Text());
+        stripped.RemoveTrailingBlanks(false);
+        copy->SaveToStream(stream);
+        written = stripped.Text();
+    } else {
+        Lines()->SaveToStream(stream);
+    }
     stream.Commit();
-    SetModified(false);
+    if (strip)
+        RemoveTrailingBlanks(FOptions.testFlag(soUndoAfterSave));
+    // Blanks in protected text, or whose deletion the host refused, stay in the editor
+    // while the file went without them: the text then still differs from the file.
+    SetModified(!written.isNull() && Text() != written);
+    if (FSaveState.testFlag(ssoAutoSave) && !EditorState::IsStateFileName(FileName))
+        SaveStateToFile(EditorState::StateFileNameFor(FileName));
     Change();
 }
 

@@ -420,18 +420,28 @@ TUserRange* TUserRanges::RangeAtSel(TextPos SelStart, int SelLength) const
 void TUserRanges::SaveToFile(const QString& FileName) const
 {
     TMemIniFile ini(FileName);
-    ini.EraseSection(kSection);
-    for (int i = 0; i < Count(); ++i)
-        ini.WriteString(kSection, QString::number(i), Items(i)->AsString());
+    SaveToIni(ini);
     ini.UpdateFile();
+}
+
+void TUserRanges::SaveToIni(TMemIniFile& Ini) const
+{
+    Ini.EraseSection(kSection);
+    for (int i = 0; i < Count(); ++i)
+        Ini.WriteString(kSection, QString::number(i), Items(i)->AsString());
 }
 
 void TUserRanges::LoadFromFile(const QString& FileName)
 {
-    // Read first: a file that cannot be read leaves the ranges as they are. Each line
-    // gives its own range, also where a hand-edited file repeats a key.
+    // Read first: a file that cannot be read leaves the ranges as they are.
     const TMemIniFile ini(FileName);
-    const std::vector<TIniValue> values = ini.ReadSectionValues(kSection);
+    LoadFromIni(ini);
+}
+
+void TUserRanges::LoadFromIni(const TMemIniFile& Ini)
+{
+    // Each line gives its own range, also where a hand-edited file repeats a key.
+    const std::vector<TIniValue> values = Ini.ReadSectionValues(kSection);
     BeginUpdate();
     try {
         Clear();

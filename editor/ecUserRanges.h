@@ -21,6 +21,7 @@
 #include <QString>
 
 class IEditorOwner;
+class TMemIniFile;
 class TStyleEntries;
 class TSyntaxFormat;
 struct TTextStyle;
@@ -211,6 +212,10 @@ public:
     // without the section leaves none). A file that cannot be read raises and leaves the
     // ranges as they were.
     void LoadFromFile(const QString& FileName);
+    // The same over an INI file already in memory, for files that hold other sections too
+    // and are read and written once (the editor state file).
+    void SaveToIni(TMemIniFile& Ini) const;
+    void LoadFromIni(const TMemIniFile& Ini);
 
 protected:
     void Update(TCollectionItem* Item) override;
