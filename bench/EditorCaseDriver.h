@@ -35,6 +35,7 @@ namespace editorcases {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
+constexpr int kOneLineKeys = 20;
 
 // One editor, as the cases see it.
 class Side {
@@ -238,7 +239,8 @@ private:
         Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
         QApplication::processEvents();
         Report("End", Key(Qt::Key_End), "ms");
-        Latencies("key to paint at the end", o.keys);
+        // A key here costs some editors seconds: fewer keys, the p99 is then their slowest.
+        Latencies("key to paint at the end", std::min(o.keys, kOneLineKeys));
         t.restart();
         s.SetWordWrap(true);
         Paint();

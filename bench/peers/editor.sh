@@ -9,7 +9,8 @@
 #   oneline       5 MB of minified JavaScript on one line: first paint, End, typing at the
 #                 end, word wrap switched on
 #   wrap          word wrap switched on over the 100 000 PHP/HTML lines, then Ctrl+End
-# and callgrind's instruction count for 100 keys of typing-php. Inputs are made in the build
+#   instructions  callgrind's instruction count for 100 keys of typing-php (at most 10
+#                 minutes a side: a side that takes longer shows "-") Inputs are made in the build
 # folder at the first run: PHP/HTML repeated from the lexer tests' sample, plain lines from
 # awk, and the one line from the packaged minified jQuery sources (bench/deps.txt). Each side
 # runs alone in its own process (resident memory is its own); Kate's part is a Qt 5 program
@@ -59,7 +60,7 @@ fi
 declare -A input=(
   [typing-php]=php100k.php [typing-plain]=plain50m.txt [scroll]=lines1m.txt [load-php]=php20m.php
   [load-plain]=plain50m.txt [oneline]=oneline.js [wrap]=php100k.php)
-all_cases=(typing-php typing-plain scroll load-php load-plain oneline wrap)
+all_cases=(typing-php typing-plain scroll load-php load-plain oneline wrap instructions)
 [ $# -gt 0 ] && all_cases=("$@")
 sides=(ours qscintilla plain kate)
 
@@ -71,19 +72,21 @@ run_side() {  # run_side SIDE ARGS...
   if [ "$side" = kate ]; then nice "$kate_bin" "$@"; else nice "$cases_bin" --side="$side" "$@"; fi
 }
 for c in "${all_cases[@]}"; do
+  [ "$c" = instructions ] && continue
   for side in "${sides[@]}"; do
     run_side "$side" --case="$c" --input="$inputs/${input[$c]}" 2>/dev/null | grep '^RESULT' >>"$results" ||
       echo "$c: $side failed" >&2
   done
 done
 # Instructions for 100 keys of typing-php (the key loop only).
-if [[ " ${all_cases[*]} " == *" typing-php "* ]]; then
+if [[ " ${all_cases[*]} " == *" instructions "* ]]; then
   for side in "${sides[@]}"; do
     if [ "$side" = kate ]; then cmd=("$kate_bin"); else cmd=("$cases_bin" --side="$side"); fi
-    nice valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$results.cg" "${cmd[@]}" \
+    rm -f "$results.cg"
+    timeout 600 nice valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$results.cg" "${cmd[@]}" \
       --case=typing-php --input="$inputs/php100k.php" --keys=100 --callgrind >/dev/null 2>&1 || true
     ir="$(awk '/^(summary|totals):/ {print $2; exit}' "$results.cg" 2>/dev/null || true)"
-    [ -n "$ir" ] && printf 'RESULT\ttyping-php\tinstructions, 100 keys\t%s\t%s\tIr\n' "$side" "$ir" >>"$results"
+    if [ -n "$ir" ]; then printf 'RESULT\tinstructions\ttyping-php, 100 keys\t%s\t%s\tIr\n' "$side" "$ir" >>"$results"; fi
   done
 fi
 
