@@ -91,3 +91,19 @@ int TRegionCoverIndex::LastCovering(int Pos) const
         return -1;
     return LastAbove(1, 0, FLeaves, cut, Pos);
 }
+
+int TRegionCoverIndex::LastReachingPast(int Cut, int Pos) const
+{
+    if (Count() == 0)
+        return -1;
+    return LastAbove(1, 0, FLeaves, std::min(Cut, Count()), Pos);
+}
+
+int TRegionCoverIndex::LastStartingBetween(int After, int Before) const
+{
+    // No region at or before i starts past After once the running maximum stops there.
+    for (int i = Count() - 1; i >= 0 && FStartMax[size_t(i)] > After; --i)
+        if (FStarts[size_t(i)] > After && FStarts[size_t(i)] < Before)
+            return i;
+    return -1;
+}

@@ -18,6 +18,12 @@ public:
 
     // The index of the region in force at Pos; -1 when none covers it.
     int LastCovering(int Pos) const;
+    // The last region before Cut that is open or ends past Pos; -1 when none. The parser
+    // asks at every step which regions may still be in force: walking them all would make
+    // a text of thousands of regions quadratic.
+    int LastReachingPast(int Cut, int Pos) const;
+    // The last region whose start lies strictly between After and Before; -1 when none.
+    int LastStartingBetween(int After, int Before) const;
 
 private:
     static int Reach(int End);

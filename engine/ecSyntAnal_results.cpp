@@ -139,7 +139,10 @@ TSyntAnalyzer* TParserResults::AnalyzerAtPos(int Pos) const
 void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
 {
     FCurLexer = Owner();
-    for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
+    // Only the regions still open or ending past this character matter; the index finds
+    // them without walking the closed ones before (a long text holds thousands).
+    for (int i = FRegionIndex.LastReachingPast(SubLexerRangeCount(), Pos - 1); i >= 0;
+         i = FRegionIndex.LastReachingPast(i, Pos - 1)) {
         TSubLexerRange* region = FSubLexerBlocks[size_t(i)].get();
         // A region whose start text is still being read lies ahead.
         if (region->StartPos() >= Pos)
@@ -279,13 +282,10 @@ bool TParserResults::ParseNextToken(QStringView Source, int& Pos)
         TSyntToken& t = *token;
         if (t.EndPos() > length)
             t.SetEndPos(length);
-        for (int i = SubLexerRangeCount() - 1; i >= 0; --i) {
-            const int regionStart = FSubLexerBlocks[size_t(i)]->StartPos();
-            if (regionStart > t.StartPos() && regionStart < t.EndPos()) {
-                t.SetEndPos(regionStart);
-                break;
-            }
-        }
+        // A token stops where a region opened inside it starts.
+        const int inside = FRegionIndex.LastStartingBetween(t.StartPos(), t.EndPos());
+        if (inside >= 0)
+            t.SetEndPos(FSubLexerBlocks[size_t(inside)]->StartPos());
         SaveStateChange();
         FTagList.Add(t);
         const bool nested = current != owner;

@@ -39,7 +39,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   as_root apt-get update -qq
-  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  if ! as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+    # One package apt cannot place (a machine whose own Node.js build already brings npm
+    # conflicts with the distribution's npm) must not keep the rest out: one at a time,
+    # and the build's own checks then name what is really missing.
+    for p in "${missing[@]}"; do
+      as_root apt-get install -y -qq --no-install-recommends "$p" >/dev/null 2>&1 ||
+        echo "install-deps: could not install $p" >&2
+    done
+  fi
 fi
 
 # Tests check that numbers stay locale-free under a Polish process locale.

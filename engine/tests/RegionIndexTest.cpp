@@ -1,10 +1,13 @@
-// The region lookup against the plain reading it replaces: walk the regions in order up to
-// the first that starts past the position, and take the last that covers it.
+// The region lookups against the plain readings they replace: walk the regions in order up
+// to the first that starts past the position, and take the last that covers it; walk them
+// from the last back to the first still open or ending past a position, or starting
+// between two positions.
 
 #include "engine/ecRegionIndex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <utility>
 #include <vector>
@@ -25,12 +28,36 @@ int PlainLastCovering(const std::vector<Region>& regions, int pos)
     return result;
 }
 
+int PlainLastReachingPast(const std::vector<Region>& regions, int cut, int pos)
+{
+    for (int i = std::min(cut, int(regions.size())) - 1; i >= 0; --i)
+        if (regions[size_t(i)].second == -1 || regions[size_t(i)].second > pos)
+            return i;
+    return -1;
+}
+
+int PlainLastStartingBetween(const std::vector<Region>& regions, int after, int before)
+{
+    for (int i = int(regions.size()) - 1; i >= 0; --i)
+        if (regions[size_t(i)].first > after && regions[size_t(i)].first < before)
+            return i;
+    return -1;
+}
+
 void ExpectSameAnswers(const TRegionCoverIndex& index, const std::vector<Region>& regions, int textLength,
                        const char* after)
 {
     ASSERT_EQ(index.Count(), int(regions.size()));
     for (int pos = 0; pos <= textLength + 1; ++pos)
+    {
         ASSERT_EQ(index.LastCovering(pos), PlainLastCovering(regions, pos)) << "at " << pos << " after " << after;
+        for (int cut : {int(regions.size()), int(regions.size()) / 2, 1})
+            ASSERT_EQ(index.LastReachingPast(cut, pos), PlainLastReachingPast(regions, cut, pos))
+                << "cut " << cut << " at " << pos << " after " << after;
+        for (int width : {1, 2, 9})
+            ASSERT_EQ(index.LastStartingBetween(pos, pos + width), PlainLastStartingBetween(regions, pos, pos + width))
+                << "between " << pos << " and " << pos + width << " after " << after;
+    }
 }
 
 }  // namespace

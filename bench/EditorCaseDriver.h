@@ -1,0 +1,282 @@
+#pragma once
+// The editor-control cases, written once against a small interface so that the same code
+// drives our editor, QScintilla and QPlainTextEdit (Qt 6, bench/editor_cases.cpp) and Kate's
+// editor part (Qt 5, bench/peers/kate/): it uses only what Qt 5.15 and Qt 6 share.
+//
+// Every case runs one editor in a 1280 x 800 top-level window, shown and exposed before the
+// timing starts. A "key" is a QKeyEvent press sent to the widget that takes the keyboard,
+// then a forced synchronous repaint() of the widget that paints the text; the time is taken
+// from sending the press to the end of that repaint (the release follows, outside it).
+//
+// Results go to stdout one per line, tab-separated, for bench/peers/editor.sh to put side by
+// side:  RESULT <case> <metric> <side> <value> <unit>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QString>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_CALLGRIND_TOGGLE CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_CALLGRIND_TOGGLE
+#endif
+
+namespace editorcases {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 800;
+constexpr int kOneLineKeys = 20;
+
+// One editor, as the cases see it.
+class Side {
+public:
+    virtual ~Side() = default;
+    virtual QWidget* Window() = 0;      // the top-level window
+    virtual QWidget* KeyTarget() = 0;   // where key events go
+    virtual QWidget* PaintTarget() = 0; // what repaint() draws the text of
+    // Highlighting for a file of this name ("x.php", "x.js"); an empty name: none.
+    virtual void SetHighlighting(const QString& fileName) = 0;
+    virtual void SetText(const QString& text) = 0;
+    virtual void GoTo(int line, int column) = 0;
+    virtual void SetWordWrap(bool on) = 0;
+};
+
+inline double ResidentMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Options {
+    QString caseName;
+    QString sideName;
+    QString input;
+    int keys = 1000;
+    bool callgrind = false;  // count instructions of the key loop only
+};
+
+class Driver {
+public:
+    Driver(Side& side, Options options) : s(side), o(std::move(options)) {}
+
+    int Run()
+    {
+        const QByteArray bytes = ReadInput();
+        if (o.caseName == QLatin1String("typing-php"))
+            TypingCase(bytes, QStringLiteral("x.php"), 50'000, true);
+        else if (o.caseName == QLatin1String("typing-plain"))
+            TypingCase(bytes, QString(), 0, false);
+        else if (o.caseName == QLatin1String("scroll"))
+            ScrollCase(bytes);
+        else if (o.caseName == QLatin1String("load-php"))
+            LoadCase(bytes, QStringLiteral("x.php"));
+        else if (o.caseName == QLatin1String("load-plain"))
+            LoadCase(bytes, QString());
+        else if (o.caseName == QLatin1String("oneline"))
+            OneLineCase(bytes);
+        else if (o.caseName == QLatin1String("wrap"))
+            WrapCase(bytes);
+        else {
+            std::fprintf(stderr, "unknown case %s\n", qPrintable(o.caseName));
+            return 2;
+        }
+        return 0;
+    }
+
+private:
+    Side& s;
+    Options o;
+
+    QByteArray ReadInput()
+    {
+        QFile f(o.input);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(o.input));
+        return f.readAll();
+    }
+
+    void Report(const char* metric, double value, const char* unit)
+    {
+        std::printf("RESULT\t%s\t%s\t%s\t%.3f\t%s\n", qPrintable(o.caseName), metric, qPrintable(o.sideName), value,
+                    unit);
+        std::fflush(stdout);
+    }
+
+    void Show()
+    {
+        s.Window()->resize(kWidth, kHeight);
+        s.Window()->show();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+    }
+
+    void Paint() { s.PaintTarget()->repaint(); }
+
+    // Press, repaint (timed), release; milliseconds.
+    double Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QElapsedTimer t;
+        t.start();
+        QApplication::sendEvent(s.KeyTarget(), &press);
+        Paint();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(s.KeyTarget(), &release);
+        return ms;
+    }
+
+    double Typed(int i)
+    {
+        static const char word[] = "echo ";
+        const char c = word[i % 5];
+        return c == ' ' ? Key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "))
+                        : Key(Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QLatin1Char(c)));
+    }
+
+    void Latencies(const char* metric, int keys)
+    {
+        std::vector<double> ms;
+        ms.reserve(size_t(keys));
+        if (o.callgrind)
+            BENCH_CALLGRIND_TOGGLE;
+        for (int i = 0; i < keys; ++i)
+            ms.push_back(Typed(i));
+        if (o.callgrind) {
+            BENCH_CALLGRIND_TOGGLE;
+            return;
+        }
+        std::sort(ms.begin(), ms.end());
+        Report((std::string(metric) + " median").c_str(), ms[ms.size() / 2], "ms");
+        Report((std::string(metric) + " p99").c_str(), ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], "ms");
+    }
+
+    // The text loaded and painted once, outside any timing.
+    void Load(const QByteArray& bytes, const QString& highlighting)
+    {
+        s.SetHighlighting(highlighting);
+        Show();
+        s.SetText(QString::fromUtf8(bytes));
+        Paint();
+        QApplication::processEvents();
+    }
+
+    void TypingCase(const QByteArray& bytes, const QString& highlighting, int line, bool endOfLine)
+    {
+        Load(bytes, highlighting);
+        s.GoTo(line, 0);
+        if (endOfLine)
+            Key(Qt::Key_End);
+        Paint();
+        Latencies("key to paint", o.keys);
+    }
+
+    void ScrollCase(const QByteArray& bytes)
+    {
+        Load(bytes, QString());
+        s.GoTo(900'000, 0);
+        Paint();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < 200; ++i)
+            Key(Qt::Key_PageDown);
+        Report("200 PageDown", double(t.nsecsElapsed()) / 1e6, "ms");
+
+        s.GoTo(900'000, 0);
+        Paint();
+        t.restart();
+        for (int i = 0; i < 500; ++i) {
+            const QPointF at(kWidth / 2.0, kHeight / 2.0);
+            QWheelEvent wheel(at, s.PaintTarget()->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(s.PaintTarget(), &wheel);
+            Paint();
+        }
+        Report("500 wheel steps", double(t.nsecsElapsed()) / 1e6, "ms");
+
+        s.GoTo(0, 0);
+        Paint();
+        Report("Ctrl+End until painted", Key(Qt::Key_End, Qt::ControlModifier), "ms");
+    }
+
+    void LoadCase(const QByteArray& bytes, const QString& highlighting)
+    {
+        s.SetHighlighting(highlighting);
+        Show();
+        const double before = ResidentMiB();
+        QElapsedTimer t;
+        t.start();
+        s.SetText(QString::fromUtf8(bytes));
+        Paint();
+        Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
+        QApplication::processEvents();
+        Report("resident memory added", ResidentMiB() - before, "MiB");
+    }
+
+    void OneLineCase(const QByteArray& bytes)
+    {
+        s.SetHighlighting(QStringLiteral("x.js"));
+        Show();
+        QElapsedTimer t;
+        t.start();
+        s.SetText(QString::fromUtf8(bytes));
+        Paint();
+        Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
+        QApplication::processEvents();
+        Report("End", Key(Qt::Key_End), "ms");
+        // A key here costs some editors seconds: fewer keys, the p99 is then their slowest.
+        Latencies("key to paint at the end", std::min(o.keys, kOneLineKeys));
+        t.restart();
+        s.SetWordWrap(true);
+        Paint();
+        Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
+    }
+
+    void WrapCase(const QByteArray& bytes)
+    {
+        Load(bytes, QStringLiteral("x.php"));
+        QElapsedTimer t;
+        t.start();
+        s.SetWordWrap(true);
+        Paint();
+        Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
+        Report("Ctrl+End wrapped", Key(Qt::Key_End, Qt::ControlModifier), "ms");
+    }
+};
+
+// Reads --case=, --side=, --input=, --keys=, --callgrind.
+inline Options ParseOptions(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--case=")))
+            o.caseName = a.mid(7);
+        else if (a.startsWith(QLatin1String("--side=")))
+            o.sideName = a.mid(7);
+        else if (a.startsWith(QLatin1String("--input=")))
+            o.input = a.mid(8);
+        else if (a.startsWith(QLatin1String("--keys=")))
+            o.keys = a.mid(7).toInt();
+        else if (a == QLatin1String("--callgrind"))
+            o.callgrind = true;
+    }
+    return o;
+}
+
+}  // namespace editorcases
