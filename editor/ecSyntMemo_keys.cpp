@@ -130,6 +130,12 @@ bool TCustomSyntaxMemo::focusNextPrevChild(bool Next)
 void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
 {
     Event->accept();
+    // Escape lets go of what the mouse is dragging before it means anything to the key map.
+    if (Event->key() == Qt::Key_Escape && (FCore->Dragging() || FCore->DraggingStaple() ||
+                                           FCore->DraggedTextMargin() >= 0 || FCore->AutoScrolling())) {
+        FCore->CancelMode();
+        return;
+    }
     const TShortCut keyShortCut = ShortCutFromKeyEvent(*Event);
     const Qt::KeyboardModifiers shift = Event->modifiers();
     quint16 key = keyShortCut ? ShortCutKey(keyShortCut) : ModifierKeyCode(Event->key());
@@ -286,6 +292,7 @@ void TCustomSyntaxMemo::focusInEvent(QFocusEvent* Event)
 
 void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
+    FCore->CancelMode();
     FCore->UpdateCaret();
     FCore->IncSearchStop();
     const TSyntaxMemoOptions options = FCore->Options();
