@@ -27,6 +27,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     FCore->UpdateMargins();
     SetUpInput();
     SetUpMouse();
+    SetUpDrop();
 }
 
 TCustomSyntaxMemo::~TCustomSyntaxMemo()

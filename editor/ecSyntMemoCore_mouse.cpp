@@ -391,17 +391,6 @@ void TSyntMemoCore::ScrollTimerTick()
     SetCaretPos(SkipHidden(target.X, target.Y, false));
 }
 
-void TSyntMemoCore::CancelMode()
-{
-    ResetHint();
-    FDragging = false;
-    FDraggedTextMargin = -1;
-    FDragStaple = TStapleDrag{};
-    FScrollTimer->stop();
-    if (FDoScroll)
-        StopMiddleScroll();
-}
-
 void TSyntMemoCore::DoMouseEnter()
 {
     if (OnMouseEnter)

@@ -130,12 +130,8 @@ bool TCustomSyntaxMemo::focusNextPrevChild(bool Next)
 void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
 {
     Event->accept();
-    // Escape lets go of what the mouse is dragging before it means anything to the key map.
-    if (Event->key() == Qt::Key_Escape && (FCore->Dragging() || FCore->DraggingStaple() ||
-                                           FCore->DraggedTextMargin() >= 0 || FCore->AutoScrolling())) {
-        FCore->CancelMode();
+    if (CancelDragOnEscape(Event))
         return;
-    }
     const TShortCut keyShortCut = ShortCutFromKeyEvent(*Event);
     const Qt::KeyboardModifiers shift = Event->modifiers();
     quint16 key = keyShortCut ? ShortCutKey(keyShortCut) : ModifierKeyCode(Event->key());

@@ -5,6 +5,7 @@
 
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecOleDrag.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/testing/AnalysisDoc.h"
 #include "engine/testing/BraceLexer.h"
@@ -25,9 +26,16 @@ struct MouseRig {
     BraceLexer lexer;
     TSyntaxMemo memo;
     quint32 now = 100000;
+    // The texts of the drags that started; none was dropped anywhere.
+    QStringList dragged;
+    TDragLoop systemLoop;
 
     explicit MouseRig(const QString& text, bool analysed = false)
     {
+        systemLoop = SetDragLoop([this](QObject*, std::unique_ptr<QMimeData> Data) {
+            dragged << Data->text();
+            return Qt::IgnoreAction;
+        });
         memo.resize(420, 300);
         core()->MouseClock = [this] { return now; };
         core()->DoubleClickTime = [] { return 400; };
@@ -39,6 +47,7 @@ struct MouseRig {
             Analyse();
         }
     }
+    ~MouseRig() { SetDragLoop(systemLoop); }
     void Analyse()
     {
         TClientSyntAnalyzer* analysis = core()->SyntObj();
@@ -295,14 +304,25 @@ TEST(MouseInput, RightClickMovesTheCaretOnlyOutsideTheSelection)
     EXPECT_EQ(rig.core()->CaretPos(), (TCaretPos{4, 2}));
 }
 
-TEST(MouseInput, PressInsideTheSelectionSelectsUntilTextDragExists)
+TEST(MouseInput, PressInsideTheSelectionDragsItAndAClickThatDroppedNothingPlacesTheCaret)
 {
     MouseRig rig(kWords);
     rig.core()->SetSelection(rig.Offset(0, 0), 10, false);
     rig.Click(rig.At(3, 0));
+    EXPECT_EQ(rig.dragged, QStringList{QStringLiteral("alpha beta")});
     EXPECT_FALSE(rig.core()->DragText());
     EXPECT_FALSE(rig.core()->HaveSelection());
     EXPECT_EQ(rig.core()->CaretPos(), (TCaretPos{3, 0}));
+
+    // Shift extends instead, and without soDragText the press selects.
+    rig.core()->SetSelection(rig.Offset(0, 0), 10, false);
+    rig.now += 1000;
+    rig.Click(rig.At(3, 0), Qt::ShiftModifier);
+    rig.core()->SetOptions(rig.core()->Options() & ~TSyntaxMemoOptions(soDragText));
+    rig.core()->SetSelection(rig.Offset(0, 0), 10, false);
+    rig.now += 1000;
+    rig.Click(rig.At(3, 0));
+    EXPECT_EQ(rig.dragged.size(), 1);
 }
 
 // ---- the middle button -----------------------------------------------------------------------------
@@ -499,14 +519,6 @@ TEST(MouseInput, TheWidgetShowsAGutterMenuAndNoTextMenuAfterIt)
 TEST(MouseInput, CtrlDragOfAStapleThreeColumnsRightIndentsItsBlock)
 {
     const QString text = QStringLiteral("  x {\r\n    a\r\n    b\r\n  }\r\nz");
-    {
-        // The staple's drop ends in the indentation of its lines.
-        TSyntMemoCore probe;
-        probe.SetText(QStringLiteral("a"));
-        probe.IndentLines(0, 0, 1, 0, false);
-        if (probe.Text() == QStringLiteral("a"))
-            GTEST_SKIP() << "line indentation is not built yet";
-    }
     MouseRig rig(text, true);
     TSyntMemoCore* core = rig.core();
     rig.memo.grab();  // painting places the staples
