@@ -27,6 +27,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     ConnectScrollBars();
     FCore->UpdateMargins();
     SetUpInput();
+    SetUpMouse();
 }
 
 TCustomSyntaxMemo::~TCustomSyntaxMemo()

@@ -27,6 +27,7 @@
 #include "platform/MenuItem.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 #include <memory>
@@ -305,6 +306,8 @@ protected:
 
 private:
     void SetUpDrop();
+    // Escape during a drag of the mouse ends it (and nothing else); true when it did.
+    bool CancelDragOnEscape(const QKeyEvent* Event);
     // The drag over the control holds no text: it went on to the parent window.
     bool FDragHandedOn = false;
 
@@ -361,6 +364,30 @@ private:
     bool FImeComposing = false;
     QPointer<QObject> FCursorRestorer;
 
+    // ---- the mouse (ecSyntMemo_mouse.cpp) -------------------------------------------------
+protected:
+    // Presses, moves and releases go to the core in client pixels; the window counts
+    // double clicks itself, so Qt's own double-click events are not needed.
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+
+private:
+    void SetUpMouse();
+    // Whether this press is the second of a double click.
+    bool CountClick(Qt::MouseButton Button, QPoint At);
+    qint64 ClickTicks() const;
+    QElapsedTimer FClickClock;
+    qint64 FLastPressTicks = 0;
+    QPoint FLastPressPos;
+    Qt::MouseButton FLastPressButton = Qt::NoButton;
+    bool FLastPressWasDouble = false;
+    bool FLastPressValid = false;
+    // A press showed a gutter menu: the context-menu request that follows it shows nothing more.
+    bool FPressShowedMenu = false;
 private:
     // Frame and scroll bars from BorderStyle and ScrollBars.
     void ApplyWindowStyle();

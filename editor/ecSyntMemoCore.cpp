@@ -93,9 +93,10 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     connect(FFont.get(), &TFont::Changed, this, [this] { FontChanged(); });
 
     // The handlers of these timers (auto-scroll, drag scroll, hints) belong to the mouse
-    // handling; until they run the timers only exist, stopped.
+    // handling; the timers run only while it needs them.
     FTimerScroll = MakeTimer(this, 100);
     FScrollTimer = MakeTimer(this, 100);
+    connect(FScrollTimer, &QTimer::timeout, this, &TSyntMemoCore::ScrollTimerTick);
 
     FSearchMarks = std::make_unique<TRangeList>(true);
     FBookmarks = std::make_unique<TBookmarks>(EditorOwner());
@@ -499,6 +500,7 @@ void TSyntMemoCore::SetBorderStyle(TBorderStyle Value)
 void TSyntMemoCore::SetCursor(TCursor Value)
 {
     FCursor = Value;
+    FMouseCursor = Value;
     if (EditorHasWindow(FHost))
         FHost->SetCursor(Value);
 }

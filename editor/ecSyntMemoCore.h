@@ -49,6 +49,8 @@ class TecCaret;
 class TecHorzRuler;
 class TecTextAttributes;
 class TecTextMargins;
+class TecTextMargin;
+class TMenuItem;
 class TLineLayout;
 struct TLayoutView;
 class TCustomGutterObject;
@@ -759,6 +761,8 @@ public:
     Qt::DropAction OleDragOver(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
     void OleDragLeave();
     Qt::DropAction OleDrop(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    // The window lost the focus or Escape was pressed: every drag of the mouse ends.
+    void CancelMode();
 
 private:
     // The selection a drag of this control took, to tell whether the text under it
@@ -935,6 +939,49 @@ public:
     // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
     // Starts a drag of the selection; true when it was dropped somewhere.
     bool BeginOLEDrag();
+
+    // ---- the mouse (ecSyntMemoCore_mouse*.cpp) ---------------------------------------------
+    // Button is the button that changed, Shift the keys held; DoubleClick marks the second
+    // press of a double click (the window counts the clicks). X and Y are client pixels.
+    virtual void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, bool DoubleClick = false);
+    virtual void MouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
+    virtual void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // A mouse selection from P: without Shift it starts there, with Shift the old anchor stays.
+    void StartMouseSelection(TCaretPos P, Qt::KeyboardModifiers Shift);
+    virtual TSyntSelectionMode GetMouseSelMode(Qt::KeyboardModifiers Shift);
+    virtual void GutterClick(int Line, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint XY);
+    // The bookmark or gutter object drawn under a gutter point; none elsewhere.
+    TCustomGutterObject* GutterObjectAt(QPoint XY);
+    // The block staple drawn under a point, within a pixel; none elsewhere.
+    TBlockStaple* StapleAt(int X, int Y);
+    // The text margin line less than 3 pixels from X (the last one listed wins).
+    TecTextMargin* TextMarginAt(int X, bool OnlyVisible);
+    virtual void DoDragTextMargin(TecTextMargin* Margin, int Pos);
+    // The cursor over the text at a point; the plug-ins may change it.
+    virtual TCursor GetCursorAt(int X, int Y, Qt::KeyboardModifiers Shift);
+    // Shows a cursor over the control; the text cursor (Cursor) stays what it is.
+    void SetMouseCursor(TCursor C);
+    TCursor MouseCursor() const { return FMouseCursor; }
+    // The drag-scroll step: moves the caret toward a mouse outside the text.
+    void ScrollTimerTick();
+    virtual void DoMouseEnter();
+    virtual void DoMouseLeave();
+    bool DraggingStaple() const { return FDragStaple.Active; }
+    int DraggedTextMargin() const { return FDraggedTextMargin; }
+    // Milliseconds of a monotonic clock; the click counting reads it (tests replace it).
+    std::function<quint32()> MouseClock;
+    // Milliseconds within which a second click is a double click; none: the desktop's.
+    std::function<int()> DoubleClickTime;
+    using TSyntMouseEvent = std::function<void(TSyntMemoCore* Sender, Qt::MouseButton Button,
+                                               Qt::KeyboardModifiers Shift, int X, int Y)>;
+    using TDragTextMarginEvent = std::function<void(TSyntMemoCore* Sender, TecTextMargin* Margin, int& Pos)>;
+    TSyntMouseEvent OnMouseDown;
+    TSyntMouseEvent OnMouseMove;  // Button is Qt::NoButton
+    TSyntMouseEvent OnMouseUp;
+    TDragTextMarginEvent OnDragTextMargin;
+    // Shows a popup menu (a gutter's or a gutter object's) at a screen point: the widget's
+    // job; without it no menu shows.
+    std::function<void(TMenuItem* Menu, QPoint ScreenPos)> ShowPopupMenu;
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,
@@ -1147,4 +1194,25 @@ public:
 
 private:
     mutable TecTextAttributes* FSelAttributes = nullptr;
+    // ---- the mouse (ecSyntMemoCore_mouse*.cpp) ----------------------------------------
+    // The staple being dragged, kept by its lines and place: the analysis may replace
+    // its staples while the mouse is down.
+    struct TStapleDrag {
+        bool Active = false;
+        int FirstLine = 0;
+        int LastLine = 0;
+        int XPos = 0;
+    };
+    TStapleDrag FDragStaple;
+    int FDraggedTextMargin = -1;  // index in TextMargins, -1 none
+    TCursor FMouseCursor = crIBeam;
+    QPoint FLastMousePos;  // the last point the mouse was reported at
+    quint32 MouseTicks() const;
+    int DoubleClickInterval() const;
+    void StopMiddleScroll();
+    bool MouseDownInGutter(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y, TCaretPos P);
+    void FireTokenClick(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, TCaretPos P);
+    bool OfferPlugIns(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    TCursor GutterCursorAt(int X, int Y);
+    TCursor ChooseMouseCursor(Qt::KeyboardModifiers Shift, int X, int Y);
 };

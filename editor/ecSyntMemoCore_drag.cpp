@@ -58,3 +58,22 @@ bool TSyntMemoCore::DraggedSelectionIntact() const
         return false;
     return HaveSelection() && SelText() == d.Text;
 }
+
+void TSyntMemoCore::CancelMode()
+{
+    ResetHint();
+    FDragging = false;
+    FDraggedTextMargin = -1;
+    FDragStaple = TStapleDrag{};
+    if (FDoScroll)
+        StopMiddleScroll();
+    if (FScrollTimer)
+        FScrollTimer->stop();
+    // A drag of the selection that ends this way dropped nothing: the selection goes. The
+    // system's drag loop ends its own drag (Escape there), and the focus moves to the
+    // editor a drag enters, which must not cancel the move into it.
+    if (FDragText && !FDraggedSelection.InLoop) {
+        FDragText = false;
+        ResetSelection();
+    }
+}

@@ -34,6 +34,11 @@ TMenuItem* TCustomSyntaxMemo::BuildDefaultPopup()
 
 void TCustomSyntaxMemo::contextMenuEvent(QContextMenuEvent* Event)
 {
+    // The press already showed the gutter's own menu.
+    if (std::exchange(FPressShowedMenu, false) && Event->reason() == QContextMenuEvent::Mouse) {
+        Event->accept();
+        return;
+    }
     if (!FCore->DefaultPopup()) {
         QAbstractScrollArea::contextMenuEvent(Event);
         return;

@@ -6,6 +6,7 @@
 #include <QDragEnterEvent>
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
+#include <QKeyEvent>
 #include <QDropEvent>
 
 namespace {
@@ -63,4 +64,13 @@ void TCustomSyntaxMemo::dropEvent(QDropEvent* Event)
         return;
     }
     Answer(Event, FCore->OleDrop(Event->mimeData(), Event->modifiers(), Event->position().toPoint()));
+}
+
+bool TCustomSyntaxMemo::CancelDragOnEscape(const QKeyEvent* Event)
+{
+    if (Event->key() != Qt::Key_Escape || !(FCore->Dragging() || FCore->DragText() || FCore->DraggingStaple() ||
+                                            FCore->DraggedTextMargin() >= 0 || FCore->AutoScrolling()))
+        return false;
+    FCore->CancelMode();
+    return true;
 }

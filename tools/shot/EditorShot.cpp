@@ -7,6 +7,7 @@
 #include "tools/shot/EditorShotDrag.h"
 #include "tools/shot/EditorShotEmbed.h"
 #include "tools/shot/EditorShotFold.h"
+#include "tools/shot/EditorShotMouse.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
@@ -136,5 +137,6 @@ QWidget* EditorShot(const QString& file)
     ShowFromTop(memo->Core());
     ApplyPreedit(memo);
     ApplySyncRange(memo->Core());
+    ApplyMouseDrag(memo);
     return WithSyntaxTree(memo);
 }
