@@ -7,6 +7,7 @@
 #include "platform/CodePages.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -69,11 +70,6 @@ void TSyntMemoCore::CancelMode()
         StopMiddleScroll();
     if (FScrollTimer)
         FScrollTimer->stop();
-    // A drag of the selection that ends this way dropped nothing: the selection goes. The
-    // system's drag loop ends its own drag (Escape there), and the focus moves to the
-    // editor a drag enters, which must not cancel the move into it.
-    if (FDragText && !FDraggedSelection.InLoop) {
-        FDragText = false;
-        ResetSelection();
-    }
+    // A drag of the selection is left to the system's drag loop, which ends it on Escape;
+    // the focus moves to the editor a drag enters, which must not cancel the move into it.
 }

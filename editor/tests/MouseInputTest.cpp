@@ -32,7 +32,7 @@ struct MouseRig {
 
     explicit MouseRig(const QString& text, bool analysed = false)
     {
-        systemLoop = SetDragLoop([this](QObject*, std::unique_ptr<QMimeData> Data) {
+        systemLoop = SetDragLoop([this](std::unique_ptr<QMimeData> Data) {
             dragged << Data->text();
             return Qt::IgnoreAction;
         });
