@@ -26,6 +26,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     ConnectScrollBars();
     FCore->UpdateMargins();
     SetUpInput();
+    SetUpDrop();
 }
 
 TCustomSyntaxMemo::~TCustomSyntaxMemo()

@@ -35,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
 class QTimer;
 class TBlockStaple;
 class TBookmark;
@@ -114,6 +115,13 @@ using TAfterCalcLineInfo = std::function<void(TSyntMemoCore* Sender, TLineInfo* 
 using TPasteFromClipboard = std::function<void(TSyntMemoCore* Sender, QString& S)>;
 using TCheckCharEvent = std::function<void(TSyntMemoCore* Sender, char16_t C, bool& IsWord)>;
 using TSyntTextChangedEvent = std::function<void(TSyntMemoCore* Sender, int Pos, int Count, int LineChange)>;
+// Dragging text: the handler of a drag's start may change the text dragged and forbid a
+// move; the handlers of a drag over the control may take a step over (Handled) and set
+// the effect it reports (none, copy or move).
+using TecOleBeginDragText = std::function<void(TSyntMemoCore* Sender, QString& DragText, bool& OnlyCopy)>;
+using TecOleDragEvent = std::function<void(TSyntMemoCore* Sender, const QMimeData* DataObject,
+                                           Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect,
+                                           bool& Handled)>;
 
 class TSyntMemoCore : public QObject, public IecTextClient, public IecSyntClient {
     Q_OBJECT
@@ -887,9 +895,38 @@ public:
     // Shows the hint for a client point (the hint timer's step).
     virtual void ShowMouseHint(QPoint P);
 
-    // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
+    // ---- dragging and dropping text (ecSyntMemoCore_drag.cpp, ecSyntMemoCore_drop.cpp) ---
     // Starts a drag of the selection; true when it was dropped somewhere.
     bool BeginOLEDrag();
+    TecOleBeginDragText OnOleBeginDrag;
+    TecOleDragEvent OnOleDragEnter;
+    TecOleDragEvent OnOleDragOver;
+    TecOleDragEvent OnOleDrop;
+    // A drag over the control, Pt in client pixels; each step answers the effect. Entering
+    // answers false when the data holds no text: the window then hands the drag on.
+    bool OleDragEnter(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect);
+    Qt::DropAction OleDragOver(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    void OleDragLeave();
+    Qt::DropAction OleDrop(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    // The window lost the focus or Escape was pressed: every drag of the mouse ends.
+    void CancelMode();
+
+private:
+    // The selection a drag of this control took, to tell whether the text under it
+    // changed before the drop.
+    struct TDraggedSelection {
+        int SelStart = 0;
+        int SelLength = 0;
+        QRect Block;
+        QString Text;
+        // The drag loop runs: the drag is the loop's to end, not the focus's.
+        bool InLoop = false;
+    };
+    TDraggedSelection FDraggedSelection;
+    bool DraggedSelectionIntact() const;
+    void InsertDroppedText(const QMimeData* Data);
+
+public:
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,
