@@ -130,8 +130,6 @@ bool TCustomSyntaxMemo::focusNextPrevChild(bool Next)
 void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
 {
     Event->accept();
-    if (CancelDragOnEscape(Event))
-        return;
     const TShortCut keyShortCut = ShortCutFromKeyEvent(*Event);
     const Qt::KeyboardModifiers shift = Event->modifiers();
     quint16 key = keyShortCut ? ShortCutKey(keyShortCut) : ModifierKeyCode(Event->key());
@@ -288,7 +286,6 @@ void TCustomSyntaxMemo::focusInEvent(QFocusEvent* Event)
 
 void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
-    FCore->CancelMode();
     FCore->UpdateCaret();
     FCore->IncSearchStop();
     const TSyntaxMemoOptions options = FCore->Options();

@@ -16,15 +16,23 @@ TEST(AutoCase, OnePassAtATimeAndOnlyTheLastNotifies)
     int finished = 0;
     rig->OnFinishAnalysis = [&](TSyntMemoCore*) { ++finished; };
     rig->SetSyntaxAnalyzer(rig.lexer.lexer);
-    // The idle analysis may run a pass of its own while a pass is awaited, so a step may
-    // see more than one span re-cased; the spans still go from the last to the first.
-    const QStringList states = {QStringLiteral("ab { cd } EF"), QStringLiteral("ab { CD } EF"),
-                                QStringLiteral("AB { CD } EF")};
-    for (int pass = 0; pass < 10 && finished == 0; ++pass) {
+    // The idle timer may run a further pass while a finishing pass is awaited, so a call
+    // of Analyse can take more than one step: what is seen must follow the steps in order.
+    const QStringList steps{QStringLiteral("ab { cd } EF"), QStringLiteral("ab { CD } EF"),
+                            QStringLiteral("AB { CD } EF")};
+    QStringList texts;
+    for (int pass = 0; pass < 6 && finished == 0; ++pass) {
         rig.Analyse();
-        EXPECT_TRUE(states.contains(rig->Text())) << rig->Text().toStdString();
+        if (texts.isEmpty() || texts.last() != rig->Text())
+            texts << rig->Text();
     }
-    EXPECT_EQ(rig->Text(), states.last());
+    qsizetype at = -1;
+    for (const QString& text : texts) {
+        const qsizetype found = steps.indexOf(text);
+        ASSERT_GT(found, at) << text.toStdString();
+        at = found;
+    }
+    EXPECT_EQ(rig->Text(), steps.last());
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(log.count(QStringLiteral("c finished")), 1);
 }
