@@ -35,8 +35,10 @@ bool TSyntMemoCore::ApplyAutoCase()
         const TTextRange* range = analysis->Ranges(i);
         if (!range->IsClosed() || !range->Rule() || range->StartIdx() < 0 || range->EndIdx() >= tokens)
             continue;
-        if (const TChangeCase c = caseOf(range->Rule()->Style()); c != ccNone)
-            spans.push_back({analysis->Tags(range->StartIdx()).StartPos(), analysis->Tags(range->EndIdx()).EndPos(), c});
+        if (const TChangeCase c = caseOf(range->Rule()->Style()); c != ccNone) {
+            const int start = analysis->Tags(range->StartIdx()).StartPos();
+            spans.push_back({start, analysis->Tags(range->EndIdx()).EndPos(), c});
+        }
     }
     for (int i = 0; i < analysis->SubLexerRangeCount(); ++i) {
         const TSubLexerRange* region = analysis->SubLexerRanges(i);
@@ -46,7 +48,8 @@ bool TSyntMemoCore::ApplyAutoCase()
         if (const TChangeCase c = caseOf(region->Rule()->Style()); c != ccNone)
             spans.push_back({region->StartPos(), end, c});
     }
-    std::stable_sort(spans.begin(), spans.end(), [](const TCaseSpan& A, const TCaseSpan& B) { return A.Start < B.Start; });
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const TCaseSpan& A, const TCaseSpan& B) { return A.Start < B.Start; });
     // From the end, so an earlier span keeps its offsets; the edit restarts the analysis,
     // whose next completion takes the next span.
     for (auto it = spans.rbegin(); it != spans.rend(); ++it)

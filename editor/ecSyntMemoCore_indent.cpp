@@ -210,7 +210,7 @@ void TSyntMemoCore::RemoveTrailingBlanks(bool WithUndo)
         const QString s = Lines()->Get(line);
         const int keep = LastLetter(s);
         if (keep < s.size()) {
-            const int start = CaretPosToStrPos(TCaretPos{keep, line}).Value();
+            const int start = Lines()->LineIndex(line) - 1 + keep;
             spans.emplace_back(start, start + int(s.size()) - keep);
         }
     }

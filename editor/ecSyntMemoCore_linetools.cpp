@@ -33,6 +33,19 @@ int FirstNonSpace(const QString& S)
     return i;
 }
 
+// Replaces whole lines in two steps, so a deletion the host refused or moved never leaves
+// the new lines beside the old ones; false when the old lines did not go as asked.
+bool ReplaceLines(TSyntMemoCore& Core, int Pos, int Count, const QString& Text)
+{
+    const int length = Core.TextLength();
+    Core.BeginUpdate();
+    const bool deleted = Count == 0 || (Core.ReplaceText(Pos, Count, QString()) && Core.TextLength() == length - Count);
+    if (deleted && !Text.isEmpty())
+        Core.ReplaceText(Pos, 0, Text);
+    Core.EndUpdate(true);
+    return deleted;
+}
+
 QString TrimmedRight(const QString& S)
 {
     int n = int(S.size());
@@ -69,7 +82,6 @@ int TSyntMemoCore::GetSelectedLines(int& FirstLine, int& LastLine)
     LastLine = std::max(LastLine, FirstLine);
     return LastLine - FirstLine + 1;
 }
-
 
 // ---- comments ----------------------------------------------------------------------------
 
@@ -146,7 +158,7 @@ void TSyntMemoCore::SortLines(bool Ascending, bool CaseSensitive, int FromLine, 
     BeginUpdate();
     ResetSelection();
     SetCaretPos(TCaretPos{0, FromLine});
-    ReplaceText(start, end - start, joined);
+    ReplaceLines(*this, start, end - start, joined);
     SetCaretPos(TCaretPos{0, FromLine});
     EndUpdate(true);
 }
@@ -215,7 +227,10 @@ void TSyntMemoCore::MoveSelLines(bool MoveUp)
     const int selStart = FSelStart;
     const int selLength = FSelLength;
     BeginUpdate();
-    ReplaceText(neighbourStart, space, QString());
+    if (!ReplaceLines(*this, neighbourStart, space, QString())) {
+        EndUpdate(true);
+        return;
+    }
     int at = 0;
     if (MoveUp) {
         // The selected lines now start one line higher; the text goes after the last.
@@ -315,7 +330,7 @@ void TSyntMemoCore::AlignTokens(int FromLine, int ToLine)
     const int start = LineStart(Lines(), FromLine);
     const int end = LineStart(Lines(), ToLine) + Lines()->LineSpace(ToLine);
     if (Lines()->GetTextStr().mid(start, end - start) != aligned)
-        ReplaceText(start, end - start, aligned);
+        ReplaceLines(*this, start, end - start, aligned);
 }
 
 void TSyntMemoCore::AlignTokensSel()

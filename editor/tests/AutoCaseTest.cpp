@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(AutoCaseTest, OnePassAtATimeAndOnlyTheLastNotifies)
+TEST(AutoCase, OnePassAtATimeAndOnlyTheLastNotifies)
 {
     FoldRig rig(QStringLiteral("ab { cd } ef"), false);
     rig.lexer.wordStyle->SetChangeCase(ccUpper);
@@ -37,7 +37,7 @@ TEST(AutoCaseTest, OnePassAtATimeAndOnlyTheLastNotifies)
     EXPECT_EQ(log.count(QStringLiteral("c finished")), 1);
 }
 
-TEST(AutoCaseTest, RangesTakeTheirRulesCaseAndTheOptionRules)
+TEST(AutoCase, RangesTakeTheirRulesCaseAndTheOptionRules)
 {
     for (bool autoFormat : {false, true}) {
         FoldRig rig(QStringLiteral("x {a B} y"), false);
@@ -51,7 +51,7 @@ TEST(AutoCaseTest, RangesTakeTheirRulesCaseAndTheOptionRules)
     }
 }
 
-TEST(AutoCaseTest, ToggledCaseIsNotAppliedOverAndOver)
+TEST(AutoCase, ToggledCaseIsNotAppliedOverAndOver)
 {
     // Toggling again each pass would flip the text for ever and no pass would finish.
     FoldRig rig(QStringLiteral("ab"), false);

@@ -16,7 +16,7 @@ QString Crlf(std::initializer_list<const char*> Lines)
 
 }  // namespace
 
-TEST(IndentTest, IndentAddsColumnsBeforeTheFirstLetterAndLeavesEmptyLines)
+TEST(Indent, IndentAddsColumnsBeforeTheFirstLetterAndLeavesEmptyLines)
 {
     EditRig rig(Crlf({"ab", "", "    ", "  cd"}));
     rig->SetTabMode(tmSpaces);
@@ -27,7 +27,7 @@ TEST(IndentTest, IndentAddsColumnsBeforeTheFirstLetterAndLeavesEmptyLines)
     EXPECT_EQ(rig.Text(), Crlf({"ab", "", "    ", "  cd"}));
 }
 
-TEST(IndentTest, UnindentKeepsAlignmentUnlessBreakAlign)
+TEST(Indent, UnindentKeepsAlignmentUnlessBreakAlign)
 {
     struct Case {
         bool breakAlign;
@@ -43,7 +43,7 @@ TEST(IndentTest, UnindentKeepsAlignmentUnlessBreakAlign)
     }
 }
 
-TEST(IndentTest, UnindentWithAnUnindentedLineChangesNothing)
+TEST(Indent, UnindentWithAnUnindentedLineChangesNothing)
 {
     EditRig rig(Crlf({"    a", "b", "    c"}));
     rig->IndentLines(0, 2, -2, 0, false);
@@ -55,7 +55,7 @@ TEST(IndentTest, UnindentWithAnUnindentedLineChangesNothing)
     EXPECT_EQ(blanks.Text(), Crlf({"  ", "   "}));
 }
 
-TEST(IndentTest, ShiftSelectionMovesTheSelectionWithTheText)
+TEST(Indent, ShiftSelectionMovesTheSelectionWithTheText)
 {
     EditRig rig(Crlf({"ab", "cd", "ef"}));
     // "b\r\nc" selected: lines 0 and 1 shift, line 2 stays.
@@ -69,7 +69,7 @@ TEST(IndentTest, ShiftSelectionMovesTheSelectionWithTheText)
     EXPECT_EQ(rig.Text(), Crlf({"  ab", "  cd", "ef"}));
 }
 
-TEST(IndentTest, SelectionEndingAtALineStartLeavesThatLine)
+TEST(Indent, SelectionEndingAtALineStartLeavesThatLine)
 {
     EditRig rig(Crlf({"ab", "cd", "ef"}));
     rig->SetSelection(0, 4, false);  // "ab\r\n": up to the start of line 1
@@ -80,7 +80,7 @@ TEST(IndentTest, SelectionEndingAtALineStartLeavesThatLine)
     EXPECT_EQ(last, 0);
 }
 
-TEST(IndentTest, IndentStringsAndWidths)
+TEST(Indent, IndentStringsAndWidths)
 {
     EditRig rig;
     rig->SetOptions(rig->Options() | soOptimalFill);
@@ -99,7 +99,7 @@ TEST(IndentTest, IndentStringsAndWidths)
         EXPECT_EQ(rig->StringIndent(QString::fromUtf8(c.s)), c.indent) << c.s;
 }
 
-TEST(IndentTest, IndentWithTabsUsesOptimalFill)
+TEST(Indent, IndentWithTabsUsesOptimalFill)
 {
     EditRig rig(Crlf({"\tx", "  y"}));
     rig->SetOptions(rig->Options() | soOptimalFill);
@@ -108,7 +108,7 @@ TEST(IndentTest, IndentWithTabsUsesOptimalFill)
     EXPECT_EQ(rig.Text(), Crlf({"\t\tx", "\t  y"}));
 }
 
-TEST(ChangeCaseTest, CasesOfASpan)
+TEST(ChangeCase, CasesOfASpan)
 {
     struct Case {
         const char* text;
@@ -133,7 +133,7 @@ TEST(ChangeCaseTest, CasesOfASpan)
     }
 }
 
-TEST(ChangeCaseTest, NoChangeAnswersFalseAndRecordsNothing)
+TEST(ChangeCase, NoChangeAnswersFalseAndRecordsNothing)
 {
     EditRig rig(QStringLiteral("foobar"));
     EXPECT_FALSE(rig->ChangeCase(3, 3, ccTitle));  // "bar" stays lower inside the word
@@ -143,7 +143,7 @@ TEST(ChangeCaseTest, NoChangeAnswersFalseAndRecordsNothing)
     EXPECT_EQ(rig.Records(), QStringList{QStringLiteral("foo>FOO@0")});
 }
 
-TEST(ChangeCaseTest, SelectionCaretAndColumnBlock)
+TEST(ChangeCase, SelectionCaretAndColumnBlock)
 {
     EditRig rig(QStringLiteral("abcd"));
     rig.Caret(1);
@@ -169,7 +169,7 @@ TEST(ChangeCaseTest, SelectionCaretAndColumnBlock)
     EXPECT_EQ(column.Text(), Crlf({"abcd", "e", "fghi"}));
 }
 
-TEST(TrailingBlanksTest, StripsEveryLineAndKeepsTheLineBreaks)
+TEST(TrailingBlanks, StripsEveryLineAndKeepsTheLineBreaks)
 {
     struct Case {
         QString text;
@@ -189,7 +189,7 @@ TEST(TrailingBlanksTest, StripsEveryLineAndKeepsTheLineBreaks)
     }
 }
 
-TEST(TrailingBlanksTest, WithoutUndoNothingIsLeftToUndo)
+TEST(TrailingBlanks, WithoutUndoNothingIsLeftToUndo)
 {
     EditRig rig(QStringLiteral("a  \r\nb "));
     rig.Caret(0);
@@ -200,7 +200,7 @@ TEST(TrailingBlanksTest, WithoutUndoNothingIsLeftToUndo)
     EXPECT_FALSE(rig->CanUndo());
 }
 
-TEST(TrailingBlanksTest, ProtectedBlanksAndTheHostsVetoStay)
+TEST(TrailingBlanks, ProtectedBlanksAndTheHostsVetoStay)
 {
     // "a  |b  |" with the blanks of the first line protected.
     EditRig rig(QStringLiteral("a  \r\nb  "));

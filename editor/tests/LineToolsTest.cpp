@@ -29,7 +29,7 @@ struct CommentRig : FoldRig {
 
 }  // namespace
 
-TEST(LineToolsTest, CommentingTwiceAndUncommentingOnce)
+TEST(LineTools, CommentingTwiceAndUncommentingOnce)
 {
     CommentRig rig(Join({"a", "", "  b", "c"}));
     rig->SetCaretPos(TCaretPos{1, 2});
@@ -41,7 +41,7 @@ TEST(LineToolsTest, CommentingTwiceAndUncommentingOnce)
     EXPECT_EQ(rig->Text(), Join({"//a", "//", "//  b", "c"}));
 }
 
-TEST(LineToolsTest, UncommentingTakesOnlyAMarkThatOpensTheLine)
+TEST(LineTools, UncommentingTakesOnlyAMarkThatOpensTheLine)
 {
     struct Case {
         const char* line;
@@ -60,7 +60,7 @@ TEST(LineToolsTest, UncommentingTakesOnlyAMarkThatOpensTheLine)
     }
 }
 
-TEST(LineToolsTest, CommentThenUncommentGivesTheSpanBack)
+TEST(LineTools, CommentThenUncommentGivesTheSpanBack)
 {
     const QString texts[] = {
         Join({"a", "  // b", "", "x = \"//\"", "last"}),
@@ -78,7 +78,7 @@ TEST(LineToolsTest, CommentThenUncommentGivesTheSpanBack)
     }
 }
 
-TEST(LineToolsTest, SortNeedsThreeLinesAndEndsWithALineBreak)
+TEST(LineTools, SortNeedsThreeLinesAndEndsWithALineBreak)
 {
     EditRig two(Join({"b", "a", "c"}));
     two->SetSelection(0, 4, false);  // "b\r\na": two lines
@@ -100,7 +100,7 @@ TEST(LineToolsTest, SortNeedsThreeLinesAndEndsWithALineBreak)
     EXPECT_FALSE(rig->CanSortSelection());
 }
 
-TEST(LineToolsTest, SortIsAPermutationInCollatorOrder)
+TEST(LineTools, SortIsAPermutationInCollatorOrder)
 {
     const QStringList lines = {QStringLiteral("żaba"), QStringLiteral("Zebra"), QStringLiteral("zebra"),
                                QStringLiteral("ćma"),  QStringLiteral("abc"),   QStringLiteral("Abc"),
@@ -127,7 +127,7 @@ TEST(LineToolsTest, SortIsAPermutationInCollatorOrder)
     }
 }
 
-TEST(LineToolsTest, SortInColumnModeUsesTheBlocksColumnAndKeepsTheBlock)
+TEST(LineTools, SortInColumnModeUsesTheBlocksColumnAndKeepsTheBlock)
 {
     EditRig rig(Join({"1 c", "2 a", "3 b", "4"}));
     rig->SetOptions(rig->Options() | soEnableBlockSel);
@@ -138,7 +138,7 @@ TEST(LineToolsTest, SortInColumnModeUsesTheBlocksColumnAndKeepsTheBlock)
     EXPECT_EQ(rig->SelRect(), block);
 }
 
-TEST(LineToolsTest, MovingLinesAndTheirLimits)
+TEST(LineTools, MovingLinesAndTheirLimits)
 {
     EditRig rig(Join({"a", "b", "c"}));
     rig.Caret(0);
@@ -168,7 +168,7 @@ TEST(LineToolsTest, MovingLinesAndTheirLimits)
     EXPECT_EQ(sel->SelText(), QStringLiteral("b\r\nc"));
 }
 
-TEST(LineToolsTest, DuplicatingPutsTheCopyAboveOnALineOfItsOwn)
+TEST(LineTools, DuplicatingPutsTheCopyAboveOnALineOfItsOwn)
 {
     EditRig rig(Join({"a", "b"}));
     rig->DuplicateLine(1);
@@ -180,7 +180,7 @@ TEST(LineToolsTest, DuplicatingPutsTheCopyAboveOnALineOfItsOwn)
     EXPECT_EQ(rig.Text(), Join({"a", "a", "b", "b"}));
 }
 
-TEST(LineToolsTest, EveryToolKeepsTheLineBreakFormat)
+TEST(LineTools, EveryToolKeepsTheLineBreakFormat)
 {
     struct Tool {
         const char* name;
@@ -211,7 +211,7 @@ TEST(LineToolsTest, EveryToolKeepsTheLineBreakFormat)
     }
 }
 
-TEST(LineToolsTest, TokenColumnsKeepEveryCharacter)
+TEST(LineTools, TokenColumnsKeepEveryCharacter)
 {
     struct Case {
         QString text;
@@ -229,7 +229,7 @@ TEST(LineToolsTest, TokenColumnsKeepEveryCharacter)
     }
 }
 
-TEST(LineToolsTest, TokenColumnsStopAtATokenRunningInFromTheLineAbove)
+TEST(LineTools, TokenColumnsStopAtATokenRunningInFromTheLineAbove)
 {
     FoldRig rig(QString(), false);
     rig.lexer.AddToken(4, QStringLiteral("/\\*[\\s\\S]*?\\*/"), nullptr);
@@ -246,7 +246,7 @@ TEST(LineToolsTest, TokenColumnsStopAtATokenRunningInFromTheLineAbove)
     EXPECT_EQ(rig->Text(), text);
 }
 
-TEST(LineToolsTest, AligningAtAToken)
+TEST(LineTools, AligningAtAToken)
 {
     struct Case {
         bool byFirst;
@@ -266,7 +266,7 @@ TEST(LineToolsTest, AligningAtAToken)
     EXPECT_EQ(sel.Text(), Join({"x   = 1", "yyy = 2"}));
 }
 
-TEST(LineToolsTest, TabsBecomeTheBlanksTheyShowAsAndColumnsStay)
+TEST(LineTools, TabsBecomeTheBlanksTheyShowAsAndColumnsStay)
 {
     EditRig stop(QStringLiteral("ab\tc"));
     EXPECT_EQ(stop->UnTabText(0, -1), 1);
@@ -299,7 +299,7 @@ TEST(LineToolsTest, TabsBecomeTheBlanksTheyShowAsAndColumnsStay)
     }
 }
 
-TEST(LineToolsTest, CommandRowsFollowTheirTests)
+TEST(LineTools, CommandRowsFollowTheirTests)
 {
     CommentRig rig(Join({"a", "b", "c"}));
     struct Case {
@@ -321,7 +321,7 @@ TEST(LineToolsTest, CommandRowsFollowTheirTests)
     EXPECT_FALSE(plain->IsCommandEnabled(360));
 }
 
-TEST(LineToolsTest, CaseAndIndentCommands)
+TEST(LineTools, CaseAndIndentCommands)
 {
     EditRig rig(QStringLiteral("foo bar"));
     rig.Caret(5);
@@ -338,4 +338,24 @@ TEST(LineToolsTest, CaseAndIndentCommands)
     EXPECT_EQ(rig.Text(), QStringLiteral("   Foo Bar"));
     rig->ExecCommand(351);
     EXPECT_EQ(rig.Text(), QStringLiteral("Foo Bar"));
+}
+
+TEST(LineTools, ARefusedDeletionLeavesTheLinesAsTheyWere)
+{
+    // The host refuses every deletion: the new lines must not land beside the old ones.
+    struct Tool {
+        const char* name;
+        std::function<void(TSyntMemoCore*)> run;
+    } tools[] = {
+        {"sort", [](TSyntMemoCore* c) { c->SortLines(true, false, 0, -1, 0); }},
+        {"move", [](TSyntMemoCore* c) { c->SetCaretPos(TCaretPos{0, 1}); c->MoveSelLines(true); }},
+        {"align", [](TSyntMemoCore* c) { c->AlignTokens(0, 2); }},
+    };
+    for (const Tool& tool : tools) {
+        const QString text = Join({"cc = 1", "a = 22", "b = 3"});
+        FoldRig rig(text);
+        rig->OnBeforeDelete = [](TSyntMemoCore*, int&, int&, bool& Accept) { Accept = false; };
+        tool.run(rig.core.get());
+        EXPECT_EQ(rig->Text(), text) << tool.name;
+    }
 }

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-TEST(NewLineKeyTest, EnterBreaksTheLineInTheWidget)
+TEST(NewLineKey, EnterBreaksTheLineInTheWidget)
 {
     TSyntaxMemo memo;
     TSyntMemoCore* core = memo.Core();

@@ -21,7 +21,7 @@ struct CloseRig : FoldRig {
 
 }  // namespace
 
-TEST(NewLineTest, BreaksFollowTheDocumentsFormat)
+TEST(NewLine, BreaksFollowTheDocumentsFormat)
 {
     struct Case {
         TTextFormat format;
@@ -41,7 +41,7 @@ TEST(NewLineTest, BreaksFollowTheDocumentsFormat)
     }
 }
 
-TEST(NewLineTest, EnterIndentsLikeTheNearestLineTheCaretIsNotLeftOf)
+TEST(NewLine, EnterIndentsLikeTheNearestLineTheCaretIsNotLeftOf)
 {
     struct Case {
         const char* text;
@@ -70,7 +70,7 @@ TEST(NewLineTest, EnterIndentsLikeTheNearestLineTheCaretIsNotLeftOf)
     EXPECT_EQ(plain.Text(), QStringLiteral("    ab\r\n"));
 }
 
-TEST(NewLineTest, BreakThatLeavesTheCaretAndReadOnlyText)
+TEST(NewLine, BreakThatLeavesTheCaretAndReadOnlyText)
 {
     EditRig rig(QStringLiteral("abcd"));
     rig.Caret(2);
@@ -89,7 +89,7 @@ TEST(NewLineTest, BreakThatLeavesTheCaretAndReadOnlyText)
     EXPECT_EQ(single.Text(), QStringLiteral("ab"));
 }
 
-TEST(NewLineTest, EnterInAnOpenBlockAddsItsClosingText)
+TEST(NewLine, EnterInAnOpenBlockAddsItsClosingText)
 {
     CloseRig rig(QStringLiteral("  f {"));
     rig->SetCaretPos(TCaretPos{5, 0});
@@ -101,7 +101,7 @@ TEST(NewLineTest, EnterInAnOpenBlockAddsItsClosingText)
     EXPECT_EQ(rig->Text(), QStringLiteral("  f {"));
 }
 
-TEST(NewLineTest, NoClosingTextInsideATokenOrWithoutOpenBlocks)
+TEST(NewLine, NoClosingTextInsideATokenOrWithoutOpenBlocks)
 {
     struct Case {
         QString text;
@@ -130,7 +130,7 @@ TEST(NewLineTest, NoClosingTextInsideATokenOrWithoutOpenBlocks)
     EXPECT_EQ(off->Text(), QStringLiteral("{\r\n"));
 }
 
-TEST(NewLineTest, NestedBlocksCloseOneOrAll)
+TEST(NewLine, NestedBlocksCloseOneOrAll)
 {
     struct Case {
         bool multi;
@@ -150,7 +150,7 @@ TEST(NewLineTest, NestedBlocksCloseOneOrAll)
     }
 }
 
-TEST(NewLineTest, AnUnfinishedAnalysisIsCompletedFirst)
+TEST(NewLine, AnUnfinishedAnalysisIsCompletedFirst)
 {
     CloseRig rig(QStringLiteral("x"));
     rig->SetCaretPos(TCaretPos{1, 0});
