@@ -260,6 +260,7 @@ void TCustomSyntaxMemo::RefreshMouseCursor()
 void TCustomSyntaxMemo::keyReleaseEvent(QKeyEvent* Event)
 {
     Event->accept();
+    FCore->ResetHint();
     quint16 key = ModifierKeyCode(Event->key());
     if (key != 0)
         RefreshMouseCursor();
@@ -287,6 +288,7 @@ void TCustomSyntaxMemo::focusInEvent(QFocusEvent* Event)
 void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
     FCore->UpdateCaret();
+    FCore->ResetHint();
     FCore->IncSearchStop();
     const TSyntaxMemoOptions options = FCore->Options();
     if (options.testFlag(soHideSelection) || options.testFlag(soHideDynamic))

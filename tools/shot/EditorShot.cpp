@@ -6,6 +6,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/EditorShotEmbed.h"
 #include "tools/shot/EditorShotFold.h"
+#include "tools/shot/EditorShotHint.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
@@ -134,5 +135,6 @@ QWidget* EditorShot(const QString& file)
     ShowFromTop(memo->Core());
     ApplyPreedit(memo);
     ApplySyncRange(memo->Core());
+    ApplyHintOptions(memo);
     return WithSyntaxTree(memo);
 }
