@@ -4,9 +4,12 @@
 
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecEmbObj.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterObjects.h"
 #include "editor/ecTextMargins.h"
 #include "editor/tests/HintRig.h"
 #include "platform/Exception.h"
+#include "platform/ImageList.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -350,4 +353,92 @@ TEST(HintWindow, TheScrollBoxShowsTheTopLineOnlyWhileScrollHintsAreOn)
     rig->VScroll(5, 30);
     EXPECT_EQ(rig->TopLine(), 30);
     EXPECT_FALSE(rig.hint().Visible());
+}
+
+TEST(HintWindow, GutterObjectsAndFoldButtonsShowTheirHints)
+{
+    HintRig rig(QStringLiteral("a\r\nx {\r\nb\r\nz }\r\nc"));
+    TGutter* gutter = rig->Gutter();
+    gutter->SetVisible(true);
+    gutter->SetWidth(40);
+    rig->UpdateMargins();
+    TImageList images;
+    images.SetWidth(12);
+    images.SetHeight(12);
+    QImage picture(12, 12, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    images.Add(picture);
+    gutter->SetImages(&images);
+    auto* object = static_cast<TGutterObject*>(gutter->Objects()->Add());
+    object->SetLine(TextLine(0));
+    object->SetImageIndex(0);
+    object->SetHint(QStringLiteral("Znacznik"));
+    rig->CollectGutterObjects(0);
+    const QRect bounds = object->Bounds();
+    rig->ClearGutterObjects();
+    ASSERT_FALSE(bounds.isEmpty());
+
+    rig->ShowMouseHint(bounds.center());
+    ASSERT_TRUE(rig.hint().Visible());
+    EXPECT_EQ(rig.hint().Caption(), QStringLiteral("Znacznik"));
+    EXPECT_EQ(rig->HintSense(), bounds);
+    EXPECT_EQ(rig.hint().BoundsRect().topLeft(), bounds.center() + QPoint(0, 16) + rig.host.screenOffset);
+    EXPECT_EQ(rig->HintTimer()->interval(), 5000);
+    rig->ResetHint();
+    rig.props().SetShowHints(shTokens | shCollapsed);
+    rig->ShowMouseHint(bounds.center());
+    EXPECT_FALSE(rig.hint().Visible());
+
+    // The button of a folded line previews the fold.
+    ASSERT_TRUE(rig->ToggleCollapse(1));
+    rig->CalcLineCount(true);
+    const int top = rig->LineTop(1);
+    const QRect button = gutter->ExpBtnRect(top, top + rig->LineHeight(1));
+    rig->ShowMouseHint(button.center());
+    ASSERT_TRUE(rig.hint().Visible());
+    EXPECT_TRUE(rig.hint().LinePreview());
+    EXPECT_EQ(rig.hint().FirstLine(), 2);
+    EXPECT_EQ(rig->HintSense(), button);
+    gutter->SetImages(nullptr);
+}
+
+namespace {
+
+class RecordingRender : public IFormattedHintRender {
+public:
+    QStringList& log;
+    explicit RecordingRender(QStringList& Log) : log(Log) {}
+    void SetText(const QString& Text) override { log << QStringLiteral("text %1").arg(Text); }
+    void SetFont(const QFont&) override {}
+    void SetStyles(TStylesCollection*) override {}
+    void SetImages(TImageList*) override {}
+    QSize Measure(TCanvas&) override { return QSize(50, 30); }
+    void Draw(TCanvas&, const QRect& Rect) override
+    {
+        log << QStringLiteral("draw %1,%2").arg(Rect.x()).arg(Rect.y());
+    }
+};
+
+}  // namespace
+
+TEST(HintWindow, FormattedHintsGoThroughTheRegisteredRendererElsePlain)
+{
+    HintRig rig;
+    rig.props().SetFormated(true);
+    // Without a renderer the text is measured as plain text.
+    EXPECT_EQ(rig.hint().CalcHintRect(200, QStringLiteral("abc")).size(), QSize(3 * 8 + 6, 16 + 2));
+    EXPECT_EQ(rig.hint().ComplexRender(), nullptr);
+
+    QStringList log;
+    const TFormattedHintRenderFactory before =
+        RegisterFormattedHintRender([&log] { return std::make_unique<RecordingRender>(log); });
+    EXPECT_EQ(rig.hint().CalcHintRect(200, QStringLiteral("a\nb")).size(), QSize(50 + 6, 30 + 2));
+    EXPECT_EQ(rig.hint().CalcHintRect(20, QStringLiteral("a\nb")).size(), QSize(14 + 6, 30 + 2));
+    ASSERT_NE(rig.hint().ComplexRender(), nullptr);
+    FixedCellCanvas out(8, 16);
+    rig.hint().Paint(out, QRect(1, 1, 54, 30));
+    EXPECT_EQ(log, (QStringList{"text a\nb", "text a\nb", "draw 2,1"}));
+    rig->ResetHint();
+    EXPECT_EQ(rig.hint().ComplexRender(), nullptr);
+    RegisterFormattedHintRender(before);
 }
