@@ -84,6 +84,11 @@ public:
     // --- screen
     virtual QPoint ClientToScreen(QPoint Pos) const = 0;
     virtual QPoint ScreenToClient(QPoint Pos) const = 0;
+
+    // --- dragging text
+    // Whether the window takes drops: a drag of the selection starts only from one that
+    // does, since its own text could not take the drag back.
+    virtual bool AcceptsDrops() const { return false; }
 };
 
 // Whether the editor can reach a window: false only for a core without a host.

@@ -172,3 +172,6 @@ void WidgetEditorHost::SetCursor(TCursor Cursor)
 
 QPoint WidgetEditorHost::ClientToScreen(QPoint Pos) const { return FArea->viewport()->mapToGlobal(Pos); }
 QPoint WidgetEditorHost::ScreenToClient(QPoint Pos) const { return FArea->viewport()->mapFromGlobal(Pos); }
+
+// The viewport is what drops land on.
+bool WidgetEditorHost::AcceptsDrops() const { return FArea->viewport()->acceptDrops(); }

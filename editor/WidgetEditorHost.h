@@ -47,6 +47,7 @@ public:
     void SetCursor(TCursor Cursor) override;
     QPoint ClientToScreen(QPoint Pos) const override;
     QPoint ScreenToClient(QPoint Pos) const override;
+    bool AcceptsDrops() const override;
 
     // True while a scroll bar is being shown or hidden: the area resizes itself inside that
     // call, while the editor may be half-way through laying lines out.

@@ -27,6 +27,7 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     ConnectScrollBars();
     FCore->UpdateMargins();
     SetUpInput();
+    SetUpDrop();
     // The hint window: a tool tip of its own, freed with the control.
     new TSyntHintPopup(this, viewport(), FCore);
 }

@@ -355,6 +355,21 @@ private:
     bool FImeComposing = false;
     QPointer<QObject> FCursorRestorer;
 
+    // ---- text dragged over the control and dropped (ecSyntMemo_drop.cpp) ----------------
+    // The viewport takes drops; the area gets its drag events.
+protected:
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dragLeaveEvent(QDragLeaveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    void SetUpDrop();
+    // Escape during a drag of the mouse ends it (and nothing else); true when it did.
+    bool CancelDragOnEscape(const QKeyEvent* Event);
+    // The drag over the control holds no text: it went on to the parent window.
+    bool FDragHandedOn = false;
+
 private:
     // Frame and scroll bars from BorderStyle and ScrollBars.
     void ApplyWindowStyle();

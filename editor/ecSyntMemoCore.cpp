@@ -349,6 +349,10 @@ void TSyntMemoCore::Finished()
     // Folds a change left unchecked are bound to the new pass's ranges.
     ValidateCollapsed();
     Invalidate();
+    // A pass that re-cased text is not the last: the edit starts the next pass, and the
+    // clients hear of the one that finds nothing more to change.
+    if (ApplyAutoCase())
+        return;
     FSyntClients.Finished();
     if (OnFinishAnalysis)
         OnFinishAnalysis(this);

@@ -35,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+class QMimeData;
 class QTimer;
 class TBlockStaple;
 class TBookmark;
@@ -117,6 +118,13 @@ using TAfterCalcLineInfo = std::function<void(TSyntMemoCore* Sender, TLineInfo* 
 using TPasteFromClipboard = std::function<void(TSyntMemoCore* Sender, QString& S)>;
 using TCheckCharEvent = std::function<void(TSyntMemoCore* Sender, char16_t C, bool& IsWord)>;
 using TSyntTextChangedEvent = std::function<void(TSyntMemoCore* Sender, int Pos, int Count, int LineChange)>;
+// Dragging text: the handler of a drag's start may change the text dragged and forbid a
+// move; the handlers of a drag over the control may take a step over (Handled) and set
+// the effect it reports (none, copy or move).
+using TecOleBeginDragText = std::function<void(TSyntMemoCore* Sender, QString& DragText, bool& OnlyCopy)>;
+using TecOleDragEvent = std::function<void(TSyntMemoCore* Sender, const QMimeData* DataObject,
+                                           Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect,
+                                           bool& Handled)>;
 
 class TSyntMemoCore : public QObject, public IecTextClient, public IecSyntClient {
     Q_OBJECT
@@ -849,6 +857,41 @@ public:
     void SelChangeCase(TChangeCase Oper);
     void RemoveTrailingBlanks(bool WithUndo);
 
+    // ---- line tools and new lines (ecSyntMemoCore_linetools.cpp, ecSyntMemoCore_newline.cpp,
+    // ecSyntMemoCore_autocase.cpp) ----------------------------------------------------------
+    // The selected lines (the caret line without a selection); the answer is their number.
+    int GetSelectedLines(int& FirstLine, int& LastLine);
+    // Puts the lexer's line comment in front of lines FirstLine..LastLine, or takes one away
+    // where it is the first thing after the indent; -1 takes the selected lines.
+    void LineComments(bool CommentLines, int FirstLine, int LastLine);
+    // Sorts three lines or more by the user locale's collation, from logical column LogXPos
+    // (0: the whole line); ToLine -1 is the last line.
+    void SortLines(bool Ascending, bool CaseSensitive, int FromLine, int ToLine, int LogXPos);
+    void SortSelection(bool Ascending, bool CaseSensitive);
+    bool CanSortSelection();
+    // Swaps the selected lines with the line above (below).
+    void MoveSelLines(bool MoveUp);
+    bool CanMoveSelLines(bool MoveUp);
+    // A copy of the line on a line of its own above it.
+    void DuplicateLine(int Line);
+    // Lines the tokens of FromLine..ToLine up in columns.
+    void AlignTokens(int FromLine, int ToLine);
+    void AlignTokensSel();
+    // Moves the first occurrence of the given tokens on each line to one column.
+    void AlignLines(const QStringList& Tokens, bool ByFirst, int FromLine, int ToLine);
+    // Tokens: one token a line.
+    void AlignSelectedLines(const QString& Tokens, bool ByFirst);
+    // Replaces the tabs between the 1-based positions by blanks to their tab stops; the
+    // answer is the number of tabs replaced.
+    int UnTabText(int FromPos, int ToPos);
+    // Breaks the line at the caret, indents the new line and closes the open blocks.
+    void InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBreak);
+    // Re-cases the last span whose style asks for a letter case and differs from it; true
+    // when the text changed (the analysis then runs again).
+    bool ApplyAutoCase();
+    // The line break the line tools write: the store's own, CR LF when it has none.
+    QString StoreLineBreak() const;
+
     // ---- hints (ecSyntMemoCore_hint.cpp) ------------------------------------------------
     // Hides the hint and arms the hint timer again.
     void ResetHint();
@@ -897,10 +940,38 @@ private:
     std::optional<TSyntMemoPrintOptions> FPreviewPrintOptions;
 
 public:
-
-    // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
+    // ---- dragging and dropping text (ecSyntMemoCore_drag.cpp, ecSyntMemoCore_drop.cpp) ---
     // Starts a drag of the selection; true when it was dropped somewhere.
     bool BeginOLEDrag();
+    TecOleBeginDragText OnOleBeginDrag;
+    TecOleDragEvent OnOleDragEnter;
+    TecOleDragEvent OnOleDragOver;
+    TecOleDragEvent OnOleDrop;
+    // A drag over the control, Pt in client pixels; each step answers the effect. Entering
+    // answers false when the data holds no text: the window then hands the drag on.
+    bool OleDragEnter(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect);
+    Qt::DropAction OleDragOver(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    void OleDragLeave();
+    Qt::DropAction OleDrop(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    // The window lost the focus or Escape was pressed: every drag of the mouse ends.
+    void CancelMode();
+
+private:
+    // The selection a drag of this control took, to tell whether the text under it
+    // changed before the drop.
+    struct TDraggedSelection {
+        int SelStart = 0;
+        int SelLength = 0;
+        QRect Block;
+        QString Text;
+        // The drag loop runs: the drag is the loop's to end, not the focus's.
+        bool InLoop = false;
+    };
+    TDraggedSelection FDraggedSelection;
+    bool DraggedSelectionIntact() const;
+    void InsertDroppedText(const QMimeData* Data);
+
+public:
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,

@@ -14,15 +14,6 @@
 
 namespace {
 
-// The numbers of commands that run through the line tools, indentation and letter case,
-// which this control does not have yet: they are refused rather than run half-way.
-bool IsLineToolCommand(int Command)
-{
-    return Command == 339 || Command == 340 || Command == 343 || Command == 350 || Command == 351 ||
-           (Command >= 360 && Command <= 368) || (Command >= 560 && Command <= 563) ||
-           (Command >= 565 && Command <= 568);
-}
-
 template <class Visit>
 void ForEachHook(const TSyntClientList& Clients, Visit&& visit)
 {
@@ -93,8 +84,6 @@ bool TSyntMemoCore::BuiltInEnabled(int Command, void* Data)
         IecFindDialog* dialog = FindDialog(replace);
         return dialog && !dialog->FindText().isEmpty();
     };
-    if (IsLineToolCommand(Command))
-        return false;
     switch (Command) {
     case 1:
         if (FOptions.testFlag(soKeepCaretInText))
@@ -125,11 +114,28 @@ bool TSyntMemoCore::BuiltInEnabled(int Command, void* Data)
     case 335:
     case 336:
     case 337:
-    case 338: return editable && hasLines;
+    case 338:
+    case 350:
+    case 351: return editable && hasLines;
+    case 339:
+    case 340:
     case 352:
     case 353: return editable && CanInsertText(CaretStrPos());
     case 341:
     case 342: return Data != nullptr && editable && CanInsertText(CaretStrPos());
+    case 360:
+    case 361:
+    case 362:
+    case 363: {
+        int start = 0;
+        int end = 0;
+        WordRangeAtPos(FCaretPos, start, end);
+        return end > start && editable;
+    }
+    case 365:
+    case 366:
+    case 367:
+    case 368: return editable;
     case 371: return editable && FReplaceMode;
     case 372: return editable && !FReplaceMode;
     case 373: return editable;
@@ -158,7 +164,18 @@ bool TSyntMemoCore::BuiltInEnabled(int Command, void* Data)
     case 526: return lineState() != -3;
     case 527: return FSelLength > 0 && FSelectMode != msColumn;
     case 528: return FSelLength > 0 && FSelectMode != msColumn && FCollapsed->Count() > 0;
+    case 560:
+    case 561: {
+        const TClientSyntAnalyzer* analysis = SyntObj();
+        return analysis && analysis->Owner() && !analysis->Owner()->LineComment().isEmpty() && editable;
+    }
+    case 562:
+    case 563: return CanSortSelection();
     case 564: return LineCount() > 1;
+    case 565: return HaveSelection() && editable;
+    case 566: return CanMoveSelLines(true);
+    case 567: return CanMoveSelLines(false);
+    case 568: return line >= 0 && line < LineCount();
     case 570:
     case 571:
     case 572:

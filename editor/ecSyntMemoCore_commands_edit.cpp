@@ -16,6 +16,13 @@ namespace {
 // Blanks and tabs; a line of nothing else is blank.
 bool IsBlank(QChar C) { return C == QLatin1Char(' ') || C == QLatin1Char('\t'); }
 
+// Upper, lower, toggled and title case, in the order the case commands come.
+TChangeCase CaseOfCommand(int Offset)
+{
+    static constexpr TChangeCase cases[] = {ccUpper, ccLower, ccToggle, ccTitle};
+    return cases[Offset];
+}
+
 // The classes word runs are made of.
 enum class TRunClass { Word, LineBreak, Blank, Other };
 
@@ -162,29 +169,54 @@ bool TSyntMemoCore::ExecPlainCommand(int Command, void* Data)
             FHost->SetFocus();
         return true;
     }
-    // Indentation, letter case, new lines and the line tools: not built into this control
-    // yet; they are disabled, so they arrive here only when a hook enabled them.
     case 339:
-    case 340:
-    case 343:
-    case 350:
-    case 351:
+    case 343: {
+        int indent = 0;
+        if (FOptions.testFlag(soAutoIndentMode)) {
+            // The new line lines up with the nearest line above that the caret is not left of.
+            const int visual = LinesPosToLog(FCaretPos).X;
+            for (int above = std::min(line, LineCount() - 1); above >= 0; --above) {
+                const int other = StringIndent(Lines()->Get(above));
+                if (other >= 0 && other <= visual) {
+                    indent = other;
+                    break;
+                }
+            }
+        }
+        InsertNewLine(indent, false, Command == 343);
+        return true;
+    }
+    case 340: InsertNewLine(0, true, false); return true;
+    case 350: ShiftSelection(FBlockIndent, !FOptions.testFlag(soUnindentKeepAlign)); return true;
+    case 351: ShiftSelection(-FBlockIndent, !FOptions.testFlag(soUnindentKeepAlign)); return true;
     case 360:
     case 361:
     case 362:
-    case 363:
+    case 363: {
+        const TChangeCase oper = CaseOfCommand(Command - 360);
+        if (HaveSelection()) {
+            SelChangeCase(oper);
+        } else {
+            int start = 0;
+            int end = 0;
+            WordRangeAtPos(FCaretPos, start, end);
+            if (end > start)
+                ChangeCase(start, end - start, oper);
+        }
+        return true;
+    }
     case 365:
     case 366:
     case 367:
-    case 368:
-    case 560:
-    case 561:
-    case 562:
-    case 563:
-    case 565:
-    case 566:
-    case 567:
-    case 568: return true;
+    case 368: SelChangeCase(CaseOfCommand(Command - 365)); return true;
+    case 560: LineComments(true, -1, -1); return true;
+    case 561: LineComments(false, -1, -1); return true;
+    case 562: SortSelection(true, false); return true;
+    case 563: SortSelection(false, false); return true;
+    case 565: AlignTokensSel(); return true;
+    case 566: MoveSelLines(true); return true;
+    case 567: MoveSelLines(false); return true;
+    case 568: DuplicateLine(line); return true;
     default: break;
     }
     if (Command >= 401 && Command <= 410) {

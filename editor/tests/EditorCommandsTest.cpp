@@ -512,13 +512,6 @@ TEST(EditorCommands, PrintCommandsRunOnTheListedPrinter)
     EXPECT_EQ(dialogs.calls, QStringList{QStringLiteral("Preview(printer)")});
 }
 
-TEST(EditorCommands, LineToolRowsStayDisabled)
-{
-    EditRig rig(QStringLiteral("abc"));
-    for (int command : {339, 340, 343, 350, 351, 360, 365, 560, 562, 565, 566, 568})
-        EXPECT_FALSE(rig->IsCommandEnabled(command)) << command;
-}
-
 TEST(EditorCommands, StandardEditActionsRunAndReportTheirCommands)
 {
     EditRig rig(QStringLiteral("abc"));
