@@ -240,6 +240,7 @@ void TfGlowny::CreateMenus()
     waiting(acOprogramie);
     mnPomoc->addAction(acOprogramie->Action());
     CreateDocumentActions();
+    CreateCloseActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) { OdswiezStatusy(a, handled); };
     ActionList->UpdateActions();
 }
@@ -382,15 +383,6 @@ void TfGlowny::ApplicationEventsActivate()
 }
 
 QList<TActionList*> TfGlowny::ActionLists() const { return findChildren<TActionList*>(); }
-
-void TfGlowny::closeEvent(QCloseEvent* event)
-{
-    // The lexer library is written at close while the window can still tell of a failure;
-    // an exit for an installer writes nothing.
-    if (ExitMode() != ExitForInstaller && SyntaxManager->Modified() && !SyntaxManagerFileName.isEmpty())
-        Step([&] { SyntaxManager->SaveToFile(SyntaxManagerFileName); });
-    event->accept();
-}
 
 void TfGlowny::showEvent(QShowEvent* event)
 {

@@ -273,9 +273,9 @@ public:
     // Opens Files one after another with one redraw lock, the wait cursor and LockAll, then
     // activates the last one. Status: shows "Wczytywanie dokumentów..." meanwhile.
     void OtworzPliki(const QStringList& Files, bool Status = true);
-    // Where each opened document's name goes for the recent files; the recent-files list
-    // sets it when it joins the window.
+    // Told of every name entered in the recent files, after it was recorded.
     std::function<void(const QString&)> OnMRU1Add;
+    // Records a recent file (tx_mru, place 1) and rebuilds the recent-files menus.
     void MRU1Add(const QString& FileName);
     // The "Otwórz" command: no shortcut (Ctrl+O belongs to the editor's selection modes).
     TAction* acOtworzPlik = nullptr;
@@ -319,6 +319,51 @@ public:
     void FormActivate();
     // The first tab set shows in MDI mode only with more pages than this.
     int ShowTabThreshold() const { return ShowOneTab ? 0 : 1; }
+
+    // ---- closing and saving documents, the window's close (Glowny_close.cpp) ----
+    TAction* acNowyDokument = nullptr;
+    TAction* acZapiszPlik = nullptr;
+    TAction* acZapiszPlikJako = nullptr;
+    TAction* acZapiszWszystkie = nullptr;
+    TAction* acZapiszProjekt = nullptr;
+    TAction* acZamknij = nullptr;
+    TAction* acZamknijWszystkie = nullptr;
+    TAction* acZamknijWszystkiePozaBiezacym = nullptr;
+    void acZamknijExecute();
+    // Asks every document of both tab sets to close; each may stay (its save question).
+    void acZamknijWszystkieExecute();
+    void acZamknijWszystkiePozaBiezacymExecute();
+    void acZapiszPlikExecute();
+    void acZapiszPlikJakoExecute();
+    void acZapiszWszystkieExecute();
+    // Whether the window may close: records the open documents, goes to the tray when the
+    // user wants that, else closes every document and writes the changed lexer library.
+    bool FormCloseQuery();
+    void FormClose();
+    // The shared handler of the commands that carry their number as the tag.
+    void SystemRun(QObject* Sender);
+    // Whether the desktop shows tray icons; tests answer instead (null: ask Qt).
+    void SetTrayAvailable(std::function<bool()> Available) { FTrayAvailable = std::move(Available); }
+    bool TrayAvailable() const;
+
+    // ---- recent files and the saved set of open documents (Glowny_recent.cpp) ----
+    QMenu* mnOstatnioOtwarte = nullptr;
+    QMenu* popupOstatnio = nullptr;
+    QMenu* mnOstatnioGlobal = nullptr;
+    QMenu* mnOstatnioProjekty = nullptr;
+    void MRU2Add(const QString& FileName);
+    void UpdateMRU();
+    // Opens the file named by the item's hint.
+    void MRUClick(QAction* Item);
+    // Replaces CC's saved set with the documents of both tab sets; raises the store's error.
+    void SaveFilesToTXLast(TLumConfig& CC);
+    void OpenFilesFromTXLast(TLumConfig& CC);
+
+    // ---- the start timer (Glowny_start.cpp) ----
+    int TimerStartTick = 0;
+    void TimerStartTimer();
+    // The file named on the command line, opened by the restore step after the saved set.
+    void SetStartupFile(const QString& FileName);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -367,4 +412,16 @@ private:
     // Made with the first document window; its windows go before the rest of this window.
     std::unique_ptr<GlownyDocumentHost> FDocumentHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
+
+    // Closing, recent files, the start timer.
+    void CreateCloseActions();
+    QList<QTabWidget*> DocumentTabSets() const;
+    void CloseForms(QWidget* Keep);
+    // True when the library needs no writing, was written, or the user quits without it.
+    bool SaveLexerLibrary();
+    void AddRecent(const QString& FileName, int Place);
+    void RestoreDocuments();
+    std::function<bool()> FTrayAvailable;
+    QString FStartupFile;
+    bool FHasStartupFile = false;
 };

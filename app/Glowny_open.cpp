@@ -247,12 +247,6 @@ bool TfGlowny::URLFileExists(const QString& S)
 
 QString TfGlowny::GenFilter() { return Documents().GenFilter(); }
 
-void TfGlowny::MRU1Add(const QString& FileName)
-{
-    if (OnMRU1Add)
-        OnMRU1Add(FileName);
-}
-
 void TfGlowny::OtworzPliki(const QStringList& Files, bool Status)
 {
     auto* host = static_cast<GlownyDocumentHost*>(&Documents());

@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -353,8 +354,9 @@ void TfGlowny::ChangeTabClick(QAction* Item)
 
 void TfGlowny::FormShow()
 {
-    // From the first show on, the tray's restore command restores the application. The
-    // recent-files menus are built by their list when it joins the window.
+    // From the first show on, the tray's restore command restores the application.
+    TimerStart->start();
+    UpdateMRU();
     FTrayTag = true;
 }
 

@@ -168,13 +168,14 @@ int RunProgram(int argc, char** argv)
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
                          [w = window.get()] { w->mnKoniecTrayClick(); });
-    window->show();
-    // A file named on the command line opens in the window that was just made.
+    // A file named on the command line opens after the documents of the last run, once the
+    // window is shown.
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
         const QString target = HandOverTarget(arguments[1], QDir::currentPath());
         if (!IsHandOverUrl(target))
-            window->OpenAtStartup(target);
+            window->SetStartupFile(target);
     }
+    window->show();
     const int exitCode = app.exec();
     // Destruction writes the user's data; it reports through the services, still registered.
     window.reset();

@@ -48,13 +48,18 @@ int DataObjectBlockType(const QMimeData* Data)
     return 3;
 }
 
-Qt::DropAction RunDragLoop(QObject* Source, std::unique_ptr<QMimeData> Data)
+Qt::DropAction RunDragLoop(std::unique_ptr<QMimeData> Data)
 {
     if (const TDragLoop& loop = DragLoop())
-        return loop(Source, std::move(Data));
-    auto* drag = new QDrag(Source);
+        return loop(std::move(Data));
+    // The drag belongs to an owner of its own, not to the editor that starts it: that one may
+    // be closed before the drop, and the drag must outlive its loop.
+    auto* owner = new QObject;
+    auto* drag = new QDrag(owner);
     drag->setMimeData(Data.release());
-    return drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    const Qt::DropAction action = drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    owner->deleteLater();
+    return action;
 }
 
 TDragLoop SetDragLoop(TDragLoop Loop)

@@ -21,10 +21,10 @@ QString GetDataObjectText(const QMimeData* Data);
 // The block type the data carries: its byte 2 or 3, else 3 (a stream of text).
 int DataObjectBlockType(const QMimeData* Data);
 
-// Runs a drag of `Data` from `Source`, which may be moved or copied; answers what the drop
-// did (Qt::IgnoreAction when nothing took it). The loop returns once the drag ended.
-using TDragLoop = std::function<Qt::DropAction(QObject* Source, std::unique_ptr<QMimeData> Data)>;
-Qt::DropAction RunDragLoop(QObject* Source, std::unique_ptr<QMimeData> Data);
+// Runs a drag of `Data`, which may be moved or copied; answers what the drop did
+// (Qt::IgnoreAction when nothing took it). The loop returns once the drag ended.
+using TDragLoop = std::function<Qt::DropAction(std::unique_ptr<QMimeData> Data)>;
+Qt::DropAction RunDragLoop(std::unique_ptr<QMimeData> Data);
 // Replaces the system's drag loop (tests drive drops themselves); an empty loop puts the
 // system's back. Answers the loop replaced.
 TDragLoop SetDragLoop(TDragLoop Loop);

@@ -22,12 +22,12 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     // Every pixel of the text area is painted by the editor: nothing is erased first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetCursor(FCore->Cursor());
+    SetUpDrop();
     connect(FCore, &TSyntMemoCore::WindowStyleChanged, this, &TCustomSyntaxMemo::ApplyWindowStyle);
     ApplyWindowStyle();
     ConnectScrollBars();
     FCore->UpdateMargins();
     SetUpInput();
-    SetUpDrop();
     // The hint window: a tool tip of its own, freed with the control.
     new TSyntHintPopup(this, viewport(), FCore);
 }

@@ -304,6 +304,21 @@ public:
     // Builds the model anew: captions from the key map, enabled as the commands are now.
     TMenuItem* BuildDefaultPopup();
 
+    // ---- text dragged over the control and dropped (ecSyntMemo_drop.cpp) ----------------
+    // The viewport takes drops; the area gets its drag events.
+protected:
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dragLeaveEvent(QDragLeaveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+
+private:
+    void SetUpDrop();
+    // The drag over the control holds no text: it went on to the parent window.
+    bool FDragHandedOn = false;
+
+public:
+
 protected:
     // With DefaultPopup set, shows the default context menu at the event's screen point.
     void contextMenuEvent(QContextMenuEvent* Event) override;
@@ -354,21 +369,6 @@ private:
     int FPreeditCursor = 0;
     bool FImeComposing = false;
     QPointer<QObject> FCursorRestorer;
-
-    // ---- text dragged over the control and dropped (ecSyntMemo_drop.cpp) ----------------
-    // The viewport takes drops; the area gets its drag events.
-protected:
-    void dragEnterEvent(QDragEnterEvent* Event) override;
-    void dragMoveEvent(QDragMoveEvent* Event) override;
-    void dragLeaveEvent(QDragLeaveEvent* Event) override;
-    void dropEvent(QDropEvent* Event) override;
-
-private:
-    void SetUpDrop();
-    // Escape during a drag of the mouse ends it (and nothing else); true when it did.
-    bool CancelDragOnEscape(const QKeyEvent* Event);
-    // The drag over the control holds no text: it went on to the parent window.
-    bool FDragHandedOn = false;
 
 private:
     // Frame and scroll bars from BorderStyle and ScrollBars.

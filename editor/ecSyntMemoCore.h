@@ -750,6 +750,32 @@ public:
     // Inserts the lines as a column block with its top left at CarPos; the answer is the
     // offset after the last inserted row (0 for no lines).
     int InsertTextBlock(const QStringList& Block, TCaretPos CarPos);
+
+    // ---- text dragged over the editor and dropped (ecSyntMemoCore_drop.cpp) -------------
+    TecOleBeginDragText OnOleBeginDrag;
+    TecOleDragEvent OnOleDragEnter;
+    TecOleDragEvent OnOleDragOver;
+    TecOleDragEvent OnOleDrop;
+    // A drag over the control, Pt in client pixels; each step answers the effect. Entering
+    // answers false when the data holds no text: the window then hands the drag on.
+    bool OleDragEnter(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect);
+    Qt::DropAction OleDragOver(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+    void OleDragLeave();
+    Qt::DropAction OleDrop(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
+
+private:
+    // The selection a drag of this control took, to tell whether the text under it
+    // changed before the drop.
+    struct TDraggedSelection {
+        int SelStart = 0;
+        int SelLength = 0;
+        QRect Block;
+        QString Text;
+    };
+    TDraggedSelection FDraggedSelection;
+    bool DraggedSelectionIntact() const;
+
+public:
     // Replaces the tabs between the 1-based positions AStart and AEnd (-1: the text end)
     // by blanks up to their tab stops.
     void ConvertTabs(int AStart, int AEnd);
@@ -940,38 +966,9 @@ private:
     std::optional<TSyntMemoPrintOptions> FPreviewPrintOptions;
 
 public:
-    // ---- dragging and dropping text (ecSyntMemoCore_drag.cpp, ecSyntMemoCore_drop.cpp) ---
+    // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
     // Starts a drag of the selection; true when it was dropped somewhere.
     bool BeginOLEDrag();
-    TecOleBeginDragText OnOleBeginDrag;
-    TecOleDragEvent OnOleDragEnter;
-    TecOleDragEvent OnOleDragOver;
-    TecOleDragEvent OnOleDrop;
-    // A drag over the control, Pt in client pixels; each step answers the effect. Entering
-    // answers false when the data holds no text: the window then hands the drag on.
-    bool OleDragEnter(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt, Qt::DropAction& Effect);
-    Qt::DropAction OleDragOver(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
-    void OleDragLeave();
-    Qt::DropAction OleDrop(const QMimeData* Data, Qt::KeyboardModifiers KeyState, QPoint Pt);
-    // The window lost the focus or Escape was pressed: every drag of the mouse ends.
-    void CancelMode();
-
-private:
-    // The selection a drag of this control took, to tell whether the text under it
-    // changed before the drop.
-    struct TDraggedSelection {
-        int SelStart = 0;
-        int SelLength = 0;
-        QRect Block;
-        QString Text;
-        // The drag loop runs: the drag is the loop's to end, not the focus's.
-        bool InLoop = false;
-    };
-    TDraggedSelection FDraggedSelection;
-    bool DraggedSelectionIntact() const;
-    void InsertDroppedText(const QMimeData* Data);
-
-public:
 
 Q_SIGNALS:
     // The frame or the scroll bars must be set up again (BorderStyle, ScrollBars,

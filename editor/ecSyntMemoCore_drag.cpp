@@ -7,7 +7,6 @@
 #include "platform/CodePages.h"
 
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -33,17 +32,16 @@ bool TSyntMemoCore::BeginOLEDrag()
     bool onlyCopy = false;
     if (OnOleBeginDrag)
         OnOleBeginDrag(this, dragText, onlyCopy);
-    FDraggedSelection = {FSelStart, FSelLength, FBlock, SelText(), true};
+    FDraggedSelection = {FSelStart, FSelLength, FBlock, SelText()};
     std::unique_ptr<QMimeData> data =
         MakeDragData(dragText, FSelectMode == msColumn ? 2 : 3, SelectionRtf(this));
 
     FDragText = true;
     // The drop may close the document this editor shows: nothing of it is touched then.
     QPointer<TSyntMemoCore> self(this);
-    const Qt::DropAction effect = RunDragLoop(this, std::move(data));
+    const Qt::DropAction effect = RunDragLoop(std::move(data));
     if (!self)
         return effect != Qt::IgnoreAction;
-    FDraggedSelection.InLoop = false;
     // A drop into this same editor moved the text itself and cleared FDragText. A move
     // elsewhere takes the text away from here, but only while the selection still holds
     // what was dragged: text changed under it meanwhile must not be deleted instead.
@@ -59,20 +57,4 @@ bool TSyntMemoCore::DraggedSelectionIntact() const
     if (FSelectMode == msColumn ? FBlock != d.Block : (FSelStart != d.SelStart || FSelLength != d.SelLength))
         return false;
     return HaveSelection() && SelText() == d.Text;
-}
-
-void TSyntMemoCore::CancelMode()
-{
-    ResetHint();
-    FDragging = false;
-    StopAutoScroll();
-    if (FScrollTimer)
-        FScrollTimer->stop();
-    // A drag of the selection that ends this way dropped nothing: the selection goes. The
-    // system's drag loop ends its own drag (Escape there), and the focus moves to the
-    // editor a drag enters, which must not cancel the move into it.
-    if (FDragText && !FDraggedSelection.InLoop) {
-        FDragText = false;
-        ResetSelection();
-    }
 }

@@ -88,9 +88,10 @@ Qt::DropAction TSyntMemoCore::OleDrop(const QMimeData* Data, Qt::KeyboardModifie
         // folds, undo and a column block's shape go with it. Text that changed under it
         // meanwhile is not taken away: the drag's own copy is inserted instead, below.
         if (DraggedSelectionIntact()) {
+            // Dropped where it came from: the drag ended here, and nothing moves.
             if (PosInSelection(target)) {
                 ResetSelection();
-                return Qt::IgnoreAction;
+                return Qt::CopyAction;
             }
             const bool copying = effect == Qt::CopyAction;
             if (!CanInsertText(CaretPosToStrPos(target).Value()) || (!copying && !CanClearSelection()))

@@ -7,7 +7,6 @@
 #include <QDragLeaveEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QKeyEvent>
 
 namespace {
 
@@ -35,9 +34,9 @@ void TCustomSyntaxMemo::dragEnterEvent(QDragEnterEvent* Event)
         Event->ignore();
         return;
     }
-    // Entering is accepted even where the text could not land: the moves that follow tell
-    // the places apart.
-    Event->setDropAction(effect == Qt::IgnoreAction ? Event->proposedAction() : effect);
+    // Entering is accepted even with an effect of none: the moves that follow tell the
+    // places apart.
+    Event->setDropAction(effect);
     Event->accept();
 }
 
@@ -64,12 +63,4 @@ void TCustomSyntaxMemo::dropEvent(QDropEvent* Event)
         return;
     }
     Answer(Event, FCore->OleDrop(Event->mimeData(), Event->modifiers(), Event->position().toPoint()));
-}
-
-bool TCustomSyntaxMemo::CancelDragOnEscape(const QKeyEvent* Event)
-{
-    if (Event->key() != Qt::Key_Escape || !(FCore->Dragging() || FCore->DragText()))
-        return false;
-    FCore->CancelMode();
-    return true;
 }

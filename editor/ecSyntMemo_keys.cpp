@@ -130,8 +130,6 @@ bool TCustomSyntaxMemo::focusNextPrevChild(bool Next)
 void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
 {
     Event->accept();
-    if (CancelDragOnEscape(Event))
-        return;
     const TShortCut keyShortCut = ShortCutFromKeyEvent(*Event);
     const Qt::KeyboardModifiers shift = Event->modifiers();
     quint16 key = keyShortCut ? ShortCutKey(keyShortCut) : ModifierKeyCode(Event->key());
@@ -289,7 +287,6 @@ void TCustomSyntaxMemo::focusInEvent(QFocusEvent* Event)
 
 void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
-    FCore->CancelMode();
     FCore->UpdateCaret();
     FCore->ResetHint();
     FCore->IncSearchStop();

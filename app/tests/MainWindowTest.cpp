@@ -122,7 +122,8 @@ TEST_F(MainWindow, FirstStartCopiesLoadsAndExitWritesTheUsersFiles)
         w.Schowki.SetText(3, QStringLiteral("zażółć"));
         w.SyntStyles->Styles()->Add()->SetDisplayName(QStringLiteral("Nowy"));
         w.mnKoniecTrayClick();
-        EXPECT_EQ(w.ExitMode(), int(TfGlowny::ExitForReal));
+        // The close is over: the next close request is an ordinary one again.
+        EXPECT_EQ(w.ExitMode(), int(TfGlowny::ExitClose));
     }
     EXPECT_TRUE(errors().isEmpty()) << qPrintable(errors().join(u'\n'));
     EXPECT_EQ(readAll(slotFile(3)), kUtf8Mark + "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\n");
@@ -277,7 +278,7 @@ TEST_F(MainWindow, TrayAndPanelCommands)
     EXPECT_TRUE(w.isVisible()) << "before the first show the tray command shows the window";
     w.mnKoniecTrayClick();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.ExitMode(), int(TfGlowny::ExitForReal));
+    EXPECT_EQ(w.ExitMode(), int(TfGlowny::ExitClose));
 
     // Passed to the document when it has the handler; a document without one is left alone.
     w.mnPanelNarzedziowyClick(2);

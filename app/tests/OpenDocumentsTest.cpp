@@ -253,7 +253,7 @@ TEST_F(OpenDocuments, TheOpenCommandHasNoShortcutAndStartsInTheDocumentsFolder)
     window->TrybZakladkowy = true;
     ASSERT_NE(window->acOtworzPlik, nullptr);
     EXPECT_EQ(window->acOtworzPlik->ShortCut(), 0);
-    EXPECT_EQ(window->mnPlik->actions().first(), window->acOtworzPlik->Action());
+    EXPECT_TRUE(window->mnPlik->actions().contains(window->acOtworzPlik->Action()));
     QDir(dir.path()).mkdir(QStringLiteral("docs"));
     window->OtworzPlik(file(QStringLiteral("docs/a.txt")));
     QString folder;

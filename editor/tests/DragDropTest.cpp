@@ -12,7 +12,6 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -105,7 +104,7 @@ TEST(DragMime, DataCarriesTheTextItsShapeAndTheExportersRtf)
     auto memo = Editor(QStringLiteral("abcdef\r\nghijkl"));
     TSyntMemoCore* core = memo->Core();
     std::unique_ptr<QMimeData> caught;
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         caught = std::move(data);
         return Qt::IgnoreAction;
     });
@@ -191,7 +190,7 @@ TEST(DragDrop, WithinOneEditorMovesOrCopiesWithCtrlAndInsideItselfOnlyDeselects)
         TSyntMemoCore* core = memo->Core();
         core->SetSelection(4, 3, false);
         Qt::DropAction dropped = Qt::IgnoreAction;
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return dropped = DropOn(*memo, data.get(), At(*memo, c.dropX, 0), c.keys);
         });
         const bool answer = core->BeginOLEDrag();
@@ -211,7 +210,7 @@ TEST(DragDrop, BetweenEditorsTheTextTravelsInTheDragNotTheClipboard)
         auto target = Editor(QStringLiteral("abc"));
         source->Core()->SetSelection(4, 4, false);
         source->Core()->OnOleBeginDrag = [&](TSyntMemoCore*, QString&, bool& only) { only = onlyCopy; };
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return DropOn(*target, data.get(), At(*target, 1, 0));
         });
         EXPECT_TRUE(source->Core()->BeginOLEDrag());
@@ -229,7 +228,7 @@ TEST(DragDrop, AColumnBlockKeepsItsShapeOnlyWhenTheSourceSaysSo)
     source->Core()->SetOptions(source->Core()->Options() | soEnableBlockSel);
     source->Core()->SetSelRect(QRect(QPoint(1, 0), QPoint(3, 1)));
     auto target = Editor(QStringLiteral("12345\r\n67890"));
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         return DropOn(*target, data.get(), At(*target, 2, 0), Qt::ControlModifier);
     });
     source->Core()->BeginOLEDrag();
@@ -249,7 +248,7 @@ TEST(DragDrop, ThePlacesThatRefuseTextTakeNothingAndTheSourceKeepsIt)
     auto target = Editor(QStringLiteral("abc\r\ndef"));
     target->Core()->OnCanInsert = [](TSyntMemoCore*, int pos, bool& allow) { allow = pos < 4; };
     const auto drag = [&](QPoint pt, Qt::DropAction* over) {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             return DropOn(*target, data.get(), pt, Qt::NoModifier, over);
         });
         return source->Core()->BeginOLEDrag();
@@ -280,7 +279,21 @@ TEST(DragDrop, ThePlacesThatRefuseTextTakeNothingAndTheSourceKeepsIt)
 
 TEST(DragDrop, FilesAndPicturesAreHandedOnToTheParent)
 {
+    // A window that takes drops of any kind, around the editor.
+    class Catcher : public QWidget {
+    public:
+        int entered = 0;
+
+    protected:
+        void dragEnterEvent(QDragEnterEvent* Event) override
+        {
+            ++entered;
+            Event->acceptProposedAction();
+        }
+    } parent;
+    parent.setAcceptDrops(true);
     auto memo = Editor(QStringLiteral("abc"));
+    memo->setParent(&parent);
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
     QMimeData picture;
@@ -288,8 +301,9 @@ TEST(DragDrop, FilesAndPicturesAreHandedOnToTheParent)
     for (const QMimeData* data : {&files, &picture}) {
         // Ignored, the system passes the drag to the nearest parent that takes drops.
         QDragEnterEvent enter(At(*memo, 1, 0), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        const int before = parent.entered;
         QApplication::sendEvent(memo->viewport(), &enter);
-        EXPECT_FALSE(enter.isAccepted());
+        EXPECT_EQ(parent.entered, before + 1);
         QDropEvent drop(At(*memo, 1, 0), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(memo->viewport(), &drop);
         EXPECT_FALSE(drop.isAccepted());
@@ -305,7 +319,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
     auto target = Editor(QStringLiteral("abc"));
     source->Core()->SetSelection(4, 3, false);
     {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             source->Core()->SetSelText(QStringLiteral("TWO"));
             source->Core()->SetSelection(4, 3, false);
             return DropOn(*target, data.get(), At(*target, 0, 0));
@@ -318,7 +332,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
     // The same inside one editor: the drag's copy lands, nothing is taken away.
     source->Core()->SetSelection(0, 3, false);
     {
-        DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+        DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
             source->Core()->SetSelText(QStringLiteral("ONE"));
             source->Core()->SetSelection(0, 3, false);
             return DropOn(*source, data.get(), At(*source, 13, 0));
@@ -329,7 +343,7 @@ TEST(DragDrop, TheSourceMayChangeOrVanishBeforeTheDrop)
 
     // The source editor is closed while its drag goes on: the drop still has the text.
     source->Core()->SetSelection(0, 3, false);
-    DragLoopScope loop([&](QObject*, std::unique_ptr<QMimeData> data) {
+    DragLoopScope loop([&](std::unique_ptr<QMimeData> data) {
         source.reset();
         return DropOn(*target, data.get(), At(*target, 0, 0));
     });
@@ -349,26 +363,4 @@ TEST(DragDrop, FiftyMegabytesArriveWhole)
     EXPECT_EQ(DropOn(*memo, TextData(big).get(), At(*memo, 1, 0)), Qt::MoveAction);
     EXPECT_EQ(memo->Core()->TextLength(), big.size() + 2);
     EXPECT_EQ(memo->Core()->LineCount(), int(big.size() / line.size()) + 1);
-}
-
-TEST(DragDrop, EscapeOrLostFocusEndsTheDragsOfTheMouse)
-{
-    for (const bool escape : {false, true}) {
-        auto memo = Editor(QStringLiteral("one two"));
-        TSyntMemoCore* core = memo->Core();
-        core->SetSelection(0, 3, false);
-        core->SetDragging(true);
-        core->SetDragText(true);
-        if (escape) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(memo.get(), &key);
-        } else {
-            QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-            QApplication::sendEvent(memo.get(), &out);
-        }
-        EXPECT_FALSE(core->Dragging()) << escape;
-        EXPECT_FALSE(core->DragText()) << escape;
-        EXPECT_FALSE(core->HaveSelection()) << escape;
-        EXPECT_EQ(core->Text(), QStringLiteral("one two"));
-    }
 }

@@ -4,6 +4,7 @@
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
+#include "tools/shot/EditorShotDrag.h"
 #include "tools/shot/EditorShotEmbed.h"
 #include "tools/shot/EditorShotFold.h"
 #include "tools/shot/EditorShotHint.h"
@@ -124,6 +125,7 @@ QWidget* EditorShot(const QString& file)
     // An unfocused editor hides its selection; the picture shows it as the user typing sees it.
     memo->activateWindow();
     memo->setFocus();
+    ApplyDragOver(memo);
     // The staples and folds come from the analysis's last pass: the picture waits for it.
     if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
         QDeadlineTimer deadline(10000);

@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 
-QWidget* MainWindowShot(const QString&)
+QWidget* MainWindowShot(const QString& file)
 {
+    if (ShotSwitch(QStringLiteral("restore")))
+        return MainRestoreShot(file);
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.

@@ -31,6 +31,9 @@ class TCustomSyntaxMemo;
 void ApplyPreedit(TCustomSyntaxMemo* memo);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
 QWidget* MainWindowShot(const QString& file);
+// With --restore: the main window after its start brought back three documents of the last
+// run, the recent files open over the document.
+QWidget* MainRestoreShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
 QWidget* MessageBoxShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.

@@ -1,0 +1,303 @@
+// Closing and saving documents, and the closing of the main window itself: the File menu's
+// close and save commands, the bulk close of both tab sets, the close question of the
+// window (record the open documents, go to the tray, close every document, write the
+// changed lexer library) and the new untitled document.
+
+#include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
+#include "document/Okno.h"
+#include "engine/ecSupport.h"
+#include "engine/ecSyntAnal_library.h"
+#include "platform/Action.h"
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
+#include "platform/ShortCut.h"
+#include "storage/database/LumConfig.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+TAction* namedAction(TActionList* list, const char* name)
+{
+    return list->findChild<TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+}  // namespace
+
+void TfGlowny::CreateCloseActions()
+{
+    auto action = [this](const char* name, const QString& caption, const char* shortCut = nullptr) {
+        TAction* a = namedAction(ActionList, name);
+        if (!a) {
+            a = new TAction(ActionList);
+            a->setObjectName(QString::fromLatin1(name));
+            a->SetCaption(caption);
+        }
+        // Enabled by the window's table of command states, not by a handler of its own.
+        a->OnUpdate = nullptr;
+        if (shortCut)
+            a->SetShortCut(TextToShortCut(QString::fromLatin1(shortCut)));
+        return a;
+    };
+    acNowyDokument = action("acNowyDokument", QStringLiteral("Dokument"), "Ctrl+N");
+    acNowyDokument->SetTag(604);
+    acNowyDokument->OnExecute = [this](TAction* a) { SystemRun(a); };
+    acZapiszPlik = action("acZapiszPlik", QStringLiteral("Zapisz"), "Ctrl+S");
+    acZapiszPlik->OnExecute = [this](TAction*) { acZapiszPlikExecute(); };
+    acZapiszPlikJako = action("acZapiszPlikJako", QStringLiteral("Zapisz jako"));
+    acZapiszPlikJako->OnExecute = [this](TAction*) { acZapiszPlikJakoExecute(); };
+    acZapiszWszystkie = action("acZapiszWszystkie", QStringLiteral("Zapisz wszystkie"));
+    acZapiszWszystkie->OnExecute = [this](TAction*) { acZapiszWszystkieExecute(); };
+    // Saving a project's open documents comes with projects; until then there is none open
+    // and the table keeps it disabled.
+    acZapiszProjekt = action("acZapiszProjekt", QStringLiteral("Zapisz projekt"));
+    acZamknij = action("acZamknij", QStringLiteral("Zamknij"), "Ctrl+W");
+    acZamknij->OnExecute = [this](TAction*) { acZamknijExecute(); };
+    acZamknijWszystkie = action("acZamknijWszystkie", QStringLiteral("Zamknij wszystkie"));
+    acZamknijWszystkie->OnExecute = [this](TAction*) { acZamknijWszystkieExecute(); };
+    acZamknijWszystkiePozaBiezacym =
+        action("acZamknijWszystkiePozaBiezacym", QStringLiteral("Zamknij wszystkie poza bieżącym"));
+    acZamknijWszystkiePozaBiezacym->OnExecute = [this](TAction*) { acZamknijWszystkiePozaBiezacymExecute(); };
+
+    // File menu: New and the recent files around "Otwórz", then saving, closing and "Koniec".
+    QAction* open = acOtworzPlik->Action();
+    QMenu* nowy = new QMenu(QStringLiteral("Nowy"), mnPlik);
+    nowy->setObjectName(QStringLiteral("mnNowy"));
+    nowy->addAction(acNowyDokument->Action());
+    mnPlik->insertMenu(open, nowy);
+    mnOstatnioOtwarte = new QMenu(QStringLiteral("Ostatnio otwarte"), mnPlik);
+    mnOstatnioOtwarte->setObjectName(QStringLiteral("mnOstatnioOtwarte"));
+    const QList<QAction*> items = mnPlik->actions();
+    const qsizetype openAt = items.indexOf(open);
+    QAction* afterOpen = openAt + 1 < items.size() ? items[openAt + 1] : nullptr;
+    mnPlik->insertMenu(afterOpen, mnOstatnioOtwarte)->setVisible(false);
+    QAction* koniec = mnPlik->findChild<QAction*>(QStringLiteral("mnKoniec"));
+    if (!koniec)
+        koniec = items.isEmpty() ? nullptr : items.last();
+    for (TAction* a : {acZapiszPlik, acZapiszPlikJako, acZapiszWszystkie, acZapiszProjekt})
+        mnPlik->insertAction(koniec, a->Action());
+    mnPlik->insertSeparator(koniec);
+    for (TAction* a : {acZamknij, acZamknijWszystkie, acZamknijWszystkiePozaBiezacym})
+        mnPlik->insertAction(koniec, a->Action());
+    mnPlik->insertSeparator(koniec);
+
+    // The open button's drop-down, the window's own pop-up menu and the Project menu get
+    // these lists when they join the window.
+    popupOstatnio = new QMenu(this);
+    popupOstatnio->setObjectName(QStringLiteral("popupOstatnio"));
+    mnOstatnioGlobal = new QMenu(QStringLiteral("Ostatnio otwarte"), this);
+    mnOstatnioGlobal->setObjectName(QStringLiteral("mnOstatnioGlobal"));
+    mnOstatnioProjekty = new QMenu(QStringLiteral("Ostatnio otwarte"), this);
+    mnOstatnioProjekty->setObjectName(QStringLiteral("mnOstatnioProjekty"));
+
+    connect(TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
+}
+
+QList<QTabWidget*> TfGlowny::DocumentTabSets() const
+{
+    if (!FDocumentHost)
+        return {};
+    return {FDocumentHost->MDITabSet(), FDocumentHost->MDITabSet2()};
+}
+
+void TfGlowny::acZamknijExecute()
+{
+    if (QWidget* form = ActiveForm())
+        form->close();
+    AktualizujPasekStatusu(this, false);
+}
+
+void TfGlowny::CloseForms(QWidget* Keep)
+{
+    for (QTabWidget* tabs : DocumentTabSets())
+        for (int i = tabs->count() - 1; i >= 0; --i) {
+            // A question asked meanwhile may have let other documents go.
+            if (i >= tabs->count())
+                continue;
+            QWidget* form = FormOfPage(tabs->widget(i));
+            if (form && form != Keep)
+                form->close();
+        }
+    // Closed windows free themselves later: they go now, so that the pages left are the
+    // documents that stayed.
+    for (int round = 0; round < 4; ++round) {
+        SafeProcessMessages(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void TfGlowny::acZamknijWszystkieExecute()
+{
+    LockAll = true;
+    MLockWindowUpdate(true);
+    struct Finally {
+        TfGlowny& w;
+        ~Finally()
+        {
+            w.MLockWindowUpdate(false);
+            w.LockAll = false;
+            if (w.DocumentPageCount() > 0)
+                w.ActivateLastWindow();
+        }
+    };
+    {
+        Finally finally{*this};
+        CloseForms(nullptr);
+    }
+    AktualizujPasekStatusu(this, false);
+}
+
+void TfGlowny::acZamknijWszystkiePozaBiezacymExecute()
+{
+    QWidget* keep = ActiveForm();
+    LockAll = true;
+    MLockWindowUpdate(true);
+    struct Finally {
+        TfGlowny& w;
+        ~Finally()
+        {
+            w.LockAll = false;
+            w.MLockWindowUpdate(false);
+            w.ActivateLastWindow();
+        }
+    };
+    {
+        Finally finally{*this};
+        // Without an active form every document is asked to close.
+        CloseForms(keep);
+    }
+    AktualizujPasekStatusu(this, false);
+}
+
+void TfGlowny::acZapiszPlikExecute()
+{
+    if (auto* okno = qobject_cast<TfOkno*>(ActiveOkno()))
+        okno->SaveFile();
+}
+
+void TfGlowny::acZapiszPlikJakoExecute()
+{
+    if (auto* okno = qobject_cast<TfOkno*>(ActiveOkno()))
+        okno->SaveAsFile(false);
+}
+
+void TfGlowny::acZapiszWszystkieExecute()
+{
+    for (QTabWidget* tabs : DocumentTabSets())
+        for (int i = tabs->count() - 1; i >= 0; --i) {
+            if (i >= tabs->count())
+                continue;
+            if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i))))
+                okno->SaveFile();
+        }
+}
+
+bool TfGlowny::TrayAvailable() const
+{
+    return FTrayAvailable ? FTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+bool TfGlowny::FormCloseQuery()
+{
+    if (ExitMode() == ExitForInstaller)
+        return true;
+    struct ResetExitMode {
+        TfGlowny& w;
+        ~ResetExitMode() { w.SetExitMode(ExitClose); }
+    } reset{*this};
+
+    // Reopening a project at the next start comes with projects; until then the open
+    // documents themselves are recorded.
+    if (TLumConfig* config = Config(); config && config->LumDB()) {
+        try {
+            SaveFilesToTXLast(*config);
+        } catch (const Exception& e) {
+            // The earlier set stays whole; the user learns that this one was not kept.
+            ShowMessageError(QStringLiteral("Nie udało się zapisać listy otwartych dokumentów.\r\nPlik: ") +
+                             config->FileName() + QStringLiteral("\r\n") + e.Message());
+        }
+    }
+
+    bool toTray = false;
+    try {
+        toTray = Config() && Config()->GetValueBool(QStringLiteral("Windows"), QStringLiteral("MinimizeOnClose"), false);
+    } catch (const Exception&) {
+        // A settings file that cannot be read now closes the program as by default.
+    }
+    if (toTray && ExitMode() == ExitClose) {
+        // Without a tray the hidden window could not be reached again: it is minimised.
+        if (TrayAvailable()) {
+            TrayIcon->show();
+            hide();
+        } else {
+            showMinimized();
+        }
+        return false;
+    }
+
+    acZamknijWszystkieExecute();
+    LockAll = true;
+    bool canClose = DocumentPageCount() == 0;
+    if (canClose)
+        canClose = SaveLexerLibrary();
+    if (!canClose)
+        LockAll = false;
+    return canClose;
+}
+
+bool TfGlowny::SaveLexerLibrary()
+{
+    if (!SyntaxManager->Modified() || SyntaxManagerFileName.isEmpty())
+        return true;
+    try {
+        SyntaxManager->SaveToFile(SyntaxManagerFileName);
+        return true;
+    } catch (const Exception& e) {
+        // The user's lexer edits would be lost unseen: he decides whether to quit anyway.
+        return MyMessageBox(QStringLiteral("Nie udało się zapisać biblioteki składni <b>") +
+                                EscapeMarkup(SyntaxManagerFileName) + QStringLiteral("</b>: ") +
+                                EscapeMarkup(e.Message()) +
+                                QStringLiteral("<br>Czy mimo to zakończyć program? Zmiany w bibliotece zostaną utracone."),
+                            QStringLiteral("Uwaga!"), MB_YESNO | MB_ICONERROR, QStringLiteral("Biblioteka składni"),
+                            true) == mrYes;
+    }
+}
+
+void TfGlowny::FormClose() { TimerStart->stop(); }
+
+void TfGlowny::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfGlowny::SystemRun(QObject* Sender)
+{
+    qint64 tag = 0;
+    if (auto* action = qobject_cast<TAction*>(Sender))
+        tag = action->Tag();
+    else if (auto* item = qobject_cast<QAction*>(Sender))
+        tag = item->data().toLongLong();
+    // The document commands and the other application commands join this dispatch with
+    // their windows.
+    switch (tag) {
+    case 604:
+        if (TfOkno* okno = OtworzDokument(QString(), false, QString(), false, 0))
+            okno->FormActivate(nullptr);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,151 @@
+// The recent files and projects of the main window's menus, and the saved set of open
+// documents: written when the window closes, reopened when the program starts.
+
+#include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
+#include "app/RecentFiles.h"
+#include "app/SavedSet.h"
+#include "document/Okno.h"
+#include "engine/ecSupport.h"
+#include "platform/Exception.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTabWidget>
+
+namespace {
+
+// A failed statement is told and the operation goes on, as a missed entry of a list of
+// conveniences should not stop opening or saving a document.
+void logFailure(const char* what, const Exception& e)
+{
+    qWarning("Taldrix: %s: %s", what, qUtf8Printable(e.Message()));
+}
+
+}  // namespace
+
+void TfGlowny::MRU1Add(const QString& FileName)
+{
+    AddRecent(FileName, RecentFiles::Files);
+    if (OnMRU1Add)
+        OnMRU1Add(FileName);
+}
+
+void TfGlowny::MRU2Add(const QString& FileName) { AddRecent(FileName, RecentFiles::Projects); }
+
+void TfGlowny::AddRecent(const QString& FileName, int Place)
+{
+    TLumConfig* config = Config();
+    TLumDatabase* db = config ? config->LumDB() : nullptr;
+    if (!db)
+        return;
+    try {
+        RecentFiles::Add(*db, FileName, Place,
+                         config->GetValueInt(QStringLiteral("Program"), QStringLiteral("MaxMRU"), 15));
+    } catch (const Exception& e) {
+        logFailure("recent files", e);
+    }
+    UpdateMRU();
+}
+
+void TfGlowny::UpdateMRU()
+{
+    TLumConfig* config = Config();
+    TLumDatabase* db = config ? config->LumDB() : nullptr;
+    if (!db)
+        return;
+    QList<RecentEntry> entries;
+    try {
+        entries = RecentFiles::Read(*db);
+    } catch (const Exception& e) {
+        logFailure("recent files", e);
+    }
+    for (QMenu* menu : {mnOstatnioOtwarte, mnOstatnioGlobal, popupOstatnio, mnOstatnioProjekty})
+        menu->clear();
+    int files = 0;
+    int projects = 0;
+    auto item = [this](QMenu* menu, int number, const QString& name) {
+        QAction* a = menu->addAction(RecentFiles::Caption(number, name));
+        a->setToolTip(name);
+        connect(a, &QAction::triggered, this, [this, a] { MRUClick(a); });
+    };
+    for (const RecentEntry& e : entries) {
+        if (e.place == RecentFiles::Files) {
+            ++files;
+            for (QMenu* menu : {mnOstatnioOtwarte, mnOstatnioGlobal, popupOstatnio})
+                item(menu, files, e.name);
+        } else {
+            item(mnOstatnioProjekty, ++projects, e.name);
+        }
+    }
+    mnOstatnioOtwarte->menuAction()->setVisible(files > 0);
+}
+
+void TfGlowny::MRUClick(QAction* Item)
+{
+    if (!Item)
+        return;
+    const QString name = Item->toolTip();
+    BeginWaitCursor();
+    LockAll = true;
+    MLockWindowUpdate(true);
+    struct Finally {
+        TfGlowny& w;
+        ~Finally()
+        {
+            EndWaitCursor();
+            w.LockAll = false;
+            w.MLockWindowUpdate(false);
+            w.ActivateLastWindow();
+        }
+    } finally{*this};
+    const QList<QMdiSubWindow*> children = static_cast<GlownyDocumentHost&>(Documents()).MdiArea()->subWindowList();
+    genMax = children.isEmpty() || children.first()->isMaximized();
+    lastOkno = OtworzPlik(name, -1, 0);
+}
+
+void TfGlowny::SaveFilesToTXLast(TLumConfig& CC)
+{
+    TLumDatabase* db = CC.LumDB();
+    if (!db)
+        return;
+    QList<SavedDocument> documents;
+    const QList<QTabWidget*> sets = DocumentTabSets();
+    for (int place = 0; place < sets.size(); ++place)
+        for (int i = sets[place]->count() - 1; i >= 0; --i)
+            if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(sets[place]->widget(i))); okno && !okno->fClosing)
+                documents.append({okno->fShowName, place});
+    SavedSet::Write(*db, documents);
+}
+
+void TfGlowny::OpenFilesFromTXLast(TLumConfig& CC)
+{
+    TLumDatabase* db = CC.LumDB();
+    if (!db)
+        return;
+    QList<SavedDocument> documents;
+    try {
+        documents = SavedSet::Read(*db);
+    } catch (const Exception& e) {
+        logFailure("documents open at the last exit", e);
+    }
+    if (documents.isEmpty())
+        return;
+    ShowStatusMessage(QStringLiteral("Wczytywanie dokumentów..."));
+    struct Finally {
+        TfGlowny& w;
+        ~Finally() { w.ShowStatusMessage(QString()); }
+    } finally{*this};
+    for (const SavedDocument& d : documents) {
+        // A file that went away, a folder or a pipe put in its place is passed over without
+        // a word: nothing of it could be shown, and a pipe would hold the start up.
+        if (!d.name.contains(QLatin1String("://")) && !QFileInfo(d.name).isFile())
+            continue;
+        if (TfOkno* okno = OtworzPlik(d.name, -1, d.place + 10))
+            lastOkno = okno;
+    }
+}

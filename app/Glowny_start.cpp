@@ -1,0 +1,65 @@
+// The start timer of the main window: on its second tick the documents open at the last
+// exit come back, followed by the file named on the command line.
+
+#include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
+#include "document/Okno.h"
+#include "engine/ecSupport.h"
+#include "platform/ExceptionReport.h"
+#include "storage/database/LumConfig.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+void TfGlowny::TimerStartTimer()
+{
+    if (TimerStartTick == 1)
+        RestoreDocuments();
+    ++TimerStartTick;
+}
+
+void TfGlowny::SetStartupFile(const QString& FileName)
+{
+    FStartupFile = FileName;
+    FHasStartupFile = true;
+}
+
+void TfGlowny::RestoreDocuments()
+{
+    TimerStart->stop();
+    LockAll = true;
+    BeginWaitCursor();
+    TLumConfig* config = Config();
+    const bool open = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("OpenNotClosedFiles"), true);
+    if (FHasStartupFile || open)
+        ShowStatusMessage(QStringLiteral("Wczytywanie dokumentów..."));
+    MLockWindowUpdate(true);
+    // The document area is made by the first document that opens, not by a start without any.
+    const QList<QMdiSubWindow*> children =
+        FDocumentHost ? FDocumentHost->MdiArea()->subWindowList() : QList<QMdiSubWindow*>();
+    genMax = children.isEmpty() || children.first()->isMaximized();
+    try {
+        if (open && config)
+            OpenFilesFromTXLast(*config);
+        if (FHasStartupFile)
+            lastOkno = OtworzPlik(FStartupFile, -1, 0);
+    } catch (...) {
+        ShowCurrentException();
+    }
+    FHasStartupFile = false;
+    EndWaitCursor();
+    LockAll = false;
+    // The document opened last is the one brought forward: the opened windows' pending
+    // events and the tab set coming into view would make its first tab the current one.
+    const QPointer<QObject> last = lastOkno;
+    SafeProcessMessages(this);
+    UpdateTabSetsVisibility();
+    MLockWindowUpdate(false);
+    ShowStatusMessage(QString());
+    if (last)
+        lastOkno = last;
+    ActivateLastWindow();
+    TimerStart->start();
+}

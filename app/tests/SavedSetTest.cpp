@@ -1,0 +1,191 @@
+// The saved set of open documents: written whole or not at all, read newest first with the
+// tab set of each, and reopened by the start timer's restore step together with the file
+// named on the command line.
+
+#include "app/SavedSet.h"
+#include "app/tests/DocumentAreaRig.h"
+#include "engine/ecSupport.h"
+#include "platform/Action.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+#include "storage/database/LumDatabaseError.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+struct SavedSetStore : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<TLumConfig> config;
+    void SetUp() override { config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false); }
+    TLumDatabase& db() { return *config->LumDB(); }
+};
+
+TEST_F(SavedSetStore, RowsComeBackNewestFirstAndNamesThatNameNoFileAreLeftOut)
+{
+    SavedSet::Write(db(), {{"/d/c.txt", 0},
+                           {"Bez nazwy 3", 0},
+                           {"/d/b.txt", 0},
+                           {"ftp://jan:tajne@serwer.pl/a.php", 1},
+                           {"wzgledny/x.txt", 1},
+                           {"/d/a.txt", 1}});
+    EXPECT_EQ(SavedSet::Read(db()),
+              (QList<SavedDocument>{{"/d/a.txt", 1}, {"ftp://jan@serwer.pl/a.php", 1}, {"/d/b.txt", 0}, {"/d/c.txt", 0}}));
+    // The next write replaces the set.
+    SavedSet::Write(db(), {{"/d/z.txt", 0}});
+    EXPECT_EQ(SavedSet::Read(db()), (QList<SavedDocument>{{"/d/z.txt", 0}}));
+}
+
+TEST_F(SavedSetStore, AFailedWriteLeavesTheEarlierSetWhole)
+{
+    SavedSet::Write(db(), {{"/d/a.txt", 0}, {"/d/b.txt", 1}});
+    db().ExecSQLInline(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON tx_last WHEN NEW.filename='/d/zly' "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(SavedSet::Write(db(), {{"/d/x.txt", 0}, {"/d/zly", 0}, {"/d/y.txt", 0}}), EDatabaseError);
+    EXPECT_FALSE(db().InTransaction());
+    EXPECT_EQ(SavedSet::Read(db()), (QList<SavedDocument>{{"/d/b.txt", 1}, {"/d/a.txt", 0}}));
+}
+
+TEST_F(SavedSetStore, ATableFromBeforeThePlaceColumnPutsEverythingIntoTheFirstTabSet)
+{
+    db().ExecSQLInline(QStringLiteral("DROP TABLE tx_last"));
+    db().ExecSQLInline(QStringLiteral("CREATE TABLE tx_last (id INTEGER PRIMARY KEY AUTOINCREMENT, filename VARCHAR(200))"));
+    db().ExecSQL(QStringLiteral("INSERT INTO tx_last (filename) VALUES (?)"), {QStringLiteral("/d/a.txt")});
+    db().ExecSQL(QStringLiteral("INSERT INTO tx_last (filename) VALUES (?)"), {QStringLiteral("/d/b.txt")});
+    EXPECT_EQ(SavedSet::Read(db()), (QList<SavedDocument>{{"/d/b.txt", 0}, {"/d/a.txt", 0}}));
+
+    // A place that is no number counts as the first tab set.
+    db().ExecSQLInline(QStringLiteral("ALTER TABLE tx_last ADD COLUMN place VARCHAR(20)"));
+    db().ExecSQL(QStringLiteral("INSERT INTO tx_last (filename,place) VALUES (?,?)"),
+                 {QStringLiteral("/d/c.txt"), QStringLiteral("druga")});
+    EXPECT_EQ(SavedSet::Read(db()).first(), (SavedDocument{"/d/c.txt", 0}));
+}
+
+// The window: closed with documents in both tab sets, then a new one started on the same
+// settings file.
+struct Restore : DocumentAreaRig {
+    void SetUp() override
+    {
+        DocumentAreaRig::SetUp();
+        window->TrybZakladkowy = true;
+    }
+    // Closes the window as the user does and starts the next one, without running its
+    // timer yet.
+    void restart()
+    {
+        window->SetExitMode(TfGlowny::ExitClose);
+        // An untitled document counts as changed: it is let go unsaved.
+        services.answers.assign(10, mrNo);
+        window->close();
+        ASSERT_EQ(window->DocumentPageCount(), 0);
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        window = std::make_unique<TfGlowny>();
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        window->SetLockKeyReader([] { return std::nullopt; });
+        window->TrybZakladkowy = true;
+        window->OnMRU1Add = [this](const QString& name) {
+            recent << name;
+            // Every document of the start opens under the wait cursor and the redraw lock.
+            EXPECT_GT(WaitCursorNesting(), 0);
+            EXPECT_GT(window->LockItems, 0);
+        };
+        recent.clear();
+    }
+    void ticks()
+    {
+        window->TimerStartTimer();
+        window->TimerStartTimer();
+    }
+    QStringList names(QTabWidget* tabs)
+    {
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i)
+            out << qobject_cast<TfOkno*>(window->FormOfPage(tabs->widget(i)))->fShowName;
+        return out;
+    }
+};
+
+TEST_F(Restore, DocumentsComeBackInTheirTabSetsAndOrderAndUntitledOnesDoNot)
+{
+    QStringList left, right;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        left << file(QString::fromLatin1(name));
+    for (const char* name : {"d.txt", "e.txt"})
+        right << file(QString::fromLatin1(name));
+    for (const QString& name : left)
+        ASSERT_NE(window->OtworzPlik(name, -1, 10), nullptr);
+    window->SystemRun(window->acNowyDokument);
+    for (const QString& name : right)
+        ASSERT_NE(window->OtworzPlik(name, -1, 11), nullptr);
+    ASSERT_EQ(names(first()).mid(0, 3), left);
+    ASSERT_TRUE(names(first()).value(3).startsWith(QStringLiteral("Bez nazwy "))) << qPrintable(names(first()).join(u','));
+    ASSERT_EQ(names(second()), right);
+
+    restart();
+    // Nothing before the second tick.
+    window->TimerStartTimer();
+    EXPECT_EQ(window->DocumentPageCount(), 0);
+    window->TimerStartTimer();
+    EXPECT_EQ(names(first()), left);
+    EXPECT_EQ(names(second()), right);
+    EXPECT_EQ(recent, right + left);
+    EXPECT_FALSE(window->LockAll);
+    EXPECT_EQ(WaitCursorNesting(), 0);
+    EXPECT_EQ(window->LockItems, 0);
+    EXPECT_TRUE(asked.empty());
+    // Later ticks leave the documents alone.
+    window->TimerStartTimer();
+    EXPECT_EQ(window->DocumentPageCount(), 5);
+}
+
+TEST_F(Restore, TheCommandLineFileOpensAfterTheSavedOnesAndOnlyOnce)
+{
+    const QString a = file(QStringLiteral("a.txt"));
+    const QString b = file(QStringLiteral("b.txt"));
+    const QString arg = file(QStringLiteral("argument.txt"));
+    ASSERT_NE(window->OtworzPlik(a), nullptr);
+    ASSERT_NE(window->OtworzPlik(b), nullptr);
+
+    restart();
+    window->SetStartupFile(arg);
+    ticks();
+    EXPECT_EQ(names(first()), (QStringList{a, b, arg}));
+    EXPECT_EQ(recent, (QStringList{a, b, arg}));
+    EXPECT_EQ(window->lastOkno, window->FormOfPage(first()->widget(2)));
+    EXPECT_EQ(first()->currentIndex(), 2);
+
+    // A file already among the saved ones is brought forward, not opened twice.
+    restart();
+    window->SetStartupFile(a);
+    ticks();
+    EXPECT_EQ(names(first()), (QStringList{a, b, arg}));
+    EXPECT_EQ(window->lastOkno, window->FormOfPage(first()->widget(0)));
+
+    // Without reopening, only the command-line file.
+    restart();
+    window->Config()->SetValueBool(QStringLiteral("Program"), QStringLiteral("OpenNotClosedFiles"), false);
+    window->SetStartupFile(b);
+    ticks();
+    EXPECT_EQ(names(first()), QStringList{b});
+}
+
+TEST_F(Restore, SavedNamesOfGoneFilesFoldersAndPipesAreSkippedWithoutAWord)
+{
+    const QString kept = file(QStringLiteral("kept.txt"));
+    const QString gone = file(QStringLiteral("gone.txt"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_NE(window->OtworzPlik(gone), nullptr);
+    ASSERT_NE(window->OtworzPlik(kept), nullptr);
+    restart();
+    SavedSet::Write(*window->Config()->LumDB(), {{gone, 0}, {folder, 0}, {pipe, 0}, {kept, 0}});
+    ASSERT_TRUE(QFile::remove(gone));
+    ticks();
+    EXPECT_EQ(names(first()), QStringList{kept});
+    EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace
