@@ -1,6 +1,7 @@
 #include "editor/ecSyntMemo.h"
 
 #include "editor/WidgetEditorHost.h"
+#include "editor/ecHintPopup.h"
 #include "editor/ecWindowCanvas.h"
 #include "platform/Exception.h"
 #include "platform/PainterCanvas.h"
@@ -28,6 +29,8 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     FCore->UpdateMargins();
     SetUpInput();
     SetUpMouse();
+    // The hint window: a tool tip of its own, freed with the control.
+    new TSyntHintPopup(this, viewport(), FCore);
 }
 
 TCustomSyntaxMemo::~TCustomSyntaxMemo()

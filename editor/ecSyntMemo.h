@@ -8,6 +8,7 @@
 #include "editing/commands/KeyQueue.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecCaret.h"
+#include "editor/ecHintProps.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecTextMargins.h"
 #include "editor/ecGutter.h"
@@ -16,6 +17,7 @@
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"
 #include "editor/ecSyncEdit.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecMemoStrings.h"
@@ -146,6 +148,9 @@ class TCustomSyntaxMemo : public QAbstractScrollArea {
     Q_PROPERTY(bool DoubleBuffered READ DoubleBuffered WRITE SetDoubleBuffered)
     Q_CLASSINFO("default:DoubleBuffered", "False")
     Q_PROPERTY(QString About READ About WRITE SetAbout STORED false)
+    // The hints and the caret animation.
+    Q_PROPERTY(THintProps* HintProps READ HintProps WRITE SetHintProps)
+    Q_PROPERTY(TSyntAnimation* Animation READ Animation WRITE SetAnimation)
     // The gutter, its line numbers and line-state colours.
     Q_PROPERTY(TGutter* Gutter READ Gutter WRITE SetGutter)
     Q_PROPERTY(TLineNumbers* LineNumbers READ LineNumbers WRITE SetLineNumbers)
@@ -266,6 +271,10 @@ public:
     void SetDoubleBuffered(bool Value) { FCore->SetDoubleBuffered(Value); }
     TecCaret* Caret() const { return FCore->Caret(); }
     void SetCaret(TecCaret* Value) { FCore->SetCaret(Value); }
+    THintProps* HintProps() const { return FCore->HintProps(); }
+    void SetHintProps(THintProps* Value) { FCore->SetHintProps(Value); }
+    TSyntAnimation* Animation() const { return FCore->Animation(); }
+    void SetAnimation(TSyntAnimation* Value) { FCore->SetAnimation(Value); }
     TecTextMargins* TextMargins() const { return FCore->TextMargins(); }
     void SetTextMargins(TecTextMargins* Value) { FCore->SetTextMargins(Value); }
     TecHorzRuler* HorzRuler() const { return FCore->HorzRuler(); }

@@ -10,7 +10,10 @@
 #include "editor/ecGutterObjects.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecCaret.h"
+#include "editor/ecHintProps.h"
 #include "editor/ecHorzRuler.h"
+#include "editor/ecSyntAnimation.h"
+#include "editor/ecSyntHintWindow.h"
 #include "editor/ecTextMargins.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
@@ -108,6 +111,7 @@ TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std:
     MakeSyncEditing();
 
     FHintTimer = MakeTimer(this, 0);
+    MakeHints();
     CreateGutter();
 
     FOptions = DefaultOptions;

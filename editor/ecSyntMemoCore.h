@@ -56,6 +56,9 @@ struct TLayoutView;
 class TCustomGutterObject;
 class TFont;
 class TGutter;
+class THintProps;
+class TSyntAnimation;
+class TSyntHintWindow;
 class TLineNumbers;
 class TLineStateDisplay;
 class TKeyQueue;
@@ -936,6 +939,48 @@ public:
     // Shows the hint for a client point (the hint timer's step).
     virtual void ShowMouseHint(QPoint P);
 
+    // ---- hint window, hint settings and the caret animation (ecSyntMemoCore_hint*.cpp) --
+    // Owned, made with the editor; writing the settings copies them.
+    TSyntHintWindow* HintWindow() const { return FHint.get(); }
+    THintProps* HintProps() const { return FHintProps.get(); }
+    void SetHintProps(const THintProps* Value);
+    TSyntAnimation* Animation() const { return FAnimation.get(); }
+    void SetAnimation(const TSyntAnimation* Value);
+    // The hint timer's step: a shown hint goes, else the hint for the resting mouse comes.
+    void HintTimerTick();
+    // While the mouse stays inside this client rectangle the hint stays.
+    QRect HintSense() const { return FHintSense; }
+    // A shown hint is 1, a waiting timer 0.
+    int HintTimerTag() const { return FHintTimerTag; }
+    // The hint kinds. Rectangles are client pixels except ShowHintAt's (screen pixels);
+    // Time is how long the hint stays, in milliseconds.
+    void ShowHintAt(const QString& Text, const QRect& R, int Time);
+    void ShowHintNear(const QString& Text, QPoint P, int Time, bool FullWidth);
+    void ShowGutterHint(const QString& Text, const QRect& R);
+    void ShowCollapsedHint(int Line, const QRect& R);
+    bool ShowCollapsedIconHint(int X, int Y);
+    bool ShowEmbeddedObjectHint(int X, int Y);
+    // The line number beside the vertical scroll box while it is dragged.
+    void ShowScrollHint();
+    // The line walk with print options of its own for a canvas other than the editor's
+    // (the hint's preview of lines); the editor's PrintOptions stay as they are.
+    QPoint ProcessLineWithOptions(TSyntMemoPrintOptions Options, TCanvas& Canvas, TLineInfo& LineInfo, int Line,
+                                  TProcessLineOper ProcType, const QRect& R, QPoint Param = QPoint());
+
+protected:
+    // The hint of a token; OnGetTokenHint may give or change it.
+    virtual void DoGetTokenHint(int TokenIndex, QString& HintText);
+
+private:
+    void MakeHints();
+    std::unique_ptr<THintProps> FHintProps;
+    std::unique_ptr<TSyntHintWindow> FHint;
+    std::unique_ptr<TSyntAnimation> FAnimation;
+    int FHintTimerTag = 0;
+    // Set while the preview's walk runs, in place of FPrintOptions.
+    std::optional<TSyntMemoPrintOptions> FPreviewPrintOptions;
+
+public:
     // ---- dragging text out (ecSyntMemoCore_drag.cpp) -----------------------------------
     // Starts a drag of the selection; true when it was dropped somewhere.
     bool BeginOLEDrag();

@@ -1,5 +1,6 @@
 // The ten numbered bookmarks of the editor: set, moved, removed and jumped to.
 #include "editor/ecBookmarks.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntMemoCore.h"
 
 #include <algorithm>
@@ -58,8 +59,7 @@ void TSyntMemoCore::GotoBookmark(int Index)
     if (!bookmark)
         return;
     SetCaretStrPos(bookmark->Position().Value());
-    // The stock shape until the animation has settings of its own.
-    AnimateCaret(atRect);
+    AnimateCaret(FAnimation->BookmarkAnim());
 }
 
 void TSyntMemoCore::ToggleBookmark(int Index)

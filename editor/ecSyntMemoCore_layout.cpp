@@ -85,7 +85,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.Color = FColor;
     v.Options = FOptions;
     v.OptionsEx = FOptionsEx;
-    v.PrintOptions = FPrintOptions;
+    v.PrintOptions = FPreviewPrintOptions.value_or(FPrintOptions);
     v.WordWrap = FWordWrap;
     v.Zoom = FZoom;
     v.ScreenPixelsPerInch = TTextMeasure::PixelsPerInch(nullptr);

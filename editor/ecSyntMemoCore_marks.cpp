@@ -1,5 +1,6 @@
 // Markers (a stack of places to jump back to), search marks and the caret animation.
 #include "editor/ecMarker.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecLists.h"
 
@@ -15,8 +16,7 @@ void TSyntMemoCore::DropMarker(TCaretPos Pos)
 {
     CreateMarker(Pos);
     Invalidate();
-    // The stock shape until the animation has settings of its own.
-    AnimateCaret(atCircle);
+    AnimateCaret(FAnimation->MarkerAnim());
 }
 
 namespace {
@@ -42,7 +42,7 @@ bool TSyntMemoCore::CollectMarker()
     JumpTo(*this, *FMarkers.back());
     FMarkers.pop_back();
     Invalidate();
-    AnimateCaret(atCircle);
+    AnimateCaret(FAnimation->MarkerAnim());
     return true;
 }
 
@@ -55,7 +55,7 @@ bool TSyntMemoCore::SwapMarker()
     JumpTo(*this, **target);
     FMarkers.erase(target);
     Invalidate();
-    AnimateCaret(atCircle);
+    AnimateCaret(FAnimation->MarkerAnim());
     return true;
 }
 
@@ -66,7 +66,7 @@ void TSyntMemoCore::AnimateCaret(TAnimationType AnimType)
     DoAnimate(at, AnimType);
 }
 
-void TSyntMemoCore::DoAnimate(QPoint, TAnimationType) {}
+void TSyntMemoCore::DoAnimate(QPoint Pt, TAnimationType AnimType) { FAnimation->Animate(Pt, AnimType); }
 
 // ---- search marks ------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "editor/ecHorzRuler.h"
 #include "editor/ecTextMargins.h"
 #include "editor/ecLineInfo.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecMemoStrings.h"
@@ -192,6 +193,8 @@ void TSyntMemoCore::Paint(const QRect& Clip)
         ClearGutterObjects();
     }
     canvas.RestoreClip(areaClip);
+    // The caret animation's frame lies over everything else of the text area.
+    FAnimation->PaintFrame(canvas);
     canvas.Restore();
     EndPaint();
 }

@@ -381,6 +381,7 @@ void TSyntMemoCore::VScroll(int Code, int Pos)
     case 5:
         FCurScroll = ssVertical;
         SetScrollPosY(int(std::min<qint64>(qint64(Pos) * FScrollDelit.y(), INT_MAX)));
+        ShowScrollHint();
         break;
     case 6: ExecScrollCommand(319); break;
     case 7: ExecScrollCommand(320); break;

@@ -262,6 +262,7 @@ void TCustomSyntaxMemo::RefreshMouseCursor()
 void TCustomSyntaxMemo::keyReleaseEvent(QKeyEvent* Event)
 {
     Event->accept();
+    FCore->ResetHint();
     quint16 key = ModifierKeyCode(Event->key());
     if (key != 0)
         RefreshMouseCursor();
@@ -290,6 +291,7 @@ void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
     FCore->CancelMode();
     FCore->UpdateCaret();
+    FCore->ResetHint();
     FCore->IncSearchStop();
     const TSyntaxMemoOptions options = FCore->Options();
     if (options.testFlag(soHideSelection) || options.testFlag(soHideDynamic))

@@ -60,6 +60,7 @@ void TCustomSyntaxMemo::wheelEvent(QWheelEvent* Event)
 {
     FCore->WheelScroll(Event->angleDelta().y(), Event->pixelDelta().y());
     Event->accept();
+    FCore->ResetHint();
 }
 
 void TCustomSyntaxMemo::resizeEvent(QResizeEvent* Event)

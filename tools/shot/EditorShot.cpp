@@ -8,6 +8,7 @@
 #include "tools/shot/EditorShotEmbed.h"
 #include "tools/shot/EditorShotFold.h"
 #include "tools/shot/EditorShotMouse.h"
+#include "tools/shot/EditorShotHint.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
@@ -138,5 +139,6 @@ QWidget* EditorShot(const QString& file)
     ApplyPreedit(memo);
     ApplySyncRange(memo->Core());
     ApplyMouseDrag(memo);
+    ApplyHintOptions(memo);
     return WithSyntaxTree(memo);
 }
