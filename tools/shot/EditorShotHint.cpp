@@ -41,6 +41,8 @@ void ApplyHintOptions(TSyntaxMemo* memo)
         QTextStream(stderr) << "taldrix-shot: no folded block starts on line " << value << '\n';
         return;
     }
+    // The hint comes to a mouse resting over a drawn editor: the lines are laid out first.
+    memo->viewport()->repaint();
     const int top = core->LineTop(line);
     const QRect button = core->Gutter()->ExpBtnRect(top, top + core->LineHeight(line));
     core->ShowCollapsedHint(line, button);
