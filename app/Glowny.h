@@ -10,6 +10,7 @@
 #include "app/ClipboardSlots.h"
 #include "app/DockAreas.h"
 #include "app/LockKeys.h"
+#include "app/MultiReplaceData.h"
 #include "engine/ecMemoStrings.h"
 
 #include <QMainWindow>
@@ -401,6 +402,7 @@ private:
     TMenuItem* FLexersMenu = nullptr;
     // Data.ecs could not be read: it is kept as the user has it.
     bool FStylesUnread = false;
+    std::unique_ptr<MultiReplaceData> FMultiReplace;
     // Set when the window was first shown: from then on the tray restores the application.
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;

@@ -1,5 +1,6 @@
 #include "app/Glowny.h"
 #include "app/LexerLibraryFile.h"
+#include "editing/search/ecMultiReplace.h"
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Action.h"
@@ -193,6 +194,35 @@ TEST_F(MainWindow, FilesThatFailToLoadAreReportedAndKept)
     EXPECT_EQ(readAll(user("data/lexers/LexLib.lxl")), badLibrary);
     EXPECT_EQ(readAll(slotFile(2)), badSlot);
     EXPECT_EQ(readAll(slotFile(4)), kUtf8Mark + "cztery\r\n") << "a slot read without a mark turns UTF-8";
+}
+
+TEST_F(MainWindow, MultiReplaceSetIsReadAtStartAndWrittenBackAtExit)
+{
+    {
+        TecMultiReplace set;
+        set.setObjectName(QStringLiteral("ecMultiReplace"));
+        set.Items()->Add()->SetDisplayName(QStringLiteral("Pierwsza"));
+        set.SaveToFile(user("data/Data.mrt"));
+    }
+    {
+        TfGlowny w;
+        auto* set = qobject_cast<TecMultiReplace*>(w.ecMultiReplace.data());
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->Items()->Count(), 1);
+        set->Items()->Add()->SetDisplayName(QStringLiteral("Druga"));
+        w.close();
+    }
+    EXPECT_TRUE(readAll(user("data/Data.mrt")).contains("Druga"));
+
+    // A damaged file is reported and left for the user to mend, not written over.
+    const QByteArray damaged("object ecMultiReplace: TecMultiReplace\r\n  Items = <\r\n    item\r\n");
+    writeAll(user("data/Data.mrt"), damaged);
+    {
+        TfGlowny w;
+        EXPECT_EQ(errors().size(), 1) << qPrintable(errors().join(u'\n'));
+        w.close();
+    }
+    EXPECT_EQ(readAll(user("data/Data.mrt")), damaged);
 }
 
 TEST_F(MainWindow, OneFailedWriteDoesNotStopTheOthers)
