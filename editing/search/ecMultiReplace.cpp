@@ -35,12 +35,6 @@ QString TooLongMessage()
         .arg(MultiReplaceMaxLength);
 }
 
-TMultiReplaceWindows& Windows()
-{
-    static TMultiReplaceWindows windows;
-    return windows;
-}
-
 // The text of one scan. Everything left of the scan position is final, so it is collected
 // in FOut by appending, and the rest lies in FBuf from FTs on; this keeps a scan linear
 // where editing one string in place would move the whole tail at every replacement.
@@ -564,16 +558,6 @@ void TecMultiReplace::Assign(const TPersistent* Source)
     TSyntMemoPlugin::Assign(Source);
 }
 
-bool TecMultiReplace::Customize()
-{
-    return Windows().Customize ? Windows().Customize(this) : false;
-}
-
-bool TecMultiReplace::SelectExecute(TSyntMemoCore* Memo)
-{
-    return Windows().SelectExecute ? Windows().SelectExecute(this, Memo) : false;
-}
-
 bool TecMultiReplace::LoadFromFile(const QString& FileName)
 {
     // A set read half way would otherwise replace the good one, and be saved over the
@@ -604,5 +588,3 @@ bool TecMultiReplace::KeyDownHook(quint16 ShortCut)
     }
     return false;
 }
-
-void RegisterMultiReplaceWindows(const TMultiReplaceWindows& Windows_) { Windows() = Windows_; }

@@ -245,9 +245,10 @@ public:
     void Assign(const TPersistent* Source) override;
 
     // Edits a copy of the set in the set editor window; on OK the set takes over the
-    // edited groups. True when confirmed.
+    // edited groups. True when confirmed. (ecMultiReplaceDlg.cpp)
     bool Customize();
-    // Lets the user pick an enabled group and runs it on Memo; true when one ran.
+    // Lets the user pick an enabled group and runs it on Memo; true when the window was
+    // confirmed. (ecMultiReplaceSelectDlg.cpp)
     bool SelectExecute(TSyntMemoCore* Memo);
 
     // Reads the set file into a new set first: on any error (reported to the user) the
@@ -265,10 +266,3 @@ public:
 private:
     std::unique_ptr<TecReplaceGroups> FItems;
 };
-
-// The set editor and the selection window are built above the sets; they register here.
-struct TMultiReplaceWindows {
-    std::function<bool(TecMultiReplace* Set)> Customize;
-    std::function<bool(TecMultiReplace* Set, TSyntMemoCore* Memo)> SelectExecute;
-};
-void RegisterMultiReplaceWindows(const TMultiReplaceWindows& Windows);

@@ -83,6 +83,7 @@ TEST(MultiReplaceFile, WritesWhatDiffersAndReadsItBack)
     }
 
     TecMultiReplace back;
+    back.SetName(QStringLiteral("MultiReplace"));
     ASSERT_TRUE(back.LoadFromFile(rig.Path("a.mrt")));
     ASSERT_EQ(back.Items()->Count(), 2);
     TecReplaceGroup* g = back.Items()->Items(0);
@@ -174,6 +175,7 @@ TEST(MultiReplaceFile, ShippedSetLoadsAndSavesBackUnchanged)
     FileRig rig;
     const QString shipped = QStringLiteral(TALDRIX_SOURCE_DIR "/data/Data.mrt");
     TecMultiReplace set;
+    set.SetName(QStringLiteral("ecMultiReplace"));  // as the main window names its set
     ASSERT_TRUE(set.LoadFromFile(shipped));
     ASSERT_TRUE(rig.app.messages.empty());
     set.SaveToFile(rig.Path("again.mrt"));

@@ -28,7 +28,7 @@ TecReplaceItem* AddItem(TecReplaceItems* items, const ItemSpec& spec)
     return item;
 }
 
-QString Run(std::initializer_list<ItemSpec> specs, const char* text)
+QString RunItems(std::initializer_list<ItemSpec> specs, const char* text)
 {
     TecReplaceItems items;
     for (const ItemSpec& spec : specs)
@@ -66,7 +66,12 @@ TEST(MultiReplaceTransform, ScanRules)
         {"expression with case", {{"A", "x", rfRegularExpr | rfCaseSensitive}}, "aA", "ax"},
         {"empty match with empty replacement changes nothing", {{"x*", ""}}, "abc", "abc"},
         {"an expression that does not compile is skipped", {{"(a", "x"}, {"b", "y", Plain}}, "ab", "ay"},
-        {"keep position shrinks a run", {{"  ", " ", Plain | rfKeepPosition}}, "a     b", "a b"},
+        {"keep position lets the next item see the replacement",
+         {{"a", "b", Plain | rfKeepPosition}, {"b", "c", Plain}},
+         "xa",
+         "xc"},
+        {"without it the next item is tried after it", {{"a", "b", Plain}, {"b", "c", Plain}}, "xa", "xb"},
+        {"keep position goes on at the next character", {{"  ", " ", Plain | rfKeepPosition}}, "a     b", "a   b"},
         {"line starts still seen after replacements", {{"^x", "y"}}, "x x\r\nx", "y x\r\ny"},
         {"look-behind sees replaced text far back",
          {{"(?<=^Z.*)b", "c"}, {"q", "Z", Plain}},
@@ -75,7 +80,7 @@ TEST(MultiReplaceTransform, ScanRules)
         {"Polish letters compared without case", {{"ŻÓŁW", "żółw", Plain}}, "żółw Żółw", "żółw żółw"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Run(c.items, c.text), QString::fromUtf8(c.expected)) << c.name;
+        EXPECT_EQ(RunItems(c.items, c.text), QString::fromUtf8(c.expected)) << c.name;
 }
 
 TEST(MultiReplaceTransform, SubItemsReworkEachReplacement)

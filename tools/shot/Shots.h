@@ -12,6 +12,11 @@ QString ShotOption(const QString& Name);
 bool ShotSwitch(const QString& Name);
 
 QWidget* GotoLineShot(const QString& file);
+// The multi-replace set editor on the shipped set, its first group's first item selected
+// (the group itself with --group), beside its preview with a sample transformed.
+QWidget* MultiReplaceShot(const QString& file);
+// The multi-replace selection window over a short HTML text, the category "HTML" chosen.
+QWidget* MultiReplaceSelectShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
