@@ -7,6 +7,7 @@
 #include "calc/SysMath.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
+#include "editing/search/ecMultiReplace.h"
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Action.h"

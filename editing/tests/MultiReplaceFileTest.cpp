@@ -170,6 +170,23 @@ TEST(MultiReplaceFile, FileWithoutGroupsKeepsTheGroups)
     EXPECT_TRUE(rig.app.messages.empty());
 }
 
+TEST(MultiReplaceFile, TenThousandGroupsReadBack)
+{
+    FileRig rig;
+    TecMultiReplace set;
+    for (int i = 0; i < 10000; ++i) {
+        TecReplaceGroup* g = set.Items()->Add();
+        g->SetDisplayName(QStringLiteral("G%1").arg(i));
+        g->Items()->Add()->SetFindText(QString::number(i));
+    }
+    set.SaveToFile(rig.Path("many.mrt"));
+    TecMultiReplace back;
+    ASSERT_TRUE(back.LoadFromFile(rig.Path("many.mrt")));
+    ASSERT_EQ(back.Items()->Count(), 10000);
+    EXPECT_EQ(back.Items()->Items(9999)->DisplayName(), QStringLiteral("G9999"));
+    EXPECT_EQ(back.Items()->Items(9999)->Items()->Items(0)->FindText(), QStringLiteral("9999"));
+}
+
 TEST(MultiReplaceFile, ShippedSetLoadsAndSavesBackUnchanged)
 {
     FileRig rig;

@@ -7,6 +7,7 @@
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
