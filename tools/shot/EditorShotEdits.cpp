@@ -1,0 +1,73 @@
+#include "tools/shot/EditorShotEdits.h"
+
+#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEdits.h"
+#include "engine/ecSyntAnal.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFormLayout>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+
+// The row of the open combo box: the combo box lives one layer up (editing/popups) and adds
+// itself here.
+void AddComboRow(QFormLayout* Form)
+{
+    Q_UNUSED(Form);
+}
+
+void WaitForAnalysis(TCustomSyntaxMemo* Edit)
+{
+    TClientSyntAnalyzer* analysis = Edit->Core()->SyntObj();
+    if (!analysis)
+        return;
+    QDeadlineTimer deadline(10000);
+    while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    Edit->viewport()->update();
+}
+
+}  // namespace
+
+QWidget* EditsShot()
+{
+    auto* window = new QWidget;
+    window->setWindowTitle(QStringLiteral("Pola jednowierszowe"));
+    auto* form = new QFormLayout(window);
+
+    auto* regex = new TSyntaxEdit(window);
+    regex->SetSyntaxAnalyzer(GetSyntaxEditsRes()->Lex_RegExpressions());
+    regex->SetText(QStringLiteral(R"(^(\d{4})-(\d{2})\s+[a-ząćęłńóśźż_]\w*(?:\.txt|\.pas)$)"));
+    form->addRow(QStringLiteral("Wyrażenie regularne:"), regex);
+
+    auto* file = new TCustomBtnSyntaxEdit(window);
+    TButtonProps* ellipsis = file->Buttons()->Add();
+    ellipsis->SetGlyphKind(bgEllipsis);
+    ellipsis->SetHint(QStringLiteral("Wybierz plik"));
+    file->SetText(QStringLiteral("/home/użytkownik/Dokumenty/zażółć gęślą jaźń.txt"));
+    form->addRow(QStringLiteral("Plik:"), file);
+
+    auto* hex = new TSpinSyntaxEdit(window);
+    hex->SetValueType(vtHex);
+    hex->SetShowTypeSelector(true);
+    hex->SetValue(0xC0FFEE);
+    form->addRow(QStringLiteral("Wartość szesnastkowa:"), hex);
+
+    auto* date = new TSpinSyntaxEdit(window);
+    date->SetValueType(vtDate);
+    date->SetText(QStringLiteral("2024-02-29"));
+    date->SetFlat(true);
+    form->addRow(QStringLiteral("Data (płaskie strzałki):"), date);
+
+    AddComboRow(form);
+
+    window->resize(520, window->sizeHint().height());
+    window->show();
+    regex->setFocus();
+    regex->Core()->ResetSelection();
+    WaitForAnalysis(regex);
+    return window;
+}
