@@ -296,3 +296,13 @@ TEST(ButtonEdit, AssignCopiesTheSettingsAndReportsOnce)
     EXPECT_EQ(target->Hint(), QStringLiteral("Wybierz plik"));
     EXPECT_EQ(target->ImageCount(), 3);
 }
+
+TEST(ButtonEdit, TheHintOverAButtonIsTheButtonsOwn)
+{
+    EditsRig<TCustomBtnSyntaxEdit> rig;
+    TButtonProps* button = rig.edit.Buttons()->Add();
+    button->SetHint(QStringLiteral("Wybierz plik…"));
+    rig.edit.Core()->ShowMouseHint(rig.Centre(0));
+    EXPECT_EQ(rig.edit.Core()->HintSense(), button->Bounds());
+    EXPECT_EQ(rig.edit.Core()->HintTimerTag(), 1);
+}

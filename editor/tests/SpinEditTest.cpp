@@ -7,6 +7,7 @@
 #include "editor/tests/EditsRig.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
+#include "platform/Reflection.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -345,4 +346,29 @@ TEST(SpinEdit, TheSelectorOpensThroughTheRegisteredServiceOnly)
     EXPECT_EQ(recorder.shown[0].size(), rig.edit.Buttons()->Buttons(2)->Bounds().size());
     EXPECT_EQ(rig.edit.ValueType(), vtHex);
     EXPECT_EQ(rig.edit.Text(), QStringLiteral("000000FF"));
+}
+
+TEST(SpinEdit, ANewEditStoresNothingThatHoldsItsDefault)
+{
+    TSpinSyntaxEdit edit;
+    for (const char* name : {"AutoSize", "AutoSelect", "TabMode", "MultiLine", "ScrollBars", "Increment", "Precision",
+                             "MaxValue", "MinValue", "UseMaxValue", "UseMinValue", "ValueType", "ShowTypeSelector",
+                             "Flat"}) {
+        const TPropInfo* prop = GetPropInfo(&edit, QString::fromLatin1(name));
+        ASSERT_NE(prop, nullptr) << name;
+        EXPECT_FALSE(IsStoredProp(&edit, *prop)) << name;
+    }
+    TButtonProps* button = edit.Buttons()->Buttons(2);
+    button->SetVisible(true);
+    button->SetLayout(blRight);
+    button->SetImageIndex(-1);
+    for (const char* name : {"Visible", "Width", "GlyphKind", "Layout", "Flat", "TrackTime", "UpDown", "Checked",
+                             "ImageCount", "ImageIndex", "Enabled", "Cursor", "TrackDelay", "AutoCheck", "ThemeUsing"}) {
+        const TPropInfo* prop = GetPropInfo(button, QString::fromLatin1(name));
+        ASSERT_NE(prop, nullptr) << name;
+        EXPECT_FALSE(IsStoredProp(button, *prop)) << name;
+    }
+    edit.SetIncrement(2.5);
+    EXPECT_TRUE(IsStoredProp(&edit, *GetPropInfo(&edit, u"Increment")));
+    EXPECT_EQ(GetPropText(&edit, *GetPropInfo(&edit, u"ValueType")), QStringLiteral("vtInteger"));
 }
