@@ -12,11 +12,13 @@
 
 namespace {
 
-// The row of the open combo box: the combo box lives one layer up (editing/popups) and adds
-// itself here.
-void AddComboRow(QFormLayout* Form)
+// The open combo box: the combo box lives one layer up (editing/popups); its picture code
+// places one at Geometry (the free row of the form) with its list dropped down, and the
+// picture then takes in the popup windows, which lie outside the window's own picture.
+QWidget* WithOpenComboBox(QWidget* Window, const QRect& Geometry)
 {
-    Q_UNUSED(Form);
+    Q_UNUSED(Geometry);
+    return Window;
 }
 
 void WaitForAnalysis(TCustomSyntaxMemo* Edit)
@@ -62,12 +64,16 @@ QWidget* EditsShot()
     date->SetFlat(true);
     form->addRow(QStringLiteral("Data (płaskie strzałki):"), date);
 
-    AddComboRow(form);
+    // The row the combo box takes, and room below it for its list.
+    auto* comboPlace = new QWidget(window);
+    comboPlace->setFixedHeight(hex->sizeHint().height());
+    form->addRow(QStringLiteral("Lista rozwijana:"), comboPlace);
+    form->addItem(new QSpacerItem(0, 140, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
     window->resize(520, window->sizeHint().height());
     window->show();
     regex->setFocus();
     regex->Core()->ResetSelection();
     WaitForAnalysis(regex);
-    return window;
+    return WithOpenComboBox(window, comboPlace->geometry());
 }
