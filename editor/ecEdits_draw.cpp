@@ -251,6 +251,8 @@ void TCustomBtnSyntaxEdit::PaintButton(QPainter& Painter, int Index, bool Presse
         option.rect = r;
         option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         option.state = enabled ? (option.state | QStyle::State_Enabled) : (option.state & ~QStyle::State_Enabled);
+        // The style greys what it draws by the palette's group, not by the state alone.
+        option.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
         const bool toggle = kind == bgRadioButton || kind == bgCheckBox;
         const bool down = Pressed || (button->Checked() && !toggle);
         if (down)
@@ -286,6 +288,7 @@ void TCustomBtnSyntaxEdit::PaintButton(QPainter& Painter, int Index, bool Presse
                 QStyleOption arrowOption;
                 arrowOption.initFrom(this);
                 arrowOption.state = option.state;
+                arrowOption.palette = option.palette;
                 arrowOption.rect = r.adjusted(2, 1, -2, -1);
                 if (Pressed)
                     arrowOption.rect.translate(1, 1);

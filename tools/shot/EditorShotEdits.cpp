@@ -42,7 +42,7 @@ QWidget* EditsShot()
 
     auto* regex = new TSyntaxEdit(window);
     regex->SetSyntaxAnalyzer(GetSyntaxEditsRes()->Lex_RegExpressions());
-    regex->SetText(QStringLiteral(R"(^(\d{4})-(\d{2})\s+[a-ząćęłńóśźż_]\w*(?:\.txt|\.pas)$)"));
+    regex->SetText(QStringLiteral(R"(^(\d{4})-(\d{2})\s+[a-ząćęłńóśźż_]\w*\.txt$)"));
     form->addRow(QStringLiteral("Wyrażenie regularne:"), regex);
 
     auto* file = new TCustomBtnSyntaxEdit(window);
@@ -62,7 +62,31 @@ QWidget* EditsShot()
     date->SetValueType(vtDate);
     date->SetText(QStringLiteral("2024-02-29"));
     date->SetFlat(true);
+    // At its maximum: the up arrow is disabled.
+    date->SetMaxValue(date->Value());
+    date->SetUseMaxValue(true);
     form->addRow(QStringLiteral("Data (płaskie strzałki):"), date);
+
+    // Button states: checked box, radio, a pressed captioned button, and buttons drawn
+    // without the desktop style (one of them disabled).
+    auto* states = new TCustomBtnSyntaxEdit(window);
+    TButtonPropsCollection* buttons = states->Buttons();
+    TButtonProps* check = buttons->Add();
+    check->SetGlyphKind(bgCheckBox);
+    check->SetChecked(true);
+    buttons->Add()->SetGlyphKind(bgRadioButton);
+    TButtonProps* search = buttons->Add();
+    search->SetCaption(QStringLiteral("Szukaj"));
+    search->SetWidth(56);
+    TButtonProps* plain = buttons->Add();
+    plain->SetGlyphKind(bgEllipsis);
+    plain->SetThemeUsing(tuDoNotUse);
+    TButtonProps* disabled = buttons->Add();
+    disabled->SetGlyphKind(bgScrollDown);
+    disabled->SetThemeUsing(tuDoNotUse);
+    disabled->SetEnabled(false);
+    states->SetText(QStringLiteral("stany przycisków"));
+    form->addRow(QStringLiteral("Stany przycisków:"), states);
 
     // The row the combo box takes, and room below it for its list.
     auto* comboPlace = new QWidget(window);
@@ -75,5 +99,8 @@ QWidget* EditsShot()
     regex->setFocus();
     regex->Core()->ResetSelection();
     WaitForAnalysis(regex);
+    // The text was set while the field was still narrow: show it from its start.
+    states->Core()->SetCaretPos(TCaretPos{0, 0});
+    states->StartTrack(2, 0, 0);
     return WithOpenComboBox(window, comboPlace->geometry());
 }
