@@ -4,6 +4,7 @@
 #include "editing/search/ecMultiReplace.h"
 #include "editing/search/ecMultiReplacePreview.h"
 #include "editor/ecEdits.h"
+#include "editor/ecGutter.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"
@@ -341,6 +342,10 @@ QWidget* TMultiReplaceDlg::BuildGroupPage()
     layout->addWidget(SyntaxMemo1);
     SyntaxMemo2 = new TSyntaxMemo(page);
     SyntaxMemo2->setObjectName(QStringLiteral("SyntaxMemo2"));
+    // Notes are prose: wrapped, without a gutter.
+    SyntaxMemo2->SetWordWrap(true);
+    SyntaxMemo2->Gutter()->SetVisible(false);
+    SyntaxMemo2->LineNumbers()->SetVisible(false);
     layout->addWidget(SectionBar(QStringLiteral("&Notes"), SyntaxMemo2, page));
     layout->addWidget(SyntaxMemo2, 1);
 

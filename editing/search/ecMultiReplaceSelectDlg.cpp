@@ -2,6 +2,7 @@
 
 #include "editing/search/ecMultiReplace.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecGutter.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"
 
@@ -29,6 +30,10 @@ TMultiReplaceSelectDlg::TMultiReplaceSelectDlg(QWidget* Parent) : QDialog(Parent
     groupLabel->setBuddy(MultiReplaceComboBox);
     HintMemo = new TSyntaxMemo(this);
     HintMemo->setObjectName(QStringLiteral("HintMemo"));
+    // Notes are prose: wrapped, without a gutter.
+    HintMemo->SetWordWrap(true);
+    HintMemo->Gutter()->SetVisible(false);
+    HintMemo->LineNumbers()->SetVisible(false);
     HintMemo->SetReadOnly(true);
     HintMemo->setEnabled(false);
     HintMemo->setMinimumHeight(90);
