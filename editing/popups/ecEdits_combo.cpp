@@ -1,5 +1,6 @@
 #include "editing/popups/ecEdits_combo.h"
 
+#include "editing/popups/ecToolHint.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_chars.h"
@@ -111,6 +112,9 @@ TCustomSyntaxComboBox::TCustomSyntaxComboBox(QWidget* Parent)
     FDropDownButton = Buttons()->Add();
     FDropDownButton->SetGlyphKind(bgScrollDown);
     FDropDownButton->OnMouseDown = [this](TButtonProps*) { ToggleList(); };
+    // A quick second click comes as a double click: it closes the list it just opened
+    // (or opens it again) like any other click.
+    FDropDownButton->OnDblClick = [this](TButtonProps*) { ToggleList(); };
 }
 
 TCustomSyntaxComboBox::~TCustomSyntaxComboBox()

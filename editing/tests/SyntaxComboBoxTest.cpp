@@ -19,9 +19,12 @@ namespace {
 struct ComboWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TSyntaxComboBox* combo = new TSyntaxComboBox(window.get());
+    quint32 clock = 0;
 
     ComboWindow()
     {
+        // Clicks a second apart: none of them pairs into a double click.
+        combo->Core()->MouseClock = [this] { return clock += 1000; };
         window->setGeometry(100, 100, 400, 300);
         combo->setGeometry(10, 10, 300, combo->height());
         window->show();
@@ -141,6 +144,12 @@ TEST(SyntaxComboBox, TheDropDownButtonTogglesTheList)
     EXPECT_FALSE(w.List()->Visible());
     w.Click(button);
     EXPECT_TRUE(w.List()->Visible());
+    // A quick second click arrives as a double click and still toggles.
+    w.Core()->MouseClock = [] { return quint32(500000); };
+    w.Click(button);
+    EXPECT_FALSE(w.List()->Visible());
+    w.Click(button);
+    EXPECT_TRUE(w.List()->Visible());
 }
 
 TEST(SyntaxComboBox, DraggingFromTheButtonOntoTheListChoosesTheEntryUnderTheMouse)
@@ -224,9 +233,11 @@ TEST(SyntaxComboBox, DestroyedWhileItsListIsOpen)
 struct SpinWindow {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     TSpinSyntaxEdit* spin = new TSpinSyntaxEdit(window.get());
+    quint32 clock = 0;
 
     SpinWindow()
     {
+        spin->Core()->MouseClock = [this] { return clock += 1000; };
         RegisterIntTypeSelector();
         window->setGeometry(100, 100, 300, 200);
         spin->setGeometry(10, 10, 160, spin->height());
