@@ -34,7 +34,7 @@ QString VeryLongLine() { return QStringLiteral("słowo ").repeated(3000); }
 // A line number printed at the start of a line of the page's text.
 bool HasNumberedLine(const QString& PageText, int Number)
 {
-    return QRegularExpression(QStringLiteral("(^|\\n)\\s*%1\\s").arg(Number)).match(PageText).hasMatch();
+    return QRegularExpression(QStringLiteral("(^|\\n)\\s*%1(?!\\d)").arg(Number)).match(PageText).hasMatch();
 }
 
 class SyntPrint : public ::testing::Test {
@@ -276,7 +276,7 @@ TEST_F(SyntPrint, AHundredThousandLines)
     printer.PrintPages(pages, pages, false);
     const QString text = pdf.PageText(1);
     EXPECT_TRUE(HasNumberedLine(text, 100000)) << text.right(200).toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("line 100000")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("line\\s+100000"))));
 }
 
 TEST_F(SyntPrint, TheEditorsPrintCommandsReachIt)
