@@ -3,7 +3,11 @@
 #include "editing/print/ecSyntPrinter.h"
 #include "editing/print/ecSystemPrinter.h"
 
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
+
+#include <memory>
 
 TecSyntPrinter* CreateMainPrinter(QObject* Owner)
 {
@@ -33,13 +37,23 @@ TecSyntPrinter* CreateMainPrinter(QObject* Owner)
     return printer;
 }
 
+QPrintDialog* CreatePrinterSetupDialog(QWidget* Parent)
+{
+    auto* dialog = new QPrintDialog(&ecSystemPrinter::Printer(), Parent);
+    dialog->setWindowTitle(QStringLiteral("Ustawienia drukarki"));
+    // Only the printer and its settings are chosen here; what to print is asked elsewhere.
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog->setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // Confirming keeps the settings and prints nothing, so the button does not say "Print".
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    return dialog;
+}
+
 bool ExecutePrinterSetup(QWidget* Parent)
 {
-    QPrintDialog dialog(&ecSystemPrinter::Printer(), Parent);
-    dialog.setWindowTitle(QStringLiteral("Ustawienia drukarki"));
-    // Only the printer and its settings are chosen here; what to print is asked elsewhere.
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+    std::unique_ptr<QPrintDialog> dialog(CreatePrinterSetupDialog(Parent));
+    return dialog->exec() == QDialog::Accepted;
 }

@@ -10,8 +10,10 @@ class QObject;
 // date and time and the page number at the bottom, line numbers on the left.
 TecSyntPrinter* CreateMainPrinter(QObject* Owner);
 
+class QPrintDialog;
 class QWidget;
 
-// The printer setup dialog over the process's printer, the one every printout uses;
-// true when confirmed.
+// The printer setup dialog over the process's printer, the one every printout uses.
+QPrintDialog* CreatePrinterSetupDialog(QWidget* Parent);
+// Shows it modally; true when confirmed.
 bool ExecutePrinterSetup(QWidget* Parent);

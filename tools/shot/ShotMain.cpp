@@ -25,6 +25,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("printersetup"), PrinterSetupShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
