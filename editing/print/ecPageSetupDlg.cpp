@@ -342,8 +342,9 @@ bool TPageSetupBaseDlg::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::FocusIn && (Watched == SyntaxMemo1 || Watched == SyntaxMemo2))
         AutoComplete->SetSyntMemo(static_cast<TSyntaxMemo*>(Watched));
     if (Event->type() == QEvent::KeyPress) {
+        const bool wasVisible = isVisible();
         App().DefaultFormKeyDown(this, static_cast<QKeyEvent*>(Event));
-        if (!isVisible())
+        if (wasVisible && !isVisible())
             return true;  // the key closed the dialog
     }
     return QDialog::eventFilter(Watched, Event);

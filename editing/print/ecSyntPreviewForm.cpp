@@ -230,8 +230,9 @@ void TSyntPreviewForm::showEvent(QShowEvent* Event)
 bool TSyntPreviewForm::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::KeyPress) {
+        const bool wasVisible = isVisible();
         App().DefaultFormKeyDown(this, static_cast<QKeyEvent*>(Event));
-        if (!isVisible())
+        if (wasVisible && !isVisible())
             return true;  // the key closed the window
     }
     return QDialog::eventFilter(Watched, Event);

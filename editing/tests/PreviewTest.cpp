@@ -64,7 +64,7 @@ TEST(PreviewGeometry, SizesAndZoomOfAnA4SheetAt600Dpi)
     const QSize page = PageAt100({4960, 7015}, {600, 600}, {96, 96});
     EXPECT_EQ(page, QSize(794, 1122));  // 793.6 and 1122.4, each rounded
     EXPECT_EQ(FitZoom(zmPageWidth, {760, 500}, page, 100), 88);  // (760 - 60) * 100 / 794
-    EXPECT_EQ(FitZoom(zmWholePage, {760, 500}, page, 100), 41);  // (500 - 40) * 100 / 1122 is smaller
+    EXPECT_EQ(FitZoom(zmWholePage, {760, 500}, page, 100), 40);  // (500 - 40) * 100 / 1122 is smaller
     EXPECT_EQ(FitZoom(zmCustom, {760, 500}, page, 130), 130);
     EXPECT_EQ(FitZoom(zmWholePage, {20, 20}, page, 100), 1);  // a window narrower than its margins
     EXPECT_EQ(ViewExtent(page, pm2Pages), QSize(2 * 794 + 15, 1122));
@@ -156,6 +156,7 @@ TEST_F(Preview, PagesAfterTheLastAreEmptySheets)
     EXPECT_EQ(printer.painted, std::vector<int>{3});
 
     preview.SetPreviewMode(pm4Pages);
+    preview.SetZoomMode(zmWholePage);
     preview.SetPage(1);
     printer.painted.clear();
     (void)preview.viewport()->grab();
@@ -244,8 +245,8 @@ TEST_F(Preview, ScrollBarsCountPagesOrPixels)
     vert->triggerAction(QAbstractSlider::SliderToMinimum);
     EXPECT_EQ(preview.Page(), 1);
 
-    SetClient({600, 400});
     preview.SetZoom(100);
+    SetClient({600, 400});
     EXPECT_EQ(preview.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     const QSize view = Scaled(ViewExtent(PageAt100(), pm2Pages), 100);
     EXPECT_EQ(vert->maximum(), 20 + view.height() + 20 - 400);
@@ -299,6 +300,7 @@ TEST(PreviewForm, PageBoxAndActionsFollowThePage)
 {
     BlockPrinter printer;
     TSyntPreviewForm form;
+    form.show();
     EXPECT_FALSE(form.PrintCmd->isEnabled());
     EXPECT_FALSE(form.PageSetupCmd->isEnabled());
     form.SyntPreview->SetSyntPrinter(&printer);
@@ -362,7 +364,7 @@ TEST(PreviewForm, ZoomMenuAndPageCountChooseTheView)
 
     EXPECT_EQ(form.ComboPages->itemText(1), "2 pages");
     form.ComboPages->setCurrentIndex(2);
-    emit form.ComboPages->activated(2);
+    Q_EMIT form.ComboPages->activated(2);
     EXPECT_EQ(form.SyntPreview->PreviewMode(), pm4Pages);
 }
 
