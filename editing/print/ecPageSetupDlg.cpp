@@ -120,8 +120,9 @@ TSyntaxMemo* MakeBandEditor(QWidget* Parent, const QString& Name, TSyntAnalyzer*
     memo->Core()->Gutter()->SetVisible(false);
     memo->Core()->TabList()->SetAsString(QStringLiteral("10"));
     memo->SetSyntaxAnalyzer(Lexer);
-    memo->setMinimumSize(420, 64);
-    memo->setMaximumHeight(64);
+    // Three lines of a band and the horizontal bar.
+    memo->setMinimumSize(420, 84);
+    memo->setMaximumHeight(84);
     return memo;
 }
 
