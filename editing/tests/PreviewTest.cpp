@@ -1,8 +1,12 @@
 // The print preview control and its window on the offscreen platform, over a printer
 // whose pages are black blocks inside the margins.
 
+#include "editing/commands/EditorDialogs.h"
 #include "editing/print/ecPreview.h"
 #include "editing/print/ecSyntPreviewForm.h"
+#include "editing/print/ecSyntPrinter.h"
+#include "editor/ecEditorServices.h"
+#include "editor/ecSyntMemo.h"
 #include "editing/tests/PreviewTestSupport.h"
 #include "platform/ExceptionReport.h"
 #include "platform/testing/FakeAppServices.h"
@@ -368,10 +372,11 @@ TEST(PreviewForm, ZoomMenuAndPageCountChooseTheView)
     EXPECT_EQ(form.SyntPreview->PreviewMode(), pm4Pages);
 }
 
-TEST(PreviewForm, ExecuteShowsTheTitleAndEscapeCloses)
+TEST(PreviewForm, TheEditorsPreviewCommandShowsTheWindowWithTheTitle)
 {
     EscapeClosesApp app;
-    BlockPrinter printer;
+    RegisterEditorDialogWindows();
+    TecSyntPrinter printer;
     printer.SetTitle(QStringLiteral("raport.php"));
     QString caption;
     int page = 0;
@@ -387,7 +392,9 @@ TEST(PreviewForm, ExecuteShowsTheTitleAndEscapeCloses)
         if (form->isVisible())
             form->reject();
     });
-    ExecuteSyntPreviewForm(&printer);
+    // What the editor's command "Print preview" calls with its printer.
+    EditorDialogs().ExecuteSyntPreviewForm(&printer);
+    RegisterEditorDialogs(nullptr);
     EXPECT_EQ(caption, "Podgląd wydruku  (raport.php)");
     EXPECT_EQ(page, 1);
     EXPECT_GE(app.keys, 1);
