@@ -2,6 +2,8 @@
 
 #include "editing/commands/ecGotoLine.h"
 #include "editing/print/ecCustomPrinter.h"
+#include "editing/print/ecPageSetupDlg.h"
+#include "editing/print/ecSyntPreviewForm.h"
 #include "editor/ecEditorServices.h"
 
 namespace {
@@ -30,6 +32,8 @@ void RegisterEditorDialogWindows()
 {
     static WidgetEditorDialogs dialogs;
     RegisterEditorDialogs(&dialogs);
+    RegisterSyntPreviewForm(&::ExecuteSyntPreviewForm);
+    RegisterPageSetupDialog();
 }
 
 void RegisterSyntPreviewForm(TSyntPreviewFormProc Execute) { previewForm = Execute; }

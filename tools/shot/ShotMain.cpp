@@ -39,6 +39,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("params"), ParamsShot},
         {QStringLiteral("tabs-mdi"), TabsMdiShot},
         {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
+        {QStringLiteral("preview"), PreviewShot},
+        {QStringLiteral("pagesetup"), PageSetupShot},
     };
     return shots;
 }

@@ -58,6 +58,11 @@ QWidget* FormattedListShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
 
+// The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
+QWidget* PreviewShot(const QString& file);
+// The page-setup dialog of an editor printer, margins in millimetres.
+QWidget* PageSetupShot(const QString& file);
+
 // ---- the editor's popups ----
 #include <QPixmap>
 #include <QRect>
