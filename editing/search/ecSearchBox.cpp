@@ -1,0 +1,47 @@
+// The search windows' text boxes: multi-line syntax combo boxes with the search texts of
+// the session as their list.
+
+#include "editing/search/ecSearchBox.h"
+
+#include "editing/popups/ecEdits_combo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecMemoStrings.h"
+
+TSyntaxComboBox* NewSearchBox(QWidget* Parent, const char* Name)
+{
+    auto* box = new TSyntaxComboBox(Parent);
+    box->setObjectName(QLatin1String(Name));
+    // Ctrl+Enter puts line breaks into a search text; the box still shows one line.
+    box->SetMultiLine(true);
+    box->setMinimumWidth(300);
+    return box;
+}
+
+QWidget* SearchBoxWidget(TSyntaxComboBox* Box) { return Box; }
+
+QString SearchBoxText(const TSyntaxComboBox* Box) { return Box->Text(); }
+
+void SetSearchBoxText(TSyntaxComboBox* Box, const QString& Text) { Box->SetText(Text); }
+
+void SetSearchBoxLexer(TSyntaxComboBox* Box, TSyntAnalyzer* Lexer) { Box->SetSyntaxAnalyzer(Lexer); }
+
+TSyntAnalyzer* SearchBoxLexer(const TSyntaxComboBox* Box) { return Box->SyntaxAnalyzer(); }
+
+void SetSearchBoxKeyMapping(TSyntaxComboBox* Box, TSyntKeyMapping* Mapping) { Box->SetKeyMapping(Mapping); }
+
+TSyntKeyMapping* SearchBoxKeyMapping(const TSyntaxComboBox* Box) { return Box->KeyMapping(); }
+
+void SetSearchBoxTextFormat(TSyntaxComboBox* Box, int Format)
+{
+    Box->Core()->Lines()->TextFormat = TTextFormat(Format);
+}
+
+int SearchBoxTextFormat(const TSyntaxComboBox* Box) { return Box->Core()->Lines()->TextFormat; }
+
+void SearchBoxNewLine(TSyntaxComboBox* Box)
+{
+    // The editor's "New Line" command.
+    Box->Core()->ExecCommand(339);
+}
+
+QWidget* SearchBoxKeyTarget(TSyntaxComboBox* Box) { return Box; }
