@@ -1,15 +1,26 @@
 #include "editing/commands/EditorDialogs.h"
 
 #include "editing/commands/ecGotoLine.h"
+#include "editing/print/ecCustomPrinter.h"
 #include "editor/ecEditorServices.h"
 
 namespace {
+
+TSyntPreviewFormProc previewForm = nullptr;
 
 class WidgetEditorDialogs : public EditorDialogServices {
 public:
     bool ExecuteGotoLineDlg(int& Line, int& Column, int LineCount) override
     {
         return ::ExecuteGotoLineDlg(Line, Column, LineCount);
+    }
+
+    void ExecuteSyntPreviewForm(IecPrinterClient* Printer) override
+    {
+        // The editor knows its printer only as a client; the preview needs the printer.
+        auto* printer = dynamic_cast<TecCustomPrinter*>(Printer);
+        if (printer && previewForm)
+            previewForm(printer);
     }
 };
 
@@ -20,3 +31,5 @@ void RegisterEditorDialogWindows()
     static WidgetEditorDialogs dialogs;
     RegisterEditorDialogs(&dialogs);
 }
+
+void RegisterSyntPreviewForm(TSyntPreviewFormProc Execute) { previewForm = Execute; }

@@ -227,13 +227,16 @@ void TFindTextDlg::Build(const Texts& T)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(CheckBox3, &QCheckBox::toggled, this, [this] { RegExprChanged(); });
+    WatchSearchBoxText(ComboBox1, [this] { UpdateButtons(); });
     WatchKeys(ComboBox1);
     App().RegisterCreateWindow(this);
 }
 
 void TFindTextDlg::WatchKeys(TSyntaxComboBox* Box)
 {
-    SearchBoxKeyTarget(Box)->installEventFilter(this);
+    QWidget* target = SearchBoxKeyTarget(Box);
+    target->installEventFilter(this);
+    FWatched.emplace_back(target, Box);
 }
 
 void TFindTextDlg::showEvent(QShowEvent* Event)
@@ -276,8 +279,8 @@ bool TFindTextDlg::eventFilter(QObject* Watched, QEvent* Event)
             // A line break belongs to the text only when asked for with Ctrl; a bare Enter
             // confirms, and neither reaches the box as a key.
             if (key->modifiers() & Qt::ControlModifier) {
-                for (auto* box : findChildren<TSyntaxComboBox*>())
-                    if (SearchBoxKeyTarget(box) == Watched)
+                for (const auto& [target, box] : FWatched)
+                    if (target == Watched)
                         SearchBoxNewLine(box);
             } else if (Button1->isEnabled()) {
                 Button1->click();
@@ -289,8 +292,6 @@ bool TFindTextDlg::eventFilter(QObject* Watched, QEvent* Event)
         default:
             break;
         }
-    } else if (Event->type() == QEvent::KeyRelease || Event->type() == QEvent::InputMethod) {
-        UpdateButtons();
     }
     return QDialog::eventFilter(Watched, Event);
 }

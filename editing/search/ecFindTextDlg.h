@@ -7,6 +7,9 @@
 #include <QDialog>
 #include <QGroupBox>
 
+#include <utility>
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
@@ -78,6 +81,9 @@ protected:
 
 private:
     void Build(const Texts& T);
+
+    // The boxes whose keys are watched, by the widget that takes their keys.
+    std::vector<std::pair<QObject*, TSyntaxComboBox*>> FWatched;
 };
 
 // The tree search window: searching node captions has no selection to limit it to.

@@ -6,6 +6,21 @@
 #include "editing/popups/ecEdits_combo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_clients.h"
+
+namespace {
+
+// Listed among the box editor's clients to hear of its text changes; goes with the box.
+class TBoxTextWatcher : public QObject, public IecTextClient {
+public:
+    TBoxTextWatcher(QObject* Parent, std::function<void()> Changed) : QObject(Parent), FChanged(std::move(Changed)) {}
+    void TextChanged(TSyntMemoStrings*, int, int, int) override { FChanged(); }
+
+private:
+    std::function<void()> FChanged;
+};
+
+}  // namespace
 
 TSyntaxComboBox* NewSearchBox(QWidget* Parent, const char* Name)
 {
@@ -22,6 +37,10 @@ QWidget* SearchBoxWidget(TSyntaxComboBox* Box) { return Box; }
 QString SearchBoxText(const TSyntaxComboBox* Box) { return Box->Text(); }
 
 void SetSearchBoxText(TSyntaxComboBox* Box, const QString& Text) { Box->SetText(Text); }
+
+void SetSearchBoxItems(TSyntaxComboBox* Box, const QStringList& Items) { Box->SetItems(Items); }
+
+QStringList SearchBoxItems(const TSyntaxComboBox* Box) { return Box->Items(); }
 
 void SetSearchBoxLexer(TSyntaxComboBox* Box, TSyntAnalyzer* Lexer) { Box->SetSyntaxAnalyzer(Lexer); }
 
@@ -42,6 +61,11 @@ void SearchBoxNewLine(TSyntaxComboBox* Box)
 {
     // The editor's "New Line" command.
     Box->Core()->ExecCommand(339);
+}
+
+void WatchSearchBoxText(TSyntaxComboBox* Box, std::function<void()> Changed)
+{
+    Box->Core()->AddClient(new TBoxTextWatcher(Box, std::move(Changed)));
 }
 
 QWidget* SearchBoxKeyTarget(TSyntaxComboBox* Box) { return Box; }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 class TSyntaxComboBox;
 class TSyntAnalyzer;
@@ -27,5 +29,7 @@ void SetSearchBoxTextFormat(TSyntaxComboBox* Box, int Format);
 int SearchBoxTextFormat(const TSyntaxComboBox* Box);
 // Breaks the line at the caret, as the editor's new-line command does.
 void SearchBoxNewLine(TSyntaxComboBox* Box);
+// Changed runs after every change of the box's text, typed or set.
+void WatchSearchBoxText(TSyntaxComboBox* Box, std::function<void()> Changed);
 // The widget that takes the keys typed into the box.
 QWidget* SearchBoxKeyTarget(TSyntaxComboBox* Box);
