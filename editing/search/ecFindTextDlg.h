@@ -12,9 +12,11 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class TSyntaxComboBox;
 
 // A titled group of two or more exclusive choices; ItemIndex is the checked one (-1 none).
@@ -70,8 +72,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     // The form's middle, where a derived window adds its rows and check boxes.
-    class QGridLayout* FBoxes;
-    class QVBoxLayout* FOptionBoxes;
+    QGridLayout* FBoxes;
+    QVBoxLayout* FOptionBoxes;
 
     // The boxes' colouring follows the expression check box.
     virtual void RegExprChanged();
