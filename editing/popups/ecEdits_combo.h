@@ -6,6 +6,7 @@
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editor/ecEdits.h"
 
+#include <QEvent>
 #include <QPointer>
 
 // The list under a combo box: every entry is shown whatever was typed, a chosen entry

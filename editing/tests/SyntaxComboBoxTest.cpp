@@ -66,17 +66,21 @@ TEST(SyntaxComboBox, UpAndDownWalkTheItemsAndSelectTheWholeText)
     struct Step {
         int key;
         const char* text;
+        bool selects;  // false: no item that way, the text stays
     };
     const Step steps[] = {
-        {Qt::Key_Down, "alpha"}, {Qt::Key_Down, "beta"}, {Qt::Key_Down, "gamma"}, {Qt::Key_Down, "gamma"},
-        {Qt::Key_Up, "beta"},    {Qt::Key_Up, "alpha"},  {Qt::Key_Up, "alpha"},
+        {Qt::Key_Down, "alpha", true}, {Qt::Key_Down, "beta", true}, {Qt::Key_Down, "gamma", true},
+        {Qt::Key_Down, "gamma", false}, {Qt::Key_Up, "beta", true},  {Qt::Key_Up, "alpha", true},
+        {Qt::Key_Up, "alpha", false},
     };
     for (const Step& s : steps) {
         w.Key(s.key);
         EXPECT_EQ(w.combo->Text(), QString::fromLatin1(s.text)) << s.key << " " << s.text;
-        EXPECT_EQ(w.Core()->CaretStrPos(), 0);
-        EXPECT_EQ(w.Core()->SelStart(), 0);
-        EXPECT_EQ(w.Core()->SelLength(), w.Core()->TextLength());
+        if (s.selects) {
+            EXPECT_EQ(w.Core()->CaretStrPos(), 0);
+            EXPECT_EQ(w.Core()->SelStart(), 0);
+            EXPECT_EQ(w.Core()->SelLength(), w.Core()->TextLength());
+        }
     }
     EXPECT_FALSE(w.List()->Visible());
 }

@@ -4,23 +4,27 @@
 #include "editing/popups/ecToolHint.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPainter>
 
-TSyntaxComboBox* AddOpenComboBox(QWidget* Parent, const QRect& Geometry)
+TSyntaxComboBox* AddComboBoxRow(QFormLayout* Form)
 {
-    auto* combo = new TSyntaxComboBox(Parent);
-    combo->setGeometry(Geometry.x(), Geometry.y(), Geometry.width(), combo->height());
+    auto* combo = new TSyntaxComboBox(Form->parentWidget());
     combo->SetItems({QStringLiteral("Zażółć gęślą jaźń"), QStringLiteral("   Wcięty    wpis  z odstępami"),
                      QStringLiteral("Pierwszy wiersz\nDrugi wiersz"), QStringLiteral("Źródło"),
                      QStringLiteral("Łódź")});
     combo->SetText(QStringLiteral("Łódź"));
-    combo->show();
-    combo->setFocus();
-    QApplication::processEvents();
-    combo->DropDown();
-    combo->DropDownList()->ListBox()->SetItemIndex(2);
+    Form->addRow(QStringLiteral("Lista rozwijana:"), combo);
     return combo;
+}
+
+void OpenComboBoxList(TSyntaxComboBox* Combo)
+{
+    Combo->setFocus();
+    QApplication::processEvents();
+    Combo->DropDown();
+    Combo->DropDownList()->ListBox()->SetItemIndex(2);
 }
 
 QWidget* PictureWithPopups(QWidget* Window)
