@@ -109,8 +109,8 @@ TEST(FindDialog, ButtonsAndKeysRunTheSearchOrCancel)
     const Case cases[] = {
         {"search", [](TFindTextDlg& w) { w.Button1->click(); }, mrOk},
         {"all", [](TFindTextDlg& w) { w.Button3->click(); }, mrAll},
-        {"enter", [](TFindTextDlg& w) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, mrOk},
-        {"escape", [](TFindTextDlg& w) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, mrCancel},
+        {"enter", [](TFindTextDlg& w) { QTest::keyClick(SearchBoxKeyTarget(w.ComboBox1), Qt::Key_Return); }, mrOk},
+        {"escape", [](TFindTextDlg& w) { QTest::keyClick(SearchBoxKeyTarget(w.ComboBox1), Qt::Key_Escape); }, mrCancel},
     };
     for (const Case& c : cases) {
         FindRig rig(QStringLiteral("one two"));
@@ -125,8 +125,8 @@ TEST(FindDialog, ButtonsAndKeysRunTheSearchOrCancel)
     bool open = false;
     QString text;
     WhenShown<TFindTextDlg>([&](TFindTextDlg& w) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(SearchBoxKeyTarget(w.ComboBox1), Qt::Key_End);
+        QTest::keyClick(SearchBoxKeyTarget(w.ComboBox1), Qt::Key_Return, Qt::ControlModifier);
         open = w.isVisible();
         text = SearchBoxText(w.ComboBox1);
     });
@@ -145,7 +145,7 @@ TEST(FindDialog, EmptyTextIsRefusedAndTypingEnablesTheButtons)
         EXPECT_FALSE(w.Button1->isEnabled());
         w.done(mrOk);  // closed by other means than the disabled button
         stillOpen = w.isVisible();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("x"));
+        QTest::keyClicks(SearchBoxKeyTarget(w.ComboBox1), QStringLiteral("x"));
         enabledAfterTyping = w.Button1->isEnabled() && w.Button3->isEnabled();
     });
     EXPECT_EQ(rig.dialog.ShowDialog(), mrCancel);

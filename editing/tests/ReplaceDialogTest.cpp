@@ -124,7 +124,7 @@ TEST(ReplaceDialog, QuestionWindowAnswersAndCancelStopsTheRun)
         probe.presses = c.presses;
         rig.dialog.SetPrompt(&probe.window);
         rig.dialog.SetReplacePrompt(QStringLiteral("Zastąpić '%s'?"));
-        rig.dialog.Execute(false);
+        rig.dialog.Execute(true);
         EXPECT_EQ(rig.Text(), c.text);
         EXPECT_EQ(probe.texts.value(0), QStringLiteral("Zastąpić 'a'?"));
         rig.editor.Undo();

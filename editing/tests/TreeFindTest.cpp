@@ -5,6 +5,7 @@
 
 #include "editing/search/ecFindInTreeDialog.h"
 
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
