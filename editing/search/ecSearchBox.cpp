@@ -4,6 +4,8 @@
 #include "editing/search/ecSearchBox.h"
 
 #include "editing/popups/ecEdits_combo.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_clients.h"
@@ -26,8 +28,12 @@ TSyntaxComboBox* NewSearchBox(QWidget* Parent, const char* Name)
 {
     auto* box = new TSyntaxComboBox(Parent);
     box->setObjectName(QLatin1String(Name));
-    // Ctrl+Enter puts line breaks into a search text; the box still shows one line.
+    // Ctrl+Enter puts line breaks into a search text; the box still shows one line, as a
+    // text box does: no gutter, no line numbers, no scroll bars.
     box->SetMultiLine(true);
+    box->SetScrollBars(ecControlTypes::ssNone);
+    box->Gutter()->SetVisible(false);
+    box->LineNumbers()->SetVisible(false);
     box->setMinimumWidth(300);
     return box;
 }
