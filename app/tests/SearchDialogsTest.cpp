@@ -3,6 +3,7 @@
 // when nothing was found, with the user's text shown as it is.
 
 #include "app/tests/MainWindowRig.h"
+#include "document/DocumentHost.h"
 #include "editing/search/ecReplaceDialog.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
