@@ -153,6 +153,7 @@ private:
     int FHotBtn = -1;
     QTimer* FTrackTimer = nullptr;  // owned (child)
     QPainter* FPainter = nullptr;   // the painter of the paint under way
+    QPoint FMousePos{-1, -1};       // where the mouse was last reported, client pixels
 };
 
 // The radix selector of a spin edit belongs to the popups one layer up; it opens through

@@ -97,7 +97,7 @@ bool TSyntaxDropDownList::ParentEvent(QEvent* Event)
 bool TSyntaxDropDownList::ParentKeyDown(QKeyEvent* Event)
 {
     // Alt+Down is the combo box's key for closing the list again, not a move in it.
-    if (Event->key() == Qt::Key_Down && Event->modifiers() == Qt::AltModifier)
+    if (Event->key() == Qt::Key_Down && (Event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier)
         return false;
     return TCustomAutoCompletePopup::ParentKeyDown(Event);
 }

@@ -1,18 +1,15 @@
 #pragma once
-// The combo box of the single-line edits picture: a row with a combo box, its list dropped
-// down, and the popup windows drawn into the picture where the screen shows them (they
-// are windows of their own, outside any window's picture).
+// The open combo box of the single-line edits picture (editor --edits). The popup windows
+// (the list, its tool hint) are windows of their own, outside the window's picture: the
+// picture is taken here with them painted where the screen shows them.
 
-class QFormLayout;
+#include <QRect>
+
 class QWidget;
-class TSyntaxComboBox;
 
-// Adds a row holding a combo box with Polish entries, one of them indented and one of two
-// lines.
-TSyntaxComboBox* AddComboBoxRow(QFormLayout* Form);
-// Once the window is shown: gives the combo box the focus (the list closes when it loses
-// it) and drops its list down with the two-line entry selected, so the tool hint shows it.
-void OpenComboBoxList(TSyntaxComboBox* Combo);
-// A label holding the picture of Window with every open popup window (lists, tool hints)
-// painted over it; the label owns Window.
-QWidget* PictureWithPopups(QWidget* Window);
+// Places a combo box with Polish entries (one indented, one of two lines) at Geometry in
+// the shown Window, drops its list down with the two-line entry selected, so the tool hint
+// shows it whole, and returns a label with the picture, owning Window. With --radix the
+// radix list of the window's first spin edit that shows its selector button is open
+// instead (a list closes when its edit loses the focus, so only one can be open).
+QWidget* WithOpenComboBox(QWidget* Window, const QRect& Geometry);
