@@ -56,6 +56,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fGlowny"));
     FListaKodowanie = std::make_unique<TCharsetList>();
     CreateComponents();
+    CreateSearchDialogs();
     CreateMenus();
     CreateSettingsParts();
     FormCreate();

@@ -24,6 +24,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
+        {QStringLiteral("replace"), ReplaceShot},
+        {QStringLiteral("find"), FindShot},
         {QStringLiteral("main"), MainWindowShot},
         {QStringLiteral("printersetup"), PrinterSetupShot},
         {QStringLiteral("messagebox"), MessageBoxShot},

@@ -14,6 +14,10 @@ bool ShotSwitch(const QString& Name);
 QWidget* GotoLineShot(const QString& file);
 // The printer setup dialog of the File menu.
 QWidget* PrinterSetupShot(const QString& file);
+// The replace window: an expression searched, a template coloured, questions on.
+QWidget* ReplaceShot(const QString& file);
+// The find window with a Polish search text, whole words, backwards.
+QWidget* FindShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
