@@ -2,6 +2,7 @@
 // colouring of an expression, keys of the boxes and the check of the text on OK.
 
 #include "editing/search/ecFindTextDlg.h"
+#include "editing/commands/DialogHeader.h"
 
 #include "editing/commands/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
@@ -27,29 +28,6 @@ namespace {
 
 const QString kCycleSection = QStringLiteral("Search");
 const QString kCycleName = QStringLiteral("Cycle");
-
-QWidget* MakeHeader(QWidget* Parent, const QString& Caption, const QString& Comment)
-{
-    auto* header = new QWidget(Parent);
-    header->setObjectName(QStringLiteral("Naglowek"));
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
-    header->setPalette(pal);
-    auto* title = new QLabel(Caption, header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto* note = new QLabel(Comment, header);
-    note->setContentsMargins(12, 0, 0, 0);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(2);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    return header;
-}
 
 QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const QString& Caption, const QString& Tip = {})
 {
@@ -130,7 +108,7 @@ void TFindTextDlg::Build(const Texts& T)
     setWindowTitle(T.Caption);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Naglowek = MakeHeader(this, T.Header, T.Comment);
+    Naglowek = MakeDialogHeader(this, T.Header, T.Comment);
 
     auto* middle = new QWidget(this);
     FBoxes = new QGridLayout;
