@@ -1,6 +1,7 @@
 #include "editing/commands/EditorDialogs.h"
 
 #include "editing/commands/ecGotoLine.h"
+#include "editing/commands/ecKeyMappingEditor.h"
 #include "editing/print/ecCustomPrinter.h"
 #include "editor/ecEditorServices.h"
 
@@ -30,6 +31,7 @@ void RegisterEditorDialogWindows()
 {
     static WidgetEditorDialogs dialogs;
     RegisterEditorDialogs(&dialogs);
+    RegisterKeyMappingEditor();
 }
 
 void RegisterSyntPreviewForm(TSyntPreviewFormProc Execute) { previewForm = Execute; }

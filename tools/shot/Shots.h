@@ -55,6 +55,9 @@ QWidget* DocumentShot(const QString& file);
 QWidget* FormattedListShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+// The key-map editor on the default table in its dialog, "Selection modes" expanded and
+// command 374 selected with its two-key stroke.
+QWidget* KeyMappingShot(const QString& file);
 
 // ---- the editor's popups ----
 #include <QPixmap>

@@ -1,0 +1,26 @@
+#include "editing/commands/KeyMapping.h"
+#include "editing/commands/ecKeyMappingEditor.h"
+#include "platform/WidgetSupport.h"
+#include "tools/shot/Shots.h"
+
+#include <QDialog>
+#include <QTreeWidget>
+
+QWidget* KeyMappingShot(const QString&)
+{
+    auto* editor = new TecKeyMappingEditor;
+    auto* mapping = new TSyntKeyMapping(editor);
+    mapping->AddDefaultCommands();
+    editor->SetKeyMapping(mapping);
+    QDialog* dialog = CreateControlDialog(editor, QStringLiteral("Customize Key Mapping"), 0);
+    for (int i = 0; i < editor->TV->topLevelItemCount(); ++i)
+        if (editor->TV->topLevelItem(i)->text(0) == QLatin1String("Selection modes"))
+            editor->TV->topLevelItem(i)->setExpanded(true);
+    if (QTreeWidgetItem* node = editor->NodeOf(mapping->CommandByID(374))) {
+        editor->TV->setCurrentItem(node);
+        editor->TV->scrollToItem(node);
+    }
+    dialog->show();
+    editor->TV->setFocus();
+    return dialog;
+}
