@@ -2,6 +2,7 @@
 
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyMappingServices.h"
+#include "editing/commands/ecFindInCmdTreeDlg.h"
 #include "editing/commands/ecHotKey.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
@@ -138,9 +139,16 @@ TecKeyMappingEditor::TecKeyMappingEditor(QWidget* parent) : QWidget(parent)
     PopupMenu1->addSeparator();
     Search1 = MenuAction(PopupMenu1, QStringLiteral("Search ..."), MakeShortCut('F', scCtrl), TV);
     SearchAgain1 = MenuAction(PopupMenu1, QStringLiteral("Search Again"), MakeShortCut(kF3), TV);
-    // The command search window is not part of this build yet.
-    Search1->setEnabled(false);
-    SearchAgain1->setEnabled(false);
+    FFindDialog = new TecFindInCmdTreeDlg(this);
+    FFindDialog->setObjectName(QStringLiteral("FFindDialog"));
+    FFindDialog->SetControl(TV);
+    connect(Search1, &QAction::triggered, this, [this] { FFindDialog->Execute(); });
+    connect(SearchAgain1, &QAction::triggered, this, [this] {
+        if (FFindDialog->FindText().isEmpty())
+            FFindDialog->Execute();
+        else
+            FFindDialog->SearchAgain();
+    });
     connect(ExpandAll1, &QAction::triggered, TV, &QTreeWidget::expandAll);
     connect(CollapseAll1, &QAction::triggered, TV, &QTreeWidget::collapseAll);
     connect(TV, &QWidget::customContextMenuRequested, this,

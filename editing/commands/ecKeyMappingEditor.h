@@ -20,6 +20,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TAction;
 class TActionList;
+class TecFindInCmdTreeDlg;
 class TecHotKey;
 
 class TecKeyMappingEditor : public QWidget {
@@ -65,6 +66,8 @@ public:
     QAction* CollapseAll1;
     QAction* Search1;
     QAction* SearchAgain1;
+    // The command search; its tree is TV.
+    TecFindInCmdTreeDlg* FFindDialog;
 
 protected:
     void showEvent(QShowEvent* event) override;

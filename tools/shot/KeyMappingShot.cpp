@@ -13,14 +13,18 @@ QWidget* KeyMappingShot(const QString&)
     mapping->AddDefaultCommands();
     editor->SetKeyMapping(mapping);
     QDialog* dialog = CreateControlDialog(editor, QStringLiteral("Customize Key Mapping"), 0);
+    QTreeWidgetItem* category = nullptr;
     for (int i = 0; i < editor->TV->topLevelItemCount(); ++i)
         if (editor->TV->topLevelItem(i)->text(0) == QLatin1String("Selection modes"))
-            editor->TV->topLevelItem(i)->setExpanded(true);
-    if (QTreeWidgetItem* node = editor->NodeOf(mapping->CommandByID(374))) {
+            category = editor->TV->topLevelItem(i);
+    if (category)
+        category->setExpanded(true);
+    if (QTreeWidgetItem* node = editor->NodeOf(mapping->CommandByID(374)))
         editor->TV->setCurrentItem(node);
-        editor->TV->scrollToItem(node);
-    }
     dialog->show();
+    // The expanded category's own line stays in the picture above its commands.
+    if (category)
+        editor->TV->scrollToItem(category, QAbstractItemView::PositionAtTop);
     editor->TV->setFocus();
     return dialog;
 }
