@@ -31,6 +31,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TAction;
+class TBaseFindDialog;
+class TSyntFindDialog;
 class TCharsetList;
 class TCustomSyntaxMemo;
 class QDragEnterEvent;
@@ -359,6 +361,13 @@ public:
     void SaveFilesToTXLast(TLumConfig& CC);
     void OpenFilesFromTXLast(TLumConfig& CC);
 
+    // ---- the shared find and replace dialogs (Glowny_search.cpp) ----
+    // The end of the document was reached: go on from the other end when the stored
+    // "Search/Cycle" says so (on when unset).
+    void SyntFindDialogNeedCycleSearch(TSyntFindDialog* Sender, bool& ContinueSearch);
+    // Nothing found: offers to search again from the beginning of the document.
+    void SyntFindDialogNotFound(TBaseFindDialog* Sender);
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -380,6 +389,9 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateSearchDialogs();
+    // Set while the not-found question's search from the beginning runs.
+    bool FSearchingFromStart = false;
     void CreateMenus();
     void CreateSettingsParts();
     void CreateStatusBar();

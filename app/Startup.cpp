@@ -6,6 +6,7 @@
 #include "app/MainWindowServices.h"
 #include "editing/commands/EditorDialogs.h"
 #include "editing/popups/ecHintRender.h"
+#include "editing/popups/ecIntTypeSelector.h"
 #include "editing/print/ExportServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
@@ -113,6 +114,8 @@ int RunProgram(int argc, char** argv)
     RegisterEditorDialogWindows();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
+    // The radix list spin edits open.
+    RegisterIntTypeSelector();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitScriptAdapter({});

@@ -3,6 +3,8 @@
 #include "editing/commands/ecGotoLine.h"
 #include "editing/commands/ecKeyMappingEditor.h"
 #include "editing/print/ecCustomPrinter.h"
+#include "editing/print/ecPageSetupDlg.h"
+#include "editing/print/ecSyntPreviewForm.h"
 #include "editor/ecEditorServices.h"
 
 namespace {
@@ -31,6 +33,8 @@ void RegisterEditorDialogWindows()
 {
     static WidgetEditorDialogs dialogs;
     RegisterEditorDialogs(&dialogs);
+    RegisterSyntPreviewForm(&::ExecuteSyntPreviewForm);
+    RegisterPageSetupDialog();
     RegisterKeyMappingEditor();
 }
 

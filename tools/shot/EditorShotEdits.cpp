@@ -1,4 +1,5 @@
 #include "tools/shot/EditorShotEdits.h"
+#include "tools/shot/EditorShotCombo.h"
 
 #include "editing/commands/ecEditsRes.h"
 #include "editor/ecEdits.h"
@@ -11,15 +12,6 @@
 #include <QWidget>
 
 namespace {
-
-// The open combo box: the combo box lives one layer up (editing/popups); its picture code
-// places one at Geometry (the free row of the form) with its list dropped down, and the
-// picture then takes in the popup windows, which lie outside the window's own picture.
-QWidget* WithOpenComboBox(QWidget* Window, const QRect& Geometry)
-{
-    Q_UNUSED(Geometry);
-    return Window;
-}
 
 void WaitForAnalysis(TCustomSyntaxMemo* Edit)
 {

@@ -24,7 +24,10 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
+        {QStringLiteral("replace"), ReplaceShot},
+        {QStringLiteral("find"), FindShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("printersetup"), PrinterSetupShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
@@ -39,6 +42,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("params"), ParamsShot},
         {QStringLiteral("tabs-mdi"), TabsMdiShot},
         {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
+        {QStringLiteral("preview"), PreviewShot},
+        {QStringLiteral("pagesetup"), PageSetupShot},
     };
     return shots;
 }

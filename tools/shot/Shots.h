@@ -12,6 +12,12 @@ QString ShotOption(const QString& Name);
 bool ShotSwitch(const QString& Name);
 
 QWidget* GotoLineShot(const QString& file);
+// The printer setup dialog of the File menu.
+QWidget* PrinterSetupShot(const QString& file);
+// The replace window: an expression searched, a template coloured, questions on.
+QWidget* ReplaceShot(const QString& file);
+// The find window with a Polish search text, whole words, backwards.
+QWidget* FindShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
@@ -58,6 +64,11 @@ QWidget* CodePageMenuShot(const QString& file);
 // The key-map editor on the default table in its dialog, "Selection modes" expanded and
 // command 374 selected with its two-key stroke.
 QWidget* KeyMappingShot(const QString& file);
+
+// The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
+QWidget* PreviewShot(const QString& file);
+// The page-setup dialog of an editor printer, margins in millimetres.
+QWidget* PageSetupShot(const QString& file);
 
 // ---- the editor's popups ----
 #include <QPixmap>
