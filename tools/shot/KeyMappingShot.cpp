@@ -1,5 +1,7 @@
 #include "editing/commands/KeyMapping.h"
+#include "editing/commands/ecFindInCmdTreeDlg.h"
 #include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/search/ecSearchBox.h"
 #include "platform/WidgetSupport.h"
 #include "tools/shot/Shots.h"
 
@@ -8,6 +10,13 @@
 
 QWidget* KeyMappingShot(const QString&)
 {
+    if (ShotSwitch(QStringLiteral("find"))) {
+        auto* window = new TFindTextInCmdTreeDlg;
+        SetSearchBoxText(window->ComboBox1, QStringLiteral("Ctrl+C"));
+        window->RadioGroup4->SetItemIndex(1);
+        window->show();
+        return window;
+    }
     auto* editor = new TecKeyMappingEditor;
     auto* mapping = new TSyntKeyMapping(editor);
     mapping->AddDefaultCommands();
