@@ -1,6 +1,7 @@
 #include "editing/commands/EditorDialogs.h"
 
 #include "editing/commands/ecGotoLine.h"
+#include "editing/commands/ecKeyMappingEditor.h"
 #include "editing/print/ecCustomPrinter.h"
 #include "editing/print/ecPageSetupDlg.h"
 #include "editing/print/ecSyntPreviewForm.h"
@@ -34,6 +35,7 @@ void RegisterEditorDialogWindows()
     RegisterEditorDialogs(&dialogs);
     RegisterSyntPreviewForm(&::ExecuteSyntPreviewForm);
     RegisterPageSetupDialog();
+    RegisterKeyMappingEditor();
 }
 
 void RegisterSyntPreviewForm(TSyntPreviewFormProc Execute) { previewForm = Execute; }

@@ -37,6 +37,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
+        {QStringLiteral("keymapping"), KeyMappingShot},
         {QStringLiteral("popups"), PopupsShot},
         {QStringLiteral("params"), ParamsShot},
         {QStringLiteral("tabs-mdi"), TabsMdiShot},

@@ -61,6 +61,10 @@ QWidget* DocumentShot(const QString& file);
 QWidget* FormattedListShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+// The key-map editor on the default table in its dialog, "Selection modes" expanded and
+// command 374 selected with its two-key stroke. With --find: the command search window,
+// "Ctrl+C" searched as a shortcut.
+QWidget* KeyMappingShot(const QString& file);
 
 // The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
 QWidget* PreviewShot(const QString& file);
