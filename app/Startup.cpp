@@ -6,6 +6,7 @@
 #include "app/MainWindowServices.h"
 #include "editing/commands/EditorDialogs.h"
 #include "editing/popups/ecHintRender.h"
+#include "editing/search/ecAutoReplaceDlg.h"
 #include "editing/print/ExportServices.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
@@ -111,6 +112,8 @@ int RunProgram(int argc, char** argv)
     RegisterSyntExporters();
     // The dialogs editor commands open (go to line).
     RegisterEditorDialogWindows();
+    // The auto-replace settings window the editor actions open.
+    RegisterAutoReplaceDialog();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
 
