@@ -84,9 +84,10 @@ TEST(AutoReplaceDlg, ShowsItsTextsAndTheAddOn)
         a.SetSeparator(QChar(r.separator));
         dlg.LoadFrom(&a);
         EXPECT_EQ(dlg.DelimiterRule()->Expression(), QString::fromUtf8(r.expression));
-        for (int i = 0; i < dlg.SyntAnalyzer1->TokenRules()->Count(); ++i)
+        for (int i = 0; i < dlg.SyntAnalyzer1->TokenRules()->Count(); ++i) {
             if (!dlg.SyntAnalyzer1->TokenRules()->Items(i)->Expression().isEmpty())
                 EXPECT_FALSE(dlg.SyntAnalyzer1->TokenRules()->Items(i)->GetIsInvalid()) << i;
+        }
     }
     EXPECT_EQ(dlg.SyntAnalyzer1->TokenRules()->Items(1)->StyleName(), QStringLiteral("WordStr"));
     EXPECT_EQ(dlg.SyntAnalyzer1->TokenRules()->Items(2)->StyleName(), QStringLiteral("ReplaceStr"));
