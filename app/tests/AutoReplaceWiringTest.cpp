@@ -4,6 +4,7 @@
 
 #include "app/Glowny.h"
 #include "app/tests/MainWindowRig.h"
+#include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editing/search/ecAutoReplace.h"
 #include "editor/ecSyntMemo.h"

@@ -73,7 +73,8 @@ TAutoReplDlg::TAutoReplDlg(QWidget* Parent) : QDialog(Parent)
     SyntAnalyzer1 = new TSyntAnalyzer(this);
     SyntAnalyzer1->setObjectName(QStringLiteral("SyntAnalyzer1"));
     AddRule(SyntAnalyzer1, QStringLiteral("Delimiter"), QString(), clMaroon, TFont::fsBold, true);
-    AddRule(SyntAnalyzer1, QStringLiteral("WordStr"), QStringLiteral("^\\w*"), clRed, TFont::fsUnderline, true);
+    // Letters of every script belong to the word: Polish keys are coloured whole.
+    AddRule(SyntAnalyzer1, QStringLiteral("WordStr"), QStringLiteral("(?r)^\\w*"), clRed, TFont::fsUnderline, true);
     AddRule(SyntAnalyzer1, QStringLiteral("ReplaceStr"), QStringLiteral(".*$"), clWindowText, {}, false);
 
     auto* layout = new QVBoxLayout(this);
