@@ -4,6 +4,7 @@
 #include "app/FileVersion.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/LexerLibraryFile.h"
+#include "app/MainPrinter.h"
 #include "calc/SysMath.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
@@ -135,6 +136,8 @@ void TfGlowny::CreateComponents()
     templatePopup->setObjectName(QStringLiteral("TemplatePopup"));
     TemplatePopup = templatePopup;
     CreateAutoReplace();
+    // Likewise one printer.
+    ecSyntPrinter = CreateMainPrinter(this);
 
     TimerStart = new QTimer(this);
     TimerStart->setObjectName(QStringLiteral("TimerStart"));
@@ -183,6 +186,9 @@ void TfGlowny::CreateMenus()
     mnPlik->setObjectName(QStringLiteral("mnPlik"));
     acKoniec = action("acKoniec", QStringLiteral("Koniec"));
     acKoniec->OnExecute = [this](TAction*) { acKoniecExecute(); };
+    TAction* acUstawieniaDrukarki = action("acUstawieniaDrukarki", QStringLiteral("Ustawienia drukarki"));
+    acUstawieniaDrukarki->OnExecute = [this](TAction*) { ExecutePrinterSetup(this); };
+    mnPlik->addAction(acUstawieniaDrukarki->Action());
     QAction* mnKoniec = mnPlik->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
     mnKoniec->setObjectName(QStringLiteral("mnKoniec"));
 

@@ -6,8 +6,9 @@
 #include "app/MainWindowServices.h"
 #include "editing/commands/EditorDialogs.h"
 #include "editing/popups/ecHintRender.h"
-#include "editing/search/ecAutoReplaceDlg.h"
+#include "editing/popups/ecIntTypeSelector.h"
 #include "editing/print/ExportServices.h"
+#include "editing/search/ecAutoReplaceDlg.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
@@ -116,6 +117,8 @@ int RunProgram(int argc, char** argv)
     RegisterAutoReplaceDialog();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
+    // The radix list spin edits open.
+    RegisterIntTypeSelector();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitScriptAdapter({});

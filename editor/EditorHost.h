@@ -96,3 +96,12 @@ inline bool EditorHasWindow(const IEditorHost* Host)
 {
     return Host != nullptr;
 }
+
+// The width the lines are laid out to: the client's, or the control's while the client has
+// none yet (a window not shown); 0 without a host.
+inline int LayoutWidth(const IEditorHost* Host)
+{
+    if (!Host)
+        return 0;
+    return Host->ClientSize().width() > 0 ? Host->ClientSize().width() : Host->ControlSize().width();
+}

@@ -1,6 +1,7 @@
 // Cut and paste, and the standard edit actions. Copying goes through the exporters
 // (ecSyntMemoCore_export.cpp).
 #include "editor/ecEmbObj.h"
+#include "editor/ecBlockRows.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
@@ -36,25 +37,6 @@ public:
 private:
     TSyntMemoCore& FMemo;
 };
-
-// The rows of a column block: every row ends with a line break, the last one included.
-QStringList BlockRows(const QString& Text)
-{
-    QStringList rows;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        rows << Text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < Text.size() && Text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < Text.size())
-        rows << Text.mid(start);
-    return rows;
-}
 
 }  // namespace
 

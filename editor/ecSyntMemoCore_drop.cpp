@@ -2,6 +2,7 @@
 // or another program.
 
 #include "editor/ecOleDrag.h"
+#include "editor/ecBlockRows.h"
 #include "editor/ecSyntMemoCore.h"
 
 #include <QStringList>
@@ -12,25 +13,6 @@ namespace {
 Qt::DropAction EffectOf(Qt::KeyboardModifiers KeyState)
 {
     return KeyState.testFlag(Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
-}
-
-// The rows of a dropped column block; the break that ends the last row opens no new one.
-QStringList BlockRows(const QString& Text)
-{
-    QStringList rows;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text[i];
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        rows << Text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < Text.size() && Text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < Text.size())
-        rows << Text.mid(start);
-    return rows;
 }
 
 }  // namespace

@@ -12,17 +12,6 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 
-namespace {
-
-int WalkWidth(const IEditorHost* Host)
-{
-    if (!Host)
-        return 0;
-    return Host->ClientSize().width() > 0 ? Host->ClientSize().width() : Host->ControlSize().width();
-}
-
-}  // namespace
-
 void TSyntMemoCore::DoGetTokenHint(int TokenIndex, QString& HintText)
 {
     if (OnGetTokenHint)
@@ -58,7 +47,7 @@ bool TSyntMemoCore::ShowCollapsedIconHint(int X, int Y)
         return false;
     TLineInfo* li = GetLineInfo(line);
     const int left = FMargin.left() - FLeftTopPos.X * DefTextExt().width();
-    const QPoint mark = ProcessLine(*FCanvas, *li, line, ptTestOverCollapsed, QRect(left, 0, WalkWidth(FHost) - left, 0),
+    const QPoint mark = ProcessLine(*FCanvas, *li, line, ptTestOverCollapsed, QRect(left, 0, LayoutWidth(FHost) - left, 0),
                                     QPoint(X, offset));
     if (mark.x() <= 0)
         return false;
@@ -82,7 +71,7 @@ bool TSyntMemoCore::ShowEmbeddedObjectHint(int X, int Y)
         return false;
     TLineInfo* li = GetLineInfo(line);
     const int left = FMargin.left() - FLeftTopPos.X * DefTextExt().width();
-    const int index = ProcessLine(*FCanvas, *li, line, ptTestOverImage, QRect(left, 0, WalkWidth(FHost) - left, 0),
+    const int index = ProcessLine(*FCanvas, *li, line, ptTestOverImage, QRect(left, 0, LayoutWidth(FHost) - left, 0),
                                   QPoint(X, offset))
                           .x();
     if (index < 0 || index >= objects->Count())

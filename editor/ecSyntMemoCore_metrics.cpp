@@ -213,7 +213,7 @@ TLineInfo* TSyntMemoCore::GetLineInfo(int Line)
         const int left = FMargin.left() - FLeftTopPos.X * DefTextExt().width();
         int right = 0;
         if (FHost)
-            right = FHost->ClientSize().width() > 0 ? FHost->ClientSize().width() : FHost->ControlSize().width();
+            right = LayoutWidth(FHost);
         ProcessLine(*FCanvas, *li, Line, ptLineHeight, QRect(left, 0, right - left, 0), QPoint());
     }
     li->SetInvalid(false);
@@ -433,18 +433,6 @@ int TSyntMemoCore::LineTop(int Line, bool Exact)
 }
 
 // ---- caret and pixels ----------------------------------------------------------------------
-
-namespace {
-
-// The client width the lines are laid out to; the control's while the client has none.
-int LayoutWidth(const IEditorHost* Host)
-{
-    if (!Host)
-        return 0;
-    return Host->ClientSize().width() > 0 ? Host->ClientSize().width() : Host->ControlSize().width();
-}
-
-}  // namespace
 
 QPoint TSyntMemoCore::CaretToMouse(int cX, int cY)
 {

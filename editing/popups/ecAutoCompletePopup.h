@@ -99,6 +99,8 @@ protected:
 
     // Replaces Length characters at Start with Text and leaves the caret after it.
     virtual void ReplaceWord(int Start, int Length, const QString& Text);
+    // For a list that opens by a call of its own rather than at the caret's word.
+    void SetStartPos(TCaretPos Value) { FStart = Value; }
 
 private:
     bool StartExprMatches(int EndPos);

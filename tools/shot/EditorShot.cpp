@@ -9,6 +9,7 @@
 #include "tools/shot/EditorShotFold.h"
 #include "tools/shot/EditorShotMouse.h"
 #include "tools/shot/EditorShotHint.h"
+#include "tools/shot/EditorShotEdits.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
@@ -80,6 +81,8 @@ void ShowFromTop(TSyntMemoCore* core)
 
 QWidget* EditorShot(const QString& file)
 {
+    if (ShotSwitch(QStringLiteral("edits")))
+        return EditsShot();
     auto* memo = new TSyntaxMemo;
     memo->resize(SizeOption());
     TSyntMemoCore* core = memo->Core();

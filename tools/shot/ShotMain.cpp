@@ -26,6 +26,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("printersetup"), PrinterSetupShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
@@ -39,6 +40,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("params"), ParamsShot},
         {QStringLiteral("tabs-mdi"), TabsMdiShot},
         {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
+        {QStringLiteral("preview"), PreviewShot},
+        {QStringLiteral("pagesetup"), PageSetupShot},
     };
     return shots;
 }

@@ -12,6 +12,8 @@ QString ShotOption(const QString& Name);
 bool ShotSwitch(const QString& Name);
 
 QWidget* GotoLineShot(const QString& file);
+// The printer setup dialog of the File menu.
+QWidget* PrinterSetupShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
@@ -57,6 +59,11 @@ QWidget* FormattedListShot(const QString& file);
 QWidget* AutoReplaceShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+
+// The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
+QWidget* PreviewShot(const QString& file);
+// The page-setup dialog of an editor printer, margins in millimetres.
+QWidget* PageSetupShot(const QString& file);
 
 // ---- the editor's popups ----
 #include <QPixmap>
