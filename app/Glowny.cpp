@@ -136,6 +136,7 @@ void TfGlowny::CreateComponents()
     auto* templatePopup = new TTemplatePopup(this);
     templatePopup->setObjectName(QStringLiteral("TemplatePopup"));
     TemplatePopup = templatePopup;
+    CreateAutoReplace();
     // Likewise one printer.
     ecSyntPrinter = CreateMainPrinter(this);
 
@@ -315,8 +316,8 @@ void TfGlowny::WczytajDaneDoProgramu()
     const QString styles = dataFile("data/Data.ecs");
     if (QFileInfo::exists(styles))
         FStylesUnread = !Step([&] { SyntStyles->LoadFromFile(styles); });
-    // The multi-replace groups (Data.mrt) and the auto-replace list (Data.ari) are loaded
-    // by their tools, which also write them back.
+    // The multi-replace groups (Data.mrt) are loaded by their tool, which also writes them back.
+    LoadAutoReplace();
 }
 
 void TfGlowny::FormDestroy()
@@ -327,6 +328,7 @@ void TfGlowny::FormDestroy()
         // Each file on its own: one that cannot be written does not keep the others from it.
         if (!FStylesUnread)
             Step([&] { SyntStyles->SaveToFile(dataFile("data/Data.ecs")); });
+        SaveAutoReplace();
         for (int i = 0; i < ClipboardSlots::Count; ++i)
             Step([&] { Schowki.Save(i, ClipboardSlots::FileName(Folders().dataFolder, i)); });
     }

@@ -368,6 +368,14 @@ public:
     // Nothing found: offers to search again from the beginning of the document.
     void SyntFindDialogNotFound(TBaseFindDialog* Sender);
 
+    // ---- auto-replace (Glowny_autoreplace.cpp) ----
+    // The add-on's word test: "(", ")" and "=" count as word characters too.
+    static void SyntAutoReplaceCheckChar(QObject* Sender, char16_t C, bool& IsWord);
+    // Reads the user's data/Data.ari when it exists; a failure is reported and keeps the list.
+    void LoadAutoReplace();
+    // Writes the list to data/Data.ari unless that file could not be read.
+    void SaveAutoReplace();
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -413,6 +421,9 @@ private:
     TMenuItem* FLexersMenu = nullptr;
     // Data.ecs could not be read: it is kept as the user has it.
     bool FStylesUnread = false;
+    // The same for Data.ari.
+    bool FAutoReplaceUnread = false;
+    void CreateAutoReplace();
     // Set when the window was first shown: from then on the tray restores the application.
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;

@@ -59,6 +59,8 @@ QWidget* DocumentShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).
 QWidget* FormattedListShot(const QString& file);
+// The auto-replace settings window over a short list (--tab: the tab separator).
+QWidget* AutoReplaceShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
 // The key-map editor on the default table in its dialog, "Selection modes" expanded and
