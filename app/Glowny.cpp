@@ -4,6 +4,7 @@
 #include "app/FileVersion.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/LexerLibraryFile.h"
+#include "app/MainPrinter.h"
 #include "calc/SysMath.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
@@ -56,6 +57,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fGlowny"));
     FListaKodowanie = std::make_unique<TCharsetList>();
     CreateComponents();
+    CreateSearchDialogs();
     CreateMenus();
     CreateSettingsParts();
     FormCreate();
@@ -137,6 +139,9 @@ void TfGlowny::CreateComponents()
     TemplatePopup = templatePopup;
     FMultiReplace = std::make_unique<MultiReplaceData>(this);
     ecMultiReplace = FMultiReplace->Set();
+    CreateAutoReplace();
+    // Likewise one printer.
+    ecSyntPrinter = CreateMainPrinter(this);
 
     TimerStart = new QTimer(this);
     TimerStart->setObjectName(QStringLiteral("TimerStart"));
@@ -185,6 +190,9 @@ void TfGlowny::CreateMenus()
     mnPlik->setObjectName(QStringLiteral("mnPlik"));
     acKoniec = action("acKoniec", QStringLiteral("Koniec"));
     acKoniec->OnExecute = [this](TAction*) { acKoniecExecute(); };
+    TAction* acUstawieniaDrukarki = action("acUstawieniaDrukarki", QStringLiteral("Ustawienia drukarki"));
+    acUstawieniaDrukarki->OnExecute = [this](TAction*) { ExecutePrinterSetup(this); };
+    mnPlik->addAction(acUstawieniaDrukarki->Action());
     QAction* mnKoniec = mnPlik->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
     mnKoniec->setObjectName(QStringLiteral("mnKoniec"));
 
@@ -312,7 +320,7 @@ void TfGlowny::WczytajDaneDoProgramu()
     if (QFileInfo::exists(styles))
         FStylesUnread = !Step([&] { SyntStyles->LoadFromFile(styles); });
     Step([&] { FMultiReplace->Load(dataFile("data/Data.mrt")); });
-    // The auto-replace list (Data.ari) is loaded by its tool, which also writes it back.
+    LoadAutoReplace();
 }
 
 void TfGlowny::FormDestroy()
@@ -323,6 +331,7 @@ void TfGlowny::FormDestroy()
         // Each file on its own: one that cannot be written does not keep the others from it.
         if (!FStylesUnread)
             Step([&] { SyntStyles->SaveToFile(dataFile("data/Data.ecs")); });
+        SaveAutoReplace();
         Step([&] { FMultiReplace->Save(dataFile("data/Data.mrt")); });
         for (int i = 0; i < ClipboardSlots::Count; ++i)
             Step([&] { Schowki.Save(i, ClipboardSlots::FileName(Folders().dataFolder, i)); });

@@ -32,6 +32,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TAction;
+class TBaseFindDialog;
+class TSyntFindDialog;
 class TCharsetList;
 class TCustomSyntaxMemo;
 class QDragEnterEvent;
@@ -360,6 +362,21 @@ public:
     void SaveFilesToTXLast(TLumConfig& CC);
     void OpenFilesFromTXLast(TLumConfig& CC);
 
+    // ---- the shared find and replace dialogs (Glowny_search.cpp) ----
+    // The end of the document was reached: go on from the other end when the stored
+    // "Search/Cycle" says so (on when unset).
+    void SyntFindDialogNeedCycleSearch(TSyntFindDialog* Sender, bool& ContinueSearch);
+    // Nothing found: offers to search again from the beginning of the document.
+    void SyntFindDialogNotFound(TBaseFindDialog* Sender);
+
+    // ---- auto-replace (Glowny_autoreplace.cpp) ----
+    // The add-on's word test: "(", ")" and "=" count as word characters too.
+    static void SyntAutoReplaceCheckChar(QObject* Sender, char16_t C, bool& IsWord);
+    // Reads the user's data/Data.ari when it exists; a failure is reported and keeps the list.
+    void LoadAutoReplace();
+    // Writes the list to data/Data.ari unless that file could not be read.
+    void SaveAutoReplace();
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -381,6 +398,9 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateSearchDialogs();
+    // Set while the not-found question's search from the beginning runs.
+    bool FSearchingFromStart = false;
     void CreateMenus();
     void CreateSettingsParts();
     void CreateStatusBar();
@@ -403,6 +423,9 @@ private:
     // Data.ecs could not be read: it is kept as the user has it.
     bool FStylesUnread = false;
     std::unique_ptr<MultiReplaceData> FMultiReplace;
+    // The same for Data.ari.
+    bool FAutoReplaceUnread = false;
+    void CreateAutoReplace();
     // Set when the window was first shown: from then on the tray restores the application.
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;

@@ -3,6 +3,7 @@
 #include "app/GenFilter.h"
 #include "app/Glowny.h"
 #include "document/Okno.h"
+#include "editing/search/ecFindDialog.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/DialogFilter.h"
 
@@ -197,6 +198,11 @@ void GlownyDocumentHost::RetargetTools(TCustomSyntaxMemo* Edytor)
                           FGlowny.ecMultiReplace.data()})
         if (tool && tool->metaObject()->indexOfProperty("SyntMemo") >= 0)
             tool->setProperty("SyntMemo", QVariant::fromValue<QObject*>(Edytor));
+    // The find and replace dialogs join the editor's client list, which its search
+    // commands go through.
+    for (QObject* tool : {FGlowny.SyntFindDialog.data(), FGlowny.SyntReplaceDialog.data()})
+        if (auto* dialog = qobject_cast<TSyntFindDialog*>(tool))
+            dialog->SetControl(Edytor ? Edytor->Core() : nullptr);
 }
 
 bool GlownyDocumentHost::LockAll() const { return FGlowny.LockAll; }

@@ -8,6 +8,7 @@
 #include "editing/popups/ecHintRender.h"
 #include "editing/popups/ecIntTypeSelector.h"
 #include "editing/print/ExportServices.h"
+#include "editing/search/ecAutoReplaceDlg.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
 #include "platform/FixedFormats.h"
@@ -112,6 +113,8 @@ int RunProgram(int argc, char** argv)
     RegisterSyntExporters();
     // The dialogs editor commands open (go to line).
     RegisterEditorDialogWindows();
+    // The auto-replace settings window the editor actions open.
+    RegisterAutoReplaceDialog();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
     // The radix list spin edits open.

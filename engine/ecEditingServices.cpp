@@ -18,3 +18,19 @@ EditingServices* g_services = nullptr;
 EditingServices& Editing() { return g_services ? *g_services : g_quiet; }
 
 void RegisterEditingServices(EditingServices* services) { g_services = services; }
+
+namespace {
+TCustomizeAutoReplace g_customizeAutoReplace = nullptr;
+}  // namespace
+
+TCustomizeAutoReplace RegisterCustomizeAutoReplace(TCustomizeAutoReplace customize)
+{
+    const TCustomizeAutoReplace previous = g_customizeAutoReplace;
+    g_customizeAutoReplace = customize;
+    return previous;
+}
+
+bool CustomizeAutoReplace(QObject* AutoReplace)
+{
+    return g_customizeAutoReplace && AutoReplace && g_customizeAutoReplace(AutoReplace);
+}

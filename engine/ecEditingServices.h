@@ -4,6 +4,7 @@
 // in tests that register none) nothing is shown and every dialog answers as cancelled.
 // Tests record the calls with engine/testing/FakeEditingServices.h.
 
+class QObject;
 class TStylesCollection;
 class TSyntAnalyzer;
 class TSyntaxManager;
@@ -38,3 +39,11 @@ inline bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
 {
     return Editing().ExecuteStylesColEdit(Styles, AllowListOper);
 }
+
+// The auto-replace settings dialog the editor actions open: shows the dialog for the
+// add-on `AutoReplace` and applies the answers on OK; true when confirmed. The editing
+// layer registers it at start-up; until then the answer is false and nothing is shown.
+using TCustomizeAutoReplace = bool (*)(QObject* AutoReplace);
+// Registers `customize` (null restores the quiet default); returns the one it replaces.
+TCustomizeAutoReplace RegisterCustomizeAutoReplace(TCustomizeAutoReplace customize);
+bool CustomizeAutoReplace(QObject* AutoReplace);

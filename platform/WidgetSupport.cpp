@@ -24,6 +24,14 @@ constexpr int kButtonArea = 40;
 class ControlDialog final : public QDialog {
 public:
     void reject() override { done(mrCancel); }
+    void done(int result) override
+    {
+        if (FCloseQuery && !FCloseQuery())
+            return;
+        QDialog::done(result);
+    }
+
+    std::function<bool()> FCloseQuery;
 };
 
 void ClearText(QWidget* control)
@@ -81,6 +89,15 @@ QDialog* CreateControlDialog(QWidget* control, const QString& caption, int helpC
         dialog->move(area.center() - QPoint(width / 2, height / 2));
     }
     return dialog;
+}
+
+bool SetControlDialogCloseQuery(QWidget* dialog, std::function<bool()> canClose)
+{
+    auto* controlDialog = dynamic_cast<ControlDialog*>(dialog);
+    if (!controlDialog)
+        return false;
+    controlDialog->FCloseQuery = std::move(canClose);
+    return true;
 }
 
 int ShowControlInDialog(QWidget* control, const QString& caption, int helpContext, bool release)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QWidget;
 
@@ -15,6 +17,10 @@ class QWidget;
 int ShowControlInDialog(QWidget* control, const QString& caption, int helpContext, bool release);
 // The dialog of ShowControlInDialog, built but not shown (the caller owns it).
 QDialog* CreateControlDialog(QWidget* control, const QString& caption, int helpContext);
+// Makes a dialog of CreateControlDialog ask `canClose` before it closes (by OK, by Cancel or
+// otherwise); false keeps it open, so a control can refuse to be left in a bad state.
+// False, and nothing done, when `dialog` is not such a dialog.
+bool SetControlDialogCloseQuery(QWidget* dialog, std::function<bool()> canClose);
 
 // Enabled: the control takes the window colour; disabled: the button-face colour, and its
 // text is emptied.

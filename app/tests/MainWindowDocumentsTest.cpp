@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editing/popups/ecTemplatePopup.h"
+#include "editing/print/ecSyntPrinter.h"
 #include "app/tests/MainWindowRig.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,23 @@ TEST_F(MainWindowDocuments, TheTemplatePopupFollowsTheActiveDocument)
     EXPECT_EQ(popup->SyntMemo(), b->Edytor);
     tabs->setCurrentIndex(0);
     EXPECT_EQ(popup->SyntMemo(), a->Edytor);
+}
+
+TEST_F(MainWindowDocuments, TheDocumentPrinterFollowsTheActiveDocument)
+{
+    window->TrybZakladkowy = true;
+    auto* printer = qobject_cast<TecSyntPrinter*>(window->ecSyntPrinter.data());
+    ASSERT_NE(printer, nullptr);
+    TfOkno* a = open();
+    TfOkno* b = open();
+    QTabWidget* tabs = window->Documents().MDITabSet();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(printer->SyntMemo(), b->Edytor);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(printer->SyntMemo(), a->Edytor);
+    // Only the active document's print commands reach it.
+    EXPECT_EQ(a->Edytor->Core()->PrinterClient(), printer);
+    EXPECT_EQ(b->Edytor->Core()->PrinterClient(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "editing/commands/EditorDialogs.h"
 
 #include "editing/commands/ecGotoLine.h"
+#include "editing/commands/ecKeyMappingEditor.h"
 #include "editing/print/ecCustomPrinter.h"
+#include "editing/print/ecPageSetupDlg.h"
+#include "editing/print/ecSyntPreviewForm.h"
 #include "editor/ecEditorServices.h"
 
 namespace {
@@ -30,6 +33,9 @@ void RegisterEditorDialogWindows()
 {
     static WidgetEditorDialogs dialogs;
     RegisterEditorDialogs(&dialogs);
+    RegisterSyntPreviewForm(&::ExecuteSyntPreviewForm);
+    RegisterPageSetupDialog();
+    RegisterKeyMappingEditor();
 }
 
 void RegisterSyntPreviewForm(TSyntPreviewFormProc Execute) { previewForm = Execute; }

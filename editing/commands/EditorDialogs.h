@@ -1,6 +1,7 @@
 #pragma once
 // The dialogs of this layer as the ones the editor control's commands open (go to line,
-// print preview). Registered once at start-up.
+// print preview) and the key-map editor of TSyntKeyMapping::Customize. Registered once at
+// start-up.
 
 class TecCustomPrinter;
 

@@ -1,4 +1,5 @@
 #include "editing/commands/ecGotoLine.h"
+#include "editing/commands/DialogHeader.h"
 
 #include "platform/AppServices.h"
 #include "platform/UserPrompt.h"
@@ -31,29 +32,6 @@ std::optional<int> ReadNumber(const QString& text)
 
 bool IsTypeable(QChar c) { return c.unicode() < 32 || c == u' ' || c == u':' || (c >= u'0' && c <= u'9'); }
 
-QWidget* MakeHeader(QWidget* parent, const QString& caption, const QString& comment)
-{
-    auto* header = new QWidget(parent);
-    header->setObjectName(QStringLiteral("Naglowek"));
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
-    header->setPalette(pal);
-    auto* title = new QLabel(caption, header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto* note = new QLabel(comment, header);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(2);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    note->setContentsMargins(12, 0, 0, 0);
-    return header;
-}
-
 }  // namespace
 
 QStringList& GotoLineHistory()
@@ -69,7 +47,7 @@ TecGotoLineDlg::TecGotoLineDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(314, 141);
 
-    Naglowek = MakeHeader(this, QStringLiteral("Skocz do linii"), QStringLiteral("Skocz do wybranego wiersza i kolumny."));
+    Naglowek = MakeDialogHeader(this, QStringLiteral("Skocz do linii"), QStringLiteral("Skocz do wybranego wiersza i kolumny."));
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));

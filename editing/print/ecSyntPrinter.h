@@ -45,7 +45,7 @@ public:
     explicit TecSyntPrinter(QObject* Owner = nullptr);
     ~TecSyntPrinter() override;
 
-    TCustomSyntaxMemo* SyntMemo() const { return FSyntMemo; }
+    TCustomSyntaxMemo* SyntMemo() const;
     void SetSyntMemo(TCustomSyntaxMemo* Value);
     QObject* SyntMemoObject() const;
     void SetSyntMemoObject(QObject* Value);

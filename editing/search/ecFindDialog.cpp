@@ -3,6 +3,8 @@
 
 #include "editing/search/ecFindDialog.h"
 
+#include "editing/search/ecFindTextDlg.h"
+#include "editing/search/ecSearchBox.h"
 #include "editing/search/ecSearchGuards.h"
 
 #include "editor/EditorHost.h"
@@ -12,6 +14,7 @@
 #include "platform/AppServices.h"
 #include "platform/CodePages.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <algorithm>
 
@@ -81,17 +84,40 @@ bool TBaseFindDialog::RunSearch(bool All, bool Backward, bool FromCaret)
 
 void TBaseFindDialog::OptionsToForm(QDialog* Form)
 {
-    Q_UNUSED(Form);
+    auto* form = qobject_cast<TFindTextDlg*>(Form);
+    if (!form)
+        return;
+    SetSearchBoxItems(form->ComboBox1, FHistory);
+    SetSearchBoxText(form->ComboBox1, FFindText);
+    form->CheckBox1->setChecked(FFlags.testFlag(ftCaseSensitive));
+    form->CheckBox2->setChecked(FFlags.testFlag(ftWholeWordOnly));
+    form->CheckBox3->setChecked(FFlags.testFlag(ftRegularExpr));
+    form->RadioGroup1->SetItemIndex(FFlags.testFlag(ftBackward) ? 1 : 0);
+    form->RadioGroup2->SetItemIndex(FFlags.testFlag(ftSelectedText) ? 1 : 0);
+    form->RadioGroup3->SetItemIndex(FFlags.testFlag(ftEntireScope) ? 1 : 0);
 }
 
 void TBaseFindDialog::FormToOptions(QDialog* Form)
 {
-    Q_UNUSED(Form);
+    auto* form = qobject_cast<TFindTextDlg*>(Form);
+    if (!form)
+        return;
+    // Not through SetFindText: what the user confirmed is no caller's preset.
+    FFindText = SearchBoxText(form->ComboBox1);
+    AddHistory(FFindText);
+    TSearchOptions flags;
+    flags.setFlag(ftCaseSensitive, form->CheckBox1->isChecked());
+    flags.setFlag(ftWholeWordOnly, form->CheckBox2->isChecked());
+    flags.setFlag(ftRegularExpr, form->CheckBox3->isChecked());
+    flags.setFlag(ftBackward, form->RadioGroup1->ItemIndex() == 1);
+    flags.setFlag(ftSelectedText, form->RadioGroup2->ItemIndex() == 1);
+    flags.setFlag(ftEntireScope, form->RadioGroup3->ItemIndex() == 1);
+    FFlags = flags;
 }
 
 std::unique_ptr<QDialog> TBaseFindDialog::CreateDialogForm()
 {
-    return nullptr;
+    return std::make_unique<TFindTextDlg>();
 }
 
 bool TBaseFindDialog::DoFind(int StartPos, int EndPos)
@@ -392,6 +418,10 @@ void TSyntFindDialog::OptionsToForm(QDialog* Form)
     if (FAutoFill && !FTextPreset)
         ApplyAutoFill();
     TBaseFindDialog::OptionsToForm(Form);
+    // A search text of several lines is typed with the document's line breaks.
+    auto* form = qobject_cast<TFindTextDlg*>(Form);
+    if (form && Control())
+        SetSearchBoxTextFormat(form->ComboBox1, Control()->Lines()->TextFormat);
 }
 
 bool TSyntFindDialog::ApplyAutoFill()

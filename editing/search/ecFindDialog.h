@@ -4,7 +4,7 @@
 // TSyntFindDialog binds them to one editor: it works out the scope (whole text,
 // selection, column block, from the caret), selects or marks what it finds, offers to
 // continue from the start of the text, and counts the matches. The options windows
-// themselves derive from these components in the dialogs' own files.
+// themselves are in the windows' own files (ecFindTextDlg.h, ecReplaceTextDlg.h).
 
 #include "editing/search/ecTextFinder.h"
 
@@ -65,7 +65,7 @@ protected:
     virtual bool RunSearch(bool All, bool Backward, bool FromCaret);
     virtual void OptionsToForm(QDialog* Form);
     virtual void FormToOptions(QDialog* Form);
-    // The options window, made anew for each showing; none in a component without one.
+    // The options window, made anew for each showing: the find window here.
     virtual std::unique_ptr<QDialog> CreateDialogForm();
     virtual bool DoFind(int StartPos, int EndPos);
     virtual void DoNotFound();

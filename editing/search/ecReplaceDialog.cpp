@@ -3,6 +3,9 @@
 
 #include "editing/search/ecReplaceDialog.h"
 
+#include "editing/search/ecReplacePromptWindow.h"
+#include "editing/search/ecReplaceTextDlg.h"
+#include "editing/search/ecSearchBox.h"
 #include "editing/search/ecSearchGuards.h"
 #include "editor/EditorHost.h"
 #include "editor/ecSyntMemoCore.h"
@@ -10,6 +13,7 @@
 #include "engine/ecZRegExpr.h"
 #include "platform/AppServices.h"
 
+#include <QCheckBox>
 #include <algorithm>
 
 QRect PlaceReplacePrompt(QPoint Anchor, int LineHeight, QSize Window, const QRect& Screen, bool AutoPos)
@@ -43,6 +47,38 @@ TSyntReplaceDialog::TSyntReplaceDialog(QObject* Parent)
 
 TSyntReplaceDialog::~TSyntReplaceDialog() = default;
 
+std::unique_ptr<QDialog> TSyntReplaceDialog::CreateDialogForm()
+{
+    return std::make_unique<TReplaceTextDlg>();
+}
+
+void TSyntReplaceDialog::OptionsToForm(QDialog* Form)
+{
+    TSyntFindDialog::OptionsToForm(Form);
+    auto* form = qobject_cast<TReplaceTextDlg*>(Form);
+    if (!form)
+        return;
+    if (TSyntMemoCore* memo = Control())
+        SetSearchBoxTextFormat(form->ComboBox2, memo->Lines()->TextFormat);
+    SetSearchBoxItems(form->ComboBox2, FReplaceHistory);
+    SetSearchBoxText(form->ComboBox2, FReplaceText);
+    form->CheckBox4->setChecked(FFlags.testFlag(ftPromtOnReplace));
+    form->CheckBox5->setChecked(FFlags.testFlag(ftReplaceTemplate));
+    form->CheckBox5->setEnabled(form->CheckBox3->isChecked());
+}
+
+void TSyntReplaceDialog::FormToOptions(QDialog* Form)
+{
+    TSyntFindDialog::FormToOptions(Form);
+    auto* form = qobject_cast<TReplaceTextDlg*>(Form);
+    if (!form)
+        return;
+    FReplaceText = SearchBoxText(form->ComboBox2);
+    AddReplaceHistory(FReplaceText);
+    FFlags.setFlag(ftPromtOnReplace, form->CheckBox4->isChecked());
+    FFlags.setFlag(ftReplaceTemplate, form->CheckBox5->isChecked());
+}
+
 void TSyntReplaceDialog::StartRun()
 {
     FReplacedCount = 0;
@@ -64,8 +100,12 @@ int TSyntReplaceDialog::AskAbout(int StartPos)
 {
     TSyntMemoCore* memo = Control();
     const QString question = FormatWithText(FReplacePrompt, FFindText);
-    if (!FPrompt)
-        return App().MyMessageBox(question, QString(), MB_YESNOCANCEL | MB_ICONQUESTION, QString(), false);
+    IReplacePrompt* prompt = FPrompt;
+    if (!prompt) {
+        if (!FOwnPrompt)
+            FOwnPrompt = std::make_unique<TReplacePromptWindow>();
+        prompt = FOwnPrompt.get();
+    }
     QPoint anchor;
     int lineHeight = 0;
     if (IEditorHost* host = memo->Host()) {
@@ -73,7 +113,7 @@ int TSyntReplaceDialog::AskAbout(int StartPos)
         anchor = host->ClientToScreen(memo->CaretToMouse(cp.X, cp.Y));
         lineHeight = memo->LineHeight(cp);
     }
-    return FPrompt->AskReplace(question, anchor, lineHeight, FAutoPosPrompt);
+    return prompt->AskReplace(question, anchor, lineHeight, FAutoPosPrompt);
 }
 
 bool TSyntReplaceDialog::SearchInRange(int StartPos, int EndPos, bool Backward, bool& ToAll, bool& Prompt)

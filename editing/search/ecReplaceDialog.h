@@ -55,8 +55,8 @@ public:
 
     TOnReplaceTextEvent OnReplaceText;
 
-    // The question window (not owned); without one the program's message box asks with
-    // Yes, No and Cancel.
+    // The question window (not owned); without one the built-in window asks with Yes, No,
+    // Cancel and All.
     IReplacePrompt* Prompt() const { return FPrompt; }
     void SetPrompt(IReplacePrompt* Value) { FPrompt = Value; }
 
@@ -68,6 +68,9 @@ public:
     int RefusedCount() const { return FRefusedCount; }
 
 protected:
+    std::unique_ptr<QDialog> CreateDialogForm() override;
+    void OptionsToForm(QDialog* Form) override;
+    void FormToOptions(QDialog* Form) override;
     void StartRun() override;
     bool SearchInRange(int StartPos, int EndPos, bool Backward, bool& ToAll, bool& Prompt) override;
 
@@ -84,6 +87,7 @@ private:
     QString FReplacePrompt;
     bool FAutoPosPrompt = true;
     IReplacePrompt* FPrompt = nullptr;
+    std::unique_ptr<IReplacePrompt> FOwnPrompt;
     int FReplacedCount = 0;
     int FRefusedCount = 0;
 };

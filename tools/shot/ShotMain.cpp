@@ -21,12 +21,16 @@ QStringList& Options()
 const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
+        {QStringLiteral("autoreplace"), AutoReplaceShot},
         {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},
         {QStringLiteral("gotoline"), GotoLineShot},
         {QStringLiteral("multireplace"), MultiReplaceShot},
         {QStringLiteral("multireplace-select"), MultiReplaceSelectShot},
+        {QStringLiteral("replace"), ReplaceShot},
+        {QStringLiteral("find"), FindShot},
         {QStringLiteral("main"), MainWindowShot},
+        {QStringLiteral("printersetup"), PrinterSetupShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
@@ -36,10 +40,13 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
+        {QStringLiteral("keymapping"), KeyMappingShot},
         {QStringLiteral("popups"), PopupsShot},
         {QStringLiteral("params"), ParamsShot},
         {QStringLiteral("tabs-mdi"), TabsMdiShot},
         {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
+        {QStringLiteral("preview"), PreviewShot},
+        {QStringLiteral("pagesetup"), PageSetupShot},
     };
     return shots;
 }

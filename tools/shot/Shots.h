@@ -17,6 +17,12 @@ QWidget* GotoLineShot(const QString& file);
 QWidget* MultiReplaceShot(const QString& file);
 // The multi-replace selection window over a short HTML text, the category "HTML" chosen.
 QWidget* MultiReplaceSelectShot(const QString& file);
+// The printer setup dialog of the File menu.
+QWidget* PrinterSetupShot(const QString& file);
+// The replace window: an expression searched, a template coloured, questions on.
+QWidget* ReplaceShot(const QString& file);
+// The find window with a Polish search text, whole words, backwards.
+QWidget* FindShot(const QString& file);
 // An editor control alone in its window (--size WxH, 1280x800 unless given) holding the
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
@@ -58,8 +64,19 @@ QWidget* DocumentShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).
 QWidget* FormattedListShot(const QString& file);
+// The auto-replace settings window over a short list (--tab: the tab separator).
+QWidget* AutoReplaceShot(const QString& file);
 // The "Strona kodowa" menu popped up: "Domyślnie", then the code pages by family, 1250 checked.
 QWidget* CodePageMenuShot(const QString& file);
+// The key-map editor on the default table in its dialog, "Selection modes" expanded and
+// command 374 selected with its two-key stroke. With --find: the command search window,
+// "Ctrl+C" searched as a shortcut.
+QWidget* KeyMappingShot(const QString& file);
+
+// The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
+QWidget* PreviewShot(const QString& file);
+// The page-setup dialog of an editor printer, margins in millimetres.
+QWidget* PageSetupShot(const QString& file);
 
 // ---- the editor's popups ----
 #include <QPixmap>

@@ -1,0 +1,84 @@
+// The list file: one entry per line, read in the coding its byte-order mark names (the
+// system ANSI code page without one), written back in that coding with CR LF after every
+// line.
+
+#include "editing/search/ecAutoReplace.h"
+
+#include "engine/ecMemoStrings.h"
+#include "platform/Exception.h"
+#include "platform/Stream.h"
+
+QStringList TSyntAutoReplace::SplitItems(const QString& Text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(Text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(Text.mid(start));
+    return lines;
+}
+
+namespace {
+
+void WriteList(const QString& FileName, const QString& Text, TTextCoding Coding)
+{
+    TSyntMemoStrings store;
+    store.SetTextStr(Text);
+    store.TextCoding = Coding;
+    store.SkipSignature = false;
+    TFileStream stream(FileName, TFileStream::fmCreate);
+    store.SaveToStream(stream, TCharLoss::Refuse);
+    stream.Commit();
+}
+
+}  // namespace
+
+void TSyntAutoReplace::LoadFromFile(const QString& FileName)
+{
+    TSyntMemoStrings store;
+    try {
+        TFileStream stream(FileName, TFileStream::fmOpenRead);
+        store.LoadFromStream(stream);
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Nie udało się odczytać listy Auto-Replace z pliku %1: %2")
+                            .arg(FileName, e.Message()));
+    }
+    FFileCoding = store.TextCoding;
+    FLoadedLossy = store.LossyLoad();
+    SetItems(SplitItems(store.GetTextStr()));
+}
+
+void TSyntAutoReplace::SaveToFile(const QString& FileName) const
+{
+    QString text;
+    qsizetype size = 0;
+    for (const QString& line : FItems)
+        size += line.size() + 2;
+    text.reserve(size);
+    for (const QString& line : FItems) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    // A list never read from a file, or one that gained characters its file's code page
+    // cannot hold, is written as UTF-8 rather than with those characters lost.
+    const TTextCoding coding = FFileCoding.value_or(tcUTF8);
+    try {
+        try {
+            WriteList(FileName, text, coding);
+        } catch (const ELostCharsError&) {
+            WriteList(FileName, text, tcUTF8);
+        }
+    } catch (const Exception& e) {
+        throw Exception(QStringLiteral("Nie udało się zapisać listy Auto-Replace do pliku %1: %2")
+                            .arg(FileName, e.Message()));
+    }
+}
