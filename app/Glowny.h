@@ -422,10 +422,11 @@ private:
     TMenuItem* FLexersMenu = nullptr;
     // Data.ecs could not be read: it is kept as the user has it.
     bool FStylesUnread = false;
-    std::unique_ptr<MultiReplaceData> FMultiReplace;
     // The same for Data.ari.
     bool FAutoReplaceUnread = false;
     void CreateAutoReplace();
+    // The multi-replace set and its file, which keeps the same rule itself.
+    std::unique_ptr<MultiReplaceData> FMultiReplace;
     // Set when the window was first shown: from then on the tray restores the application.
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;
