@@ -291,7 +291,9 @@ TEST_F(SyntPrint, TheEditorsPrintCommandsReachIt)
     core->ExecCommand(632);
     EXPECT_EQ(previewed, &printer);
     RegisterSyntPreviewForm(nullptr);
-    // No page-setup dialog is registered here: the command opens nothing.
+    // Without a page-setup dialog the command opens nothing (the windows registered above
+    // would bring the modal one).
+    TecSyntPrinter::RegisterSetupDialogClass(nullptr);
     core->ExecCommand(633);
 
     {
