@@ -3,6 +3,7 @@
 // the active document.
 
 #include "app/Glowny.h"
+#include "app/tests/TemporaryFolders.h"
 #include "app/tests/MainWindowRig.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
@@ -43,17 +44,7 @@ struct AutoReplaceWiring : ::testing::Test {
     QString data = dir.filePath(QStringLiteral("user/"));
     FakeAppServices services;
 
-    void SetUp() override
-    {
-        AppFolders f;
-        f.programFolder = program;
-        f.dataFolder = data;
-        f.languageFolder = program + QStringLiteral("data/lang/polski/");
-        SetFolders(f);
-        for (const char* sub : {"data/sfiles", "data/lexers", "update", "skins", "backups"})
-            QDir().mkpath(data + QString::fromLatin1(sub));
-        QDir().mkpath(program + QStringLiteral("data"));
-    }
+    void SetUp() override { UseTemporaryFolders(dir, {"update", "skins", "backups"}); }
     void TearDown() override { SetFolders(saved); }
 
     QString userList() const { return data + QStringLiteral("data/Data.ari"); }

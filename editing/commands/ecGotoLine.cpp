@@ -1,5 +1,5 @@
 #include "editing/commands/ecGotoLine.h"
-#include "editing/commands/DialogHeader.h"
+#include "editing/commands/DialogParts.h"
 
 #include "platform/AppServices.h"
 #include "platform/UserPrompt.h"
@@ -122,14 +122,7 @@ void TecGotoLineDlg::showEvent(QShowEvent* event)
     Combo->lineEdit()->selectAll();
     Combo->setFocus();
 
-    if (!parentWidget()) {
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    CenterOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -1,4 +1,5 @@
 #include "editing/print/ecPageSetupDlg.h"
+#include "editing/commands/DialogParts.h"
 
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editing/print/ecSyntPrinter.h"
@@ -58,29 +59,6 @@ QString FormatMargin(double Value)
     if (text == u"-0")
         text = QStringLiteral("0");
     return text;
-}
-
-QWidget* MakeHeader(QWidget* Parent, const QString& Caption, const QString& Comment)
-{
-    auto* header = new QWidget(Parent);
-    header->setObjectName(QStringLiteral("Naglowek"));
-    header->setAutoFillBackground(true);
-    QPalette pal = header->palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Base));
-    pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
-    header->setPalette(pal);
-    auto* title = new QLabel(Caption, header);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    auto* note = new QLabel(Comment, header);
-    note->setContentsMargins(12, 0, 0, 0);
-    auto* layout = new QVBoxLayout(header);
-    layout->setContentsMargins(12, 6, 12, 6);
-    layout->setSpacing(2);
-    layout->addWidget(title);
-    layout->addWidget(note);
-    return header;
 }
 
 // Field names between two "#" stand out in the header and footer texts.
@@ -171,7 +149,7 @@ TPageSetupBaseDlg::TPageSetupBaseDlg(QWidget* Parent) : QDialog(Parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     FFieldLexer = MakeFieldLexer(this);
 
-    Naglowek = MakeHeader(this, QStringLiteral("Ustawienia strony"),
+    Naglowek = MakeDialogHeader(this, QStringLiteral("Ustawienia strony"),
                           QStringLiteral("Konfiguruj ustawienia strony wydruku."));
 
     // ---- margins, orientation, colours
@@ -327,14 +305,7 @@ void TPageSetupBaseDlg::AddField(const QString& Name)
 
 void TPageSetupBaseDlg::showEvent(QShowEvent* Event)
 {
-    if (!parentWidget()) {
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    CenterOnScreen(this);
     QDialog::showEvent(Event);
 }
 

@@ -1,4 +1,5 @@
 #include "editing/print/ecSyntPreviewForm.h"
+#include "editing/commands/DialogParts.h"
 
 #include "editing/print/ecCustomPrinter.h"
 #include "editing/print/ecPreview.h"
@@ -216,14 +217,8 @@ void TSyntPreviewForm::DoPageSetup()
 void TSyntPreviewForm::showEvent(QShowEvent* Event)
 {
     UpdateControls();
-    if (!parentWidget() && !(windowState() & Qt::WindowMaximized)) {
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    if (!(windowState() & Qt::WindowMaximized))
+        CenterOnScreen(this);
     QDialog::showEvent(Event);
 }
 

@@ -2,7 +2,7 @@
 // colouring of an expression, keys of the boxes and the check of the text on OK.
 
 #include "editing/search/ecFindTextDlg.h"
-#include "editing/commands/DialogHeader.h"
+#include "editing/commands/DialogParts.h"
 
 #include "editing/commands/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
@@ -224,14 +224,7 @@ void TFindTextDlg::showEvent(QShowEvent* Event)
     RegExprChanged();
     SetSearchBoxKeyMapping(ComboBox1, GetSyntaxEditsRes()->CtrlKeyMapping());
     SearchBoxKeyTarget(ComboBox1)->setFocus();
-    if (!parentWidget()) {
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    CenterOnScreen(this);
     QDialog::showEvent(Event);
 }
 

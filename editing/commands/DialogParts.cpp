@@ -1,8 +1,10 @@
-#include "editing/commands/DialogHeader.h"
+#include "editing/commands/DialogParts.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -27,4 +29,16 @@ QWidget* MakeDialogHeader(QWidget* Parent, const QString& Caption, const QString
     layout->addWidget(title);
     layout->addWidget(note);
     return header;
+}
+
+void CenterOnScreen(QWidget* Window)
+{
+    if (Window->parentWidget())
+        return;
+    QScreen* s = Window->screen() ? Window->screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect r = Window->frameGeometry();
+    r.moveCenter(s->availableGeometry().center());
+    Window->move(r.topLeft());
 }
