@@ -137,7 +137,8 @@ void TBaseFindDialog::DoNotFound()
     if (FNoSearchMsg.isEmpty())
         return;
     RepaintTarget();
-    App().MyShowMessage(NotFoundText(), QString(), MB_ICONINFORMATION);
+    // The search text is the user's: shown as it is, never read as mark-up.
+    App().MyMessageBox(NotFoundText(), QStringLiteral("Uwaga!"), MB_OK | MB_ICONINFORMATION, QString(), false);
     FocusTarget();
 }
 

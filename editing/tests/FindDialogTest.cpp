@@ -202,7 +202,7 @@ TEST(FindDialog, ExecuteSearchesWhatTheWindowConfirmed)
     });
     rig.dialog.Execute();
     EXPECT_EQ(rig.Messages(QStringLiteral("error")).size(), 1);
-    EXPECT_TRUE(rig.Messages(QStringLiteral("show")).isEmpty());
+    EXPECT_TRUE(rig.Messages(QStringLiteral("box")).isEmpty());
 }
 
 }  // namespace

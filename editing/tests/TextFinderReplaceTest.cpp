@@ -48,7 +48,7 @@ TEST(TextFinderReplace, AnsweringNoEverywhereVisitsEachMatchOnce)
         EXPECT_EQ(rig.Text(), QStringLiteral("ab ab ab"));
         EXPECT_EQ(rig.prompt.caretAt, backward ? (std::vector<int>{6, 3, 0}) : (std::vector<int>{2, 5, 8}));
         EXPECT_EQ(rig.dialog.SearchCount(), 3);
-        EXPECT_TRUE(rig.Messages(QStringLiteral("show")).isEmpty());
+        EXPECT_TRUE(rig.Messages(QStringLiteral("box")).isEmpty());
     }
 }
 
@@ -170,7 +170,7 @@ TEST(TextFinderReplace, CancelStopsTheWholeRunAndUndoesTogether)
     EXPECT_TRUE(rig.dialog.Cancelled());
     EXPECT_EQ(rig.prompt.questions.size(), 3);
     EXPECT_EQ(rig.Text(), QStringLiteral("X X\r\nab ab\r\nab ab"));
-    EXPECT_TRUE(rig.Messages(QStringLiteral("show")).isEmpty());
+    EXPECT_TRUE(rig.Messages(QStringLiteral("box")).isEmpty());
     rig.editor.Undo();
     EXPECT_EQ(rig.Text(), Lines3("ab ab"));
 }
@@ -188,7 +188,7 @@ TEST(TextFinderReplace, SearchOperationsReplaceFromTheCaret)
     EXPECT_TRUE(rig.dialog.FindAll());
     EXPECT_EQ(rig.Text(), QStringLiteral("xyz xyz xyz"));
     EXPECT_FALSE(rig.dialog.FindNext());
-    EXPECT_EQ(rig.Messages(QStringLiteral("show")).size(), 1);
+    EXPECT_EQ(rig.Messages(QStringLiteral("box")).size(), 1);
 }
 
 TEST(TextFinderReplace, MillionMatchesInTwentyMegabytes)

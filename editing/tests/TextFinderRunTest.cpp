@@ -34,10 +34,10 @@ TEST(TextFinderRun, OneCharacterBackwardsThenNotFoundOrCycling)
         if (cycle) {
             EXPECT_TRUE(rig.dialog.FindPrev());
             EXPECT_EQ(rig.editor.CaretStrPos(), 4);
-            EXPECT_TRUE(rig.Messages(QStringLiteral("show")).isEmpty());
+            EXPECT_TRUE(rig.Messages(QStringLiteral("box")).isEmpty());
         } else {
             EXPECT_FALSE(rig.dialog.FindPrev());
-            EXPECT_EQ(rig.Messages(QStringLiteral("show")),
+            EXPECT_EQ(rig.Messages(QStringLiteral("box")),
                       QStringList{QStringLiteral("Szukana fraza 'x' nie została znaleziona.")});
         }
     }
@@ -144,7 +144,7 @@ TEST(TextFinderRun, ContinuingFromTheStartIsDecidedByHandlerOrQuestion)
     rig.dialog.SetFindText(QStringLiteral("ab"));
     rig.editor.SetCaretStrPos(5);
     EXPECT_FALSE(rig.dialog.FindNext());
-    EXPECT_EQ(rig.Messages(QStringLiteral("show")).size(), 1);
+    EXPECT_EQ(rig.Messages(QStringLiteral("box")).size(), 1);
 
     bool asked = false;
     rig.dialog.OnNeedCycleSearch = [&](TSyntFindDialog*, bool& go) {
@@ -163,7 +163,10 @@ TEST(TextFinderRun, ContinuingFromTheStartIsDecidedByHandlerOrQuestion)
     EXPECT_FALSE(rig.dialog.FindNext());
     rig.app.answers = {mrYes};
     EXPECT_TRUE(rig.dialog.FindNext());
-    EXPECT_EQ(rig.Messages(QStringLiteral("box")), (QStringList{QStringLiteral("Od początku?"), QStringLiteral("Od początku?")}));
+    // The first search's not-found report, then each question; declining ends as not found.
+    const QString notFound = QStringLiteral("Szukana fraza 'ab' nie została znaleziona.");
+    const QString question = QStringLiteral("Od początku?");
+    EXPECT_EQ(rig.Messages(QStringLiteral("box")), (QStringList{notFound, question, notFound, question}));
 }
 
 TEST(TextFinderRun, BadInputIsReportedAndChangesNothing)
@@ -180,7 +183,7 @@ TEST(TextFinderRun, BadInputIsReportedAndChangesNothing)
     EXPECT_FALSE(bad.dialog.FindNext());
     EXPECT_FALSE(bad.dialog.Execute(true));
     EXPECT_EQ(bad.Messages(QStringLiteral("error")).size(), 2);
-    EXPECT_TRUE(bad.Messages(QStringLiteral("show")).isEmpty());
+    EXPECT_TRUE(bad.Messages(QStringLiteral("box")).isEmpty());
 
     // A runaway expression on 100 KB ends with a message.
     FindRig slow(QString(100 * 1024, QLatin1Char('x')), F::ftRegularExpr | F::ftEntireScope);
@@ -188,6 +191,17 @@ TEST(TextFinderRun, BadInputIsReportedAndChangesNothing)
     EXPECT_FALSE(slow.dialog.Execute(true));
     ASSERT_EQ(slow.Messages(QStringLiteral("error")).size(), 1);
     EXPECT_TRUE(slow.Messages(QStringLiteral("error"))[0].contains(QStringLiteral("zbyt złożone")));
+}
+
+TEST(TextFinderRun, NotFoundShowsTheSearchTextAsItIsNotAsMarkup)
+{
+    FindRig rig(QStringLiteral("abc"));
+    rig.dialog.SetFindText(QStringLiteral("<b>x</b> & <i>"));
+    EXPECT_FALSE(rig.dialog.FindNext());
+    ASSERT_EQ(rig.app.messages.size(), 1u);
+    EXPECT_EQ(rig.app.messages[0].kind, QStringLiteral("box"));
+    EXPECT_TRUE(rig.app.messages[0].body.contains(QStringLiteral("<b>x</b> & <i>")));
+    EXPECT_FALSE(rig.app.messages[0].html);
 }
 
 TEST(TextFinderRun, KeepSelectionLeavesTheSelectionWhileTheCaretMoves)

@@ -14,6 +14,7 @@ public:
         QString body;
         QString title;
         int flags = 0;
+        bool html = true;  // a box's text read as mark-up
     };
 
     std::vector<Message> messages;
@@ -37,9 +38,9 @@ public:
     {
         messages.push_back({QStringLiteral("error"), body, title, MB_ICONERROR});
     }
-    int MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool, bool) override
+    int MyMessageBox(const QString& text, const QString& title, int flags, const QString&, bool html, bool) override
     {
-        messages.push_back({QStringLiteral("box"), text, title, flags});
+        messages.push_back({QStringLiteral("box"), text, title, flags, html});
         if (answers.empty())
             return mrCancel;
         const int a = answers.front();
