@@ -1,6 +1,7 @@
 #include "app/ClipboardSlots.h"
 
 #include "platform/Exception.h"
+#include "engine/ecStrUtils_text.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -11,25 +12,6 @@ namespace {
 
 constexpr int kDefaultCharset = 1;  // the ANSI code page setting
 constexpr int kHintLength = 200;
-
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
 
 }  // namespace
 
@@ -43,7 +25,7 @@ QString ClipboardSlots::Text(int Index) const { return FSlots.at(Index).lines.jo
 void ClipboardSlots::SetText(int Index, const QString& Text)
 {
     Slot& slot = FSlots.at(Index);
-    slot.lines = splitLines(Text);
+    slot.lines = SplitLines(Text);
     slot.keepFile = false;
 }
 
@@ -70,7 +52,7 @@ void ClipboardSlots::Load(int Index, const QString& FileName)
     TDecodeResult decoded = DecodeTextByCoding(bytes.sliced(markSize), coding, kDefaultCharset, 0);
     bytes = QByteArray();
 
-    slot.lines = splitLines(decoded.Text);
+    slot.lines = SplitLines(decoded.Text);
     // Read without a mark: written back as UTF-8 with one, so no character of the slot is
     // lost to the code page.
     slot.coding = coding == tcAnsi ? tcUTF8 : coding;

@@ -1,11 +1,11 @@
 // Cut and paste, and the standard edit actions. Copying goes through the exporters
 // (ecSyntMemoCore_export.cpp).
 #include "editor/ecEmbObj.h"
-#include "editor/ecBlockRows.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
+#include "engine/ecStrUtils_text.h"
 
 #include <QSet>
 #include <QStringList>
@@ -64,7 +64,7 @@ void TSyntMemoCore::PasteFromClipboard()
             return;
         const bool convert = FTabMode != tmTabChar;
         if (GetClipboardBlockType() == 2) {
-            const QStringList rows = BlockRows(text);
+            const QStringList rows = SplitLines(text);
             if (HaveSelection() && FOptions.testFlag(soOverwriteBlocks))
                 ClearSelection();
             const int width = FBlock.right() > FBlock.left() ? FBlock.right() - FBlock.left() : 0;

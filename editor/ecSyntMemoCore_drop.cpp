@@ -2,8 +2,8 @@
 // or another program.
 
 #include "editor/ecOleDrag.h"
-#include "editor/ecBlockRows.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecStrUtils_text.h"
 
 #include <QStringList>
 
@@ -92,7 +92,7 @@ Qt::DropAction TSyntMemoCore::OleDrop(const QMimeData* Data, Qt::KeyboardModifie
         return Qt::IgnoreAction;
     ResetSelection();
     if (DataObjectBlockType(Data) == 2)
-        InsertTextBlock(BlockRows(text), FCaretPos);
+        InsertTextBlock(SplitLines(text), FCaretPos);
     else
         InsertText(text);
     return effect;

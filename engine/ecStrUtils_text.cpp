@@ -338,3 +338,21 @@ void TzStringList::SetDelimitedText(QStringView Text)
         }
     }
 }
+
+QStringList SplitLines(QStringView S)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < S.size(); ++i) {
+        const QChar c = S[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(S.mid(start, i - start).toString());
+        if (c == u'\r' && i + 1 < S.size() && S[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < S.size())
+        lines.append(S.mid(start).toString());
+    return lines;
+}

@@ -43,6 +43,9 @@ public:
 // number of lines. Breaks: CR LF, lone CR, lone LF. "" has no lines; a text ending with a
 // break has a last, empty line starting at its length.
 int BuildLineStarts(QStringView S, QList<int>* List);
+// The lines of S, cut at CR LF, lone CR and lone LF; a break at the very end opens no
+// further, empty line ("" gives none).
+QStringList SplitLines(QStringView S);
 
 // ---------------------------------------------------------------------------------------
 // White space

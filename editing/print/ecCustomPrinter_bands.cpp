@@ -4,31 +4,13 @@
 #include "platform/Canvas.h"
 #include "platform/Color.h"
 #include "platform/FixedFormats.h"
+#include "engine/ecStrUtils_text.h"
 
 #include <QDateTime>
 
 #include <cstdlib>
 
 namespace {
-
-// CR, LF or CR LF end a line; a break at the end adds no empty line.
-QStringList BandLines(const QString& Text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        const QChar c = Text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(Text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < Text.size() && Text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < Text.size())
-        lines.append(Text.mid(start));
-    return lines;
-}
 
 int LineHeight(const TCanvas& Canvas) { return Canvas.TextExtent(u"W").height(); }
 
@@ -54,11 +36,11 @@ TPrintRect TecCustomPrinter::GetHeaderFooterSize(TCanvas& Canvas, int PageNo)
     TPrintRect r;
     if (!FFooter.isEmpty()) {
         SelectFont(Canvas, *FFontFooter);
-        r.Bottom = int(BandLines(FFooter).size()) * (LineHeight(Canvas) + 1) + 10;
+        r.Bottom = int(SplitLines(FFooter).size()) * (LineHeight(Canvas) + 1) + 10;
     }
     if (!FHeader.isEmpty()) {
         SelectFont(Canvas, *FFontHeader);
-        r.Top = int(BandLines(FHeader).size()) * (LineHeight(Canvas) + 1) + 10;
+        r.Top = int(SplitLines(FHeader).size()) * (LineHeight(Canvas) + 1) + 10;
     }
     return r;
 }
@@ -69,7 +51,7 @@ void TecCustomPrinter::DrawHeaderFooter(TCanvas& Canvas, const TPrintRect& Rect,
     Canvas.SetBrush(QBrush(Qt::NoBrush));
     if (Kind == hfkHeader) {
         SelectFont(Canvas, *FFontHeader);
-        const QStringList lines = BandLines(FHeader);
+        const QStringList lines = SplitLines(FHeader);
         const int h = LineHeight(Canvas);
         int y = Rect.Bottom - 10;
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
@@ -78,7 +60,7 @@ void TecCustomPrinter::DrawHeaderFooter(TCanvas& Canvas, const TPrintRect& Rect,
         }
     } else if (Kind == hfkFooter) {
         SelectFont(Canvas, *FFontFooter);
-        const QStringList lines = BandLines(FFooter);
+        const QStringList lines = SplitLines(FFooter);
         const int h = LineHeight(Canvas);
         int y = Rect.Top + 10;
         for (const QString& line : lines) {

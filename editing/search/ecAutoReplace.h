@@ -115,9 +115,6 @@ public:
     void QueryEnabled(int Command, void* Data, bool& Enabled) override;
 
     // ---- the list file (one entry per line)
-    // The lines of a text: CR LF, LF and CR each end one; a break at the very end opens no
-    // further line.
-    static QStringList SplitItems(const QString& Text);
     // Reads the list; the coding it was read in is kept for SaveToFile. Raises Exception
     // (the list is then as it was) when the file cannot be read; a file whose bytes are
     // not all characters of its coding is read, but LoadedLossy() tells the caller not to

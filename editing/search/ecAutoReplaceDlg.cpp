@@ -10,6 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
+#include "engine/ecStrUtils_text.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -171,7 +172,7 @@ void TAutoReplDlg::ApplyTo(TSyntAutoReplace* AutoReplace) const
     AutoReplace->SetMaintainCase(CheckBox3->isChecked());
     AutoReplace->SetCaseConsistancy(CheckBox4->isChecked());
     AutoReplace->SetSmartReplace(CheckBox5->isChecked());
-    AutoReplace->SetItems(TSyntAutoReplace::SplitItems(SyntaxMemo1->Text()));
+    AutoReplace->SetItems(SplitLines(SyntaxMemo1->Text()));
 }
 
 bool CustomizeAutoReplace(TSyntAutoReplace* AutoReplace)

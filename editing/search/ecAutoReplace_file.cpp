@@ -7,25 +7,7 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
-
-QStringList TSyntAutoReplace::SplitItems(const QString& Text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = Text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = Text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(Text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(Text.mid(start));
-    return lines;
-}
+#include "engine/ecStrUtils_text.h"
 
 namespace {
 
@@ -54,7 +36,7 @@ void TSyntAutoReplace::LoadFromFile(const QString& FileName)
     }
     FFileCoding = store.TextCoding;
     FLoadedLossy = store.LossyLoad();
-    SetItems(SplitItems(store.GetTextStr()));
+    SetItems(SplitLines(store.GetTextStr()));
 }
 
 void TSyntAutoReplace::SaveToFile(const QString& FileName) const
