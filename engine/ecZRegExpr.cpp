@@ -158,6 +158,25 @@ bool GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int Ste
     return true;
 }
 
+// Whether the characters after the 1-based P pass the pattern's leading tests
+// (TreRootNode::FLead). Where the budget is so small that the node procedure could run
+// out of it before it fails on those characters, the procedure decides.
+bool LeadPasses(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit)
+{
+    if (16 * (qint64(root.FLead.size()) + 2) >= StepLimit)
+        return true;
+    int p = P + 1;
+    for (const TreRootNode::TLeadItem& item : root.FLead) {
+        if (p > Len)
+            return false;
+        const char16_t c = S[p - 1].unicode();
+        if (c < 256 ? !((item.Latin[c >> 6] >> (c & 63)) & 1) : !item.Test->AcceptsChar(QChar(c)))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
@@ -175,6 +194,8 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     // Most positions of a search or a lexer pass fail on their first character: the
     // tests every alternative must start with answer that without a run.
     if (!Back && !root->FFirst.PassesAt(InputString.data(), len, aPos))
+        return false;
+    if (!Back && !root->FLead.empty() && !LeadPasses(*root, InputString.data(), len, aPos, FStepLimit))
         return false;
     if (!Back && root->FBehindFirst && !root->FBehindFirst->PassesDir(InputString.data(), len, aPos, true))
         return false;

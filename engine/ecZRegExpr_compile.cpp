@@ -772,6 +772,7 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
         Root->FFirst = TFirstFilter();
     }
     PrepareGreedyWalk(Root);
+    PrepareLead(Root);
     // The body of a look-behind is kept inverted: its first characters are those that
     // may stand just before the position it tests.
     Root->FBehindFirst.reset();
@@ -818,6 +819,29 @@ void PrepareGreedyWalk(TreRootNode* Root)
         Root->FGreedy.push_back(item);
     }
     Root->FGreedyMost = most;
+}
+
+void PrepareLead(TreRootNode* Root)
+{
+    Root->FLead.clear();
+    if (Root->FList.size() != 1)
+        return;
+    const auto& nodes = Root->Branch(0)->FList;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const TRENodeBase* n = nodes[i].get();
+        const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+        // \z may take two characters: what follows it has no fixed place.
+        if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FLoopMin != 1 ||
+            n->FLoopMax != 1)
+            break;
+        if (i == 0)
+            continue;
+        TreRootNode::TLeadItem item{n, {}};
+        for (int c = 0; c < 256; ++c)
+            if (n->AcceptsChar(QChar(char16_t(c))))
+                item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        Root->FLead.push_back(item);
+    }
 }
 
 void TFirstFilter::Prepare()

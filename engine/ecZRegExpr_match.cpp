@@ -1072,6 +1072,7 @@ void TreRootNode::Clear()
     FFirst = TFirstFilter();
     FGreedy.clear();
     FGreedyMost = 0;
+    FLead.clear();
     FBehindFirst.reset();
     FStart = FEnd = -1;
 }

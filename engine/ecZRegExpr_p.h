@@ -307,10 +307,21 @@ public:
     std::unique_ptr<TFirstFilter> FBehindFirst;
     // The most characters the walk can take (-1: no bound but the text's end).
     qint64 FGreedyMost = 0;
+    // A pattern of one alternative that begins with single-character tests taken once
+    // each (a literal such as "<!--", or "<!" and a set): the tests after the first
+    // (FFirst holds that one), each with its answer for U+0000-U+00FF. A forward match
+    // needs every one of them to pass on the characters after the position. Empty when
+    // the pattern begins with fewer than two such tests.
+    struct TLeadItem {
+        const TRENodeBase* Test;
+        std::array<quint64, 4> Latin;
+    };
+    std::vector<TLeadItem> FLead;
 };
 
 // Fills the root's FGreedy when the finished pattern has that shape.
 void PrepareGreedyWalk(TreRootNode* Root);
+void PrepareLead(TreRootNode* Root);
 
 // ---------------------------------------------------------------------------------------
 

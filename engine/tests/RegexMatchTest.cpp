@@ -315,10 +315,12 @@ TEST(RegexMatch, ShortcutsAgreeWithTheNodeProcedure)
     const char16_t* patterns[] = {
         u"[^\\s<&]{1,4000}", u"\\d{1,4000}\\d", u"-{0,2}[a-z_][\\w-]{0,4000}", u"a*", u"a{2,3}b?c*",
         u"(?i)[a-z]{2}x", u".{0,3}", u"\\w+\\s*", u"[żó]+ł?", u"(?<=<|</)[a-z]+", u"(?<==\\s*)[^\\s\"]{1,40}",
-        u"(?<=ab)c", u"(?<=a?)b", u"(?<=\\w)\\W",
+        u"(?<=ab)c", u"(?<=a?)b", u"(?<=\\w)\\W", u"<!--", u"<![a-z]", u"</(?=[a-z])", u"<style\\b", u"a.b",
+        u"a\\zb", u"<!-?-", u"ab+c",
     };
     const char16_t* texts[] = {
         u"--ab", u"-", u"12345", u"aabbcc", u"<div></span>", u"x = 'y' =zz", u"AAxaax", u"ŻÓŁW żółw łó", u"abc", u"",
+        u"<!-- c --><!DOCTYPE x></Div><STYLE>", u"<!-", u"<!", u"a\r\nb aXb a\nb", u"ABBC",
     };
     for (const char16_t* pattern : patterns) {
         TecRegExpr shortcut;
