@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <array>
 #include <optional>
 
 class TSyntaxManager;
@@ -400,12 +401,22 @@ private:
     std::unique_ptr<TGrammaAnalyzer> FGrammaParser;
     QString FLineComment;
     int FSeparateBlocks = 0;
-    // Per block rule, what its type test of the newest token needs, worked out once from
+    // Per block rule, what its type tests of the newest tokens need, worked out once from
     // its conditions: the block steps ask every rule after every token.
     struct TBlockGate {
-        enum TKind : quint8 { Ask, Never, ByType, Dynamic };
+        enum TKind : quint8 { Ask, Never, ByType, ByTypes, Dynamic };
+        // The conditions that test the type of the token `Offset` places before the
+        // newest one, each of which turns the rule down when the type is not in its set
+        // (or there is no such token): ByType the first of them on the newest token,
+        // ByTypes none on it.
+        struct TTypeTest {
+            const TSingleTagCondition* Cond = nullptr;
+            int Offset = 0;
+        };
+        static constexpr int kMaxTypeTests = 4;
         TTagBlockCondition* Rule = nullptr;
-        const TSingleTagCondition* First = nullptr;
+        std::array<TTypeTest, kMaxTypeTests> Tests{};
+        int TestCount = 0;
         TKind Kind = Ask;
     };
     const std::vector<TBlockGate>& BlockGates();

@@ -29,13 +29,38 @@ int LastTokenType(TLexerClient* client, int n)
     return n > 0 && n <= client->TagCount() ? client->Tags(n - 1).TokenType() : -1;
 }
 
-// The block rule's type test of token N - 1 (whose type is LastType), by its gate.
+// The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
+// token its offset places before the newest one.
 template <typename TGate>
-bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client, int n, int lastType)
+Q_NEVER_INLINE bool FailsTypes(const TGate& gate, int from, TLexerClient* client, int n, int lastType)
+{
+    for (int i = from; i < gate.TestCount; ++i) {
+        const auto& test = gate.Tests[size_t(i)];
+        const int t = n - 1 - test.Offset;
+        if (t < 0)
+            return true;
+        const int type = test.Offset == 0 ? lastType
+                         : t < client->TagCount() ? client->Tags(t).TokenType()
+                                                  : -1;
+        if (!test.Cond->HasTokenType(type))
+            return true;
+    }
+    return false;
+}
+
+// The block rule's type tests of the newest tokens (token N - 1 has type LastType), by
+// its gate. Asked for every rule after every token: kept inline in the rule walks, as
+// far as the test of the newest token.
+template <typename TGate>
+Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client, int n,
+                               int lastType)
 {
     switch (gate.Kind) {
     case TGate::Never: return true;
-    case TGate::ByType: return n <= 0 || !gate.First->HasTokenType(lastType);
+    case TGate::ByType:
+        return n <= 0 || !gate.Tests[0].Cond->HasTokenType(lastType) ||
+               (gate.TestCount > 1 && FailsTypes(gate, 1, client, n, lastType));
+    case TGate::ByTypes: return FailsTypes(gate, 0, client, n, lastType);
     case TGate::Dynamic: return rule->FailsByTokenType(client, n, lastType);
     default: return false;
     }
@@ -91,16 +116,31 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
             continue;
         }
         const TSingleTagCondition* first = conditions->Items(0);
-        if (first->CondType() == tcNotEqual || first->IsTokenSetEmpty())
-            continue;
         if (first->CondType() == tcSkip && count > 1 && conditions->Items(1)->CondType() != tcSkip)
             continue;
         if (rule->GetRefOffset() != 0) {
-            gate.Kind = TBlockGate::Dynamic;
+            if (first->CondType() != tcNotEqual && !first->IsTokenSetEmpty())
+                gate.Kind = TBlockGate::Dynamic;
             continue;
         }
-        gate.Kind = TBlockGate::ByType;
-        gate.First = first;
+        // The conditions up to the first skip test the tokens one by one back from the
+        // newest, and TTagBlockCondition::Check turns the rule down at the first that
+        // fails: any of them whose type set leaves the token out decides without the
+        // rest. A mask ends the walk, its answers are not to be passed over.
+        for (int c = 0; c < count && gate.TestCount < TBlockGate::kMaxTypeTests; ++c) {
+            const TSingleTagCondition* cond = conditions->Items(c);
+            const TTagConditionType type = cond->CondType();
+            if (type == tcSkip && c > 0)
+                break;
+            if (type != tcNotEqual && !cond->IsTokenSetEmpty())
+                gate.Tests[size_t(gate.TestCount++)] = {cond, c};
+            if (type == tcSkip || type == tcMask || type == tcStrictMask)
+                break;
+        }
+        if (gate.TestCount > 0 && gate.Tests[0].Offset == 0)
+            gate.Kind = TBlockGate::ByType;
+        else if (gate.TestCount > 0)
+            gate.Kind = TBlockGate::ByTypes;
     }
     FBlockGatesReady = true;
     return FBlockGates;

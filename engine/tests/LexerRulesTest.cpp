@@ -376,6 +376,56 @@ TEST(LexerBlockRules, ConditionsMatchBackwardsWithSkips)
     }
 }
 
+// The block steps pass over a rule when the types of the newest tokens rule it out,
+// before its conditions are asked: that must never pass over a rule whose conditions
+// accept. Every sequence of up to four tokens against conditions whose type tests lie
+// past the newest token, behind an empty set, a "not equal" or a skip.
+TEST(LexerBlockRules, TypeTestsOfTheStepsAgreeWithTheConditions)
+{
+    const std::vector<std::vector<std::pair<TTagConditionType, int>>> lists = {
+        {{tcEqual, -1}, {tcEqual, 5}, {tcEqual, 4}},
+        {{tcNotEqual, 4}, {tcEqual, 5}},
+        {{tcEqual, 4}, {tcEqual, -1}, {tcEqual, 5}, {tcSkip, 1}, {tcEqual, 4}},
+        {{tcEqual, 5}, {tcEqual, 4}, {tcEqual, 4}, {tcEqual, 5}, {tcEqual, 1}},
+        {{tcSkip, 1}, {tcEqual, 4}},
+        {{tcSkip, 5}},
+        {{tcEqual, 4}, {tcNotEqual, 5}, {tcEqual, 1}},
+    };
+    const int types[] = {1, 4, 5};
+    for (size_t l = 0; l < lists.size(); ++l) {
+        for (int length = 0; length <= 4; ++length) {
+            int combos = 1;
+            for (int i = 0; i < length; ++i)
+                combos *= 3;
+            for (int combo = 0; combo < combos; ++combo) {
+                TSyntAnalyzer lexer;
+                lexer.SetAlwaysSyncBlockAnal(true);
+                TTagBlockCondition* rule = lexer.BlockRules()->Add();
+                rule->SetDisplayName(QStringLiteral("r"));
+                rule->SetBlockType(btTagDetect);
+                for (const auto& [type, tokenType] : lists[l]) {
+                    TSingleTagCondition* cond = rule->ConditionList()->Add();
+                    cond->SetCondType(type);
+                    cond->ToggleTokenType(tokenType);
+                }
+                FakeLexerClient client(&lexer);
+                for (int i = 0, c = combo; i < length; ++i, c /= 3)
+                    client.AddToken(types[c % 3]);
+                const int n = client.TagCount();
+                int ref = 0;
+                const bool accepts = rule->Check(u"", &client, n, ref);
+                SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << combo << " of " << length);
+                lexer.CheckBlockRules(&client, u"", false);
+                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+                client.calls.clear();
+                lexer.SetAlwaysSyncBlockAnal(false);
+                lexer.DetectTags(&client, u"", false);
+                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+            }
+        }
+    }
+}
+
 TEST(LexerBlockRules, PropertyWritersKeepTheirRules)
 {
     TSyntAnalyzer lexer;
