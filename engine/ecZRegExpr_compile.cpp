@@ -625,6 +625,34 @@ bool PrepareOneChar(TreSubExpr* G)
     return true;
 }
 
+// The plain form of a look-around's body (TZeroWidth::FPlain), when it has one.
+void PreparePlainBody(TZeroWidth* Z)
+{
+    Z->FPlain.clear();
+    std::vector<std::vector<TZeroWidth::TPlainTest>> plain;
+    for (const auto& b : Z->FBody->FList) {
+        const auto& list = static_cast<TreBranchNode*>(b.get())->FList;
+        if (list.empty())
+            return;
+        std::vector<TZeroWidth::TPlainTest> tests;
+        for (const auto& node : list) {
+            const TRENodeBase* n = node.get();
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            // \z may take two characters.
+            if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FLoopMin != 1 ||
+                n->FLoopMax != 1)
+                return;
+            TZeroWidth::TPlainTest test{n, {}};
+            for (int c = 0; c < 256; ++c)
+                if (n->AcceptsChar(QChar(char16_t(c))))
+                    test.Latin[c >> 6] |= quint64(1) << (c & 63);
+            tests.push_back(test);
+        }
+        plain.push_back(std::move(tests));
+    }
+    Z->FPlain = std::move(plain);
+}
+
 // Gives every repeated one-character test below G the filter of what follows it, and
 // every group of several alternatives the filters of its alternatives.
 void PrepareRuns(TreSubExpr* G)
@@ -644,8 +672,10 @@ void PrepareRuns(TreSubExpr* G)
             }
             if (n->IsGroup())
                 PrepareRuns(static_cast<TreSubExpr*>(n));
-            else if (auto* zw = dynamic_cast<TZeroWidth*>(n))
+            else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
                 PrepareRuns(zw->FBody.get());
+                PreparePlainBody(zw);
+            }
         }
     }
 }

@@ -1044,7 +1044,37 @@ int TZeroWidth::Match(TMatcher& M, int& P)
     // Direction of the body: a look-behind reads leftwards, and a backward match
     // mirrors both kinds.
     const bool back = FIsBack != M.TopBack;
-    const int r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
+    int r;
+    if (!FPlain.empty()) {
+        // As the group procedure would find, without its captures: the tests of an
+        // alternative read the characters one after the other in the body's direction.
+        if (!M.Tick())
+            return 0;
+        r = 0;
+        for (const std::vector<TPlainTest>& alternative : FPlain) {
+            int i = back ? P - 1 : P;
+            const int step = back ? -1 : 1;
+            bool ok = true;
+            for (const TPlainTest& test : alternative) {
+                if (i < 1 || i > M.Len) {
+                    ok = false;
+                    break;
+                }
+                const char16_t c = M.At(i).unicode();
+                if (c < 256 ? !((test.Latin[c >> 6] >> (c & 63)) & 1) : !test.Test->AcceptsChar(QChar(c))) {
+                    ok = false;
+                    break;
+                }
+                i += step;
+            }
+            if (ok) {
+                r = 2;
+                break;
+            }
+        }
+    } else {
+        r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
+    }
     if (M.Overrun)
         return 0;
     if (FNegative)

@@ -275,6 +275,16 @@ public:
     bool FIsBack;
     bool FNegative;
     std::unique_ptr<TreSubExpr> FBody;
+    // A body whose alternatives are each a fixed run of one-character tests taken once
+    // ("<|</", "\\s", "[a-z_:]"): per alternative its tests in the order the body
+    // applies them, each with its answer for U+0000-U+00FF. The look-around is then
+    // answered by comparing characters; nothing in such a body can be captured. Empty
+    // for any other body.
+    struct TPlainTest {
+        const TRENodeBase* Test;
+        std::array<quint64, 4> Latin;
+    };
+    std::vector<std::vector<TPlainTest>> FPlain;
 };
 
 class TreRootNode final : public TreSubExpr {

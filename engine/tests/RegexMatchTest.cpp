@@ -296,6 +296,47 @@ TEST(RegexLookAround, BackwardMatchMirrorsTheirDirection)
     EXPECT_EQ(MatchAt(u"(?<=xy)a"_qs, u"axy"_qs, 2, true), 0);
 }
 
+// A body of fixed runs of one-character tests is answered by comparing characters; the
+// same body inside a group goes through the group procedure. Both must agree at every
+// position, forwards and backwards, at both ends of the text and past Latin-1.
+TEST(RegexLookAround, PlainBodiesAgreeWithTheGroupProcedure)
+{
+    const std::pair<const char16_t*, const char16_t*> pairs[] = {
+        {u"(?<=<|</)[a-z]+", u"(?<=(<|</))[a-z]+"},
+        {u"<(?![?!])", u"<(?!([?!]))"},
+        {u"a(?=b\\w|c)", u"a(?=(b\\w|c))"},
+        {u"(?<=ab)c", u"(?<=(ab))c"},
+        {u"(?<!\\\\)\"", u"(?<!(\\\\))\""},
+        {u"\\w(?=.ł|\\s)", u"\\w(?=(.ł|\\s))"},
+        {u"(?<=Ż)ó", u"(?<=(Ż))ó"},
+    };
+    const char16_t* texts[] = {
+        u"<a></b> <?x <!y", u"abc ABC abx", u"\\\" x\"", u"żółw Żółw ół", u"a", u"", u"c\nb",
+    };
+    for (const auto& [plainPattern, groupPattern] : pairs) {
+        TecRegExpr plain;
+        plain.SetExpression(QString::fromUtf16(plainPattern));
+        TecRegExpr general;
+        general.SetExpression(QString::fromUtf16(groupPattern));
+        for (const char16_t* text : texts) {
+            const QString subject = QString::fromUtf16(text);
+            for (const bool back : {false, true}) {
+                for (int pos = 1; pos <= subject.size() + 1; ++pos) {
+                    int a = pos;
+                    int b = pos;
+                    SCOPED_TRACE(QStringLiteral("%1 on %2 at %3 %4")
+                                     .arg(QString::fromUtf16(plainPattern), subject)
+                                     .arg(pos)
+                                     .arg(back ? u"back" : u"forward")
+                                     .toStdString());
+                    ASSERT_EQ(plain.Match(subject, a, back), general.Match(subject, b, back));
+                    EXPECT_EQ(a, b);
+                }
+            }
+        }
+    }
+}
+
 TEST(RegexLookAround, CapturesInsideAreNotNumbered)
 {
     TecRegExpr re;
