@@ -127,22 +127,32 @@ bool TecRegExpr::Compile(bool AsUnicode)
 
 namespace {
 
-// The walk of a pattern of greedy one-character tests (TreRootNode::FGreedy) from the
-// 1-based P; false where the node procedure has to decide (a test short of its least
-// count, or a walk that could come near the step budget).
-bool GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit, int& End)
+// What the walk of a pattern of greedy one-character tests (TreRootNode::FGreedy) finds.
+enum class TWalk { Match, NoMatch, Undecided };
+
+// The walk from the 1-based P; Undecided where the node procedure has to decide (a test
+// short of its least count or a failed look-around after a test of varying count, or a
+// walk that could come near the step budget).
+TWalk GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit, int& End)
 {
     if (P > Len + 1)
-        return false;
+        return TWalk::Undecided;
     // The node procedure charges a step per character and a few per test: the walk is
     // taken only where that cannot reach the budget, so both agree on every outcome.
     const qint64 left = qint64(Len) - P + 1;
     const qint64 most = root.FGreedyMost < 0 ? left : std::min(left, root.FGreedyMost);
     const qint64 overhead = 16 * (qint64(root.FGreedy.size()) + 2);
     if (most + overhead >= StepLimit)
-        return false;
+        return TWalk::Undecided;
+    // Only tests of fixed counts so far: the procedure has no other path to try.
+    bool fixed = true;
     int p = P;
     for (const TreRootNode::TGreedyItem& item : root.FGreedy) {
+        if (item.Look) {
+            if (item.Look->PlainBodyMatches(S, Len, p, item.Look->FIsBack) == item.Look->FNegative)
+                return fixed ? TWalk::NoMatch : TWalk::Undecided;
+            continue;
+        }
         const int stop = item.Max < 0 ? Len + 1 : int(std::min<qint64>(qint64(p) + item.Max, qint64(Len) + 1));
         const int from = p;
         while (p < stop) {
@@ -152,10 +162,12 @@ bool GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int Ste
             ++p;
         }
         if (p - from < item.Min)
-            return false;
+            return fixed ? TWalk::NoMatch : TWalk::Undecided;
+        if (item.Max != item.Min)
+            fixed = false;
     }
     End = p;
-    return true;
+    return TWalk::Match;
 }
 
 // Whether the characters after the 1-based P pass the pattern's leading tests
@@ -201,7 +213,10 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
         return false;
     if (!Back && !root->FGreedy.empty()) {
         int end = 0;
-        if (GreedyWalk(*root, InputString.data(), len, aPos, FStepLimit, end)) {
+        const TWalk walk = GreedyWalk(*root, InputString.data(), len, aPos, FStepLimit, end);
+        if (walk == TWalk::NoMatch)
+            return false;
+        if (walk == TWalk::Match) {
             root->FStart = aPos;
             root->FEnd = end;
             FLastMatchSteps = end - aPos + int(root->FGreedy.size());

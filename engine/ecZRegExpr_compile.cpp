@@ -823,7 +823,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
 {
     Root->FGreedy.clear();
     Root->FGreedyMost = 0;
-    if (Root->FAllGroups.size() != 1 || Root->FList.size() != 1)
+    if (Root->FList.size() != 1)
         return;
     const auto& nodes = Root->Branch(0)->FList;
     // The node procedure recurses once per repeated test and reports a chain deeper than
@@ -831,18 +831,34 @@ void PrepareGreedyWalk(TreRootNode* Root)
     if (nodes.empty() || nodes.size() > size_t(kMaxMatchDepth / 8))
         return;
     qint64 most = 0;
+    // The root's group and the body of each look-around: no other group may be there.
+    size_t groups = 1;
+    bool tests = false;
     for (const auto& node : nodes) {
         const TRENodeBase* n = node.get();
+        if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
+            if (zw->FPlain.empty() || n->FLoopMin != 1 || n->FLoopMax != 1)
+                return;
+            groups += size_t(zw->FBody->FSubtreeCount);
+            continue;
+        }
         const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
         if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FNonGreedy ||
             (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin))
             return;
+        tests = true;
         if (most >= 0)
             most = n->FLoopMax < 0 ? -1 : most + n->FLoopMax;
     }
+    if (!tests || groups != Root->FAllGroups.size())
+        return;
     for (const auto& node : nodes) {
         const TRENodeBase* n = node.get();
-        TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}};
+        if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
+            Root->FGreedy.push_back({n, 1, 1, {}, zw});
+            continue;
+        }
+        TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}, nullptr};
         for (int c = 0; c < 256; ++c)
             if (n->AcceptsChar(QChar(char16_t(c))))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);

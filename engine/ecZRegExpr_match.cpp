@@ -1046,32 +1046,10 @@ int TZeroWidth::Match(TMatcher& M, int& P)
     const bool back = FIsBack != M.TopBack;
     int r;
     if (!FPlain.empty()) {
-        // As the group procedure would find, without its captures: the tests of an
-        // alternative read the characters one after the other in the body's direction.
+        // As the group procedure would find, without its captures.
         if (!M.Tick())
             return 0;
-        r = 0;
-        for (const std::vector<TPlainTest>& alternative : FPlain) {
-            int i = back ? P - 1 : P;
-            const int step = back ? -1 : 1;
-            bool ok = true;
-            for (const TPlainTest& test : alternative) {
-                if (i < 1 || i > M.Len) {
-                    ok = false;
-                    break;
-                }
-                const char16_t c = M.At(i).unicode();
-                if (c < 256 ? !((test.Latin[c >> 6] >> (c & 63)) & 1) : !test.Test->AcceptsChar(QChar(c))) {
-                    ok = false;
-                    break;
-                }
-                i += step;
-            }
-            if (ok) {
-                r = 2;
-                break;
-            }
-        }
+        r = PlainBodyMatches(M.S, M.Len, P, back) ? 2 : 0;
     } else {
         r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
     }
@@ -1080,6 +1058,32 @@ int TZeroWidth::Match(TMatcher& M, int& P)
     if (FNegative)
         return r == 0 ? 2 : 0;
     return r;
+}
+
+bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const
+{
+    // The tests of an alternative read the characters one after the other in the body's
+    // direction.
+    const int step = Back ? -1 : 1;
+    for (const std::vector<TPlainTest>& alternative : FPlain) {
+        int i = Back ? P - 1 : P;
+        bool ok = true;
+        for (const TPlainTest& test : alternative) {
+            if (i < 1 || i > Len) {
+                ok = false;
+                break;
+            }
+            const char16_t c = S[i - 1].unicode();
+            if (c < 256 ? !((test.Latin[c >> 6] >> (c & 63)) & 1) : !test.Test->AcceptsChar(QChar(c))) {
+                ok = false;
+                break;
+            }
+            i += step;
+        }
+        if (ok)
+            return true;
+    }
+    return false;
 }
 
 int TZeroWidth::BackMatch(TMatcher& M, int& P)

@@ -285,6 +285,9 @@ public:
         std::array<quint64, 4> Latin;
     };
     std::vector<std::vector<TPlainTest>> FPlain;
+    // Whether some alternative of the plain body passes at the 1-based P of a text of
+    // Len characters, read leftwards (from the character before P) when Back.
+    bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
 };
 
 class TreRootNode final : public TreSubExpr {
@@ -300,15 +303,18 @@ public:
     // What a forward match of the whole pattern must begin with.
     TFirstFilter FFirst;
     // A pattern that is one alternative of greedy one-character tests, each with its
-    // counts, and nothing else (no groups, look-arounds or anchors): the first path the
-    // node procedure tries takes every test as often as it can, and when that path gets
-    // to the end it is the match. Such a forward match is first walked in a loop; only
-    // when some test falls short of its least count does the node procedure run.
+    // counts, and look-arounds with plain bodies (TZeroWidth::FPlain) taken once, and
+    // nothing else (no groups or anchors): the first path the node procedure tries takes
+    // every test as often as it can, and when that path gets to the end it is the match.
+    // Such a forward match is first walked in a loop; where a test falls short of its
+    // least count or a look-around fails, there is no match when only tests of fixed
+    // counts came before (there is no other path), else the node procedure decides.
     struct TGreedyItem {
         const TRENodeBase* Test;
         int Min;
         int Max;  // -1 = unbounded
         std::array<quint64, 4> Latin;
+        const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
     };
     std::vector<TGreedyItem> FGreedy;
     // A pattern of one alternative that begins with a look-behind which must consume a

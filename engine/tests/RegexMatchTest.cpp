@@ -357,11 +357,12 @@ TEST(RegexMatch, ShortcutsAgreeWithTheNodeProcedure)
         u"[^\\s<&]{1,4000}", u"\\d{1,4000}\\d", u"-{0,2}[a-z_][\\w-]{0,4000}", u"a*", u"a{2,3}b?c*",
         u"(?i)[a-z]{2}x", u".{0,3}", u"\\w+\\s*", u"[żó]+ł?", u"(?<=<|</)[a-z]+", u"(?<==\\s*)[^\\s\"]{1,40}",
         u"(?<=ab)c", u"(?<=a?)b", u"(?<=\\w)\\W", u"<!--", u"<![a-z]", u"</(?=[a-z])", u"<style\\b", u"a.b",
-        u"a\\zb", u"<!-?-", u"ab+c",
+        u"a\\zb", u"<!-?-", u"ab+c", u"(?<=<|</)(?r)[\\l_:][\\w:.\\-]{0,4000}", u"<(?=[a-z_:])", u"a+(?=b)c?",
+        u"(?<!x)a{2}(?!b)", u"\\w(?=;|\\s)\\s*", u"a(?=b)+", u"\\w+(?=a)",
     };
     const char16_t* texts[] = {
         u"--ab", u"-", u"12345", u"aabbcc", u"<div></span>", u"x = 'y' =zz", u"AAxaax", u"ŻÓŁW żółw łó", u"abc", u"",
-        u"<!-- c --><!DOCTYPE x></Div><STYLE>", u"<!-", u"<!", u"a\r\nb aXb a\nb", u"ABBC",
+        u"<!-- c --><!DOCTYPE x></Div><STYLE>", u"<!-", u"<!", u"a\r\nb aXb a\nb", u"ABBC", u"xaab aaac aaaab w; w ",
     };
     for (const char16_t* pattern : patterns) {
         TecRegExpr shortcut;
