@@ -202,20 +202,36 @@ bool TParserResults::TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source
     return true;
 }
 
+namespace {
+
+// Whether a start of the rule could begin at the 1-based Pos: TryStartSubLexer asks the
+// same first, but the steps ask every rule at every position, most of them for a
+// character that rules it out.
+bool StartMayBeginAt(const TSubAnalyzerRule* rule, QStringView source, int pos)
+{
+    return (rule->FromTextBegin() && pos == 1) || rule->StartCanMatchAt(source, pos);
+}
+
+}  // namespace
+
 void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
 {
     TSyntAnalyzer* owner = Owner();
     TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
     TSubAnalyzerRules* rules = current->SubAnalyzers();
-    for (int i = 0; i < rules->Count(); ++i)
-        if (TryStartSubLexer(rules->Items(i), Source, Pos))
+    for (int i = 0, count = rules->Count(); i < count; ++i) {
+        TSubAnalyzerRule* rule = rules->Items(i);
+        if (StartMayBeginAt(rule, Source, Pos) && TryStartSubLexer(rule, Source, Pos))
             return;
+    }
     if (current == owner)
         return;
     rules = owner->SubAnalyzers();
-    for (int i = 0; i < rules->Count(); ++i)
-        if (rules->Items(i)->AlwaysEnabled() && TryStartSubLexer(rules->Items(i), Source, Pos))
+    for (int i = 0, count = rules->Count(); i < count; ++i) {
+        TSubAnalyzerRule* rule = rules->Items(i);
+        if (rule->AlwaysEnabled() && StartMayBeginAt(rule, Source, Pos) && TryStartSubLexer(rule, Source, Pos))
             return;
+    }
 }
 
 // ---- the next-token step ----
