@@ -144,27 +144,53 @@ TWalk GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int St
     const qint64 overhead = 16 * (qint64(root.FGreedy.size()) + 2);
     if (most + overhead >= StepLimit)
         return TWalk::Undecided;
+    const auto accepts = [S](const TreRootNode::TGreedyItem& item, int at) {
+        const char16_t c = S[at - 1].unicode();
+        return c < 256 ? ((item.Latin[c >> 6] >> (c & 63)) & 1) != 0 : item.Test->AcceptsChar(QChar(c));
+    };
     // Only tests of fixed counts so far: the procedure has no other path to try.
     bool fixed = true;
+    // The one test of varying count so far, where it began and its least count, while it
+    // is the test just before.
+    const TreRootNode::TGreedyItem* varying = nullptr;
+    int varyingFrom = 0;
+    bool varyingLast = false;
     int p = P;
     for (const TreRootNode::TGreedyItem& item : root.FGreedy) {
         if (item.Look) {
             if (item.Look->PlainBodyMatches(S, Len, p, item.Look->FIsBack) == item.Look->FNegative)
                 return fixed ? TWalk::NoMatch : TWalk::Undecided;
+            varyingLast = false;
             continue;
         }
         const int stop = item.Max < 0 ? Len + 1 : int(std::min<qint64>(qint64(p) + item.Max, qint64(Len) + 1));
         const int from = p;
-        while (p < stop) {
-            const char16_t c = S[p - 1].unicode();
-            if (c < 256 ? !((item.Latin[c >> 6] >> (c & 63)) & 1) : !item.Test->AcceptsChar(QChar(c)))
-                break;
+        while (p < stop && accepts(item, p))
             ++p;
+        if (p - from < item.Min) {
+            if (fixed)
+                return TWalk::NoMatch;
+            // The procedure would give back characters of the one varying test just
+            // before ("\\s*" in "\\s*\\?>") and try this test on each: where it takes
+            // none of them either, no path matches.
+            if (!varyingLast || p != from)
+                return TWalk::Undecided;
+            for (int at = varyingFrom + varying->Min; at < from; ++at)
+                if (accepts(item, at))
+                    return TWalk::Undecided;
+            return TWalk::NoMatch;
         }
-        if (p - from < item.Min)
-            return fixed ? TWalk::NoMatch : TWalk::Undecided;
-        if (item.Max != item.Min)
+        varyingLast = false;
+        if (item.Max != item.Min) {
+            if (!fixed)
+                varying = nullptr;
+            else {
+                varying = &item;
+                varyingFrom = from;
+                varyingLast = true;
+            }
             fixed = false;
+        }
     }
     End = p;
     return TWalk::Match;

@@ -359,10 +359,12 @@ TEST(RegexMatch, ShortcutsAgreeWithTheNodeProcedure)
         u"(?<=ab)c", u"(?<=a?)b", u"(?<=\\w)\\W", u"<!--", u"<![a-z]", u"</(?=[a-z])", u"<style\\b", u"a.b",
         u"a\\zb", u"<!-?-", u"ab+c", u"(?<=<|</)(?r)[\\l_:][\\w:.\\-]{0,4000}", u"<(?=[a-z_:])", u"a+(?=b)c?",
         u"(?<!x)a{2}(?!b)", u"\\w(?=;|\\s)\\s*", u"a(?=b)+", u"\\w+(?=a)",
+        u"\\s*\\?>", u"[ab]*b", u"a{1,3}ab", u"x?a*b", u"\\d*\\.?\\d+", u"\\s*\\w\\s*=",
     };
     const char16_t* texts[] = {
         u"--ab", u"-", u"12345", u"aabbcc", u"<div></span>", u"x = 'y' =zz", u"AAxaax", u"ŻÓŁW żółw łó", u"abc", u"",
         u"<!-- c --><!DOCTYPE x></Div><STYLE>", u"<!-", u"<!", u"a\r\nb aXb a\nb", u"ABBC", u"xaab aaac aaaab w; w ",
+        u"  ?> ?x ? >", u"12.5 .5 7. x = y",
     };
     for (const char16_t* pattern : patterns) {
         TecRegExpr shortcut;
