@@ -96,6 +96,11 @@ int TRegionCoverIndex::LastReachingPast(int Cut, int Pos) const
 {
     if (Count() == 0)
         return -1;
+    // Mostly the last region before the cut is the one still open (the parser is inside
+    // it): the answer without a walk down the tree.
+    const int last = std::min(Cut, Count()) - 1;
+    if (last >= 0 && Reach(FEnds[size_t(last)]) > Pos)
+        return last;
     return LastAbove(1, 0, FLeaves, std::min(Cut, Count()), Pos);
 }
 
