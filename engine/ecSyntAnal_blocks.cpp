@@ -51,14 +51,18 @@ bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastTyp
 bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
 {
     const int a = GetRefOffset();
-    const int count = FConditions->Count();
+    // Asked after most tokens, by several rules: the conditions are read from the list
+    // itself, which nothing here changes.
+    const QList<TCollectionItem*>& conditions = FConditions->ItemList();
+    const auto item = [&conditions](int i) { return static_cast<TSingleTagCondition*>(conditions[i]); };
+    const int count = int(conditions.size());
     int k = 0;  // skip conditions used
     int s = 0;  // tokens skipped
     for (int i = 0; i < count; ++i) {
         int t = N - 1 - a - i + k - s;
-        TSingleTagCondition* cond = FConditions->Items(i);
-        if (cond->CondType() == tcSkip && i + 1 < count && FConditions->Items(i + 1)->CondType() != tcSkip) {
-            TSingleTagCondition* next = FConditions->Items(i + 1);
+        TSingleTagCondition* cond = item(i);
+        if (cond->CondType() == tcSkip && i + 1 < count && item(i + 1)->CondType() != tcSkip) {
+            TSingleTagCondition* next = item(i + 1);
             while (t >= 0) {
                 if (next->CheckToken(Source, Tags->Tags(t)))
                     break;

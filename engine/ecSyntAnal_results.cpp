@@ -218,17 +218,17 @@ void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
 {
     TSyntAnalyzer* owner = Owner();
     TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
-    TSubAnalyzerRules* rules = current->SubAnalyzers();
-    for (int i = 0, count = rules->Count(); i < count; ++i) {
-        TSubAnalyzerRule* rule = rules->Items(i);
+    const QList<TCollectionItem*>* rules = &current->SubAnalyzers()->ItemList();
+    for (qsizetype i = 0; i < rules->size(); ++i) {
+        auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[i]);
         if (StartMayBeginAt(rule, Source, Pos) && TryStartSubLexer(rule, Source, Pos))
             return;
     }
     if (current == owner)
         return;
-    rules = owner->SubAnalyzers();
-    for (int i = 0, count = rules->Count(); i < count; ++i) {
-        TSubAnalyzerRule* rule = rules->Items(i);
+    rules = &owner->SubAnalyzers()->ItemList();
+    for (qsizetype i = 0; i < rules->size(); ++i) {
+        auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[i]);
         if (rule->AlwaysEnabled() && StartMayBeginAt(rule, Source, Pos) && TryStartSubLexer(rule, Source, Pos))
             return;
     }

@@ -157,8 +157,10 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
         return TSyntToken(rule, APos - 1, APos - 1 + length);
     }
     int column = 0;
-    for (int i = 0; i < FTokenRules->Count(); ++i) {
-        TTokenRule* rule = FTokenRules->Items(i);
+    // Read from the list itself at every turn: a rule's event may change the rules.
+    const QList<TCollectionItem*>& rules = FTokenRules->ItemList();
+    for (qsizetype i = 0; i < rules.size(); ++i) {
+        TTokenRule* rule = static_cast<TTokenRule*>(rules[i]);
         // Most rules cannot start with the character here: they give no token, and
         // asking them costs more than the rest of the step. A rule's event may still
         // make one.
