@@ -81,7 +81,11 @@ bool TClientSyntAnalyzer::IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGl
 {
     if (!TParserResults::IsEnabled(Rule, OnlyGlobal))
         return false;
-    return CheckParentBlock(Rule, Rule->Block(), Rule->StrictParent()) != Rule->NotParent();
+    const TTagBlockCondition* parent = Rule->Block();
+    // Most rules name no parent block and are not strict: no opened block is looked at.
+    if (!parent && !Rule->StrictParent())
+        return !Rule->NotParent();
+    return CheckParentBlock(Rule, parent, Rule->StrictParent()) != Rule->NotParent();
 }
 
 // ---- what the block rules do ----

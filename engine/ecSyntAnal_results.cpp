@@ -47,15 +47,6 @@ void TParserResults::Finished() { FFinished = true; }
 
 // ---- rule enabling and parser state ----
 
-bool TParserResults::IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const
-{
-    if (!Rule->Enabled() || (OnlyGlobal && !Rule->AlwaysEnabled()))
-        return false;
-    if (Rule->StatesPresent() != 0 && (FCurState & Rule->StatesPresent()) != Rule->StatesPresent())
-        return false;
-    return Rule->StatesAbsent() == 0 || (FCurState & Rule->StatesAbsent()) == 0;
-}
-
 void TParserResults::ApplyStates(const TRuleCollectionItem* Rule)
 {
     int state = FCurState;

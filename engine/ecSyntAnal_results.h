@@ -153,7 +153,16 @@ public:
     TSyntMemoStrings* TextSource() const override;
     int TagCount() const override { return FTagList.Count(); }
     const TSyntToken& Tags(int Index) const override { return FTagList.Items(Index); }
-    bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const override;
+    // Asked for nearly every rule at every step: kept here, where the analyser's own
+    // test can take it in.
+    bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const override
+    {
+        if (!Rule->Enabled() || (OnlyGlobal && !Rule->AlwaysEnabled()))
+            return false;
+        if (Rule->StatesPresent() != 0 && (FCurState & Rule->StatesPresent()) != Rule->StatesPresent())
+            return false;
+        return Rule->StatesAbsent() == 0 || (FCurState & Rule->StatesAbsent()) == 0;
+    }
     void ApplyStates(const TRuleCollectionItem* Rule) override;
     void Clear() override;
 
