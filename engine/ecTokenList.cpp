@@ -4,27 +4,9 @@
 
 #include <algorithm>
 
-namespace {
-
-[[noreturn]] void ThrowIndex(int index)
+void TTokenList::ThrowIndex(int Index)
 {
-    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
-}
-
-}  // namespace
-
-const TSyntToken& TTokenList::Items(int Index) const
-{
-    if (Index < 0 || Index >= FCount)
-        ThrowIndex(Index);
-    return At(Index);
-}
-
-TSyntToken& TTokenList::Items(int Index)
-{
-    if (Index < 0 || Index >= FCount)
-        ThrowIndex(Index);
-    return At(Index);
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
 }
 
 void TTokenList::Add(const TSyntToken& Token)

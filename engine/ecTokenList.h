@@ -23,9 +23,20 @@ public:
 
     int Count() const { return FCount; }
     bool IsEmpty() const { return FCount == 0; }
-    // EListError outside the list.
-    const TSyntToken& Items(int Index) const;
-    TSyntToken& Items(int Index);
+    // EListError outside the list. Read for every block rule asked after every token:
+    // the test stays here, the error goes out of line.
+    const TSyntToken& Items(int Index) const
+    {
+        if (Index < 0 || Index >= FCount) [[unlikely]]
+            ThrowIndex(Index);
+        return At(Index);
+    }
+    TSyntToken& Items(int Index)
+    {
+        if (Index < 0 || Index >= FCount) [[unlikely]]
+            ThrowIndex(Index);
+        return At(Index);
+    }
     const TSyntToken& operator[](int Index) const { return At(Index); }
     const TSyntToken& Last() const { return At(FCount - 1); }
 
@@ -50,6 +61,8 @@ private:
     static constexpr int kChunkSize = 1 << kChunkShift;
     static constexpr int kChunkMask = kChunkSize - 1;
     using TChunk = std::unique_ptr<TSyntToken[]>;
+
+    [[noreturn]] static void ThrowIndex(int Index);
 
     const TSyntToken& At(int Index) const
     {
