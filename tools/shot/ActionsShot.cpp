@@ -35,7 +35,7 @@ QString SampleText()
     lines << QStringLiteral("// Zakładki: wiersz 12 ma zakładkę numer 3.");
     for (int i = 2; i <= 30; ++i)
         lines << (i == 12 ? QStringLiteral("    zażółć gęślą jaźń; // tu jest zakładka 3")
-                          : QStringLiteral("    wiersz %1 = policz(%1);").arg(i));
+                          : QStringLiteral("    wiersz %1 = policz(%1); // żółta łódź").arg(i));
     return lines.join(u'\n');
 }
 
@@ -51,7 +51,6 @@ QWidget* ActionsShot(const QString&)
     window->setCentralWidget(memo);
     TSyntMemoCore* core = memo->Core();
     core->SetBookmark(3, core->CaretPosToStrPos(TCaretPos{4, 11}).Value());
-    core->SetCaretPos(TCaretPos{0, 4});
 
     auto* list = new TActionList(window);
     list->SetShortcutScope(window, Qt::WindowShortcut);
@@ -86,6 +85,10 @@ QWidget* ActionsShot(const QString&)
     view->addAction(CommandAction<TecToggleFolding>(list)->Action());
     view->addAction(CommandAction<TecToggleLineNumbersVisible>(list)->Action());
 
+    // Bound to the editor, so the picture does not hang on the window manager's focus.
+    for (int i = 0; i < list->ActionCount(); ++i)
+        if (auto* action = qobject_cast<TecBaseMemoAction*>(list->Actions(i)))
+            action->SetSyntMemo(memo);
     window->show();
     window->activateWindow();
     memo->setFocus();
