@@ -209,7 +209,6 @@ public:
 };
 
 // The view switches: checked while the editor shows what they switch.
-
 // Checked: NonPrinted.Visible.
 class TecToggleNonPrinted : public TecCustomCommandAction {
     Q_OBJECT

@@ -173,21 +173,21 @@ TEST_F(EditorActionsBase, ShortcutFollowsTheKeyMap)
     EXPECT_EQ(undo->ShortCut(), CtrlZ());  // the default map
 
     // The editor's own map, whose 304 strokes are cleared.
-    TSyntKeyMapping map;
-    map.AddDefaultCommands();
-    first->SetKeyMapping(&map);
+    auto* map = new TSyntKeyMapping;
+    map->AddDefaultCommands();
+    first->SetKeyMapping(map);
     Pass();
     EXPECT_EQ(undo->ShortCut(), CtrlZ());
-    map.CommandByID(304)->KeyStrokes()->Clear();
+    map->CommandByID(304)->KeyStrokes()->Clear();
     Pass();
     EXPECT_EQ(undo->ShortCut(), TShortCut(0));
 
-    // A map without the command gives no shortcut either; freeing the map falls back to
-    // the default one.
-    map.CommandByID(304)->SetCommand(9999);
+    // A map without the command gives no shortcut either; once the map is freed the
+    // default one counts again.
+    map->CommandByID(304)->SetCommand(9999);
     Pass();
     EXPECT_EQ(undo->ShortCut(), TShortCut(0));
-    first->SetKeyMapping(nullptr);
+    delete map;
     Pass();
     EXPECT_EQ(undo->ShortCut(), CtrlZ());
 }
