@@ -10,6 +10,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 ActionDialogs windows;
@@ -31,32 +34,51 @@ bool TSaveDialog::Execute() { return ActionDlgs().ExecuteSaveDialog(*this); }
 
 // ---- the windows ----
 
-bool ActionDialogs::ExecutePrintDialog(TPrintDialog& Dialog)
+QPrintDialog* CreatePrintWindow(const TPrintDialog& Dialog, QWidget* Parent)
 {
     QPrinter& printer = ecSystemPrinter::Printer();
-    // Without any printer the window still offers printing to a PDF file, so the warning
-    // does not end the printout.
-    if (Dialog.Options().testFlag(poWarning) && !ecSystemPrinter::PrinterExists())
-        MessageDlg(QStringLiteral("Nie znaleziono żadnej drukarki. Można drukować do pliku PDF."), mtWarning, mbOK);
-
-    QPrintDialog window(&printer, QApplication::activeWindow());
-    window.setOption(QAbstractPrintDialog::PrintToFile, !Dialog.Options().testFlag(poDisablePrintToFile));
-    window.setOption(QAbstractPrintDialog::PrintPageRange, Dialog.Options().testFlag(poPageNums));
-    window.setOption(QAbstractPrintDialog::PrintSelection, Dialog.Options().testFlag(poSelection));
-    window.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    window.setMinMax(Dialog.MinPage(), Dialog.MaxPage());
+    auto* window = new QPrintDialog(&printer, Parent);
+    window->setOption(QAbstractPrintDialog::PrintToFile, !Dialog.Options().testFlag(poDisablePrintToFile));
+    window->setOption(QAbstractPrintDialog::PrintPageRange, Dialog.Options().testFlag(poPageNums));
+    window->setOption(QAbstractPrintDialog::PrintSelection, Dialog.Options().testFlag(poSelection));
+    window->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    window->setMinMax(Dialog.MinPage(), Dialog.MaxPage());
     printer.setPrintRange(QPrinter::AllPages);
     if (Dialog.FromPage() >= 1 && Dialog.ToPage() >= Dialog.FromPage())
         printer.setFromTo(Dialog.FromPage(), Dialog.ToPage());
     printer.setCopyCount(std::max(1, Dialog.Copies()));
-    const bool confirmed = window.exec() == QDialog::Accepted;
+    return window;
+}
+
+QFileDialog* CreateSaveWindow(const TSaveDialog& Dialog, QWidget* Parent)
+{
+    auto* window = new QFileDialog(Parent, Dialog.Title(), Dialog.InitialDir());
+    window->setAcceptMode(QFileDialog::AcceptSave);
+    if (!Dialog.Filter().isEmpty())
+        window->setNameFilters(DialogNameFilters(Dialog.Filter()));
+    window->setDefaultSuffix(Dialog.DefaultExt());
+    window->setOption(QFileDialog::DontConfirmOverwrite, !Dialog.Options().testFlag(ofOverwritePrompt));
+    if (!Dialog.FileName().isEmpty())
+        window->selectFile(Dialog.FileName());
+    return window;
+}
+
+bool ActionDialogs::ExecutePrintDialog(TPrintDialog& Dialog)
+{
+    // Without any printer the window still offers printing to a PDF file, so the warning
+    // does not end the printout.
+    if (Dialog.Options().testFlag(poWarning) && !ecSystemPrinter::PrinterExists())
+        MessageDlg(QStringLiteral("Nie znaleziono żadnej drukarki. Można drukować do pliku PDF."), mtWarning, mbOK);
+    const std::unique_ptr<QPrintDialog> window(CreatePrintWindow(Dialog, QApplication::activeWindow()));
+    const bool confirmed = window->exec() == QDialog::Accepted;
+    QPrinter& printer = ecSystemPrinter::Printer();
     const int copies = printer.copyCount();
     // The copies are printed by the caller, once each; left on the printer, the print
     // system would repeat every one of them as often again.
     printer.setCopyCount(1);
     if (!confirmed)
         return false;
-    if (window.printRange() == QAbstractPrintDialog::PageRange) {
+    if (window->printRange() == QAbstractPrintDialog::PageRange) {
         Dialog.SetFromPage(printer.fromPage());
         Dialog.SetToPage(printer.toPage());
     } else {
@@ -69,17 +91,10 @@ bool ActionDialogs::ExecutePrintDialog(TPrintDialog& Dialog)
 
 bool ActionDialogs::ExecuteSaveDialog(TSaveDialog& Dialog)
 {
-    QFileDialog window(QApplication::activeWindow(), Dialog.Title(), Dialog.InitialDir());
-    window.setAcceptMode(QFileDialog::AcceptSave);
-    if (!Dialog.Filter().isEmpty())
-        window.setNameFilters(DialogNameFilters(Dialog.Filter()));
-    window.setDefaultSuffix(Dialog.DefaultExt());
-    window.setOption(QFileDialog::DontConfirmOverwrite, !Dialog.Options().testFlag(ofOverwritePrompt));
-    if (!Dialog.FileName().isEmpty())
-        window.selectFile(Dialog.FileName());
-    if (window.exec() != QDialog::Accepted || window.selectedFiles().isEmpty())
+    const std::unique_ptr<QFileDialog> window(CreateSaveWindow(Dialog, QApplication::activeWindow()));
+    if (window->exec() != QDialog::Accepted || window->selectedFiles().isEmpty())
         return false;
-    Dialog.SetFileName(window.selectedFiles().first());
+    Dialog.SetFileName(window->selectedFiles().first());
     return true;
 }
 

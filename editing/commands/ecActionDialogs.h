@@ -9,6 +9,9 @@
 #include <QFlags>
 #include <QString>
 
+class QFileDialog;
+class QPrintDialog;
+class QWidget;
 class TecCustomPrinter;
 
 namespace ecActionDialogTypes {
@@ -160,3 +163,8 @@ public:
 ActionDialogs& ActionDlgs();
 // Registers `Dialogs` (not owned; null restores the windows); returns the previous ones.
 ActionDialogs* RegisterActionDialogs(ActionDialogs* Dialogs);
+
+// The windows the default ActionDialogs show, set up from a dialog's settings (the print
+// window also sets the process's printer to its page range and copies); not yet shown.
+QPrintDialog* CreatePrintWindow(const TPrintDialog& Dialog, QWidget* Parent);
+QFileDialog* CreateSaveWindow(const TSaveDialog& Dialog, QWidget* Parent);
