@@ -7,10 +7,14 @@
 #include "editing/commands/CommandItems.h"
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/ecActionsBase.h"
+#include "editing/commands/ecActionsBookmarks.h"
+#include "editing/commands/ecActionsCommands.h"
+#include "editing/commands/ecActionsUserRanges.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/ShortCut.h"
 
 #include <QSignalSpy>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -121,18 +125,33 @@ TEST_F(EditorActionsBase, CommandZeroIsAlwaysDisabled)
 
 TEST_F(EditorActionsBase, IdleUpdatesRefreshMenusOnlyOnChange)
 {
-    auto* undo = Add<TecCommandAction>();
-    undo->SetCommand(304);
+    // Actions that set enabled, checked, caption and shortcut on every update.
+    auto* undo = Add<TecUndo>();
     undo->SetKeyMappingSync(true);
+    auto* go = Add<TecBookmarkGotoAction>();
+    go->SetBookmarkNr(3);
+    go->SetKeyMappingSync(true);
+    auto* wrap = Add<TecToggleWordWrap>();
+    auto* range = Add<TecUserRangeCollapsable>();
     auto* probe = Add<ProbeAction>();
+    first->SetText(QStringLiteral("alfa\nbeta\ngamma"));
+    first->Core()->SetBookmark(3, 6);
+    first->SetWordWrap(true);
+    first->Core()->SetSelection(0, 4, false);
+    first->Core()->CreateUserRange(true, QString(), TLineBreakBound());
     Focus(first);
     Pass();
-    QSignalSpy undoChanges(undo->Action(), &QAction::changed);
-    QSignalSpy probeChanges(probe->Action(), &QAction::changed);
+    EXPECT_EQ(go->Caption(), QStringLiteral("Goto Bookmark &3 (L:2)"));
+    EXPECT_TRUE(wrap->Checked());
+    EXPECT_TRUE(range->Checked());
+    const QList<TAction*> actions{undo, go, wrap, range, probe};
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (TAction* a : actions)
+        spies << std::make_shared<QSignalSpy>(a->Action(), &QAction::changed);
     for (int i = 0; i < 6; ++i)
         Pass();
-    EXPECT_EQ(undoChanges.count(), 0);
-    EXPECT_EQ(probeChanges.count(), 0);
+    for (int i = 0; i < actions.size(); ++i)
+        EXPECT_EQ(spies[i]->count(), 0) << actions[i]->metaObject()->className();
 
     // A change of state is heard once, however many passes follow.
     first->Core()->SetSelection(0, 0, false);
@@ -140,7 +159,7 @@ TEST_F(EditorActionsBase, IdleUpdatesRefreshMenusOnlyOnChange)
     for (int i = 0; i < 4; ++i)
         Pass();
     EXPECT_TRUE(undo->Enabled());
-    EXPECT_EQ(undoChanges.count(), 1);
+    EXPECT_EQ(spies[0]->count(), 1);
 }
 
 TEST_F(EditorActionsBase, ShortcutFollowsTheKeyMap)
@@ -154,21 +173,21 @@ TEST_F(EditorActionsBase, ShortcutFollowsTheKeyMap)
     EXPECT_EQ(undo->ShortCut(), CtrlZ());  // the default map
 
     // The editor's own map, whose 304 strokes are cleared.
-    TSyntKeyMapping map;
-    map.AddDefaultCommands();
-    first->SetKeyMapping(&map);
+    auto* map = new TSyntKeyMapping;
+    map->AddDefaultCommands();
+    first->SetKeyMapping(map);
     Pass();
     EXPECT_EQ(undo->ShortCut(), CtrlZ());
-    map.CommandByID(304)->KeyStrokes()->Clear();
+    map->CommandByID(304)->KeyStrokes()->Clear();
     Pass();
     EXPECT_EQ(undo->ShortCut(), TShortCut(0));
 
-    // A map without the command gives no shortcut either; freeing the map falls back to
-    // the default one.
-    map.CommandByID(304)->SetCommand(9999);
+    // A map without the command gives no shortcut either; once the map is freed the
+    // default one counts again.
+    map->CommandByID(304)->SetCommand(9999);
     Pass();
     EXPECT_EQ(undo->ShortCut(), TShortCut(0));
-    first->SetKeyMapping(nullptr);
+    delete map;
     Pass();
     EXPECT_EQ(undo->ShortCut(), CtrlZ());
 }
