@@ -288,3 +288,25 @@ TEST_F(EditorActionsSearch, SearchKeepsAFindTextSetJustBefore)
     search->Execute();
     EXPECT_EQ(shown, QStringLiteral("alfa"));
 }
+
+// The linked dialog went after the update enabled the action: the action is back to the
+// focused editor's own state, which has no dialog to search with, and does nothing.
+TEST_F(EditorActionsSearch, LinkedDialogGoneBeforeTheRun)
+{
+    FakeAppServices app;
+    first->SetText(QStringLiteral("ab ab"));
+    auto* dialog = new TSyntFindDialog;
+    dialog->SetFindText(QStringLiteral("ab"));
+    auto* next = Add<TecSearchNext>();
+    next->SetDialog(dialog);
+    int ok = 0;
+    next->OnExecuteOK = [&](TAction*) { ++ok; };
+    Focus(first);
+    EXPECT_TRUE(next->Enabled());
+    delete dialog;
+    EXPECT_EQ(next->Dialog(), nullptr);
+    EXPECT_FALSE(next->Execute());
+    EXPECT_FALSE(next->Enabled());
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(first->Core()->ClientCount(), 0);
+}
