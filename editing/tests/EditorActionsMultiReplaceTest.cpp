@@ -7,7 +7,6 @@
 #include "editing/commands/ecActionsMultiReplace.h"
 #include "editing/search/ecMultiReplace.h"
 #include "editing/search/ecMultiReplaceDlg.h"
-#include "editing/search/ecMultiReplacePreview.h"  // the set editor's header needs it whole
 #include "editing/search/ecMultiReplaceSelectDlg.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/ShortCut.h"
