@@ -3,6 +3,7 @@
 // selection window on the focused editor.
 
 #include "ActionsFixture.h"
+#include "WhenShown.h"
 
 #include "editing/commands/ecActionsMultiReplace.h"
 #include "editing/search/ecMultiReplace.h"
@@ -16,25 +17,6 @@
 #include <memory>
 
 namespace {
-
-// Acts on the modal window of class Window once it is up; a window left open is
-// cancelled, so a failing check never hangs the test.
-template <class Window>
-void WhenShown(const std::function<void(Window&)>& Act)
-{
-    QTimer::singleShot(0, [Act] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "no window";
-            if (QWidget* shown = QApplication::activeModalWidget())
-                shown->close();
-            return;
-        }
-        Act(*window);
-        if (window->isVisible())
-            window->reject();
-    });
-}
 
 TecReplaceGroup* AddGroup(TecMultiReplace& Set, const char* Name, const char* Find, const char* Replace)
 {
