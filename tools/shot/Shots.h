@@ -19,6 +19,10 @@ QWidget* MultiReplaceShot(const QString& file);
 QWidget* MultiReplaceSelectShot(const QString& file);
 // The printer setup dialog of the File menu.
 QWidget* PrinterSetupShot(const QString& file);
+// The print action's window for a 400-line text: every page offered, pages to choose.
+QWidget* ActionPrintShot(const QString& file);
+// The RTF export action's file window over a folder with one RTF file.
+QWidget* ActionExportShot(const QString& file);
 // The replace window: an expression searched, a template coloured, questions on.
 QWidget* ReplaceShot(const QString& file);
 // The find window with a Polish search text, whole words, backwards.
@@ -105,3 +109,6 @@ QWidget* ParamsShot(const QString& file);
 // the right: as MDI children (maximized) or docked on their tabs.
 QWidget* TabsMdiShot(const QString& file);
 QWidget* TabsTabModeShot(const QString& file);
+// A menu bar of editor actions (Edit, Bookmarks, View) over an editor with bookmark 3 on
+// line 12, the Bookmarks menu open.
+QWidget* ActionsShot(const QString& file);
