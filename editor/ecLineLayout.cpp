@@ -105,6 +105,18 @@ struct TLineLayout::Walk {
     int stapleLevel = 0;
     std::vector<TMarker*> markers;
 
+    // The style each run starts from, kept per lexer: building it makes a font. And the
+    // style last put on the canvas: measuring walks put a style only when it differs, as
+    // nothing else touches their canvas (a drawing walk's callbacks and objects may).
+    struct ResetStyle {
+        const TSyntAnalyzer* lexer = nullptr;
+        TTextStyle style;
+        bool hidden = false;
+        TVertAlignment align = vaCenter;
+    };
+    std::optional<ResetStyle> resetStyle;
+    std::optional<TTextStyle> applied;
+
     // Embedded objects standing in the part, in list order; each leaves once it is laid out.
     std::vector<TecCustomEmbeddedObject*> objects;
 
@@ -250,7 +262,7 @@ struct TLineLayout::Walk {
                     L.FHiddenStyle = true;
             return boundary;
         }
-        L.ResetCanvasStyle(L.FStyle, P);
+        ResetRunStyle(P);
         if (bgPicture)
             L.FStyle.BgColor = clNone;
         if (op != ptLineHeight)
@@ -281,8 +293,30 @@ struct TLineLayout::Walk {
         }
         if (!own && L.FStyle.BgColor == V.Color)
             L.FStyle.BgColor = clNone;
-        L.FStyle.ApplyTo(canvas);
+        PutStyle();
         return boundary;
+    }
+
+    void ResetRunStyle(int P)
+    {
+        const TSyntAnalyzer* lexer = V.SyntObj ? V.SyntObj->AnalyzerAtPos(P) : nullptr;
+        if (resetStyle && resetStyle->lexer == lexer) {
+            L.FStyle = resetStyle->style;
+            L.FHiddenStyle = resetStyle->hidden;
+            L.FVertAlignment = resetStyle->align;
+            return;
+        }
+        L.ResetCanvasStyle(L.FStyle, P);
+        resetStyle = ResetStyle{lexer, L.FStyle, L.FHiddenStyle, L.FVertAlignment};
+    }
+
+    void PutStyle()
+    {
+        if (op != ptDrawing && applied && *applied == L.FStyle)
+            return;
+        L.FStyle.ApplyTo(canvas);
+        if (op != ptDrawing)
+            applied = L.FStyle;
     }
 
     // --- set-up
@@ -460,26 +494,46 @@ struct TLineLayout::Walk {
 
     // --- run stops of long lines
 
-    // Hit tests on a long unwrapped line start at the last known run before their target;
-    // the walk from there is the same walk, so a character is found where it was drawn.
+    // The styling a walk measures under beyond the text's own: dynamic styles and the
+    // current-line style. Drawing and hit tests share stops only where both agree.
+    int StopsKey() const { return (dynShown ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0); }
+
+    // Hit tests and painting on a long unwrapped line start at the last known run before
+    // their target; the walk from there is the same walk, so a character is found where it
+    // was drawn. A painting walk splits its runs at the selection's edges and, with staples
+    // on the line, at each blank of the indentation: runs after such a split start where no
+    // other walk starts one, so it neither records stops there nor starts past one.
     void StartAtRunStop()
     {
         const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
+        const bool drawing = op == ptDrawing && staples.isEmpty();
         // Object cells shift the columns a stop would record: a line with objects walks whole.
-        recordStops = hitTest && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
+        recordStops = (hitTest || drawing) && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
                       count >= RunStopsFromLength && objects.empty();
         if (!recordStops)
             return;
         const TLineInfo::TRunStops* stops = li.RunStops();
-        if (!stops || stops->index.empty())
+        if (!stops || stops->key != StopsKey() || stops->index.empty())
             return;
         size_t k;
         if (op == ptTextToMouse) {
             const auto it = std::upper_bound(stops->index.begin(), stops->index.end(), param.x());
             k = size_t(it - stops->index.begin());
-        } else {
+        } else if (op == ptMouseToText) {
             const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), param.x() - R.left());
             k = size_t(it - stops->x.begin());
+        } else {
+            if (!clip)
+                return;
+            // Well left of the painted area: what the runs before the stop would have drawn
+            // (a letter's overhang, the strip right of a run) lies outside it.
+            const int margin = std::max(64, 4 * L.DefTextExt().width());
+            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), clip->x() - margin - R.left());
+            k = size_t(it - stops->x.begin());
+            if (selVisible) {
+                const auto sel = std::upper_bound(stops->index.begin(), stops->index.end(), selStartCol);
+                k = std::min(k, size_t(sel - stops->index.begin()));
+            }
         }
         if (k == 0)
             return;
@@ -493,7 +547,9 @@ struct TLineLayout::Walk {
     {
         if (!recordStops || (inRtl && idx != rtlRuns[rtlCur].first))
             return;
-        TLineInfo::TRunStops& stops = li.MakeRunStops();
+        if (op == ptDrawing && selVisible && idx >= selStartCol)
+            return;
+        TLineInfo::TRunStops& stops = li.MakeRunStops(StopsKey());
         if (!stops.index.empty() && stops.index.back() >= idx)
             return;
         stops.index.push_back(idx);
@@ -671,6 +727,7 @@ struct TLineLayout::Walk {
     bool LayOutObject(TecCustomEmbeddedObject* Obj, bool AtEnd)
     {
         const QSize size = ObjectSize(Obj);
+        applied.reset();  // an object may measure itself on the canvas
         const int w = size.width();
         switch (op) {
         case ptDrawing:
@@ -920,7 +977,7 @@ struct TLineLayout::Walk {
             StyleRun(idx, true);
             if (selVisible && idx > selStartCol && idx < selEndCol)
                 ApplySelection();
-            L.FStyle.ApplyTo(canvas);
+            PutStyle();
             FillBackgroundArea(QRect(X, Y, RightEdge() - X, h));
             DrawRunBorders(partStart + idx, partStart + idx, QRect(X, Y, RightEdge() - X, h), true);
             if (clip && clip->y() + clip->height() < Y + h)
@@ -972,7 +1029,7 @@ struct TLineLayout::Walk {
                 entries.Add(mark, pos, pos + 1, false);
             if (!columnSel && V.SelLength > 0 && pos >= V.SelStart && pos < V.SelStart + V.SelLength)
                 ApplySelection();
-            L.FStyle.ApplyTo(canvas);
+            PutStyle();
             const QSize ext = Extent(collapsedText);
             switch (op) {
             case ptDrawing:
@@ -1013,7 +1070,7 @@ struct TLineLayout::Walk {
             if (at < selEndCol) {
                 const TTextStyle keep = L.FStyle;
                 ApplySelection();
-                L.FStyle.ApplyTo(canvas);
+                PutStyle();
                 const int w = std::max(0, BlockEdgeX(V.Block.right(), selEndCol - at) - fillStart);
                 FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
@@ -1027,7 +1084,7 @@ struct TLineLayout::Walk {
                 V.OptionsEx.testFlag(soNormalSelToLineEnd) && (V.SelectMode == msNone || V.SelectMode == msNormal);
             if (!keepToText) {
                 ApplySelection();
-                L.FStyle.ApplyTo(canvas);
+                PutStyle();
             }
         }
 
