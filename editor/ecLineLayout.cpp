@@ -535,6 +535,8 @@ struct TLineLayout::Walk {
                 k = std::min(k, size_t(sel - stops->index.begin()));
             }
         }
+        // Stops past the part's end (text folded away since) are not used.
+        k = std::min(k, size_t(std::upper_bound(stops->index.begin(), stops->index.end(), count) - stops->index.begin()));
         if (k == 0)
             return;
         --k;
