@@ -47,6 +47,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("tabs-tabmode"), TabsTabModeShot},
         {QStringLiteral("preview"), PreviewShot},
         {QStringLiteral("pagesetup"), PageSetupShot},
+        {QStringLiteral("actions"), ActionsShot},
     };
     return shots;
 }

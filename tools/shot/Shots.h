@@ -105,3 +105,6 @@ QWidget* ParamsShot(const QString& file);
 // the right: as MDI children (maximized) or docked on their tabs.
 QWidget* TabsMdiShot(const QString& file);
 QWidget* TabsTabModeShot(const QString& file);
+// A menu bar of editor actions (Edit, Bookmarks, View) over an editor with bookmark 3 on
+// line 12, the Bookmarks menu open.
+QWidget* ActionsShot(const QString& file);
