@@ -106,7 +106,7 @@ struct TLineLayout::Walk {
     std::vector<TMarker*> markers;
 
     // The style each run starts from, kept per lexer: building it makes a font. And the
-    // style last put on the canvas: measuring walks put a style only when it differs, as
+    // font last put on the canvas: measuring walks put one only when it differs, as
     // nothing else touches their canvas (a drawing walk's callbacks and objects may).
     struct ResetStyle {
         const TSyntAnalyzer* lexer = nullptr;
@@ -115,7 +115,7 @@ struct TLineLayout::Walk {
         TVertAlignment align = vaCenter;
     };
     std::optional<ResetStyle> resetStyle;
-    std::optional<TTextStyle> applied;
+    std::optional<QFont> applied;
 
     // Embedded objects standing in the part, in list order; each leaves once it is laid out.
     std::vector<TecCustomEmbeddedObject*> objects;
@@ -310,13 +310,18 @@ struct TLineLayout::Walk {
         resetStyle = ResetStyle{lexer, L.FStyle, L.FHiddenStyle, L.FVertAlignment};
     }
 
+    // A measuring walk needs only the font on its canvas; colours are for drawing.
     void PutStyle()
     {
-        if (op != ptDrawing && applied && *applied == L.FStyle)
+        if (op == ptDrawing) {
+            L.FStyle.ApplyTo(canvas);
             return;
-        L.FStyle.ApplyTo(canvas);
-        if (op != ptDrawing)
-            applied = L.FStyle;
+        }
+        if (applied && *applied == L.FStyle.Font)
+            return;
+        if (canvas.Font() != L.FStyle.Font)
+            canvas.SetFont(L.FStyle.Font);
+        applied = L.FStyle.Font;
     }
 
     // --- set-up
