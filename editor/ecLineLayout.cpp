@@ -499,9 +499,15 @@ struct TLineLayout::Walk {
 
     // --- run stops of long lines
 
-    // The styling a walk measures under beyond the text's own: dynamic styles and the
-    // current-line style. Drawing and hit tests share stops only where both agree.
-    int StopsKey() const { return (dynShown ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0); }
+    // The styling a walk measures under beyond the text's own: the lexer's dynamic range
+    // styles (which follow the caret; a layout never shows them) and the current-line
+    // style. Walks share stops only where both agree, so without dynamic ranges the stops a
+    // layout leaves serve the hit tests and the painting that follow it.
+    int StopsKey() const
+    {
+        const bool dynamicRanges = dynShown && V.SyntObj->DynoConditions() && V.SyntObj->DynoConditions()->LevelCount() > 0;
+        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0);
+    }
 
     // Hit tests and painting on a long unwrapped line start at the last known run before
     // their target; the walk from there is the same walk, so a character is found where it
@@ -512,13 +518,16 @@ struct TLineLayout::Walk {
     {
         const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
         const bool drawing = op == ptDrawing && staples.isEmpty();
+        // A layout records only (it must see every run for the line's height). With the
+        // monospaced layout it measures no runs, and decides hidden text on its own terms.
+        const bool layout = op == ptLineHeight && !V.MonoFont;
         // Object cells shift the columns a stop would record: a line with objects walks whole.
-        recordStops = (hitTest || drawing) && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
+        recordStops = (hitTest || drawing || layout) && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
                       count >= RunStopsFromLength && objects.empty();
         if (!recordStops)
             return;
         const TLineInfo::TRunStops* stops = li.RunStops();
-        if (!stops || stops->key != StopsKey() || stops->index.empty())
+        if (layout || !stops || stops->key != StopsKey() || stops->index.empty())
             return;
         size_t k;
         if (op == ptTextToMouse) {

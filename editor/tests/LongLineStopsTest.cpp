@@ -191,11 +191,18 @@ TEST(LongLineStops, ASelectionBeforeThePaintedAreaAndEditsBeforeTheStops)
     ExpectSamePixels(*p.narrow, *p.wide, QStringLiteral("after an edit near the start"));
     // Caret x and the column under a point agree with a walk from the start.
     LongLineView& v = *p.narrow;
+    // Marking the layout stale and current again drops its stops and nothing else.
+    const auto dropStops = [&v] {
+        TLineInfo* li = v.core.GetLineInfo(0);
+        li->SetInvalid(true);
+        li->SetInvalid(false);
+    };
     for (int x : {5, 1520, 2999, 4050, n - 1, n + 4}) {
-        v.core.GetLineInfo(0)->SetInvalid(true);  // drops the stops
+        dropStops();
         const QPoint expected = v.core.CaretToMouse(x, 0);
-        v.core.GetLineInfo(0)->SetInvalid(true);
+        dropStops();
         const int column = v.core.MouseToCaret(expected.x() + 3, 2).X;
+        v.core.GetLineInfo(0)->SetInvalid(true);  // laid out again: stops from the layout
         v.Paint();  // stops up to the view's end
         EXPECT_EQ(v.core.CaretToMouse(x, 0), expected) << x;
         EXPECT_EQ(v.core.MouseToCaret(expected.x() + 3, 2).X, column) << x;
@@ -236,7 +243,11 @@ TEST(LongLineStops, WordWrapAndFoldingAfterStopsWereRecorded)
         v->core.Collapsed()->Add(new TCollapsedRange(TextLine(0), TextPos(3000), TextPos(n + 1), 1));
         v->core.SetScrollPosX(0);
     }
-    for (int x : {2990, 3000, n})
+    for (int x : {2990, 3000, n}) {
+        TLineInfo* li = views[1]->core.GetLineInfo(0);
+        li->SetInvalid(true);
+        li->SetInvalid(false);
         EXPECT_EQ(stale.core.CaretToMouse(x, 0), views[1]->core.CaretToMouse(x, 0)) << x;
+    }
     EXPECT_EQ(stale.Paint(), views[1]->Paint()) << "folded";
 }
