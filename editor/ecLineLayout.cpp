@@ -587,7 +587,9 @@ struct TLineLayout::Walk {
         int i = 0;
         while (i < count) {
             const QChar c = Ch(i);
-            if (NeutralForDirection(c) || GetCharDirection(c) != 1) {
+            // Nothing before the Hebrew block reads right to left: a long line of Latin
+            // text is passed over without asking for each character's class.
+            if (c.unicode() < 0x0590 || NeutralForDirection(c) || GetCharDirection(c) != 1) {
                 ++i;
                 continue;
             }
