@@ -116,6 +116,18 @@ struct TLineLayout::Walk {
     };
     std::optional<ResetStyle> resetStyle;
     std::optional<QFont> applied;
+    struct RunKey {
+        const TSyntAnalyzer* lexer = nullptr;
+        std::vector<std::pair<const TSyntaxFormat*, bool>> styles;
+    };
+    struct KnownStyle {
+        RunKey key;
+        TTextStyle style;
+        bool hidden = false;
+        TVertAlignment align = vaCenter;
+    };
+    RunKey runKey;
+    std::vector<KnownStyle> knownStyles;
 
     // Embedded objects standing in the part, in list order; each leaves once it is laid out.
     std::vector<TecCustomEmbeddedObject*> objects;
@@ -262,22 +274,23 @@ struct TLineLayout::Walk {
                     L.FHiddenStyle = true;
             return boundary;
         }
-        ResetRunStyle(P);
-        if (bgPicture)
-            L.FStyle.BgColor = clNone;
-        if (op != ptLineHeight)
-            hlAnalysis.Apply(L.FStyle, false);
-        L.ApplyStyleEntries(L.FStyle, entries, false, own);
-        if (lineStyle)
-            L.ApplyStyle(L.FStyle, lineStyle);
-        TSyntaxFormat* curLine = nullptr;
-        if (own && line == V.CaretPos.Y) {
-            curLine = L.CurrentLineStyle();
-            L.ApplyStyle(L.FStyle, curLine);
+        TSyntaxFormat* curLine = own && line == V.CaretPos.Y ? L.CurrentLineStyle() : nullptr;
+        if (!KnownRunStyle(P)) {
+            ResetRunStyle(P);
+            if (bgPicture)
+                L.FStyle.BgColor = clNone;
+            if (op != ptLineHeight)
+                hlAnalysis.Apply(L.FStyle, false);
+            L.ApplyStyleEntries(L.FStyle, entries, false, own);
+            if (lineStyle)
+                L.ApplyStyle(L.FStyle, lineStyle);
+            if (curLine)
+                L.ApplyStyle(L.FStyle, curLine);
+            if (op != ptLineHeight)
+                hlLine.Apply(L.FStyle, false);
+            L.ApplyStyleEntries(L.FStyle, entries, true, own);
+            KeepRunStyle();
         }
-        if (op != ptLineHeight)
-            hlLine.Apply(L.FStyle, false);
-        L.ApplyStyleEntries(L.FStyle, entries, true, own);
         // Kept for the borders a line-wide style draws around the whole part.
         if (curLine && curLine->Enabled())
             entries.Add(curLine, partStart, partStart + count + 2, false);
@@ -295,6 +308,32 @@ struct TLineLayout::Walk {
             L.FStyle.BgColor = clNone;
         PutStyle();
         return boundary;
+    }
+
+    // Within one walk a run's style follows from its lexer and its entries' styles alone
+    // (the line's own styles and colours stay put): styles already laid on are reused,
+    // sparing a font built per run.
+    bool KnownRunStyle(int P)
+    {
+        runKey.lexer = V.SyntObj ? V.SyntObj->AnalyzerAtPos(P) : nullptr;
+        runKey.styles.clear();
+        for (int i = 0; i < entries.Count(); ++i)
+            runKey.styles.emplace_back(entries.Items(i)->Style(), entries.Items(i)->IsDynoStyle());
+        for (const KnownStyle& k : knownStyles)
+            if (k.key.lexer == runKey.lexer && k.key.styles == runKey.styles) {
+                L.FStyle = k.style;
+                L.FHiddenStyle = k.hidden;
+                L.FVertAlignment = k.align;
+                return true;
+            }
+        return false;
+    }
+
+    void KeepRunStyle()
+    {
+        constexpr size_t KeptStyles = 32;
+        if (knownStyles.size() < KeptStyles)
+            knownStyles.push_back({runKey, L.FStyle, L.FHiddenStyle, L.FVertAlignment});
     }
 
     void ResetRunStyle(int P)
