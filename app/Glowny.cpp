@@ -252,6 +252,7 @@ void TfGlowny::CreateMenus()
     mnPomoc->addAction(acOprogramie->Action());
     CreateDocumentActions();
     CreateCloseActions();
+    CreateEditorActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) { OdswiezStatusy(a, handled); };
     ActionList->UpdateActions();
 }

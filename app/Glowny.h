@@ -32,6 +32,8 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TAction;
+class TecFormattingClearAll;
+class TecSearch;
 class TBaseFindDialog;
 class TSyntFindDialog;
 class TCharsetList;
@@ -103,6 +105,12 @@ public:
     QPointer<QObject> SyntReplaceDialog;
     QPointer<QObject> ecSyntPrinter;
     QPointer<QObject> TemplatePopup;
+    // Editor actions the document windows run (Glowny_editoractions.cpp): the search for the
+    // find dialog's text, and the removal of every formatting range of an editor.
+    TecSearch* ecSearch = nullptr;
+    TecFormattingClearAll* ecFormattingClearAll = nullptr;
+    // Runs ecFormattingClearAll on Edytor (null: on the editor that has the focus).
+    void FormattingClearAll(TCustomSyntaxMemo* Edytor);
 
     // ---- state ----
     TLumConfig* Config() const { return FConfig.get(); }
@@ -399,6 +407,7 @@ protected:
 private:
     void CreateComponents();
     void CreateSearchDialogs();
+    void CreateEditorActions();
     // Set while the not-found question's search from the beginning runs.
     bool FSearchingFromStart = false;
     void CreateMenus();

@@ -228,6 +228,8 @@ void GlownyDocumentHost::OdswiezStatusyGlowne() { FGlowny.OdswiezStatusyGlowne()
 
 void GlownyDocumentHost::ShowStatusMessage(const QString& Msg) { FGlowny.ShowStatusMessage(Msg); }
 
+void GlownyDocumentHost::FormattingClearAll(TCustomSyntaxMemo* Edytor) { FGlowny.FormattingClearAll(Edytor); }
+
 void GlownyDocumentHost::MRU1Add(const QString& FileName) { FGlowny.MRU1Add(FileName); }
 
 QString GlownyDocumentHost::GenFilter()

@@ -54,6 +54,7 @@ public:
     void AktualizujPasekStatusu(QObject* Sender, bool All) override;
     void OdswiezStatusyGlowne() override;
     void ShowStatusMessage(const QString& Msg) override;
+    void FormattingClearAll(TCustomSyntaxMemo* Edytor) override;
     void MRU1Add(const QString& FileName) override;
     QString GenFilter() override;
     QFileDialog* OpenDialog() override;

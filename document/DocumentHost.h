@@ -74,6 +74,10 @@ public:
     virtual void OdswiezStatusyGlowne() = 0;
     virtual void ShowStatusMessage(const QString& Msg) = 0;
 
+    // ---- the main window's editor actions ----
+    // Runs the main window's action that removes every formatting range, on Edytor.
+    virtual void FormattingClearAll(TCustomSyntaxMemo* Edytor) = 0;
+
     // ---- helpers of other windows ----
     virtual void MRU1Add(const QString& FileName) = 0;
     // The file-type filter of the open and save dialogs.

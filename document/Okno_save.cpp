@@ -270,8 +270,9 @@ void TfOkno::ClearNameFile()
     fFileName.clear();
     fShowName.clear();
     SetFileName(caption);
-    // The formatting ranges of the file the copy came from are cleared here once the editor
-    // keeps such ranges.
+    // The copy must not carry the formatting of the file it came from. The window names its
+    // own editor: the focus may be anywhere while a copy is made.
+    FHost.FormattingClearAll(Edytor);
 }
 
 void TfOkno::SaveAddons(const QString& lFileName, bool AllData)

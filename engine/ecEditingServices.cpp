@@ -8,6 +8,8 @@ public:
     bool ExecuteSyntLexerDlg(TSyntAnalyzer*) override { return false; }
     bool ExecuteLexerLibraryDlg(TSyntaxManager*) override { return false; }
     bool ExecuteStylesColEdit(TStylesCollection*, bool) override { return false; }
+    // No editor options dialog is part of the program yet: the answer is "cancelled".
+    bool ExecuteCustSyntMemoDlg(QObject*) override { return false; }
 };
 
 QuietEditingServices g_quiet;

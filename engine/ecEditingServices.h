@@ -1,7 +1,8 @@
 #pragma once
-// The lexer and style dialogs that the editor core opens but the editing layer above it
-// implements. The editing layer registers its implementation at start-up; until then (and
-// in tests that register none) nothing is shown and every dialog answers as cancelled.
+// The lexer, style and editor option dialogs that the editor core and the editor actions
+// open but the editing layer above them implements. The editing layer registers its
+// implementation at start-up; until then (and in tests that register none) nothing is
+// shown and every dialog answers as cancelled.
 // Tests record the calls with engine/testing/FakeEditingServices.h.
 
 class QObject;
@@ -24,6 +25,9 @@ public:
     // with AllowListOper); on OK the collection takes the edited copy and the answer is
     // true, otherwise it is unchanged.
     virtual bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper) = 0;
+    // The editor options dialog for the editor control `SyntMemo`; on OK the editor takes
+    // the edited options and the answer is true, otherwise it is unchanged.
+    virtual bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) = 0;
 };
 
 // The registered services, or the quiet default.
@@ -39,6 +43,7 @@ inline bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
 {
     return Editing().ExecuteStylesColEdit(Styles, AllowListOper);
 }
+inline bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) { return Editing().ExecuteCustSyntMemoDlg(SyntMemo); }
 
 // The auto-replace settings dialog the editor actions open: shows the dialog for the
 // add-on `AutoReplace` and applies the answers on OK; true when confirmed. The editing

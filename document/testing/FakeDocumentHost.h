@@ -97,6 +97,10 @@ public:
     }
     void OdswiezStatusyGlowne() override { Log << QStringLiteral("OdswiezStatusyGlowne"); }
     void ShowStatusMessage(const QString& Msg) override { Log << QStringLiteral("ShowStatusMessage(%1)").arg(Msg); }
+    void FormattingClearAll(TCustomSyntaxMemo* Edytor) override
+    {
+        Log << QStringLiteral("FormattingClearAll(%1)").arg(Edytor ? Edytor->objectName() : QString());
+    }
 
     void MRU1Add(const QString& FileName) override { Log << QStringLiteral("MRU1Add(%1)").arg(FileName); }
     QString GenFilter() override { return QStringLiteral("*.*"); }

@@ -437,6 +437,8 @@ TEST_F(SaveDocument, ClearNameFileMakesTheDocumentUntitled)
     EXPECT_EQ(TfOkno::UntitledCounter(), counter);
     EXPECT_EQ(host->Tabs1->tabText(host->Tabs1->indexOf(okno->TabSheet())), okno->fFileName);
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("tekst"));
+    // The copy's formatting goes through the main window's action, on this window's editor.
+    EXPECT_TRUE(host->Log.contains(QStringLiteral("FormattingClearAll(Edytor)")));
     delete okno;
 }
 

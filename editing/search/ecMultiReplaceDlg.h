@@ -4,6 +4,8 @@
 // It works on its own copy of the set (Comp); nothing reaches the caller's set unless the
 // window closes with OK.
 
+#include "editing/search/ecMultiReplacePreview.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -17,7 +19,6 @@ class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCustomSyntaxMemo;
-class TMultiReplacePreview;
 class TecMultiReplace;
 class TecReplaceGroup;
 class TecReplaceItem;

@@ -15,15 +15,35 @@ public:
     QStringList calls;          // "ExecuteStylesColEdit(AllowListOper=1)" ...
     std::deque<bool> answers;   // given in turn; false (cancelled) once they run out
     std::function<void(TStylesCollection& copy)> editStyles;
+    // The object the last dialog was opened for (lexer, library, styles or editor).
+    const void* lastSubject = nullptr;
 
     FakeEditingServices() { RegisterEditingServices(this); }
     ~FakeEditingServices() override { RegisterEditingServices(nullptr); }
 
-    bool ExecuteCustomSyntDlg(TSyntAnalyzer*) override { return Answer(QStringLiteral("ExecuteCustomSyntDlg")); }
-    bool ExecuteSyntLexerDlg(TSyntAnalyzer*) override { return Answer(QStringLiteral("ExecuteSyntLexerDlg")); }
-    bool ExecuteLexerLibraryDlg(TSyntaxManager*) override { return Answer(QStringLiteral("ExecuteLexerLibraryDlg")); }
+    bool ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) override
+    {
+        lastSubject = Lexer;
+        return Answer(QStringLiteral("ExecuteCustomSyntDlg"));
+    }
+    bool ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) override
+    {
+        lastSubject = Lexer;
+        return Answer(QStringLiteral("ExecuteSyntLexerDlg"));
+    }
+    bool ExecuteLexerLibraryDlg(TSyntaxManager* Library) override
+    {
+        lastSubject = Library;
+        return Answer(QStringLiteral("ExecuteLexerLibraryDlg"));
+    }
+    bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) override
+    {
+        lastSubject = SyntMemo;
+        return Answer(QStringLiteral("ExecuteCustSyntMemoDlg"));
+    }
     bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper) override
     {
+        lastSubject = Styles;
         TStylesCollection copy;
         copy.Assign(Styles);
         if (editStyles)

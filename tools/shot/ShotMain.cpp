@@ -31,6 +31,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("find"), FindShot},
         {QStringLiteral("main"), MainWindowShot},
         {QStringLiteral("printersetup"), PrinterSetupShot},
+        {QStringLiteral("action-print"), ActionPrintShot},
+        {QStringLiteral("action-export"), ActionExportShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("main-layout"), MainLayoutShot},

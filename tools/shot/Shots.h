@@ -19,6 +19,10 @@ QWidget* MultiReplaceShot(const QString& file);
 QWidget* MultiReplaceSelectShot(const QString& file);
 // The printer setup dialog of the File menu.
 QWidget* PrinterSetupShot(const QString& file);
+// The print action's window for a 400-line text: every page offered, pages to choose.
+QWidget* ActionPrintShot(const QString& file);
+// The RTF export action's file window over a folder with one RTF file.
+QWidget* ActionExportShot(const QString& file);
 // The replace window: an expression searched, a template coloured, questions on.
 QWidget* ReplaceShot(const QString& file);
 // The find window with a Polish search text, whole words, backwards.
