@@ -144,7 +144,7 @@ TEST(LongLineStops, PaintingFromAStopMatchesPaintingTheWholeLine)
     const QString text = LongText();
     Pair p(text);
     const int n = int(text.size());
-    // The end first (no stops yet), then places left and right of it with stops known.
+    // The end first (only the layout's stops known), then places left and right of it.
     for (int column : {n - 20, n - 2000, n - 40, 300, 2500, n - 20}) {
         p.Show(n, column);
         ExpectSamePixels(*p.narrow, *p.wide, QStringLiteral("column %1").arg(column));
