@@ -13,10 +13,12 @@ int Clamp(qint64 v)
 
 }  // namespace
 
-TLineInfo::TRunStops& TLineInfo::MakeRunStops()
+TLineInfo::TRunStops& TLineInfo::MakeRunStops(int Key)
 {
     if (!FRunStops)
         FRunStops = std::make_unique<TRunStops>();
+    if (FRunStops->key != Key)
+        *FRunStops = TRunStops{Key, {}, {}, {}};
     return *FRunStops;
 }
 

@@ -48,14 +48,18 @@ public:
 
     // Where the runs of a long unwrapped line start, as the walk found them: the line
     // index, the x from the line's left edge and the logical column of each, ascending.
-    // Hit tests start at the last stop before their target instead of at the line start.
+    // Hit tests start at the last stop before their target, and painting at the last one
+    // well left of what it paints, instead of at the line start. Key names the styling the
+    // x were measured under (see the walk); stops of another key are never used.
     struct TRunStops {
+        int key = 0;
         std::vector<int> index;
         std::vector<int> x;
         std::vector<int> column;
     };
     TRunStops* RunStops() const { return FRunStops.get(); }
-    TRunStops& MakeRunStops();
+    // The stops of Key, emptied first when the line held stops of another key.
+    TRunStops& MakeRunStops(int Key);
 
     // --- word breaks: where each sub-line after the first begins, ascending
     void AddWordBreak(LinePos Pos);

@@ -105,6 +105,30 @@ struct TLineLayout::Walk {
     int stapleLevel = 0;
     std::vector<TMarker*> markers;
 
+    // The style each run starts from, kept per lexer: building it makes a font. And the
+    // font last put on the canvas: measuring walks put one only when it differs, as
+    // nothing else touches their canvas (a drawing walk's callbacks and objects may).
+    struct ResetStyle {
+        const TSyntAnalyzer* lexer = nullptr;
+        TTextStyle style;
+        bool hidden = false;
+        TVertAlignment align = vaCenter;
+    };
+    std::optional<ResetStyle> resetStyle;
+    std::optional<QFont> applied;
+    struct RunKey {
+        const TSyntAnalyzer* lexer = nullptr;
+        std::vector<std::pair<const TSyntaxFormat*, bool>> styles;
+    };
+    struct KnownStyle {
+        RunKey key;
+        TTextStyle style;
+        bool hidden = false;
+        TVertAlignment align = vaCenter;
+    };
+    RunKey runKey;
+    std::vector<KnownStyle> knownStyles;
+
     // Embedded objects standing in the part, in list order; each leaves once it is laid out.
     std::vector<TecCustomEmbeddedObject*> objects;
 
@@ -250,22 +274,23 @@ struct TLineLayout::Walk {
                     L.FHiddenStyle = true;
             return boundary;
         }
-        L.ResetCanvasStyle(L.FStyle, P);
-        if (bgPicture)
-            L.FStyle.BgColor = clNone;
-        if (op != ptLineHeight)
-            hlAnalysis.Apply(L.FStyle, false);
-        L.ApplyStyleEntries(L.FStyle, entries, false, own);
-        if (lineStyle)
-            L.ApplyStyle(L.FStyle, lineStyle);
-        TSyntaxFormat* curLine = nullptr;
-        if (own && line == V.CaretPos.Y) {
-            curLine = L.CurrentLineStyle();
-            L.ApplyStyle(L.FStyle, curLine);
+        TSyntaxFormat* curLine = own && line == V.CaretPos.Y ? L.CurrentLineStyle() : nullptr;
+        if (!KnownRunStyle(P)) {
+            ResetRunStyle(P);
+            if (bgPicture)
+                L.FStyle.BgColor = clNone;
+            if (op != ptLineHeight)
+                hlAnalysis.Apply(L.FStyle, false);
+            L.ApplyStyleEntries(L.FStyle, entries, false, own);
+            if (lineStyle)
+                L.ApplyStyle(L.FStyle, lineStyle);
+            if (curLine)
+                L.ApplyStyle(L.FStyle, curLine);
+            if (op != ptLineHeight)
+                hlLine.Apply(L.FStyle, false);
+            L.ApplyStyleEntries(L.FStyle, entries, true, own);
+            KeepRunStyle();
         }
-        if (op != ptLineHeight)
-            hlLine.Apply(L.FStyle, false);
-        L.ApplyStyleEntries(L.FStyle, entries, true, own);
         // Kept for the borders a line-wide style draws around the whole part.
         if (curLine && curLine->Enabled())
             entries.Add(curLine, partStart, partStart + count + 2, false);
@@ -281,8 +306,61 @@ struct TLineLayout::Walk {
         }
         if (!own && L.FStyle.BgColor == V.Color)
             L.FStyle.BgColor = clNone;
-        L.FStyle.ApplyTo(canvas);
+        PutStyle();
         return boundary;
+    }
+
+    // Within one walk a run's style follows from its lexer and its entries' styles alone
+    // (the line's own styles and colours stay put): styles already laid on are reused,
+    // sparing a font built per run.
+    bool KnownRunStyle(int P)
+    {
+        runKey.lexer = V.SyntObj ? V.SyntObj->AnalyzerAtPos(P) : nullptr;
+        runKey.styles.clear();
+        for (int i = 0; i < entries.Count(); ++i)
+            runKey.styles.emplace_back(entries.Items(i)->Style(), entries.Items(i)->IsDynoStyle());
+        for (const KnownStyle& k : knownStyles)
+            if (k.key.lexer == runKey.lexer && k.key.styles == runKey.styles) {
+                L.FStyle = k.style;
+                L.FHiddenStyle = k.hidden;
+                L.FVertAlignment = k.align;
+                return true;
+            }
+        return false;
+    }
+
+    void KeepRunStyle()
+    {
+        constexpr size_t KeptStyles = 32;
+        if (knownStyles.size() < KeptStyles)
+            knownStyles.push_back({runKey, L.FStyle, L.FHiddenStyle, L.FVertAlignment});
+    }
+
+    void ResetRunStyle(int P)
+    {
+        const TSyntAnalyzer* lexer = V.SyntObj ? V.SyntObj->AnalyzerAtPos(P) : nullptr;
+        if (resetStyle && resetStyle->lexer == lexer) {
+            L.FStyle = resetStyle->style;
+            L.FHiddenStyle = resetStyle->hidden;
+            L.FVertAlignment = resetStyle->align;
+            return;
+        }
+        L.ResetCanvasStyle(L.FStyle, P);
+        resetStyle = ResetStyle{lexer, L.FStyle, L.FHiddenStyle, L.FVertAlignment};
+    }
+
+    // A measuring walk needs only the font on its canvas; colours are for drawing.
+    void PutStyle()
+    {
+        if (op == ptDrawing) {
+            L.FStyle.ApplyTo(canvas);
+            return;
+        }
+        if (applied && *applied == L.FStyle.Font)
+            return;
+        if (canvas.Font() != L.FStyle.Font)
+            canvas.SetFont(L.FStyle.Font);
+        applied = L.FStyle.Font;
     }
 
     // --- set-up
@@ -460,27 +538,58 @@ struct TLineLayout::Walk {
 
     // --- run stops of long lines
 
-    // Hit tests on a long unwrapped line start at the last known run before their target;
-    // the walk from there is the same walk, so a character is found where it was drawn.
+    // The styling a walk measures under beyond the text's own: the lexer's dynamic range
+    // styles (which follow the caret; a layout never shows them) and the current-line
+    // style. Walks share stops only where both agree, so without dynamic ranges the stops a
+    // layout leaves serve the hit tests and the painting that follow it.
+    int StopsKey() const
+    {
+        const bool dynamicRanges = dynShown && V.SyntObj->DynoConditions() && V.SyntObj->DynoConditions()->LevelCount() > 0;
+        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0);
+    }
+
+    // Hit tests and painting on a long unwrapped line start at the last known run before
+    // their target; the walk from there is the same walk, so a character is found where it
+    // was drawn. A painting walk splits its runs at the selection's edges and, with staples
+    // on the line, at each blank of the indentation: runs after such a split start where no
+    // other walk starts one, so it neither records stops there nor starts past one.
     void StartAtRunStop()
     {
         const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
+        const bool drawing = op == ptDrawing && staples.isEmpty();
+        // A layout records only (it must see every run for the line's height). With the
+        // monospaced layout it measures no runs, and decides hidden text on its own terms.
+        const bool layout = op == ptLineHeight && !V.MonoFont;
         // Object cells shift the columns a stop would record: a line with objects walks whole.
-        recordStops = hitTest && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
+        recordStops = (hitTest || drawing || layout) && own && !wordWrap && V.Alignment == taLeftJustify && partOfs == 0 &&
                       count >= RunStopsFromLength && objects.empty();
         if (!recordStops)
             return;
         const TLineInfo::TRunStops* stops = li.RunStops();
-        if (!stops || stops->index.empty())
+        if (layout || !stops || stops->key != StopsKey() || stops->index.empty())
             return;
         size_t k;
         if (op == ptTextToMouse) {
             const auto it = std::upper_bound(stops->index.begin(), stops->index.end(), param.x());
             k = size_t(it - stops->index.begin());
-        } else {
+        } else if (op == ptMouseToText) {
             const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), param.x() - R.left());
             k = size_t(it - stops->x.begin());
+        } else {
+            if (!clip)
+                return;
+            // Well left of the painted area: what the runs before the stop would have drawn
+            // (a letter's overhang, the strip right of a run) lies outside it.
+            const int margin = std::max(64, 4 * L.DefTextExt().width());
+            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), clip->x() - margin - R.left());
+            k = size_t(it - stops->x.begin());
+            if (selVisible) {
+                const auto sel = std::upper_bound(stops->index.begin(), stops->index.end(), selStartCol);
+                k = std::min(k, size_t(sel - stops->index.begin()));
+            }
         }
+        // Stops past the part's end (text folded away since) are not used.
+        k = std::min(k, size_t(std::upper_bound(stops->index.begin(), stops->index.end(), count) - stops->index.begin()));
         if (k == 0)
             return;
         --k;
@@ -493,7 +602,9 @@ struct TLineLayout::Walk {
     {
         if (!recordStops || (inRtl && idx != rtlRuns[rtlCur].first))
             return;
-        TLineInfo::TRunStops& stops = li.MakeRunStops();
+        if (op == ptDrawing && selVisible && idx >= selStartCol)
+            return;
+        TLineInfo::TRunStops& stops = li.MakeRunStops(StopsKey());
         if (!stops.index.empty() && stops.index.back() >= idx)
             return;
         stops.index.push_back(idx);
@@ -515,7 +626,9 @@ struct TLineLayout::Walk {
         int i = 0;
         while (i < count) {
             const QChar c = Ch(i);
-            if (NeutralForDirection(c) || GetCharDirection(c) != 1) {
+            // Nothing before the Hebrew block reads right to left: a long line of Latin
+            // text is passed over without asking for each character's class.
+            if (c.unicode() < 0x0590 || NeutralForDirection(c) || GetCharDirection(c) != 1) {
                 ++i;
                 continue;
             }
@@ -671,6 +784,7 @@ struct TLineLayout::Walk {
     bool LayOutObject(TecCustomEmbeddedObject* Obj, bool AtEnd)
     {
         const QSize size = ObjectSize(Obj);
+        applied.reset();  // an object may measure itself on the canvas
         const int w = size.width();
         switch (op) {
         case ptDrawing:
@@ -920,7 +1034,7 @@ struct TLineLayout::Walk {
             StyleRun(idx, true);
             if (selVisible && idx > selStartCol && idx < selEndCol)
                 ApplySelection();
-            L.FStyle.ApplyTo(canvas);
+            PutStyle();
             FillBackgroundArea(QRect(X, Y, RightEdge() - X, h));
             DrawRunBorders(partStart + idx, partStart + idx, QRect(X, Y, RightEdge() - X, h), true);
             if (clip && clip->y() + clip->height() < Y + h)
@@ -972,7 +1086,7 @@ struct TLineLayout::Walk {
                 entries.Add(mark, pos, pos + 1, false);
             if (!columnSel && V.SelLength > 0 && pos >= V.SelStart && pos < V.SelStart + V.SelLength)
                 ApplySelection();
-            L.FStyle.ApplyTo(canvas);
+            PutStyle();
             const QSize ext = Extent(collapsedText);
             switch (op) {
             case ptDrawing:
@@ -1013,7 +1127,7 @@ struct TLineLayout::Walk {
             if (at < selEndCol) {
                 const TTextStyle keep = L.FStyle;
                 ApplySelection();
-                L.FStyle.ApplyTo(canvas);
+                PutStyle();
                 const int w = std::max(0, BlockEdgeX(V.Block.right(), selEndCol - at) - fillStart);
                 FillBackgroundArea(QRect(fillStart, Y, w, h));
                 fillStart += w;
@@ -1027,7 +1141,7 @@ struct TLineLayout::Walk {
                 V.OptionsEx.testFlag(soNormalSelToLineEnd) && (V.SelectMode == msNone || V.SelectMode == msNormal);
             if (!keepToText) {
                 ApplySelection();
-                L.FStyle.ApplyTo(canvas);
+                PutStyle();
             }
         }
 

@@ -20,19 +20,30 @@ void TWindowCanvas::Attach(TCanvas* Target)
 TWindowCanvas::TExtentCache& TWindowCanvas::ExtentCacheFor(const QFont& Font) const
 {
     ++FExtentUse;
-    for (TExtentCache& cache : FExtents)
-        if (cache.Font == Font) {
+    // The font of the last look-up first: a run of text is measured piece by piece.
+    if (FLastExtents < FExtents.size() && FExtents[FLastExtents].Font == Font) {
+        FExtents[FLastExtents].LastUse = FExtentUse;
+        return FExtents[FLastExtents];
+    }
+    for (size_t i = 0; i < FExtents.size(); ++i)
+        if (TExtentCache& cache = FExtents[i]; cache.Font == Font) {
+            // Equal fonts made apart compare field by field; holding the caller's copy
+            // makes its next look-up a pointer compare.
+            cache.Font = Font;
             cache.LastUse = FExtentUse;
+            FLastExtents = i;
             return cache;
         }
     if (FExtents.size() < kCachedFonts) {
         FExtents.push_back({Font, {}, FExtentUse});
+        FLastExtents = FExtents.size() - 1;
         return FExtents.back();
     }
-    TExtentCache& oldest = *std::min_element(FExtents.begin(), FExtents.end(),
-                                             [](const TExtentCache& a, const TExtentCache& b) { return a.LastUse < b.LastUse; });
-    oldest = {Font, {}, FExtentUse};
-    return oldest;
+    const auto oldest = std::min_element(FExtents.begin(), FExtents.end(),
+                                         [](const TExtentCache& a, const TExtentCache& b) { return a.LastUse < b.LastUse; });
+    *oldest = {Font, {}, FExtentUse};
+    FLastExtents = size_t(oldest - FExtents.begin());
+    return *oldest;
 }
 
 QSize TWindowCanvas::TextExtent(QStringView Text) const

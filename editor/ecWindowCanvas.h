@@ -72,5 +72,6 @@ private:
     TExtentCache& ExtentCacheFor(const QFont& Font) const;
     mutable std::vector<TExtentCache> FExtents;
     mutable quint64 FExtentUse = 0;
+    mutable size_t FLastExtents = 0;  // the entry the last look-up found
     int FExtentPixelsPerInch = 0;
 };

@@ -4,17 +4,34 @@
 #include <QFontMetricsF>
 #include <QtMath>
 
-MetricsCanvas::MetricsCanvas(const QFont& Font, const QPaintDevice* Device)
-    : DevicelessCanvas(Font), FDevice(Device), FMeasure(Font, Device)
+#include <algorithm>
+
+MetricsCanvas::TFontState::TFontState(TTextMeasure M) : Measure(std::move(M))
 {
-    FontChanged();
+    FixedPitch = QFontInfo(Measure.Font()).fixedPitch();
+    Height = Measure.TextExtent(u"").height();
+    Ascii.fill(-1);
+}
+
+MetricsCanvas::MetricsCanvas(const QFont& Font, const QPaintDevice* Device) : DevicelessCanvas(Font), FDevice(Device)
+{
+    FStates.emplace_back(TTextMeasure(Font, Device));
 }
 
 void MetricsCanvas::FontChanged()
 {
-    FFixedPitch = QFontInfo(FMeasure.Font()).fixedPitch();
-    FHeight = FMeasure.TextExtent(u"").height();
-    FAscii.fill(-1);
+    const QFont font = Font();
+    const auto kept = std::find_if(FStates.begin(), FStates.end(),
+                                   [&font](const TFontState& s) { return s.Measure.Font() == font; });
+    if (kept == FStates.begin())
+        return;
+    if (kept != FStates.end()) {
+        std::rotate(FStates.begin(), kept, kept + 1);
+        return;
+    }
+    if (FStates.size() >= kKeptFonts)
+        FStates.pop_back();
+    FStates.insert(FStates.begin(), TFontState(TTextMeasure(font, FDevice)));
 }
 
 void MetricsCanvas::SetFont(const QFont& Font)
@@ -22,36 +39,33 @@ void MetricsCanvas::SetFont(const QFont& Font)
     // Styling sets the font before every run, mostly the one already there.
     const bool same = Font == this->Font();
     DevicelessCanvas::SetFont(Font);
-    if (same)
-        return;
-    FMeasure = TTextMeasure(Font, FDevice);
-    FontChanged();
+    if (!same)
+        FontChanged();
 }
 
 void MetricsCanvas::Restore()
 {
     const QFont before = Font();
     DevicelessCanvas::Restore();
-    if (Font() == before)
-        return;
-    FMeasure = TTextMeasure(Font(), FDevice);
-    FontChanged();
+    if (Font() != before)
+        FontChanged();
 }
 
 QSize MetricsCanvas::TextExtent(QStringView Text) const
 {
-    if (!FFixedPitch)
-        return FMeasure.TextExtent(Text);
+    const TFontState& state = FStates.front();
+    if (!state.FixedPitch)
+        return state.Measure.TextExtent(Text);
     qreal width = 0;
     for (const QChar c : Text) {
         const char16_t u = c.unicode();
         // Control characters and everything past ASCII go through shaping.
         if (u < 32 || u >= 127)
-            return FMeasure.TextExtent(Text);
-        qreal& advance = FAscii[u];
+            return state.Measure.TextExtent(Text);
+        qreal& advance = state.Ascii[u];
         if (advance < 0)
-            advance = QFontMetricsF(FMeasure.Font(), FDevice).horizontalAdvance(c);
+            advance = QFontMetricsF(state.Measure.Font(), FDevice).horizontalAdvance(c);
         width += advance;
     }
-    return QSize(qCeil(width), FHeight);
+    return QSize(qCeil(width), state.Height);
 }

@@ -7,6 +7,7 @@
 #include "platform/TextMeasure.h"
 
 #include <array>
+#include <vector>
 
 class QPaintDevice;
 
@@ -17,11 +18,11 @@ public:
     void SetFont(const QFont& Font) override;
     void Restore() override;
     int PixelsPerInch() const override { return TTextMeasure::PixelsPerInch(FDevice); }
-    TTextMetric TextMetrics() const override { return FMeasure.TextMetrics(); }
+    TTextMetric TextMetrics() const override { return FStates.front().Measure.TextMetrics(); }
     // Text of a fixed-pitch font that is all ASCII is summed from cached advances: a
     // layout measures every character of a long line once per wrap decision.
     QSize TextExtent(QStringView Text) const override;
-    std::vector<int> CaretPlacement(QStringView Text) const override { return FMeasure.CaretPlacement(Text); }
+    std::vector<int> CaretPlacement(QStringView Text) const override { return FStates.front().Measure.CaretPlacement(Text); }
     void TextOut(int, int, const QString&) override {}
     using TCanvas::FillRect;
     void FillRect(const QRect&, const QBrush&) override {}
@@ -33,13 +34,21 @@ public:
     void DrawImage(const QRect&, const QImage&, const QRect& = QRect()) override {}
 
 private:
+    // What is measured with one font. Advances of the ASCII characters (fixed pitch only)
+    // are filled on first use; negative: not measured yet.
+    struct TFontState {
+        TTextMeasure Measure;
+        bool FixedPitch = false;
+        int Height = 0;
+        mutable std::array<qreal, 128> Ascii;
+        explicit TFontState(TTextMeasure M);
+    };
+    // Makes the current font's state current: a text styled run by run switches between
+    // a few fonts, and making a state asks the font database.
     void FontChanged();
 
     const QPaintDevice* FDevice;
-    TTextMeasure FMeasure;  // of the current font, made once per font change
-    // Advances of the ASCII characters in the current font (fixed pitch only), filled on
-    // first use; negative: not measured yet.
-    bool FFixedPitch = false;
-    int FHeight = 0;
-    mutable std::array<qreal, 128> FAscii;
+    // The current font's state first, then those of the fonts used just before it.
+    std::vector<TFontState> FStates;
+    static constexpr size_t kKeptFonts = 4;
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -337,5 +338,24 @@ TEST(MetricsCanvas, CachedAsciiAdvancesMeasureAsShapedText)
         bold.setBold(true);
         canvas.SetFont(bold);
         EXPECT_EQ(canvas.TextExtent(u"abcdef"), TTextMeasure(bold, nullptr).TextExtent(u"abcdef"));
+    }
+}
+
+TEST(MetricsCanvas, FontsTakenInTurnMeasureAsOnAFreshCanvas)
+{
+    // More fonts than the canvas keeps, in an order that brings back kept and dropped ones.
+    std::vector<QFont> fonts;
+    for (int size : {9, 12, 15, 18, 21, 24}) {
+        QFont font = TestFont(size);
+        font.setBold(size % 2 == 1);
+        fonts.push_back(font);
+    }
+    MetricsCanvas canvas(fonts[0]);
+    for (int i : {1, 0, 1, 2, 3, 4, 1, 5, 0, 3, 3, 2, 0}) {
+        canvas.SetFont(fonts[size_t(i)]);
+        MetricsCanvas fresh(fonts[size_t(i)]);
+        for (const char16_t* text : {u"Wiii", u"int x;", u"Zażółć"})
+            ASSERT_EQ(canvas.TextExtent(text), fresh.TextExtent(text)) << i;
+        ASSERT_EQ(canvas.TextMetrics().Height, fresh.TextMetrics().Height) << i;
     }
 }
