@@ -67,7 +67,9 @@ struct Options {
     QString sideName;
     QString input;
     int keys = 1000;
-    bool callgrind = false;  // count instructions of the key loop only
+    bool callgrind = false;  // count instructions of one step only
+    // The step counted: "keys" (the key loop), or on the one line "load" or "wrap".
+    QString callgrindStep = QStringLiteral("keys");
 };
 
 class Driver {
@@ -153,18 +155,21 @@ private:
     {
         std::vector<double> ms;
         ms.reserve(size_t(keys));
-        if (o.callgrind)
+        const bool counted = Counted("keys");
+        if (counted)
             BENCH_CALLGRIND_TOGGLE;
         for (int i = 0; i < keys; ++i)
             ms.push_back(Typed(i));
-        if (o.callgrind) {
+        if (counted)
             BENCH_CALLGRIND_TOGGLE;
+        if (o.callgrind)
             return;
-        }
         std::sort(ms.begin(), ms.end());
         Report((std::string(metric) + " median").c_str(), ms[ms.size() / 2], "ms");
         Report((std::string(metric) + " p99").c_str(), ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], "ms");
     }
+
+    bool Counted(const char* step) const { return o.callgrind && o.callgrindStep == QLatin1String(step); }
 
     // The text loaded and painted once, outside any timing.
     void Load(const QByteArray& bytes, const QString& highlighting)
@@ -234,16 +239,24 @@ private:
         Show();
         QElapsedTimer t;
         t.start();
+        if (Counted("load"))
+            BENCH_CALLGRIND_TOGGLE;
         s.SetText(QString::fromUtf8(bytes));
         Paint();
+        if (Counted("load"))
+            BENCH_CALLGRIND_TOGGLE;
         Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
         QApplication::processEvents();
         Report("End", Key(Qt::Key_End), "ms");
         // A key here costs some editors seconds: fewer keys, the p99 is then their slowest.
         Latencies("key to paint at the end", std::min(o.keys, kOneLineKeys));
         t.restart();
+        if (Counted("wrap"))
+            BENCH_CALLGRIND_TOGGLE;
         s.SetWordWrap(true);
         Paint();
+        if (Counted("wrap"))
+            BENCH_CALLGRIND_TOGGLE;
         Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
     }
 
@@ -259,7 +272,7 @@ private:
     }
 };
 
-// Reads --case=, --side=, --input=, --keys=, --callgrind.
+// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap].
 inline Options ParseOptions(int argc, char** argv)
 {
     Options o;
@@ -275,6 +288,10 @@ inline Options ParseOptions(int argc, char** argv)
             o.keys = a.mid(7).toInt();
         else if (a == QLatin1String("--callgrind"))
             o.callgrind = true;
+        else if (a.startsWith(QLatin1String("--callgrind="))) {
+            o.callgrind = true;
+            o.callgrindStep = a.mid(12);
+        }
     }
     return o;
 }

@@ -4,7 +4,8 @@
 // bench/peers/editor.sh runs every case for every side under xvfb-run and prints the tables.
 //
 //   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap
-//                --side=ours|qscintilla|plain --input=FILE [--keys=N] [--callgrind]
+//                --side=ours|qscintilla|plain --input=FILE [--keys=N]
+//                [--callgrind[=keys|load|wrap]]
 
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS
