@@ -20,7 +20,10 @@
 #include "platform/Font.h"
 #include "platform/MetricsCanvas.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -116,6 +119,15 @@ struct TLineLayout::Walk {
     };
     std::optional<ResetStyle> resetStyle;
     std::optional<QFont> applied;
+    // What a measuring walk learnt of the fonts it put on its canvas (-1: not yet asked);
+    // measuresAt is the entry of the font in `applied`, past the end when none is.
+    struct FontMeasures {
+        QFont font;
+        std::array<int, 128> widths;
+        int height = -1;
+    };
+    mutable std::vector<FontMeasures> fontMeasures;
+    size_t measuresAt = SIZE_MAX;
     struct RunKey {
         const TSyntAnalyzer* lexer = nullptr;
         std::vector<std::pair<const TSyntaxFormat*, bool>> styles;
@@ -193,9 +205,51 @@ struct TLineLayout::Walk {
         return canvas.TextExtent(s);
     }
 
-    int CharWidth(QChar c) const { return MonoMeasure() ? V.DefExt.width() : canvas.TextExtent(QString(c)).width(); }
+    int CharWidth(QChar c) const
+    {
+        if (MonoMeasure())
+            return V.DefExt.width();
+        FontMeasures* m = CurrentMeasures();
+        if (!m || c.unicode() >= m->widths.size())
+            return canvas.TextExtent(QString(c)).width();
+        int& w = m->widths[c.unicode()];
+        if (w < 0)
+            w = canvas.TextExtent(QString(c)).width();
+        return w;
+    }
 
-    int FontHeight() const { return L.CurrentFontHeight(canvas); }
+    int FontHeight() const
+    {
+        FontMeasures* m = CurrentMeasures();
+        if (!m)
+            return L.CurrentFontHeight(canvas);
+        if (m->height < 0)
+            m->height = L.CurrentFontHeight(canvas);
+        return m->height;
+    }
+
+    // A measuring walk changes its canvas's font only through PutStyle and objects, so
+    // what it learnt of a font holds for the whole walk: word wrap asks the width of every
+    // character, and every run asks the height, while the font changes from token to token.
+    FontMeasures* CurrentMeasures() const
+    {
+        return op != ptDrawing && measuresAt < fontMeasures.size() ? &fontMeasures[measuresAt] : nullptr;
+    }
+    void MeasuresFor(const QFont& Font)
+    {
+        constexpr size_t KeptFonts = 8;
+        measuresAt = fontMeasures.size();
+        for (size_t i = 0; i < fontMeasures.size(); ++i)
+            if (fontMeasures[i].font == Font) {
+                measuresAt = i;
+                return;
+            }
+        if (fontMeasures.size() >= KeptFonts)
+            return;  // the rest are measured each time
+        fontMeasures.emplace_back();
+        fontMeasures.back().font = Font;
+        fontMeasures.back().widths.fill(-1);
+    }
     void GrowHeight()
     {
         if (!fixedHeight)
@@ -361,6 +415,7 @@ struct TLineLayout::Walk {
         if (canvas.Font() != L.FStyle.Font)
             canvas.SetFont(L.FStyle.Font);
         applied = L.FStyle.Font;
+        MeasuresFor(*applied);
     }
 
     // --- set-up
@@ -717,6 +772,8 @@ struct TLineLayout::Walk {
         int candidate = idx;
         bool atLineStart = X == R.left();
         int c = col;
+        // The word test is asked once a character: the previous one's answer carries over.
+        bool prevWord = partOfs + idx > 0 && IsWord(lineText[partOfs + idx - 1]);
         for (int i = idx; i < idx + runLen; ++i) {
             const QChar ch = Ch(i);
             if (ch == u'\t') {
@@ -727,18 +784,20 @@ struct TLineLayout::Walk {
                 x += CharWidth(ch);
                 ++c;
             }
+            const bool word = IsWord(ch);
             if (IsSpaceChar(ch)) {
                 candidate = i + 1;
                 atLineStart = false;
                 if (V.OptionsEx.testFlag(soWordWrapAtSpace) && x >= wrapEdge)
                     return candidate;
+                prevWord = word;
                 continue;
             }
-            const bool prevWord = partOfs + i > 0 && IsWord(lineText[partOfs + i - 1]);
-            if ((!prevWord || !IsWord(ch) || atLineStart) && i > candidate)
+            if ((!prevWord || !word || atLineStart) && i > candidate)
                 candidate = i;
-            if (!IsWord(ch))
+            if (!word)
                 atLineStart = false;
+            prevWord = word;
             if (x >= wrapEdge)
                 return candidate;
         }
@@ -749,7 +808,12 @@ struct TLineLayout::Walk {
     {
         int c = col;
         DisplayText(idx, runLen, c);
-        col = c;
+        AdvanceTo(c);
+    }
+    // The run passed when its shown text, which ends at column EndCol, is already known.
+    void AdvanceTo(int EndCol)
+    {
+        col = EndCol;
         idx += runLen;
     }
 
@@ -785,6 +849,7 @@ struct TLineLayout::Walk {
     {
         const QSize size = ObjectSize(Obj);
         applied.reset();  // an object may measure itself on the canvas
+        measuresAt = SIZE_MAX;
         const int w = size.width();
         switch (op) {
         case ptDrawing:
@@ -893,7 +958,7 @@ struct TLineLayout::Walk {
                     ExtractAnsiPart();
                     int c = col;
                     X += Extent(DisplayText(idx, runLen, c)).width();
-                    Advance();
+                    AdvanceTo(c);
                     return true;
                 }
                 if (subLine > 1 && b == li.GetWordBreak(subLine - 1).Value() - partOfs)
@@ -902,7 +967,7 @@ struct TLineLayout::Walk {
                 runLen = b - idx;
                 int c = col;
                 X += Extent(DisplayText(idx, runLen, c)).width();
-                Advance();
+                AdvanceTo(c);
                 return CloseMeasuredSubLine(b);
             }
             const int b = li.GetWordBreak(subLine).Value() - partOfs;
@@ -994,7 +1059,7 @@ struct TLineLayout::Walk {
         }
         if (op == ptDrawing && !staples.isEmpty() && !IsSpaceChar(Ch(idx)))
             staples.clear();
-        Advance();
+        AdvanceTo(endCol);
         return true;
     }
 
@@ -1223,6 +1288,10 @@ QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, 
         return initial;
     Walk walk(*this, Canvas, LineInfo, Line, ProcType, R, Param);
     walk.result = initial;
+    if (ProcType == ptDrawing)
+        return walk.Run(FromPos, ToPos);
+    // Drawing hands control to callbacks and objects; measuring does not.
+    const QScopedValueRollback measuring(FMeasuringWalks, FMeasuringWalks + 1);
     return walk.Run(FromPos, ToPos);
 }
 

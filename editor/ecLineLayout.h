@@ -192,6 +192,11 @@ public:
     // Floating markers between the offsets (both inclusive); else those on the line.
     std::vector<TMarker*> GetLineMarkers(int Line, int FromPos, int ToPos) const;
 
+    // A walk that only measures is running. It calls nothing that changes its editor, so
+    // the view it started from still holds: the editor need not bring it up to date again
+    // for the style list every run asks for.
+    bool MeasuringWalk() const { return FMeasuringWalks > 0; }
+
     // Where the canvas of the last run was set (for tests and the drawing of decorations):
     // the style value the walk put on the canvas.
     const TTextStyle& CurrentStyle() const { return FStyle; }
@@ -216,4 +221,5 @@ private:
     bool FHiddenStyle = false;
     TVertAlignment FVertAlignment = vaCenter;
     TTextStyle FStyle;
+    int FMeasuringWalks = 0;
 };

@@ -136,7 +136,9 @@ void TSyntMemoCore::SetCanvas(TCanvas* Value)
 
 int TSyntMemoCore::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)
 {
-    return Layout().GetStyleList(CurPos, List, Flags, IncludeLine);
+    // Asked once per run of a line being measured: its view was brought up to date at the start.
+    TLineLayout& layout = FLayout->MeasuringWalk() ? *FLayout : Layout();
+    return layout.GetStyleList(CurPos, List, Flags, IncludeLine);
 }
 
 int TSyntMemoCore::PrepareCanvasAt(TCanvas& Canvas, int Pos)
