@@ -173,19 +173,29 @@ struct TLineLayout::Walk {
     // letter case applied. Col ends at the column after the text.
     QString DisplayText(int From, int Len, int& Col) const
     {
+        const bool dropMarks = V.OptionsEx.testFlag(soCorrectNonPrinted);
+        const QChar* text = lineText.constData() + partOfs + From;
+        const bool plain = std::none_of(text, text + Len, [dropMarks](QChar c) {
+            return c == u'\t' || (dropMarks && c.unicode() >= 28 && c.unicode() <= 31);
+        });
         QString s;
-        s.reserve(Len);
-        for (int i = From; i < From + Len; ++i) {
-            const QChar c = Ch(i);
-            if (c == u'\t') {
-                const int next = std::max(NextTab(Col), Col);
-                s.append(QString(next - Col, u' '));
-                Col = next;
-            } else if (V.OptionsEx.testFlag(soCorrectNonPrinted) && c.unicode() >= 28 && c.unicode() <= 31) {
-                continue;
-            } else {
-                s.append(c);
-                ++Col;
+        if (plain) {  // nothing expands or drops: the text as it stands, copied at once
+            s = QString(text, Len);
+            Col += Len;
+        } else {
+            s.reserve(Len);
+            for (int i = From; i < From + Len; ++i) {
+                const QChar c = Ch(i);
+                if (c == u'\t') {
+                    const int next = std::max(NextTab(Col), Col);
+                    s.append(QString(next - Col, u' '));
+                    Col = next;
+                } else if (V.OptionsEx.testFlag(soCorrectNonPrinted) && c.unicode() >= 28 && c.unicode() <= 31) {
+                    continue;
+                } else {
+                    s.append(c);
+                    ++Col;
+                }
             }
         }
         if (V.CharCase == ecUpperCase)
