@@ -251,3 +251,33 @@ TEST(LongLineStops, WordWrapAndFoldingAfterStopsWereRecorded)
     }
     EXPECT_EQ(stale.Paint(), views[1]->Paint()) << "folded";
 }
+
+// Word wrap measures a character in the font of its run: with bold and regular stretches
+// alternating, each sub-line ends before the word that would not fit. The unwrapped line
+// of a wide view gives the x of every column. Wrapping adds up whole-pixel widths of
+// single characters, at most a pixel over each, so a sub-line never overflows, and breaks
+// early by at most a pixel a character.
+TEST(LongLineStops, WordWrapMeasuresEachRunInItsOwnFont)
+{
+    QString text;
+    for (int i = 0; text.size() < 1400; ++i)
+        text += i % 3 == 0 ? QStringLiteral("WWWWWW ") : QStringLiteral("iiiim ");
+    LongLineView wrapped(text, QSize(400, 600));
+    wrapped.core.SetWordWrap(true);
+    wrapped.Paint();
+    LongLineView wide(text, QSize(60000, 60));
+    const auto x = [&wide](int column) { return wide.core.CaretToMouse(column, 0).x(); };
+    const TLineInfo* li = wrapped.core.GetLineInfo(0);
+    ASSERT_GT(li->WordBreakCount(), 10);
+    const int available = 400 - wrapped.core.Margin().left() - wrapped.core.Margin().right();
+    for (int k = 0; k + 1 < li->LineCount(); ++k) {
+        const int start = k == 0 ? 0 : li->GetWordBreak(k - 1).Value();
+        const int next = li->GetWordBreak(k).Value();
+        ASSERT_EQ(text[next - 1], u' ') << "sub-line " << k << " ends inside a word";
+        int nextWordEnd = next;
+        while (nextWordEnd < text.size() && text[nextWordEnd] != u' ')
+            ++nextWordEnd;
+        EXPECT_LE(x(next - 1) - x(start), available) << "sub-line " << k << " overflows";
+        EXPECT_GE(x(nextWordEnd) - x(start), available - (nextWordEnd - start)) << "sub-line " << k << " broke early";
+    }
+}
