@@ -48,6 +48,28 @@ bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastTyp
     return !first->HasTokenType(t == N - 1 ? LastType : Tags->Tags(t).TokenType());
 }
 
+namespace {
+
+// What a condition answers from the token's type alone, as CheckToken would: a skip
+// condition with types never looks further, any other condition with types fails (or, for
+// "not equal", passes) on a type it leaves out. False when the text has to be asked.
+inline bool DecidedByType(const TSingleTagCondition* cond, int tokenType, bool& answer)
+{
+    if (cond->IsTokenSetEmpty())
+        return false;
+    const bool has = cond->HasTokenType(tokenType);
+    if (cond->CondType() == tcSkip) {
+        answer = has;
+        return true;
+    }
+    if (has)
+        return false;
+    answer = cond->CondType() == tcNotEqual;
+    return true;
+}
+
+}  // namespace
+
 bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
 {
     const int a = GetRefOffset();
@@ -63,10 +85,19 @@ bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, in
         TSingleTagCondition* cond = item(i);
         if (cond->CondType() == tcSkip && i + 1 < count && item(i + 1)->CondType() != tcSkip) {
             TSingleTagCondition* next = item(i + 1);
+            // A skip walks back over every attribute of a tag at its end, for several
+            // rules: most tokens there are settled by their type, without a call.
             while (t >= 0) {
-                if (next->CheckToken(Source, Tags->Tags(t)))
+                const TSyntToken& token = Tags->Tags(t);
+                const int type = token.TokenType();
+                bool answer = false;
+                if (!DecidedByType(next, type, answer))
+                    answer = next->CheckToken(Source, token);
+                if (answer)
                     break;
-                if (!cond->CheckToken(Source, Tags->Tags(t)))
+                if (!DecidedByType(cond, type, answer))
+                    answer = cond->CheckToken(Source, token);
+                if (!answer)
                     return false;
                 --t;
                 ++s;

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -132,44 +133,69 @@ void TSingleTagCondition::SetTags(const QStringList& Lines)
     ReportChange();
 }
 
+void TSingleTagCondition::MakeTagTables() const
+{
+    const QStringList& tags = FTagList->Strings();
+    FTagFirst = {};
+    FTagSet.clear();
+    bool hashable = true;
+    std::u16string folded;
+    QSet<char32_t> firstFolds;
+    for (const QString& tag : tags) {
+        if (!FoldTag(tag, FIgnoreCase, folded)) {
+            hashable = false;
+            continue;
+        }
+        if (folded.empty())
+            continue;
+        FTagSet.insert(folded);
+        if (!FIgnoreCase) {
+            if (folded[0] < 256)
+                FTagFirst[folded[0] >> 6] |= quint64(1) << (folded[0] & 63);
+        } else {
+            firstFolds.insert(folded[0]);
+        }
+    }
+    // Where case is ignored, a character passes when it folds as some tag's first one.
+    if (FIgnoreCase)
+        for (char16_t c = 0; c < 256; ++c)
+            if (firstFolds.contains(FoldUnit(c)))
+                FTagFirst[c >> 6] |= quint64(1) << (c & 63);
+    if (!hashable) {
+        FTagSet.clear();
+        FTagSet.insert(std::u16string(UnhashableMark));
+    }
+    FTagFirstReady = true;
+}
+
+bool TSingleTagCondition::TagTextFilter(TTagTextFilter& Filter) const
+{
+    if (FCondType != tcEqual || FTagList->Strings().isEmpty())
+        return false;
+    if (!FTagFirstReady)
+        MakeTagTables();
+    if (FTagSet.empty() || (FTagSet.size() == 1 && *FTagSet.begin() == UnhashableMark))
+        return false;
+    // Folding keeps every unit in place, so a text of another length is no tag with or
+    // without case.
+    Filter.First = FTagFirst;
+    Filter.MinLength = INT_MAX;
+    Filter.MaxLength = 0;
+    for (const std::u16string& tag : FTagSet) {
+        Filter.MinLength = std::min(Filter.MinLength, int(tag.size()));
+        Filter.MaxLength = std::max(Filter.MaxLength, int(tag.size()));
+    }
+    return true;
+}
+
 bool TSingleTagCondition::HasTag(QStringView Text) const
 {
     const QStringList& tags = FTagList->Strings();
     // Most tokens a condition sees start with a character no tag starts with: told by a
     // table of first characters; the rest are looked up in a set of the tags (of their
     // folded forms where case is ignored). Both are kept while the list stands.
-    if (!FTagFirstReady) {
-        FTagFirst = {};
-        FTagSet.clear();
-        bool hashable = true;
-        std::u16string folded;
-        QSet<char32_t> firstFolds;
-        for (const QString& tag : tags) {
-            if (!FoldTag(tag, FIgnoreCase, folded)) {
-                hashable = false;
-                continue;
-            }
-            if (folded.empty())
-                continue;
-            FTagSet.insert(folded);
-            if (!FIgnoreCase) {
-                if (folded[0] < 256)
-                    FTagFirst[folded[0] >> 6] |= quint64(1) << (folded[0] & 63);
-            } else {
-                firstFolds.insert(folded[0]);
-            }
-        }
-        // Where case is ignored, a character passes when it folds as some tag's first one.
-        if (FIgnoreCase)
-            for (char16_t c = 0; c < 256; ++c)
-                if (firstFolds.contains(FoldUnit(c)))
-                    FTagFirst[c >> 6] |= quint64(1) << (c & 63);
-        if (!hashable) {
-            FTagSet.clear();
-            FTagSet.insert(std::u16string(UnhashableMark));
-        }
-        FTagFirstReady = true;
-    }
+    if (!FTagFirstReady)
+        MakeTagTables();
     if (Text.isEmpty())
         return false;
     const char16_t c = Text[0].unicode();

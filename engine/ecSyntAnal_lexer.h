@@ -418,6 +418,11 @@ private:
         std::array<TTypeTest, kMaxTypeTests> Tests{};
         int TestCount = 0;
         TKind Kind = Ask;
+        // An "equal" condition before the first skip or mask whose texts share cheap
+        // traits, on the token `TextOffset` places before the newest one (-1: none):
+        // most tokens of the right type still fail on their first character.
+        int TextOffset = -1;
+        TSingleTagCondition::TTagTextFilter Text{};
     };
     const std::vector<TBlockGate>& BlockGates();
     struct TGatesReread;

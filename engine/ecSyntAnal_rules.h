@@ -281,6 +281,25 @@ public:
     // True when the token satisfies the condition.
     bool CheckToken(QStringView Source, const TSyntToken& Token);
 
+    // What the texts an "equal" condition takes have in common, for turning a token
+    // down before the condition is asked: the first characters below U+0100 (a text
+    // starting at or above it passes) and the range of lengths in UTF-16 units.
+    struct TTagTextFilter {
+        std::array<quint64, 4> First{};
+        int MinLength = 0;
+        int MaxLength = 0;
+        bool Passes(QStringView Text) const
+        {
+            if (Text.size() < MinLength || Text.size() > MaxLength)
+                return false;
+            const char16_t c = Text[0].unicode();
+            return c >= 256 || ((First[c >> 6] >> (c & 63)) & 1);
+        }
+    };
+    // False when the condition is no plain "equal" test of a list of tags, or when its
+    // tags are compared by code points (surrogates with case ignored).
+    bool TagTextFilter(TTagTextFilter& Filter) const;
+
     // The words, sorted (without case under IgnoreCase), each once.
     TStringList* TagList() const { return FTagList.get(); }
     // Takes the given lines split into words at white space.
@@ -321,6 +340,7 @@ protected:
 private:
     void NormalizeTags();
     bool HasTag(QStringView Text) const;
+    void MakeTagTables() const;
     void Changing() const;
     void ReportChange();
 

@@ -48,22 +48,39 @@ Q_NEVER_INLINE bool FailsTypes(const TGate& gate, int from, TLexerClient* client
     return false;
 }
 
-// The block rule's type tests of the newest tokens (token N - 1 has type LastType), by
-// its gate. Asked for every rule after every token: kept inline in the rule walks, as
-// far as the test of the newest token.
+// The text test of a gate: the token its offset places before the newest one, cut from
+// the text as TSingleTagCondition::CheckToken cuts it, is none the condition can take.
 template <typename TGate>
-Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client, int n,
-                               int lastType)
+Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringView source, int n)
 {
+    const int t = n - 1 - gate.TextOffset;
+    if (t < 0 || t >= client->TagCount())
+        return true;
+    const TSyntToken& token = client->Tags(t);
+    const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
+    const qsizetype end = std::clamp<qsizetype>(token.EndPos(), start, source.size());
+    return !gate.Text.Passes(source.mid(start, end - start));
+}
+
+// The block rule's type tests of the newest tokens (token N - 1 has type LastType), by
+// its gate, then its text test. Asked for every rule after every token: kept inline in
+// the rule walks, as far as the test of the newest token's type.
+template <typename TGate>
+Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client,
+                               QStringView source, int n, int lastType)
+{
+    bool fails = false;
     switch (gate.Kind) {
     case TGate::Never: return true;
     case TGate::ByType:
-        return n <= 0 || !gate.Tests[0].Cond->HasTokenType(lastType) ||
-               (gate.TestCount > 1 && FailsTypes(gate, 1, client, n, lastType));
-    case TGate::ByTypes: return FailsTypes(gate, 0, client, n, lastType);
+        fails = n <= 0 || !gate.Tests[0].Cond->HasTokenType(lastType) ||
+                (gate.TestCount > 1 && FailsTypes(gate, 1, client, n, lastType));
+        break;
+    case TGate::ByTypes: fails = FailsTypes(gate, 0, client, n, lastType); break;
     case TGate::Dynamic: return rule->FailsByTokenType(client, n, lastType);
-    default: return false;
+    default: break;
     }
+    return fails || (gate.TextOffset >= 0 && FailsText(gate, client, source, n));
 }
 
 }  // namespace
@@ -136,6 +153,10 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
                 gate.Tests[size_t(gate.TestCount++)] = {cond, c};
             if (type == tcSkip || type == tcMask || type == tcStrictMask)
                 break;
+            // Asking an "equal" condition changes nothing, so turning the rule down on
+            // its text before the ones ahead of it are asked answers the same.
+            if (gate.TextOffset < 0 && cond->TagTextFilter(gate.Text))
+                gate.TextOffset = c;
         }
         if (gate.TestCount > 0 && gate.Tests[0].Offset == 0)
             gate.Kind = TBlockGate::ByType;
@@ -204,7 +225,7 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
-        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, n, lastType))
+        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType))
             continue;
         TGatesReread reread{this, gates, Client, n, lastType};
         int refIdx = 0;
@@ -245,7 +266,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             // Most rules fail on the type of the newest token: that is found out before
             // the dearer questions.
-            if (!rule->GrammaRule() && !rule->OnBlockCheck && FailsGate(gate, rule, Client, N, lastType))
+            if (!rule->GrammaRule() && !rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, N, lastType))
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;

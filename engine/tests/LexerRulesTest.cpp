@@ -426,6 +426,85 @@ TEST(LexerBlockRules, TypeTestsOfTheStepsAgreeWithTheConditions)
     }
 }
 
+TEST(LexerBlockRules, TextTestsOfTheStepsAgreeWithTheConditions)
+{
+    struct TCond {
+        TTagConditionType Type;
+        int TokenType;
+        QStringList Tags;
+        bool IgnoreCase;
+    };
+    // Newest token first. Letter case folds within and beyond Latin-1 (ſ to s, É to é),
+    // tags of several lengths, an "equal" test behind a type-only one and behind a "not
+    // equal" one.
+    const std::vector<std::vector<TCond>> lists = {
+        {{tcEqual, 4, {"body", "<"}, true}, {tcEqual, 4, {"<"}, false}},
+        {{tcEqual, -1, {"Body"}, false}},
+        {{tcEqual, -1, {"sa", "\u00e9"}, true}},
+        {{tcEqual, 4, {}, false}, {tcEqual, -1, {"<"}, false}},
+        {{tcNotEqual, -1, {"x"}, false}, {tcEqual, 5, {"ab", "x"}, false}},
+    };
+    const QStringList words = {"<", "BODY", "Body", "bo", "\u017fa", "\u00c9", "x", "ab"};
+    const int types[] = {4, 5};
+    for (size_t l = 0; l < lists.size(); ++l) {
+        for (int length = 1; length <= 2; ++length) {
+            int combos = 1;
+            for (int i = 0; i < length; ++i)
+                combos *= int(words.size()) * 2;
+            for (int combo = 0; combo < combos; ++combo) {
+                TSyntAnalyzer lexer;
+                lexer.SetAlwaysSyncBlockAnal(true);
+                TTagBlockCondition* rule = lexer.BlockRules()->Add();
+                rule->SetDisplayName(QStringLiteral("r"));
+                rule->SetBlockType(btTagDetect);
+                for (const TCond& c : lists[l]) {
+                    TSingleTagCondition* cond = rule->ConditionList()->Add();
+                    cond->SetCondType(c.Type);
+                    cond->ToggleTokenType(c.TokenType);
+                    cond->SetIgnoreCase(c.IgnoreCase);
+                    cond->SetTags(c.Tags);
+                }
+                FakeLexerClient client(&lexer);
+                QString source;
+                for (int i = 0, c = combo; i < length; ++i, c /= int(words.size()) * 2) {
+                    const QString& word = words[(c / 2) % words.size()];
+                    source += word;
+                    client.AddToken(types[c % 2], int(word.size()));
+                }
+                const int n = client.TagCount();
+                int ref = 0;
+                const bool accepts = rule->Check(source, &client, n, ref);
+                SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << source.toStdString());
+                lexer.CheckBlockRules(&client, source, false);
+                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+                client.calls.clear();
+                lexer.SetAlwaysSyncBlockAnal(false);
+                lexer.DetectTags(&client, source, false);
+                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+            }
+        }
+    }
+
+    // The steps keep what they know of the tags: a new list must reach them.
+    TSyntAnalyzer lexer;
+    TTagBlockCondition* rule = lexer.BlockRules()->Add();
+    rule->SetDisplayName(QStringLiteral("r"));
+    rule->SetBlockType(btTagDetect);
+    TSingleTagCondition* cond = rule->ConditionList()->Add();
+    cond->SetTags({QStringLiteral("x")});
+    FakeLexerClient client(&lexer);
+    client.AddToken(4, 3);
+    lexer.DetectTags(&client, u"abc", false);
+    EXPECT_TRUE(client.calls.isEmpty());
+    cond->SetTags({QStringLiteral("abc")});
+    lexer.DetectTags(&client, u"abc", false);
+    EXPECT_EQ(client.calls.size(), 1);
+    cond->SetIgnoreCase(true);
+    client.calls.clear();
+    lexer.DetectTags(&client, u"ABC", false);
+    EXPECT_EQ(client.calls.size(), 1);
+}
+
 TEST(LexerBlockRules, PropertyWritersKeepTheirRules)
 {
     TSyntAnalyzer lexer;

@@ -130,17 +130,35 @@ QString IdentText(const TClientSyntAnalyzer& a, const TTextRange* r)
     return a.GetTokenStr(r->IdentIdx());
 }
 
+// A field of at least `width` characters, blanks before (right) or after (left) the text.
+void AppendField(QString& out, QStringView text, int width, bool right)
+{
+    const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
+    if (right)
+        out.append(QString(blanks, u' '));
+    out.append(text);
+    if (!right)
+        out.append(QString(blanks, u' '));
+}
+
+// A large file has tens of thousands of folds: each line is appended piece by piece,
+// without a format string to scan for every one.
 QString DumpFolds(const TClientSyntAnalyzer& a, const LineIndex& lines)
 {
     QString out;
     for (const Fold& f : Folds(a)) {
-        out += QStringLiteral("%1-%2 %3..%4 %5 %6\n")
-                   .arg(lines.Line(f.Start), 4)
-                   .arg(Padded(QString::number(lines.Line(f.End)), 4))
-                   .arg(f.Start, 6)
-                   .arg(Padded(QString::number(f.End), 6))
-                   .arg(Padded(f.Range->Rule()->DisplayName(), 18))
-                   .arg(Quoted(IdentText(a, f.Range)));
+        AppendField(out, QString::number(lines.Line(f.Start)), 4, true);
+        out += u'-';
+        AppendField(out, QString::number(lines.Line(f.End)), 4, false);
+        out += u' ';
+        AppendField(out, QString::number(f.Start), 6, true);
+        out += QLatin1StringView("..");
+        AppendField(out, QString::number(f.End), 6, false);
+        out += u' ';
+        AppendField(out, f.Range->Rule()->DisplayName(), 18, false);
+        out += u' ';
+        out += Quoted(IdentText(a, f.Range));
+        out += u'\n';
     }
     return out;
 }
