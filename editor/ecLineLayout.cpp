@@ -111,11 +111,15 @@ struct TLineLayout::Walk {
     // The style each run starts from, kept per lexer: building it makes a font. And the
     // font last put on the canvas: measuring walks put one only when it differs, as
     // nothing else touches their canvas (a drawing walk's callbacks and objects may).
-    struct ResetStyle {
-        const TSyntAnalyzer* lexer = nullptr;
+    // What a run's style set on the layout: the style, hidden text, vertical alignment.
+    struct RunStyle {
         TTextStyle style;
         bool hidden = false;
         TVertAlignment align = vaCenter;
+    };
+    struct ResetStyle {
+        const TSyntAnalyzer* lexer = nullptr;
+        RunStyle style;
     };
     std::optional<ResetStyle> resetStyle;
     std::optional<QFont> applied;
@@ -134,9 +138,7 @@ struct TLineLayout::Walk {
     };
     struct KnownStyle {
         RunKey key;
-        TTextStyle style;
-        bool hidden = false;
-        TVertAlignment align = vaCenter;
+        RunStyle style;
     };
     RunKey runKey;
     std::vector<KnownStyle> knownStyles;
@@ -190,7 +192,7 @@ struct TLineLayout::Walk {
                     const int next = std::max(NextTab(Col), Col);
                     s.append(QString(next - Col, u' '));
                     Col = next;
-                } else if (V.OptionsEx.testFlag(soCorrectNonPrinted) && c.unicode() >= 28 && c.unicode() <= 31) {
+                } else if (dropMarks && c.unicode() >= 28 && c.unicode() <= 31) {
                     continue;
                 } else {
                     s.append(c);
@@ -340,7 +342,7 @@ struct TLineLayout::Walk {
         }
         TSyntaxFormat* curLine = own && line == V.CaretPos.Y ? L.CurrentLineStyle() : nullptr;
         if (!KnownRunStyle(P)) {
-            ResetRunStyle(P);
+            ResetRunStyle(P, runKey.lexer);
             if (bgPicture)
                 L.FStyle.BgColor = clNone;
             if (op != ptLineHeight)
@@ -385,9 +387,7 @@ struct TLineLayout::Walk {
             runKey.styles.emplace_back(entries.Items(i)->Style(), entries.Items(i)->IsDynoStyle());
         for (const KnownStyle& k : knownStyles)
             if (k.key.lexer == runKey.lexer && k.key.styles == runKey.styles) {
-                L.FStyle = k.style;
-                L.FHiddenStyle = k.hidden;
-                L.FVertAlignment = k.align;
+                SetRunStyle(k.style);
                 return true;
             }
         return false;
@@ -397,20 +397,26 @@ struct TLineLayout::Walk {
     {
         constexpr size_t KeptStyles = 32;
         if (knownStyles.size() < KeptStyles)
-            knownStyles.push_back({runKey, L.FStyle, L.FHiddenStyle, L.FVertAlignment});
+            knownStyles.push_back({runKey, CurrentRunStyle()});
     }
 
-    void ResetRunStyle(int P)
+    // The style a run of `Lexer` starts from.
+    void ResetRunStyle(int P, const TSyntAnalyzer* Lexer)
     {
-        const TSyntAnalyzer* lexer = V.SyntObj ? V.SyntObj->AnalyzerAtPos(P) : nullptr;
-        if (resetStyle && resetStyle->lexer == lexer) {
-            L.FStyle = resetStyle->style;
-            L.FHiddenStyle = resetStyle->hidden;
-            L.FVertAlignment = resetStyle->align;
+        if (resetStyle && resetStyle->lexer == Lexer) {
+            SetRunStyle(resetStyle->style);
             return;
         }
         L.ResetCanvasStyle(L.FStyle, P);
-        resetStyle = ResetStyle{lexer, L.FStyle, L.FHiddenStyle, L.FVertAlignment};
+        resetStyle = ResetStyle{Lexer, CurrentRunStyle()};
+    }
+
+    RunStyle CurrentRunStyle() const { return {L.FStyle, L.FHiddenStyle, L.FVertAlignment}; }
+    void SetRunStyle(const RunStyle& Style)
+    {
+        L.FStyle = Style.style;
+        L.FHiddenStyle = Style.hidden;
+        L.FVertAlignment = Style.align;
     }
 
     // A measuring walk needs only the font on its canvas; colours are for drawing.

@@ -35,6 +35,11 @@ void TecEnableFormattingAction::DoExecute()
 
 TecBaseFormattingAction::TecBaseFormattingAction(QObject* Owner) : TecBaseMemoAction(Owner) {}
 
+TecBaseFormattingAction::TecBaseFormattingAction(QObject* Owner, TStyleGetter Has, TStyleSetter Set)
+    : TecBaseMemoAction(Owner), FHas(Has), FSet(Set)
+{
+}
+
 void TecBaseFormattingAction::UpdateState(TCustomSyntaxMemo* Memo)
 {
     const TecTextAttributes* attributes = Attributes(Memo);
@@ -43,44 +48,50 @@ void TecBaseFormattingAction::UpdateState(TCustomSyntaxMemo* Memo)
     if (!enabled)
         return;
     TecBaseMemoAction::UpdateState(Memo);
-    if (SwitchesStyle())
-        SetCheckedIfChanged(HasStyle(*attributes));
+    if (FHas)
+        SetCheckedIfChanged((attributes->*FHas)());
 }
 
 void TecBaseFormattingAction::DoExecute()
 {
     TecTextAttributes* attributes = Attributes(SyntMemo());
-    if (!attributes)
+    if (!attributes || !FHas)
         return;
-    SetStyle(*attributes, !HasStyle(*attributes));
+    (attributes->*FSet)(!(attributes->*FHas)());
     ExecuteOK();
 }
 
 // ---- the style switches ----
 
-TecFormattingBold::TecFormattingBold(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingBold::HasStyle(const TecTextAttributes& A) const { return A.Bold(); }
-void TecFormattingBold::SetStyle(TecTextAttributes& A, bool Value) { A.SetBold(Value); }
+TecFormattingBold::TecFormattingBold(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::Bold, &TecTextAttributes::SetBold)
+{
+}
 
-TecFormattingItalic::TecFormattingItalic(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingItalic::HasStyle(const TecTextAttributes& A) const { return A.Italic(); }
-void TecFormattingItalic::SetStyle(TecTextAttributes& A, bool Value) { A.SetItalic(Value); }
+TecFormattingItalic::TecFormattingItalic(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::Italic, &TecTextAttributes::SetItalic)
+{
+}
 
-TecFormattingUnderline::TecFormattingUnderline(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingUnderline::HasStyle(const TecTextAttributes& A) const { return A.Underline(); }
-void TecFormattingUnderline::SetStyle(TecTextAttributes& A, bool Value) { A.SetUnderline(Value); }
+TecFormattingUnderline::TecFormattingUnderline(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::Underline, &TecTextAttributes::SetUnderline)
+{
+}
 
-TecFormattingStrikeout::TecFormattingStrikeout(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingStrikeout::HasStyle(const TecTextAttributes& A) const { return A.StrikeOut(); }
-void TecFormattingStrikeout::SetStyle(TecTextAttributes& A, bool Value) { A.SetStrikeOut(Value); }
+TecFormattingStrikeout::TecFormattingStrikeout(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::StrikeOut, &TecTextAttributes::SetStrikeOut)
+{
+}
 
-TecFormattingHidden::TecFormattingHidden(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingHidden::HasStyle(const TecTextAttributes& A) const { return A.Hidden(); }
-void TecFormattingHidden::SetStyle(TecTextAttributes& A, bool Value) { A.SetHidden(Value); }
+TecFormattingHidden::TecFormattingHidden(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::Hidden, &TecTextAttributes::SetHidden)
+{
+}
 
-TecFormattingReadOnly::TecFormattingReadOnly(QObject* Owner) : TecBaseFormattingAction(Owner) {}
-bool TecFormattingReadOnly::HasStyle(const TecTextAttributes& A) const { return A.ReadOnly(); }
-void TecFormattingReadOnly::SetStyle(TecTextAttributes& A, bool Value) { A.SetReadOnly(Value); }
+TecFormattingReadOnly::TecFormattingReadOnly(QObject* Owner)
+    : TecBaseFormattingAction(Owner, &TecTextAttributes::ReadOnly, &TecTextAttributes::SetReadOnly)
+{
+}
 
 // ---- the clear actions ----
 

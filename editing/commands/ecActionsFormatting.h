@@ -29,13 +29,18 @@ public:
     explicit TecBaseFormattingAction(QObject* Owner = nullptr);
 
 protected:
+    using TStyleGetter = bool (TecTextAttributes::*)() const;
+    using TStyleSetter = void (TecTextAttributes::*)(bool);
+    // A switch of one style of the selection; the clear actions switch none.
+    TecBaseFormattingAction(QObject* Owner, TStyleGetter Has, TStyleSetter Set);
+
     void UpdateState(TCustomSyntaxMemo* Memo) override;
     // Sets the style to the opposite of what the selection has.
     void DoExecute() override;
-    // Whether the action switches a style (the clear actions do not).
-    virtual bool SwitchesStyle() const { return true; }
-    virtual bool HasStyle(const TecTextAttributes& Attributes) const { return false; }
-    virtual void SetStyle(TecTextAttributes& Attributes, bool Value) {}
+
+private:
+    TStyleGetter FHas = nullptr;
+    TStyleSetter FSet = nullptr;
 };
 
 class TecFormattingBold : public TecBaseFormattingAction {
@@ -43,10 +48,6 @@ class TecFormattingBold : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingBold(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 class TecFormattingItalic : public TecBaseFormattingAction {
@@ -54,10 +55,6 @@ class TecFormattingItalic : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingItalic(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 class TecFormattingUnderline : public TecBaseFormattingAction {
@@ -65,10 +62,6 @@ class TecFormattingUnderline : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingUnderline(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 class TecFormattingStrikeout : public TecBaseFormattingAction {
@@ -76,10 +69,6 @@ class TecFormattingStrikeout : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingStrikeout(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 class TecFormattingHidden : public TecBaseFormattingAction {
@@ -87,10 +76,6 @@ class TecFormattingHidden : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingHidden(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 class TecFormattingReadOnly : public TecBaseFormattingAction {
@@ -98,10 +83,6 @@ class TecFormattingReadOnly : public TecBaseFormattingAction {
 
 public:
     Q_INVOKABLE explicit TecFormattingReadOnly(QObject* Owner = nullptr);
-
-protected:
-    bool HasStyle(const TecTextAttributes& Attributes) const override;
-    void SetStyle(TecTextAttributes& Attributes, bool Value) override;
 };
 
 // Drops the formatting of the selection.
@@ -112,7 +93,6 @@ public:
     Q_INVOKABLE explicit TecFormattingClearSel(QObject* Owner = nullptr);
 
 protected:
-    bool SwitchesStyle() const override { return false; }
     void DoExecute() override;
 };
 
@@ -124,6 +104,5 @@ public:
     Q_INVOKABLE explicit TecFormattingClearAll(QObject* Owner = nullptr);
 
 protected:
-    bool SwitchesStyle() const override { return false; }
     void DoExecute() override;
 };
