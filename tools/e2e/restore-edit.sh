@@ -3,12 +3,12 @@
 # Ctrl+S, end the program with SIGTERM, start it again without arguments; the file must be
 # open again with the line in it and on disk.
 #   tools/e2e/restore-edit.sh TALDRIX_EXECUTABLE
-# Exit code 77 (skipped) when xvfb-run or xdotool is missing. Everything the program writes
+# Exit code 77 (skipped) when Xvfb or xdotool is missing. Everything the program writes
 # goes into a private temporary home, never into the user's own settings.
 set -uo pipefail
 exe="${1:?usage: restore-edit.sh TALDRIX_EXECUTABLE}"
 
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/install-deps.sh)"
     exit 77
@@ -17,7 +17,7 @@ done
 
 # The rest runs on its own X server.
 if [ "${TALDRIX_E2E_INNER:-}" != 1 ]; then
-  TALDRIX_E2E_INNER=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  TALDRIX_E2E_INNER=1 exec bash "$(dirname "$0")/with-xvfb.sh" 1280x1024x24 bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
