@@ -255,6 +255,31 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     if (!FBuffers)
         FBuffers = std::make_unique<TMatchBuffers>();
     TMatchBuffers& buffers = *FBuffers;
+    if (!Back && root->FFast && FastWalkEnabled()) {
+        int end = 0;
+        const TFastWalk walk = FastWalk(*root, InputString.data(), len, aPos, FStepLimit, end, buffers.FastEdges);
+        if (walk == TFastWalk::NoMatch)
+            return false;
+        if (walk == TFastWalk::Match) {
+            // The captures as the node procedure leaves them: every group reset, then
+            // the edges of the groups on the path.
+            TMatcher w(buffers);
+            w.Root = root;
+            w.StepLimit = INT_MAX;
+            w.TrackCaptures = root->FAllGroups.size() > 1;
+            if (w.TrackCaptures) {
+                buffers.Seen.resize(root->FAllGroups.size());
+                w.Undo(0);
+            }
+            w.SetEdges(root, aPos, end);
+            for (const TFastEdges& e : buffers.FastEdges)
+                w.SetEdges(e.Group, e.Start, e.End);
+            FLastMatchSteps = end - aPos + 1;
+            FMatchOK = true;
+            aPos = end;
+            return true;
+        }
+    }
     TMatcher m(buffers);
     m.S = InputString.data();
     m.Len = len;

@@ -803,6 +803,7 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
     }
     PrepareGreedyWalk(Root);
     PrepareLead(Root);
+    PrepareFast(Root);
     // The body of a look-behind is kept inverted: its first characters are those that
     // may stand just before the position it tests.
     Root->FBehindFirst.reset();

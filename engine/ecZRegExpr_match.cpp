@@ -1108,5 +1108,6 @@ void TreRootNode::Clear()
     FGreedyMost = 0;
     FLead.clear();
     FBehindFirst.reset();
+    FFast.reset();
     FStart = FEnd = -1;
 }

@@ -290,6 +290,38 @@ public:
     bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
 };
 
+// The plan of the sequence walk (ecZRegExpr_fast.cpp): per alternative of the root, its
+// nodes while they are one-character tests with counts, look-arounds with plain bodies,
+// or groups whose alternatives hold only those. Built when the tree is finished.
+struct TFastTest {
+    const TRENodeBase* Node = nullptr;
+    const TZeroWidth* Look = nullptr;  // set: a look-around taken once, not a test
+    int Min = 1;
+    int Max = 1;  // -1 = unbounded
+    std::array<quint64, 4> Latin{};
+};
+struct TFastGroup {
+    TreSubExpr* Group = nullptr;
+    int Min = 1;
+    int Max = 1;
+    // What follows the group in its alternative can match empty: every application is
+    // the first alternative that matches. Otherwise every alternative has fixed counts
+    // and at most one of them may begin at a position.
+    bool Choose = false;
+    std::vector<std::vector<TFastTest>> Alts;
+    std::vector<int> FirstTest;  // per alternative: its first test that consumes
+};
+struct TFastItem {
+    TFastTest Test;
+    int Group = -1;     // set: TFastPlan::Groups[Group]
+    bool Stop = false;  // a node the walk does not take: the node procedure decides
+};
+struct TFastPlan {
+    std::vector<std::vector<TFastItem>> Alts;
+    std::vector<TFastGroup> Groups;
+    int Nodes = 0;  // of the whole pattern: the factor of the step bound
+};
+
 class TreRootNode final : public TreSubExpr {
 public:
     explicit TreRootNode(TecRegExpr* AOwner);
@@ -333,11 +365,30 @@ public:
         std::array<quint64, 4> Latin;
     };
     std::vector<TLeadItem> FLead;
+    // The sequence walk's plan; null when no alternative of the root begins with a node
+    // it takes.
+    std::unique_ptr<TFastPlan> FFast;
 };
 
 // Fills the root's FGreedy when the finished pattern has that shape.
 void PrepareGreedyWalk(TreRootNode* Root);
 void PrepareLead(TreRootNode* Root);
+void PrepareFast(TreRootNode* Root);
+
+// What the sequence walk found at a position: the match (its end and the edges of the
+// groups it took), no match, or nothing certain (the node procedure decides).
+enum class TFastWalk { Match, NoMatch, Undecided };
+struct TFastEdges {
+    TreSubExpr* Group;
+    int Start;
+    int End;
+};
+// Forwards from the 1-based P. Edges gets the groups' edges of a match.
+TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int StepLimit, int& End,
+                   std::vector<TFastEdges>& Edges);
+// Tests only: turns the sequence walk off, so the node procedure answers every match.
+void SetFastWalkEnabled(bool On);
+bool FastWalkEnabled();
 
 // ---------------------------------------------------------------------------------------
 
@@ -361,6 +412,8 @@ struct TMatchBuffers {
     // Per group: the collection that met it last, so a collection lists each group once.
     std::vector<quint32> Seen;
     quint32 Stamp = 0;
+    // The edges the sequence walk found.
+    std::vector<TFastEdges> FastEdges;
 
     void Clear()
     {

@@ -1,0 +1,348 @@
+// The sequence walk: a forward match of the common lexer shapes (a quoted string with
+// escapes, a name and its qualified parts, a run of operator characters, a comment up to
+// the line's end) found by walking the text once, without the node procedure's
+// bookkeeping of counts, kept states and captures.
+//
+// Each alternative of the root is walked in turn, the way the group procedure tries
+// them: the first that matches is the match. Within an alternative the walk takes the
+// path the node procedure tries first, every test and group as often as it can. When
+// that path reaches the end of the alternative it is the procedure's answer too: a
+// greedy node keeps the largest count from which the rest carried the pattern through,
+// and that is the count the walk took. Where the path fails, it is final only when
+// nothing before the failure had a count to give back; anywhere else, and wherever the
+// walk meets a node it does not take, the node procedure decides.
+//
+// A group is walked only where one application has a single outcome: either what follows
+// it can match empty (then every application carries the pattern through, and the group
+// procedure takes the first alternative that matches), or each alternative has fixed
+// counts and no other alternative may begin where one matched.
+
+#include "engine/ecZRegExpr_p.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+namespace {
+
+std::atomic<bool> gFastWalk{true};
+
+// The node procedure spends at most this many steps per character and node on a path
+// the walk could take (a try of the rest at each count of a group included); the walk
+// answers only where that bound stays within the budget, so both agree on every outcome.
+constexpr qint64 kStepsPerCharAndNode = 64;
+
+bool IsWalkTest(const TRENodeBase* N)
+{
+    if (!N->ConsumesOneChar() || N->IsGroup())
+        return false;
+    const auto* spec = dynamic_cast<const TSpecCheckNode*>(N);
+    // \z may take two characters.
+    if (spec && spec->FCheckType == u'z')
+        return false;
+    if (N->FLoopMax >= 0 && N->FLoopMax < N->FLoopMin)
+        return false;
+    // A lazy test tries the smallest count first: only a fixed count reads the same.
+    return !N->FNonGreedy || N->FLoopMin == N->FLoopMax;
+}
+
+bool IsWalkLook(const TRENodeBase* N)
+{
+    const auto* zw = dynamic_cast<const TZeroWidth*>(N);
+    return zw && !zw->FPlain.empty() && N->FLoopMin == 1 && N->FLoopMax == 1;
+}
+
+TFastTest MakeTest(const TRENodeBase* N)
+{
+    TFastTest t;
+    t.Node = N;
+    if (IsWalkLook(N)) {
+        t.Look = static_cast<const TZeroWidth*>(N);
+        return t;
+    }
+    t.Min = N->FLoopMin;
+    t.Max = N->FLoopMax;
+    for (int c = 0; c < 256; ++c)
+        if (N->AcceptsChar(QChar(char16_t(c))))
+            t.Latin[c >> 6] |= quint64(1) << (c & 63);
+    return t;
+}
+
+// Whether the nodes of an alternative from I on can all match empty without a look at
+// the text (tests and groups that may be taken no times).
+bool RestCanBeEmpty(const std::vector<std::unique_ptr<TRENodeBase>>& Nodes, size_t I)
+{
+    for (; I < Nodes.size(); ++I) {
+        const TRENodeBase* n = Nodes[I].get();
+        if (n->FLoopMin != 0 || !(n->IsGroup() || n->ConsumesOneChar()))
+            return false;
+    }
+    return true;
+}
+
+// The plan of group G at place I of its alternative; false when the walk cannot take it.
+bool MakeGroup(TreSubExpr* G, const std::vector<std::unique_ptr<TRENodeBase>>& Nodes, size_t I, TFastGroup& Out)
+{
+    if (G->FNonGreedy && G->FLoopMin != G->FLoopMax)
+        return false;
+    if (G->FLoopMax >= 0 && G->FLoopMax < G->FLoopMin)
+        return false;
+    Out.Group = G;
+    Out.Min = G->FLoopMin;
+    Out.Max = G->FLoopMax;
+    Out.Choose = RestCanBeEmpty(Nodes, I + 1);
+    for (size_t a = 0; a < G->FList.size(); ++a) {
+        std::vector<TFastTest> tests;
+        int first = -1;
+        bool consumes = false;
+        for (const auto& node : G->Branch(a)->FList) {
+            const TRENodeBase* n = node.get();
+            if (!IsWalkTest(n) && !IsWalkLook(n))
+                return false;
+            TFastTest t = MakeTest(n);
+            if (!t.Look) {
+                if (first < 0)
+                    first = int(tests.size());
+                if (t.Min >= 1)
+                    consumes = true;
+                // Where the group's outcome may still change what follows, an
+                // application must have one outcome: fixed counts.
+                if (!Out.Choose && t.Min != t.Max)
+                    return false;
+            }
+            tests.push_back(t);
+        }
+        // An empty application ends the repetition in its own way: left to the procedure.
+        if (!consumes)
+            return false;
+        Out.Alts.push_back(std::move(tests));
+        Out.FirstTest.push_back(first);
+    }
+    return !Out.Alts.empty();
+}
+
+// A node whose procedure tries no more than one count and a few nodes.
+bool IsShort(const TRENodeBase* N)
+{
+    if (N->FLoopMax < 0 || N->FLoopMax > 1)
+        return false;
+    if (!N->IsGroup())
+        return true;
+    for (const auto& b : static_cast<const TreSubExpr*>(N)->FList)
+        for (const auto& node : static_cast<const TreBranchNode*>(b.get())->FList)
+            if (node->IsGroup() || node->FLoopMax < 0 || node->FLoopMax > 1)
+                return false;
+    return true;
+}
+
+int CountNodes(const TreSubExpr* G)
+{
+    int n = 0;
+    for (const auto& b : G->FList)
+        for (const auto& node : static_cast<const TreBranchNode*>(b.get())->FList) {
+            ++n;
+            if (node->IsGroup())
+                n += CountNodes(static_cast<const TreSubExpr*>(node.get()));
+            else if (const auto* zw = dynamic_cast<const TZeroWidth*>(node.get()))
+                n += CountNodes(zw->FBody.get());
+        }
+    return n;
+}
+
+// One walk over the text; Cut once it would read past the furthest place the step
+// bound allows.
+struct TWalker {
+    const QChar* S;
+    int Len;
+    int Limit;  // positions from here on are not read
+    bool Cut = false;
+
+    bool Accepts(const TFastTest& T, int P) const
+    {
+        const char16_t c = S[P - 1].unicode();
+        return c < 256 ? ((T.Latin[c >> 6] >> (c & 63)) & 1) != 0 : T.Node->AcceptsChar(QChar(c));
+    }
+
+    // One test or look-around at P, the test as often as it can; false when it fails.
+    bool Take(const TFastTest& T, int& P)
+    {
+        if (T.Look) {
+            size_t longest = 0;
+            for (const auto& alternative : T.Look->FPlain)
+                longest = std::max(longest, alternative.size());
+            if (!T.Look->FIsBack && qint64(P) + qint64(longest) >= Limit && P <= Len) {
+                Cut = true;
+                return false;
+            }
+            return T.Look->PlainBodyMatches(S, Len, P, T.Look->FIsBack) != T.Look->FNegative;
+        }
+        const int end = int(std::min<qint64>(T.Max < 0 ? qint64(Len) + 1 : qint64(P) + T.Max, qint64(Len) + 1));
+        const int stop = std::min(end, Limit);
+        const int from = P;
+        while (P < stop && Accepts(T, P))
+            ++P;
+        if (P == stop && stop < end) {
+            Cut = true;
+            return false;
+        }
+        return P - from >= T.Min;
+    }
+
+    // The tests of one alternative of a group from P.
+    TFastWalk Tests(const std::vector<TFastTest>& Alt, int& P)
+    {
+        bool fixed = true;
+        for (const TFastTest& t : Alt) {
+            if (!Take(t, P))
+                return Cut || !fixed ? TFastWalk::Undecided : TFastWalk::NoMatch;
+            if (!t.Look && t.Min != t.Max)
+                fixed = false;
+        }
+        return TFastWalk::Match;
+    }
+
+    // One application of group G at P.
+    TFastWalk Apply(const TFastGroup& G, int& P)
+    {
+        for (size_t a = 0; a < G.Alts.size(); ++a) {
+            int q = P;
+            const TFastWalk r = Tests(G.Alts[a], q);
+            if (r == TFastWalk::Undecided)
+                return r;
+            if (r == TFastWalk::NoMatch)
+                continue;
+            if (!G.Choose && P <= Len) {
+                // Another alternative that may begin here could lead elsewhere.
+                for (size_t b = a + 1; b < G.Alts.size(); ++b)
+                    if (G.FirstTest[b] >= 0 && Accepts(G.Alts[b][size_t(G.FirstTest[b])], P))
+                        return TFastWalk::Undecided;
+            }
+            P = q;
+            return TFastWalk::Match;
+        }
+        return TFastWalk::NoMatch;
+    }
+};
+
+}  // namespace
+
+void SetFastWalkEnabled(bool On)
+{
+    gFastWalk.store(On, std::memory_order_relaxed);
+}
+
+bool FastWalkEnabled()
+{
+    return gFastWalk.load(std::memory_order_relaxed);
+}
+
+void PrepareFast(TreRootNode* Root)
+{
+    Root->FFast.reset();
+    auto plan = std::make_unique<TFastPlan>();
+    bool any = false;
+    for (size_t a = 0; a < Root->FList.size(); ++a) {
+        const auto& nodes = Root->Branch(a)->FList;
+        std::vector<TFastItem> items;
+        // After a group the procedure repeats by its own loop, every application tries
+        // the rest of the alternative again: the walk's step bound holds only where
+        // that rest is short.
+        bool shortRest = false;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            TRENodeBase* n = nodes[i].get();
+            TFastItem item;
+            TFastGroup group;
+            if (shortRest && !IsShort(n)) {
+                item.Stop = true;
+            } else if (IsWalkTest(n) || IsWalkLook(n)) {
+                item.Test = MakeTest(n);
+            } else if (n->IsGroup() && MakeGroup(static_cast<TreSubExpr*>(n), nodes, i, group)) {
+                item.Group = int(plan->Groups.size());
+                plan->Groups.push_back(std::move(group));
+                if ((n->FLoopMax < 0 || n->FLoopMax > 1) && !static_cast<TreSubExpr*>(n)->FOneChar)
+                    shortRest = true;
+            } else {
+                item.Stop = true;
+            }
+            items.push_back(std::move(item));
+            if (items.back().Stop)
+                break;
+        }
+        any = any || (!items.empty() && !items.front().Stop);
+        plan->Alts.push_back(std::move(items));
+    }
+    if (!any)
+        return;
+    plan->Nodes = CountNodes(Root);
+    Root->FFast = std::move(plan);
+}
+
+TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int StepLimit, int& End,
+                   std::vector<TFastEdges>& Edges)
+{
+    const TFastPlan& plan = *Root.FFast;
+    if (P > Len + 1)
+        return TFastWalk::Undecided;
+    // The furthest the walk may read: the node procedure's steps for that many
+    // characters stay below the budget.
+    const qint64 perChar = kStepsPerCharAndNode * (qint64(plan.Nodes) + 2);
+    const qint64 span = qint64(StepLimit) / perChar - 2;
+    if (span < 1)
+        return TFastWalk::Undecided;
+    TWalker w{S, Len, int(std::min<qint64>(qint64(P) + span, qint64(Len) + 2))};
+
+    for (size_t a = 0; a < plan.Alts.size(); ++a) {
+        // An alternative that cannot begin here fails on its first test, changing nothing.
+        if (!Root.FBranchFirst.empty() && Root.FBranchFirst[a] && !Root.FBranchFirst[a]->PassesAt(S, Len, P))
+            continue;
+        const std::vector<TFastItem>& items = plan.Alts[a];
+        Edges.clear();
+        int p = P;
+        bool fixed = true;
+        bool failed = false;
+        for (const TFastItem& item : items) {
+            if (item.Stop)
+                return TFastWalk::Undecided;
+            if (item.Group < 0) {
+                if (!w.Take(item.Test, p)) {
+                    failed = true;
+                    break;
+                }
+                if (!item.Test.Look && item.Test.Min != item.Test.Max)
+                    fixed = false;
+                continue;
+            }
+            const TFastGroup& g = plan.Groups[size_t(item.Group)];
+            int count = 0;
+            int lastStart = 0;
+            while (g.Max < 0 || count < g.Max) {
+                int q = p;
+                const TFastWalk r = w.Apply(g, q);
+                if (r == TFastWalk::Undecided)
+                    return r;
+                if (r == TFastWalk::NoMatch)
+                    break;
+                lastStart = p;
+                p = q;
+                ++count;
+            }
+            if (count < g.Min) {
+                failed = true;
+                break;
+            }
+            if (count > 0)
+                Edges.push_back({g.Group, lastStart, p});
+            if (g.Min != g.Max || g.Choose)
+                fixed = false;
+        }
+        if (w.Cut)
+            return TFastWalk::Undecided;
+        if (!failed) {
+            End = p;
+            return TFastWalk::Match;
+        }
+        if (!fixed)
+            return TFastWalk::Undecided;
+    }
+    return TFastWalk::NoMatch;
+}

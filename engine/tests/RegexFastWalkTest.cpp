@@ -1,0 +1,185 @@
+// The sequence walk against the node procedure: every anchored forward match, with the
+// walk on and off, must agree on whether it matches, where it ends, every capture and
+// whether the step budget ran out, at budgets from generous to tight.
+
+#include "engine/ecZRegExpr_p.h"
+
+#include <QStringList>
+
+#include <random>
+
+namespace {
+
+struct TOutcome {
+    bool Matched = false;
+    int End = 0;
+    bool Budget = false;
+    QList<int> Captures;
+
+    bool operator==(const TOutcome&) const = default;
+};
+
+TOutcome MatchWith(const QString& Pattern, const QString& Text, int Pos, int StepLimit, bool Walk)
+{
+    SetFastWalkEnabled(Walk);
+    TecRegExpr re;
+    re.SetExpression(Pattern);
+    re.SetStepLimit(StepLimit);
+    TOutcome o;
+    int p = Pos;
+    o.Matched = re.Match(Text, p);
+    SetFastWalkEnabled(true);
+    o.End = o.Matched ? p : 0;
+    o.Budget = re.BudgetExceeded();
+    if (o.Matched)
+        for (int g = 0; g < 10; ++g)
+            o.Captures << re.MatchPos(g) << re.MatchLen(g);
+    return o;
+}
+
+QString Describe(const TOutcome& o)
+{
+    QStringList caps;
+    for (int c : o.Captures)
+        caps << QString::number(c);
+    return QStringLiteral("matched=%1 end=%2 budget=%3 captures=%4")
+        .arg(o.Matched)
+        .arg(o.End)
+        .arg(o.Budget)
+        .arg(caps.join(u' '));
+}
+
+// Compares the two at every position of Text; the number of disagreements.
+int Compare(const QString& Pattern, const QString& Text, int StepLimit)
+{
+    int bad = 0;
+    for (int pos = 1; pos <= Text.size() + 1; ++pos) {
+        const TOutcome walked = MatchWith(Pattern, Text, pos, StepLimit, true);
+        const TOutcome general = MatchWith(Pattern, Text, pos, StepLimit, false);
+        if (walked != general && ++bad <= 3)
+            ADD_FAILURE() << "pattern " << Pattern.toStdString() << " text \"" << Text.toStdString() << "\" at "
+                          << pos << " limit " << StepLimit << "\n  walk:      " << Describe(walked).toStdString()
+                          << "\n  procedure: " << Describe(general).toStdString();
+    }
+    return bad;
+}
+
+}  // namespace
+
+TEST(RegexFastWalk, LexerShapesAgreeWithTheNodeProcedure)
+{
+    // The rules the walk is for, and shapes next to them where it must step aside.
+    const QStringList patterns = {
+        u"\"([^\"\\\\]|\\\\[\\s\\S])*\"?|'([^'\\\\]|\\\\[\\s\\S])*'?"_qs,
+        u"\\?->|->|=>|::|\\.\\.\\.|\\#\\[|[{}()\\[\\];]|([\\-+*/%&|^<>=!~@.:]|\\?(?!>))+"_qs,
+        u"\\\\?[a-z_\\x80-\\x{FFFF}][\\w\\x80-\\x{FFFF}]{0,4000}(\\\\[a-z_\\x80-\\x{FFFF}][\\w\\x80-\\x{FFFF}]{0,4000})*"_qs,
+        u"(//|\\#(?!\\[))([^\\r\\n?]|\\?(?!>))*"_qs,
+        u"/\\*([^*]|\\*(?!/))*(\\*/)?"_qs,
+        u"\\\\([a-z@]+\\*?|[\\s\\S])"_qs,
+        u"\\$\\$(?s).*?(\\$\\$|\\Z) | \\\\\\[(?s).*?(\\\\\\]|\\Z)"_qs,
+        u"\\d*\\.?\\d+(pt|mm)?"_qs,
+        u",|\\.(?![.=])"_qs,
+        // A repetition picks its count by what follows the group, not by what a later
+        // repetition would allow: the path of largest counts is not the answer here.
+        u"(\\\\a*)*[ab]"_qs,
+        u"(a|ab)*c"_qs,
+        u"(ab|a)(b)?c"_qs,
+        u"(ab|a)bc"_qs,
+        u"(a|[ab]b)+c"_qs,
+        u"(a)*(b)*a"_qs,
+        u"(\"[^\"]*\")+x?"_qs,
+        u"x(ab){2,3}b?"_qs,
+        u"(a|b)?b"_qs,
+        u"(a)|(b)|()"_qs,
+    };
+    const QStringList texts = {
+        u"\"ab\\\"c\" x"_qs, u"'it\\'s'"_qs, u"\"open\\"_qs, u"?->a->b::c...#[x];?>"_qs,
+        u"<<=!==?x"_qs, u"\\Foo\\Bar\\1 baz_9"_qs, u"// note ?> after\n"_qs, u"# x #[y]"_qs,
+        u"/* a * b */ c"_qs, u"/* open *"_qs, u"\\section*{x} \\\\ \\@a"_qs, u"$$x$$ \\[y\\]"_qs,
+        u"12.5pt .5mm 3"_qs, u",.=..a"_qs, u"\\aa\\ab"_qs, u"abac ac abc"_qs, u"abbc abc ac"_qs,
+        u"aab ba"_qs, u"\"a\"\"b\"x \"c"_qs, u"xababab xab"_qs, u"ab b"_qs, u""_qs,
+    };
+    for (const int limit : {TecRegExpr::DefaultStepLimit, 400, 60, 5})
+        for (const QString& pattern : patterns)
+            for (const QString& text : texts)
+                Compare(pattern, text, limit);
+}
+
+TEST(RegexFastWalk, RandomSequencesAgreeWithTheNodeProcedure)
+{
+    // Patterns of the pieces the walk takes and some it leaves, over texts of the same
+    // few characters.
+    const QStringList tests = {u"a"_qs, u"b"_qs, u"[ab]"_qs, u"[^a]"_qs, u"\\\\"_qs, u"\""_qs, u"."_qs,
+                               u"\\w"_qs, u"[^\"\\\\]"_qs, u"\\s"_qs, u"\\z"_qs, u"^"_qs, u"\\b"_qs};
+    const QStringList counts = {u""_qs, u""_qs, u"?"_qs, u"*"_qs, u"+"_qs, u"{2}"_qs, u"{1,3}"_qs, u"*?"_qs, u"{0,2}"_qs};
+    const QStringList looks = {u"(?!a)"_qs, u"(?=b)"_qs, u"(?<=a)"_qs, u"(?!ab)"_qs, u"(?=(a)b)"_qs};
+    const QString alphabet = u"ab\\\" \nx"_qs;
+    std::mt19937 rng(20261215);
+    auto pick = [&](const QStringList& from) { return from[int(rng() % unsigned(from.size()))]; };
+    auto test = [&]() { return rng() % 6 == 0 ? pick(looks) : pick(tests) + pick(counts); };
+    auto sequence = [&](int most) {
+        QString s;
+        const int n = 1 + int(rng() % unsigned(most));
+        for (int i = 0; i < n; ++i)
+            s += test();
+        return s;
+    };
+    int bad = 0;
+    for (int round = 0; round < 3000 && bad < 10; ++round) {
+        QStringList alternatives;
+        const int alts = 1 + int(rng() % 3);
+        for (int a = 0; a < alts; ++a) {
+            QString alt;
+            const int items = 1 + int(rng() % 4);
+            for (int i = 0; i < items; ++i) {
+                if (rng() % 3 == 0) {
+                    QStringList inner;
+                    const int n = 1 + int(rng() % 3);
+                    for (int k = 0; k < n; ++k)
+                        inner << sequence(3);
+                    alt += u'(' + inner.join(u'|') + u')' + pick(counts);
+                } else {
+                    alt += test();
+                }
+            }
+            alternatives << alt;
+        }
+        const QString pattern = alternatives.join(u'|');
+        for (int t = 0; t < 4; ++t) {
+            QString text;
+            const int len = int(rng() % 12);
+            for (int i = 0; i < len; ++i)
+                text += alphabet[int(rng() % unsigned(alphabet.size()))];
+            bad += Compare(pattern, text, t == 0 ? 40 : TecRegExpr::DefaultStepLimit);
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+TEST(RegexFastWalk, LongMatchesNearTheBudgetAgree)
+{
+    // Strings, names and comments longer than the walk may read at the tighter budgets,
+    // and a repeated group whose rest the procedure tries again after every repetition
+    // (steps growing with the square of the length): the walk must leave to the
+    // procedure every match that runs out of steps there.
+    struct TCase {
+        QString Pattern;
+        QString Text;
+    };
+    QList<TCase> cases;
+    for (const int n : {40, 1000, 1500, 3000}) {
+        const QString body(n, u'a');
+        cases.append({u"\"([^\"\\\\]|\\\\[\\s\\S])*\"?"_qs, u'"' + body + u"\\\""_qs + body + u'"'});
+        cases.append({u"[a-z]\\w*(\\\\[a-z]\\w*)*"_qs, body + u'\\' + body});
+        cases.append({u"(//)([^\\r\\n?]|\\?(?!>))*"_qs, u"//"_qs + body + u'?' + body});
+        cases.append({u"(a|bc)*[abc]*d"_qs, QString(n, u'a') + u'd'});
+    }
+    for (const TCase& c : cases)
+        for (const int limit : {TecRegExpr::DefaultStepLimit, 200000, 20000, 6500, 3000, 1000}) {
+            const TOutcome walked = MatchWith(c.Pattern, c.Text, 1, limit, true);
+            const TOutcome general = MatchWith(c.Pattern, c.Text, 1, limit, false);
+            EXPECT_EQ(walked, general) << c.Pattern.toStdString() << " length " << c.Text.size() << " limit "
+                                       << limit << "\n  walk:      " << Describe(walked).toStdString()
+                                       << "\n  procedure: " << Describe(general).toStdString();
+        }
+}
