@@ -149,6 +149,36 @@ int CountNodes(const TreSubExpr* G)
     return n;
 }
 
+struct TWalker;
+
+// What a failed path can still take back: the items before the failure that took more
+// than their least count (a group whose applications may choose counts too). With none,
+// the failure is the procedure's answer. With one, a test just before the failing item,
+// it is too where the failing item can begin on none of the characters that test could
+// give back.
+struct TGiveBack {
+    int Count = 0;
+    const TFastTest* Last = nullptr;
+    int LastFrom = 0;
+
+    void Took(const TFastTest* T, int From, int P)
+    {
+        Last = nullptr;
+        if (T->Look || P - From == T->Min)
+            return;
+        ++Count;
+        Last = T;
+        LastFrom = From;
+    }
+    void TookGroup(const TFastGroup& G, int Applications)
+    {
+        Last = nullptr;
+        if (Applications != G.Min || G.Choose)
+            ++Count;
+    }
+    bool Final(const TWalker& W, const TFastTest* T, const TFastGroup* G, int At) const;
+};
+
 // One walk over the text; Cut once it would read past the furthest place the step
 // bound allows.
 struct TWalker {
@@ -188,15 +218,26 @@ struct TWalker {
         return P - from >= T.Min;
     }
 
+    // Whether the test or the group could begin at P.
+    bool MayBegin(const TFastTest* T, const TFastGroup* G, int P) const
+    {
+        if (T)
+            return T->Look || Accepts(*T, P);
+        for (size_t b = 0; b < G->Alts.size(); ++b)
+            if (G->FirstTest[b] < 0 || Accepts(G->Alts[b][size_t(G->FirstTest[b])], P))
+                return true;
+        return false;
+    }
+
     // The tests of one alternative of a group from P.
     TFastWalk Tests(const std::vector<TFastTest>& Alt, int& P)
     {
-        bool fixed = true;
+        TGiveBack back;
         for (const TFastTest& t : Alt) {
+            const int from = P;
             if (!Take(t, P))
-                return Cut || !fixed ? TFastWalk::Undecided : TFastWalk::NoMatch;
-            if (!t.Look && t.Min != t.Max)
-                fixed = false;
+                return !Cut && back.Final(*this, &t, nullptr, from) ? TFastWalk::NoMatch : TFastWalk::Undecided;
+            back.Took(&t, from, P);
         }
         return TFastWalk::Match;
     }
@@ -223,6 +264,18 @@ struct TWalker {
         return TFastWalk::NoMatch;
     }
 };
+
+bool TGiveBack::Final(const TWalker& W, const TFastTest* T, const TFastGroup* G, int At) const
+{
+    if (Count == 0)
+        return true;
+    if (Count > 1 || !Last)
+        return false;
+    for (int p = LastFrom + Last->Min; p < At; ++p)
+        if (W.MayBegin(T, G, p))
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -298,18 +351,20 @@ TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int 
         const std::vector<TFastItem>& items = plan.Alts[a];
         Edges.clear();
         int p = P;
-        bool fixed = true;
+        TGiveBack back;
         bool failed = false;
         for (const TFastItem& item : items) {
             if (item.Stop)
                 return TFastWalk::Undecided;
+            const int from = p;
             if (item.Group < 0) {
                 if (!w.Take(item.Test, p)) {
-                    failed = true;
+                    failed = !w.Cut && back.Final(w, &item.Test, nullptr, from);
+                    if (!failed)
+                        return TFastWalk::Undecided;
                     break;
                 }
-                if (!item.Test.Look && item.Test.Min != item.Test.Max)
-                    fixed = false;
+                back.Took(&item.Test, from, p);
                 continue;
             }
             const TFastGroup& g = plan.Groups[size_t(item.Group)];
@@ -327,13 +382,16 @@ TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int 
                 ++count;
             }
             if (count < g.Min) {
-                failed = true;
+                // Applications that fell short of the least count leave nothing to
+                // give back only when there were none.
+                failed = !w.Cut && count == 0 && back.Final(w, nullptr, &g, from);
+                if (!failed)
+                    return TFastWalk::Undecided;
                 break;
             }
             if (count > 0)
                 Edges.push_back({g.Group, lastStart, p});
-            if (g.Min != g.Max || g.Choose)
-                fixed = false;
+            back.TookGroup(g, count);
         }
         if (w.Cut)
             return TFastWalk::Undecided;
@@ -341,8 +399,6 @@ TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int 
             End = p;
             return TFastWalk::Match;
         }
-        if (!fixed)
-            return TFastWalk::Undecided;
     }
     return TFastWalk::NoMatch;
 }
