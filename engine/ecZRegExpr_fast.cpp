@@ -101,7 +101,7 @@ bool MakeGroup(TreSubExpr* G, const std::vector<std::unique_ptr<TRENodeBase>>& N
                 return false;
             TFastTest t = MakeTest(n);
             if (!t.Look) {
-                if (first < 0)
+                if (first < 0 && t.Min >= 1)
                     first = int(tests.size());
                 if (t.Min >= 1)
                     consumes = true;
@@ -224,7 +224,21 @@ struct TWalker {
         if (T)
             return T->Look || Accepts(*T, P);
         for (size_t b = 0; b < G->Alts.size(); ++b)
-            if (G->FirstTest[b] < 0 || Accepts(G->Alts[b][size_t(G->FirstTest[b])], P))
+            if (AltMayBegin(*G, b, P))
+                return true;
+        return false;
+    }
+
+    // Whether alternative B of G could take the character at P first: one of its tests
+    // up to the first that must take a character accepts it.
+    bool AltMayBegin(const TFastGroup& G, size_t B, int P) const
+    {
+        const std::vector<TFastTest>& alt = G.Alts[B];
+        const int first = G.FirstTest[B];
+        if (first < 0)
+            return true;
+        for (int i = 0; i <= first; ++i)
+            if (!alt[size_t(i)].Look && Accepts(alt[size_t(i)], P))
                 return true;
         return false;
     }
@@ -255,7 +269,7 @@ struct TWalker {
             if (!G.Choose && P <= Len) {
                 // Another alternative that may begin here could lead elsewhere.
                 for (size_t b = a + 1; b < G.Alts.size(); ++b)
-                    if (G.FirstTest[b] >= 0 && Accepts(G.Alts[b][size_t(G.FirstTest[b])], P))
+                    if (AltMayBegin(G, b, P))
                         return TFastWalk::Undecided;
             }
             P = q;

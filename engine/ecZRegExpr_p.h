@@ -309,7 +309,7 @@ struct TFastGroup {
     // and at most one of them may begin at a position.
     bool Choose = false;
     std::vector<std::vector<TFastTest>> Alts;
-    std::vector<int> FirstTest;  // per alternative: its first test that consumes
+    std::vector<int> FirstTest;  // per alternative: its first test that must take a character
 };
 struct TFastItem {
     TFastTest Test;

@@ -81,6 +81,8 @@ TEST(RegexFastWalk, LexerShapesAgreeWithTheNodeProcedure)
         u"(\\d[\\d_]{0,40}\\.[\\d_]{0,40}|\\.\\d[\\d_]{0,40})(e[+\\-]?\\d[\\d_]{0,40})?|\\d[\\d_]{0,40}e[+\\-]?\\d+"_qs,
         u"\\(\\s*(int|integer|bool)\\s*\\)"_qs,
         u"a*ab|\\s*\\?>"_qs,
+        u".{2,3}(b?.?a)"_qs,
+        u"(b?a|c)(b?a|bc)x"_qs,
         u",|\\.(?![.=])"_qs,
         // A repetition picks its count by what follows the group, not by what a later
         // repetition would allow: the path of largest counts is not the answer here.
@@ -99,7 +101,7 @@ TEST(RegexFastWalk, LexerShapesAgreeWithTheNodeProcedure)
         u"\"ab\\\"c\" x"_qs, u"'it\\'s'"_qs, u"\"open\\"_qs, u"?->a->b::c...#[x];?>"_qs,
         u"<<=!==?x"_qs, u"\\Foo\\Bar\\1 baz_9"_qs, u"// note ?> after\n"_qs, u"# x #[y]"_qs,
         u"/* a * b */ c"_qs, u"/* open *"_qs, u"\\section*{x} \\\\ \\@a"_qs, u"$$x$$ \\[y\\]"_qs,
-        u"12.5pt .5mm 3"_qs, u"1_000.5e-3 12e4 7 (int) ( integer )(integer (boolx) ?> aab"_qs, u",.=..a"_qs, u"\\aa\\ab"_qs, u"abac ac abc"_qs, u"abbc abc ac"_qs,
+        u"12.5pt .5mm 3"_qs, u"1_000.5e-3 12e4 7 (int) ( integer )(integer (boolx) ?> aab"_qs, u",.=..a"_qs, u"c_ac a bax bcx"_qs, u"\\aa\\ab"_qs, u"abac ac abc"_qs, u"abbc abc ac"_qs,
         u"aab ba"_qs, u"\"a\"\"b\"x \"c"_qs, u"xababab xab"_qs, u"ab b"_qs, u""_qs,
     };
     for (const int limit : {TecRegExpr::DefaultStepLimit, 400, 60, 5})
