@@ -197,6 +197,23 @@ TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most
     return TWalk::Match;
 }
 
+// Whether an alternative that is not walked may take the characters at the 1-based P and
+// after it, by its first two characters; true where that is not known.
+bool PairMayBeginAt(const TreRootNode::TAltWalk& Alt, const QChar* S, int Len, int P)
+{
+    if (Alt.Pairs.empty())
+        return true;
+    if (P > Len)
+        return false;
+    const char16_t c = S[P - 1].unicode();
+    for (const TreRootNode::TAltWalk::TPair& pair : Alt.Pairs) {
+        const bool first = c < 256 ? ((pair.Latin[c >> 6] >> (c & 63)) & 1) != 0 : pair.Test->AcceptsChar(QChar(c));
+        if (first && (!pair.Second || pair.Second->PassesAt(S, Len, P + 1)))
+            return true;
+    }
+    return false;
+}
+
 // The walk of the root's alternatives in turn (TreRootNode::FAltWalks) from the 1-based
 // P: the first that the walk matches is the match, one it finds no match for is passed
 // over, and so is one of another shape whose first character cannot be at P; anything
@@ -210,6 +227,11 @@ TWalk AltWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepL
     const qint64 left = qint64(Len) - P + 1;
     qint64 spent = 0;
     for (const TreRootNode::TAltWalk& alt : root.FAltWalks) {
+        // An alternative that cannot begin here costs the procedure next to nothing.
+        if (alt.First && !alt.First->PassesAt(S, Len, P)) {
+            spent += 16;
+            continue;
+        }
         if (alt.Repeat) {
             if (spent >= StepLimit)
                 return TWalk::Undecided;
@@ -224,9 +246,10 @@ TWalk AltWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepL
             continue;
         }
         if (alt.Items.empty()) {
-            if (!alt.First || alt.First->PassesAt(S, Len, P))
+            if (PairMayBeginAt(alt, S, Len, P))
                 return TWalk::Undecided;
-            spent += 16;
+            // The procedure fails it on the first two characters, on each of its paths.
+            spent += 64 * (qint64(alt.Pairs.size()) + 1);
             continue;
         }
         if (spent >= StepLimit)

@@ -913,6 +913,52 @@ bool AlternativeWalk(const TreBranchNode* Branch, std::vector<TreRootNode::TGree
     return true;
 }
 
+// The tests that can take the first character of a forward match of the nodes from
+// `From`, each with what the character after it may be; false where that is not known
+// (a first character that may come from past these nodes, a back-reference, \z).
+bool CollectPairs(const TRENodeBase* From, std::vector<TreRootNode::TAltWalk::TPair>& Out)
+{
+    for (const TRENodeBase* n = From; n; n = n->FNext) {
+        const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+        if (IsZeroWidth(n)) {
+            if (spec && spec->FCheckType == u'Z')
+                return false;
+            continue;
+        }
+        if (n->FLoopMin < 1 || n->FLoopMax == 0)
+            return false;
+        if (n->IsGroup()) {
+            for (const auto& b : static_cast<const TreSubExpr*>(n)->FList) {
+                const TRENodeBase* first = static_cast<const TreBranchNode*>(b.get())->First();
+                if (!first || !CollectPairs(first, Out))
+                    return false;
+            }
+            return true;
+        }
+        if (!n->ConsumesOneChar() || (spec && spec->FCheckType == u'z'))
+            return false;
+        TreRootNode::TAltWalk::TPair pair;
+        pair.Test = n;
+        for (int c = 0; c < 256; ++c)
+            if (n->AcceptsChar(QChar(char16_t(c))))
+                pair.Latin[c >> 6] |= quint64(1) << (c & 63);
+        // The second character is taken by the test again or by the rest of its own
+        // alternative; where that rest may take nothing, it can be anything.
+        auto second = std::make_unique<TFirstFilter>();
+        if (n->FLoopMax != 1)
+            second->Tests.push_back(n);
+        bool nullable = true;
+        if (n->FNext && CollectSequenceFirst(n->FNext, *second, nullable) && !nullable) {
+            second->Any = false;
+            second->Prepare();
+            pair.Second = std::move(second);
+        }
+        Out.push_back(std::move(pair));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void PrepareAltWalks(TreRootNode* Root)
@@ -925,12 +971,14 @@ void PrepareAltWalks(TreRootNode* Root)
     bool some = false;
     for (size_t i = 0; i < walks.size(); ++i) {
         TreRootNode::TAltWalk& walk = walks[i];
+        if (i < Root->FBranchFirst.size())
+            walk.First = Root->FBranchFirst[i].get();
         if (Root->FList.size() > 1 && AlternativeWalk(Root->Branch(i), walk.Items, walk.Most))
             some = true;
         else if ((walk.Repeat = PrepareRepeatWalk(Root->Branch(i))))
             some = true;
-        else if (i < Root->FBranchFirst.size())
-            walk.First = Root->FBranchFirst[i].get();
+        else if (const TRENodeBase* first = Root->Branch(i)->First(); !first || !CollectPairs(first, walk.Pairs))
+            walk.Pairs.clear();
     }
     if (some)
         Root->FAltWalks = std::move(walks);

@@ -346,6 +346,14 @@ public:
         qint64 Most = 0;                 // as FGreedyMost
         std::unique_ptr<TRepeatWalk> Repeat;  // or walked as that describes
         const TFirstFilter* First = nullptr;
+        // For one not walked: per test that can take its first character, what the
+        // character after it may be (null: anything). Empty when that is not known.
+        struct TPair {
+            const TRENodeBase* Test = nullptr;
+            std::array<quint64, 4> Latin{};
+            std::unique_ptr<TFirstFilter> Second;
+        };
+        std::vector<TPair> Pairs;
     };
     std::vector<TAltWalk> FAltWalks;
 };

@@ -427,12 +427,18 @@ TEST(RegexMatch, AlternativesWalkedInTurnAgreeWithTheNodeProcedure)
         u"<(a|b)*",
         u"x(ab|a(c|d))*d?",
         u"q(a){0,2}a?",
+        // Alternatives of other shapes, passed over by their first two characters.
+        uR"((\d[\d_]{0,4000}\.[\d_]{0,4000}|\.\d[\d_]{0,4000})(e[+\-]?\d[\d_]{0,4000})?|\d[\d_]{0,4000}e[+\-]?\d[\d_]{0,4000})",
+        u"(a|b+)c|x",
+        u"(?=a)(ab|b)|c",
+        u"(ab)?c|a",
+        u"a(b|c)|a\\Z|ab",
     };
     const char16_t* texts[] = {
         u"a >>>= b ... => <<= <= < != x", u"0b101n 0o17 12_3n 0x", u"aab abbb ab a", u"yyz yz xyyy y",
         u"  ?> ? \t>", u"a,b...c.d", u"abbbc bbc", u"abcd cd", u"",
         uR"("a\"b" 'c\)" u"\r\n" uR"(d' "e<f</script>" "\\" 'open)", uR"('abab\xy\xb' 'aab'b 'ab)",
-        u"<abba xacadd xad qaaaa",
+        u"<abba xacadd xad qaaaa", u"1.5e3 .x 3e 0x .7 a.b 12_3e+4 bbbc abc ac a",
     };
     for (const char16_t* pattern : patterns) {
         TecRegExpr walked;
