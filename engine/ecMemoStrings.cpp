@@ -51,6 +51,35 @@ void SpliceStarts(QList<int>& lines, qsizetype from, qsizetype to, const QList<i
             d[i] += shift;
 }
 
+// Text edits move the shorter side of the string. A QString removes its first characters
+// by moving its start and prepends into the room left in front, so an edit near the start
+// of a large text copies the few characters before it instead of the whole rest: typing
+// at the top of a 50 MiB file no longer moves 100 MB per key.
+void InsertText(QString& text, qsizetype pos, const QString& s)
+{
+    if (pos == 0 || pos >= text.size() - pos) {
+        text.insert(pos, s);
+        return;
+    }
+    QString front;
+    front.reserve(pos + s.size());
+    front.append(QStringView(text).first(pos)).append(s);
+    text.remove(0, pos);
+    text.prepend(front);
+}
+
+void RemoveText(QString& text, qsizetype pos, qsizetype count)
+{
+    const qsizetype end = pos + count;
+    if (pos == 0 || pos >= text.size() - end) {
+        text.remove(pos, count);
+        return;
+    }
+    const QString front = text.first(pos);
+    text.remove(0, end);
+    text.prepend(front);
+}
+
 }  // namespace
 
 TSyntMemoStrings::TSyntMemoStrings() = default;
@@ -234,7 +263,7 @@ void TSyntMemoStrings::InsertTxt(const QString& s, int Pos)
         ++P;  // never split a CR LF pair
 
     const int oldCount = Count();
-    FText.insert(P, s);
+    InsertText(FText, P, s);
 
     if (FLines.isEmpty()) {
         RebuildLines();
@@ -293,7 +322,7 @@ void TSyntMemoStrings::DeleteTxt(int Pos, int Count)
     const qsizetype to = std::upper_bound(FLines.cbegin() + from, FLines.cend(), end) - FLines.cbegin();
     const bool endWasLineStart = to > from && FLines[to - 1] == end;
 
-    FText.remove(Pos, Count);
+    RemoveText(FText, Pos, Count);
 
     QList<int> fresh;
     if (Pos == 0 || BreakEndsAt(FText.constData(), FText.size(), Pos - 1))
