@@ -130,6 +130,9 @@ TSyntAnalyzer* TParserResults::AnalyzerAtPos(int Pos) const
 void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
 {
     FCurLexer = Owner();
+    // Asked twice a step: a text without regions (most of them) answers at once.
+    if (FSubLexerBlocks.empty())
+        return;
     // Only the regions still open or ending past this character matter; the index finds
     // them without walking the closed ones before (a long text holds thousands).
     for (int i = FRegionIndex.LastReachingPast(SubLexerRangeCount(), Pos - 1); i >= 0;

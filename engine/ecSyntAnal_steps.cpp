@@ -48,18 +48,40 @@ Q_NEVER_INLINE bool FailsTypes(const TGate& gate, int from, TLexerClient* client
     return false;
 }
 
-// The text test of a gate: the token its offset places before the newest one, cut from
-// the text as TSingleTagCondition::CheckToken cuts it, is none the condition can take.
-template <typename TGate>
-Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringView source, int n)
+// A token's text as TSingleTagCondition::CheckToken cuts it from the text.
+QStringView TokenText(const TSyntToken& token, QStringView source)
 {
-    const int t = n - 1 - gate.TextOffset;
-    if (t < 0 || t >= client->TagCount())
-        return true;
-    const TSyntToken& token = client->Tags(t);
     const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
     const qsizetype end = std::clamp<qsizetype>(token.EndPos(), start, source.size());
-    return !gate.Text.Passes(source.mid(start, end - start));
+    return source.mid(start, end - start);
+}
+
+// The newest token's text, which most text tests of a step read: cut once, when the
+// first of them asks, and again after a rule that may have changed the tokens.
+struct TNewestText {
+    bool Read = false;
+    bool Exists = false;
+    QStringView Text;
+};
+
+// The text test of a gate: the token its offset places before the newest one is none the
+// condition can take.
+template <typename TGate>
+Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringView source, int n, TNewestText& newest)
+{
+    const int t = n - 1 - gate.TextOffset;
+    if (gate.TextOffset == 0) {
+        if (!newest.Read) {
+            newest.Read = true;
+            newest.Exists = t >= 0 && t < client->TagCount();
+            if (newest.Exists)
+                newest.Text = TokenText(client->Tags(t), source);
+        }
+        return !newest.Exists || !gate.Text.Passes(newest.Text);
+    }
+    if (t < 0 || t >= client->TagCount())
+        return true;
+    return !gate.Text.Passes(TokenText(client->Tags(t), source));
 }
 
 // The block rule's type tests of the newest tokens (token N - 1 has type LastType), by
@@ -67,7 +89,7 @@ Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringVi
 // the rule walks, as far as the test of the newest token's type.
 template <typename TGate>
 Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client,
-                               QStringView source, int n, int lastType)
+                               QStringView source, int n, int lastType, TNewestText& newest)
 {
     bool fails = false;
     switch (gate.Kind) {
@@ -80,7 +102,7 @@ Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule
     case TGate::Dynamic: return rule->FailsByTokenType(client, n, lastType);
     default: break;
     }
-    return fails || (gate.TextOffset >= 0 && FailsText(gate, client, source, n));
+    return fails || (gate.TextOffset >= 0 && FailsText(gate, client, source, n, newest));
 }
 
 }  // namespace
@@ -94,6 +116,7 @@ struct TSyntAnalyzer::TGatesReread {
     TLexerClient* Client;
     int N;
     int& LastType;
+    TNewestText& Newest;
     bool Changed = true;
     ~TGatesReread()
     {
@@ -101,6 +124,7 @@ struct TSyntAnalyzer::TGatesReread {
             return;
         Gates = &Lexer->BlockGates();
         LastType = LastTokenType(Client, N);
+        Newest.Read = false;
     }
 };
 
@@ -255,6 +279,7 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     const int n = Client->TagCount();
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, n);
+    TNewestText newest;
     // The rules come from their gates, which are looked at again only after a rule was
     // asked: nothing else runs code that could change the rules.
     const std::vector<TBlockGate>* gates = &BlockGates();
@@ -264,9 +289,9 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
-        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType))
+        if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType, newest))
             continue;
-        TGatesReread reread{this, gates, Client, n, lastType};
+        TGatesReread reread{this, gates, Client, n, lastType, newest};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
@@ -294,6 +319,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
     const bool separate = IsSeparateBlocks();
     // The newest token's type, read again after a rule that may have changed it.
     int lastType = LastTokenType(Client, N);
+    TNewestText newest;
     try {
         // As in DetectTags, the gates are looked at again only after a rule was asked.
         const std::vector<TBlockGate>* gates = &BlockGates();
@@ -305,11 +331,12 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             // Most rules fail on the type of the newest token: that is found out before
             // the dearer questions.
-            if (!rule->GrammaRule() && !rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, N, lastType))
+            if (!rule->GrammaRule() && !rule->OnBlockCheck &&
+                FailsGate(gate, rule, Client, Source, N, lastType, newest))
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
-            TGatesReread reread{this, gates, Client, N, lastType};
+            TGatesReread reread{this, gates, Client, N, lastType, newest};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {

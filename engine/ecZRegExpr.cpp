@@ -142,15 +142,16 @@ enum class TWalk { Match, NoMatch, Undecided };
 // The walk from the 1-based P; Undecided where the node procedure has to decide (a test
 // short of its least count or a failed look-around after a test of varying count, or a
 // walk that could come near the step budget).
-TWalk GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit, int& End)
+TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most, const QChar* S, int Len, int P,
+                 int StepLimit, int& End)
 {
     if (P > Len + 1)
         return TWalk::Undecided;
     // The node procedure charges a step per character and a few per test: the walk is
     // taken only where that cannot reach the budget, so both agree on every outcome.
     const qint64 left = qint64(Len) - P + 1;
-    const qint64 most = root.FGreedyMost < 0 ? left : std::min(left, root.FGreedyMost);
-    const qint64 overhead = 16 * (qint64(root.FGreedy.size()) + 2);
+    const qint64 most = Most < 0 ? left : std::min(left, Most);
+    const qint64 overhead = 16 * (qint64(Items.size()) + 2);
     if (most + overhead >= StepLimit)
         return TWalk::Undecided;
     const auto accepts = [S](const TreRootNode::TGreedyItem& item, int at) {
@@ -165,7 +166,7 @@ TWalk GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int St
     int varyingFrom = 0;
     bool varyingLast = false;
     int p = P;
-    for (const TreRootNode::TGreedyItem& item : root.FGreedy) {
+    for (const TreRootNode::TGreedyItem& item : Items) {
         if (item.Look) {
             if (item.Look->PlainBodyMatches(S, Len, p, item.Look->FIsBack) == item.Look->FNegative)
                 return fixed ? TWalk::NoMatch : TWalk::Undecided;
@@ -205,6 +206,74 @@ TWalk GreedyWalk(const TreRootNode& root, const QChar* S, int Len, int P, int St
     return TWalk::Match;
 }
 
+// Whether an alternative that is not walked may take the characters at the 1-based P and
+// after it, by its first two characters; true where that is not known.
+bool PairMayBeginAt(const TreRootNode::TAltWalk& Alt, const QChar* S, int Len, int P)
+{
+    if (Alt.Pairs.empty())
+        return true;
+    if (P > Len)
+        return false;
+    const char16_t c = S[P - 1].unicode();
+    for (const TreRootNode::TAltWalk::TPair& pair : Alt.Pairs) {
+        const bool first = c < 256 ? ((pair.Latin[c >> 6] >> (c & 63)) & 1) != 0 : pair.Test->AcceptsChar(QChar(c));
+        if (first && (!pair.Second || pair.Second->PassesAt(S, Len, P + 1)))
+            return true;
+    }
+    return false;
+}
+
+// The walk of the root's alternatives in turn (TreRootNode::FAltWalks) from the 1-based
+// P: the first that the walk matches is the match, one it finds no match for is passed
+// over, and so is one of another shape whose first character cannot be at P; anything
+// else is left to the node procedure. Each alternative passed over counts against the
+// step budget as much as the node procedure could have spent on it, twice over.
+TWalk AltWalk(const TreRootNode& root, const QChar* S, int Len, int P, int StepLimit, int& End,
+             const TreRootNode::TAltWalk*& Taken, TRepeatCaptures& Captures)
+{
+    if (P > Len + 1)
+        return TWalk::Undecided;
+    const qint64 left = qint64(Len) - P + 1;
+    qint64 spent = 0;
+    for (const TreRootNode::TAltWalk& alt : root.FAltWalks) {
+        // An alternative that cannot begin here costs the procedure next to nothing.
+        if (alt.First && !alt.First->PassesAt(S, Len, P)) {
+            spent += 16;
+            continue;
+        }
+        if (alt.Repeat) {
+            if (spent >= StepLimit)
+                return TWalk::Undecided;
+            const int r = WalkRepeat(*alt.Repeat, S, Len, P, StepLimit - spent, End, Captures);
+            if (r < 0)
+                return TWalk::Undecided;
+            if (r > 0) {
+                Taken = &alt;
+                return TWalk::Match;
+            }
+            spent += 2 * alt.Repeat->StepsPerRepeat;
+            continue;
+        }
+        if (alt.Items.empty()) {
+            if (PairMayBeginAt(alt, S, Len, P))
+                return TWalk::Undecided;
+            // The procedure fails it on the first two characters, on each of its paths.
+            spent += 64 * (qint64(alt.Pairs.size()) + 1);
+            continue;
+        }
+        if (spent >= StepLimit)
+            return TWalk::Undecided;
+        const TWalk walk = GreedyWalk(alt.Items, alt.Most, S, Len, P, int(StepLimit - spent), End);
+        if (walk != TWalk::NoMatch) {
+            Taken = &alt;
+            return walk;
+        }
+        const qint64 most = alt.Most < 0 ? left : std::min(left, alt.Most);
+        spent += 2 * (most + 16 * (qint64(alt.Items.size()) + 2));
+    }
+    return TWalk::NoMatch;
+}
+
 // Whether the characters after the 1-based P pass the pattern's leading tests
 // (TreRootNode::FLead). Where the budget is so small that the node procedure could run
 // out of it before it fails on those characters, the procedure decides.
@@ -222,6 +291,26 @@ bool LeadPasses(const TreRootNode& root, const QChar* S, int Len, int P, int Ste
         ++p;
     }
     return true;
+}
+
+// The groups a repeat walk went through get the edges the node procedure would have left,
+// written on the trail so that the next match undoes them.
+void WriteRepeatCaptures(TreRootNode* Root, std::unique_ptr<TMatchBuffers>& Buffers, const TRepeatWalk& Walk,
+                         const TRepeatCaptures& Captures)
+{
+    if (Root->FAllGroups.size() < 2)
+        return;
+    if (!Buffers)
+        Buffers = std::make_unique<TMatchBuffers>();
+    TMatcher m(*Buffers);
+    m.Root = Root;
+    m.TrackCaptures = true;
+    m.StepLimit = INT_MAX;
+    if (Captures.GroupStart > 0)
+        m.SetEdges(Walk.Group, Captures.GroupStart, Captures.GroupEnd);
+    for (size_t a = 0; a < Walk.Alternatives.size(); ++a)
+        if (Walk.Alternatives[a].Ending && Captures.Ending[a].first > 0)
+            m.SetEdges(Walk.Alternatives[a].Ending, Captures.Ending[a].first, Captures.Ending[a].second);
 }
 
 }  // namespace
@@ -248,13 +337,40 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
         return false;
     if (!Back && !root->FGreedy.empty()) {
         int end = 0;
-        const TWalk walk = GreedyWalk(*root, InputString.data(), len, aPos, FStepLimit, end);
+        const TWalk walk = GreedyWalk(root->FGreedy, root->FGreedyMost, InputString.data(), len, aPos, FStepLimit, end);
         if (walk == TWalk::NoMatch)
             return false;
         if (walk == TWalk::Match) {
             root->FStart = aPos;
             root->FEnd = end;
             FLastMatchSteps = end - aPos + int(root->FGreedy.size());
+            FMatchOK = true;
+            aPos = end;
+            return true;
+        }
+    }
+
+    if (!Back && !root->FAltWalks.empty()) {
+        int end = 0;
+        const TreRootNode::TAltWalk* taken = nullptr;
+        TRepeatCaptures captures;
+        const TWalk walk = AltWalk(*root, InputString.data(), len, aPos, FStepLimit, end, taken, captures);
+        if (walk == TWalk::NoMatch)
+            return false;
+        if (walk == TWalk::Match) {
+            // The groups of the other alternatives take no part in this match: what the
+            // last match wrote into them is undone. The walked groups are written on the
+            // trail, so that the next match undoes them as well.
+            if (FBuffers && !FBuffers->Trail.empty()) {
+                TMatcher m(*FBuffers);
+                m.Root = root;
+                m.Undo(0);
+            }
+            if (taken->Repeat)
+                WriteRepeatCaptures(root, FBuffers, *taken->Repeat, captures);
+            root->FStart = aPos;
+            root->FEnd = end;
+            FLastMatchSteps = end - aPos + 1;
             FMatchOK = true;
             aPos = end;
             return true;
@@ -298,6 +414,7 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     aPos = p;
     return true;
 }
+
 
 void TecRegExpr::TrimBuffers()
 {

@@ -803,6 +803,7 @@ void CompileExpression(TreRootNode* Root, const QString& Expression, quint16 Mod
     }
     PrepareGreedyWalk(Root);
     PrepareLead(Root);
+    PrepareAltWalks(Root);
     // The body of a look-behind is kept inverted: its first characters are those that
     // may stand just before the position it tests.
     Root->FBehindFirst.reset();
@@ -865,6 +866,122 @@ void PrepareGreedyWalk(TreRootNode* Root)
         Root->FGreedy.push_back(item);
     }
     Root->FGreedyMost = most;
+}
+
+namespace {
+
+// The walk of one alternative of the root when it has the shape TreRootNode::FGreedy
+// describes (greedy one-character tests and look-arounds with plain bodies, no groups);
+// false, and nothing in Items, for any other.
+bool AlternativeWalk(const TreBranchNode* Branch, std::vector<TreRootNode::TGreedyItem>& Items, qint64& Most)
+{
+    Items.clear();
+    Most = 0;
+    const auto& nodes = Branch->FList;
+    if (nodes.empty() || nodes.size() > size_t(kMaxMatchDepth / 8))
+        return false;
+    bool tests = false;
+    for (const auto& node : nodes) {
+        const TRENodeBase* n = node.get();
+        if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
+            if (zw->FPlain.empty() || n->FLoopMin != 1 || n->FLoopMax != 1)
+                return false;
+            continue;
+        }
+        const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+        if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FNonGreedy ||
+            (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin))
+            return false;
+        tests = true;
+    }
+    if (!tests)
+        return false;
+    for (const auto& node : nodes) {
+        const TRENodeBase* n = node.get();
+        if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
+            Items.push_back({n, 1, 1, {}, zw});
+            continue;
+        }
+        TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}, nullptr};
+        for (int c = 0; c < 256; ++c)
+            if (n->AcceptsChar(QChar(char16_t(c))))
+                item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        Items.push_back(item);
+        if (Most >= 0)
+            Most = n->FLoopMax < 0 ? -1 : Most + n->FLoopMax;
+    }
+    return true;
+}
+
+// The tests that can take the first character of a forward match of the nodes from
+// `From`, each with what the character after it may be; false where that is not known
+// (a first character that may come from past these nodes, a back-reference, \z).
+bool CollectPairs(const TRENodeBase* From, std::vector<TreRootNode::TAltWalk::TPair>& Out)
+{
+    for (const TRENodeBase* n = From; n; n = n->FNext) {
+        const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+        if (IsZeroWidth(n)) {
+            if (spec && spec->FCheckType == u'Z')
+                return false;
+            continue;
+        }
+        if (n->FLoopMin < 1 || n->FLoopMax == 0)
+            return false;
+        if (n->IsGroup()) {
+            for (const auto& b : static_cast<const TreSubExpr*>(n)->FList) {
+                const TRENodeBase* first = static_cast<const TreBranchNode*>(b.get())->First();
+                if (!first || !CollectPairs(first, Out))
+                    return false;
+            }
+            return true;
+        }
+        if (!n->ConsumesOneChar() || (spec && spec->FCheckType == u'z'))
+            return false;
+        TreRootNode::TAltWalk::TPair pair;
+        pair.Test = n;
+        for (int c = 0; c < 256; ++c)
+            if (n->AcceptsChar(QChar(char16_t(c))))
+                pair.Latin[c >> 6] |= quint64(1) << (c & 63);
+        // The second character is taken by the test again or by the rest of its own
+        // alternative; where that rest may take nothing, it can be anything.
+        auto second = std::make_unique<TFirstFilter>();
+        if (n->FLoopMax != 1)
+            second->Tests.push_back(n);
+        bool nullable = true;
+        if (n->FNext && CollectSequenceFirst(n->FNext, *second, nullable) && !nullable) {
+            second->Any = false;
+            second->Prepare();
+            pair.Second = std::move(second);
+        }
+        Out.push_back(std::move(pair));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PrepareAltWalks(TreRootNode* Root)
+{
+    Root->FAltWalks.clear();
+    // One alternative of greedy tests has the walk of FGreedy already.
+    if (Root->FList.empty() || !Root->FGreedy.empty())
+        return;
+    std::vector<TreRootNode::TAltWalk> walks(Root->FList.size());
+    bool some = false;
+    for (size_t i = 0; i < walks.size(); ++i) {
+        TreRootNode::TAltWalk& walk = walks[i];
+        if (i < Root->FBranchFirst.size())
+            walk.First = Root->FBranchFirst[i].get();
+        if (Root->FList.size() > 1 && AlternativeWalk(Root->Branch(i), walk.Items, walk.Most))
+            some = true;
+        else if ((walk.Repeat = PrepareRepeatWalk(Root->Branch(i))))
+            some = true;
+        else if (const TRENodeBase* first = Root->Branch(i)->First(); !first || !CollectPairs(first, walk.Pairs))
+            walk.Pairs.clear();
+    }
+    if (some)
+        Root->FAltWalks = std::move(walks);
 }
 
 void PrepareLead(TreRootNode* Root)

@@ -1107,6 +1107,7 @@ void TreRootNode::Clear()
     FGreedy.clear();
     FGreedyMost = 0;
     FLead.clear();
+    FAltWalks.clear();
     FBehindFirst.reset();
     FStart = FEnd = -1;
 }

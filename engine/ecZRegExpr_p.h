@@ -290,6 +290,8 @@ public:
     bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
 };
 
+struct TRepeatWalk;
+
 class TreRootNode final : public TreSubExpr {
 public:
     explicit TreRootNode(TecRegExpr* AOwner);
@@ -333,11 +335,86 @@ public:
         std::array<quint64, 4> Latin;
     };
     std::vector<TLeadItem> FLead;
+    // A pattern of several alternatives, some of which have the shape FGreedy describes
+    // (symbols such as "=>|[{}();]|[-+*]{1,9}"): the node procedure takes the first
+    // alternative that gets to the end, so the alternatives are walked in turn. One that
+    // has another shape is passed over where its first-character filter (First) rules
+    // it out, and decided by the node procedure anywhere else. Empty when no
+    // alternative can be walked.
+    struct TAltWalk {
+        std::vector<TGreedyItem> Items;  // empty: not walked as FGreedy is
+        qint64 Most = 0;                 // as FGreedyMost
+        std::unique_ptr<TRepeatWalk> Repeat;  // or walked as that describes
+        const TFirstFilter* First = nullptr;
+        // For one not walked: per test that can take its first character, what the
+        // character after it may be (null: anything). Empty when that is not known.
+        struct TPair {
+            const TRENodeBase* Test = nullptr;
+            std::array<quint64, 4> Latin{};
+            std::unique_ptr<TFirstFilter> Second;
+        };
+        std::vector<TPair> Pairs;
+    };
+    std::vector<TAltWalk> FAltWalks;
 };
+
+// An alternative of the root made of single-character tests taken once, one greedy
+// repeated group, and optional single-character tests (a string literal such as
+// `"([^"\\]|\\(\r\n|.)|<(?!/))*"?`). Each alternative of the group is a
+// fixed run of single-character tests and look-arounds with plain bodies, perhaps ended
+// by a group (taken once) of fixed runs of single-character tests. Whatever follows a
+// repetition then always matches, so the first path of the node procedure is the match:
+// each repetition takes the first alternative that matches, a group at its end the first
+// of its own alternatives, until none does; the optional tests take what they can.
+struct TRepeatWalk {
+    struct TTest {
+        const TRENodeBase* Test = nullptr;
+        std::array<quint64, 4> Latin{};
+        const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
+        int Max = 1;                       // of the optional tests after the group (-1: no bound)
+        bool Accepts(QChar C) const
+        {
+            return C.unicode() < 256 ? ((Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1) != 0
+                                     : Test->AcceptsChar(C);
+        }
+    };
+    struct TAlternative {
+        std::vector<TTest> Steps;
+        TreSubExpr* Ending = nullptr;  // the group at its end, or null
+        std::vector<std::vector<TTest>> EndingAlternatives;
+    };
+    static constexpr size_t kMaxAlternatives = 8;
+    std::vector<TTest> Prefix;
+    TreSubExpr* Group = nullptr;
+    int Min = 0;
+    int Max = -1;
+    std::vector<TAlternative> Alternatives;
+    std::vector<TTest> Tail;
+    // What the node procedure can spend on one repetition and on the rest, at most.
+    qint64 StepsPerRepeat = 0;
+    qint64 StepsBesides = 0;
+};
+
+// The repeat walk of a root alternative, when it has the shape TRepeatWalk describes.
+std::unique_ptr<TRepeatWalk> PrepareRepeatWalk(const TreBranchNode* Branch);
+// The edges a walked match leaves in the groups of TRepeatWalk: the repeated group's
+// last repetition, and per alternative the last application of the group that ends it
+// (-1 where there was none).
+struct TRepeatCaptures {
+    int GroupStart = -1;
+    int GroupEnd = -1;
+    std::array<std::pair<int, int>, TRepeatWalk::kMaxAlternatives> Ending;
+};
+// The walk from the 1-based P: 1 with End set, 0 when there is no match, -1 when the node
+// procedure has to decide (a walk that could come near the step budget).
+int WalkRepeat(const TRepeatWalk& Walk, const QChar* S, int Len, int P, qint64 StepLimit, int& End,
+               TRepeatCaptures& Captures);
 
 // Fills the root's FGreedy when the finished pattern has that shape.
 void PrepareGreedyWalk(TreRootNode* Root);
 void PrepareLead(TreRootNode* Root);
+// Fills the root's FAltWalks when the finished pattern has that shape.
+void PrepareAltWalks(TreRootNode* Root);
 
 // ---------------------------------------------------------------------------------------
 

@@ -505,6 +505,38 @@ TEST(LexerBlockRules, TextTestsOfTheStepsAgreeWithTheConditions)
     EXPECT_EQ(client.calls.size(), 1);
 }
 
+// The text tests of a step read the newest token once; a rule's event that changes the
+// tokens sends the rules after it to the token as it is now.
+TEST(LexerBlockRules, TextTestsAfterAnEventReadTheChangedToken)
+{
+    for (const bool separate : {false, true}) {
+        TSyntAnalyzer lexer;
+        lexer.SetAlwaysSyncBlockAnal(!separate);
+        auto addRule = [&](const char* name, const char* tag) {
+            TTagBlockCondition* rule = lexer.BlockRules()->Add();
+            rule->SetDisplayName(QString::fromLatin1(name));
+            rule->SetBlockType(btTagDetect);
+            rule->ConditionList()->Add()->SetTags({QString::fromLatin1(tag)});
+            return rule;
+        };
+        addRule("first", "zz");  // turned down on the text "ab" by its gate
+        FakeLexerClient client(&lexer);
+        TTagBlockCondition* shorten = addRule("shorten", "ab");
+        shorten->OnBlockCheck = [&client](TTagBlockCondition*, TLexerClient*, QStringView, int&, bool& accept) {
+            client.tokens.back().SetEndPos(1);
+            accept = false;
+        };
+        addRule("last", "a");
+        client.AddToken(4, 2);
+        SCOPED_TRACE(separate ? "tag detection step" : "block step");
+        if (separate)
+            lexer.DetectTags(&client, u"ab", false);
+        else
+            lexer.CheckBlockRules(&client, u"ab", false);
+        EXPECT_EQ(client.calls, QStringList{QStringLiteral("DetectTag(last,0)")});
+    }
+}
+
 TEST(LexerBlockRules, PropertyWritersKeepTheirRules)
 {
     TSyntAnalyzer lexer;

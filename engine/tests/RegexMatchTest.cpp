@@ -400,6 +400,102 @@ TEST(RegexMatch, ShortcutsAgreeWithTheNodeProcedure)
     EXPECT_EQ(p, 51);
 }
 
+// A pattern of several alternatives is walked alternative by alternative where it can
+// be: the first that gets to the end is the match, and an alternative of another shape
+// leaves the decision to the node procedure. Inside a group the same pattern always goes
+// through the node procedure; both must agree on every start, end and capture.
+TEST(RegexMatch, AlternativesWalkedInTurnAgreeWithTheNodeProcedure)
+{
+    const char16_t* patterns[] = {
+        u"\\.\\.\\.|=>|[{}()\\[\\];]|/=?|<(<=?|=)?|[\\-+*%&|^>=!?:~@]{1,4000}",
+        u"0b[01_]{1,4000}n?|0o[0-7_]{1,4000}n?|\\d[\\d_]{0,4000}n?",
+        u"a|ab",               // the first alternative that gets to the end wins
+        u"ab|a",
+        u"a+b|a+",             // the first falls short after a varying test
+        u"x|(y)z|y+",          // the middle one is left to the node procedure
+        u"(y)z|y+",
+        u"a*|b",               // an empty match of the first
+        u"\\s*\\?>|\\s+",
+        u"[,.](?!\\.\\.)|\\.\\.",
+        u"(?<=a)b|b+c",
+        u"(a)|b|(c)d",
+        u"a(?=b)|[ab]{2,3}|c?",
+        // A repeated group of fixed runs between single tests: string literals.
+        uR"("([^"\\\r\n<]|\\(\r\n|[\s\S])|<(?!/script))*"?|'([^'\\\r\n<]|\\(\r\n|[\s\S])|<(?!/script))*'?)",
+        uR"("([^"\\]|\\.)*")",
+        uR"('(ab|a|\\(x|xy))+b?'?)",  // the first alternative that matches, at each level
+        u"<(a|b)*",
+        u"x(ab|a(c|d))*d?",
+        u"q(a){0,2}a?",
+        // Alternatives of other shapes, passed over by their first two characters.
+        uR"((\d[\d_]{0,4000}\.[\d_]{0,4000}|\.\d[\d_]{0,4000})(e[+\-]?\d[\d_]{0,4000})?|\d[\d_]{0,4000}e[+\-]?\d[\d_]{0,4000})",
+        u"(a|b+)c|x",
+        u"(?=a)(ab|b)|c",
+        u"(ab)?c|a",
+        u"a(b|c)|a\\Z|ab",
+    };
+    const char16_t* texts[] = {
+        u"a >>>= b ... => <<= <= < != x", u"0b101n 0o17 12_3n 0x", u"aab abbb ab a", u"yyz yz xyyy y",
+        u"  ?> ? \t>", u"a,b...c.d", u"abbbc bbc", u"abcd cd", u"",
+        uR"("a\"b" 'c\)" u"\r\n" uR"(d' "e<f</script>" "\\" 'open)", uR"('abab\xy\xb' 'aab'b 'ab)",
+        u"<abba xacadd xad qaaaa", u"1.5e3 .x 3e 0x .7 a.b 12_3e+4 bbbc abc ac a",
+    };
+    for (const char16_t* pattern : patterns) {
+        TecRegExpr walked;
+        walked.SetExpression(QString::fromUtf16(pattern));
+        TecRegExpr general;
+        general.SetExpression(u'(' + QString::fromUtf16(pattern) + u')');
+        ASSERT_FALSE(walked.IsInvalid()) << QString::fromUtf16(pattern).toStdString();
+        for (const char16_t* text : texts) {
+            const QString subject = QString::fromUtf16(text);
+            // Every position, from the left and then again from the right, so that each
+            // match follows matches that wrote other groups.
+            for (int round = 0; round < 2; ++round)
+                for (int i = 1; i <= subject.size() + 2; ++i) {
+                    const int pos = round == 0 ? i : subject.size() + 3 - i;
+                    int a = pos;
+                    int b = pos;
+                    const bool matched = walked.Match(subject, a);
+                    SCOPED_TRACE(QStringLiteral("%1 on %2 at %3").arg(QString::fromUtf16(pattern), subject).arg(pos).toStdString());
+                    ASSERT_EQ(matched, general.Match(subject, b));
+                    if (!matched)
+                        continue;
+                    EXPECT_EQ(a, b);
+                    EXPECT_EQ(walked.SubExprMatchCount() + 1, general.SubExprMatchCount());
+                    EXPECT_EQ(walked.MatchPos(0), general.MatchPos(0));
+                    EXPECT_EQ(walked.MatchLen(0), general.MatchLen(0));
+                    for (int g = 1; g <= 6; ++g) {
+                        EXPECT_EQ(walked.MatchPos(g), general.MatchPos(g + 1)) << "group " << g;
+                        EXPECT_EQ(walked.MatchLen(g), general.MatchLen(g + 1)) << "group " << g;
+                    }
+                }
+        }
+    }
+
+    // A walk that could pass the budget, counting what the alternatives passed over
+    // could have cost, is left to the node procedure, which reports it.
+    TecRegExpr re;
+    re.SetExpression(u"b|c|a*"_qs);
+    re.SetStepLimit(100);
+    int p = 1;
+    EXPECT_FALSE(re.Match(QString(500, u'a'), p));
+    EXPECT_TRUE(re.BudgetExceeded());
+    p = 1;
+    EXPECT_TRUE(re.Match(QString(20, u'a'), p));
+    EXPECT_EQ(p, 21);
+    EXPECT_FALSE(re.BudgetExceeded());
+
+    TecRegExpr literal;
+    literal.SetExpression(uR"("(a|\\.)*"?)"_qs);
+    literal.SetStepLimit(10000);
+    p = 1;
+    EXPECT_FALSE(literal.Match(u'"' + QString(5000, u'a'), p));
+    EXPECT_TRUE(literal.BudgetExceeded());
+    p = 1;
+    EXPECT_TRUE(literal.Match(uR"("aa\"a")"_qs, p));
+    EXPECT_EQ(p, 8);
+}
+
 TEST(RegexBudget, CatastrophicPatternsEndWithinTheBudget)
 {
     const QString as(30, u'a');
