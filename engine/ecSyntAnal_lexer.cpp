@@ -360,6 +360,7 @@ void TSyntAnalyzer::ClearStaleBlockRefs()
 
 void TSyntAnalyzer::TokenRulesChanged()
 {
+    TokenRuleMatchingChanged();
     ResetSeparateBlocks();
     ClearClientContents();
     Change();

@@ -6,6 +6,7 @@
 // restarts every one of them, also in the lexers that embed this one (its masters).
 
 #include "engine/ecLoadable.h"
+#include "engine/ecSyntAnal_candidates.h"
 #include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntGramma.h"
 #include "platform/FontCharset.h"
@@ -304,6 +305,10 @@ public:
     void SetSeparateBlocksCache(int Value) { FSeparateBlocks = Value; }
     // Forgets the block rules' type tests (a rule or condition changed).
     void ResetBlockGates() { FBlockGatesReady = false; }
+    // The token rules changed, or something that decides where one matches (an
+    // expression, a modifier, a match event): the lists of the rules that may start with
+    // a character are made again by the next step that needs them.
+    void TokenRuleMatchingChanged() { FTokenCandidates.Drop(); }
 
     void CompileGramma();
 
@@ -362,6 +367,10 @@ private:
     void BlocksChanged(TSyntCollectionItem* Item);
     void TokenRulesChanged();
     void SubLexerRulesChanged();
+    // A token rule that may start at the 1-based APos asked there (`column`: the column
+    // there once worked out, else 0).
+    std::optional<TSyntToken> AskTokenRule(TTokenRule* rule, TLexerClient* Client, QStringView Source, int APos,
+                                           bool OnlyGlobal, int& column);
     void ClearStaleStyleRefs();
     void ClearStaleBlockRefs();
     void CollectMasters(QList<TSyntAnalyzer*>& Result, QSet<const TSyntAnalyzer*>& Seen);
@@ -373,6 +382,8 @@ private:
     QList<QPointer<QObject>> FMasters;  // lexers; compared while half destroyed
     std::unique_ptr<TStringList> FSampleText;
     std::unique_ptr<TStylesCollection> FFormats;
+    // Ahead of the rules, so that it outlives them.
+    TTokenRuleCandidates FTokenCandidates;
     std::unique_ptr<TTokenRuleCollection> FTokenRules;
     std::unique_ptr<TBlockRuleCollection> FBlockRules;
     std::unique_ptr<TCodeTemplates> FCodeTemplates;

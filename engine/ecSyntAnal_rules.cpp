@@ -176,7 +176,25 @@ void TRuleCollectionItem::AssignTo(TPersistent* Dest) const
 
 // ---- token rules ----
 
-TTokenRule::TTokenRule() : FRegExpr(std::make_unique<TecRegExpr>()) { SetDefaultModifiers(FRegExpr.get()); }
+TMatchTokenEvent& TMatchTokenEvent::operator=(TFunction Function)
+{
+    FFunction = std::move(Function);
+    FOwner->MatchingChanged();
+    return *this;
+}
+
+TTokenRule::TTokenRule() : FRegExpr(std::make_unique<TecRegExpr>())
+{
+    SetDefaultModifiers(FRegExpr.get());
+    // Also changes made through RegExpr().
+    FRegExpr->OnChange = [this] { MatchingChanged(); };
+}
+
+void TTokenRule::MatchingChanged()
+{
+    if (TSyntAnalyzer* lexer = SyntOwner())
+        lexer->TokenRuleMatchingChanged();
+}
 
 TTokenRule::~TTokenRule() = default;
 
@@ -240,6 +258,9 @@ TTokenRuleCollection::TTokenRuleCollection(TComponent* SyntOwner)
 void TTokenRuleCollection::Notify(TCollectionItem* Item, TCollectionNotification Action)
 {
     TSyntCollection::Notify(Item, Action);
+    // Before the change notice, which an update holds back.
+    if (auto* lexer = qobject_cast<TSyntAnalyzer*>(SyntOwner()))
+        lexer->TokenRuleMatchingChanged();
     if (Action != cnAdded)
         if (auto* lexer = qobject_cast<TSyntAnalyzer*>(SyntOwner()))
             lexer->StopClientsFinishing();

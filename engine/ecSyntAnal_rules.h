@@ -189,6 +189,32 @@ private:
     int FStatesPresent = 0;
 };
 
+// A token rule's match event. Assigning one (or none) tells the rule's lexer: its lists
+// of the token rules that may start with a character hold a rule with an event
+// everywhere. Events may be assigned at any time, also from another rule's event.
+class TMatchTokenEvent {
+public:
+    // (Sender, Client, Text, 1-based position, in/out match length).
+    using TFunction =
+        std::function<void(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen)>;
+
+    explicit TMatchTokenEvent(TTokenRule* Owner) : FOwner(Owner) {}
+    TMatchTokenEvent(const TMatchTokenEvent&) = delete;
+    // Takes the other's function only; the owner stays.
+    TMatchTokenEvent& operator=(const TMatchTokenEvent& Other) { return *this = Other.FFunction; }
+    TMatchTokenEvent& operator=(TFunction Function);
+
+    explicit operator bool() const { return bool(FFunction); }
+    void operator()(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen) const
+    {
+        FFunction(Sender, Client, Text, APos, MatchLen);
+    }
+
+private:
+    TTokenRule* FOwner;
+    TFunction FFunction;
+};
+
 class TTokenRule : public TRuleCollectionItem {
     Q_OBJECT
     Q_PROPERTY(int TokenType READ TokenType WRITE SetTokenType)
@@ -198,9 +224,7 @@ class TTokenRule : public TRuleCollectionItem {
     Q_PROPERTY(int ColumnTo READ ColumnTo WRITE SetColumnTo)
 
 public:
-    // (Sender, Client, Text, 1-based position, in/out match length).
-    using TOnMatchToken =
-        std::function<void(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen)>;
+    using TOnMatchToken = TMatchTokenEvent::TFunction;
     // (Editor, token index, mouse button, shift state); kept for the editor control.
     using TMouseClickEvent = std::function<void(QObject* Editor, int TokenIndex, int Button, int Shift)>;
 
@@ -222,6 +246,9 @@ public:
         return !FBudgetExceeded && Pos >= 1 && Pos <= Source.size() && FRegExpr->CanStartWith(Source[Pos - 1]);
     }
 
+    // A match ran out of its step budget: Match gives 0 until the expression is set again.
+    bool OutOfBudget() const { return FBudgetExceeded; }
+
     int TokenType() const { return FTokenType; }
     void SetTokenType(int Value) { SetField(FTokenType, Value); }
     QString Expression() const { return FRegExpr->Expression(); }
@@ -232,8 +259,12 @@ public:
     void SetColumnTo(int Value) { SetField(FColumnTo, Value); }
     TecRegExpr* RegExpr() const { return FRegExpr.get(); }
 
-    TOnMatchToken OnMatchToken;
+    TMatchTokenEvent OnMatchToken{this};
     TMouseClickEvent OnMouseClick;
+
+    // The expression or the match event changed: the lexer's lists of the rules that may
+    // start with a character are stale.
+    void MatchingChanged();
 
 protected:
     void AssignTo(TPersistent* Dest) const override;

@@ -204,31 +204,70 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
     int column = 0;
     // Read from the list itself at every turn: a rule's event may change the rules.
     const QList<TCollectionItem*>& rules = FTokenRules->ItemList();
-    for (qsizetype i = 0; i < rules.size(); ++i) {
-        TTokenRule* rule = static_cast<TTokenRule*>(rules[i]);
-        // Most rules cannot start with the character here: they give no token, and
-        // asking them costs more than the rest of the step. A rule's event may still
-        // make one.
-        if (!rule->OnMatchToken && !rule->CanMatchAt(Source, APos))
-            continue;
-        if (!Enabled(Client, rule, OnlyGlobal))
-            continue;
-        if (rule->ColumnFrom() > 0 || rule->ColumnTo() > 0) {
-            if (column == 0)
-                column = ColumnAt(Client, Source, APos);
-            if (rule->ColumnFrom() > 0 && column < rule->ColumnFrom())
+    // Below U+0100 only the rules that can start with the character here are asked, in
+    // their order: the others would give no token. Else, and once an event changed the
+    // rules, every rule from `next` on.
+    const int* candidate = nullptr;
+    const int* candidatesEnd = nullptr;
+    unsigned serial = 0;
+    if (APos >= 1 && APos <= Source.size() && Source[APos - 1].unicode() < 256) {
+        if (!FTokenCandidates.Fits(rules))
+            FTokenCandidates.Build(rules);
+        const std::span<const int> list = FTokenCandidates.Of(Source[APos - 1].unicode());
+        candidate = list.data();
+        candidatesEnd = candidate + list.size();
+        serial = FTokenCandidates.Serial();
+    }
+    qsizetype next = 0;
+    for (;;) {
+        TTokenRule* rule;
+        if (candidate) {
+            if (candidate == candidatesEnd)
+                return std::nullopt;
+            next = *candidate++;
+            rule = static_cast<TTokenRule*>(rules[next++]);
+            // Its expression can start here; an event may make a token anyway.
+            if (!rule->OnMatchToken && rule->OutOfBudget())
                 continue;
-            if (rule->ColumnTo() > 0 && column > rule->ColumnTo())
+        } else {
+            if (next >= rules.size())
+                return std::nullopt;
+            rule = static_cast<TTokenRule*>(rules[next++]);
+            // Most rules cannot start with the character here: they give no token, and
+            // asking them costs more than the rest of the step. A rule's event may still
+            // make one.
+            if (!rule->OnMatchToken && !rule->CanMatchAt(Source, APos))
                 continue;
         }
-        int length = rule->Match(Source, APos);
-        if (rule->OnMatchToken)
-            rule->OnMatchToken(rule, Client, Source, APos, length);
-        if (length > 0) {
-            if (Client)
-                Client->ApplyStates(rule);
-            return TSyntToken(rule, APos - 1, APos - 1 + length);
-        }
+        std::optional<TSyntToken> token = AskTokenRule(rule, Client, Source, APos, OnlyGlobal, column);
+        if (token)
+            return token;
+        if (candidate && (FTokenCandidates.Serial() != serial || !FTokenCandidates.Fits(rules)))
+            candidate = nullptr;
+    }
+}
+
+inline std::optional<TSyntToken> TSyntAnalyzer::AskTokenRule(TTokenRule* rule, TLexerClient* Client,
+                                                             QStringView Source, int APos, bool OnlyGlobal,
+                                                             int& column)
+{
+    if (!Enabled(Client, rule, OnlyGlobal))
+        return std::nullopt;
+    if (rule->ColumnFrom() > 0 || rule->ColumnTo() > 0) {
+        if (column == 0)
+            column = ColumnAt(Client, Source, APos);
+        if (rule->ColumnFrom() > 0 && column < rule->ColumnFrom())
+            return std::nullopt;
+        if (rule->ColumnTo() > 0 && column > rule->ColumnTo())
+            return std::nullopt;
+    }
+    int length = rule->Match(Source, APos);
+    if (rule->OnMatchToken)
+        rule->OnMatchToken(rule, Client, Source, APos, length);
+    if (length > 0) {
+        if (Client)
+            Client->ApplyStates(rule);
+        return TSyntToken(rule, APos - 1, APos - 1 + length);
     }
     return std::nullopt;
 }

@@ -12,6 +12,8 @@ TecRegExpr::~TecRegExpr() = default;
 
 void TecRegExpr::dropTree()
 {
+    if (OnChange)
+        OnChange();
     FProgRoot.reset();
     FFirstReady = false;
     if (FBuffers)
@@ -90,6 +92,13 @@ void TecRegExpr::Assign(const TPersistent* Source)
 
 void TecRegExpr::Compile(const QString& AExpression)
 {
+    if (OnChange)
+        OnChange();
+    CompileTree(AExpression);
+}
+
+void TecRegExpr::CompileTree(const QString& AExpression)
+{
     if (FProgRoot)
         FProgRoot->Clear();
     else
@@ -118,7 +127,7 @@ bool TecRegExpr::Compile(bool AsUnicode)
     if (FCompileFailed)
         return false;
     try {
-        Compile(FExpression);
+        CompileTree(FExpression);
     } catch (const Exception&) {
     }
     FCompileFailed = !usableTree();

@@ -25,6 +25,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,10 @@ public:
     // usable tree (at least one alternative) exists afterwards.
     bool Compile(bool AsUnicode = true);
     bool IsInvalid() { return !Compile(true); }
+    // Called whenever what the expression matches may change (its text, a modifier, the
+    // code page, a tree built from another text): owners that keep answers worked out
+    // from it (CanStartWith) drop them.
+    std::function<void()> OnChange;
 
     // --- matching (1-based positions; InputString.size() + 1 is the end of the text)
     // Anchored at aPos (0 or less counts as 1): forwards the match starts there and aPos
@@ -153,6 +158,7 @@ private:
     bool usableTree() const;
     void TrimBuffers();
     bool CanStartWithSlow(QChar C);
+    void CompileTree(const QString& AExpression);
 
     std::unique_ptr<TreRootNode> FProgRoot;
     quint16 FModifiers = DefaultModifiers;
