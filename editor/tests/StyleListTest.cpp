@@ -341,5 +341,6 @@ TEST(StyleList, MeasuringWalksLayRangeStylesWhereDrawingDoes)
     expectSame("analysed");
     EXPECT_LT(rig.Info(0).GetWidths(0), doc.text.LineLength(0) * 8) << "nothing hidden";
     doc.Insert(4, QStringLiteral("xy} {"));
+    EXPECT_GT(doc.an->Changes().Count(), 0) << "the analysis has caught up";
     expectSame("edited");
 }
