@@ -27,6 +27,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -181,8 +183,11 @@ struct TLineLayout::Walk {
             return c == u'\t' || (dropMarks && c.unicode() >= 28 && c.unicode() <= 31);
         });
         QString s;
-        if (plain) {  // nothing expands or drops: the text as it stands, copied at once
-            s = QString(text, Len);
+        if (plain) {
+            // Nothing expands or drops: the text as it stands, not copied. It points into
+            // lineText, which outlives the walk's every use of it; a change of letter case
+            // below writes to a copy of its own.
+            s = QString::fromRawData(text, Len);
             Col += Len;
         } else {
             s.reserve(Len);
@@ -357,10 +362,12 @@ struct TLineLayout::Walk {
             L.ApplyStyleEntries(L.FStyle, entries, true, own);
             KeepRunStyle();
         }
-        // Kept for the borders a line-wide style draws around the whole part.
-        if (curLine && curLine->Enabled())
+        // Kept for the borders a line-wide style draws around the whole part, and for its
+        // letter case. A measuring walk draws no borders: it keeps them only for a case.
+        const bool drawn = op == ptDrawing;
+        if (curLine && curLine->Enabled() && (drawn || curLine->ChangeCase() != ccNone))
             entries.Add(curLine, partStart, partStart + count + 2, false);
-        if (lineStyle)
+        if (lineStyle && (drawn || lineStyle->ChangeCase() != ccNone))
             entries.Add(lineStyle, partStart, partStart + count + 2, false);
         if (op == ptDrawing && !pastEnd && !L.FHiddenStyle && !AfterWrap && selVisible) {
             if (At >= selStartCol && At < selEndCol)
@@ -694,8 +701,20 @@ struct TLineLayout::Walk {
 
     void CollectRightToLeftRuns()
     {
+        const char16_t* text = reinterpret_cast<const char16_t*>(lineText.constData()) + partOfs;
         int i = 0;
         while (i < count) {
+            // Every walk passes over the whole part, hit tests and painting from a stop
+            // too: four characters at a time while all of them lie below U+0400.
+            while (i + 4 <= count) {
+                std::uint64_t four;
+                std::memcpy(&four, text + i, sizeof four);
+                if (four & 0xFC00FC00FC00FC00ull)
+                    break;
+                i += 4;
+            }
+            if (i >= count)
+                break;
             const QChar c = Ch(i);
             // Nothing before the Hebrew block reads right to left: a long line of Latin
             // text is passed over without asking for each character's class.
@@ -1306,7 +1325,9 @@ QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, 
     walk.result = initial;
     if (ProcType == ptDrawing)
         return walk.Run(FromPos, ToPos);
-    // Drawing hands control to callbacks and objects; measuring does not.
+    // Drawing hands control to callbacks and objects; measuring does not. What a measuring
+    // walk keeps of the style list holds for that walk alone.
+    FKeptRanges.valid = false;
     const QScopedValueRollback measuring(FMeasuringWalks, FMeasuringWalks + 1);
     return walk.Run(FromPos, ToPos);
 }

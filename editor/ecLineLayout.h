@@ -216,8 +216,28 @@ private:
     TSyntaxFormat* SearchMarkStyle() const;
     TSyntaxFormat* CollapseMarkStyle() const;
     TTextStyle BaseStyle(const TCanvas& Canvas, bool OwnCanvas) const;
+    // The analysis's range styles at CurPos, appended to List; the next offset where they
+    // may change (GetRangeStyles).
+    int RangeStylesAt(int CurPos, TStyleEntries& List, bool Dynamic);
 
     const TLayoutView& FView;
+    // The range styles last asked for in a measuring walk and the offsets they hold for,
+    // [from, next) (next -1: to the text's end). Runs within one range ask again and again.
+    struct KeptRangeStyles {
+        bool valid = false;
+        const TClientSyntAnalyzer* analysis = nullptr;
+        bool dynamic = false;
+        int from = 0;
+        int next = -1;
+        struct Entry {
+            TSyntaxFormat* style;
+            int start;
+            int end;
+            bool dynamic;
+        };
+        std::vector<Entry> entries;
+    };
+    KeptRangeStyles FKeptRanges;
     bool FHiddenStyle = false;
     TVertAlignment FVertAlignment = vaCenter;
     TTextStyle FStyle;

@@ -72,7 +72,7 @@ int TLineLayout::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool I
 
     if (FView.SyntObj) {
         if (Flags & slRangeStyles)
-            bound(FView.SyntObj->GetRangeStyles(CurPos, List, (Flags & slDynamicRanges) != 0));
+            bound(RangeStylesAt(CurPos, List, (Flags & slDynamicRanges) != 0));
         if (Flags & slTokenStyle)
             bound(FView.SyntObj->GetTokenStyle(CurPos, List));
     }
@@ -122,6 +122,38 @@ int TLineLayout::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool I
         }
     }
     return nextPos;
+}
+
+int TLineLayout::RangeStylesAt(int CurPos, TStyleEntries& List, bool Dynamic)
+{
+    TClientSyntAnalyzer* analysis = FView.SyntObj;
+    // The ranges at a position hold up to the next offset the analysis answers, as long as
+    // nothing changes (a measuring walk changes nothing) and its ranges are in step with
+    // the text: with an edit since its last pass, positions are mapped, and a mapped
+    // answer is asked afresh each time.
+    const bool keep = MeasuringWalk() && analysis->Changes().Count() == 0;
+    KeptRangeStyles& kept = FKeptRanges;
+    if (keep && kept.valid && kept.analysis == analysis && kept.dynamic == Dynamic && CurPos >= kept.from &&
+        (kept.next == -1 || CurPos < kept.next)) {
+        for (const KeptRangeStyles::Entry& e : kept.entries)
+            List.Add(e.style, e.start, e.end, e.dynamic);
+        return kept.next;
+    }
+    const int first = List.Count();
+    const int next = analysis->GetRangeStyles(CurPos, List, Dynamic);
+    kept.valid = keep;
+    if (keep) {
+        kept.analysis = analysis;
+        kept.dynamic = Dynamic;
+        kept.from = CurPos;
+        kept.next = next;
+        kept.entries.clear();
+        for (int i = first; i < List.Count(); ++i) {
+            const TStyleEntry* e = List.Items(i);
+            kept.entries.push_back({e->Style(), e->StartPos(), e->EndPos(), e->IsDynoStyle()});
+        }
+    }
+    return next;
 }
 
 TTextStyle TLineLayout::BaseStyle(const TCanvas& Canvas, bool OwnCanvas) const

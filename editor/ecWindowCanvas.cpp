@@ -7,6 +7,7 @@ TWindowCanvas::TWindowCanvas(const QPaintDevice* Device) : FMetrics(QFont(), Dev
 void TWindowCanvas::Attach(TCanvas* Target)
 {
     FTarget = Target;
+    FFontExtents = SIZE_MAX;
     if (!Target)
         return;
     // A window moved to a screen of another resolution measures anew.
@@ -51,14 +52,25 @@ QSize TWindowCanvas::TextExtent(QStringView Text) const
     TCanvas& current = Current();
     if (Text.size() > kCachedTextLength)
         return current.TextExtent(Text);
-    TExtentCache& cache = ExtentCacheFor(current.Font());
-    const QString key = Text.toString();
-    if (const auto it = cache.Extents.constFind(key); it != cache.Extents.cend())
+    TExtentCache* found;
+    if (!FTarget && FFontExtents < FExtents.size()) {
+        found = &FExtents[FFontExtents];
+        found->LastUse = ++FExtentUse;
+    } else {
+        found = &ExtentCacheFor(current.Font());
+        if (!FTarget)
+            FFontExtents = size_t(found - FExtents.data());
+    }
+    TExtentCache& cache = *found;
+    // Looked up under a key that borrows the caller's characters: most texts are found,
+    // and only the few that are not are copied into the cache.
+    const QString borrowed = QString::fromRawData(Text.data(), Text.size());
+    if (const auto it = cache.Extents.constFind(borrowed); it != cache.Extents.cend())
         return *it;
     if (cache.Extents.size() >= kCachedTexts)
         cache.Extents.clear();
     const QSize extent = current.TextExtent(Text);
-    cache.Extents.insert(key, extent);
+    cache.Extents.insert(Text.toString(), extent);
     return extent;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <cstdint>
 #include <vector>
 
 class QPaintDevice;
@@ -21,11 +22,19 @@ public:
     // Draws go to Target until Detach (none: measuring only). The target must outlive the
     // attachment; the drawing state in effect is the target's own.
     void Attach(TCanvas* Target);
-    void Detach() { FTarget = nullptr; }
+    void Detach()
+    {
+        FTarget = nullptr;
+        FFontExtents = SIZE_MAX;
+    }
     bool Painting() const { return FTarget != nullptr; }
 
     QFont Font() const override { return Current().Font(); }
-    void SetFont(const QFont& Font) override { Current().SetFont(Font); }
+    void SetFont(const QFont& Font) override
+    {
+        Current().SetFont(Font);
+        FFontExtents = SIZE_MAX;
+    }
     QPen Pen() const override { return Current().Pen(); }
     void SetPen(const QPen& Pen) override { Current().SetPen(Pen); }
     QBrush Brush() const override { return Current().Brush(); }
@@ -33,7 +42,11 @@ public:
     TComposition Composition() const override { return Current().Composition(); }
     void SetComposition(TComposition Mode) override { Current().SetComposition(Mode); }
     void Save() override { Current().Save(); }
-    void Restore() override { Current().Restore(); }
+    void Restore() override
+    {
+        Current().Restore();
+        FFontExtents = SIZE_MAX;
+    }
     void IntersectClip(const QRect& Rect) override { Current().IntersectClip(Rect); }
     std::optional<QRect> ClipBounds() const override { return Current().ClipBounds(); }
     void RestoreClip(const TClipState& Clip) override { Current().RestoreClip(Clip); }
@@ -73,5 +86,8 @@ private:
     mutable std::vector<TExtentCache> FExtents;
     mutable quint64 FExtentUse = 0;
     mutable size_t FLastExtents = 0;  // the entry the last look-up found
+    // Between paints only this canvas changes the measuring font: the entry of that font,
+    // found once after it was set (SIZE_MAX: not yet), spares comparing fonts per text.
+    mutable size_t FFontExtents = SIZE_MAX;
     int FExtentPixelsPerInch = 0;
 };

@@ -21,17 +21,24 @@ MetricsCanvas::MetricsCanvas(const QFont& Font, const QPaintDevice* Device) : De
 void MetricsCanvas::FontChanged()
 {
     const QFont font = Font();
-    const auto kept = std::find_if(FStates.begin(), FStates.end(),
-                                   [&font](const TFontState& s) { return s.Measure.Font() == font; });
-    if (kept == FStates.begin())
-        return;
-    if (kept != FStates.end()) {
-        std::rotate(FStates.begin(), kept, kept + 1);
-        return;
+    ++FUse;
+    for (size_t i = 0; i < FStates.size(); ++i)
+        if (FStates[i].Measure.Font() == font) {
+            FCurrent = i;
+            FStates[i].LastUse = FUse;
+            return;
+        }
+    if (FStates.size() < kKeptFonts) {
+        FStates.emplace_back(TTextMeasure(font, FDevice));
+        FCurrent = FStates.size() - 1;
+    } else {
+        const auto oldest = std::min_element(FStates.begin(), FStates.end(), [](const TFontState& a, const TFontState& b) {
+            return a.LastUse < b.LastUse;
+        });
+        FCurrent = size_t(oldest - FStates.begin());
+        FStates[FCurrent] = TFontState(TTextMeasure(font, FDevice));
     }
-    if (FStates.size() >= kKeptFonts)
-        FStates.pop_back();
-    FStates.insert(FStates.begin(), TFontState(TTextMeasure(font, FDevice)));
+    FStates[FCurrent].LastUse = FUse;
 }
 
 void MetricsCanvas::SetFont(const QFont& Font)
@@ -53,7 +60,7 @@ void MetricsCanvas::Restore()
 
 QSize MetricsCanvas::TextExtent(QStringView Text) const
 {
-    const TFontState& state = FStates.front();
+    const TFontState& state = Current();
     if (!state.FixedPitch)
         return state.Measure.TextExtent(Text);
     qreal width = 0;

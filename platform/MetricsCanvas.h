@@ -18,11 +18,11 @@ public:
     void SetFont(const QFont& Font) override;
     void Restore() override;
     int PixelsPerInch() const override { return TTextMeasure::PixelsPerInch(FDevice); }
-    TTextMetric TextMetrics() const override { return FStates.front().Measure.TextMetrics(); }
+    TTextMetric TextMetrics() const override { return Current().Measure.TextMetrics(); }
     // Text of a fixed-pitch font that is all ASCII is summed from cached advances: a
     // layout measures every character of a long line once per wrap decision.
     QSize TextExtent(QStringView Text) const override;
-    std::vector<int> CaretPlacement(QStringView Text) const override { return FStates.front().Measure.CaretPlacement(Text); }
+    std::vector<int> CaretPlacement(QStringView Text) const override { return Current().Measure.CaretPlacement(Text); }
     void TextOut(int, int, const QString&) override {}
     using TCanvas::FillRect;
     void FillRect(const QRect&, const QBrush&) override {}
@@ -41,14 +41,19 @@ private:
         bool FixedPitch = false;
         int Height = 0;
         mutable std::array<qreal, 128> Ascii;
+        quint64 LastUse = 0;
         explicit TFontState(TTextMeasure M);
     };
     // Makes the current font's state current: a text styled run by run switches between
     // a few fonts, and making a state asks the font database.
     void FontChanged();
+    const TFontState& Current() const { return FStates[FCurrent]; }
 
     const QPaintDevice* FDevice;
-    // The current font's state first, then those of the fonts used just before it.
+    // The states of the fonts used last; the least recently used one makes room. They stay
+    // where they are, as a switch between fonts happens run by run.
     std::vector<TFontState> FStates;
+    size_t FCurrent = 0;
+    quint64 FUse = 0;
     static constexpr size_t kKeptFonts = 4;
 };

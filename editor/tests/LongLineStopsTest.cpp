@@ -8,6 +8,7 @@
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/testing/FakeEditorHost.h"
+#include "engine/ecMemoStrings.h"
 #include "platform/PainterCanvas.h"
 
 #include <QFontDatabase>
@@ -280,4 +281,33 @@ TEST(LongLineStops, WordWrapMeasuresEachRunInItsOwnFont)
         EXPECT_LE(x(next - 1) - x(start), available) << "sub-line " << k << " overflows";
         EXPECT_GE(x(nextWordEnd) - x(start), available - (nextWordEnd - start)) << "sub-line " << k << " broke early";
     }
+}
+
+// A current-line style that upper-cases its line: the layout and the hit tests measure the
+// text as it is painted (the stops they record place the painting), and the text itself
+// keeps its letters.
+TEST(LongLineStops, TheCurrentLineInUpperCaseIsMeasuredAsPainted)
+{
+    const QString text = LongText();
+    const int n = int(text.size());
+    Pair p(text);
+    // Set before the line is laid out: a changed default style only repaints.
+    for (LongLineView* v : {p.narrow.get(), p.wide.get()}) {
+        v->core.DefaultStyles()->CurrentLine()->SetEnabled(true);
+        v->core.DefaultStyles()->CurrentLine()->SetChangeCase(ccUpper);
+        v->core.SetText(text);
+    }
+    for (int column : {n - 20, 2500}) {
+        p.Show(n, column);
+        ExpectSamePixels(*p.narrow, *p.wide, QStringLiteral("column %1").arg(column));
+    }
+    // The same style without the case (it shows hidden text on its line) over upper-case text.
+    LongLineView upper(text.toUpper(), QSize(60000, 60));
+    upper.core.DefaultStyles()->CurrentLine()->SetEnabled(true);
+    upper.core.SetText(text.toUpper());
+    upper.core.SetCaretPos(TCaretPos{n, 0});
+    upper.core.SetScrollPosX(0);
+    for (int x : {300, 2500, n - 20})
+        EXPECT_EQ(p.wide->core.CaretToMouse(x, 0), upper.core.CaretToMouse(x, 0)) << x;
+    EXPECT_EQ(p.narrow->core.Lines()->Text(), text);
 }

@@ -310,3 +310,37 @@ TEST(StyleList, DefaultStylesAndTheirRepaint)
     EXPECT_TRUE(d.CurrentLine()->Enabled());
     EXPECT_EQ(d.CurrentLine()->BgColor(), TColor(0x10));
 }
+
+// Hidden range styles show where a measuring walk lays range styles on: it keeps what it
+// asked at one run for the runs after it, up to where the analysis says they may change.
+// The drawing walk asks afresh at every run, so the columns it draws at are the reference,
+// in step with the analysis and after an edit it has not caught up with.
+TEST(StyleList, MeasuringWalksLayRangeStylesWhereDrawingDoes)
+{
+    BraceLexer lexer;
+    lexer.open->SetDynHighlight(dhRange);
+    lexer.braceStyle->SetHidden(true);
+    Doc doc(lexer.lexer, QStringLiteral("ab {cd} ef {g {h} i} jk {l}"));
+    doc.an->Analyze();
+    ASSERT_TRUE(WaitFinishing(*doc.an));
+    LayoutRig rig;
+    rig.view.Lines = &doc.text;
+    rig.view.SyntObj = doc.an.get();
+    rig.view.OnGetStyleEntry = nullptr;
+    std::vector<std::pair<int, int>> drawn;  // column, x
+    rig.view.OnDrawToken = [&drawn](const QRect& r, TCaretPos at, int) { drawn.emplace_back(at.X, r.x()); };
+    const auto expectSame = [&](const char* what) {
+        drawn.clear();
+        TLineInfo& li = rig.Measure(0);
+        rig.Draw(0, rig.canvas);
+        ASSERT_GE(drawn.size(), 4u) << what;
+        for (auto [column, x] : drawn)
+            EXPECT_EQ(rig.TextToMouse(0, column).x(), x) << what << ", column " << column;
+        EXPECT_EQ(li.GetWidths(0), rig.TextToMouse(0, doc.text.LineLength(0)).x()) << what;
+    };
+    expectSame("analysed");
+    EXPECT_LT(rig.Info(0).GetWidths(0), doc.text.LineLength(0) * 8) << "nothing hidden";
+    doc.Insert(4, QStringLiteral("xy} {"));
+    EXPECT_GT(doc.an->Changes().Count(), 0) << "the analysis has caught up";
+    expectSame("edited");
+}
