@@ -26,6 +26,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -217,9 +218,27 @@ private:
     TSyntaxFormat* CollapseMarkStyle() const;
     TTextStyle BaseStyle(const TCanvas& Canvas, bool OwnCanvas) const;
 
+    // What a measuring walk learnt of a font it put on the canvas (-1: not yet asked).
+    struct FontMeasures {
+        QFont font;
+        std::array<int, 128> widths;
+        int height = -1;
+    };
+    static constexpr size_t KeptFonts = 8;
+    // The measures of the editor's own canvas, kept from walk to walk: laying out the
+    // shown lines asks the same few fonts for the same letters line after line. They hold
+    // for one resolution and one cell of the monospaced layout (the height comes from it).
+    struct OwnMeasures {
+        std::vector<FontMeasures> fonts;  // at most KeptFonts, reserved: never moved
+        int pixelsPerInch = 0;
+        bool monoFont = false;
+        QSize defExt;
+    };
+
     const TLayoutView& FView;
     bool FHiddenStyle = false;
     TVertAlignment FVertAlignment = vaCenter;
     TTextStyle FStyle;
     int FMeasuringWalks = 0;
+    OwnMeasures FOwnMeasures;
 };
