@@ -33,22 +33,33 @@ inline bool BreakEndsAt(const QChar* t, qsizetype length, qsizetype i)
     return c == u'\r' && (i + 1 >= length || t[i + 1].unicode() != u'\n');
 }
 
-// Replaces FLines[from, to) by `fresh` and moves every later start by `shift`, in one pass
-// over the tail: a paste of many lines costs one splice, not one insertion per line.
-void SpliceStarts(QList<int>& lines, qsizetype from, qsizetype to, const QList<int>& fresh, int shift)
+// Text edits move the shorter side of the string. A QString removes its first characters
+// by moving its start and prepends into the room left in front, so an edit near the start
+// of a large text copies the few characters before it instead of the whole rest: typing
+// at the top of a 50 MiB file no longer moves 100 MB per key.
+void InsertText(QString& text, qsizetype pos, const QString& s)
 {
-    const qsizetype f = fresh.size();
-    const qsizetype grow = f - (to - from);
-    if (grow > 0)
-        lines.insert(to, grow, 0);
-    else if (grow < 0)
-        lines.remove(from + f, -grow);
-    int* d = lines.data();
-    std::copy(fresh.cbegin(), fresh.cend(), d + from);
-    const qsizetype n = lines.size();
-    if (shift != 0)
-        for (qsizetype i = from + f; i < n; ++i)
-            d[i] += shift;
+    if (pos == 0 || pos >= text.size() - pos) {
+        text.insert(pos, s);
+        return;
+    }
+    QString front;
+    front.reserve(pos + s.size());
+    front.append(QStringView(text).first(pos)).append(s);
+    text.remove(0, pos);
+    text.prepend(front);
+}
+
+void RemoveText(QString& text, qsizetype pos, qsizetype count)
+{
+    const qsizetype end = pos + count;
+    if (pos == 0 || pos >= text.size() - end) {
+        text.remove(pos, count);
+        return;
+    }
+    const QString front = text.first(pos);
+    text.remove(0, end);
+    text.prepend(front);
 }
 
 }  // namespace
@@ -89,7 +100,9 @@ bool TSyntMemoStrings::ContainUnicode() const
 
 void TSyntMemoStrings::RebuildLines()
 {
-    BuildLineStarts(FText, &FLines);
+    QList<int> starts;
+    BuildLineStarts(FText, &starts);
+    FLines.Assign(std::move(starts));
     FitLineLists();
 }
 
@@ -234,7 +247,7 @@ void TSyntMemoStrings::InsertTxt(const QString& s, int Pos)
         ++P;  // never split a CR LF pair
 
     const int oldCount = Count();
-    FText.insert(P, s);
+    InsertText(FText, P, s);
 
     if (FLines.isEmpty()) {
         RebuildLines();
@@ -259,7 +272,7 @@ void TSyntMemoStrings::InsertTxt(const QString& s, int Pos)
     for (qsizetype i = std::max(P - 1, 0); i < P + n; ++i)
         if (BreakEndsAt(t, total, i))
             fresh.append(int(i + 1));
-    SpliceStarts(FLines, from, from + (atLineStart ? 1 : 0), fresh, n);
+    FLines.Splice(from, from + (atLineStart ? 1 : 0), fresh, n);
 
     // The line that received the text is changed; lines it added are new. Inserted at a
     // line start, the new lines go before the old line, whose state travels down with its
@@ -290,15 +303,15 @@ void TSyntMemoStrings::DeleteTxt(int Pos, int Count)
     const bool atLineStart = FLines[L] == Pos;
     // Starts within [Pos, end] lose the break before them (or have it rebuilt at the seam).
     const qsizetype from = atLineStart ? L : L + 1;
-    const qsizetype to = std::upper_bound(FLines.cbegin() + from, FLines.cend(), end) - FLines.cbegin();
+    const qsizetype to = FLines.UpperBound(from, end);
     const bool endWasLineStart = to > from && FLines[to - 1] == end;
 
-    FText.remove(Pos, Count);
+    RemoveText(FText, Pos, Count);
 
     QList<int> fresh;
     if (Pos == 0 || BreakEndsAt(FText.constData(), FText.size(), Pos - 1))
         fresh.append(Pos);
-    SpliceStarts(FLines, from, to, fresh, -Count);
+    FLines.Splice(from, to, fresh, -Count);
 
     // Removed lines take their states with them. Deleted from a line start, the line that
     // now begins there keeps the state of the characters that survive.
@@ -356,7 +369,7 @@ TCaretPos TSyntMemoStrings::StrToCaret(int p) const
     if (p <= 0 || FLines.isEmpty())
         return {0, 0};
     int y = 0;
-    ListBinarySearch(FLines, [](const QList<int>& l, int i, int key) { return l[i] < key ? -1 : (l[i] > key ? 1 : 0); },
+    ListBinarySearch(FLines, [](const TLineStarts& l, int i, int key) { return l[i] < key ? -1 : (l[i] > key ? 1 : 0); },
                      p, y);
     return {std::min(p - FLines[y], LineLength(y)), y};
 }

@@ -17,6 +17,7 @@
 // 2^31-1 characters; longer ones are refused with ETextTooLongError, the store unchanged.
 
 #include "engine/CaretPos.h"
+#include "engine/ecLineStarts.h"
 #include "engine/ecStrUtils.h"
 #include "platform/Exception.h"
 
@@ -115,7 +116,7 @@ public:
     bool IsNullEnd() const;
     bool IsLineEmpty(int Line) const;  // empty or only white space
     // The offsets of the line starts, strictly increasing.
-    const QList<int>& LineStarts() const { return FLines; }
+    QList<int> LineStarts() const { return FLines.List(); }
 
     // --- Characters (1-based indexes) ----------------------------------------------------
 
@@ -267,7 +268,7 @@ private:
     void DropUndoHistory();
     void CommitLoadedText(QString Text, bool Lossy);
 
-    QList<int> FLines;
+    TLineStarts FLines;
     QString FText;
     QList<TLineState> FLineStates;
     std::optional<QList<QObject*>> FObjects;

@@ -206,7 +206,7 @@ void TSyntMemoStrings::CommitLoadedText(QString Text, bool Lossy)
 {
     FText = std::move(Text);
     RebuildLines();
-    TextFormat = DetectTextFormat(FText, FLines);
+    TextFormat = DetectTextFormat(FText, FLines.List());
     FLossyLoad = Lossy;
     FireChange(-1, 0, 0);
 }

@@ -30,7 +30,7 @@ void TSyntMemoStrings::Insert(int Index, const QString& S)
         } else {
             // An empty first line is still a line: a list read back line by line must
             // not lose it.
-            FLines = {0};
+            FLines.Assign({0});
             FitLineLists();
             FLineStates[0] = lsNew;
             FireChange(0, 0, 1);

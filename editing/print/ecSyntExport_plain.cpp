@@ -58,7 +58,7 @@ void TPlainTextSyntExport::ExportBlock(const QRect& ABlock)
             const int d = FSyntMemo->LogToLinesPos({ABlock.right(), y}).X;
             const int length = lines->LineLength(y);
             if (c < length)
-                ExportChars(lines->LineStarts()[y] + c, std::min(d, length) - c);
+                ExportChars(lines->LineIndex(y) - 1 + c, std::min(d, length) - c);
         }
         NewLine();
     }
@@ -75,10 +75,12 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
         analysis->AppendToPos(end);
     // Runs only move forward, so the line of a position is found by walking on from the
     // line of the one before.
-    const QList<int>& starts = lines->LineStarts();
+    // LineIndex is 1-based; a start is its offset.
+    auto start = [lines](int y) { return lines->LineIndex(y) - 1; };
+    const int lineCount = lines->Count();
     int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
     auto lineOf = [&](int p) {
-        while (line + 1 < starts.size() && starts[line + 1] <= p)
+        while (line + 1 < lineCount && start(line + 1) <= p)
             ++line;
         return line;
     };
@@ -88,7 +90,7 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
         if (r <= Pos)
             break;
         const int a = lineOf(Pos);
-        const int ax = Pos - starts[a];
+        const int ax = Pos - start(a);
         const int b = lineOf(r);
         if (a == b) {
             WriteSpan(Pos, ax, r - Pos);
@@ -96,10 +98,10 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
             WriteSpan(Pos, ax, lines->LineLength(a) - ax);
             NewLine();
             for (int y = a + 1; y < b; ++y) {
-                WriteSpan(starts[y], 0, lines->LineLength(y));
+                WriteSpan(start(y), 0, lines->LineLength(y));
                 NewLine();
             }
-            WriteSpan(starts[b], 0, r - starts[b]);
+            WriteSpan(start(b), 0, r - start(b));
         }
         Pos = r;
     }

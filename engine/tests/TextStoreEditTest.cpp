@@ -281,6 +281,38 @@ TEST(TextStore, PasteOfManyLinesKeepsLineTableInStep)
 }
 
 // Whatever the editing history, the table equals a rebuild and the notices add up.
+TEST(TextStore, EditsAnywhereGiveTheTextOfAPlainStringEdit)
+{
+    // Edits near the start move the characters in front of them, edits near the end those
+    // behind: each position and length, many edits in a row on one store (so room left in
+    // front by earlier edits is reused and outgrown), and a copy taken before stays as it was.
+    TSyntMemoStrings s;
+    QString expected = QStringLiteral("abc\ndefgh\nijklmnopqr\nstuvwxyz0123456789");
+    s.SetTextStr(expected);
+    const QString kept = s.Text();
+    int round = 0;
+    for (int pos = 0; pos <= expected.size(); ++pos) {
+        const QString piece = QString(QChar(u'A' + round++ % 26)).repeated(1 + pos % 3);
+        s.InsertTxt(piece, pos);
+        expected.insert(pos, piece);
+        ASSERT_EQ(s.Text(), expected) << "insert at " << pos;
+        ASSERT_TRUE(TableInStep(s));
+        const int count = int(piece.size());
+        const int at = std::max(0, int(expected.size()) - pos - count);
+        s.DeleteTxt(at, count);
+        expected.remove(at, count);
+        ASSERT_EQ(s.Text(), expected) << "delete " << count << " at " << at;
+        ASSERT_TRUE(TableInStep(s));
+        const QString big = QString(u'x').repeated(200 + pos);
+        s.InsertTxt(big, pos);
+        expected.insert(pos, big);
+        s.DeleteTxt(pos, int(big.size()));
+        expected.remove(pos, big.size());
+        ASSERT_EQ(s.Text(), expected) << "large insert and delete at " << pos;
+    }
+    EXPECT_EQ(kept, QStringLiteral("abc\ndefgh\nijklmnopqr\nstuvwxyz0123456789"));
+}
+
 TEST(TextStore, RandomEditsKeepLineTableInStep)
 {
     const char16_t alphabet[] = u"ab \r\n\r\n\r\n\f\u2028\x0B\u0085";

@@ -62,6 +62,12 @@ inline ::testing::AssertionResult TableInStep(const TSyntMemoStrings& s)
         return ::testing::AssertionFailure() << "table [" << got.toStdString() << "] rebuild [" << want.toStdString()
                                              << "]";
     }
+    // Single starts read through the pending shift agree with the whole table.
+    const QList<int> table = s.LineStarts();
+    for (int i = 0; i < table.size(); ++i)
+        if (s.LineIndex(i) != table[i] + 1)
+            return ::testing::AssertionFailure() << "line " << i << " starts at " << s.LineIndex(i) - 1
+                                                 << " alone but at " << table[i] << " in the table";
     // One line state per line, no more.
     try {
         if (s.Count() > 0)
