@@ -68,7 +68,8 @@ struct Options {
     QString input;
     int keys = 1000;
     bool callgrind = false;  // count instructions of one step only
-    // The step counted: "keys" (the key loop), or on the one line "load" or "wrap".
+    // The step counted: "keys" (the key loop), on the one line "load" or "wrap", in the wrap
+    // case "wrap" (word wrap switched on) or "end" (Ctrl+End).
     QString callgrindStep = QStringLiteral("keys");
 };
 
@@ -265,14 +266,23 @@ private:
         Load(bytes, QStringLiteral("x.php"));
         QElapsedTimer t;
         t.start();
+        if (Counted("wrap"))
+            BENCH_CALLGRIND_TOGGLE;
         s.SetWordWrap(true);
         Paint();
+        if (Counted("wrap"))
+            BENCH_CALLGRIND_TOGGLE;
         Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
-        Report("Ctrl+End wrapped", Key(Qt::Key_End, Qt::ControlModifier), "ms");
+        if (Counted("end"))
+            BENCH_CALLGRIND_TOGGLE;
+        const double endMs = Key(Qt::Key_End, Qt::ControlModifier);
+        if (Counted("end"))
+            BENCH_CALLGRIND_TOGGLE;
+        Report("Ctrl+End wrapped", endMs, "ms");
     }
 };
 
-// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap].
+// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap|end].
 inline Options ParseOptions(int argc, char** argv)
 {
     Options o;

@@ -125,14 +125,12 @@ struct TLineLayout::Walk {
     };
     std::optional<ResetStyle> resetStyle;
     std::optional<QFont> applied;
-    // What a measuring walk learnt of the fonts it put on its canvas (-1: not yet asked);
+    // What a measuring walk learnt of the fonts it put on its canvas: its own, or on the
+    // editor's canvas what the walks before it learnt (TLineLayout::FOwnMeasures);
     // measuresAt is the entry of the font in `applied`, past the end when none is.
-    struct FontMeasures {
-        QFont font;
-        std::array<int, 128> widths;
-        int height = -1;
-    };
-    mutable std::vector<FontMeasures> fontMeasures;
+    using FontMeasures = TLineLayout::FontMeasures;
+    std::vector<FontMeasures> walkMeasures;
+    std::vector<FontMeasures>* fontMeasures = &walkMeasures;
     size_t measuresAt = SIZE_MAX;
     struct RunKey {
         const TSyntAnalyzer* lexer = nullptr;
@@ -250,22 +248,40 @@ struct TLineLayout::Walk {
     // character, and every run asks the height, while the font changes from token to token.
     FontMeasures* CurrentMeasures() const
     {
-        return op != ptDrawing && measuresAt < fontMeasures.size() ? &fontMeasures[measuresAt] : nullptr;
+        return op != ptDrawing && measuresAt < fontMeasures->size() ? &(*fontMeasures)[measuresAt] : nullptr;
     }
     void MeasuresFor(const QFont& Font)
     {
-        constexpr size_t KeptFonts = 8;
-        measuresAt = fontMeasures.size();
-        for (size_t i = 0; i < fontMeasures.size(); ++i)
-            if (fontMeasures[i].font == Font) {
+        std::vector<FontMeasures>& fonts = *fontMeasures;
+        measuresAt = fonts.size();
+        for (size_t i = 0; i < fonts.size(); ++i)
+            if (fonts[i].font == Font) {
                 measuresAt = i;
                 return;
             }
-        if (fontMeasures.size() >= KeptFonts)
+        if (fonts.size() >= TLineLayout::KeptFonts)
             return;  // the rest are measured each time
-        fontMeasures.emplace_back();
-        fontMeasures.back().font = Font;
-        fontMeasures.back().widths.fill(-1);
+        fonts.emplace_back();
+        fonts.back().font = Font;
+        fonts.back().widths.fill(-1);
+    }
+    // On the editor's canvas a measuring walk starts from what the walks before it learnt,
+    // unless the resolution or the monospaced cell changed since.
+    void UseOwnMeasures()
+    {
+        if (!own || op == ptDrawing)
+            return;
+        TLineLayout::OwnMeasures& kept = L.FOwnMeasures;
+        const int ppi = canvas.PixelsPerInch();
+        if (kept.pixelsPerInch != ppi || kept.monoFont != V.MonoFont || kept.defExt != V.DefExt) {
+            kept.fonts.clear();
+            kept.pixelsPerInch = ppi;
+            kept.monoFont = V.MonoFont;
+            kept.defExt = V.DefExt;
+        }
+        // A walk started inside this one (a hit test) adds to the same list: it must not move.
+        kept.fonts.reserve(TLineLayout::KeptFonts);
+        fontMeasures = &kept.fonts;
     }
     void GrowHeight()
     {
@@ -446,6 +462,7 @@ struct TLineLayout::Walk {
     void SetUp(int FromPos, int ToPos)
     {
         own = &canvas == V.OwnCanvas;
+        UseOwnMeasures();
         L.FStyle = L.BaseStyle(canvas, own);
         clip = canvas.ClipBounds();
 

@@ -26,6 +26,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -220,6 +221,23 @@ private:
     // may change (GetRangeStyles).
     int RangeStylesAt(int CurPos, TStyleEntries& List, bool Dynamic);
 
+    // What a measuring walk learnt of a font it put on the canvas (-1: not yet asked).
+    struct FontMeasures {
+        QFont font;
+        std::array<int, 128> widths;
+        int height = -1;
+    };
+    static constexpr size_t KeptFonts = 8;
+    // The measures of the editor's own canvas, kept from walk to walk: laying out the
+    // shown lines asks the same few fonts for the same letters line after line. They hold
+    // for one resolution and one cell of the monospaced layout (the height comes from it).
+    struct OwnMeasures {
+        std::vector<FontMeasures> fonts;  // at most KeptFonts, reserved: never moved
+        int pixelsPerInch = 0;
+        bool monoFont = false;
+        QSize defExt;
+    };
+
     const TLayoutView& FView;
     // The range styles last asked for in a measuring walk and the offsets they hold for,
     // [from, next) (next -1: to the text's end). Runs within one range ask again and again.
@@ -242,4 +260,5 @@ private:
     TVertAlignment FVertAlignment = vaCenter;
     TTextStyle FStyle;
     int FMeasuringWalks = 0;
+    OwnMeasures FOwnMeasures;
 };

@@ -111,9 +111,10 @@ void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
     const int last = To.Value() < 0 || To.Value() >= count ? count - 1 : To.Value();
     const int first = std::max(0, From.Value());
     if (Clear && first == 0 && last == count - 1) {
-        // The whole list: start the sums afresh rather than one line at a time.
-        FLinesDesc.clear();
-        FLinesDesc.resize(size_t(count));
+        // The whole list: drop the layouts there are and start the sums afresh rather than
+        // one line at a time. The list keeps its size (made right above), so one pass over it.
+        for (auto& entry : FLinesDesc)
+            entry.reset();
         FVisualLines->Reset(count);
         FFoldSnapshot.clear();
         FFoldRevision = -1;

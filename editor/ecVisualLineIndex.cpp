@@ -33,13 +33,26 @@ TVisualLineIndex::TVisualLineIndex() { Reset(0); }
 
 void TVisualLineIndex::Reset(int LineCount)
 {
-    FChunks.clear();
-    FChunks.emplace_back();
-    FLineCount = 0;
+    // Cut into chunks as inserting the lines would (ChunkSize each, the last one taking the
+    // rest), filled in place: the chunks' buffers are kept for the next reset, which comes
+    // with every change of wrapping, font or margins.
+    FLineCount = std::max(0, LineCount);
+    const int chunks = FLineCount < 2 * ChunkSize ? 1 : FLineCount / ChunkSize;
+    FChunks.resize(size_t(chunks));
+    for (int k = 0; k < chunks; ++k) {
+        const int size = k + 1 < chunks ? ChunkSize : FLineCount - k * ChunkSize;
+        Chunk& c = FChunks[size_t(k)];
+        c.subLines.assign(size_t(size), 1);
+        c.heights.assign(size_t(size), 0);
+        c.noLayout.assign(size_t(size), 1);
+        c.sumSubLines = size;
+        c.sumHeights = 0;
+        c.sumNoLayout = size;
+        c.subLinesBeforeValid = false;
+    }
     FPrefix.assign(1, Prefix{});
     FCleanLines = 0;
     FCleanSums = 0;
-    Insert(0, std::max(0, LineCount));
 }
 
 void TVisualLineIndex::Dirty(int ChunkIndex)

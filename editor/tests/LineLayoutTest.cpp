@@ -92,6 +92,37 @@ TEST(LineLayout, WrapBreaksWordsAndKeepsTrailingBlanks)
     EXPECT_EQ(Breaks(rig.Measure(0)).mid(0, 4), QList<int>({0, 0, 1, 2}));
 }
 
+TEST(LineLayout, WrapMeasuresKeptFromWalkToWalkFollowTheResolution)
+{
+    // Letters measured by one wrapped layout on the editor's canvas serve the next; on a
+    // canvas of another resolution the layout breaks where one that never measured before
+    // breaks.
+    struct ScaledCanvas : FixedCellCanvas {
+        QSize TextExtent(QStringView Text) const override
+        {
+            const QSize cell = FixedCellCanvas::TextExtent(Text);
+            return QSize(cell.width() * pixelsPerInch / 96, cell.height());
+        }
+    };
+    LayoutRig rig(QStringLiteral("abcdefghijklmn op qrstuvwxyz"));
+    ScaledCanvas canvas;
+    rig.view.OwnCanvas = &canvas;
+    rig.SetWidth(80);
+    rig.view.WordWrap = true;
+    auto breaks = [&](TLineLayout& layout) {
+        TLineInfo li;
+        layout.ProcessLine(canvas, li, 0, ptLineHeight, rig.R(), QPoint());
+        return Breaks(li);
+    };
+    EXPECT_EQ(breaks(rig.layout), QList<int>({9, 18, 27}));
+    for (int ppi : {192, 96, 144}) {
+        canvas.pixelsPerInch = ppi;
+        TLineLayout fresh(rig.view);
+        EXPECT_EQ(breaks(rig.layout), breaks(fresh)) << ppi;
+    }
+    EXPECT_EQ(breaks(rig.layout), QList<int>({6, 12, 18, 24}));
+}
+
 TEST(LineLayout, RightMarginAndTheHandlerDecideTheWrapEdge)
 {
     LayoutRig rig(QStringLiteral("aaaa bbbb cccc"));

@@ -83,7 +83,15 @@ TEST(VisualLines, IndexEqualsPlainSumsAcrossChunks)
     for (int step = 0; step < 400; ++step) {
         const int op = pick(4);
         const int count = int(model.size());
-        if (op == 0) {
+        if (step % 40 == 39) {
+            // A reset refills the chunks it keeps: nothing of their old values, sizes or
+            // sums may show through, whatever the new count.
+            static constexpr int sizes[] = {0, 1, 2 * TVisualLineIndex::ChunkSize - 1, 2 * TVisualLineIndex::ChunkSize,
+                                            3 * TVisualLineIndex::ChunkSize + 5};
+            const int n = step == 399 ? 7000 : sizes[size_t(step / 40) % std::size(sizes)];
+            index.Reset(n);
+            model.assign(size_t(n), TVisualLineIndex::TLineValue{});
+        } else if (op == 0) {
             const int at = pick(count + 1);
             const int n = 1 + pick(step % 10 == 0 ? 3000 : 40);
             index.Insert(at, n);
