@@ -58,9 +58,14 @@ void WidgetEditorHost::SetScrollBar(TScrollBarKind Kind, const TScrollBarInfo& I
     bar->setValue(Info.Pos);
     bar->setEnabled(Enabled);
     const Qt::ScrollBarPolicy policy = Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    const bool horizontal = Kind == TScrollBarKind::Horizontal;
+    // Setting a policy lays the bars out again and repaints them, even when it is the same
+    // one: the editor sets its bars after every key, which would cost two bar paints a key.
+    if ((horizontal ? FArea->horizontalScrollBarPolicy() : FArea->verticalScrollBarPolicy()) == policy)
+        return;
     ++FSettingBars;
     const auto done = qScopeGuard([this] { --FSettingBars; });
-    if (Kind == TScrollBarKind::Horizontal)
+    if (horizontal)
         FArea->setHorizontalScrollBarPolicy(policy);
     else
         FArea->setVerticalScrollBarPolicy(policy);
