@@ -313,6 +313,19 @@ void WriteRepeatCaptures(TreRootNode* Root, std::unique_ptr<TMatchBuffers>& Buff
             m.SetEdges(Walk.Alternatives[a].Ending, Captures.Ending[a].first, Captures.Ending[a].second);
 }
 
+// Every group starts as having taken no part: undoing what the last match wrote gets
+// there without visiting the groups it did not touch. Tracks captures only where there
+// is a group besides the whole match; true when it does.
+bool StartCaptures(TMatcher& m, TMatchBuffers& buffers, const TreRootNode* root)
+{
+    m.TrackCaptures = root->FAllGroups.size() > 1;
+    if (m.TrackCaptures) {
+        buffers.Seen.resize(root->FAllGroups.size());
+        m.Undo(0);
+    }
+    return m.TrackCaptures;
+}
+
 }  // namespace
 
 bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
@@ -391,11 +404,7 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
             TMatcher w(buffers);
             w.Root = root;
             w.StepLimit = INT_MAX;
-            w.TrackCaptures = root->FAllGroups.size() > 1;
-            if (w.TrackCaptures) {
-                buffers.Seen.resize(root->FAllGroups.size());
-                w.Undo(0);
-            }
+            StartCaptures(w, buffers, root);
             w.SetEdges(root, aPos, end);
             for (const TFastEdges& e : buffers.FastEdges)
                 w.SetEdges(e.Group, e.Start, e.End);
@@ -411,15 +420,8 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     m.TopBack = Back;
     m.StepLimit = FStepLimit;
     m.Root = root;
-    m.TrackCaptures = root->FAllGroups.size() > 1;
-    // Every group starts as having taken no part: undoing what the last match wrote
-    // gets there without visiting the groups it did not touch.
-    if (m.TrackCaptures) {
-        buffers.Seen.resize(root->FAllGroups.size());
-        m.Undo(0);
-    } else {
+    if (!StartCaptures(m, buffers, root))
         root->FStart = root->FEnd = -1;
-    }
     // The root applied once: a node procedure around it would only turn "reached the
     // end of the root" into "matched".
     int p = aPos;
