@@ -442,7 +442,6 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
     return true;
 }
 
-
 void TecRegExpr::TrimBuffers()
 {
     // A long match leaves a long trail; the memory goes back once it is large, while the

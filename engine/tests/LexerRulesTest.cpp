@@ -341,6 +341,29 @@ struct BlockCase {
     int refFromEnd;  // RefIdx = N - refFromEnd
 };
 
+// A tag-detecting block rule named "r", the kind the step tests below put through both
+// block steps.
+TTagBlockCondition* AddDetectRule(TSyntAnalyzer& lexer)
+{
+    TTagBlockCondition* rule = lexer.BlockRules()->Add();
+    rule->SetDisplayName(QStringLiteral("r"));
+    rule->SetBlockType(btTagDetect);
+    return rule;
+}
+
+// The block step (rules checked with the analysis) and the separate tag-detection step
+// both act on the client exactly when the rule's own conditions accept.
+void ExpectBothStepsAgree(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView source, bool accepts)
+{
+    lexer.SetAlwaysSyncBlockAnal(true);
+    lexer.CheckBlockRules(&client, source, false);
+    EXPECT_EQ(!client.calls.isEmpty(), accepts);
+    client.calls.clear();
+    lexer.SetAlwaysSyncBlockAnal(false);
+    lexer.DetectTags(&client, source, false);
+    EXPECT_EQ(!client.calls.isEmpty(), accepts);
+}
+
 }  // namespace
 
 TEST(LexerBlockRules, ConditionsMatchBackwardsWithSkips)
@@ -399,10 +422,7 @@ TEST(LexerBlockRules, TypeTestsOfTheStepsAgreeWithTheConditions)
                 combos *= 3;
             for (int combo = 0; combo < combos; ++combo) {
                 TSyntAnalyzer lexer;
-                lexer.SetAlwaysSyncBlockAnal(true);
-                TTagBlockCondition* rule = lexer.BlockRules()->Add();
-                rule->SetDisplayName(QStringLiteral("r"));
-                rule->SetBlockType(btTagDetect);
+                TTagBlockCondition* rule = AddDetectRule(lexer);
                 for (const auto& [type, tokenType] : lists[l]) {
                     TSingleTagCondition* cond = rule->ConditionList()->Add();
                     cond->SetCondType(type);
@@ -415,12 +435,7 @@ TEST(LexerBlockRules, TypeTestsOfTheStepsAgreeWithTheConditions)
                 int ref = 0;
                 const bool accepts = rule->Check(u"", &client, n, ref);
                 SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << combo << " of " << length);
-                lexer.CheckBlockRules(&client, u"", false);
-                EXPECT_EQ(!client.calls.isEmpty(), accepts);
-                client.calls.clear();
-                lexer.SetAlwaysSyncBlockAnal(false);
-                lexer.DetectTags(&client, u"", false);
-                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+                ExpectBothStepsAgree(lexer, client, u"", accepts);
             }
         }
     }
@@ -453,10 +468,7 @@ TEST(LexerBlockRules, TextTestsOfTheStepsAgreeWithTheConditions)
                 combos *= int(words.size()) * 2;
             for (int combo = 0; combo < combos; ++combo) {
                 TSyntAnalyzer lexer;
-                lexer.SetAlwaysSyncBlockAnal(true);
-                TTagBlockCondition* rule = lexer.BlockRules()->Add();
-                rule->SetDisplayName(QStringLiteral("r"));
-                rule->SetBlockType(btTagDetect);
+                TTagBlockCondition* rule = AddDetectRule(lexer);
                 for (const TCond& c : lists[l]) {
                     TSingleTagCondition* cond = rule->ConditionList()->Add();
                     cond->SetCondType(c.Type);
@@ -475,22 +487,14 @@ TEST(LexerBlockRules, TextTestsOfTheStepsAgreeWithTheConditions)
                 int ref = 0;
                 const bool accepts = rule->Check(source, &client, n, ref);
                 SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << source.toStdString());
-                lexer.CheckBlockRules(&client, source, false);
-                EXPECT_EQ(!client.calls.isEmpty(), accepts);
-                client.calls.clear();
-                lexer.SetAlwaysSyncBlockAnal(false);
-                lexer.DetectTags(&client, source, false);
-                EXPECT_EQ(!client.calls.isEmpty(), accepts);
+                ExpectBothStepsAgree(lexer, client, source, accepts);
             }
         }
     }
 
     // The steps keep what they know of the tags: a new list must reach them.
     TSyntAnalyzer lexer;
-    TTagBlockCondition* rule = lexer.BlockRules()->Add();
-    rule->SetDisplayName(QStringLiteral("r"));
-    rule->SetBlockType(btTagDetect);
-    TSingleTagCondition* cond = rule->ConditionList()->Add();
+    TSingleTagCondition* cond = AddDetectRule(lexer)->ConditionList()->Add();
     cond->SetTags({QStringLiteral("x")});
     FakeLexerClient client(&lexer);
     client.AddToken(4, 3);
