@@ -187,8 +187,19 @@ void TTagBlockCondition::SetGrammaRuleName(const QString& Value)
 
 void TTagBlockCondition::ResolveGrammaRule()
 {
-    const TSyntAnalyzer* lexer = SyntOwner();
-    FGrammaRule = lexer && !FGrammaRuleName.isEmpty() ? lexer->Gramma()->ParserRuleByName(FGrammaRuleName) : nullptr;
+    TSyntAnalyzer* lexer = SyntOwner();
+    TParserRule* rule =
+        lexer && !FGrammaRuleName.isEmpty() ? lexer->Gramma()->ParserRuleByName(FGrammaRuleName) : nullptr;
+    // A rule that matches through the grammar is asked whatever the token types.
+    if (lexer && bool(rule) != bool(FGrammaRule))
+        lexer->ResetBlockGates();
+    FGrammaRule = rule;
+}
+
+void RuleEventAssigned(TTagBlockCondition* Rule)
+{
+    if (TSyntAnalyzer* lexer = Rule->SyntOwner())
+        lexer->ResetBlockGates();
 }
 
 QString TTagBlockCondition::TreeItemStyle() const

@@ -1,11 +1,10 @@
-// The per-character lists of token rules.
+// The per-character lists of token rules and the per-type sets of block rules.
 
 #include "engine/ecSyntAnal_candidates.h"
 #include "engine/ecSyntAnal_rules.h"
 
 void TTokenRuleCandidates::Build(const QList<TCollectionItem*>& Rules)
 {
-    FRules = Rules;
     FIndexes.clear();
     FStart.assign(257, 0);
     const qsizetype n = Rules.size();
@@ -20,6 +19,44 @@ void TTokenRuleCandidates::Build(const QList<TCollectionItem*>& Rules)
                 FIndexes.push_back(int(i));
     }
     FStart[256] = int(FIndexes.size());
-    FReady = true;
-    ++FSerial;
+    Made(Rules);
+}
+
+namespace {
+
+// Token types are small numbers, but a lexer file may give a type set of any length: the
+// types past this many share one set, which holds every rule that might take them.
+constexpr int kMaxKeyedTypes = 1024;
+
+}  // namespace
+
+void TBlockRuleCandidates::TTable::Make(const std::vector<TKeys>& Keys, int Words, int K)
+{
+    int reach = 0;  // types below this may be in a set
+    for (const TKeys& keys : Keys)
+        if (const TSingleTagCondition* cond = keys.Conds[size_t(K)])
+            reach = std::max(reach, cond->TokenTypeWordCount() * 32);
+    Types = std::min(reach, kMaxKeyedTypes);
+    Bits.assign(size_t(Types + 2) * size_t(Words), 0);
+    for (size_t r = 0; r < Keys.size(); ++r) {
+        if (K == 0 && Keys[r].Never)
+            continue;
+        const TSingleTagCondition* cond = Keys[r].Conds[size_t(K)];
+        const quint64 bit = quint64(1) << (r % 64);
+        for (int key = 0; key < Types + 2; ++key) {
+            // Key 0: no token, or a type no set holds.
+            const bool in = !cond || (key > 0 && (key <= Types ? cond->HasTokenType(key - 1)
+                                                               : cond->TokenTypeWordCount() * 32 > Types));
+            if (in)
+                Bits[size_t(key) * size_t(Words) + r / 64] |= bit;
+        }
+    }
+}
+
+void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std::vector<TKeys>& Keys)
+{
+    FWords = int((Keys.size() + 63) / 64);
+    for (int k = 0; k < kKeyedTokens; ++k)
+        FTables[size_t(k)].Make(Keys, FWords, k);
+    Made(Rules);
 }

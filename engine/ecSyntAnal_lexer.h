@@ -303,8 +303,9 @@ public:
     // parses everything at once).
     int SeparateBlocksCache() const { return FSeparateBlocks; }
     void SetSeparateBlocksCache(int Value) { FSeparateBlocks = Value; }
-    // Forgets the block rules' type tests (a rule or condition changed).
-    void ResetBlockGates() { FBlockGatesReady = false; }
+    // Forgets the block rules' type tests and the sets of the rules each type leaves to
+    // ask (a rule, a condition, a check event or a grammar rule changed).
+    void ResetBlockGates() { FBlockCandidates.Drop(); }
     // The token rules changed, or something that decides where one matches (an
     // expression, a modifier, a match event): the lists of the rules that may start with
     // a character are made again by the next step that needs them.
@@ -382,8 +383,9 @@ private:
     QList<QPointer<QObject>> FMasters;  // lexers; compared while half destroyed
     std::unique_ptr<TStringList> FSampleText;
     std::unique_ptr<TStylesCollection> FFormats;
-    // Ahead of the rules, so that it outlives them.
+    // Ahead of the rules, so that they outlive them.
     TTokenRuleCandidates FTokenCandidates;
+    TBlockRuleCandidates FBlockCandidates;
     std::unique_ptr<TTokenRuleCollection> FTokenRules;
     std::unique_ptr<TBlockRuleCollection> FBlockRules;
     std::unique_ptr<TCodeTemplates> FCodeTemplates;
@@ -428,6 +430,9 @@ private:
         TTagBlockCondition* Rule = nullptr;
         std::array<TTypeTest, kMaxTypeTests> Tests{};
         int TestCount = 0;
+        // The tests from here on read tokens the sets of the rules each type leaves to
+        // ask are not keyed by; those before are passed when a rule is taken from them.
+        int UnkeyedFrom = 0;
         TKind Kind = Ask;
         // An "equal" condition before the first skip or mask whose texts share cheap
         // traits, on the token `TextOffset` places before the newest one (-1: none):
@@ -438,7 +443,6 @@ private:
     const std::vector<TBlockGate>& BlockGates();
     struct TGatesReread;
     std::vector<TBlockGate> FBlockGates;
-    bool FBlockGatesReady = false;
     bool FAlwaysSyncBlockAnal = false;
     uint FIdleAppendDelayInit = 50;
     uint FIdleAppendDelay = 200;

@@ -176,11 +176,9 @@ void TRuleCollectionItem::AssignTo(TPersistent* Dest) const
 
 // ---- token rules ----
 
-TMatchTokenEvent& TMatchTokenEvent::operator=(TFunction Function)
+void RuleEventAssigned(TTokenRule* Rule)
 {
-    FFunction = std::move(Function);
-    FOwner->MatchingChanged();
-    return *this;
+    Rule->MatchingChanged();
 }
 
 TTokenRule::TTokenRule() : FRegExpr(std::make_unique<TecRegExpr>())

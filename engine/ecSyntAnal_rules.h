@@ -189,31 +189,47 @@ private:
     int FStatesPresent = 0;
 };
 
-// A token rule's match event. Assigning one (or none) tells the rule's lexer: its lists
-// of the token rules that may start with a character hold a rule with an event
-// everywhere. Events may be assigned at any time, also from another rule's event.
-class TMatchTokenEvent {
-public:
-    // (Sender, Client, Text, 1-based position, in/out match length).
-    using TFunction =
-        std::function<void(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen)>;
+// Tells the rule's lexer (none outside one) that an event of the rule was assigned or
+// removed.
+void RuleEventAssigned(TTokenRule* Rule);
+void RuleEventAssigned(TTagBlockCondition* Rule);
 
-    explicit TMatchTokenEvent(TTokenRule* Owner) : FOwner(Owner) {}
-    TMatchTokenEvent(const TMatchTokenEvent&) = delete;
+// An event of a rule whose assignment (or removal) the rule's lexer hears of: it made
+// tables from whether the rule has one. Events may be assigned at any time, also from
+// another rule's event.
+template <typename TOwner, typename TEventFunction>
+class TRuleEvent {
+public:
+    using TFunction = TEventFunction;
+
+    explicit TRuleEvent(TOwner* Owner) : FOwner(Owner) {}
+    TRuleEvent(const TRuleEvent&) = delete;
     // Takes the other's function only; the owner stays.
-    TMatchTokenEvent& operator=(const TMatchTokenEvent& Other) { return *this = Other.FFunction; }
-    TMatchTokenEvent& operator=(TFunction Function);
+    TRuleEvent& operator=(const TRuleEvent& Other) { return *this = Other.FFunction; }
+    TRuleEvent& operator=(TFunction Function)
+    {
+        FFunction = std::move(Function);
+        RuleEventAssigned(FOwner);
+        return *this;
+    }
 
     explicit operator bool() const { return bool(FFunction); }
-    void operator()(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen) const
+    template <typename... TArgs>
+    void operator()(TArgs&&... Args) const
     {
-        FFunction(Sender, Client, Text, APos, MatchLen);
+        FFunction(std::forward<TArgs>(Args)...);
     }
 
 private:
-    TTokenRule* FOwner;
+    TOwner* FOwner;
     TFunction FFunction;
 };
+
+// A token rule's match event: the lexer's lists of the token rules that may start with a
+// character hold a rule with an event everywhere. (Sender, Client, Text, 1-based
+// position, in/out match length).
+using TMatchTokenEvent = TRuleEvent<
+    TTokenRule, std::function<void(TTokenRule* Sender, TLexerClient* Client, QStringView Text, int APos, int& MatchLen)>>;
 
 class TTokenRule : public TRuleCollectionItem {
     Q_OBJECT
@@ -488,8 +504,11 @@ class TTagBlockCondition : public TRuleCollectionItem {
 
 public:
     // (Sender, Client, Text, in/out reference index, in/out accept).
-    using TOnBlockCheck = std::function<void(TTagBlockCondition* Sender, TLexerClient* Client, QStringView Text,
-                                             int& RefIdx, bool& Accept)>;
+    // A rule with a check event is asked whatever the types of the newest tokens.
+    using TBlockCheckEvent =
+        TRuleEvent<TTagBlockCondition, std::function<void(TTagBlockCondition* Sender, TLexerClient* Client,
+                                                          QStringView Text, int& RefIdx, bool& Accept)>>;
+    using TOnBlockCheck = TBlockCheckEvent::TFunction;
 
     TTagBlockCondition();
     ~TTagBlockCondition() override;
@@ -595,7 +614,7 @@ public:
     bool AutoCloseInternal() const { return FAutoCloseInternal; }
     void SetAutoCloseInternal(bool Value) { SetField(FAutoCloseInternal, Value); }
 
-    TOnBlockCheck OnBlockCheck;
+    TBlockCheckEvent OnBlockCheck{this};
 
 protected:
     void AssignTo(TPersistent* Dest) const override;

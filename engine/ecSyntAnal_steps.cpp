@@ -22,11 +22,18 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
-// The type of token N - 1, which the block rules test first: read once, and again after
-// a rule that may have changed it.
-int LastTokenType(TLexerClient* client, int n)
+// The types of the newest tokens (-1 for none), which pick the block rules a step asks and
+// which the rules test first: read once, and again after a rule that may have changed
+// them.
+TBlockRuleCandidates::TTypes NewestTypes(TLexerClient* client, int n)
 {
-    return n > 0 && n <= client->TagCount() ? client->Tags(n - 1).TokenType() : -1;
+    TBlockRuleCandidates::TTypes types;
+    const int count = client->TagCount();
+    for (int k = 0; k < TBlockRuleCandidates::kKeyedTokens; ++k) {
+        const int t = n - 1 - k;
+        types[size_t(k)] = t >= 0 && t < count ? client->Tags(t).TokenType() : -1;
+    }
+    return types;
 }
 
 // The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
@@ -85,8 +92,8 @@ Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringVi
 }
 
 // The block rule's type tests of the newest tokens (token N - 1 has type LastType), by
-// its gate, then its text test. Asked for every rule after every token: kept inline in
-// the rule walks, as far as the test of the newest token's type.
+// its gate, then its text test. Asked for every rule the walk over the sets of the
+// newest tokens' types gives: the tests of those tokens have passed.
 template <typename TGate>
 Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule, TLexerClient* client,
                                QStringView source, int n, int lastType, TNewestText& newest)
@@ -95,10 +102,9 @@ Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule
     switch (gate.Kind) {
     case TGate::Never: return true;
     case TGate::ByType:
-        fails = n <= 0 || !gate.Tests[0].Cond->HasTokenType(lastType) ||
-                (gate.TestCount > 1 && FailsTypes(gate, 1, client, n, lastType));
+    case TGate::ByTypes:
+        fails = gate.UnkeyedFrom < gate.TestCount && FailsTypes(gate, gate.UnkeyedFrom, client, n, lastType);
         break;
-    case TGate::ByTypes: fails = FailsTypes(gate, 0, client, n, lastType); break;
     case TGate::Dynamic: return rule->FailsByTokenType(client, n, lastType);
     default: break;
     }
@@ -108,23 +114,28 @@ Q_ALWAYS_INLINE bool FailsGate(const TGate& gate, const TTagBlockCondition* rule
 }  // namespace
 
 // After a rule was asked: its event, or what it does when it accepts, may change the
-// tokens (the newest one's type) and the rules (with them the gates). A rule whose
-// conditions alone turned it down changed nothing, and nothing is read again.
+// tokens (the newest ones' types) and the rules (with them the gates and the sets of the
+// rules each type leaves to ask). The walk goes on after the asked rule in the rule
+// order as it is now. A rule whose conditions alone turned it down changed nothing, and
+// nothing is read again.
 struct TSyntAnalyzer::TGatesReread {
     TSyntAnalyzer* Lexer;
     const std::vector<TBlockGate>*& Gates;
     TLexerClient* Client;
     int N;
-    int& LastType;
+    TBlockRuleCandidates::TTypes& Types;
     TNewestText& Newest;
+    TBlockRuleCandidates::TWalk& Walk;
+    int Rule;
     bool Changed = true;
     ~TGatesReread()
     {
         if (!Changed)
             return;
         Gates = &Lexer->BlockGates();
-        LastType = LastTokenType(Client, N);
+        Types = NewestTypes(Client, N);
         Newest.Read = false;
+        Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Types, Rule + 1);
     }
 };
 
@@ -141,7 +152,8 @@ bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlo
 
 const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
 {
-    if (FBlockGatesReady && FBlockGates.size() == size_t(FBlockRules->Count()))
+    const QList<TCollectionItem*>& rules = FBlockRules->ItemList();
+    if (FBlockCandidates.Fits(rules))
         return FBlockGates;
     FBlockGates.assign(size_t(FBlockRules->Count()), TBlockGate());
     for (int r = 0; r < FBlockRules->Count(); ++r) {
@@ -187,7 +199,24 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
         else if (gate.TestCount > 0)
             gate.Kind = TBlockGate::ByTypes;
     }
-    FBlockGatesReady = true;
+    // A rule whose type tests of the newest tokens turn it down is left out of the sets
+    // of those types; one with a check event or a grammar rule is asked whatever the
+    // types (its gate is not asked, and tests all its tokens when it is).
+    std::vector<TBlockRuleCandidates::TKeys> keys(FBlockGates.size());
+    for (size_t r = 0; r < FBlockGates.size(); ++r) {
+        TBlockGate& gate = FBlockGates[r];
+        if (gate.Rule->OnBlockCheck || gate.Rule->GrammaRule())
+            continue;
+        keys[r].Never = gate.Kind == TBlockGate::Never;
+        if (gate.Kind == TBlockGate::ByType || gate.Kind == TBlockGate::ByTypes)
+            for (; gate.UnkeyedFrom < gate.TestCount; ++gate.UnkeyedFrom) {
+                const TBlockGate::TTypeTest& test = gate.Tests[size_t(gate.UnkeyedFrom)];
+                if (test.Offset >= TBlockRuleCandidates::kKeyedTokens)
+                    break;
+                keys[r].Conds[size_t(test.Offset)] = test.Cond;
+            }
+    }
+    FBlockCandidates.Build(rules, keys);
     return FBlockGates;
 }
 
@@ -277,21 +306,24 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     if (!Client)
         return;
     const int n = Client->TagCount();
-    // The newest token's type, read again after a rule that may have changed it.
-    int lastType = LastTokenType(Client, n);
+    // The newest tokens' types, read again after a rule that may have changed them.
+    TBlockRuleCandidates::TTypes types = NewestTypes(Client, n);
+    const int& lastType = types[0];
     TNewestText newest;
     // The rules come from their gates, which are looked at again only after a rule was
-    // asked: nothing else runs code that could change the rules.
+    // asked: nothing else runs code that could change the rules. The rules those types
+    // turn down are not visited.
     const std::vector<TBlockGate>* gates = &BlockGates();
-    for (size_t r = 0; r < gates->size(); ++r) {
-        const TBlockGate& gate = (*gates)[r];
+    TBlockRuleCandidates::TWalk walk(FBlockCandidates, types);
+    for (int r; (r = walk.Next()) >= 0;) {
+        const TBlockGate& gate = (*gates)[size_t(r)];
         TTagBlockCondition* rule = gate.Rule;
         if (!rule->Enabled() || rule->BlockType() != btTagDetect || rule->Block() || rule->GrammaRule() ||
             (OnlyGlobal && !rule->AlwaysEnabled()))
             continue;
         if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType, newest))
             continue;
-        TGatesReread reread{this, gates, Client, n, lastType, newest};
+        TGatesReread reread{this, gates, Client, n, types, newest, walk, r};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
@@ -317,14 +349,16 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
         N = Client->TagCount();
     Client->SetStartSepRangeAnal(N);
     const bool separate = IsSeparateBlocks();
-    // The newest token's type, read again after a rule that may have changed it.
-    int lastType = LastTokenType(Client, N);
+    // The newest tokens' types, read again after a rule that may have changed them.
+    TBlockRuleCandidates::TTypes types = NewestTypes(Client, N);
+    const int& lastType = types[0];
     TNewestText newest;
     try {
         // As in DetectTags, the gates are looked at again only after a rule was asked.
         const std::vector<TBlockGate>* gates = &BlockGates();
-        for (size_t r = 0; r < gates->size(); ++r) {
-            const TBlockGate& gate = (*gates)[r];
+        TBlockRuleCandidates::TWalk walk(FBlockCandidates, types);
+        for (int r; (r = walk.Next()) >= 0;) {
+            const TBlockGate& gate = (*gates)[size_t(r)];
             TTagBlockCondition* rule = gate.Rule;
             // The tag-detection step has applied these already, token by token.
             if (separate && rule->BlockType() == btTagDetect && !rule->Block() && !rule->GrammaRule())
@@ -336,7 +370,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
-            TGatesReread reread{this, gates, Client, N, lastType, newest};
+            TGatesReread reread{this, gates, Client, N, types, newest, walk, r};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {
