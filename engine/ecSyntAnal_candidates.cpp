@@ -30,7 +30,7 @@ constexpr int kMaxKeyedTypes = 1024;
 
 }  // namespace
 
-void TBlockRuleCandidates::TTable::Make(const std::vector<TKeys>& Keys, int Words, int K)
+void TBlockRuleCandidates::TTypeSets::Make(const std::vector<TKeys>& Keys, int Words, int K)
 {
     int reach = 0;  // types below this may be in a set
     for (const TKeys& keys : Keys)
@@ -57,6 +57,13 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
 {
     FWords = int((Keys.size() + 63) / 64);
     for (int k = 0; k < kKeyedTokens; ++k)
-        FTables[size_t(k)].Make(Keys, FWords, k);
+        FTypes[size_t(k)].Make(Keys, FWords, k);
+    FFirst.Bits.assign(257 * size_t(FWords), 0);
+    for (size_t r = 0; r < Keys.size(); ++r) {
+        const std::array<quint64, 4>* first = Keys[r].First;
+        for (int c = 0; c < 257; ++c)
+            if (!first || c == 256 || (((*first)[size_t(c) >> 6] >> (c & 63)) & 1))
+                FFirst.Bits[size_t(c) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
+    }
     Made(Rules);
 }

@@ -66,32 +66,39 @@ private:
     std::vector<int> FStart;  // list of C: FIndexes[FStart[C], FStart[C + 1])
 };
 
-// Per type of each of the newest tokens, the block rules not turned down by that type
-// alone, as bits in rule order: a block step asks the rules in every set of the types it
-// sees, in order.
+// Per type of each of the newest tokens, and per first character of the newest one, the
+// block rules not turned down by that alone, as bits in rule order: a block step asks the
+// rules in every set of what it sees, in order.
 class TBlockRuleCandidates : public TRuleCandidatesSource {
 public:
     // The newest token and the ones before it whose types key the sets.
     static constexpr int kKeyedTokens = 3;
-    // The type of each keyed token: -1 when there is no such token.
-    using TTypes = std::array<int, kKeyedTokens>;
-    // What turns a rule down by type: per keyed token (0 the newest), the condition whose
-    // type set must hold its type (none: any type passes); Never: nothing passes.
+    // What a step sees of the newest tokens: their types (-1: no such token), and the
+    // newest one's first character (-1: none, or one from U+0100 on).
+    struct TNewest {
+        std::array<int, kKeyedTokens> Types;
+        int First;
+    };
+    // What turns a rule down: per keyed token (0 the newest), the condition whose type
+    // set must hold its type (none: any type passes); the first characters (below
+    // U+0100) the newest token's text must start with (none: any); Never: nothing passes.
     struct TKeys {
         std::array<const TSingleTagCondition*, kKeyedTokens> Conds{};
+        const std::array<quint64, 4>* First = nullptr;
         bool Never = false;
     };
     // Keys: one per rule of Rules, in order.
     void Build(const QList<TCollectionItem*>& Rules, const std::vector<TKeys>& Keys);
 
-    // The rules from `From` on, in order, for the given types.
+    // The rules from `From` on, in order, for what the step sees.
     class TWalk {
     public:
-        TWalk(const TBlockRuleCandidates& Table, const TTypes& Types, int From = 0)
+        TWalk(const TBlockRuleCandidates& Table, const TNewest& Newest, int From = 0)
             : FWords(Table.FWords), FWord(From / 64)
         {
             for (int k = 0; k < kKeyedTokens; ++k)
-                FSets[size_t(k)] = Table.FTables[size_t(k)].Of(Types[size_t(k)], FWords);
+                FSets[size_t(k)] = Table.FTypes[size_t(k)].Of(Newest.Types[size_t(k)], FWords);
+            FSets[kKeyedTokens] = Table.FFirst.Set(Newest.First < 0 ? 256 : Newest.First, FWords);
             if (FWord < FWords)
                 FBits = Word(FWord) & (~quint64(0) << (From % 64));
         }
@@ -112,31 +119,35 @@ public:
         quint64 Word(int W) const
         {
             quint64 bits = FSets[0][W];
-            for (int k = 1; k < kKeyedTokens; ++k)
+            for (size_t k = 1; k < FSets.size(); ++k)
                 bits &= FSets[k][W];
             return bits;
         }
-        std::array<const quint64*, kKeyedTokens> FSets;
+        std::array<const quint64*, kKeyedTokens + 1> FSets;
         int FWords;
         int FWord;
         quint64 FBits = 0;
     };
 
 private:
+    // Sets of FWords words, one per key.
+    struct TSets {
+        std::vector<quint64> Bits;
+        const quint64* Set(int Key, int Words) const { return Bits.data() + size_t(Key) * size_t(Words); }
+    };
     // The sets of one keyed token: -1 and types no condition holds share key 0, types
     // from the end of the keyed range on the last key.
-    struct TTable {
+    struct TTypeSets : TSets {
         int Types = 0;  // types 0 to Types - 1 have keys 1 to Types
-        std::vector<quint64> Bits;  // (Types + 2) sets of FWords words
         // From condition K of each rule's keys; the rules that nothing takes are left out
         // of every set of the newest token.
         void Make(const std::vector<TKeys>& Keys, int Words, int K);
         const quint64* Of(int Type, int Words) const
         {
-            const int key = Type < 0 ? 0 : Type < Types ? Type + 1 : Types + 1;
-            return Bits.data() + size_t(key) * size_t(Words);
+            return Set(Type < 0 ? 0 : Type < Types ? Type + 1 : Types + 1, Words);
         }
     };
-    std::array<TTable, kKeyedTokens> FTables;
+    std::array<TTypeSets, kKeyedTokens> FTypes;
+    TSets FFirst;  // keys 0 to 255 the characters, 256 anything else
     int FWords = 0;
 };

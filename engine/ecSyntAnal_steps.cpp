@@ -22,18 +22,30 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
-// The types of the newest tokens (-1 for none), which pick the block rules a step asks and
-// which the rules test first: read once, and again after a rule that may have changed
-// them.
-TBlockRuleCandidates::TTypes NewestTypes(TLexerClient* client, int n)
+// The types of the newest tokens (-1 for none) and the newest one's first character,
+// which pick the block rules a step asks and which the rules test first: read once, and
+// again after a rule that may have changed them.
+TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
 {
-    TBlockRuleCandidates::TTypes types;
+    TBlockRuleCandidates::TNewest newest;
+    newest.First = -1;
     const int count = client->TagCount();
     for (int k = 0; k < TBlockRuleCandidates::kKeyedTokens; ++k) {
         const int t = n - 1 - k;
-        types[size_t(k)] = t >= 0 && t < count ? client->Tags(t).TokenType() : -1;
+        if (t < 0 || t >= count) {
+            newest.Types[size_t(k)] = -1;
+            continue;
+        }
+        const TSyntToken& token = client->Tags(t);
+        newest.Types[size_t(k)] = token.TokenType();
+        // As TokenText cuts it.
+        if (k == 0) {
+            const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
+            if (start < std::clamp<qsizetype>(token.EndPos(), start, source.size()) && source[start].unicode() < 256)
+                newest.First = source[start].unicode();
+        }
     }
-    return types;
+    return newest;
 }
 
 // The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
@@ -123,7 +135,8 @@ struct TSyntAnalyzer::TGatesReread {
     const std::vector<TBlockGate>*& Gates;
     TLexerClient* Client;
     int N;
-    TBlockRuleCandidates::TTypes& Types;
+    QStringView Source;
+    TBlockRuleCandidates::TNewest& Seen;
     TNewestText& Newest;
     TBlockRuleCandidates::TWalk& Walk;
     int Rule;
@@ -133,9 +146,9 @@ struct TSyntAnalyzer::TGatesReread {
         if (!Changed)
             return;
         Gates = &Lexer->BlockGates();
-        Types = NewestTypes(Client, N);
+        Seen = ReadNewest(Client, Source, N);
         Newest.Read = false;
-        Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Types, Rule + 1);
+        Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Seen, Rule + 1);
     }
 };
 
@@ -199,15 +212,19 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
         else if (gate.TestCount > 0)
             gate.Kind = TBlockGate::ByTypes;
     }
-    // A rule whose type tests of the newest tokens turn it down is left out of the sets
-    // of those types; one with a check event or a grammar rule is asked whatever the
-    // types (its gate is not asked, and tests all its tokens when it is).
+    // A rule whose type tests of the newest tokens, or whose first-character test of the
+    // newest one, turn it down is left out of the sets of those types and characters;
+    // one with a check event or a grammar rule is asked whatever they are (its gate is
+    // not asked).
     std::vector<TBlockRuleCandidates::TKeys> keys(FBlockGates.size());
     for (size_t r = 0; r < FBlockGates.size(); ++r) {
         TBlockGate& gate = FBlockGates[r];
         if (gate.Rule->OnBlockCheck || gate.Rule->GrammaRule())
             continue;
         keys[r].Never = gate.Kind == TBlockGate::Never;
+        // A dynamic gate does not ask the text.
+        if (gate.TextOffset == 0 && gate.Kind != TBlockGate::Dynamic)
+            keys[r].First = &gate.Text.First;
         if (gate.Kind == TBlockGate::ByType || gate.Kind == TBlockGate::ByTypes)
             for (; gate.UnkeyedFrom < gate.TestCount; ++gate.UnkeyedFrom) {
                 const TBlockGate::TTypeTest& test = gate.Tests[size_t(gate.UnkeyedFrom)];
@@ -306,15 +323,16 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     if (!Client)
         return;
     const int n = Client->TagCount();
-    // The newest tokens' types, read again after a rule that may have changed them.
-    TBlockRuleCandidates::TTypes types = NewestTypes(Client, n);
-    const int& lastType = types[0];
+    // What the step sees of the newest tokens, read again after a rule that may have
+    // changed them.
+    TBlockRuleCandidates::TNewest seen = ReadNewest(Client, Source, n);
+    const int& lastType = seen.Types[0];
     TNewestText newest;
     // The rules come from their gates, which are looked at again only after a rule was
     // asked: nothing else runs code that could change the rules. The rules those types
     // turn down are not visited.
     const std::vector<TBlockGate>* gates = &BlockGates();
-    TBlockRuleCandidates::TWalk walk(FBlockCandidates, types);
+    TBlockRuleCandidates::TWalk walk(FBlockCandidates, seen);
     for (int r; (r = walk.Next()) >= 0;) {
         const TBlockGate& gate = (*gates)[size_t(r)];
         TTagBlockCondition* rule = gate.Rule;
@@ -323,7 +341,7 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType, newest))
             continue;
-        TGatesReread reread{this, gates, Client, n, types, newest, walk, r};
+        TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r};
         int refIdx = 0;
         bool accept = rule->Check(Source, Client, n, refIdx);
         if (rule->OnBlockCheck)
@@ -349,14 +367,15 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
         N = Client->TagCount();
     Client->SetStartSepRangeAnal(N);
     const bool separate = IsSeparateBlocks();
-    // The newest tokens' types, read again after a rule that may have changed them.
-    TBlockRuleCandidates::TTypes types = NewestTypes(Client, N);
-    const int& lastType = types[0];
+    // What the step sees of the newest tokens, read again after a rule that may have
+    // changed them.
+    TBlockRuleCandidates::TNewest seen = ReadNewest(Client, Source, N);
+    const int& lastType = seen.Types[0];
     TNewestText newest;
     try {
         // As in DetectTags, the gates are looked at again only after a rule was asked.
         const std::vector<TBlockGate>* gates = &BlockGates();
-        TBlockRuleCandidates::TWalk walk(FBlockCandidates, types);
+        TBlockRuleCandidates::TWalk walk(FBlockCandidates, seen);
         for (int r; (r = walk.Next()) >= 0;) {
             const TBlockGate& gate = (*gates)[size_t(r)];
             TTagBlockCondition* rule = gate.Rule;
@@ -370,7 +389,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             if (!Client->IsEnabled(rule, OnlyGlobal))
                 continue;
-            TGatesReread reread{this, gates, Client, N, types, newest, walk, r};
+            TGatesReread reread{this, gates, Client, N, Source, seen, newest, walk, r};
             int refIdx = 0;
             bool accept;
             if (rule->GrammaRule()) {

@@ -76,10 +76,11 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
 {
     // Ninety rules (two words of bits) of one to five conditions: type tests on the
     // newest three tokens and past them, behind skips, "not equal" and empty sets, with
-    // tags, references before the newest token, rules with no conditions, and types in a
-    // second word of the set and far past the keyed range.
+    // tags (first-character tests), references before the newest token, rules with no
+    // conditions, and types in a second word of the set and far past the keyed range.
     const int types[] = {0, 1, 3, 40, 3000};
-    const QStringList words = {"a", "{"};
+    // Texts: two first characters the tags start with, one at or above U+0100.
+    const QStringList words = {"a", "{", "\u0142"};
     std::mt19937 random(7);
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
     TSyntAnalyzer lexer;
@@ -100,18 +101,18 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
                     cond->ToggleTokenType(type);
             }
             if (pick(3) == 0)
-                cond->SetTags({words[pick(2)]});
+                cond->SetTags({words[pick(3)]});
         }
     }
     for (int length = 0; length <= 4; ++length) {
         int combos = 1;
         for (int i = 0; i < length; ++i)
-            combos *= 5 * 2;
+            combos *= 5 * 3;
         for (int combo = 0; combo < combos; ++combo) {
             FakeLexerClient client(&lexer);
             QString source;
-            for (int i = 0, c = combo; i < length; ++i, c /= 10) {
-                source += words[(c / 5) % 2];
+            for (int i = 0, c = combo; i < length; ++i, c /= 15) {
+                source += words[(c / 5) % 3];
                 client.AddToken(types[c % 5]);
             }
             SCOPED_TRACE(testing::Message() << "tokens " << combo << " of " << length);
