@@ -440,7 +440,13 @@ private:
         int TextOffset = -1;
         TSingleTagCondition::TTagTextFilter Text{};
     };
-    const std::vector<TBlockGate>& BlockGates();
+    // Asked after every block rule that may have changed the rules: the made gates are
+    // found without a call.
+    const std::vector<TBlockGate>& BlockGates()
+    {
+        return FBlockCandidates.Fits(FBlockRules->ItemList()) ? FBlockGates : MakeBlockGates();
+    }
+    const std::vector<TBlockGate>& MakeBlockGates();
     struct TGatesReread;
     std::vector<TBlockGate> FBlockGates;
     bool FAlwaysSyncBlockAnal = false;

@@ -163,11 +163,9 @@ bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlo
 
 }  // namespace
 
-const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::BlockGates()
+const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
 {
     const QList<TCollectionItem*>& rules = FBlockRules->ItemList();
-    if (FBlockCandidates.Fits(rules))
-        return FBlockGates;
     FBlockGates.assign(size_t(FBlockRules->Count()), TBlockGate());
     for (int r = 0; r < FBlockRules->Count(); ++r) {
         TTagBlockCondition* rule = FBlockRules->Items(r);
