@@ -52,6 +52,11 @@ public:
     {
         return Pos < 1 || Pos > Source.size() || FStartRegExpr->CanStartWith(Source[Pos - 1]);
     }
+    // The same for an end match.
+    bool EndCanMatchAt(QStringView Source, int Pos) const
+    {
+        return Pos < 1 || Pos > Source.size() || FEndRegExpr->CanStartWith(Source[Pos - 1]);
+    }
 
     QString StartExpression() const { return FStartRegExpr->Expression(); }
     void SetStartExpression(const QString& Value);

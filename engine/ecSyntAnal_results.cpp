@@ -142,7 +142,10 @@ void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
         if (region->StartPos() >= Pos)
             continue;
         if (region->IsOpen()) {
-            const int length = region->Rule() ? region->Rule()->MatchEnd(Source, Pos) : 0;
+            // Asked at every step inside the region: most characters cannot begin an end
+            // match, and telling so needs no run.
+            TSubAnalyzerRule* rule = region->Rule();
+            const int length = rule && rule->EndCanMatchAt(Source, Pos) ? rule->MatchEnd(Source, Pos) : 0;
             if (length <= 0) {
                 FCurLexer = LexerOf(region);
                 return;

@@ -210,3 +210,30 @@ TEST(ParserResults, EmptyTokensFromAParseEventAreIgnored)
     EXPECT_EQ(a.TagCount(), 0);
     EXPECT_EQ(calls, 6);  // once per character that is not a blank
 }
+
+// A region's end expression is tried only where it can start: a case-folded, a
+// look-behind and a non-Latin start still end the region at their first match.
+TEST(ParserResults, RegionEndsAtTheFirstMatchOfItsEndExpression)
+{
+    const struct {
+        const char* end;
+        QString text;
+        int endPos;
+    } cases[] = {
+        {"</JS>", QStringLiteral("!jsf(1)</js> x"), 7},
+        {"(?<=\\))</js>", QStringLiteral("!jsf</js>(1)</js> x"), 12},
+        {"\u0142+", QStringLiteral("!jsf(1)\u0142\u0142 x"), 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        FixtureLexers l;
+        TSubAnalyzerRules* rules = l.Get("Host")->SubAnalyzers();
+        for (int i = 0; i < rules->Count(); ++i)
+            if (rules->Items(i)->EndExpression() == QStringLiteral("</js>"))
+                rules->Items(i)->SetEndExpression(QString::fromUtf8(c.end));
+        Doc d(l.Get("Host"), c.text);
+        d.an->Analyze();
+        ASSERT_EQ(d.an->SubLexerRangeCount(), 1);
+        EXPECT_EQ(d.an->SubLexerRanges(0)->EndPos(), c.endPos);
+    }
+}
