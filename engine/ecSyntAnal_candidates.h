@@ -5,9 +5,13 @@
 // that matched.
 
 #include <QList>
+#include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 #include <array>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class TCollectionItem;
@@ -82,13 +86,18 @@ public:
     // What turns a rule down: per keyed token (0 the newest), the condition whose type
     // set must hold its type (none: any type passes); the first characters (below
     // U+0100) the newest token's text must start with (none: any); Never: nothing passes.
+    // Tags: the texts the newest token's must equal, compared as they are (none: any).
     struct TKeys {
         std::array<const TSingleTagCondition*, kKeyedTokens> Conds{};
         const std::array<quint64, 4>* First = nullptr;
+        const QStringList* Tags = nullptr;
         bool Never = false;
     };
     // Keys: one per rule of Rules, in order.
     void Build(const QList<TCollectionItem*>& Rules, const std::vector<TKeys>& Keys);
+    // The rules a newest token of this text leaves to ask, as bits in rule order: its
+    // text is looked up once for all rules that compare it with their tags.
+    const quint64* TextSet(QStringView Text) const;
 
     // The rules from `From` on, in order, for what the step sees.
     class TWalk {
@@ -149,5 +158,13 @@ private:
     };
     std::array<TTypeSets, kKeyedTokens> FTypes;
     TSets FFirst;  // keys 0 to 255 the characters, 256 anything else
+    // Per text of a tag, the rules not compared with tags and those holding the text; the
+    // rules not compared with tags alone (Unkeyed) for any other text.
+    struct TTextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view Text) const { return std::hash<std::u16string_view>{}(Text); }
+    };
+    std::unordered_map<std::u16string, int, TTextHash, std::equal_to<>> FTextKeys;  // set indexes
+    TSets FTextSets;  // set 0: the unkeyed rules
     int FWords = 0;
 };

@@ -444,6 +444,12 @@ private:
         // most tokens of the right type still fail on their first character.
         int TextOffset = -1;
         TSingleTagCondition::TTagTextFilter Text{};
+        // kNewestTags in TextOffset: the text test on the newest token is one look-up of
+        // its text for all rules that compare it with case-sensitive tags, not all of one
+        // character; TextKey is the rule's index into the sets it gives.
+        static constexpr int kNewestTags = 1 << 20;
+        int TextKey = -1;
+        const TBlockRuleCandidates* TextSets = nullptr;
     };
     // Asked after every block rule that may have changed the rules: the made gates are
     // found without a call.

@@ -22,6 +22,14 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
+// A token's text as TSingleTagCondition::CheckToken cuts it from the text.
+QStringView TokenText(const TSyntToken& token, QStringView source)
+{
+    const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
+    const qsizetype end = std::clamp<qsizetype>(token.EndPos(), start, source.size());
+    return source.mid(start, end - start);
+}
+
 // The types of the newest tokens (-1 for none) and the newest one's first character,
 // which pick the block rules a step asks and which the rules test first: read once, and
 // again after a rule that may have changed them.
@@ -38,6 +46,7 @@ TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView sourc
         }
         const TSyntToken& token = client->Tags(t);
         newest.Types[size_t(k)] = token.TokenType();
+        // As TokenText cuts it.
         // As TokenText cuts it.
         if (k == 0) {
             const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
@@ -67,36 +76,45 @@ Q_NEVER_INLINE bool FailsTypes(const TGate& gate, int from, TLexerClient* client
     return false;
 }
 
-// A token's text as TSingleTagCondition::CheckToken cuts it from the text.
-QStringView TokenText(const TSyntToken& token, QStringView source)
-{
-    const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
-    const qsizetype end = std::clamp<qsizetype>(token.EndPos(), start, source.size());
-    return source.mid(start, end - start);
-}
-
 // The newest token's text, which most text tests of a step read: cut once, when the
 // first of them asks, and again after a rule that may have changed the tokens.
 struct TNewestText {
     bool Read = false;
     bool Exists = false;
     QStringView Text;
+    const quint64* Rules;  // the rules its text leaves to ask, once a rule asked for them
 };
 
+void ReadNewestText(TLexerClient* client, QStringView source, int n, TNewestText& newest)
+{
+    newest.Read = true;
+    newest.Rules = nullptr;
+    newest.Exists = n > 0 && n <= client->TagCount();
+    if (newest.Exists)
+        newest.Text = TokenText(client->Tags(n - 1), source);
+}
+
 // The text test of a gate: the token its offset places before the newest one is none the
-// condition can take.
+// condition can take. A rule that compares the newest token with its tags (TextKey) is
+// told by one look-up of the text shared by all such rules of the step.
 template <typename TGate>
 Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringView source, int n, TNewestText& newest)
 {
     const int t = n - 1 - gate.TextOffset;
     if (gate.TextOffset == 0) {
-        if (!newest.Read) {
-            newest.Read = true;
-            newest.Exists = t >= 0 && t < client->TagCount();
-            if (newest.Exists)
-                newest.Text = TokenText(client->Tags(t), source);
-        }
+        if (!newest.Read)
+            ReadNewestText(client, source, n, newest);
         return !newest.Exists || !gate.Text.Passes(newest.Text);
+    }
+    if (gate.TextOffset == TGate::kNewestTags) {
+        if (!newest.Read)
+            ReadNewestText(client, source, n, newest);
+        if (!newest.Exists)
+            return true;
+        if (!newest.Rules)
+            newest.Rules = gate.TextSets->TextSet(newest.Text);
+        const int r = gate.TextKey;
+        return !((newest.Rules[r / 64] >> (r % 64)) & 1);
     }
     if (t < 0 || t >= client->TagCount())
         return true;
@@ -221,8 +239,17 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
             continue;
         keys[r].Never = gate.Kind == TBlockGate::Never;
         // A dynamic gate does not ask the text.
-        if (gate.TextOffset == 0 && gate.Kind != TBlockGate::Dynamic)
+        if (gate.TextOffset == 0 && gate.Kind != TBlockGate::Dynamic) {
             keys[r].First = &gate.Text.First;
+            // Tags of one character are told apart by the first one already.
+            const TSingleTagCondition* cond = gate.Rule->ConditionList()->Items(0);
+            if (!cond->IgnoreCase() && gate.Text.MaxLength > 1) {
+                keys[r].Tags = &cond->TagList()->Strings();
+                gate.TextKey = int(r);
+                gate.TextSets = &FBlockCandidates;
+                gate.TextOffset = TBlockGate::kNewestTags;
+            }
+        }
         if (gate.Kind == TBlockGate::ByType || gate.Kind == TBlockGate::ByTypes)
             for (; gate.UnkeyedFrom < gate.TestCount; ++gate.UnkeyedFrom) {
                 const TBlockGate::TTypeTest& test = gate.Tests[size_t(gate.UnkeyedFrom)];

@@ -79,8 +79,11 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
     // tags (first-character tests), references before the newest token, rules with no
     // conditions, and types in a second word of the set and far past the keyed range.
     const int types[] = {0, 1, 3, 40, 3000};
-    // Texts: two first characters the tags start with, one at or above U+0100.
+    // Texts: two first characters the tags start with, one at or above U+0100. Tags: of
+    // one character (told by the first one), and lists with a longer tag (told by one
+    // look-up of the text for all rules).
     const QStringList words = {"a", "{", "\u0142"};
+    const QStringList tagLines = {"a", "{", "\u0142", "a ab", "ab {"};
     std::mt19937 random(7);
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
     TSyntAnalyzer lexer;
@@ -101,7 +104,7 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
                     cond->ToggleTokenType(type);
             }
             if (pick(3) == 0)
-                cond->SetTags({words[pick(3)]});
+                cond->SetTags({tagLines[pick(5)]});
         }
     }
     for (int length = 0; length <= 4; ++length) {
@@ -243,5 +246,41 @@ TEST(BlockCandidates, AnEventThatRetypesTheTokensMidStepGoesOnWithTheNewTypes)
             accept = false;
         };
         EXPECT_EQ(Step(lexer, client, u"ab", sync), (QStringList{"DetectTag(late2,1)", "DetectTag(before4,1)"}));
+    }
+}
+
+// The newest token's text is looked up once for the rules with case-sensitive tags; a
+// rule that ignores case, or whose tags are single characters, tests it itself.
+TEST(BlockCandidates, OneLookUpOfTheNewestTextAgreesWithEachRulesTags)
+{
+    TSyntAnalyzer lexer;
+    const auto addTagRule = [&](const char* name, const QString& tags, bool ignoreCase) {
+        TTagBlockCondition* rule = AddRule(lexer, QString::fromLatin1(name), {1});
+        rule->ConditionList()->Items(0)->SetIgnoreCase(ignoreCase);
+        rule->ConditionList()->Items(0)->SetTags({tags});
+        return rule;
+    };
+    addTagRule("sections", QStringLiteral("\\part \\chapter"), false);
+    addTagRule("ends", QStringLiteral("\\end \\part*"), false);
+    addTagRule("folded", QStringLiteral("\\END"), true);
+    addTagRule("single", QStringLiteral("\\ {"), false);
+    const struct {
+        QString text;
+        QStringList calls;
+    } cases[] = {
+        {QStringLiteral("\\part"), {"DetectTag(sections,0)"}},
+        {QStringLiteral("\\end"), {"DetectTag(ends,0)", "DetectTag(folded,0)"}},
+        {QStringLiteral("\\End"), {"DetectTag(folded,0)"}},
+        {QStringLiteral("\\part*"), {"DetectTag(ends,0)"}},
+        {QStringLiteral("\\pars"), {}},
+        {QStringLiteral("\\"), {"DetectTag(single,0)"}},
+        {QStringLiteral("\\\u0142"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        FakeLexerClient client(&lexer);
+        client.AddToken(1, int(c.text.size()));
+        EXPECT_EQ(AskEveryRule(lexer, client, c.text), c.calls);
+        ExpectBothStepsAskEveryRule(lexer, client, c.text);
     }
 }
