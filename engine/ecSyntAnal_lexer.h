@@ -309,6 +309,8 @@ public:
     // expression, a modifier, a match event): the lists of the rules that may start with
     // a character are made again by the next step that needs them.
     void TokenRuleMatchingChanged() { FTokenCandidates.Drop(); }
+    // A rule's enabling changed: the lists per parser state are made again.
+    void TokenRuleEnablingChanged() { FTokenCandidates.DropStates(); }
 
     void CompileGramma();
 
@@ -369,8 +371,9 @@ private:
     void SubLexerRulesChanged();
     // A token rule that may start at the 1-based APos asked there (`column`: the column
     // there once worked out, else 0).
+    // askClient false: the rule's enabling was settled by the caller.
     std::optional<TSyntToken> AskTokenRule(TTokenRule* rule, TLexerClient* Client, QStringView Source, int APos,
-                                           bool OnlyGlobal, int& column);
+                                           bool OnlyGlobal, int& column, bool askClient);
     void ClearStaleStyleRefs();
     void ClearStaleBlockRefs();
     void CollectMasters(QList<TSyntAnalyzer*>& Result, QSet<const TSyntAnalyzer*>& Seen);
