@@ -8,6 +8,7 @@
 #include "engine/ecLoadable.h"
 #include "engine/ecSyntAnal_candidates.h"
 #include "engine/ecSyntAnal_rules.h"
+#include "engine/ecSyntAnal_substarts.h"
 #include "engine/ecSyntGramma.h"
 #include "platform/FontCharset.h"
 
@@ -311,6 +312,15 @@ public:
     void TokenRuleMatchingChanged() { FTokenCandidates.Drop(); }
     // A rule's enabling changed: the lists per parser state are made again.
     void TokenRuleEnablingChanged() { FTokenCandidates.DropStates(); }
+    // Whether the start of any sub-lexer rule can begin with C (below U+0100).
+    bool SubLexerMayStartWith(char16_t C)
+    {
+        if (!FSubLexerStarts.Fits(FSubAnalyzers->ItemList()))
+            FSubLexerStarts.Build(FSubAnalyzers->ItemList());
+        return FSubLexerStarts.MayBeginWith(C);
+    }
+    // A sub-lexer rule's start expression changed.
+    void SubLexerStartsChanged() { FSubLexerStarts.Drop(); }
 
     void CompileGramma();
 
@@ -387,6 +397,7 @@ private:
     std::unique_ptr<TStylesCollection> FFormats;
     // Ahead of the rules, so that it outlives them.
     TTokenRuleCandidates FTokenCandidates;
+    TSubLexerStarts FSubLexerStarts;
     std::unique_ptr<TTokenRuleCollection> FTokenRules;
     std::unique_ptr<TBlockRuleCollection> FBlockRules;
     std::unique_ptr<TCodeTemplates> FCodeTemplates;

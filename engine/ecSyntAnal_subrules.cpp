@@ -52,6 +52,8 @@ void TSubAnalyzerRule::SetStartExpression(const QString& Value)
     Changing();
     FStartRegExpr->SetExpression(Value);
     FStartBudgetExceeded = false;
+    if (TSyntAnalyzer* lexer = SyntOwner())
+        lexer->SubLexerStartsChanged();
     Changed(false);
 }
 
