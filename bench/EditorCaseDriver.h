@@ -71,6 +71,9 @@ struct Options {
     // The step counted: "keys" (the key loop), on the one line "load" or "wrap", in the wrap
     // case "wrap" (word wrap switched on) or "end" (Ctrl+End).
     QString callgrindStep = QStringLiteral("keys");
+    // Every key's time on standard error, one a line, in the order typed: a median hides
+    // a stretch of keys that cost more than the rest.
+    bool series = false;
 };
 
 class Driver {
@@ -165,6 +168,9 @@ private:
             BENCH_CALLGRIND_TOGGLE;
         if (o.callgrind)
             return;
+        if (o.series)
+            for (const double v : ms)
+                std::fprintf(stderr, "%.3f\n", v);
         std::sort(ms.begin(), ms.end());
         Report((std::string(metric) + " median").c_str(), ms[ms.size() / 2], "ms");
         Report((std::string(metric) + " p99").c_str(), ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], "ms");
@@ -282,7 +288,7 @@ private:
     }
 };
 
-// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap|end].
+// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap|end], --series.
 inline Options ParseOptions(int argc, char** argv)
 {
     Options o;
@@ -298,6 +304,8 @@ inline Options ParseOptions(int argc, char** argv)
             o.keys = a.mid(7).toInt();
         else if (a == QLatin1String("--callgrind"))
             o.callgrind = true;
+        else if (a == QLatin1String("--series"))
+            o.series = true;
         else if (a.startsWith(QLatin1String("--callgrind="))) {
             o.callgrind = true;
             o.callgrindStep = a.mid(12);

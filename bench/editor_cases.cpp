@@ -5,7 +5,7 @@
 //
 //   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap
 //                --side=ours|qscintilla|plain --input=FILE [--keys=N]
-//                [--callgrind[=keys|load|wrap|end]]
+//                [--callgrind[=keys|load|wrap|end]] [--series]
 
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS

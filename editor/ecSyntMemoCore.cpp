@@ -153,7 +153,7 @@ TSyntMemoCore::~TSyntMemoCore()
     FUserRanges.reset();
     FStaplePen.reset();
     FDefaultStyles.reset();
-    FLinesDesc.clear();
+    FLinesDesc.DropAll();
     FDefaultLineDesc.reset();
     FSyncEditing.reset();
     FKeyQueue.reset();

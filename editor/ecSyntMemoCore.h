@@ -12,6 +12,7 @@
 #include "editing/commands/KeyMapping.h"
 #include "editor/EditorHost.h"
 #include "editor/EditorOwner.h"
+#include "editor/ecLineInfoList.h"
 #include "editor/ecSyntMemoTypes.h"
 #include "editor/ecUserRanges.h"
 #include "engine/CaretPos.h"
@@ -1096,7 +1097,7 @@ protected:
     bool FFlatScrollBars = false;
     TCollapseStyle FCollapseStyle = csRegionName;
     TColor FCollapseBreakColor = clSilver;
-    std::vector<std::unique_ptr<TLineInfo>> FLinesDesc;  // one per line, made on demand
+    TLineInfoList FLinesDesc;  // the lines laid out, made on demand
     std::unique_ptr<TLineInfo> FDefaultLineDesc;
     int FTopSubLine = 0;
     int FLineCount = 0;

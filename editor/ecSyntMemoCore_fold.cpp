@@ -32,10 +32,11 @@ int SwallowEmptyLines(const TSyntMemoCore& Core, int Last)
 
 void TSyntMemoCore::ResetLineInfo(int Line)
 {
-    if (Line < 0 || Line >= int(FLinesDesc.size()) || !FLinesDesc[size_t(Line)])
+    const TLineInfo* li = FLinesDesc.Get(Line);
+    if (!li)
         return;
-    const int rows = FLinesDesc[size_t(Line)]->LineCount();
-    FLinesDesc[size_t(Line)].reset();
+    const int rows = li->LineCount();
+    FLinesDesc.Drop(Line);
     SyncLineValue(Line);
     FLineCount -= rows - 1;
 }

@@ -38,9 +38,7 @@ int ClampInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
 
 TLineInfo* TSyntMemoCore::LineDesc(int Line) const
 {
-    if (Line < 0 || Line >= int(FLinesDesc.size()))
-        return nullptr;
-    return FLinesDesc[size_t(Line)].get();
+    return FLinesDesc.Get(Line);
 }
 
 bool TSyntMemoCore::FoldHidden(int Line) const
@@ -61,10 +59,10 @@ void TSyntMemoCore::SyncLineValue(int Line)
 
 void TSyntMemoCore::ResizeLinesDesc(int Count)
 {
-    const int old = int(FLinesDesc.size());
+    const int old = FLinesDesc.Count();
     if (Count == old)
         return;
-    FLinesDesc.resize(size_t(Count));
+    FLinesDesc.Resize(Count);
     if (Count > old)
         FVisualLines->Insert(old, Count - old);
     else
@@ -76,7 +74,7 @@ void TSyntMemoCore::ResizeLinesDesc(int Count)
 void TSyntMemoCore::SyncVisualLines()
 {
     const int count = LineCount();
-    if (int(FLinesDesc.size()) != count)
+    if (FLinesDesc.Count() != count)
         ResizeLinesDesc(count);
     if (FFoldRevision == FCollapsed->Revision())
         return;
@@ -103,7 +101,7 @@ void TSyntMemoCore::SyncVisualLines()
 void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
 {
     const int count = LineCount();
-    if (int(FLinesDesc.size()) != count) {
+    if (FLinesDesc.Count() != count) {
         ResizeLinesDesc(count);
         if (!Clear)
             CalcLineCount(false);
@@ -112,22 +110,18 @@ void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
     const int first = std::max(0, From.Value());
     if (Clear && first == 0 && last == count - 1) {
         // The whole list: drop the layouts there are and start the sums afresh rather than
-        // one line at a time. The list keeps its size (made right above), so one pass over it.
-        for (auto& entry : FLinesDesc)
-            entry.reset();
+        // one line at a time.
+        FLinesDesc.DropAll();
         FVisualLines->Reset(count);
         FFoldSnapshot.clear();
         FFoldRevision = -1;
     } else {
-        for (int i = first; i <= last; ++i) {
-            auto& entry = FLinesDesc[size_t(i)];
+        for (const auto& [line, li] : FLinesDesc.Laid(first, last)) {
             if (Clear) {
-                if (entry) {
-                    entry.reset();
-                    SyncLineValue(i);
-                }
-            } else if (entry) {
-                entry->SetInvalid(true);
+                FLinesDesc.Drop(line);
+                SyncLineValue(line);
+            } else {
+                li->SetInvalid(true);
             }
         }
     }
@@ -137,7 +131,7 @@ void TSyntMemoCore::ResetLineHeights(bool Clear, TextLine From, TextLine To)
 
 void TSyntMemoCore::AdjustLineList(TCaretPos P, int N)
 {
-    const int size = int(FLinesDesc.size());
+    const int size = FLinesDesc.Count();
     const int y = std::clamp(P.Y, 0, std::max(0, size - 1));
     // Where the fold intervals seen so far moved with the lines.
     std::function<int(int)> moved = [](int line) { return line; };
@@ -145,16 +139,13 @@ void TSyntMemoCore::AdjustLineList(TCaretPos P, int N)
         const int start = std::min(P.X > 0 ? y + 1 : y, size);
         const int k = std::min(-N, size - start);
         if (k > 0) {
-            FLinesDesc.erase(FLinesDesc.begin() + start, FLinesDesc.begin() + start + k);
+            FLinesDesc.Erase(start, k);
             FVisualLines->Erase(start, k);
         }
         moved = [start, k](int line) { return line >= start + k ? line - k : (line >= start ? start : line); };
     } else if (N > 0) {
         const int at = std::min(y + 1, size);
-        std::vector<std::unique_ptr<TLineInfo>> empty;
-        empty.resize(size_t(N));
-        FLinesDesc.insert(FLinesDesc.begin() + at, std::make_move_iterator(empty.begin()),
-                          std::make_move_iterator(empty.end()));
+        FLinesDesc.Insert(at, N);
         FVisualLines->Insert(at, N);
         moved = [at, N](int line) { return line >= at ? line + N : line; };
     }
@@ -164,7 +155,7 @@ void TSyntMemoCore::AdjustLineList(TCaretPos P, int N)
     }
     if (TLineInfo* li = LineDesc(y)) {
         li->SetInvalid(true);
-        FLinesDesc[size_t(y)].reset();
+        FLinesDesc.Drop(y);
         SyncLineValue(y);
     }
     FFoldRevision = -1;
@@ -196,17 +187,16 @@ TLineInfo* TSyntMemoCore::GetLineInfo(int Line)
         FDefaultLineDesc->SetHeights(0, DefTextExt().height());
         return FDefaultLineDesc.get();
     }
-    if (int(FLinesDesc.size()) < count) {
+    if (FLinesDesc.Count() < count) {
         ResizeLinesDesc(count);
         CalcLineCount(false);
     }
     SyncVisualLines();
-    auto& entry = FLinesDesc[size_t(Line)];
-    if (entry && !entry->Invalid())
-        return entry.get();
-    if (!entry)
-        entry = std::make_unique<TLineInfo>();
-    TLineInfo* li = entry.get();
+    TLineInfo* li = FLinesDesc.Get(Line);
+    if (li && !li->Invalid())
+        return li;
+    if (!li)
+        li = FLinesDesc.Make(Line);
     const int before = FVisualLines->Get(Line).SubLines;
 
     ContinueAnalysis(Line + 1 < count ? Lines()->LineIndex(Line + 1) - 1 : TextLength());

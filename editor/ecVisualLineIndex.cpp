@@ -16,9 +16,37 @@ const std::vector<qint64>& TVisualLineIndex::Chunk::SubLinesBefore() const
     return subLinesBefore;
 }
 
+void TVisualLineIndex::Chunk::MakePlain(int Count)
+{
+    // Freed, not cleared: a plain chunk is what a large text is made of.
+    std::vector<int32_t>().swap(subLines);
+    std::vector<int32_t>().swap(heights);
+    std::vector<uint8_t>().swap(noLayout);
+    std::vector<qint64>().swap(subLinesBefore);
+    subLinesBeforeValid = false;
+    count = Count;
+    sumSubLines = Count;
+    sumHeights = 0;
+    sumNoLayout = Count;
+}
+
+void TVisualLineIndex::Chunk::Spell()
+{
+    if (!Plain() || count == 0)
+        return;
+    subLines.assign(size_t(count), 1);
+    heights.assign(size_t(count), 0);
+    noLayout.assign(size_t(count), 1);
+}
+
 void TVisualLineIndex::Chunk::Resum()
 {
     subLinesBeforeValid = false;
+    if (Plain()) {
+        MakePlain(count);
+        return;
+    }
+    count = int(subLines.size());
     sumSubLines = 0;
     sumHeights = 0;
     sumNoLayout = 0;
@@ -34,22 +62,13 @@ TVisualLineIndex::TVisualLineIndex() { Reset(0); }
 void TVisualLineIndex::Reset(int LineCount)
 {
     // Cut into chunks as inserting the lines would (ChunkSize each, the last one taking the
-    // rest), filled in place: the chunks' buffers are kept for the next reset, which comes
-    // with every change of wrapping, font or margins.
+    // rest), all plain: a reset comes with every change of wrapping, font or margins, and
+    // only the lines laid out after it get values of their own.
     FLineCount = std::max(0, LineCount);
     const int chunks = FLineCount < 2 * ChunkSize ? 1 : FLineCount / ChunkSize;
     FChunks.resize(size_t(chunks));
-    for (int k = 0; k < chunks; ++k) {
-        const int size = k + 1 < chunks ? ChunkSize : FLineCount - k * ChunkSize;
-        Chunk& c = FChunks[size_t(k)];
-        c.subLines.assign(size_t(size), 1);
-        c.heights.assign(size_t(size), 0);
-        c.noLayout.assign(size_t(size), 1);
-        c.sumSubLines = size;
-        c.sumHeights = 0;
-        c.sumNoLayout = size;
-        c.subLinesBeforeValid = false;
-    }
+    for (int k = 0; k < chunks; ++k)
+        FChunks[size_t(k)].MakePlain(k + 1 < chunks ? ChunkSize : FLineCount - k * ChunkSize);
     FPrefix.assign(1, Prefix{});
     FCleanLines = 0;
     FCleanSums = 0;
@@ -113,9 +132,12 @@ void TVisualLineIndex::Insert(int At, int Count)
         std::tie(c, i) = Locate(At);
     }
     Chunk& chunk = FChunks[size_t(c)];
-    chunk.subLines.insert(chunk.subLines.begin() + i, size_t(Count), 1);
-    chunk.heights.insert(chunk.heights.begin() + i, size_t(Count), 0);
-    chunk.noLayout.insert(chunk.noLayout.begin() + i, size_t(Count), 1);
+    if (!chunk.Plain()) {
+        chunk.subLines.insert(chunk.subLines.begin() + i, size_t(Count), 1);
+        chunk.heights.insert(chunk.heights.begin() + i, size_t(Count), 0);
+        chunk.noLayout.insert(chunk.noLayout.begin() + i, size_t(Count), 1);
+    }
+    chunk.count += Count;
     chunk.sumSubLines += Count;
     chunk.sumNoLayout += Count;
     chunk.subLinesBeforeValid = false;
@@ -127,10 +149,14 @@ void TVisualLineIndex::Insert(int At, int Count)
         for (int from = 0, to = 0; from < whole.size(); from = to) {
             to = whole.size() - from < 2 * ChunkSize ? whole.size() : from + ChunkSize;
             Chunk part;
-            part.subLines.assign(whole.subLines.begin() + from, whole.subLines.begin() + to);
-            part.heights.assign(whole.heights.begin() + from, whole.heights.begin() + to);
-            part.noLayout.assign(whole.noLayout.begin() + from, whole.noLayout.begin() + to);
-            part.Resum();
+            if (whole.Plain()) {
+                part.MakePlain(to - from);
+            } else {
+                part.subLines.assign(whole.subLines.begin() + from, whole.subLines.begin() + to);
+                part.heights.assign(whole.heights.begin() + from, whole.heights.begin() + to);
+                part.noLayout.assign(whole.noLayout.begin() + from, whole.noLayout.begin() + to);
+                part.Resum();
+            }
             parts.push_back(std::move(part));
         }
         FChunks.erase(FChunks.begin() + c);
@@ -151,9 +177,12 @@ void TVisualLineIndex::Erase(int At, int Count)
     while (Count > 0) {
         Chunk& chunk = FChunks[size_t(c)];
         const int k = std::min(Count, chunk.size() - i);
-        chunk.subLines.erase(chunk.subLines.begin() + i, chunk.subLines.begin() + i + k);
-        chunk.heights.erase(chunk.heights.begin() + i, chunk.heights.begin() + i + k);
-        chunk.noLayout.erase(chunk.noLayout.begin() + i, chunk.noLayout.begin() + i + k);
+        chunk.count -= k;
+        if (!chunk.Plain()) {
+            chunk.subLines.erase(chunk.subLines.begin() + i, chunk.subLines.begin() + i + k);
+            chunk.heights.erase(chunk.heights.begin() + i, chunk.heights.begin() + i + k);
+            chunk.noLayout.erase(chunk.noLayout.begin() + i, chunk.noLayout.begin() + i + k);
+        }
         chunk.Resum();
         Count -= k;
         if (chunk.size() == 0 && FChunks.size() > 1) {
@@ -167,10 +196,16 @@ void TVisualLineIndex::Erase(int At, int Count)
     if (first + 1 < int(FChunks.size()) && FChunks[size_t(first)].size() + FChunks[size_t(first) + 1].size() <= ChunkSize) {
         Chunk& a = FChunks[size_t(first)];
         Chunk& b = FChunks[size_t(first) + 1];
-        a.subLines.insert(a.subLines.end(), b.subLines.begin(), b.subLines.end());
-        a.heights.insert(a.heights.end(), b.heights.begin(), b.heights.end());
-        a.noLayout.insert(a.noLayout.end(), b.noLayout.begin(), b.noLayout.end());
-        a.Resum();
+        if (a.Plain() && b.Plain()) {
+            a.MakePlain(a.count + b.count);
+        } else {
+            a.Spell();
+            b.Spell();
+            a.subLines.insert(a.subLines.end(), b.subLines.begin(), b.subLines.end());
+            a.heights.insert(a.heights.end(), b.heights.begin(), b.heights.end());
+            a.noLayout.insert(a.noLayout.end(), b.noLayout.begin(), b.noLayout.end());
+            a.Resum();
+        }
         FChunks.erase(FChunks.begin() + first + 1);
     }
     Dirty(first);
@@ -184,6 +219,11 @@ void TVisualLineIndex::Set(int Line, TLineValue Value)
     Chunk& chunk = FChunks[size_t(c)];
     const size_t k = size_t(i);
     const int noLayout = Value.NoLayout ? 1 : 0;
+    if (chunk.Plain()) {
+        if (Value == TLineValue{})
+            return;
+        chunk.Spell();
+    }
     if (chunk.subLines[k] == Value.SubLines && chunk.heights[k] == Value.Height && chunk.noLayout[k] == noLayout)
         return;
     chunk.sumSubLines += Value.SubLines - chunk.subLines[k];
@@ -202,6 +242,8 @@ TVisualLineIndex::TLineValue TVisualLineIndex::Get(int Line) const
         return TLineValue{0, 0, false};
     const auto [c, i] = Locate(Line);
     const Chunk& chunk = FChunks[size_t(c)];
+    if (chunk.Plain())
+        return TLineValue{};
     return TLineValue{chunk.subLines[size_t(i)], chunk.heights[size_t(i)], chunk.noLayout[size_t(i)] != 0};
 }
 
@@ -214,6 +256,12 @@ TVisualLineIndex::Prefix TVisualLineIndex::PrefixAt(int Line) const
     const auto [c, i] = Locate(Line);
     Prefix p = FPrefix[size_t(c)];
     const Chunk& chunk = FChunks[size_t(c)];
+    if (chunk.Plain()) {
+        p.subLines += i;
+        p.noLayout += i;
+        p.lines = Line;
+        return p;
+    }
     for (int j = 0; j < i; ++j) {
         p.subLines += chunk.subLines[size_t(j)];
         p.heights += chunk.heights[size_t(j)];
@@ -237,7 +285,7 @@ qint64 TVisualLineIndex::SubLinesBefore(int Line) const
     if (Line >= FLineCount)
         return FPrefix.back().subLines;
     const auto [c, i] = Locate(Line);
-    return FPrefix[size_t(c)].subLines + FChunks[size_t(c)].SubLinesBefore()[size_t(i)];
+    return FPrefix[size_t(c)].subLines + FChunks[size_t(c)].SubLinesBeforeLine(i);
 }
 
 std::pair<int, int> TVisualLineIndex::Find(qint64 LogLine) const
@@ -249,8 +297,10 @@ std::pair<int, int> TVisualLineIndex::Find(qint64 LogLine) const
     const auto it = std::upper_bound(FPrefix.begin() + 1, FPrefix.end(), LogLine,
                                      [](qint64 log, const Prefix& p) { return log < p.subLines; });
     const int c = int(it - FPrefix.begin()) - 1;
-    const std::vector<qint64>& before = FChunks[size_t(c)].SubLinesBefore();
     const qint64 rest = LogLine - FPrefix[size_t(c)].subLines;
+    if (FChunks[size_t(c)].Plain())
+        return {FPrefix[size_t(c)].lines + int(rest), 0};
+    const std::vector<qint64>& before = FChunks[size_t(c)].SubLinesBefore();
     // The last line starting at or before rest; lines of no sub-lines start where the next
     // does, and upper_bound passes over them to the shown line.
     const int j = int(std::upper_bound(before.begin(), before.end(), rest) - before.begin()) - 1;
@@ -279,7 +329,7 @@ int TVisualLineIndex::NextShown(int Line) const
         if (i == 0 && chunk.sumSubLines == 0)
             continue;
         for (int j = i; j < chunk.size(); ++j)
-            if (chunk.subLines[size_t(j)] > 0)
+            if (chunk.SubLinesAt(j) > 0)
                 return FPrefix[size_t(c)].lines + j;
     }
     return FLineCount;
@@ -302,7 +352,7 @@ int TVisualLineIndex::PrevShown(int Line) const
             continue;
         }
         for (int j = i; j >= 0; --j)
-            if (chunk.subLines[size_t(j)] > 0)
+            if (chunk.SubLinesAt(j) > 0)
                 return FPrefix[size_t(c)].lines + j;
         i = -1;
     }

@@ -8,7 +8,10 @@
 //
 // Lines live in chunks of about ChunkSize lines; a change to one line touches its chunk's
 // sums, and inserting or removing lines touches one chunk (split or dropped as it grows or
-// empties). The chunk prefix sums are rebuilt lazily, once per batch of changes.
+// empties). The chunk prefix sums are rebuilt lazily, once per batch of changes. A chunk
+// whose lines all still stand for one row without layout keeps no per-line values, only
+// its count: a large text, of which only the shown lines are ever laid out, costs a few
+// bytes a chunk rather than nine a line.
 
 #include <QtGlobal>
 #include <cstdint>
@@ -57,18 +60,28 @@ public:
 
 private:
     struct Chunk {
+        // Empty while every line of the chunk is one row without layout (Plain()).
         std::vector<int32_t> subLines;
         std::vector<int32_t> heights;
         std::vector<uint8_t> noLayout;
+        int count = 0;
         qint64 sumSubLines = 0;
         qint64 sumHeights = 0;
         qint64 sumNoLayout = 0;
         // Sub-lines before each line of the chunk, made when first asked after a change.
         mutable std::vector<qint64> subLinesBefore;
         mutable bool subLinesBeforeValid = false;
-        int size() const { return int(subLines.size()); }
+        int size() const { return count; }
+        bool Plain() const { return subLines.empty(); }
+        // Count lines of one row without layout, no per-line values kept.
+        void MakePlain(int Count);
+        // The per-line values written out, before one of them changes.
+        void Spell();
         void Resum();
         const std::vector<qint64>& SubLinesBefore() const;
+        // Sub-lines before line I of the chunk.
+        qint64 SubLinesBeforeLine(int I) const { return Plain() ? I : SubLinesBefore()[size_t(I)]; }
+        int SubLinesAt(int I) const { return Plain() ? 1 : subLines[size_t(I)]; }
     };
     // Prefix sums before each chunk.
     struct Prefix {

@@ -102,6 +102,9 @@ void TSyntMemoStrings::RebuildLines()
 {
     QList<int> starts;
     BuildLineStarts(FText, &starts);
+    // Grown while the breaks were found (up to twice the lines' size), for a table that most
+    // documents keep unedited.
+    starts.squeeze();
     FLines.Assign(std::move(starts));
     FitLineLists();
 }

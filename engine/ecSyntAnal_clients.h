@@ -180,6 +180,13 @@ public:
     // Rule enabling: Enabled, AlwaysEnabled when only global rules are wanted, the state
     // masks and the parent-block test.
     virtual bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const = 0;
+    // The parser state when IsEnabled answers the rule's own test
+    // (TRuleCollectionItem::EnabledInState in that state) for every rule that names no
+    // parent block and is neither StrictParent nor NotParent, and for the others that
+    // test and perhaps more; else none. The token step then settles the first kind once
+    // per state instead of asking at every position (read there at every step: no
+    // virtual call).
+    const int* EnablingState() const { return FEnablingState; }
     // StatesRemove, then StatesAdd of a rule that matched.
     virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
     // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
@@ -206,7 +213,13 @@ public:
     // lexer calls it before any of its collections changes.
     virtual void StopFinishing() {}
 
+protected:
+    // By a client whose IsEnabled is the test above, with its state word; a subclass
+    // that tests otherwise sets none.
+    void SetEnablingState(const int* State) { FEnablingState = State; }
+
 private:
     friend class TSyntAnalyzer;
     TSyntAnalyzer* FOwner;
+    const int* FEnablingState = nullptr;
 };

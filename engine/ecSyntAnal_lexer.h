@@ -8,6 +8,7 @@
 #include "engine/ecLoadable.h"
 #include "engine/ecSyntAnal_candidates.h"
 #include "engine/ecSyntAnal_rules.h"
+#include "engine/ecSyntAnal_substarts.h"
 #include "engine/ecSyntGramma.h"
 #include "platform/FontCharset.h"
 
@@ -315,6 +316,17 @@ public:
     // expression, a modifier, a match event): the lists of the rules that may start with
     // a character are made again by the next step that needs them.
     void TokenRuleMatchingChanged() { FTokenCandidates.Drop(); }
+    // A rule's enabling changed: the lists per parser state are made again.
+    void TokenRuleEnablingChanged() { FTokenCandidates.DropStates(); }
+    // Whether the start of any sub-lexer rule can begin with C (below U+0100).
+    bool SubLexerMayStartWith(char16_t C)
+    {
+        if (!FSubLexerStarts.Fits(FSubAnalyzers->ItemList()))
+            FSubLexerStarts.Build(FSubAnalyzers->ItemList());
+        return FSubLexerStarts.MayBeginWith(C);
+    }
+    // A sub-lexer rule's start expression changed.
+    void SubLexerStartsChanged() { FSubLexerStarts.Drop(); }
 
     void CompileGramma();
 
@@ -375,8 +387,9 @@ private:
     void SubLexerRulesChanged();
     // A token rule that may start at the 1-based APos asked there (`column`: the column
     // there once worked out, else 0).
+    // askClient false: the rule's enabling was settled by the caller.
     std::optional<TSyntToken> AskTokenRule(TTokenRule* rule, TLexerClient* Client, QStringView Source, int APos,
-                                           bool OnlyGlobal, int& column);
+                                           bool OnlyGlobal, int& column, bool askClient);
     void ClearStaleStyleRefs();
     void ClearStaleBlockRefs();
     void CollectMasters(QList<TSyntAnalyzer*>& Result, QSet<const TSyntAnalyzer*>& Seen);
@@ -391,6 +404,7 @@ private:
     // Ahead of the rules, so that they outlive them.
     TTokenRuleCandidates FTokenCandidates;
     TBlockRuleCandidates FBlockCandidates;
+    TSubLexerStarts FSubLexerStarts;
     std::unique_ptr<TTokenRuleCollection> FTokenRules;
     std::unique_ptr<TBlockRuleCollection> FBlockRules;
     std::unique_ptr<TCodeTemplates> FCodeTemplates;

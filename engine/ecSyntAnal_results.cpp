@@ -12,6 +12,7 @@ TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, Ie
 {
     if (!FSrcProc || !FSrcProc())
         throw Exception(QStringLiteral("Source procedure not passed from syntax server"));
+    SetEnablingState(&FCurState);
 }
 
 TParserResults::~TParserResults() = default;
@@ -216,6 +217,18 @@ void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
     TSyntAnalyzer* owner = Owner();
     TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
     const QList<TCollectionItem*>* rules = &current->SubAnalyzers()->ItemList();
+    const bool own = !rules->isEmpty();
+    const bool owners = current != owner && !owner->SubAnalyzers()->ItemList().isEmpty();
+    if (!own && !owners)
+        return;
+    // Most characters begin no start of either lexer's rules. The text's first position
+    // (where a rule from the text's beginning opens without a match) and its end are
+    // asked in full.
+    if (Pos >= 2 && Pos <= Source.size()) {
+        const char16_t c = Source[Pos - 1].unicode();
+        if (c < 256 && (!own || !current->SubLexerMayStartWith(c)) && (!owners || !owner->SubLexerMayStartWith(c)))
+            return;
+    }
     for (qsizetype i = 0; i < rules->size(); ++i) {
         auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[i]);
         if (StartMayBeginAt(rule, Source, Pos) && TryStartSubLexer(rule, Source, Pos))

@@ -154,14 +154,12 @@ public:
     int TagCount() const override { return FTagList.Count(); }
     const TSyntToken& Tags(int Index) const override { return FTagList.Items(Index); }
     // Asked for nearly every rule at every step: kept here, where the analyser's own
-    // test can take it in.
+    // test can take it in. The incremental analysis adds the parent-block test, only for
+    // rules that name a parent or are strict or NotParent: the token step may settle the
+    // others by the state word alone (EnablingState, set at construction).
     bool IsEnabled(const TRuleCollectionItem* Rule, bool OnlyGlobal) const override
     {
-        if (!Rule->Enabled() || (OnlyGlobal && !Rule->AlwaysEnabled()))
-            return false;
-        if (Rule->StatesPresent() != 0 && (FCurState & Rule->StatesPresent()) != Rule->StatesPresent())
-            return false;
-        return Rule->StatesAbsent() == 0 || (FCurState & Rule->StatesAbsent()) == 0;
+        return Rule->EnabledInState(FCurState, OnlyGlobal);
     }
     void ApplyStates(const TRuleCollectionItem* Rule) override;
     void Clear() override;

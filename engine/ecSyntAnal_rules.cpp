@@ -121,6 +121,7 @@ void TRuleCollectionItem::SetBlockName(const QString& Value)
     }
     Changing();
     FBlock = lexer->BlockRules()->ItemByName(Value);
+    EnablingChanged();
     Changed(false);
 }
 
@@ -141,6 +142,7 @@ void TRuleCollectionItem::SetBlock(TTagBlockCondition* Value)
         return;
     Changing();
     FBlock = Value;
+    EnablingChanged();
     Changed(false);
 }
 
@@ -151,10 +153,18 @@ void TRuleCollectionItem::Loaded()
         return;
     if (!FStyleName.isEmpty())
         FFormat = lexer->Formats()->ItemByName(FStyleName);
-    if (!FBlockName.isEmpty())
+    if (!FBlockName.isEmpty()) {
         FBlock = lexer->BlockRules()->ItemByName(FBlockName);
+        EnablingChanged();
+    }
     FStyleName.clear();
     FBlockName.clear();
+}
+
+void TRuleCollectionItem::EnablingChanged()
+{
+    if (TSyntAnalyzer* lexer = SyntOwner())
+        lexer->TokenRuleEnablingChanged();
 }
 
 void TRuleCollectionItem::AssignTo(TPersistent* Dest) const

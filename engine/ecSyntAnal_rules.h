@@ -140,19 +140,29 @@ public:
     void SetBlock(TTagBlockCondition* Value);
 
     bool StrictParent() const { return FStrictParent; }
-    void SetStrictParent(bool Value) { SetField(FStrictParent, Value); }
+    void SetStrictParent(bool Value) { SetEnablingField(FStrictParent, Value); }
     bool NotParent() const { return FNotParent; }
-    void SetNotParent(bool Value) { SetField(FNotParent, Value); }
+    void SetNotParent(bool Value) { SetEnablingField(FNotParent, Value); }
     bool AlwaysEnabled() const { return FAlwaysEnabled; }
-    void SetAlwaysEnabled(bool Value) { SetField(FAlwaysEnabled, Value); }
+    void SetAlwaysEnabled(bool Value) { SetEnablingField(FAlwaysEnabled, Value); }
     int StatesAdd() const { return FStatesAdd; }
     void SetStatesAdd(int Value) { SetField(FStatesAdd, Value); }
     int StatesRemove() const { return FStatesRemove; }
     void SetStatesRemove(int Value) { SetField(FStatesRemove, Value); }
     int StatesPresent() const { return FStatesPresent; }
-    void SetStatesPresent(int Value) { SetField(FStatesPresent, Value); }
+    void SetStatesPresent(int Value) { SetEnablingField(FStatesPresent, Value); }
     int StatesAbsent() const { return FStatesAbsent; }
-    void SetStatesAbsent(int Value) { SetField(FStatesAbsent, Value); }
+    void SetStatesAbsent(int Value) { SetEnablingField(FStatesAbsent, Value); }
+    // The rule's own enabling: Enabled, AlwaysEnabled when only global rules are wanted,
+    // and the state masks against the parser state State.
+    bool EnabledInState(int State, bool OnlyGlobal) const
+    {
+        if (!Enabled() || (OnlyGlobal && !FAlwaysEnabled))
+            return false;
+        if (FStatesPresent != 0 && (State & FStatesPresent) != FStatesPresent)
+            return false;
+        return FStatesAbsent == 0 || (State & FStatesAbsent) == 0;
+    }
 
     // Resolves the names read from a stream.
     void Loaded() override;
@@ -173,6 +183,15 @@ protected:
         Changed(false);
         return true;
     }
+    template <typename T>
+    void SetEnablingField(T& Field, const T& Value)
+    {
+        if (SetField(Field, Value))
+            EnablingChanged();
+    }
+    // Enabled, AlwaysEnabled, a state mask, the parent block, StrictParent or NotParent
+    // changed: the lexer's lists of the token rules per parser state are made again.
+    void EnablingChanged() override;
 
 private:
     friend class TSyntAnalyzer;

@@ -276,15 +276,27 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
     // Read from the list itself at every turn: a rule's event may change the rules.
     const QList<TCollectionItem*>& rules = FTokenRules->ItemList();
     // Below U+0100 only the rules that can start with the character here are asked, in
-    // their order: the others would give no token. Else, and once an event changed the
-    // rules, every rule from `next` on.
+    // their order: the others would give no token. A client whose enabling is the rules'
+    // own test in its parser state gets the list without the rules that state turns
+    // down, and is asked only about the rules whose enabling depends on the open blocks.
+    // Else, and once an event changed the rules or the state, every rule from `next` on.
     const int* candidate = nullptr;
     const int* candidatesEnd = nullptr;
     unsigned serial = 0;
+    const int* stateWord = Client ? Client->EnablingState() : nullptr;
+    const int state = stateWord ? *stateWord : 0;
+    const bool narrowed = stateWord;
     if (APos >= 1 && APos <= Source.size() && Source[APos - 1].unicode() < 256) {
         if (!FTokenCandidates.Fits(rules))
             FTokenCandidates.Build(rules);
-        const std::span<const int> list = FTokenCandidates.Of(Source[APos - 1].unicode());
+        const char16_t c = Source[APos - 1].unicode();
+        std::span<const int> list = FTokenCandidates.Of(c);
+        // Many characters start no rule at all (an embedding lexer asked for its global
+        // rules inside a region, mostly).
+        if (list.empty())
+            return std::nullopt;
+        if (narrowed)
+            list = FTokenCandidates.Narrowed(state, OnlyGlobal, c);
         candidate = list.data();
         candidatesEnd = candidate + list.size();
         serial = FTokenCandidates.Serial();
@@ -292,10 +304,16 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
     qsizetype next = 0;
     for (;;) {
         TTokenRule* rule;
+        bool askClient = true;
         if (candidate) {
             if (candidate == candidatesEnd)
                 return std::nullopt;
-            next = *candidate++;
+            int entry = *candidate++;
+            if (narrowed) {
+                askClient = TTokenRuleCandidates::AskClient(entry);
+                entry = TTokenRuleCandidates::RuleOf(entry);
+            }
+            next = entry;
             rule = static_cast<TTokenRule*>(rules[next++]);
             // Its expression can start here; an event may make a token anyway.
             if (!rule->OnMatchToken && rule->OutOfBudget())
@@ -310,19 +328,23 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
             if (!rule->OnMatchToken && !rule->CanMatchAt(Source, APos))
                 continue;
         }
-        std::optional<TSyntToken> token = AskTokenRule(rule, Client, Source, APos, OnlyGlobal, column);
+        std::optional<TSyntToken> token = AskTokenRule(rule, Client, Source, APos, OnlyGlobal, column, askClient);
         if (token)
             return token;
         if (candidate && (FTokenCandidates.Serial() != serial || !FTokenCandidates.Fits(rules)))
+            candidate = nullptr;
+        // Only an event runs code that could move the client's state.
+        if (candidate && narrowed && rule->OnMatchToken &&
+            (Client->EnablingState() != stateWord || *stateWord != state))
             candidate = nullptr;
     }
 }
 
 inline std::optional<TSyntToken> TSyntAnalyzer::AskTokenRule(TTokenRule* rule, TLexerClient* Client,
                                                              QStringView Source, int APos, bool OnlyGlobal,
-                                                             int& column)
+                                                             int& column, bool askClient)
 {
-    if (!Enabled(Client, rule, OnlyGlobal))
+    if (askClient && !Enabled(Client, rule, OnlyGlobal))
         return std::nullopt;
     if (rule->ColumnFrom() > 0 || rule->ColumnTo() > 0) {
         if (column == 0)

@@ -47,6 +47,7 @@ void TSyntCollectionItem::SetEnabled(bool Value)
     if (FEnabled == Value)
         return;
     FEnabled = Value;
+    EnablingChanged();
     Changed(false);
 }
 

@@ -112,6 +112,8 @@ protected:
     void AssignTo(TPersistent* Dest) const override;
     // Named after the items already there, which needs the item in its collection.
     void AddedToCollection() override;
+    // After Enabled changed; the rules tell their lexer.
+    virtual void EnablingChanged() {}
 
     QString FName;
     bool FEnabled = true;

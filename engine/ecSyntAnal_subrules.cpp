@@ -30,7 +30,14 @@ TSubAnalyzerRule::TSubAnalyzerRule()
     SetDefaultModifiers(FEndRegExpr.get());
 }
 
-TSubAnalyzerRule::~TSubAnalyzerRule() = default;
+TSubAnalyzerRule::~TSubAnalyzerRule()
+{
+    // Deleted directly, it leaves its collection while it is still whole: the
+    // collection's notice takes its sub-lexer's master list entry with it, which the base
+    // destructor would do on an object whose members are already gone.
+    if (Collection())
+        SetCollection(nullptr);
+}
 
 bool TSubAnalyzerRule::GetIsInvalid() const
 {
@@ -52,6 +59,8 @@ void TSubAnalyzerRule::SetStartExpression(const QString& Value)
     Changing();
     FStartRegExpr->SetExpression(Value);
     FStartBudgetExceeded = false;
+    if (TSyntAnalyzer* lexer = SyntOwner())
+        lexer->SubLexerStartsChanged();
     Changed(false);
 }
 

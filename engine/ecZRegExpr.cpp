@@ -332,7 +332,9 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
 {
     FBudgetExceeded = false;
     FLastMatchSteps = 0;
-    if (!Compile(true))
+    // Asked at every position of a lexer pass: the compiled tree is tested here, without
+    // the call.
+    if (!usableTree() && !Compile(true))
         return false;
     if (aPos <= 0)
         aPos = 1;

@@ -3,6 +3,8 @@
 #include "MetricsRig.h"
 
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecLineInfo.h"
+#include "editor/ecLineInfoList.h"
 #include "editor/ecVisualLineIndex.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_lexer.h"
@@ -144,6 +146,78 @@ TEST(VisualLines, IndexEqualsPlainSumsAcrossChunks)
             }
         }
         ASSERT_EQ(index.Find(index.TotalSubLines()), std::make_pair(int(model.size()), 0));
+    }
+}
+
+TEST(VisualLines, LayoutListFollowsInsertsAndRemovalsAsAPlainList)
+{
+    // A slot per line is the model; the list keeps only the lines laid out, and every edit
+    // must move them with their lines.
+    std::mt19937 random(99);
+    auto pick = [&](int n) { return n <= 0 ? 0 : int(random() % unsigned(n)); };
+    TLineInfoList list;
+    std::vector<TLineInfo*> model;
+    list.Resize(300);
+    model.assign(300, nullptr);
+    for (int step = 0; step < 600; ++step) {
+        const int count = int(model.size());
+        switch (pick(7)) {
+        case 0: {
+            const int at = pick(count + 1);
+            const int n = 1 + pick(30);
+            list.Insert(at, n);
+            model.insert(model.begin() + at, size_t(n), nullptr);
+            break;
+        }
+        case 1: {
+            const int at = pick(count);
+            const int n = 1 + pick(30);
+            list.Erase(at, n);
+            if (at < count)
+                model.erase(model.begin() + at, model.begin() + std::min(count, at + n));
+            break;
+        }
+        case 2: {
+            const int line = pick(count);
+            list.Drop(line);
+            if (line < count)
+                model[size_t(line)] = nullptr;
+            break;
+        }
+        case 3: {
+            const int n = step % 100 == 3 ? 0 : pick(2 * count + 2);
+            list.Resize(n);
+            model.resize(size_t(n), nullptr);
+            break;
+        }
+        case 4:
+            if (step % 50 == 4) {
+                list.DropAll();
+                std::fill(model.begin(), model.end(), nullptr);
+            }
+            break;
+        default:
+            for (int k = 0; k < 5 && count > 0; ++k) {
+                const int line = pick(count);
+                TLineInfo* made = list.Make(line);
+                ASSERT_NE(made, nullptr);
+                // Asked again, the line keeps the layout it has.
+                if (model[size_t(line)])
+                    ASSERT_EQ(made, model[size_t(line)]);
+                model[size_t(line)] = made;
+            }
+        }
+        ASSERT_EQ(list.Count(), int(model.size()));
+        std::vector<std::pair<int, TLineInfo*>> laid;
+        for (int line = 0; line < int(model.size()); ++line) {
+            ASSERT_EQ(list.Get(line), model[size_t(line)]) << "step " << step << " line " << line;
+            if (model[size_t(line)])
+                laid.emplace_back(line, model[size_t(line)]);
+        }
+        ASSERT_EQ(list.Get(-1), nullptr);
+        ASSERT_EQ(list.Get(int(model.size())), nullptr);
+        ASSERT_EQ(list.Make(int(model.size())), nullptr);
+        ASSERT_EQ(list.Laid(0, int(model.size())), laid);
     }
 }
 

@@ -710,6 +710,13 @@ TEST(LexerSubRules, MasterListFollowsTheRulesThatUseASubLexer)
     b->SetSyntAnalyzer(sub);
     master->SubAnalyzers()->Delete(b->Index());  // a rule that leaves takes its place along
     EXPECT_TRUE(sub->Masters().isEmpty());
+
+    // Also one deleted directly, not through its collection.
+    a->SetSyntAnalyzer(sub);
+    EXPECT_EQ(sub->Masters(), QList<TSyntAnalyzer*>{master});
+    delete a;
+    EXPECT_TRUE(sub->Masters().isEmpty());
+    EXPECT_EQ(master->SubAnalyzers()->Count(), 0);
 }
 
 TEST(LexerSubRules, MatchesAreAnchoredAndBrokenExpressionsMatchNothing)

@@ -10,7 +10,10 @@
 
 class FakeLexerClient : public TLexerClient {
 public:
-    explicit FakeLexerClient(TSyntAnalyzer* lexer, bool full = true) : TLexerClient(lexer), FFull(full) {}
+    explicit FakeLexerClient(TSyntAnalyzer* lexer, bool full = true) : TLexerClient(lexer), FFull(full)
+    {
+        EnableByState(true);
+    }
 
     std::vector<TSyntToken> tokens;
     int state = 0;
@@ -53,6 +56,9 @@ public:
                          : std::find(openRules.begin(), openRules.end(), Rule->Block()) != openRules.end();
         return parent != Rule->NotParent();
     }
+    // Whether the token step may settle rules by the state (the test above is the rules'
+    // own for rules without a parent block); on from the start.
+    void EnableByState(bool on) { SetEnablingState(on ? &state : nullptr); }
     void ApplyStates(const TRuleCollectionItem* Rule) override
     {
         state &= ~Rule->StatesRemove();

@@ -148,6 +148,52 @@ TEST(ParserResults, AnalyzerAtPosFindsTheInnermostRegion)
         EXPECT_EQ(d.an->AnalyzerAtPos(c.pos), l.Get(c.lexer)) << c.pos;
 }
 
+TEST(ParserResults, SubLexerStartsFollowChangesOfTheRules)
+{
+    // The characters a start can begin with are kept per lexer: every change of the
+    // start rules after a pass is seen by the next one.
+    TComponent owner;
+    auto* host = new TSyntAnalyzer(&owner);
+    auto* inner = new TSyntAnalyzer(&owner);
+    host->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+    inner->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+    const auto addRule = [&](const QString& name, const QString& start) {
+        TSubAnalyzerRule* rule = host->SubAnalyzers()->Add();
+        rule->SetDisplayName(name);
+        rule->SetStartExpression(start);
+        rule->SetEndExpression(QStringLiteral(";"));
+        rule->SetSyntAnalyzer(inner);
+        return rule;
+    };
+    TSubAnalyzerRule* first = addRule(QStringLiteral("first"), QStringLiteral("<<"));
+    Doc d(host, QStringLiteral("a <<b; [[c; {d;"));
+    // Each region's rule and where its start match begins, in order.
+    const auto regions = [&] {
+        d.an->Clear();
+        d.an->Analyze();
+        QStringList found;
+        for (int i = 0; i < d.an->SubLexerRangeCount(); ++i) {
+            const TSubLexerRange* r = d.an->SubLexerRanges(i);
+            found << QStringLiteral("%1 %2").arg(r->Rule()->DisplayName()).arg(r->CondStartPos());
+        }
+        return found;
+    };
+    EXPECT_EQ(regions(), QStringList{"first 2"});
+    first->SetStartExpression(QStringLiteral("\\[\\["));
+    EXPECT_EQ(regions(), QStringList{"first 7"});
+    TSubAnalyzerRule* second = addRule(QStringLiteral("second"), QStringLiteral("\\{|\\[\\["));
+    EXPECT_EQ(regions(), (QStringList{"first 7", "second 12"}));
+    // Moved inside an update, which holds the change notice back.
+    host->SubAnalyzers()->BeginUpdate();
+    second->SetIndex(0);
+    EXPECT_EQ(regions(), (QStringList{"second 7", "second 12"}));
+    host->SubAnalyzers()->EndUpdate();
+    host->SubAnalyzers()->Delete(second->Index());
+    EXPECT_EQ(regions(), QStringList{"first 7"});
+    host->SubAnalyzers()->Delete(first->Index());
+    EXPECT_EQ(regions(), QStringList{});
+}
+
 TEST(ParserResults, RegionFromTheTextBeginOpensWithoutStartMatchOnlyThere)
 {
     FixtureLexers l;

@@ -1,6 +1,8 @@
 // The token step asks only the rules whose expression can start with the character at
-// the position: it must give the tokens asking every rule gives, also right after the
-// rules, an expression, a modifier or a match event changed.
+// the position, and of those, for a client that enables rules by its parser state, only
+// the ones that state enables: it must give the tokens asking every rule gives, also
+// right after the rules, an expression, a modifier, a match event or a rule's enabling
+// changed.
 
 #include "LexerTestSupport.h"
 
@@ -15,11 +17,12 @@ struct Found {
 };
 
 // The first enabled rule, in order, whose match is not empty: every rule asked.
-Found AskEveryRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos)
+Found AskEveryRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos,
+                   bool onlyGlobal = false)
 {
     for (int i = 0; i < lexer.TokenRules()->Count(); ++i) {
         TTokenRule* rule = lexer.TokenRules()->Items(i);
-        if (!client.IsEnabled(rule, false))
+        if (!client.IsEnabled(rule, onlyGlobal))
             continue;
         if (const int length = rule->Match(text, pos); length > 0)
             return {rule, pos - 1 + length};
@@ -27,9 +30,9 @@ Found AskEveryRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView te
     return {};
 }
 
-Found Step(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos)
+Found Step(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos, bool onlyGlobal = false)
 {
-    const std::optional<TSyntToken> token = lexer.GetToken(&client, text, pos, false);
+    const std::optional<TSyntToken> token = lexer.GetToken(&client, text, pos, onlyGlobal);
     return token ? Found{token->Rule(), token->EndPos()} : Found{};
 }
 
@@ -123,4 +126,147 @@ TEST(TokenCandidates, AnEventThatChangesTheRulesMidStepLeavesTheRestAskedInFull)
         third->SetExpression(QStringLiteral("y"));
     };
     EXPECT_EQ(Step(lexer, client, text, 1), (Found{third, 1}));
+}
+
+namespace {
+
+// Rules that differ only in how they are enabled, all able to match "ab" at the start:
+// the first one enabled there wins.
+struct StateRules {
+    TSyntAnalyzer lexer;
+    TTagBlockCondition* block = lexer.BlockRules()->Add();
+    TTokenRule* child = AddRule(lexer, QStringLiteral("a."));  // inside the block only, state 8 absent
+    TTokenRule* outside = AddRule(lexer, QStringLiteral("a"));  // outside the block only, state 2 present
+    TTokenRule* inTag = AddRule(lexer, QStringLiteral("a"));  // state 1 present
+    TTokenRule* notInTag = AddRule(lexer, QStringLiteral("ab"));  // state 1 absent
+    TTokenRule* both = AddRule(lexer, QStringLiteral("[a-c]+"));  // states 2 and 4 present
+    TTokenRule* global = AddRule(lexer, QStringLiteral("\\w"));  // always enabled, state 4 absent
+    TTokenRule* strict = AddRule(lexer, QStringLiteral("a"));  // strict, no parent
+    TTokenRule* off = AddRule(lexer, QStringLiteral("a"));  // disabled
+    TTokenRule* any = AddRule(lexer, QStringLiteral("."));
+
+    StateRules()
+    {
+        inTag->SetStatesPresent(1);
+        notInTag->SetStatesAbsent(1);
+        both->SetStatesPresent(6);
+        global->SetAlwaysEnabled(true);
+        global->SetStatesAbsent(4);
+        child->SetBlock(block);
+        child->SetStatesAbsent(8);
+        outside->SetBlock(block);
+        outside->SetNotParent(true);
+        outside->SetStatesPresent(2);
+        strict->SetStrictParent(true);
+        off->SetEnabled(false);
+    }
+};
+
+}  // namespace
+
+TEST(TokenCandidates, ParserStatesGiveWhatAskingEveryRuleGives)
+{
+    const QString text = QStringLiteral("ab c\x00E9\x0142");
+    StateRules r;
+    FakeLexerClient client(&r.lexer);
+    for (const bool byState : {true, false})
+        for (const bool inBlock : {false, true})
+            // Beyond the number of states whose lists are kept at once, and back.
+            for (int state = 0; state < 40; ++state)
+                for (const bool onlyGlobal : {false, true})
+                    for (int pos = 1; pos <= text.size() + 1; ++pos) {
+                        SCOPED_TRACE(testing::Message() << "by state " << byState << ", in block " << inBlock
+                                                        << ", state " << state << ", only global " << onlyGlobal
+                                                        << ", pos " << pos);
+                        client.EnableByState(byState);
+                        client.openRules = inBlock ? std::vector{r.block} : std::vector<TTagBlockCondition*>{};
+                        client.state = state % 20;
+                        EXPECT_EQ(Step(r.lexer, client, text, pos, onlyGlobal),
+                                  AskEveryRule(r.lexer, client, text, pos, onlyGlobal));
+                    }
+}
+
+TEST(TokenCandidates, EnablingChangedAfterAStepIsSeenByTheNext)
+{
+    const QString text = QStringLiteral("ab");
+    const struct {
+        const char* name;
+        std::function<void(StateRules&)> change;
+    } cases[] = {
+        {"Enabled on", [](StateRules& r) { r.off->SetEnabled(true); }},
+        {"Enabled off", [](StateRules& r) { r.notInTag->SetEnabled(false); }},
+        {"AlwaysEnabled off", [](StateRules& r) { r.global->SetAlwaysEnabled(false); }},
+        {"AlwaysEnabled on", [](StateRules& r) { r.inTag->SetAlwaysEnabled(true); }},
+        {"StatesPresent", [](StateRules& r) { r.inTag->SetStatesPresent(0); }},
+        {"StatesAbsent", [](StateRules& r) { r.notInTag->SetStatesAbsent(2); }},
+        {"parent block set", [](StateRules& r) { r.notInTag->SetBlock(r.block); }},
+        {"parent block by name", [](StateRules& r) {
+             r.block->SetDisplayName(QStringLiteral("tag"));
+             r.notInTag->SetBlockName(QStringLiteral("tag"));
+         }},
+        {"parent block cleared", [](StateRules& r) { r.child->SetBlock(nullptr); }},
+        {"parent block deleted", [](StateRules& r) { delete r.block; }},
+        {"StrictParent", [](StateRules& r) { r.notInTag->SetStrictParent(true); }},
+        {"NotParent", [](StateRules& r) { r.notInTag->SetNotParent(true); }},
+        {"StrictParent off", [](StateRules& r) { r.strict->SetStrictParent(false); }},
+        {"inside an update", [](StateRules& r) {
+             r.lexer.TokenRules()->BeginUpdate();
+             r.notInTag->SetEnabled(false);
+             r.inTag->SetStatesPresent(0);
+         }},
+    };
+    for (const auto& c : cases)
+        for (const int state : {0, 1, 6, 9}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", state " << state);
+            StateRules r;
+            FakeLexerClient client(&r.lexer);
+            // Lists for this state and another one made before the change.
+            client.state = state ^ 1;
+            Step(r.lexer, client, text, 1);
+            client.state = state;
+            Step(r.lexer, client, text, 1);
+            c.change(r);
+            for (const bool inBlock : {false, true}) {
+                client.openRules = inBlock && r.lexer.BlockRules()->Count() > 0
+                                       ? std::vector{r.lexer.BlockRules()->Items(0)}
+                                       : std::vector<TTagBlockCondition*>{};
+                for (const bool onlyGlobal : {false, true})
+                    EXPECT_EQ(Step(r.lexer, client, text, 1, onlyGlobal),
+                              AskEveryRule(r.lexer, client, text, 1, onlyGlobal));
+            }
+        }
+}
+
+TEST(TokenCandidates, AnEventThatChangesTheStateOrEnablingMidStepIsSeenByTheRestOfIt)
+{
+    const QString text = QStringLiteral("ab");
+    {
+        // The first rule's event enters state 1, which enables a rule the lists of state
+        // 0 left out.
+        StateRules r;
+        FakeLexerClient client(&r.lexer);
+        TTokenRule* first = r.lexer.TokenRules()->Add();
+        first->SetExpression(QStringLiteral("q"));
+        first->SetIndex(0);
+        r.notInTag->SetEnabled(false);
+        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.global, 1}));
+        first->OnMatchToken = [](TTokenRule*, TLexerClient* c, QStringView, int, int&) {
+            static_cast<FakeLexerClient*>(c)->state = 1;
+        };
+        client.state = 0;
+        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.inTag, 1}));
+    }
+    {
+        // The first rule's event turns off the rule the lists hold as the match.
+        StateRules r;
+        FakeLexerClient client(&r.lexer);
+        TTokenRule* first = r.lexer.TokenRules()->Add();
+        first->SetExpression(QStringLiteral("q"));
+        first->SetIndex(0);
+        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.notInTag, 2}));
+        first->OnMatchToken = [&](TTokenRule*, TLexerClient*, QStringView, int, int&) {
+            r.notInTag->SetEnabled(false);
+        };
+        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.global, 1}));
+    }
 }
