@@ -19,6 +19,7 @@ class TSyntAnalyzer;
 class TSyntToken;
 class TRuleCollectionItem;
 class TTagBlockCondition;
+class TTokenList;
 
 // The common base: a token whose weak references TClientRef holds.
 class IecClientBase {
@@ -187,6 +188,10 @@ public:
     // per state instead of asking at every position (read there at every step: no
     // virtual call).
     const int* EnablingState() const { return FEnablingState; }
+    // The list TagCount and Tags answer from, when they answer from one list as it is;
+    // else none. The block steps read the newest tokens through it at every step (no
+    // virtual call).
+    const TTokenList* DirectTokens() const { return FDirectTokens; }
     // StatesRemove, then StatesAdd of a rule that matched.
     virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
     // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
@@ -217,9 +222,12 @@ protected:
     // By a client whose IsEnabled is the test above, with its state word; a subclass
     // that tests otherwise sets none.
     void SetEnablingState(const int* State) { FEnablingState = State; }
+    // By a client whose TagCount and Tags are those of Tokens, which lives as long as it.
+    void SetDirectTokens(const TTokenList* Tokens) { FDirectTokens = Tokens; }
 
 private:
     friend class TSyntAnalyzer;
     TSyntAnalyzer* FOwner;
     const int* FEnablingState = nullptr;
+    const TTokenList* FDirectTokens = nullptr;
 };

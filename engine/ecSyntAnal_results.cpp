@@ -13,6 +13,7 @@ TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, Ie
     if (!FSrcProc || !FSrcProc())
         throw Exception(QStringLiteral("Source procedure not passed from syntax server"));
     SetEnablingState(&FCurState);
+    SetDirectTokens(&FTagList);
 }
 
 TParserResults::~TParserResults() = default;

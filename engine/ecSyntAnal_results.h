@@ -151,8 +151,9 @@ public:
 
     // --- TLexerClient
     TSyntMemoStrings* TextSource() const override;
-    int TagCount() const override { return FTagList.Count(); }
-    const TSyntToken& Tags(int Index) const override { return FTagList.Items(Index); }
+    // Final: the block steps read FTagList directly (DirectTokens).
+    int TagCount() const final { return FTagList.Count(); }
+    const TSyntToken& Tags(int Index) const final { return FTagList.Items(Index); }
     // Asked for nearly every rule at every step: kept here, where the analyser's own
     // test can take it in. The incremental analysis adds the parent-block test, only for
     // rules that name a parent or are strict or NotParent: the token step may settle the

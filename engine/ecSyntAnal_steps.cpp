@@ -2,6 +2,7 @@
 
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils.h"
+#include "engine/ecTokenList.h"
 #include "platform/ExceptionReport.h"
 
 namespace {
@@ -33,20 +34,20 @@ QStringView TokenText(const TSyntToken& token, QStringView source)
 // The types of the newest tokens (-1 for none) and the newest one's first character,
 // which pick the block rules a step asks and which the rules test first: read once, and
 // again after a rule that may have changed them.
-TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
+// From the client's own list where it has one (DirectTokens), else through Tags.
+template <typename TTokens>
+Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens, int count, QStringView source, int n)
 {
     TBlockRuleCandidates::TNewest newest;
     newest.First = -1;
-    const int count = client->TagCount();
     for (int k = 0; k < TBlockRuleCandidates::kKeyedTokens; ++k) {
         const int t = n - 1 - k;
         if (t < 0 || t >= count) {
             newest.Types[size_t(k)] = -1;
             continue;
         }
-        const TSyntToken& token = client->Tags(t);
+        const TSyntToken& token = tokens(t);
         newest.Types[size_t(k)] = token.TokenType();
-        // As TokenText cuts it.
         // As TokenText cuts it.
         if (k == 0) {
             const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
@@ -55,6 +56,14 @@ TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView sourc
         }
     }
     return newest;
+}
+
+TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
+{
+    if (const TTokenList* list = client->DirectTokens())
+        return ReadNewestOf([list](int t) -> const TSyntToken& { return (*list)[t]; }, list->Count(), source, n);
+    return ReadNewestOf([client](int t) -> const TSyntToken& { return client->Tags(t); }, client->TagCount(),
+                        source, n);
 }
 
 // The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
