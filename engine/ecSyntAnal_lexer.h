@@ -301,8 +301,9 @@ public:
     virtual void DetectTags(TLexerClient* Client, QStringView Source, bool OnlyGlobal);
     // The block-rule step over the first N tokens (-1: all); full analyses only.
     virtual void CheckBlockRules(TLexerClient* Client, QStringView Source, bool OnlyGlobal, int N = -1);
-    // Whether block rules may run after the tokens instead of with each token.
-    bool IsSeparateBlocks();
+    // Whether block rules may run after the tokens instead of with each token. Asked at
+    // every step: the cached answer is read here, only working it out goes out of line.
+    bool IsSeparateBlocks() { return FSeparateBlocks != 0 ? FSeparateBlocks == 1 : FindSeparateBlocks(); }
     // Forgets the cached answer here and in every lexer that embeds this one.
     void ResetSeparateBlocks();
     // 0 not known, 1 separate, 2 not separate (the incremental analysis forces 2 while it
@@ -394,6 +395,8 @@ private:
     void ClearStaleBlockRefs();
     void CollectMasters(QList<TSyntAnalyzer*>& Result, QSet<const TSyntAnalyzer*>& Seen);
     bool OwnBlocksAreSeparate() const;
+    // Works out and caches IsSeparateBlocks.
+    bool FindSeparateBlocks();
     void RegisterClient(TLexerClient* Client);
     void UnregisterClient(TLexerClient* Client);
 

@@ -528,10 +528,8 @@ bool TSyntAnalyzer::OwnBlocksAreSeparate() const
     return true;
 }
 
-bool TSyntAnalyzer::IsSeparateBlocks()
+bool TSyntAnalyzer::FindSeparateBlocks()
 {
-    if (FSeparateBlocks != 0)
-        return FSeparateBlocks == 1;
     // Every lexer reachable through sub-lexer rules counts, each once: lexers may embed
     // each other, and the walk must end all the same.
     bool separate = true;

@@ -114,13 +114,19 @@ TEST(Lexer, SeparateBlockAnalysisTest)
          },
          true},
     };
-    for (const Case& c : cases) {
-        TComponent owner;
-        auto* lexer = new TSyntAnalyzer(&owner);
-        auto* sub = new TSyntAnalyzer(&owner);
-        c.setup(*lexer, *sub);
-        EXPECT_EQ(lexer->IsSeparateBlocks(), c.separate) << c.what;
-    }
+    // Also with both answers cached before the change: the change must drop them.
+    for (const bool askedBefore : {false, true})
+        for (const Case& c : cases) {
+            TComponent owner;
+            auto* lexer = new TSyntAnalyzer(&owner);
+            auto* sub = new TSyntAnalyzer(&owner);
+            if (askedBefore) {
+                ASSERT_TRUE(lexer->IsSeparateBlocks());
+                ASSERT_TRUE(sub->IsSeparateBlocks());
+            }
+            c.setup(*lexer, *sub);
+            EXPECT_EQ(lexer->IsSeparateBlocks(), c.separate) << c.what << (askedBefore ? " (asked before)" : "");
+        }
 }
 
 TEST(Lexer, CycleOfSubLexersStaysSeparateUntilOneOfThemChanges)
