@@ -60,8 +60,17 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens
 
 TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
 {
-    if (const TTokenList* list = client->DirectTokens())
+    if (const TTokenList* list = client->DirectTokens()) {
+        // Mostly all three lie in one chunk.
+        if (n >= TBlockRuleCandidates::kKeyedTokens && n <= list->Count()) {
+            int before;
+            const TSyntToken* last = list->RunBack(n - 1, before);
+            if (before >= TBlockRuleCandidates::kKeyedTokens - 1)
+                return ReadNewestOf([last, n](int t) -> const TSyntToken& { return last[t - (n - 1)]; }, n, source,
+                                    n);
+        }
         return ReadNewestOf([list](int t) -> const TSyntToken& { return (*list)[t]; }, list->Count(), source, n);
+    }
     return ReadNewestOf([client](int t) -> const TSyntToken& { return client->Tags(t); }, client->TagCount(),
                         source, n);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/ecSyntAnal_rules.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,14 @@ public:
     }
     const TSyntToken& operator[](int Index) const { return At(Index); }
     const TSyntToken& Last() const { return At(FCount - 1); }
+    // The token at Index (inside the list) and how many tokens before it lie in the same
+    // chunk: those are read back from it without a look-up each.
+    const TSyntToken* RunBack(int Index, int& Before) const
+    {
+        const size_t p = size_t(Index) + size_t(FFront);
+        Before = std::min(int(p & kChunkMask), Index);
+        return &FChunks[p >> kChunkShift][p & kChunkMask];
+    }
 
     // Appends; a token must not start before the end of the last one.
     void Add(const TSyntToken& Token);

@@ -56,6 +56,13 @@ void Check(const TTokenList& list, const std::vector<Tok>& model, QRandomGenerat
     for (int i = 0; i < list.Count(); ++i) {
         const TSyntToken& t = list[i];
         ASSERT_EQ((Tok{t.StartPos(), t.EndPos(), t.TokenType()}), model[size_t(i)]) << where << " at " << i;
+        // Reading back from a token stays inside the list and sees the tokens before it.
+        int before = -1;
+        const TSyntToken* run = list.RunBack(i, before);
+        ASSERT_EQ(run, &t) << where << " at " << i;
+        ASSERT_TRUE(before >= 0 && before <= i) << where << " at " << i;
+        for (int b = 1; b <= before; b += std::max(1, before - 1))
+            ASSERT_EQ(run[-b].TokenType(), model[size_t(i - b)].id) << where << " at " << i << " back " << b;
     }
     if (!model.empty()) {
         ASSERT_EQ(list.Last().TokenType(), model.back().id) << where;
