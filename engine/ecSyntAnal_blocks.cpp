@@ -10,6 +10,11 @@ TTagBlockCondition::TTagBlockCondition()
 TTagBlockCondition::~TTagBlockCondition()
 {
     FConditions->OnChange = nullptr;
+    // Deleted directly, it leaves its collection while it is still whole: the lexer's
+    // notice clears the rules' references to it, which the base destructor would do on an
+    // object that is no longer a rule.
+    if (Collection())
+        SetCollection(nullptr);
 }
 
 bool TTagBlockCondition::GetIsInvalid() const
