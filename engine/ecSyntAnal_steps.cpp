@@ -48,11 +48,10 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens
         }
         const TSyntToken& token = tokens(t);
         newest.Types[size_t(k)] = token.TokenType();
-        // As TokenText cuts it.
         if (k == 0) {
-            const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
-            if (start < std::clamp<qsizetype>(token.EndPos(), start, source.size()) && source[start].unicode() < 256)
-                newest.First = source[start].unicode();
+            const QStringView text = TokenText(token, source);
+            if (!text.isEmpty() && text[0].unicode() < 256)
+                newest.First = text[0].unicode();
         }
     }
     return newest;
