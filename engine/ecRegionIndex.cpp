@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-int TRegionCoverIndex::Reach(int End) { return End == -1 ? INT_MAX : End; }
-
 void TRegionCoverIndex::Append(int Start, int End)
 {
     FStarts.push_back(Start);
@@ -90,18 +88,6 @@ int TRegionCoverIndex::LastCovering(int Pos) const
     if (cut == 0)
         return -1;
     return LastAbove(1, 0, FLeaves, cut, Pos);
-}
-
-int TRegionCoverIndex::LastReachingPast(int Cut, int Pos) const
-{
-    if (Count() == 0)
-        return -1;
-    // Mostly the last region before the cut is the one still open (the parser is inside
-    // it): the answer without a walk down the tree.
-    const int last = std::min(Cut, Count()) - 1;
-    if (last >= 0 && Reach(FEnds[size_t(last)]) > Pos)
-        return last;
-    return LastAbove(1, 0, FLeaves, std::min(Cut, Count()), Pos);
 }
 
 int TRegionCoverIndex::LastStartingBetween(int After, int Before) const

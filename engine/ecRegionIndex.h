@@ -3,6 +3,7 @@
 // logarithmic time: painting asks it once per run of every shown line, and a large text
 // holds thousands of regions.
 
+#include <climits>
 #include <vector>
 
 // Regions in list order, each a start and an end (end excluded; -1 while open, which
@@ -21,12 +22,20 @@ public:
     // The last region before Cut that is open or ends past Pos; -1 when none. The parser
     // asks at every step which regions may still be in force: walking them all would make
     // a text of thousands of regions quadratic.
-    int LastReachingPast(int Cut, int Pos) const;
+    // Mostly the last region before the cut is the one still open (the parser is inside
+    // it): that answer comes without a call.
+    int LastReachingPast(int Cut, int Pos) const
+    {
+        const int last = (Cut < Count() ? Cut : Count()) - 1;
+        if (last >= 0 && Reach(FEnds[size_t(last)]) > Pos)
+            return last;
+        return last < 0 ? -1 : LastAbove(1, 0, FLeaves, last + 1, Pos);
+    }
     // The last region whose start lies strictly between After and Before; -1 when none.
     int LastStartingBetween(int After, int Before) const;
 
 private:
-    static int Reach(int End);
+    static int Reach(int End) { return End == -1 ? INT_MAX : End; }
     void Grow();
     void UpdateLeaf(int Index);
     int LastAbove(int Node, int Lo, int Hi, int Cut, int Pos) const;

@@ -20,6 +20,7 @@ class TSyntToken;
 class TRuleCollectionItem;
 class TTagBlockCondition;
 class TTokenList;
+struct TNewestShare;
 
 // The common base: a token whose weak references TClientRef holds.
 class IecClientBase {
@@ -192,6 +193,9 @@ public:
     // else none. The block steps read the newest tokens through it at every step (no
     // virtual call).
     const TTokenList* DirectTokens() const { return FDirectTokens; }
+    // Where the block steps of one token share what they read of the newest tokens;
+    // none when they read for themselves.
+    TNewestShare* NewestShare() const { return FNewestShare; }
     // StatesRemove, then StatesAdd of a rule that matched.
     virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
     // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
@@ -224,10 +228,14 @@ protected:
     void SetEnablingState(const int* State) { FEnablingState = State; }
     // By a client whose TagCount and Tags are those of Tokens, which lives as long as it.
     void SetDirectTokens(const TTokenList* Tokens) { FDirectTokens = Tokens; }
+    // By a client that opens the share around the block steps of each token (and closes
+    // it after), which lives as long as it.
+    void SetNewestShare(TNewestShare* Share) { FNewestShare = Share; }
 
 private:
     friend class TSyntAnalyzer;
     TSyntAnalyzer* FOwner;
     const int* FEnablingState = nullptr;
     const TTokenList* FDirectTokens = nullptr;
+    TNewestShare* FNewestShare = nullptr;
 };

@@ -53,6 +53,9 @@ public:
     {
         return Pos < 1 || Pos > Source.size() || FStartRegExpr->CanStartWith(Source[Pos - 1]);
     }
+    // What the character after the first of a start match may be, below U+0100; false
+    // when the expression tells nothing of it.
+    bool StartSecondLatin(std::array<quint64, 4>& Latin) const { return FStartRegExpr->SecondLatin(Latin); }
     // The same for an end match.
     bool EndCanMatchAt(QStringView Source, int Pos) const
     {
@@ -326,6 +329,14 @@ public:
             FSubLexerStarts.Build(FSubAnalyzers->ItemList());
         return FSubLexerStarts.MayBeginWith(C);
     }
+    // The characters and pairs the sub-lexer rules' starts may begin with, for the list
+    // as it is now.
+    const TSubLexerStarts& SubLexerStarts()
+    {
+        if (!FSubLexerStarts.Fits(FSubAnalyzers->ItemList()))
+            FSubLexerStarts.Build(FSubAnalyzers->ItemList());
+        return FSubLexerStarts;
+    }
     // A sub-lexer rule's start expression changed.
     void SubLexerStartsChanged() { FSubLexerStarts.Drop(); }
 
@@ -483,6 +494,12 @@ private:
     TFontCharset FCharset = DEFAULT_CHARSET;
     bool FStopping = false;
 };
+
+// Asked at every step inside a region, for the lexer in force there.
+inline TSyntAnalyzer* TSubAnalyzerRule::SyntAnalyzer() const
+{
+    return static_cast<TSyntAnalyzer*>(FSyntAnalyzer.data());
+}
 
 // A lexer of the lexer library: streamed as a child of its library, which it joins
 // through SetParentComponent and leaves on destruction.

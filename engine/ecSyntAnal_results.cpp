@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, IecSyntClient* AClient)
     : TLexerClient(AOwner), FSrcProc(std::move(SrcProc)), FClient(AClient)
@@ -14,6 +15,7 @@ TParserResults::TParserResults(TSyntAnalyzer* AOwner, TGetTextSource SrcProc, Ie
         throw Exception(QStringLiteral("Source procedure not passed from syntax server"));
     SetEnablingState(&FCurState);
     SetDirectTokens(&FTagList);
+    SetNewestShare(&FNewestShare);
 }
 
 TParserResults::~TParserResults() = default;
@@ -178,6 +180,11 @@ bool TParserResults::TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source
     const bool fromBegin = Rule->FromTextBegin() && Pos == 1;
     if (!fromBegin && !Rule->StartCanMatchAt(Source, Pos))
         return false;
+    return StartSubLexer(Rule, Source, Pos, fromBegin);
+}
+
+bool TParserResults::StartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos, bool fromBegin)
+{
     if (!Rule->SyntAnalyzer() || !IsEnabled(Rule, false))
         return false;
     int length = 0;
@@ -222,13 +229,37 @@ void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
     const bool owners = current != owner && !owner->SubAnalyzers()->ItemList().isEmpty();
     if (!own && !owners)
         return;
-    // Most characters begin no start of either lexer's rules. The text's first position
+    // Most characters begin no start of either lexer's rules, and most of the rest are not
+    // followed by a character that goes on with one: only the rules the pair leaves are
+    // asked, in their order (the others would find no match). The text's first position
     // (where a rule from the text's beginning opens without a match) and its end are
     // asked in full.
     if (Pos >= 2 && Pos <= Source.size()) {
         const char16_t c = Source[Pos - 1].unicode();
-        if (c < 256 && (!own || !current->SubLexerMayStartWith(c)) && (!owners || !owner->SubLexerMayStartWith(c)))
-            return;
+        if (c < 256) {
+            const char16_t next = Pos < Source.size() ? Source[Pos].unicode() : char16_t(0xFFFF);
+            const TSubLexerStarts* mine = own ? &current->SubLexerStarts() : nullptr;
+            const TSubLexerStarts* theirs = owners ? &owner->SubLexerStarts() : nullptr;
+            if ((!mine || mine->HasPairs()) && (!theirs || theirs->HasPairs())) {
+                quint64 asked = mine ? mine->RulesAt(c, next) : 0;
+                for (; asked != 0; asked &= asked - 1) {
+                    auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[std::countr_zero(asked)]);
+                    if (StartSubLexer(rule, Source, Pos, false))
+                        return;
+                }
+                if (current == owner)
+                    return;
+                rules = &owner->SubAnalyzers()->ItemList();
+                for (asked = theirs ? theirs->RulesAt(c, next) : 0; asked != 0; asked &= asked - 1) {
+                    auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[std::countr_zero(asked)]);
+                    if (rule->AlwaysEnabled() && StartSubLexer(rule, Source, Pos, false))
+                        return;
+                }
+                return;
+            }
+            if ((!own || !current->SubLexerMayStartWith(c)) && (!owners || !owner->SubLexerMayStartWith(c)))
+                return;
+        }
     }
     for (qsizetype i = 0; i < rules->size(); ++i) {
         auto* rule = static_cast<TSubAnalyzerRule*>((*rules)[i]);
@@ -316,6 +347,23 @@ bool TParserResults::ParseNextToken(QStringView Source, int& Pos)
         SaveStateChange();
         FTagList.Add(t);
         const bool nested = current != owner;
+        // Inside a region the steps of both lexers below read the same newest tokens;
+        // what one of them changes of them makes the next read them anew. Closed again
+        // however the steps end.
+        struct TShareOpen {
+            TNewestShare& Share;
+            bool Opened;
+            TShareOpen(TNewestShare& S, bool Open) : Share(S), Opened(Open)
+            {
+                if (Opened)
+                    Share = {true, -1, {}};
+            }
+            ~TShareOpen()
+            {
+                if (Opened)
+                    Share.Open = false;
+            }
+        } shareOpen(FNewestShare, nested);
         if (!owner->IsSeparateBlocks()) {
             owner->CheckBlockRules(this, Source, nested);
             if (nested) {

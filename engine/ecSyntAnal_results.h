@@ -12,6 +12,7 @@
 #include "engine/ecRegionIndex.h"
 #include "engine/ecSyntAnal_clients.h"
 #include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_newest.h"
 #include "engine/ecTokenList.h"
 
 #include <QStringView>
@@ -268,6 +269,8 @@ private:
     // Opens a region when a sub-lexer rule starts at Pos.
     void CheckSubLexerStart(QStringView Source, int Pos);
     bool TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos);
+    // TryStartSubLexer past its first-character test, which the caller has made.
+    bool StartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos, bool FromBegin);
     TSyntAnalyzer* LexerOf(const TSubLexerRange* Region) const;
 
     // Where each region starts and ends, for AnalyzerAtPos.
@@ -276,4 +279,6 @@ private:
     // The lexer the step reads the text with; set by the sub-lexer checks.
     TSyntAnalyzer* FCurLexer = nullptr;
     int FStepCount = 0;
+    // Open only around the block steps after each new token.
+    TNewestShare FNewestShare;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils.h"
+#include "engine/ecSyntAnal_newest.h"
 #include "engine/ecTokenList.h"
 #include "platform/ExceptionReport.h"
 
@@ -57,7 +58,7 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens
     return newest;
 }
 
-TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
+TBlockRuleCandidates::TNewest ReadNewestOnce(TLexerClient* client, QStringView source, int n)
 {
     if (const TTokenList* list = client->DirectTokens()) {
         // Mostly all three lie in one chunk.
@@ -72,6 +73,20 @@ TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView sourc
     }
     return ReadNewestOf([client](int t) -> const TSyntToken& { return client->Tags(t); }, client->TagCount(),
                         source, n);
+}
+
+// The steps after one token share one reading while the token step holds the share open
+// and no rule may have changed the tokens since (TGatesReread forgets it).
+TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
+{
+    TNewestShare* share = client->NewestShare();
+    if (!share || !share->Open)
+        return ReadNewestOnce(client, source, n);
+    if (share->N != n) {
+        share->Seen = ReadNewestOnce(client, source, n);
+        share->N = n;
+    }
+    return share->Seen;
 }
 
 // The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
@@ -181,6 +196,8 @@ struct TSyntAnalyzer::TGatesReread {
         if (!Changed)
             return;
         Gates = &Lexer->BlockGates();
+        if (TNewestShare* share = Client->NewestShare())
+            share->N = -1;
         Seen = ReadNewest(Client, Source, N);
         Newest.Read = false;
         Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Seen, Rule + 1);

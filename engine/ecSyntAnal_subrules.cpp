@@ -93,8 +93,6 @@ void TSubAnalyzerRule::SetIncludeBounds(bool Value)
     Changed(false);
 }
 
-TSyntAnalyzer* TSubAnalyzerRule::SyntAnalyzer() const { return static_cast<TSyntAnalyzer*>(FSyntAnalyzer.data()); }
-
 bool TSubAnalyzerRule::OtherRuleUses(const TSyntAnalyzer* Lexer) const
 {
     const TCollection* coll = Collection();

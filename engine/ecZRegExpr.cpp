@@ -485,6 +485,18 @@ bool TecRegExpr::CanStartWithSlow(QChar C)
     return first.Any || first.Accepts(C);
 }
 
+bool TecRegExpr::SecondLatin(std::array<quint64, 4>& Latin)
+{
+    if (!Compile(true) || FProgRoot->FFirst.Any || FProgRoot->FLead.empty())
+        return false;
+    // A budget this small lets the match run past the lead tests (LeadPasses): the run,
+    // not the second character, decides then.
+    if (16 * (qint64(FProgRoot->FLead.size()) + 2) >= FStepLimit)
+        return false;
+    Latin = FProgRoot->FLead.front().Latin;
+    return true;
+}
+
 int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)
 {
     const int start = std::max(aPos, 1);

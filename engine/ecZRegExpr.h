@@ -135,6 +135,10 @@ public:
             return (FFirstLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
         return CanStartWithSlow(C);
     }
+    // For a pattern whose forward match begins with two single-character tests taken
+    // once each (a literal such as "<s"): fills Latin with what the second accepts of
+    // U+0000-U+00FF and gives true. False when nothing is known of the second character.
+    bool SecondLatin(std::array<quint64, 4>& Latin);
     // The last match ran out of its step budget (or its depth): it was reported as no
     // match although the pattern was not really tried to the end.
     bool BudgetExceeded() const { return FBudgetExceeded; }

@@ -194,6 +194,108 @@ TEST(ParserResults, SubLexerStartsFollowChangesOfTheRules)
     EXPECT_EQ(regions(), QStringList{});
 }
 
+TEST(ParserResults, SubLexerStartsAreAskedByTheirFirstTwoCharacters)
+{
+    // Starts sharing their first character are told apart by the second: an expression
+    // that says nothing of its second character, a case-folded one, a second character
+    // past U+00FF and a start standing at the text's end are asked all the same. A lexer
+    // of more rules than the pairs tell apart walks every rule (the plain walk) and must
+    // find the same regions, also after the rules changed.
+    TComponent owner;
+    const auto makeHost = [&](int padding) {
+        auto* host = new TSyntAnalyzer(&owner);
+        auto* inner = new TSyntAnalyzer(&owner);
+        host->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+        inner->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+        const auto add = [&](const QString& name, const QString& start) {
+            TSubAnalyzerRule* rule = host->SubAnalyzers()->Add();
+            rule->SetDisplayName(name);
+            rule->SetStartExpression(start);
+            rule->SetEndExpression(QStringLiteral(";"));
+            rule->SetSyntAnalyzer(inner);
+        };
+        add(QStringLiteral("pi"), QStringLiteral("<\\?"));
+        add(QStringLiteral("style"), QStringLiteral("<style\\b"));
+        add(QStringLiteral("named"), QStringLiteral("<\\w+:"));
+        add(QStringLiteral("wide"), QStringLiteral("<\u0142"));
+        for (int i = 0; i < padding; ++i)
+            add(QStringLiteral("never"), QStringLiteral("\\x01\\x02"));
+        return host;
+    };
+    TSyntAnalyzer* paired = makeHost(0);
+    TSyntAnalyzer* plain = makeHost(TSubLexerStarts::kMaxPairRules);
+    const QString text = QStringLiteral("<p <STYLE; <s:; <?x; <ns:y; <\u0142z; <a <?");
+    Doc pd(paired, text);
+    Doc wd(plain, text);
+    const auto regions = [](Doc& d) {
+        d.an->Clear();
+        d.an->Analyze();
+        QStringList found;
+        for (int i = 0; i < d.an->SubLexerRangeCount(); ++i) {
+            const TSubLexerRange* r = d.an->SubLexerRanges(i);
+            found << QStringLiteral("%1 %2").arg(r->Rule()->DisplayName()).arg(r->CondStartPos());
+        }
+        return found;
+    };
+    const auto expectBoth = [&](const QStringList& expected, const char* what) {
+        EXPECT_EQ(regions(pd), expected) << what;
+        EXPECT_EQ(regions(wd), expected) << what;
+    };
+    expectBoth({"style 3", "named 11", "pi 16", "named 21", "wide 28", "pi 36"}, "as made");
+    // Changes after a pass, made alike in both lexers: a start that now goes on with
+    // another second character, a rule moved before another matching at the same place,
+    // a rule turned off.
+    for (TSyntAnalyzer* host : {paired, plain})
+        host->SubAnalyzers()->Items(0)->SetStartExpression(QStringLiteral("<s:"));
+    expectBoth({"style 3", "pi 11", "named 21", "wide 28"}, "start changed");
+    for (TSyntAnalyzer* host : {paired, plain})
+        host->SubAnalyzers()->Items(2)->SetIndex(0);
+    expectBoth({"style 3", "named 11", "named 21", "wide 28"}, "moved first");
+    for (TSyntAnalyzer* host : {paired, plain})
+        host->SubAnalyzers()->Items(0)->SetEnabled(false);
+    expectBoth({"style 3", "pi 11", "wide 28"}, "turned off");
+}
+
+// Inside a region the embedding lexer's block step, then the sub-lexer's, read the
+// newest tokens: a type the first gives the newest token is what the second sees.
+TEST(ParserResults, SubLexerBlockStepSeesWhatTheEmbeddingStepChanged)
+{
+    for (bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "separate blocks" : "blocks with the tokens");
+        TComponent owner;
+        auto* host = new TSyntAnalyzer(&owner);
+        auto* inner = new TSyntAnalyzer(&owner);
+        host->SetAlwaysSyncBlockAnal(!separate);
+        host->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+        TTokenRule* word = inner->TokenRules()->Add();
+        word->SetExpression(QStringLiteral("\\w+"));
+        word->SetTokenType(1);
+        TSubAnalyzerRule* sub = host->SubAnalyzers()->Add();
+        sub->SetStartExpression(QStringLiteral("<<"));
+        sub->SetEndExpression(QStringLiteral(";"));
+        sub->SetSyntAnalyzer(inner);
+        // Type 1 becomes 2 by the embedding lexer, 2 becomes 3 by the sub-lexer.
+        const auto retype = [](TSyntAnalyzer* lexer, int from, int to, bool global) {
+            TTagBlockCondition* rule = lexer->BlockRules()->Add();
+            rule->SetBlockType(btTagDetect);
+            rule->SetAlwaysEnabled(global);
+            rule->SetTokenType(to);
+            TSingleTagCondition* cond = rule->ConditionList()->Add();
+            cond->SetCondType(tcEqual);
+            cond->ToggleTokenType(from);
+        };
+        retype(host, 1, 2, true);
+        retype(inner, 2, 3, false);
+        Doc d(host, QStringLiteral("a <<bc de; f"));
+        d.an->Analyze();
+        for (const char* word : {"bc", "de"}) {
+            const int index = d.IndexOfToken(QString::fromLatin1(word));
+            ASSERT_GE(index, 0) << word;
+            EXPECT_EQ(d.an->Tags(index).TokenType(), 3) << word;
+        }
+    }
+}
+
 TEST(ParserResults, RegionFromTheTextBeginOpensWithoutStartMatchOnlyThere)
 {
     FixtureLexers l;
