@@ -96,6 +96,14 @@ private:
     bool FIncludeBounds = false;
     bool FStartBudgetExceeded = false;
     bool FEndBudgetExceeded = false;
+    // The end expression as LeadingRunLatin tells it ("\\s*\\?>"), worked out at the first
+    // end match after it was set: 0 not yet, 1 no such pattern, 2 FEndRun and FEndNext hold.
+    quint8 FEndRunKnown = 0;
+    std::array<quint64, 4> FEndRun{};
+    std::array<quint64, 4> FEndNext{};
+    // No end match begins at the 1-based Pos of a run of blanks (or whatever the end
+    // expression's leading run takes) that no character of the run or after it ends.
+    bool EndFailsInRun(QStringView Source, int Pos);
 };
 
 class TSubAnalyzerRules : public TSyntCollection {

@@ -93,12 +93,6 @@ int TParserResults::NextParsePos() const
 
 // ---- regions ----
 
-TSyntAnalyzer* TParserResults::LexerOf(const TSubLexerRange* Region) const
-{
-    TSyntAnalyzer* lexer = Region->Rule() ? Region->Rule()->SyntAnalyzer() : nullptr;
-    return lexer ? lexer : Owner();
-}
-
 void TParserResults::AppendRegion(std::unique_ptr<TSubLexerRange> Region)
 {
     FRegionIndex.Append(Region->StartPos(), Region->EndPos());
@@ -131,12 +125,8 @@ TSyntAnalyzer* TParserResults::AnalyzerAtPos(int Pos) const
     return index < 0 ? Owner() : LexerOf(FSubLexerBlocks[size_t(index)].get());
 }
 
-void TParserResults::CheckSubLexerEnd(QStringView Source, int Pos)
+void TParserResults::WalkSubLexerEnds(QStringView Source, int Pos)
 {
-    FCurLexer = Owner();
-    // Asked twice a step: a text without regions (most of them) answers at once.
-    if (FSubLexerBlocks.empty())
-        return;
     // Only the regions still open or ending past this character matter; the index finds
     // them without walking the closed ones before (a long text holds thousands).
     for (int i = FRegionIndex.LastReachingPast(SubLexerRangeCount(), Pos - 1); i >= 0;

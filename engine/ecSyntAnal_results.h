@@ -265,13 +265,33 @@ protected:
 
 private:
     // Closes the regions whose end matches at Pos and finds the lexer in force there.
-    void CheckSubLexerEnd(QStringView Source, int Pos);
+    // Asked twice a step: mostly the step is inside the last region, still open, and no
+    // end can begin with the character here, which is told without the walk.
+    void CheckSubLexerEnd(QStringView Source, int Pos)
+    {
+        FCurLexer = Owner();
+        if (FSubLexerBlocks.empty())
+            return;
+        if (const TSubLexerRange* last = FSubLexerBlocks.back().get(); last->IsOpen() && last->StartPos() < Pos) {
+            TSubAnalyzerRule* rule = last->Rule();
+            if (!rule || !rule->EndCanMatchAt(Source, Pos)) {
+                FCurLexer = LexerOf(last);
+                return;
+            }
+        }
+        WalkSubLexerEnds(Source, Pos);
+    }
+    void WalkSubLexerEnds(QStringView Source, int Pos);
     // Opens a region when a sub-lexer rule starts at Pos.
     void CheckSubLexerStart(QStringView Source, int Pos);
     bool TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos);
     // TryStartSubLexer past its first-character test, which the caller has made.
     bool StartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos, bool FromBegin);
-    TSyntAnalyzer* LexerOf(const TSubLexerRange* Region) const;
+    TSyntAnalyzer* LexerOf(const TSubLexerRange* Region) const
+    {
+        TSyntAnalyzer* lexer = Region->Rule() ? Region->Rule()->SyntAnalyzer() : nullptr;
+        return lexer ? lexer : Owner();
+    }
 
     // Where each region starts and ends, for AnalyzerAtPos.
     TRegionCoverIndex FRegionIndex;

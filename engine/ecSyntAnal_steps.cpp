@@ -25,7 +25,7 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
 }
 
 // A token's text as TSingleTagCondition::CheckToken cuts it from the text.
-QStringView TokenText(const TSyntToken& token, QStringView source)
+Q_ALWAYS_INLINE QStringView TokenText(const TSyntToken& token, QStringView source)
 {
     const qsizetype start = std::clamp<qsizetype>(token.StartPos(), 0, source.size());
     const qsizetype end = std::clamp<qsizetype>(token.EndPos(), start, source.size());

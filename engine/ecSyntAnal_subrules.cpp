@@ -51,7 +51,36 @@ int TSubAnalyzerRule::MatchStart(QStringView Source, int Pos)
 
 int TSubAnalyzerRule::MatchEnd(QStringView Source, int Pos)
 {
+    if (FEndBudgetExceeded || EndFailsInRun(Source, Pos))
+        return 0;
     return MatchOf(*FEndRegExpr, Source, Pos, FEndBudgetExceeded);
+}
+
+bool TSubAnalyzerRule::EndFailsInRun(QStringView Source, int Pos)
+{
+    // An end expression such as "\s*\?>" is asked at every blank inside its region; the
+    // run is read here, and the expression runs only where its second test may take a
+    // character of the run or the one after it. Long runs, characters past U+00FF and
+    // the text's end are left to the expression.
+    static constexpr int kMaxRun = 256;
+    if (FEndRunKnown == 0)
+        FEndRunKnown = FEndRegExpr->LeadingRunLatin(FEndRun, FEndNext) ? 2 : 1;
+    if (FEndRunKnown != 2)
+        return false;
+    const auto in = [](const std::array<quint64, 4>& set, char16_t c) { return (set[c >> 6] >> (c & 63)) & 1; };
+    const int length = int(std::min<qsizetype>(Source.size(), Pos - 1 + kMaxRun));
+    int p = Pos;
+    for (; p <= length; ++p) {
+        const char16_t c = Source[p - 1].unicode();
+        if (c >= 256 || !in(FEndRun, c))
+            break;
+        if (in(FEndNext, c))
+            return false;
+    }
+    if (p == Pos || p > length)
+        return false;
+    const char16_t after = Source[p - 1].unicode();
+    return after < 256 && !in(FEndNext, after);
 }
 
 void TSubAnalyzerRule::SetStartExpression(const QString& Value)
@@ -69,6 +98,7 @@ void TSubAnalyzerRule::SetEndExpression(const QString& Value)
     Changing();
     FEndRegExpr->SetExpression(Value);
     FEndBudgetExceeded = false;
+    FEndRunKnown = 0;
     Changed(false);
 }
 

@@ -497,6 +497,18 @@ bool TecRegExpr::SecondLatin(std::array<quint64, 4>& Latin)
     return true;
 }
 
+bool TecRegExpr::LeadingRunLatin(std::array<quint64, 4>& Run, std::array<quint64, 4>& Next)
+{
+    if (!Compile(true) || FStepLimit < 65536)
+        return false;
+    const std::vector<TreRootNode::TGreedyItem>& items = FProgRoot->FGreedy;
+    if (items.size() < 2 || items[0].Look || items[1].Look || items[1].Min < 1)
+        return false;
+    Run = items[0].Latin;
+    Next = items[1].Latin;
+    return true;
+}
+
 int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)
 {
     const int start = std::max(aPos, 1);

@@ -139,6 +139,13 @@ public:
     // once each (a literal such as "<s"): fills Latin with what the second accepts of
     // U+0000-U+00FF and gives true. False when nothing is known of the second character.
     bool SecondLatin(std::array<quint64, 4>& Latin);
+    // For a pattern of one-character tests each taken greedily (no groups or anchors),
+    // whose second test must take a character ("\\s*\\?>"): fills Run and Next with what
+    // the first and the second test accept of U+0000-U+00FF and gives true. A match can
+    // then begin inside a run of Run characters only where Next takes one of the run or
+    // the character after it. False for any other pattern, and where the step budget is
+    // too small for such a run to be tried to the end.
+    bool LeadingRunLatin(std::array<quint64, 4>& Run, std::array<quint64, 4>& Next);
     // The last match ran out of its step budget (or its depth): it was reported as no
     // match although the pattern was not really tried to the end.
     bool BudgetExceeded() const { return FBudgetExceeded; }

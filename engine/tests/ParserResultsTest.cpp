@@ -371,6 +371,14 @@ TEST(ParserResults, RegionEndsAtTheFirstMatchOfItsEndExpression)
         {"</JS>", QStringLiteral("!jsf(1)</js> x"), 7},
         {"(?<=\\))</js>", QStringLiteral("!jsf</js>(1)</js> x"), 12},
         {"\u0142+", QStringLiteral("!jsf(1)\u0142\u0142 x"), 7},
+        // A leading run of blanks: the end begins at the run's first character, or later
+        // where the run is followed by something else.
+        {"\\s*</js>", QStringLiteral("!jsf(1)  \t</js> x"), 7},
+        {"\\s*</js>", QStringLiteral("!jsf(1)   x </js>"), 11},
+        {"\\s*</js>", QStringLiteral("!jsf(1) \u3000 </js> x"), 7},
+        {"\\s*</js>", QStringLiteral("!jsf(1)") + QString(300, u' ') + QStringLiteral("</js> x"), 7},
+        {"[\\s<]*</js>", QStringLiteral("!jsf(1) < </js> x"), 7},
+        {"\\s*</js>", QStringLiteral("!jsf(1) x   "), -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
