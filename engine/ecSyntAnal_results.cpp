@@ -210,7 +210,7 @@ bool StartMayBeginAt(const TSubAnalyzerRule* rule, QStringView source, int pos)
 
 }  // namespace
 
-void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
+void TParserResults::WalkSubLexerStarts(QStringView Source, int Pos)
 {
     TSyntAnalyzer* owner = Owner();
     TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
@@ -219,10 +219,9 @@ void TParserResults::CheckSubLexerStart(QStringView Source, int Pos)
     const bool owners = current != owner && !owner->SubAnalyzers()->ItemList().isEmpty();
     if (!own && !owners)
         return;
-    // Most characters begin no start of either lexer's rules, and most of the rest are not
-    // followed by a character that goes on with one: only the rules the pair leaves are
-    // asked, in their order (the others would find no match). The text's first position
-    // (where a rule from the text's beginning opens without a match) and its end are
+    // Most characters that begin a start of either lexer's rules are not followed by a
+    // character that goes on with one: only the rules the pair leaves are asked, in their
+    // order (the others would find no match). The text's first position and its end are
     // asked in full.
     if (Pos >= 2 && Pos <= Source.size()) {
         const char16_t c = Source[Pos - 1].unicode();

@@ -282,8 +282,22 @@ private:
         WalkSubLexerEnds(Source, Pos);
     }
     void WalkSubLexerEnds(QStringView Source, int Pos);
-    // Opens a region when a sub-lexer rule starts at Pos.
-    void CheckSubLexerStart(QStringView Source, int Pos);
+    // Opens a region when a sub-lexer rule starts at Pos. Asked once or twice a step:
+    // most characters begin no start of either lexer's rules, which is told here. The
+    // text's first position (where a rule from the text's beginning opens without a
+    // match) and its end are asked in full.
+    void CheckSubLexerStart(QStringView Source, int Pos)
+    {
+        if (Pos >= 2 && Pos <= Source.size()) {
+            const char16_t c = Source[Pos - 1].unicode();
+            TSyntAnalyzer* owner = Owner();
+            TSyntAnalyzer* current = FCurLexer ? FCurLexer : owner;
+            if (c < 256 && !current->SubLexerMayStartWith(c) && (current == owner || !owner->SubLexerMayStartWith(c)))
+                return;
+        }
+        WalkSubLexerStarts(Source, Pos);
+    }
+    void WalkSubLexerStarts(QStringView Source, int Pos);
     bool TryStartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos);
     // TryStartSubLexer past its first-character test, which the caller has made.
     bool StartSubLexer(TSubAnalyzerRule* Rule, QStringView Source, int Pos, bool FromBegin);
