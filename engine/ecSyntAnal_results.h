@@ -266,7 +266,8 @@ protected:
 private:
     // Closes the regions whose end matches at Pos and finds the lexer in force there.
     // Asked twice a step: mostly the step is inside the last region, still open, and no
-    // end can begin with the character here, which is told without the walk.
+    // end begins here, which is told without the walk (the walk asks the end again
+    // where one begins, and gets the same answer).
     void CheckSubLexerEnd(QStringView Source, int Pos)
     {
         FCurLexer = Owner();
@@ -274,7 +275,7 @@ private:
             return;
         if (const TSubLexerRange* last = FSubLexerBlocks.back().get(); last->IsOpen() && last->StartPos() < Pos) {
             TSubAnalyzerRule* rule = last->Rule();
-            if (!rule || !rule->EndCanMatchAt(Source, Pos)) {
+            if (!rule || !rule->EndCanMatchAt(Source, Pos) || rule->MatchEnd(Source, Pos) <= 0) {
                 FCurLexer = LexerOf(last);
                 return;
             }
