@@ -653,6 +653,52 @@ void PreparePlainBody(TZeroWidth* Z)
     Z->FPlain = std::move(plain);
 }
 
+// The counted form of a look-around's body (TZeroWidth::FCounted), when it is not plain
+// but has one.
+void PrepareCountedBody(TZeroWidth* Z)
+{
+    Z->FCounted.clear();
+    Z->FCountedSteps = 0;
+    if (!Z->FPlain.empty())
+        return;
+    std::vector<std::vector<TZeroWidth::TCountedTest>> counted;
+    qint64 steps = 16;
+    for (const auto& b : Z->FBody->FList) {
+        const auto& list = static_cast<TreBranchNode*>(b.get())->FList;
+        if (list.empty())
+            return;
+        std::vector<TZeroWidth::TCountedTest> tests;
+        bool varying = false;
+        qint64 least = 0;
+        for (const auto& node : list) {
+            const TRENodeBase* n = node.get();
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            // \z may take two characters.
+            if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') ||
+                (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin))
+                return;
+            if (n->FLoopMin != n->FLoopMax) {
+                // With two varying tests an alternative has many ways to split a run.
+                if (varying)
+                    return;
+                varying = true;
+            }
+            TZeroWidth::TCountedTest test{n, {}, n->FLoopMin, n->FLoopMax};
+            for (int c = 0; c < 256; ++c)
+                if (n->AcceptsChar(QChar(char16_t(c))))
+                    test.Latin[c >> 6] |= quint64(1) << (c & 63);
+            tests.push_back(test);
+            least += n->FLoopMin;
+        }
+        // The procedure tries the rest of the alternative at each count of its varying
+        // test, a few steps per test and character at most.
+        steps += 8 * (least + TZeroWidth::kCountedWalkMost + 2) * (qint64(tests.size()) + 4);
+        counted.push_back(std::move(tests));
+    }
+    Z->FCounted = std::move(counted);
+    Z->FCountedSteps = steps;
+}
+
 // Gives every repeated one-character test below G the filter of what follows it, and
 // every group of several alternatives the filters of its alternatives.
 void PrepareRuns(TreSubExpr* G)
@@ -675,6 +721,7 @@ void PrepareRuns(TreSubExpr* G)
             else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
                 PrepareRuns(zw->FBody.get());
                 PreparePlainBody(zw);
+                PrepareCountedBody(zw);
             }
         }
     }
@@ -825,6 +872,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
 {
     Root->FGreedy.clear();
     Root->FGreedyMost = 0;
+    Root->FGreedyLookSteps = 0;
     if (Root->FList.size() != 1)
         return;
     const auto& nodes = Root->Branch(0)->FList;
@@ -833,15 +881,17 @@ void PrepareGreedyWalk(TreRootNode* Root)
     if (nodes.empty() || nodes.size() > size_t(kMaxMatchDepth / 8))
         return;
     qint64 most = 0;
+    qint64 lookSteps = 0;
     // The root's group and the body of each look-around: no other group may be there.
     size_t groups = 1;
     bool tests = false;
     for (const auto& node : nodes) {
         const TRENodeBase* n = node.get();
         if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
-            if (zw->FPlain.empty() || n->FLoopMin != 1 || n->FLoopMax != 1)
+            if (!zw->HasWalkedBody() || n->FLoopMin != 1 || n->FLoopMax != 1)
                 return;
             groups += size_t(zw->FBody->FSubtreeCount);
+            lookSteps += zw->FCountedSteps;
             continue;
         }
         const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
@@ -867,6 +917,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
         Root->FGreedy.push_back(item);
     }
     Root->FGreedyMost = most;
+    Root->FGreedyLookSteps = lookSteps;
 }
 
 namespace {

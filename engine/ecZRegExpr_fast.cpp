@@ -26,6 +26,7 @@
 namespace {
 
 std::atomic<bool> gFastWalk{true};
+std::atomic<bool> gCountedLooks{true};
 
 // The node procedure spends at most this many steps per character and node on a path
 // the walk could take (a try of the rest at each count of a group included); the walk
@@ -292,6 +293,16 @@ bool TGiveBack::Final(const TWalker& W, const TFastTest* T, const TFastGroup* G,
 }
 
 }  // namespace
+
+void SetCountedLooksEnabled(bool On)
+{
+    gCountedLooks.store(On, std::memory_order_relaxed);
+}
+
+bool CountedLooksEnabled()
+{
+    return gCountedLooks.load(std::memory_order_relaxed);
+}
 
 void SetFastWalkEnabled(bool On)
 {

@@ -1045,11 +1045,20 @@ int TZeroWidth::Match(TMatcher& M, int& P)
     // mirrors both kinds.
     const bool back = FIsBack != M.TopBack;
     int r;
+    int counted = -1;
+    int walked = 0;
+    if (!FCounted.empty() && CountedLooksEnabled())
+        counted = CountedBodyAnswer(M.S, M.Len, P, back, walked);
     if (!FPlain.empty()) {
         // As the group procedure would find, without its captures.
         if (!M.Tick())
             return 0;
         r = PlainBodyMatches(M.S, M.Len, P, back) ? 2 : 0;
+    } else if (counted >= 0) {
+        // The same, a step for each character the walk read.
+        if (!M.Charge(1 + walked))
+            return 0;
+        r = counted > 0 ? 2 : 0;
     } else {
         r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
     }
@@ -1086,6 +1095,67 @@ bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) con
     return false;
 }
 
+int TZeroWidth::CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int& Walked) const
+{
+    const int step = Back ? -1 : 1;
+    const auto accepts = [&](const TCountedTest& test, int i) {
+        if (i < 1 || i > Len)
+            return false;
+        const char16_t c = S[i - 1].unicode();
+        return c < 256 ? ((test.Latin[c >> 6] >> (c & 63)) & 1) != 0 : test.Test->AcceptsChar(QChar(c));
+    };
+    // Tests of fixed counts from `From` on, at the character index I; false when one fails.
+    const auto fixedPass = [&](const std::vector<TCountedTest>& tests, size_t From, int I) {
+        for (size_t k = From; k < tests.size(); ++k)
+            for (int n = 0; n < tests[k].Min; ++n, I += step)
+                if (!accepts(tests[k], I))
+                    return false;
+        return true;
+    };
+    bool undecided = false;
+    for (const std::vector<TCountedTest>& alternative : FCounted) {
+        int i = Back ? P - 1 : P;
+        size_t k = 0;
+        bool failed = false;
+        for (; k < alternative.size() && alternative[k].Min == alternative[k].Max && !failed; ++k)
+            for (int n = 0; n < alternative[k].Min; ++n, i += step)
+                if (!accepts(alternative[k], i)) {
+                    failed = true;
+                    break;
+                }
+        if (failed)
+            continue;
+        if (k == alternative.size())
+            return 1;
+        // The varying test: its least count, then every count the characters allow, each
+        // with the fixed tests after it.
+        const TCountedTest& varying = alternative[k];
+        int count = 0;
+        for (; count < varying.Min; ++count, i += step)
+            if (!accepts(varying, i)) {
+                failed = true;
+                break;
+            }
+        if (failed)
+            continue;
+        for (int extra = 0;; ++extra) {
+            if (fixedPass(alternative, k + 1, i))
+                return 1;
+            if ((varying.Max >= 0 && count >= varying.Max) || !accepts(varying, i))
+                break;
+            if (extra >= kCountedWalkMost) {
+                undecided = true;
+                break;
+            }
+            ++Walked;
+            ++count;
+            i += step;
+        }
+        Walked += varying.Min;
+    }
+    return undecided ? -1 : 0;
+}
+
 int TZeroWidth::BackMatch(TMatcher& M, int& P)
 {
     return Match(M, P);
@@ -1106,6 +1176,7 @@ void TreRootNode::Clear()
     FFirst = TFirstFilter();
     FGreedy.clear();
     FGreedyMost = 0;
+    FGreedyLookSteps = 0;
     FLead.clear();
     FAltWalks.clear();
     FBehindFirst.reset();

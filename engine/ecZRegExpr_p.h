@@ -288,6 +288,31 @@ public:
     // Whether some alternative of the plain body passes at the 1-based P of a text of
     // Len characters, read leftwards (from the character before P) when Back.
     bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
+
+    // A body that is not plain only because one test per alternative has a varying count
+    // ("\\s*=" read leftwards, "[\\x20\\t]*:"): per alternative its tests in the order the
+    // body applies them, each with its counts. Whether an alternative passes does not
+    // depend on the order the counts are tried in, so it is answered by one walk over
+    // the varying test's characters. Empty for any other body, and when FPlain is set.
+    struct TCountedTest {
+        const TRENodeBase* Test;
+        std::array<quint64, 4> Latin;
+        int Min;
+        int Max;  // -1 = unbounded
+    };
+    std::vector<std::vector<TCountedTest>> FCounted;
+    // The most characters the walk gives a varying test before it leaves the answer to
+    // the group procedure: keeps a single answer cheap, and its cost in steps known.
+    static constexpr int kCountedWalkMost = 1024;
+    // What the group procedure may spend on the body where the walk answers (the bound
+    // a caller checks against the budget before it takes the walk's answer).
+    qint64 FCountedSteps = 0;
+    // 1 when some alternative of the counted body passes at P (read as PlainBodyMatches
+    // reads), 0 when none does, -1 when a varying test runs past kCountedWalkMost.
+    // Walked gets the characters the walk read.
+    int CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int& Walked) const;
+    // The walk's answer for this look-around (its negation applied) where it has one.
+    bool HasWalkedBody() const { return !FPlain.empty() || !FCounted.empty(); }
 };
 
 // The plan of the sequence walk (ecZRegExpr_fast.cpp): per alternative of the root, its
@@ -336,7 +361,8 @@ public:
     // What a forward match of the whole pattern must begin with.
     TFirstFilter FFirst;
     // A pattern that is one alternative of greedy one-character tests, each with its
-    // counts, and look-arounds with plain bodies (TZeroWidth::FPlain) taken once, and
+    // counts, and look-arounds with plain or counted bodies (TZeroWidth::FPlain,
+    // FCounted) taken once, and
     // nothing else (no groups or anchors): the first path the node procedure tries takes
     // every test as often as it can, and when that path gets to the end it is the match.
     // Such a forward match is first walked in a loop; where a test falls short of its
@@ -356,6 +382,9 @@ public:
     std::unique_ptr<TFirstFilter> FBehindFirst;
     // The most characters the walk can take (-1: no bound but the text's end).
     qint64 FGreedyMost = 0;
+    // What the node procedure may spend on the look-arounds with counted bodies among
+    // FGreedy (TZeroWidth::FCountedSteps), which the walk answers without it.
+    qint64 FGreedyLookSteps = 0;
     // A pattern of one alternative that begins with single-character tests taken once
     // each (a literal such as "<!--", or "<!" and a set): the tests after the first
     // (FFirst holds that one), each with its answer for U+0000-U+00FF. A forward match
@@ -465,6 +494,10 @@ void SetFastWalkEnabled(bool On);
 bool FastWalkEnabled();
 // Fills the root's FAltWalks when the finished pattern has that shape.
 void PrepareAltWalks(TreRootNode* Root);
+// Tests only: turns the walk of counted look-around bodies off, so the group procedure
+// answers every look-around that is not plain.
+void SetCountedLooksEnabled(bool On);
+bool CountedLooksEnabled();
 
 // ---------------------------------------------------------------------------------------
 
