@@ -22,7 +22,7 @@ void TecRegExpr::dropTree()
     FCompileFailed = false;
 }
 
-bool TecRegExpr::usableTree() const
+inline bool TecRegExpr::usableTree() const
 {
     return FProgRoot && !FProgRoot->FList.empty();
 }
@@ -157,7 +157,7 @@ TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most
         return TWalk::Undecided;
     const auto accepts = [S](const TreRootNode::TGreedyItem& item, int at) {
         const char16_t c = S[at - 1].unicode();
-        return c < 256 ? ((item.Latin[c >> 6] >> (c & 63)) & 1) != 0 : item.Test->AcceptsChar(QChar(c));
+        return c < 256 ? item.Byte[c] : item.Test->AcceptsChar(QChar(c));
     };
     // Only tests of fixed counts so far: the procedure has no other path to try.
     bool fixed = true;

@@ -661,39 +661,47 @@ void PrepareCountedBody(TZeroWidth* Z)
     Z->FCountedSteps = 0;
     if (!Z->FPlain.empty())
         return;
-    std::vector<std::vector<TZeroWidth::TCountedTest>> counted;
+    // Fixed runs are kept one test per character: a bound keeps long counts out.
+    constexpr int kMostFixed = 64;
+    std::vector<TZeroWidth::TCountedAlternative> counted;
     qint64 steps = 16;
     for (const auto& b : Z->FBody->FList) {
         const auto& list = static_cast<TreBranchNode*>(b.get())->FList;
         if (list.empty())
             return;
-        std::vector<TZeroWidth::TCountedTest> tests;
+        TZeroWidth::TCountedAlternative alternative;
         bool varying = false;
-        qint64 least = 0;
         for (const auto& node : list) {
             const TRENodeBase* n = node.get();
             const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
             // \z may take two characters.
             if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') ||
-                (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin))
+                (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin) || n->FLoopMin > kMostFixed)
                 return;
-            if (n->FLoopMin != n->FLoopMax) {
+            TZeroWidth::TCountedTest test;
+            test.Test = n;
+            for (int c = 0; c < 256; ++c)
+                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
+            const bool varies = n->FLoopMin != n->FLoopMax;
+            if (varies) {
                 // With two varying tests an alternative has many ways to split a run.
                 if (varying)
                     return;
                 varying = true;
+                alternative.Varying = test;
+                alternative.Min = n->FLoopMin;
+                alternative.Max = n->FLoopMax;
             }
-            TZeroWidth::TCountedTest test{n, {}, n->FLoopMin, n->FLoopMax};
-            for (int c = 0; c < 256; ++c)
-                if (n->AcceptsChar(QChar(char16_t(c))))
-                    test.Latin[c >> 6] |= quint64(1) << (c & 63);
-            tests.push_back(test);
-            least += n->FLoopMin;
+            auto& run = varying && !varies ? alternative.After : alternative.Before;
+            run.insert(run.end(), size_t(n->FLoopMin), test);
+            if (alternative.Before.size() + alternative.After.size() > size_t(kMostFixed))
+                return;
         }
         // The procedure tries the rest of the alternative at each count of its varying
         // test, a few steps per test and character at most.
-        steps += 8 * (least + TZeroWidth::kCountedWalkMost + 2) * (qint64(tests.size()) + 4);
-        counted.push_back(std::move(tests));
+        const qint64 tests = qint64(alternative.Before.size() + alternative.After.size());
+        steps += 8 * (tests + TZeroWidth::kCountedWalkMost + 2) * (tests + 4);
+        counted.push_back(std::move(alternative));
     }
     Z->FCounted = std::move(counted);
     Z->FCountedSteps = steps;
@@ -914,6 +922,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
         for (int c = 0; c < 256; ++c)
             if (n->AcceptsChar(QChar(char16_t(c))))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        item.FillBytes();
         Root->FGreedy.push_back(item);
     }
     Root->FGreedyMost = most;
@@ -958,6 +967,7 @@ bool AlternativeWalk(const TreBranchNode* Branch, std::vector<TreRootNode::TGree
         for (int c = 0; c < 256; ++c)
             if (n->AcceptsChar(QChar(char16_t(c))))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        item.FillBytes();
         Items.push_back(item);
         if (Most >= 0)
             Most = n->FLoopMax < 0 ? -1 : Most + n->FLoopMax;

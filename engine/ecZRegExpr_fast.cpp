@@ -65,7 +65,7 @@ TFastTest MakeTest(const TRENodeBase* N)
     t.Max = N->FLoopMax;
     for (int c = 0; c < 256; ++c)
         if (N->AcceptsChar(QChar(char16_t(c))))
-            t.Latin[c >> 6] |= quint64(1) << (c & 63);
+            t.Byte[size_t(c)] = true;
     return t;
 }
 
@@ -191,7 +191,7 @@ struct TWalker {
     bool Accepts(const TFastTest& T, int P) const
     {
         const char16_t c = S[P - 1].unicode();
-        return c < 256 ? ((T.Latin[c >> 6] >> (c & 63)) & 1) != 0 : T.Node->AcceptsChar(QChar(c));
+        return c < 256 ? T.Byte[c] : T.Node->AcceptsChar(QChar(c));
     }
 
     // One test or look-around at P, the test as often as it can; false when it fails.

@@ -1095,63 +1095,55 @@ bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) con
     return false;
 }
 
+namespace {
+
+// Whether the test accepts the character at the 1-based I of a text of Len characters.
+inline bool CountedTestAt(const TZeroWidth::TCountedTest& T, const QChar* S, int Len, int I)
+{
+    if (unsigned(I - 1) >= unsigned(Len))
+        return false;
+    const char16_t c = S[I - 1].unicode();
+    return c < 256 ? T.Byte[c] : T.Test->AcceptsChar(QChar(c));
+}
+
+// Whether the run passes from the character index I on, in steps of Step.
+inline bool CountedRunPasses(const std::vector<TZeroWidth::TCountedTest>& Run, const QChar* S, int Len, int I,
+                             int Step)
+{
+    for (const TZeroWidth::TCountedTest& test : Run) {
+        if (!CountedTestAt(test, S, Len, I))
+            return false;
+        I += Step;
+    }
+    return true;
+}
+
+}  // namespace
+
 int TZeroWidth::CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int& Walked) const
 {
     const int step = Back ? -1 : 1;
-    const auto accepts = [&](const TCountedTest& test, int i) {
-        if (i < 1 || i > Len)
-            return false;
-        const char16_t c = S[i - 1].unicode();
-        return c < 256 ? ((test.Latin[c >> 6] >> (c & 63)) & 1) != 0 : test.Test->AcceptsChar(QChar(c));
-    };
-    // Tests of fixed counts from `From` on, at the character index I; false when one fails.
-    const auto fixedPass = [&](const std::vector<TCountedTest>& tests, size_t From, int I) {
-        for (size_t k = From; k < tests.size(); ++k)
-            for (int n = 0; n < tests[k].Min; ++n, I += step)
-                if (!accepts(tests[k], I))
-                    return false;
-        return true;
-    };
+    const int start = Back ? P - 1 : P;
     bool undecided = false;
-    for (const std::vector<TCountedTest>& alternative : FCounted) {
-        int i = Back ? P - 1 : P;
-        size_t k = 0;
-        bool failed = false;
-        for (; k < alternative.size() && alternative[k].Min == alternative[k].Max && !failed; ++k)
-            for (int n = 0; n < alternative[k].Min; ++n, i += step)
-                if (!accepts(alternative[k], i)) {
-                    failed = true;
-                    break;
-                }
-        if (failed)
+    for (const TCountedAlternative& alternative : FCounted) {
+        if (!CountedRunPasses(alternative.Before, S, Len, start, step))
             continue;
-        if (k == alternative.size())
+        if (!alternative.Varying.Test)
             return 1;
-        // The varying test: its least count, then every count the characters allow, each
-        // with the fixed tests after it.
-        const TCountedTest& varying = alternative[k];
-        int count = 0;
-        for (; count < varying.Min; ++count, i += step)
-            if (!accepts(varying, i)) {
-                failed = true;
-                break;
-            }
-        if (failed)
-            continue;
-        for (int extra = 0;; ++extra) {
-            if (fixedPass(alternative, k + 1, i))
+        // Every further count the characters allow, each with the fixed tests after it.
+        int i = start + step * int(alternative.Before.size());
+        for (int count = alternative.Min, extra = 0;; ++count, ++extra, i += step) {
+            if (CountedRunPasses(alternative.After, S, Len, i, step))
                 return 1;
-            if ((varying.Max >= 0 && count >= varying.Max) || !accepts(varying, i))
+            if ((alternative.Max >= 0 && count >= alternative.Max) || !CountedTestAt(alternative.Varying, S, Len, i))
                 break;
             if (extra >= kCountedWalkMost) {
                 undecided = true;
                 break;
             }
             ++Walked;
-            ++count;
-            i += step;
         }
-        Walked += varying.Min;
+        Walked += int(alternative.Before.size());
     }
     return undecided ? -1 : 0;
 }

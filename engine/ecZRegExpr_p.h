@@ -290,17 +290,25 @@ public:
     bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
 
     // A body that is not plain only because one test per alternative has a varying count
-    // ("\\s*=" read leftwards, "[\\x20\\t]*:"): per alternative its tests in the order the
-    // body applies them, each with its counts. Whether an alternative passes does not
-    // depend on the order the counts are tried in, so it is answered by one walk over
-    // the varying test's characters. Empty for any other body, and when FPlain is set.
+    // ("\\s*=" read leftwards, "[\\x20\\t]*:"): per alternative, one test per character
+    // in the order the body applies them, before and after the varying test's further
+    // counts. Whether an alternative passes does not depend on the order the counts are
+    // tried in, so it is answered by one walk over the varying test's characters. Empty
+    // for any other body, and when FPlain is set.
     struct TCountedTest {
-        const TRENodeBase* Test;
-        std::array<quint64, 4> Latin;
-        int Min;
-        int Max;  // -1 = unbounded
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
     };
-    std::vector<std::vector<TCountedTest>> FCounted;
+    struct TCountedAlternative {
+        // The fixed tests before the varying one and its least count, and the fixed
+        // tests after it, each test repeated by its count.
+        std::vector<TCountedTest> Before;
+        std::vector<TCountedTest> After;
+        TCountedTest Varying;  // no Test: the alternative has none
+        int Min = 0;
+        int Max = 0;  // -1 = unbounded
+    };
+    std::vector<TCountedAlternative> FCounted;
     // The most characters the walk gives a varying test before it leaves the answer to
     // the group procedure: keeps a single answer cheap, and its cost in steps known.
     static constexpr int kCountedWalkMost = 1024;
@@ -323,7 +331,7 @@ struct TFastTest {
     const TZeroWidth* Look = nullptr;  // set: a look-around taken once, not a test
     int Min = 1;
     int Max = 1;  // -1 = unbounded
-    std::array<quint64, 4> Latin{};
+    std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
 };
 struct TFastGroup {
     TreSubExpr* Group = nullptr;
@@ -374,6 +382,13 @@ public:
         int Max;  // -1 = unbounded
         std::array<quint64, 4> Latin;
         const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
+        // Latin one byte per character: the walk's loop over a run reads it with one load.
+        std::array<bool, 256> Byte{};
+        void FillBytes()
+        {
+            for (int c = 0; c < 256; ++c)
+                Byte[size_t(c)] = (Latin[size_t(c >> 6)] >> (c & 63)) & 1;
+        }
     };
     std::vector<TGreedyItem> FGreedy;
     // A pattern of one alternative that begins with a look-behind which must consume a
@@ -432,14 +447,10 @@ public:
 struct TRepeatWalk {
     struct TTest {
         const TRENodeBase* Test = nullptr;
-        std::array<quint64, 4> Latin{};
+        std::array<bool, 256> Byte{};      // the test's answer for U+0000-U+00FF
         const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
         int Max = 1;                       // of the optional tests after the group (-1: no bound)
-        bool Accepts(QChar C) const
-        {
-            return C.unicode() < 256 ? ((Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1) != 0
-                                     : Test->AcceptsChar(C);
-        }
+        bool Accepts(QChar C) const { return C.unicode() < 256 ? Byte[C.unicode()] : Test->AcceptsChar(C); }
     };
     struct TAlternative {
         std::vector<TTest> Steps;
