@@ -119,7 +119,23 @@ bool MakeGroup(TreSubExpr* G, const std::vector<std::unique_ptr<TRENodeBase>>& N
         Out.Alts.push_back(std::move(tests));
         Out.FirstTest.push_back(first);
     }
-    return !Out.Alts.empty();
+    if (Out.Alts.empty())
+        return false;
+    const std::vector<TFastTest>& lane = Out.Alts.front();
+    Out.Lane = lane.size() == 1 && !lane.front().Look && lane.front().Min == 1 && lane.front().Max == 1;
+    // Where another alternative may begin, an application that is not Choose's must look
+    // at it (TWalker::Apply); one that may begin anywhere leaves no lane.
+    for (size_t b = 1; Out.Lane && !Out.Choose && b < Out.Alts.size(); ++b) {
+        if (Out.FirstTest[b] < 0) {
+            Out.Lane = false;
+            break;
+        }
+        for (int i = 0; i <= Out.FirstTest[b]; ++i)
+            if (!Out.Alts[b][size_t(i)].Look)
+                for (size_t c = 0; c < 256; ++c)
+                    Out.LaneStops[c] = Out.LaneStops[c] || Out.Alts[b][size_t(i)].Byte[c];
+    }
+    return true;
 }
 
 // A node whose procedure tries no more than one count and a few nodes.
@@ -396,6 +412,23 @@ TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int 
             int count = 0;
             int lastStart = 0;
             while (g.Max < 0 || count < g.Max) {
+                if (g.Lane) {
+                    // What Apply finds where the first alternative takes the character
+                    // and nothing else may begin there.
+                    const std::array<bool, 256>& take = g.Alts.front().front().Byte;
+                    const int stop = std::min(w.Limit, Len + 1);
+                    const int most = g.Max < 0 ? INT_MAX : g.Max;
+                    while (p < stop && count < most) {
+                        const char16_t c = S[p - 1].unicode();
+                        if (c >= 256 || !take[c] || g.LaneStops[c])
+                            break;
+                        lastStart = p;
+                        ++p;
+                        ++count;
+                    }
+                    if (count >= most)
+                        break;
+                }
                 int q = p;
                 const TFastWalk r = w.Apply(g, q);
                 if (r == TFastWalk::Undecided)

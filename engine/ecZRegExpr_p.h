@@ -343,6 +343,12 @@ struct TFastGroup {
     bool Choose = false;
     std::vector<std::vector<TFastTest>> Alts;
     std::vector<int> FirstTest;  // per alternative: its first test that must take a character
+    // The first alternative is one single-character test taken once ("[^\"<]" of a
+    // string): the applications that take it are walked in a loop of their own while
+    // the character is below U+0100 and, unless Choose, no other alternative may begin
+    // on it (LaneStops).
+    bool Lane = false;
+    std::array<bool, 256> LaneStops{};
 };
 struct TFastItem {
     TFastTest Test;
