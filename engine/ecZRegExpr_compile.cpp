@@ -642,10 +642,10 @@ void PreparePlainBody(TZeroWidth* Z)
             if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FLoopMin != 1 ||
                 n->FLoopMax != 1)
                 return;
-            TZeroWidth::TPlainTest test{n, {}};
+            TZeroWidth::TPlainTest test;
+            test.Test = n;
             for (int c = 0; c < 256; ++c)
-                if (n->AcceptsChar(QChar(char16_t(c))))
-                    test.Latin[c >> 6] |= quint64(1) << (c & 63);
+                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
             tests.push_back(test);
         }
         plain.push_back(std::move(tests));

@@ -1083,7 +1083,7 @@ bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) con
                 break;
             }
             const char16_t c = S[i - 1].unicode();
-            if (c < 256 ? !((test.Latin[c >> 6] >> (c & 63)) & 1) : !test.Test->AcceptsChar(QChar(c))) {
+            if (c < 256 ? !test.Byte[c] : !test.Test->AcceptsChar(QChar(c))) {
                 ok = false;
                 break;
             }
@@ -1130,6 +1130,24 @@ int TZeroWidth::CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int
             continue;
         if (!alternative.Varying.Test)
             return 1;
+        if (alternative.Before.empty() && alternative.After.size() == 1) {
+            // "\\s*=" and the like: a run of the varying test, then one test.
+            const TCountedTest& last = alternative.After.front();
+            int i = start;
+            for (int count = alternative.Min, extra = 0;; ++count, ++extra, i += step) {
+                if (CountedTestAt(last, S, Len, i))
+                    return 1;
+                if ((alternative.Max >= 0 && count >= alternative.Max) ||
+                    !CountedTestAt(alternative.Varying, S, Len, i))
+                    break;
+                if (extra >= kCountedWalkMost) {
+                    undecided = true;
+                    break;
+                }
+                ++Walked;
+            }
+            continue;
+        }
         // Every further count the characters allow, each with the fixed tests after it.
         int i = start + step * int(alternative.Before.size());
         for (int count = alternative.Min, extra = 0;; ++count, ++extra, i += step) {

@@ -281,8 +281,8 @@ public:
     // answered by comparing characters; nothing in such a body can be captured. Empty
     // for any other body.
     struct TPlainTest {
-        const TRENodeBase* Test;
-        std::array<quint64, 4> Latin;
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
     };
     std::vector<std::vector<TPlainTest>> FPlain;
     // Whether some alternative of the plain body passes at the 1-based P of a text of
