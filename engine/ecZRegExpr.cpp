@@ -299,7 +299,7 @@ bool LeadPasses(const TreRootNode& root, const QChar* S, int Len, int P, int Ste
         if (p > Len)
             return false;
         const char16_t c = S[p - 1].unicode();
-        if (c < 256 ? !((item.Latin[c >> 6] >> (c & 63)) & 1) : !item.Test->AcceptsChar(QChar(c)))
+        if (c < 256 ? !item.Byte[c] : !item.Test->AcceptsChar(QChar(c)))
             return false;
         ++p;
     }

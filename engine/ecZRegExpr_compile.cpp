@@ -1061,10 +1061,10 @@ void PrepareLead(TreRootNode* Root)
             break;
         if (i == 0)
             continue;
-        TreRootNode::TLeadItem item{n, {}};
+        TreRootNode::TLeadItem item;
+        item.Test = n;
         for (int c = 0; c < 256; ++c)
-            if (n->AcceptsChar(QChar(char16_t(c))))
-                item.Latin[c >> 6] |= quint64(1) << (c & 63);
+            item.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
         Root->FLead.push_back(item);
     }
 }
@@ -1072,10 +1072,12 @@ void PrepareLead(TreRootNode* Root)
 void TFirstFilter::Prepare()
 {
     Latin = {};
+    Byte = {};
     for (int c = 0; c < 256; ++c)
         for (const TRENodeBase* t : Tests)
             if (t->AcceptsChar(QChar(char16_t(c)))) {
                 Latin[c >> 6] |= quint64(1) << (c & 63);
+                Byte[size_t(c)] = true;
                 break;
             }
 }

@@ -71,13 +71,14 @@ struct TFirstFilter {
     bool Eot = false;
     std::vector<const TRENodeBase*> Tests;
     std::array<quint64, 4> Latin{};  // the tests' answer for U+0000-U+00FF
+    std::array<bool, 256> Byte{};    // the same, a byte per character (one load to test)
 
-    // Fills Latin once the tests are complete.
+    // Fills Latin and Byte once the tests are complete.
     void Prepare();
     bool Accepts(QChar C) const
     {
         if (C.unicode() < 256)
-            return (Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+            return Byte[C.unicode()];
         return AcceptsWide(C);
     }
     bool AcceptsWide(QChar C) const;
@@ -412,8 +413,8 @@ public:
     // needs every one of them to pass on the characters after the position. Empty when
     // the pattern begins with fewer than two such tests.
     struct TLeadItem {
-        const TRENodeBase* Test;
-        std::array<quint64, 4> Latin;
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};
     };
     std::vector<TLeadItem> FLead;
     // The sequence walk's plan; null when no alternative of the root begins with a node
