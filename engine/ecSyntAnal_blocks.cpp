@@ -133,9 +133,13 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
             TSingleTagCondition* next = item(i + 1);
             if (!SkipBack(Source, tokens, cond, next, t, s) || t < 0)
                 return false;
+            // The walk ended on a token the next condition takes (t < N, as a is not
+            // negative): asking it again would answer the same.
             ++i;
             ++k;
-            cond = next;
+            if (t >= tokenCount && next->CondType() != tcNotEqual)
+                return false;
+            continue;
         }
         // A token index past the newest token (a negative reference offset is larger
         // than the tokens there are) is no token at all.
