@@ -66,20 +66,30 @@ int BuildLineStarts(QStringView S, QList<int>* List)
         List->clear();
     if (S.isEmpty())
         return 0;
-    const char16_t* p = S.utf16();
-    const qsizetype n = S.size();
     int count = 0;
     int pending = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c != u'\n' && c != u'\r')
-            continue;
-        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
-            ++i;
+    const auto lineEndsAt = [&](qsizetype last) {
         if (List)
             List->append(pending);
         ++count;
-        pending = int(i + 1);
+        pending = int(last + 1);
+    };
+    if (!S.contains(u'\r')) {
+        // Most texts break lines with LF alone: Qt's vectorised search then finds each
+        // break instead of a test per character.
+        for (qsizetype i = S.indexOf(u'\n'); i >= 0; i = S.indexOf(u'\n', i + 1))
+            lineEndsAt(i);
+    } else {
+        const char16_t* p = S.utf16();
+        const qsizetype n = S.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            if (c != u'\n' && c != u'\r')
+                continue;
+            if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+                ++i;
+            lineEndsAt(i);
+        }
     }
     if (List)
         List->append(pending);

@@ -4,6 +4,7 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecStrUtils_text.h"
 #include "engine/ecSyntaxNames.h"
 #include "platform/Exception.h"
 #include "platform/Stream.h"
@@ -13,56 +14,60 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
 
-// A token's text on one line: control characters escaped, long texts cut.
-QString Quoted(QStringView text, int limit = 60)
+// A token's text on one line, appended: control characters escaped, long texts cut.
+void AppendQuoted(QString& out, QStringView text, int limit = 60)
 {
-    QString out = QStringLiteral("\"");
-    int shown = 0;
-    for (QChar c : text) {
-        if (shown == limit) {
-            out += QStringLiteral("...");
-            break;
-        }
-        ++shown;
-        switch (c.unicode()) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'"': out += QStringLiteral("\\\""); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 32)
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
+    out += u'"';
+    const QStringView shown = text.first(std::min<qsizetype>(text.size(), limit));
+    qsizetype plain = 0;  // start of the run of characters copied as they are
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t c = shown[i].unicode();
+        if (c >= 32 && c != u'\\' && c != u'"')
+            continue;
+        out.append(shown.sliced(plain, i - plain));
+        plain = i + 1;
+        switch (c) {
+        case u'\\': out += QLatin1StringView("\\\\"); break;
+        case u'"': out += QLatin1StringView("\\\""); break;
+        case u'\n': out += QLatin1StringView("\\n"); break;
+        case u'\r': out += QLatin1StringView("\\r"); break;
+        case u'\t': out += QLatin1StringView("\\t"); break;
+        default: out += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
         }
     }
-    return out + u'"';
+    out.append(shown.sliced(plain));
+    if (shown.size() < text.size())
+        out += QLatin1StringView("...");
+    out += u'"';
 }
 
-// 1-based line and column of every offset, for readable dumps.
+QString Quoted(QStringView text)
+{
+    QString out;
+    AppendQuoted(out, text);
+    return out;
+}
+
+// 1-based line and column of every offset, for readable dumps; lines break as the text
+// store breaks them.
 class LineIndex {
 public:
-    explicit LineIndex(const QString& text)
-    {
-        m_starts.push_back(0);
-        for (int i = 0; i < text.size(); ++i) {
-            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                continue;
-            if (text[i] == u'\n' || text[i] == u'\r')
-                m_starts.push_back(i + 1);
-        }
-    }
+    explicit LineIndex(const QString& text) { BuildLineStarts(text, &m_starts); }
     int Line(int pos) const
     {
+        if (m_starts.isEmpty())
+            return 1;
         return int(std::upper_bound(m_starts.begin(), m_starts.end(), pos) - m_starts.begin());
     }
-    int Column(int pos) const { return pos - m_starts[size_t(Line(pos) - 1)] + 1; }
+    int Column(int pos) const { return m_starts.isEmpty() ? pos + 1 : pos - m_starts[Line(pos) - 1] + 1; }
 
 private:
-    std::vector<int> m_starts;
+    QList<int> m_starts;
 };
 
 QString StyleName(const TSyntToken& token)
@@ -123,11 +128,13 @@ std::vector<Fold> Folds(const TClientSyntAnalyzer& a)
     return folds;
 }
 
-QString IdentText(const TClientSyntAnalyzer& a, const TTextRange* r)
+QStringView IdentText(const TClientSyntAnalyzer& a, QStringView text, const TTextRange* r)
 {
     if (r->IdentIdx() < 0 || r->IdentIdx() >= a.TagCount())
-        return QString();
-    return a.GetTokenStr(r->IdentIdx());
+        return {};
+    const TSyntToken& t = a.Tags(r->IdentIdx());
+    const qsizetype start = std::clamp<qsizetype>(t.StartPos(), 0, text.size());
+    return text.mid(start, std::clamp<qsizetype>(t.EndPos(), start, text.size()) - start);
 }
 
 // A field of at least `width` characters, blanks before (right) or after (left) the text.
@@ -135,29 +142,46 @@ void AppendField(QString& out, QStringView text, int width, bool right)
 {
     const qsizetype blanks = std::max<qsizetype>(0, width - text.size());
     if (right)
-        out.append(QString(blanks, u' '));
+        out.resize(out.size() + blanks, u' ');
     out.append(text);
     if (!right)
-        out.append(QString(blanks, u' '));
+        out.resize(out.size() + blanks, u' ');
 }
 
-// A large file has tens of thousands of folds: each line is appended piece by piece,
-// without a format string to scan for every one.
-QString DumpFolds(const TClientSyntAnalyzer& a, const LineIndex& lines)
+// The same for a number, written into `to`; returns the end of what was written.
+char* PutNumber(char* to, int n, int width, bool right)
 {
+    char digits[16];
+    const int size = int(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
+    const int blanks = std::max(0, width - size);
+    if (right)
+        to = std::fill_n(to, blanks, ' ');
+    to = std::copy_n(digits, size, to);
+    return right ? to : std::fill_n(to, blanks, ' ');
+}
+
+// A large file has tens of thousands of folds: each line is appended piece by piece into
+// one string, without a format string to scan or a string made for every field.
+QString DumpFolds(const TClientSyntAnalyzer& a, QStringView text, const LineIndex& lines)
+{
+    const std::vector<Fold> folds = Folds(a);
     QString out;
-    for (const Fold& f : Folds(a)) {
-        AppendField(out, QString::number(lines.Line(f.Start)), 4, true);
-        out += u'-';
-        AppendField(out, QString::number(lines.Line(f.End)), 4, false);
-        out += u' ';
-        AppendField(out, QString::number(f.Start), 6, true);
-        out += QLatin1StringView("..");
-        AppendField(out, QString::number(f.End), 6, false);
-        out += u' ';
+    out.reserve(qsizetype(folds.size()) * 64);
+    for (const Fold& f : folds) {
+        char head[96];
+        char* p = PutNumber(head, lines.Line(f.Start), 4, true);
+        *p++ = '-';
+        p = PutNumber(p, lines.Line(f.End), 4, false);
+        *p++ = ' ';
+        p = PutNumber(p, f.Start, 6, true);
+        *p++ = '.';
+        *p++ = '.';
+        p = PutNumber(p, f.End, 6, false);
+        *p++ = ' ';
+        out.append(QLatin1StringView(head, p - head));
         AppendField(out, f.Range->Rule()->DisplayName(), 18, false);
         out += u' ';
-        out += Quoted(IdentText(a, f.Range));
+        AppendQuoted(out, IdentText(a, text, f.Range));
         out += u'\n';
     }
     return out;
@@ -223,7 +247,7 @@ QString LexDump(TSyntaxManager& Library, const QString& FileName, const QString&
     const LineIndex lines(shown);
     switch (Kind) {
     case LexDumpKind::Tokens: return DumpTokens(analysis, shown, lines);
-    case LexDumpKind::Folds: return DumpFolds(analysis, lines);
+    case LexDumpKind::Folds: return DumpFolds(analysis, shown, lines);
     case LexDumpKind::Tree: return DumpTree(analysis, lines);
     case LexDumpKind::Json: return DumpJson(analysis, lexer);
     }
