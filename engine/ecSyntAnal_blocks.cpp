@@ -80,7 +80,7 @@ inline bool DecidedByType(const TSingleTagCondition* cond, int tokenType, bool& 
 // walk. A skip walks back over every attribute of a tag at its end, for several rules:
 // most tokens there are settled by their type, without a call.
 template <typename TTokens>
-Q_ALWAYS_INLINE bool SkipBack(QStringView Source, const TTokens& tokens, TSingleTagCondition* skip,
+Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, TSingleTagCondition* skip,
                               TSingleTagCondition* next, int& t, int& s)
 {
     if (skip->TokenTypeWordCount() == 1 && next->TokenTypeWordCount() == 1 && !skip->IsTokenSetEmpty() &&
@@ -93,7 +93,7 @@ Q_ALWAYS_INLINE bool SkipBack(QStringView Source, const TTokens& tokens, TSingle
             const TSyntToken& token = tokens(t);
             const unsigned type = unsigned(token.TokenType());
             const quint32 bit = type < 32 ? quint32(1) << type : 0;
-            if ((nextTypes & bit) ? next->CheckToken(Source, token) : nextNotEqual)
+            if ((nextTypes & bit) ? next->CheckToken(source, token) : nextNotEqual)
                 return true;
             if (!(skipTypes & bit))
                 return false;
@@ -105,35 +105,35 @@ Q_ALWAYS_INLINE bool SkipBack(QStringView Source, const TTokens& tokens, TSingle
         const int type = token.TokenType();
         bool answer = false;
         if (!DecidedByType(next, type, answer))
-            answer = next->CheckToken(Source, token);
+            answer = next->CheckToken(source, token);
         if (answer)
             return true;
         if (!DecidedByType(skip, type, answer))
-            answer = skip->CheckToken(Source, token);
+            answer = skip->CheckToken(source, token);
         if (!answer)
             return false;
     }
     return true;
 }
 
-// The conditions of a rule against the first N tokens, read through `tokens` (of which
+// The conditions of a rule against the first n tokens, read through `tokens` (of which
 // there are `tokenCount`); see TTagBlockCondition::Check.
 template <typename TTokens>
-Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, int a, QStringView Source,
-                                     const TTokens& tokens, int tokenCount, int N, int& RefIdx)
+Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, int a, QStringView source,
+                                     const TTokens& tokens, int tokenCount, int n, int& refIdx)
 {
     const auto item = [&conditions](int i) { return static_cast<TSingleTagCondition*>(conditions[i]); };
     const int count = int(conditions.size());
     int k = 0;  // skip conditions used
     int s = 0;  // tokens skipped
     for (int i = 0; i < count; ++i) {
-        int t = N - 1 - a - i + k - s;
+        int t = n - 1 - a - i + k - s;
         TSingleTagCondition* cond = item(i);
         if (cond->CondType() == tcSkip && i + 1 < count && item(i + 1)->CondType() != tcSkip) {
             TSingleTagCondition* next = item(i + 1);
-            if (!SkipBack(Source, tokens, cond, next, t, s) || t < 0)
+            if (!SkipBack(source, tokens, cond, next, t, s) || t < 0)
                 return false;
-            // The walk ended on a token the next condition takes (t < N, as a is not
+            // The walk ended on a token the next condition takes (t < n, as a is not
             // negative): asking it again would answer the same.
             ++i;
             ++k;
@@ -143,15 +143,15 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
         }
         // A token index past the newest token (a negative reference offset is larger
         // than the tokens there are) is no token at all.
-        if (t < 0 || t >= N || t >= tokenCount) {
+        if (t < 0 || t >= n || t >= tokenCount) {
             if (cond->CondType() != tcNotEqual)
                 return false;
             continue;
         }
-        if (!cond->CheckToken(Source, tokens(t)))
+        if (!cond->CheckToken(source, tokens(t)))
             return false;
     }
-    RefIdx = N + k - count - a - s;
+    refIdx = n + k - count - a - s;
     return count > 0;
 }
 

@@ -2,20 +2,20 @@
 
 #include <algorithm>
 
-int TTagTexts::Add(std::u16string_view Text)
+int TTagTexts::Add(std::u16string_view text)
 {
-    const int known = Find(Text);
+    const int known = Find(text);
     if (known >= 0)
         return known;
     if ((FEntries.size() + 1) * 2 > FSlots.size())
         Grow();
-    const int length = int(Text.size());
+    const int length = int(text.size());
     FMinLength = FEntries.empty() ? length : std::min(FMinLength, length);
     FMaxLength = FEntries.empty() ? length : std::max(FMaxLength, length);
-    FEntries.push_back({FChars.size(), Text.size()});
-    FChars.append(Text);
+    FEntries.push_back({FChars.size(), text.size()});
+    FChars.append(text);
     const int index = int(FEntries.size());
-    const quint64 h = Hash(Text.data(), Text.size());
+    const quint64 h = Hash(text.data(), text.size());
     size_t i = size_t(h) & FMask;
     while (FSlots[i].Index != 0)
         i = (i + 1) & FMask;

@@ -16,13 +16,13 @@
 class TTagTexts {
 public:
     // The text's index, adding it when new: indexes count from 0 in the order of adding.
-    int Add(std::u16string_view Text);
+    int Add(std::u16string_view text);
     // The text's index; -1 when absent.
-    int Find(std::u16string_view Text) const
+    int Find(std::u16string_view text) const
     {
         if (FSlots.empty())
             return -1;
-        const quint64 h = Hash(Text.data(), Text.size());
+        const quint64 h = Hash(text.data(), text.size());
         const quint32 tag = quint32(h >> 32);
         for (size_t i = size_t(h) & FMask;; i = (i + 1) & FMask) {
             const TSlot& slot = FSlots[i];
@@ -30,17 +30,17 @@ public:
                 return -1;
             if (slot.Tag == tag) {
                 const TEntry& entry = FEntries[size_t(slot.Index - 1)];
-                if (entry.Length == Text.size() && SameUnits(FChars.data() + entry.Start, Text.data(), Text.size()))
+                if (entry.Length == text.size() && SameUnits(FChars.data() + entry.Start, text.data(), text.size()))
                     return slot.Index - 1;
             }
         }
     }
-    bool Contains(std::u16string_view Text) const { return Find(Text) >= 0; }
+    bool Contains(std::u16string_view text) const { return Find(text) >= 0; }
     int Count() const { return int(FEntries.size()); }
     bool IsEmpty() const { return FEntries.empty(); }
-    std::u16string_view Text(int Index) const
+    std::u16string_view Text(int index) const
     {
-        const TEntry& entry = FEntries[size_t(Index)];
+        const TEntry& entry = FEntries[size_t(index)];
         return {FChars.data() + entry.Start, entry.Length};
     }
     // The shortest and the longest text (0 when empty).
@@ -48,20 +48,20 @@ public:
     int MaxLength() const { return FMaxLength; }
     void Clear();
 
-    static quint64 Hash(const char16_t* Text, size_t Length)
+    static quint64 Hash(const char16_t* text, size_t length)
     {
-        quint64 h = 0x9E3779B97F4A7C15ull * (Length + 1);
-        while (Length >= 4) {
+        quint64 h = 0x9E3779B97F4A7C15ull * (length + 1);
+        while (length >= 4) {
             quint64 word;
-            std::memcpy(&word, Text, sizeof word);
+            std::memcpy(&word, text, sizeof word);
             h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
             h ^= h >> 31;
-            Text += 4;
-            Length -= 4;
+            text += 4;
+            length -= 4;
         }
-        if (Length > 0) {
+        if (length > 0) {
             quint64 word = 0;
-            std::memcpy(&word, Text, Length * sizeof(char16_t));
+            std::memcpy(&word, text, length * sizeof(char16_t));
             h = (h ^ word) * 0x94D049BB133111EBull;
         }
         return h ^ (h >> 29);
