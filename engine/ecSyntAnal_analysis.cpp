@@ -137,6 +137,14 @@ void TClientSyntAnalyzer::CloseRangeAt(TTextRange* Range, int OpenIndex, int End
 
 bool TClientSyntAnalyzer::CloseRange(TTagBlockCondition* Cond, int RefTag)
 {
+    // The names SameIdent compares are read in place, as GetTokenStr would copy them.
+    QStringView source;
+    if (Cond->SameIdent())
+        if (const TSyntMemoStrings* store = TextSource())
+            source = store->Text();
+    const auto name = [this, source](int index) {
+        return index >= 0 && index < TagCount() ? Tags(index).TextIn(source) : QStringView();
+    };
     for (int i = FOpenedBlocks.Count() - 1; i >= 0; --i) {
         TTextRange* range = Opened(i);
         TTagBlockCondition* rule = range->Rule();
@@ -147,14 +155,8 @@ bool TClientSyntAnalyzer::CloseRange(TTagBlockCondition* Cond, int RefTag)
                                  : Cond == rule->BlockEndCond() || rule == Cond->BlockEndCond();
         if (!matches)
             continue;
-        if (Cond->SameIdent()) {
-            const int own = RefTag - Cond->IdentIndex();
-            const QString a = own >= 0 && own < TagCount() ? GetTokenStr(own) : QString();
-            const int other = range->IdentIdx();
-            const QString b = other >= 0 && other < TagCount() ? GetTokenStr(other) : QString();
-            if (!SameTextAsciiNoCase(a, b))
-                continue;
-        }
+        if (Cond->SameIdent() && !SameTextAsciiNoCase(name(RefTag - Cond->IdentIndex()), name(range->IdentIdx())))
+            continue;
         int end = RefTag - Cond->BlockOffset();
         // A self-closing rule ends the previous range one token before its own match.
         if (Cond == rule && end > 0)

@@ -1,5 +1,7 @@
 #include "engine/ecSyntAnal_lexer.h"
 
+#include "engine/ecTokenList.h"
+
 TTagBlockCondition::TTagBlockCondition()
     : FConditions(std::make_unique<TConditionCollection>(this)), FPen(std::make_unique<TPen>())
 {
@@ -73,58 +75,102 @@ inline bool DecidedByType(const TSingleTagCondition* cond, int tokenType, bool& 
     return true;
 }
 
-}  // namespace
-
-bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
+// A skip condition followed by another: walks back from token t over the tokens the skip
+// takes until one the next condition takes; false when a token neither takes ends the
+// walk. A skip walks back over every attribute of a tag at its end, for several rules:
+// most tokens there are settled by their type, without a call.
+template <typename TTokens>
+Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, TSingleTagCondition* skip,
+                              TSingleTagCondition* next, int& t, int& s)
 {
-    const int a = GetRefOffset();
-    // Asked after most tokens, by several rules: the conditions are read from the list
-    // itself, which nothing here changes.
-    const QList<TCollectionItem*>& conditions = FConditions->ItemList();
+    if (skip->TokenTypeWordCount() == 1 && next->TokenTypeWordCount() == 1 && !skip->IsTokenSetEmpty() &&
+        !next->IsTokenSetEmpty()) {
+        // Types 0 to 31 in both sets, as DecidedByType tests them, read once for the walk.
+        const quint32 skipTypes = skip->TokenTypes();
+        const quint32 nextTypes = next->TokenTypes();
+        const bool nextNotEqual = next->CondType() == tcNotEqual;
+        for (; t >= 0; --t, ++s) {
+            const TSyntToken& token = tokens(t);
+            const unsigned type = unsigned(token.TokenType());
+            const quint32 bit = type < 32 ? quint32(1) << type : 0;
+            if ((nextTypes & bit) ? next->CheckToken(source, token) : nextNotEqual)
+                return true;
+            if (!(skipTypes & bit))
+                return false;
+        }
+        return true;
+    }
+    for (; t >= 0; --t, ++s) {
+        const TSyntToken& token = tokens(t);
+        const int type = token.TokenType();
+        bool answer = false;
+        if (!DecidedByType(next, type, answer))
+            answer = next->CheckToken(source, token);
+        if (answer)
+            return true;
+        if (!DecidedByType(skip, type, answer))
+            answer = skip->CheckToken(source, token);
+        if (!answer)
+            return false;
+    }
+    return true;
+}
+
+// The conditions of a rule against the first n tokens, read through `tokens` (of which
+// there are `tokenCount`); see TTagBlockCondition::Check.
+template <typename TTokens>
+Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, int a, QStringView source,
+                                     const TTokens& tokens, int tokenCount, int n, int& refIdx)
+{
     const auto item = [&conditions](int i) { return static_cast<TSingleTagCondition*>(conditions[i]); };
     const int count = int(conditions.size());
     int k = 0;  // skip conditions used
     int s = 0;  // tokens skipped
     for (int i = 0; i < count; ++i) {
-        int t = N - 1 - a - i + k - s;
+        int t = n - 1 - a - i + k - s;
         TSingleTagCondition* cond = item(i);
         if (cond->CondType() == tcSkip && i + 1 < count && item(i + 1)->CondType() != tcSkip) {
             TSingleTagCondition* next = item(i + 1);
-            // A skip walks back over every attribute of a tag at its end, for several
-            // rules: most tokens there are settled by their type, without a call.
-            while (t >= 0) {
-                const TSyntToken& token = Tags->Tags(t);
-                const int type = token.TokenType();
-                bool answer = false;
-                if (!DecidedByType(next, type, answer))
-                    answer = next->CheckToken(Source, token);
-                if (answer)
-                    break;
-                if (!DecidedByType(cond, type, answer))
-                    answer = cond->CheckToken(Source, token);
-                if (!answer)
-                    return false;
-                --t;
-                ++s;
-            }
-            if (t < 0)
+            if (!SkipBack(source, tokens, cond, next, t, s) || t < 0)
                 return false;
+            // The walk ended on a token the next condition takes (t < n, as a is not
+            // negative): asking it again would answer the same.
             ++i;
             ++k;
-            cond = next;
+            if (t >= tokenCount && next->CondType() != tcNotEqual)
+                return false;
+            continue;
         }
         // A token index past the newest token (a negative reference offset is larger
         // than the tokens there are) is no token at all.
-        if (t < 0 || t >= N || t >= Tags->TagCount()) {
+        if (t < 0 || t >= n || t >= tokenCount) {
             if (cond->CondType() != tcNotEqual)
                 return false;
             continue;
         }
-        if (!cond->CheckToken(Source, Tags->Tags(t)))
+        if (!cond->CheckToken(source, tokens(t)))
             return false;
     }
-    RefIdx = N + k - count - a - s;
+    refIdx = n + k - count - a - s;
     return count > 0;
+}
+
+}  // namespace
+
+bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
+{
+    // Asked after most tokens, by several rules: the conditions are read from the list
+    // itself, which nothing here changes, and the tokens from the client's own list where
+    // it has one (no virtual call per token). Asking a condition changes no token.
+    const QList<TCollectionItem*>& conditions = FConditions->ItemList();
+    const int a = GetRefOffset();
+    if (const TTokenList* list = Tags->DirectTokens())
+        return CheckConditions(
+            conditions, a, Source, [list](int t) -> const TSyntToken& { return list->Items(t); }, list->Count(), N,
+            RefIdx);
+    return CheckConditions(
+        conditions, a, Source, [Tags](int t) -> const TSyntToken& { return Tags->Tags(t); }, Tags->TagCount(), N,
+        RefIdx);
 }
 
 void TTagBlockCondition::SetBlockType(TTagBlockType Value)

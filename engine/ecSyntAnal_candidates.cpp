@@ -77,7 +77,7 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
             if (!first || c == 256 || (((*first)[size_t(c) >> 6] >> (c & 63)) & 1))
                 FFirst.Bits[size_t(c) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
     }
-    FTextKeys.clear();
+    FTextKeys.Clear();
     FTextSets.Bits.assign(size_t(FWords), 0);
     for (size_t r = 0; r < Keys.size(); ++r)
         if (!Keys[r].Tags)
@@ -87,11 +87,11 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
         if (!Keys[r].Tags)
             continue;
         for (const QString& tag : *Keys[r].Tags) {
-            const std::u16string text(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
-            auto [it, added] = FTextKeys.try_emplace(text, int(FTextSets.Bits.size()) / FWords);
-            if (added)
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(tag.utf16()), size_t(tag.size()));
+            const int set = FTextKeys.Add(text) + 1;
+            if (size_t(set) * size_t(FWords) == FTextSets.Bits.size())
                 FTextSets.Bits.insert(FTextSets.Bits.end(), unkeyed.begin(), unkeyed.end());
-            FTextSets.Bits[size_t(it->second) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
+            FTextSets.Bits[size_t(set) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
         }
     }
     Made(Rules);
@@ -99,9 +99,9 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
 
 const quint64* TBlockRuleCandidates::TextSet(QStringView Text) const
 {
-    const auto it =
-        FTextKeys.find(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())));
-    return FTextSets.Set(it == FTextKeys.end() ? 0 : it->second, FWords);
+    const int text =
+        FTextKeys.Find(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())));
+    return FTextSets.Set(text + 1, FWords);
 }
 
 const TTokenRuleCandidates::TStateLists& TTokenRuleCandidates::ListsOf(int State, bool OnlyGlobal)

@@ -4,6 +4,8 @@
 // the parser state, the types of the newest tokens), and asking them one by one cost
 // more than the rule that matched.
 
+#include "engine/ecTagTexts.h"
+
 #include <QList>
 #include <QStringList>
 #include <QStringView>
@@ -208,11 +210,7 @@ private:
     TSets FFirst;  // keys 0 to 255 the characters, 256 anything else
     // Per text of a tag, the rules not compared with tags and those holding the text; the
     // rules not compared with tags alone (Unkeyed) for any other text.
-    struct TTextHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view Text) const { return std::hash<std::u16string_view>{}(Text); }
-    };
-    std::unordered_map<std::u16string, int, TTextHash, std::equal_to<>> FTextKeys;  // set indexes
+    TTagTexts FTextKeys;  // text i has set i + 1
     TSets FTextSets;  // set 0: the unkeyed rules
     int FWords = 0;
 };

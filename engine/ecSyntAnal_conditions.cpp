@@ -61,11 +61,6 @@ bool FoldText(QStringView text, char16_t* key)
     return true;
 }
 
-// Marks a set of tags that cannot be used (a tag with surrogates): no text is looked up
-// with a lone surrogate.
-constexpr char16_t kUnhashable[] = {0xDC00};
-constexpr std::u16string_view UnhashableMark(kUnhashable, 1);
-
 // The longest token text whose mask answer is kept, and how many answers are kept.
 constexpr qsizetype kMaskAnswerLength = 64;
 constexpr size_t kMaskAnswers = 4096;
@@ -99,6 +94,7 @@ void TSingleTagCondition::Changing() const
 void TSingleTagCondition::ReportChange()
 {
     FMasks.clear();
+    FMaskTexts.Clear();
     FMaskAnswers.clear();
     FTagFirstReady = false;
     Changed(false);
@@ -137,18 +133,18 @@ void TSingleTagCondition::MakeTagTables() const
 {
     const QStringList& tags = FTagList->Strings();
     FTagFirst = {};
-    FTagSet.clear();
-    bool hashable = true;
+    FTagSet.Clear();
+    FTagsHashable = true;
     std::u16string folded;
     QSet<char32_t> firstFolds;
     for (const QString& tag : tags) {
         if (!FoldTag(tag, FIgnoreCase, folded)) {
-            hashable = false;
+            FTagsHashable = false;
             continue;
         }
         if (folded.empty())
             continue;
-        FTagSet.insert(folded);
+        FTagSet.Add(folded);
         if (!FIgnoreCase) {
             if (folded[0] < 256)
                 FTagFirst[folded[0] >> 6] |= quint64(1) << (folded[0] & 63);
@@ -161,10 +157,11 @@ void TSingleTagCondition::MakeTagTables() const
         for (char16_t c = 0; c < 256; ++c)
             if (firstFolds.contains(FoldUnit(c)))
                 FTagFirst[c >> 6] |= quint64(1) << (c & 63);
-    if (!hashable) {
-        FTagSet.clear();
-        FTagSet.insert(std::u16string(UnhashableMark));
-    }
+    if (!FTagsHashable)
+        FTagSet.Clear();
+    // Where case is ignored the table holds a character when its fold is a tag's first
+    // unit, which for tags of one unit is the tag itself.
+    FTagsSingleUnit = FTagsHashable && FTagSet.MaxLength() == 1;
     FTagFirstReady = true;
 }
 
@@ -174,26 +171,24 @@ bool TSingleTagCondition::TagTextFilter(TTagTextFilter& Filter) const
         return false;
     if (!FTagFirstReady)
         MakeTagTables();
-    if (FTagSet.empty() || (FTagSet.size() == 1 && *FTagSet.begin() == UnhashableMark))
+    if (!FTagsHashable || FTagSet.IsEmpty())
         return false;
     // Folding keeps every unit in place, so a text of another length is no tag with or
     // without case.
     Filter.First = FTagFirst;
-    Filter.MinLength = INT_MAX;
-    Filter.MaxLength = 0;
-    for (const std::u16string& tag : FTagSet) {
-        Filter.MinLength = std::min(Filter.MinLength, int(tag.size()));
-        Filter.MaxLength = std::max(Filter.MaxLength, int(tag.size()));
-    }
+    Filter.MinLength = FTagSet.MinLength();
+    Filter.MaxLength = FTagSet.MaxLength();
     return true;
 }
 
-bool TSingleTagCondition::HasTag(QStringView Text) const
+// Asked for most tokens a block rule reads: the tests that turn most of them down are
+// made in the caller.
+Q_ALWAYS_INLINE bool TSingleTagCondition::HasTag(QStringView Text) const
 {
-    const QStringList& tags = FTagList->Strings();
-    // Most tokens a condition sees start with a character no tag starts with: told by a
-    // table of first characters; the rest are looked up in a set of the tags (of their
-    // folded forms where case is ignored). Both are kept while the list stands.
+    // Most tokens a condition sees start with a character no tag starts with, or are
+    // longer or shorter than every tag: told by the first characters and the lengths;
+    // the rest are looked up in the table of the tags (of their folded forms where case
+    // is ignored). Both are kept while the list stands.
     if (!FTagFirstReady)
         MakeTagTables();
     if (Text.isEmpty())
@@ -201,14 +196,31 @@ bool TSingleTagCondition::HasTag(QStringView Text) const
     const char16_t c = Text[0].unicode();
     if (c < 256 && !((FTagFirst[c >> 6] >> (c & 63)) & 1))
         return false;
-    const bool unhashable = FTagSet.size() == 1 && *FTagSet.begin() == UnhashableMark;
-    if (!unhashable && Text.size() <= kFoldedKeyLength) {
-        if (!FIgnoreCase)
-            return FTagSet.contains(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())));
+    if (!FTagsHashable)
+        return SearchTags(Text);
+    // Folding keeps the length, and an empty tag is none.
+    if (FTagSet.IsEmpty() || Text.size() < FTagSet.MinLength() || Text.size() > FTagSet.MaxLength())
+        return false;
+    if (FTagsSingleUnit && c < 256)
+        return true;
+    return HasFoldedTag(Text);
+}
+
+bool TSingleTagCondition::HasFoldedTag(QStringView Text) const
+{
+    if (!FIgnoreCase)
+        return FTagSet.Contains(std::u16string_view(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size())));
+    if (Text.size() <= kFoldedKeyLength) {
         char16_t key[kFoldedKeyLength];
         if (FoldText(Text, key))
-            return FTagSet.contains(std::u16string_view(key, size_t(Text.size())));
+            return FTagSet.Contains(std::u16string_view(key, size_t(Text.size())));
     }
+    return SearchTags(Text);
+}
+
+bool TSingleTagCondition::SearchTags(QStringView Text) const
+{
+    const QStringList& tags = FTagList->Strings();
     int index = -1;
     return ListBinarySearchBy(
         int(tags.size()), [&](int i) { return CompareTags(tags[i], Text, FIgnoreCase); }, index);
@@ -315,62 +327,68 @@ bool TSingleTagCondition::CheckToken(QStringView Source, const TSyntToken& Token
     const QStringList& tags = FTagList->Strings();
     if (tags.isEmpty())
         return FCondType != tcNotEqual;
-    // The token's characters as TSyntToken::GetStr cuts them, without a copy.
-    const qsizetype start = std::clamp<qsizetype>(Token.StartPos(), 0, Source.size());
-    const QStringView text = Source.mid(start, std::clamp<qsizetype>(Token.EndPos(), start, Source.size()) - start);
+    const QStringView text = Token.TextIn(Source);
     switch (FCondType) {
     case tcMask:
-    case tcStrictMask: {
-        if (FMasks.size() != size_t(tags.size())) {
-            FMasks.clear();
-            for (const QString& tag : tags) {
-                TMask mask{std::make_unique<TecRegExpr>()};
-                SetDefaultModifiers(mask.Expression.get());
-                mask.Expression->SetExpression(tag);
-                FMasks.push_back(std::move(mask));
-            }
-        }
-        const std::u16string_view key(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
-        // Long texts (comments) seldom come again: they are not kept.
-        bool keep = text.size() <= kMaskAnswerLength;
-        if (keep) {
-            const auto known = FMaskAnswers.find(key);
-            if (known != FMaskAnswers.end())
-                return known->second;
-        }
-        bool answer = false;
-        for (size_t i = 0; i < FMasks.size(); ++i) {
-            TMask& mask = FMasks[i];
-            if (mask.Expression->IsInvalid())
-                return i == 0 ? result : false;
-            // A mask that ran out of its budget once matches nothing until the condition
-            // changes: it would cost the whole budget on every token it is tried on.
-            if (mask.RanAway)
-                continue;
-            const int length = mask.Expression->MatchLength(text, 1);
-            if (mask.Expression->BudgetExceeded()) {
-                // The answers kept so far may have come from this mask.
-                mask.RanAway = true;
-                FMaskAnswers.clear();
-                keep = false;
-            }
-            if (FCondType == tcMask ? length > 0 : length > 0 && length == text.size()) {
-                answer = true;
-                break;
-            }
-        }
-        if (keep) {
-            if (FMaskAnswers.size() >= kMaskAnswers)
-                FMaskAnswers.clear();
-            FMaskAnswers.emplace(std::u16string(key), answer);
-        }
-        return answer;
-    }
+    case tcStrictMask: return CheckMasks(text, result);
     case tcNotEqual: return !HasTag(text);
     case tcEqual:
     case tcSkip: return HasTag(text);
     }
     return false;
+}
+
+bool TSingleTagCondition::CheckMasks(QStringView Text, bool TypeResult)
+{
+    const QStringList& tags = FTagList->Strings();
+    if (FMasks.size() != size_t(tags.size())) {
+        FMasks.clear();
+        for (const QString& tag : tags) {
+            TMask mask{std::make_unique<TecRegExpr>()};
+            SetDefaultModifiers(mask.Expression.get());
+            mask.Expression->SetExpression(tag);
+            FMasks.push_back(std::move(mask));
+        }
+    }
+    const std::u16string_view key(reinterpret_cast<const char16_t*>(Text.utf16()), size_t(Text.size()));
+    // Long texts (comments) seldom come again: they are not kept.
+    bool keep = Text.size() <= kMaskAnswerLength;
+    if (keep) {
+        const int known = FMaskTexts.Find(key);
+        if (known >= 0)
+            return FMaskAnswers[size_t(known)];
+    }
+    bool answer = false;
+    for (size_t i = 0; i < FMasks.size(); ++i) {
+        TMask& mask = FMasks[i];
+        if (mask.Expression->IsInvalid())
+            return i == 0 ? TypeResult : false;
+        // A mask that ran out of its budget once matches nothing until the condition
+        // changes: it would cost the whole budget on every token it is tried on.
+        if (mask.RanAway)
+            continue;
+        const int length = mask.Expression->MatchLength(Text, 1);
+        if (mask.Expression->BudgetExceeded()) {
+            // The answers kept so far may have come from this mask.
+            mask.RanAway = true;
+            FMaskTexts.Clear();
+            FMaskAnswers.clear();
+            keep = false;
+        }
+        if (FCondType == tcMask ? length > 0 : length > 0 && length == Text.size()) {
+            answer = true;
+            break;
+        }
+    }
+    if (keep) {
+        if (FMaskAnswers.size() >= kMaskAnswers) {
+            FMaskTexts.Clear();
+            FMaskAnswers.clear();
+        }
+        FMaskTexts.Add(key);
+        FMaskAnswers.push_back(answer);
+    }
+    return answer;
 }
 
 void TSingleTagCondition::AssignTo(TPersistent* Dest) const

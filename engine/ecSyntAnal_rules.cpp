@@ -15,13 +15,6 @@ TSyntToken::TSyntToken(TRuleCollectionItem* ARule, int AStartPos, int AEndPos)
 
 TSyntaxFormat* TSyntToken::Style() const { return FRule ? FRule->Style() : nullptr; }
 
-QString TSyntToken::GetStr(QStringView Source) const
-{
-    const qsizetype start = std::clamp<qsizetype>(FStartPos, 0, Source.size());
-    const qsizetype end = std::clamp<qsizetype>(FEndPos, start, Source.size());
-    return Source.mid(start, end - start).toString();
-}
-
 int TTextRange::Level() const
 {
     int level = 0;

@@ -11,11 +11,13 @@
 #include "engine/ecStringList.h"
 #include "engine/ecSyntAnal_clients.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "engine/ecTagTexts.h"
 #include "engine/ecZRegExpr.h"
 #include "platform/Pen.h"
 
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -86,7 +88,13 @@ public:
     // The rule's style; none without a rule.
     TSyntaxFormat* Style() const;
     // The token's characters, cut from the whole text it was made from.
-    QString GetStr(QStringView Source) const;
+    QString GetStr(QStringView Source) const { return TextIn(Source).toString(); }
+    // The same without a copy; clamped to the text, as an edited text may be shorter.
+    QStringView TextIn(QStringView Source) const
+    {
+        const qsizetype start = std::clamp<qsizetype>(FStartPos, 0, Source.size());
+        return Source.mid(start, std::clamp<qsizetype>(FEndPos, start, Source.size()) - start);
+    }
 
     void SetStartPos(int Value) { FStartPos = Value; }
     void SetEndPos(int Value) { FEndPos = Value; }
@@ -406,6 +414,10 @@ protected:
 private:
     void NormalizeTags();
     bool HasTag(QStringView Text) const;
+    // The look-up in the table of the tags, folded where case is ignored.
+    bool HasFoldedTag(QStringView Text) const;
+    bool SearchTags(QStringView Text) const;
+    bool CheckMasks(QStringView Text, bool TypeResult);
     void MakeTagTables() const;
     void Changing() const;
     void ReportChange();
@@ -423,17 +435,19 @@ private:
     std::vector<TMask> FMasks;
     // The masks' answer per token text: a mask condition sees the same few words (tag
     // names) over and over. Dropped with the masks, and when a mask runs away.
-    struct TTextHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view Text) const { return std::hash<std::u16string_view>{}(Text); }
-    };
-    std::unordered_map<std::u16string, bool, TTextHash, std::equal_to<>> FMaskAnswers;
+    TTagTexts FMaskTexts;
+    std::vector<bool> FMaskAnswers;  // per text of FMaskTexts
     // The first characters (U+0000-U+00FF) of the tags, made on first use; dropped with
     // the masks.
     mutable std::array<quint64, 4> FTagFirst{};
-    // The tags of a case-sensitive list as a set, made with the table above: a token
-    // text is found with one hash instead of a search of the sorted list.
-    mutable std::unordered_set<std::u16string, TTextHash, std::equal_to<>> FTagSet;
+    // The tags (their folded forms where case is ignored) as a table, made with the one
+    // above: a token text is found with one cheap hash instead of a search of the sorted
+    // list. Not used when a tag with surrogates is compared without case (that comparison
+    // works on whole code points).
+    mutable TTagTexts FTagSet;
+    mutable bool FTagsHashable = false;
+    // Every tag is one unit long: the table of first characters answers alone.
+    mutable bool FTagsSingleUnit = false;
     mutable bool FTagFirstReady = false;
 };
 

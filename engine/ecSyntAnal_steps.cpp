@@ -148,9 +148,11 @@ Q_NEVER_INLINE bool FailsText(const TGate& gate, TLexerClient* client, QStringVi
         const int r = gate.TextKey;
         return !((newest.Rules[r / 64] >> (r % 64)) & 1);
     }
-    if (t < 0 || t >= client->TagCount())
+    if (t < 0)
         return true;
-    return !gate.Text.Passes(TokenText(client->Tags(t), source));
+    if (const TTokenList* list = client->DirectTokens())
+        return t >= list->Count() || !gate.Text.Passes((*list)[t].TextIn(source));
+    return t >= client->TagCount() || !gate.Text.Passes(client->Tags(t).TextIn(source));
 }
 
 // The block rule's type tests of the newest tokens (token N - 1 has type LastType), by

@@ -22,7 +22,7 @@ void TecRegExpr::dropTree()
     FCompileFailed = false;
 }
 
-bool TecRegExpr::usableTree() const
+inline bool TecRegExpr::usableTree() const
 {
     return FProgRoot && !FProgRoot->FList.empty();
 }
@@ -143,20 +143,21 @@ enum class TWalk { Match, NoMatch, Undecided };
 // short of its least count or a failed look-around after a test of varying count, or a
 // walk that could come near the step budget).
 TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most, const QChar* S, int Len, int P,
-                 int StepLimit, int& End)
+                 int StepLimit, int& End, qint64 LookSteps = 0)
 {
     if (P > Len + 1)
         return TWalk::Undecided;
-    // The node procedure charges a step per character and a few per test: the walk is
-    // taken only where that cannot reach the budget, so both agree on every outcome.
+    // The node procedure charges a step per character and a few per test, and what
+    // LookSteps says on the counted look-arounds: the walk is taken only where that
+    // cannot reach the budget, so both agree on every outcome.
     const qint64 left = qint64(Len) - P + 1;
     const qint64 most = Most < 0 ? left : std::min(left, Most);
-    const qint64 overhead = 16 * (qint64(Items.size()) + 2);
+    const qint64 overhead = 16 * (qint64(Items.size()) + 2) + LookSteps;
     if (most + overhead >= StepLimit)
         return TWalk::Undecided;
     const auto accepts = [S](const TreRootNode::TGreedyItem& item, int at) {
         const char16_t c = S[at - 1].unicode();
-        return c < 256 ? ((item.Latin[c >> 6] >> (c & 63)) & 1) != 0 : item.Test->AcceptsChar(QChar(c));
+        return c < 256 ? item.Byte[c] : item.Test->AcceptsChar(QChar(c));
     };
     // Only tests of fixed counts so far: the procedure has no other path to try.
     bool fixed = true;
@@ -168,7 +169,19 @@ TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most
     int p = P;
     for (const TreRootNode::TGreedyItem& item : Items) {
         if (item.Look) {
-            if (item.Look->PlainBodyMatches(S, Len, p, item.Look->FIsBack) == item.Look->FNegative)
+            bool passes;
+            if (!item.Look->FPlain.empty()) {
+                passes = item.Look->PlainBodyMatches(S, Len, p, item.Look->FIsBack);
+            } else {
+                int walked = 0;
+                const int answer = CountedLooksEnabled()
+                                       ? item.Look->CountedBodyAnswer(S, Len, p, item.Look->FIsBack, walked)
+                                       : -1;
+                if (answer < 0)
+                    return TWalk::Undecided;
+                passes = answer > 0;
+            }
+            if (passes == item.Look->FNegative)
                 return fixed ? TWalk::NoMatch : TWalk::Undecided;
             varyingLast = false;
             continue;
@@ -286,7 +299,7 @@ bool LeadPasses(const TreRootNode& root, const QChar* S, int Len, int P, int Ste
         if (p > Len)
             return false;
         const char16_t c = S[p - 1].unicode();
-        if (c < 256 ? !((item.Latin[c >> 6] >> (c & 63)) & 1) : !item.Test->AcceptsChar(QChar(c)))
+        if (c < 256 ? !item.Byte[c] : !item.Test->AcceptsChar(QChar(c)))
             return false;
         ++p;
     }
@@ -352,7 +365,8 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
         return false;
     if (!Back && !root->FGreedy.empty()) {
         int end = 0;
-        const TWalk walk = GreedyWalk(root->FGreedy, root->FGreedyMost, InputString.data(), len, aPos, FStepLimit, end);
+        const TWalk walk = GreedyWalk(root->FGreedy, root->FGreedyMost, InputString.data(), len, aPos, FStepLimit, end,
+                                       root->FGreedyLookSteps);
         if (walk == TWalk::NoMatch)
             return false;
         if (walk == TWalk::Match) {
@@ -493,7 +507,11 @@ bool TecRegExpr::SecondLatin(std::array<quint64, 4>& Latin)
     // not the second character, decides then.
     if (16 * (qint64(FProgRoot->FLead.size()) + 2) >= FStepLimit)
         return false;
-    Latin = FProgRoot->FLead.front().Latin;
+    const std::array<bool, 256>& second = FProgRoot->FLead.front().Byte;
+    Latin.fill(0);
+    for (int c = 0; c < 256; ++c)
+        if (second[size_t(c)])
+            Latin[size_t(c >> 6)] |= quint64(1) << (c & 63);
     return true;
 }
 

@@ -642,15 +642,69 @@ void PreparePlainBody(TZeroWidth* Z)
             if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') || n->FLoopMin != 1 ||
                 n->FLoopMax != 1)
                 return;
-            TZeroWidth::TPlainTest test{n, {}};
+            TZeroWidth::TPlainTest test;
+            test.Test = n;
             for (int c = 0; c < 256; ++c)
-                if (n->AcceptsChar(QChar(char16_t(c))))
-                    test.Latin[c >> 6] |= quint64(1) << (c & 63);
+                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
             tests.push_back(test);
         }
         plain.push_back(std::move(tests));
     }
     Z->FPlain = std::move(plain);
+}
+
+// The counted form of a look-around's body (TZeroWidth::FCounted), when it is not plain
+// but has one.
+void PrepareCountedBody(TZeroWidth* Z)
+{
+    Z->FCounted.clear();
+    Z->FCountedSteps = 0;
+    if (!Z->FPlain.empty())
+        return;
+    // Fixed runs are kept one test per character: a bound keeps long counts out.
+    constexpr int kMostFixed = 64;
+    std::vector<TZeroWidth::TCountedAlternative> counted;
+    qint64 steps = 16;
+    for (const auto& b : Z->FBody->FList) {
+        const auto& list = static_cast<TreBranchNode*>(b.get())->FList;
+        if (list.empty())
+            return;
+        TZeroWidth::TCountedAlternative alternative;
+        bool varying = false;
+        for (const auto& node : list) {
+            const TRENodeBase* n = node.get();
+            const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
+            // \z may take two characters.
+            if (n->IsGroup() || !n->ConsumesOneChar() || (spec && spec->FCheckType == u'z') ||
+                (n->FLoopMax >= 0 && n->FLoopMax < n->FLoopMin) || n->FLoopMin > kMostFixed)
+                return;
+            TZeroWidth::TCountedTest test;
+            test.Test = n;
+            for (int c = 0; c < 256; ++c)
+                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
+            const bool varies = n->FLoopMin != n->FLoopMax;
+            if (varies) {
+                // With two varying tests an alternative has many ways to split a run.
+                if (varying)
+                    return;
+                varying = true;
+                alternative.Varying = test;
+                alternative.Min = n->FLoopMin;
+                alternative.Max = n->FLoopMax;
+            }
+            auto& run = varying && !varies ? alternative.After : alternative.Before;
+            run.insert(run.end(), size_t(n->FLoopMin), test);
+            if (alternative.Before.size() + alternative.After.size() > size_t(kMostFixed))
+                return;
+        }
+        // The procedure tries the rest of the alternative at each count of its varying
+        // test, a few steps per test and character at most.
+        const qint64 tests = qint64(alternative.Before.size() + alternative.After.size());
+        steps += 8 * (tests + TZeroWidth::kCountedWalkMost + 2) * (tests + 4);
+        counted.push_back(std::move(alternative));
+    }
+    Z->FCounted = std::move(counted);
+    Z->FCountedSteps = steps;
 }
 
 // Gives every repeated one-character test below G the filter of what follows it, and
@@ -675,6 +729,7 @@ void PrepareRuns(TreSubExpr* G)
             else if (auto* zw = dynamic_cast<TZeroWidth*>(n)) {
                 PrepareRuns(zw->FBody.get());
                 PreparePlainBody(zw);
+                PrepareCountedBody(zw);
             }
         }
     }
@@ -825,6 +880,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
 {
     Root->FGreedy.clear();
     Root->FGreedyMost = 0;
+    Root->FGreedyLookSteps = 0;
     if (Root->FList.size() != 1)
         return;
     const auto& nodes = Root->Branch(0)->FList;
@@ -833,15 +889,17 @@ void PrepareGreedyWalk(TreRootNode* Root)
     if (nodes.empty() || nodes.size() > size_t(kMaxMatchDepth / 8))
         return;
     qint64 most = 0;
+    qint64 lookSteps = 0;
     // The root's group and the body of each look-around: no other group may be there.
     size_t groups = 1;
     bool tests = false;
     for (const auto& node : nodes) {
         const TRENodeBase* n = node.get();
         if (const auto* zw = dynamic_cast<const TZeroWidth*>(n)) {
-            if (zw->FPlain.empty() || n->FLoopMin != 1 || n->FLoopMax != 1)
+            if (!zw->HasWalkedBody() || n->FLoopMin != 1 || n->FLoopMax != 1)
                 return;
             groups += size_t(zw->FBody->FSubtreeCount);
+            lookSteps += zw->FCountedSteps;
             continue;
         }
         const auto* spec = dynamic_cast<const TSpecCheckNode*>(n);
@@ -864,9 +922,11 @@ void PrepareGreedyWalk(TreRootNode* Root)
         for (int c = 0; c < 256; ++c)
             if (n->AcceptsChar(QChar(char16_t(c))))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        item.FillBytes();
         Root->FGreedy.push_back(item);
     }
     Root->FGreedyMost = most;
+    Root->FGreedyLookSteps = lookSteps;
 }
 
 namespace {
@@ -907,6 +967,7 @@ bool AlternativeWalk(const TreBranchNode* Branch, std::vector<TreRootNode::TGree
         for (int c = 0; c < 256; ++c)
             if (n->AcceptsChar(QChar(char16_t(c))))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
+        item.FillBytes();
         Items.push_back(item);
         if (Most >= 0)
             Most = n->FLoopMax < 0 ? -1 : Most + n->FLoopMax;
@@ -1000,10 +1061,10 @@ void PrepareLead(TreRootNode* Root)
             break;
         if (i == 0)
             continue;
-        TreRootNode::TLeadItem item{n, {}};
+        TreRootNode::TLeadItem item;
+        item.Test = n;
         for (int c = 0; c < 256; ++c)
-            if (n->AcceptsChar(QChar(char16_t(c))))
-                item.Latin[c >> 6] |= quint64(1) << (c & 63);
+            item.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
         Root->FLead.push_back(item);
     }
 }
@@ -1011,10 +1072,12 @@ void PrepareLead(TreRootNode* Root)
 void TFirstFilter::Prepare()
 {
     Latin = {};
+    Byte = {};
     for (int c = 0; c < 256; ++c)
         for (const TRENodeBase* t : Tests)
             if (t->AcceptsChar(QChar(char16_t(c)))) {
                 Latin[c >> 6] |= quint64(1) << (c & 63);
+                Byte[size_t(c)] = true;
                 break;
             }
 }

@@ -26,6 +26,7 @@
 namespace {
 
 std::atomic<bool> gFastWalk{true};
+std::atomic<bool> gCountedLooks{true};
 
 // The node procedure spends at most this many steps per character and node on a path
 // the walk could take (a try of the rest at each count of a group included); the walk
@@ -64,7 +65,7 @@ TFastTest MakeTest(const TRENodeBase* N)
     t.Max = N->FLoopMax;
     for (int c = 0; c < 256; ++c)
         if (N->AcceptsChar(QChar(char16_t(c))))
-            t.Latin[c >> 6] |= quint64(1) << (c & 63);
+            t.Byte[size_t(c)] = true;
     return t;
 }
 
@@ -118,7 +119,23 @@ bool MakeGroup(TreSubExpr* G, const std::vector<std::unique_ptr<TRENodeBase>>& N
         Out.Alts.push_back(std::move(tests));
         Out.FirstTest.push_back(first);
     }
-    return !Out.Alts.empty();
+    if (Out.Alts.empty())
+        return false;
+    const std::vector<TFastTest>& lane = Out.Alts.front();
+    Out.Lane = lane.size() == 1 && !lane.front().Look && lane.front().Min == 1 && lane.front().Max == 1;
+    // Where another alternative may begin, an application that is not Choose's must look
+    // at it (TWalker::Apply); one that may begin anywhere leaves no lane.
+    for (size_t b = 1; Out.Lane && !Out.Choose && b < Out.Alts.size(); ++b) {
+        if (Out.FirstTest[b] < 0) {
+            Out.Lane = false;
+            break;
+        }
+        for (int i = 0; i <= Out.FirstTest[b]; ++i)
+            if (!Out.Alts[b][size_t(i)].Look)
+                for (size_t c = 0; c < 256; ++c)
+                    Out.LaneStops[c] = Out.LaneStops[c] || Out.Alts[b][size_t(i)].Byte[c];
+    }
+    return true;
 }
 
 // A node whose procedure tries no more than one count and a few nodes.
@@ -190,7 +207,7 @@ struct TWalker {
     bool Accepts(const TFastTest& T, int P) const
     {
         const char16_t c = S[P - 1].unicode();
-        return c < 256 ? ((T.Latin[c >> 6] >> (c & 63)) & 1) != 0 : T.Node->AcceptsChar(QChar(c));
+        return c < 256 ? T.Byte[c] : T.Node->AcceptsChar(QChar(c));
     }
 
     // One test or look-around at P, the test as often as it can; false when it fails.
@@ -293,6 +310,16 @@ bool TGiveBack::Final(const TWalker& W, const TFastTest* T, const TFastGroup* G,
 
 }  // namespace
 
+void SetCountedLooksEnabled(bool On)
+{
+    gCountedLooks.store(On, std::memory_order_relaxed);
+}
+
+bool CountedLooksEnabled()
+{
+    return gCountedLooks.load(std::memory_order_relaxed);
+}
+
 void SetFastWalkEnabled(bool On)
 {
     gFastWalk.store(On, std::memory_order_relaxed);
@@ -385,6 +412,23 @@ TFastWalk FastWalk(const TreRootNode& Root, const QChar* S, int Len, int P, int 
             int count = 0;
             int lastStart = 0;
             while (g.Max < 0 || count < g.Max) {
+                if (g.Lane) {
+                    // What Apply finds where the first alternative takes the character
+                    // and nothing else may begin there.
+                    const std::array<bool, 256>& take = g.Alts.front().front().Byte;
+                    const int stop = std::min(w.Limit, Len + 1);
+                    const int most = g.Max < 0 ? INT_MAX : g.Max;
+                    while (p < stop && count < most) {
+                        const char16_t c = S[p - 1].unicode();
+                        if (c >= 256 || !take[c] || g.LaneStops[c])
+                            break;
+                        lastStart = p;
+                        ++p;
+                        ++count;
+                    }
+                    if (count >= most)
+                        break;
+                }
                 int q = p;
                 const TFastWalk r = w.Apply(g, q);
                 if (r == TFastWalk::Undecided)

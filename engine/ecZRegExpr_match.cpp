@@ -1045,11 +1045,20 @@ int TZeroWidth::Match(TMatcher& M, int& P)
     // mirrors both kinds.
     const bool back = FIsBack != M.TopBack;
     int r;
+    int counted = -1;
+    int walked = 0;
+    if (!FCounted.empty() && CountedLooksEnabled())
+        counted = CountedBodyAnswer(M.S, M.Len, P, back, walked);
     if (!FPlain.empty()) {
         // As the group procedure would find, without its captures.
         if (!M.Tick())
             return 0;
         r = PlainBodyMatches(M.S, M.Len, P, back) ? 2 : 0;
+    } else if (counted >= 0) {
+        // The same, a step for each character the walk read.
+        if (!M.Charge(1 + walked))
+            return 0;
+        r = counted > 0 ? 2 : 0;
     } else {
         r = FBody->FList.empty() ? 2 : M.Group(FBody.get(), q, back);
     }
@@ -1074,7 +1083,7 @@ bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) con
                 break;
             }
             const char16_t c = S[i - 1].unicode();
-            if (c < 256 ? !((test.Latin[c >> 6] >> (c & 63)) & 1) : !test.Test->AcceptsChar(QChar(c))) {
+            if (c < 256 ? !test.Byte[c] : !test.Test->AcceptsChar(QChar(c))) {
                 ok = false;
                 break;
             }
@@ -1084,6 +1093,77 @@ bool TZeroWidth::PlainBodyMatches(const QChar* S, int Len, int P, bool Back) con
             return true;
     }
     return false;
+}
+
+namespace {
+
+// Whether the test accepts the character at the 1-based I of a text of Len characters.
+inline bool CountedTestAt(const TZeroWidth::TCountedTest& T, const QChar* S, int Len, int I)
+{
+    if (unsigned(I - 1) >= unsigned(Len))
+        return false;
+    const char16_t c = S[I - 1].unicode();
+    return c < 256 ? T.Byte[c] : T.Test->AcceptsChar(QChar(c));
+}
+
+// Whether the run passes from the character index I on, in steps of Step.
+inline bool CountedRunPasses(const std::vector<TZeroWidth::TCountedTest>& Run, const QChar* S, int Len, int I,
+                             int Step)
+{
+    for (const TZeroWidth::TCountedTest& test : Run) {
+        if (!CountedTestAt(test, S, Len, I))
+            return false;
+        I += Step;
+    }
+    return true;
+}
+
+}  // namespace
+
+int TZeroWidth::CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int& Walked) const
+{
+    const int step = Back ? -1 : 1;
+    const int start = Back ? P - 1 : P;
+    bool undecided = false;
+    for (const TCountedAlternative& alternative : FCounted) {
+        if (!CountedRunPasses(alternative.Before, S, Len, start, step))
+            continue;
+        if (!alternative.Varying.Test)
+            return 1;
+        if (alternative.Before.empty() && alternative.After.size() == 1) {
+            // "\\s*=" and the like: a run of the varying test, then one test.
+            const TCountedTest& last = alternative.After.front();
+            int i = start;
+            for (int count = alternative.Min, extra = 0;; ++count, ++extra, i += step) {
+                if (CountedTestAt(last, S, Len, i))
+                    return 1;
+                if ((alternative.Max >= 0 && count >= alternative.Max) ||
+                    !CountedTestAt(alternative.Varying, S, Len, i))
+                    break;
+                if (extra >= kCountedWalkMost) {
+                    undecided = true;
+                    break;
+                }
+                ++Walked;
+            }
+            continue;
+        }
+        // Every further count the characters allow, each with the fixed tests after it.
+        int i = start + step * int(alternative.Before.size());
+        for (int count = alternative.Min, extra = 0;; ++count, ++extra, i += step) {
+            if (CountedRunPasses(alternative.After, S, Len, i, step))
+                return 1;
+            if ((alternative.Max >= 0 && count >= alternative.Max) || !CountedTestAt(alternative.Varying, S, Len, i))
+                break;
+            if (extra >= kCountedWalkMost) {
+                undecided = true;
+                break;
+            }
+            ++Walked;
+        }
+        Walked += int(alternative.Before.size());
+    }
+    return undecided ? -1 : 0;
 }
 
 int TZeroWidth::BackMatch(TMatcher& M, int& P)
@@ -1106,6 +1186,7 @@ void TreRootNode::Clear()
     FFirst = TFirstFilter();
     FGreedy.clear();
     FGreedyMost = 0;
+    FGreedyLookSteps = 0;
     FLead.clear();
     FAltWalks.clear();
     FBehindFirst.reset();

@@ -71,13 +71,14 @@ struct TFirstFilter {
     bool Eot = false;
     std::vector<const TRENodeBase*> Tests;
     std::array<quint64, 4> Latin{};  // the tests' answer for U+0000-U+00FF
+    std::array<bool, 256> Byte{};    // the same, a byte per character (one load to test)
 
-    // Fills Latin once the tests are complete.
+    // Fills Latin and Byte once the tests are complete.
     void Prepare();
     bool Accepts(QChar C) const
     {
         if (C.unicode() < 256)
-            return (Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
+            return Byte[C.unicode()];
         return AcceptsWide(C);
     }
     bool AcceptsWide(QChar C) const;
@@ -281,13 +282,46 @@ public:
     // answered by comparing characters; nothing in such a body can be captured. Empty
     // for any other body.
     struct TPlainTest {
-        const TRENodeBase* Test;
-        std::array<quint64, 4> Latin;
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
     };
     std::vector<std::vector<TPlainTest>> FPlain;
     // Whether some alternative of the plain body passes at the 1-based P of a text of
     // Len characters, read leftwards (from the character before P) when Back.
     bool PlainBodyMatches(const QChar* S, int Len, int P, bool Back) const;
+
+    // A body that is not plain only because one test per alternative has a varying count
+    // ("\\s*=" read leftwards, "[\\x20\\t]*:"): per alternative, one test per character
+    // in the order the body applies them, before and after the varying test's further
+    // counts. Whether an alternative passes does not depend on the order the counts are
+    // tried in, so it is answered by one walk over the varying test's characters. Empty
+    // for any other body, and when FPlain is set.
+    struct TCountedTest {
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
+    };
+    struct TCountedAlternative {
+        // The fixed tests before the varying one and its least count, and the fixed
+        // tests after it, each test repeated by its count.
+        std::vector<TCountedTest> Before;
+        std::vector<TCountedTest> After;
+        TCountedTest Varying;  // no Test: the alternative has none
+        int Min = 0;
+        int Max = 0;  // -1 = unbounded
+    };
+    std::vector<TCountedAlternative> FCounted;
+    // The most characters the walk gives a varying test before it leaves the answer to
+    // the group procedure: keeps a single answer cheap, and its cost in steps known.
+    static constexpr int kCountedWalkMost = 1024;
+    // What the group procedure may spend on the body where the walk answers (the bound
+    // a caller checks against the budget before it takes the walk's answer).
+    qint64 FCountedSteps = 0;
+    // 1 when some alternative of the counted body passes at P (read as PlainBodyMatches
+    // reads), 0 when none does, -1 when a varying test runs past kCountedWalkMost.
+    // Walked gets the characters the walk read.
+    int CountedBodyAnswer(const QChar* S, int Len, int P, bool Back, int& Walked) const;
+    // The walk's answer for this look-around (its negation applied) where it has one.
+    bool HasWalkedBody() const { return !FPlain.empty() || !FCounted.empty(); }
 };
 
 // The plan of the sequence walk (ecZRegExpr_fast.cpp): per alternative of the root, its
@@ -298,7 +332,7 @@ struct TFastTest {
     const TZeroWidth* Look = nullptr;  // set: a look-around taken once, not a test
     int Min = 1;
     int Max = 1;  // -1 = unbounded
-    std::array<quint64, 4> Latin{};
+    std::array<bool, 256> Byte{};  // the test's answer for U+0000-U+00FF
 };
 struct TFastGroup {
     TreSubExpr* Group = nullptr;
@@ -310,6 +344,12 @@ struct TFastGroup {
     bool Choose = false;
     std::vector<std::vector<TFastTest>> Alts;
     std::vector<int> FirstTest;  // per alternative: its first test that must take a character
+    // The first alternative is one single-character test taken once ("[^\"<]" of a
+    // string): the applications that take it are walked in a loop of their own while
+    // the character is below U+0100 and, unless Choose, no other alternative may begin
+    // on it (LaneStops).
+    bool Lane = false;
+    std::array<bool, 256> LaneStops{};
 };
 struct TFastItem {
     TFastTest Test;
@@ -336,7 +376,8 @@ public:
     // What a forward match of the whole pattern must begin with.
     TFirstFilter FFirst;
     // A pattern that is one alternative of greedy one-character tests, each with its
-    // counts, and look-arounds with plain bodies (TZeroWidth::FPlain) taken once, and
+    // counts, and look-arounds with plain or counted bodies (TZeroWidth::FPlain,
+    // FCounted) taken once, and
     // nothing else (no groups or anchors): the first path the node procedure tries takes
     // every test as often as it can, and when that path gets to the end it is the match.
     // Such a forward match is first walked in a loop; where a test falls short of its
@@ -348,6 +389,13 @@ public:
         int Max;  // -1 = unbounded
         std::array<quint64, 4> Latin;
         const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
+        // Latin one byte per character: the walk's loop over a run reads it with one load.
+        std::array<bool, 256> Byte{};
+        void FillBytes()
+        {
+            for (int c = 0; c < 256; ++c)
+                Byte[size_t(c)] = (Latin[size_t(c >> 6)] >> (c & 63)) & 1;
+        }
     };
     std::vector<TGreedyItem> FGreedy;
     // A pattern of one alternative that begins with a look-behind which must consume a
@@ -356,14 +404,17 @@ public:
     std::unique_ptr<TFirstFilter> FBehindFirst;
     // The most characters the walk can take (-1: no bound but the text's end).
     qint64 FGreedyMost = 0;
+    // What the node procedure may spend on the look-arounds with counted bodies among
+    // FGreedy (TZeroWidth::FCountedSteps), which the walk answers without it.
+    qint64 FGreedyLookSteps = 0;
     // A pattern of one alternative that begins with single-character tests taken once
     // each (a literal such as "<!--", or "<!" and a set): the tests after the first
     // (FFirst holds that one), each with its answer for U+0000-U+00FF. A forward match
     // needs every one of them to pass on the characters after the position. Empty when
     // the pattern begins with fewer than two such tests.
     struct TLeadItem {
-        const TRENodeBase* Test;
-        std::array<quint64, 4> Latin;
+        const TRENodeBase* Test = nullptr;
+        std::array<bool, 256> Byte{};
     };
     std::vector<TLeadItem> FLead;
     // The sequence walk's plan; null when no alternative of the root begins with a node
@@ -403,14 +454,10 @@ public:
 struct TRepeatWalk {
     struct TTest {
         const TRENodeBase* Test = nullptr;
-        std::array<quint64, 4> Latin{};
+        std::array<bool, 256> Byte{};      // the test's answer for U+0000-U+00FF
         const TZeroWidth* Look = nullptr;  // set: a look-around, not a test
         int Max = 1;                       // of the optional tests after the group (-1: no bound)
-        bool Accepts(QChar C) const
-        {
-            return C.unicode() < 256 ? ((Latin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1) != 0
-                                     : Test->AcceptsChar(C);
-        }
+        bool Accepts(QChar C) const { return C.unicode() < 256 ? Byte[C.unicode()] : Test->AcceptsChar(C); }
     };
     struct TAlternative {
         std::vector<TTest> Steps;
@@ -465,6 +512,10 @@ void SetFastWalkEnabled(bool On);
 bool FastWalkEnabled();
 // Fills the root's FAltWalks when the finished pattern has that shape.
 void PrepareAltWalks(TreRootNode* Root);
+// Tests only: turns the walk of counted look-around bodies off, so the group procedure
+// answers every look-around that is not plain.
+void SetCountedLooksEnabled(bool On);
+bool CountedLooksEnabled();
 
 // ---------------------------------------------------------------------------------------
 

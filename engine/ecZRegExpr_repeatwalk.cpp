@@ -21,7 +21,7 @@ TRepeatWalk::TTest MakeTest(const TRENodeBase* N)
     test.Test = N;
     for (int c = 0; c < 256; ++c)
         if (N->AcceptsChar(QChar(char16_t(c))))
-            test.Latin[c >> 6] |= quint64(1) << (c & 63);
+            test.Byte[size_t(c)] = true;
     return test;
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree. Used by run.sh, test.sh, bench.sh and .ci/run.
-#   scripts/build.sh <build-dir> [--target NAME]... [cmake options...]
+#   scripts/build.sh <build-dir> [--target NAME [NAME...]]... [cmake options...]
 # Without --target everything is built. The packages the options need are installed first
 # (scripts/install-deps.sh: the clang group for -DTALDRIX_FUZZ=ON, the cross compilers for
 # test builds, bench/deps.txt for -DTALDRIX_BENCH=ON). CMake runs again only when the
@@ -13,7 +13,9 @@ targets=()
 options=()
 while [ $# -gt 0 ]; do
   if [ "$1" = "--target" ]; then
-    targets+=("$2"); shift 2
+    # Every name up to the next option is a target, as with cmake --build.
+    shift
+    while [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; do targets+=("$1"); shift; done
   else
     options+=("$1"); shift
   fi

@@ -260,7 +260,7 @@ TEST(BlockCandidates, OneLookUpOfTheNewestTextAgreesWithEachRulesTags)
         rule->ConditionList()->Items(0)->SetTags({tags});
         return rule;
     };
-    addTagRule("sections", QStringLiteral("\\part \\chapter"), false);
+    TTagBlockCondition* sections = addTagRule("sections", QStringLiteral("\\part \\chapter"), false);
     addTagRule("ends", QStringLiteral("\\end \\part*"), false);
     addTagRule("folded", QStringLiteral("\\END"), true);
     addTagRule("single", QStringLiteral("\\ {"), false);
@@ -283,4 +283,20 @@ TEST(BlockCandidates, OneLookUpOfTheNewestTextAgreesWithEachRulesTags)
         EXPECT_EQ(AskEveryRule(lexer, client, c.text), c.calls);
         ExpectBothStepsAskEveryRule(lexer, client, c.text);
     }
+
+    // Tags changed after the steps, through the setter and as a file sets the lines, are
+    // what the next steps look the text up in.
+    sections->ConditionList()->Items(0)->SetTags({QStringLiteral("\\section")});
+    const auto expectSteps = [&](const QString& text, const QStringList& calls) {
+        SCOPED_TRACE(text.toStdString());
+        FakeLexerClient client(&lexer);
+        client.AddToken(1, int(text.size()));
+        EXPECT_EQ(AskEveryRule(lexer, client, text), calls);
+        ExpectBothStepsAskEveryRule(lexer, client, text);
+    };
+    expectSteps(QStringLiteral("\\part"), {});
+    expectSteps(QStringLiteral("\\section"), {"DetectTag(sections,0)"});
+    sections->ConditionList()->Items(0)->TagList()->SetStrings({QStringLiteral("\\part \\end")});
+    expectSteps(QStringLiteral("\\section"), {});
+    expectSteps(QStringLiteral("\\end"), {"DetectTag(sections,0)", "DetectTag(ends,0)", "DetectTag(folded,0)"});
 }

@@ -80,18 +80,23 @@ TEST(LexerTagConditions, TokenTypesTagsAndCaseDecideTogether)
 TEST(LexerTagConditions, TagLookupAgreesWithTheComparisonOfTexts)
 {
     // Tags whose case folds to characters outside Latin-1 (µ to μ, K to the Kelvin sign's
-    // k, ſ to s, final sigma), a tag with surrogates, and a text longer than any key.
+    // k, ſ to s, final sigma), a tag with surrogates, and a text longer than any key;
+    // tags of one unit each, told apart by their first character alone (also the Kelvin
+    // sign and ſ, whose folds lie in Latin-1, and a sigma, whose do not).
     const QString longWord(80, u'w');
     const QStringList tagSets[] = {
         {QStringLiteral("μs Straße kelvin ſtop ΣΑΣ DIV"), longWord},
         {QStringLiteral("div span"), QString::fromUtf16(u"\U0001D400bc")},
+        {QString::fromUtf16(u"> < ſ \u212A Σ =")},
     };
     const QStringList texts = {
         QStringLiteral("µs"), QStringLiteral("MΜS"), QStringLiteral("STRASSE"), QStringLiteral("straße"),
         QString::fromUtf16(u"\u212Aelvin"), QStringLiteral("Kelvin"), QStringLiteral("stop"), QStringLiteral("STOP"),
         QStringLiteral("σας"), QStringLiteral("σασ"), QStringLiteral("div"), QStringLiteral("Div"),
         QStringLiteral("SPAN"), QString::fromUtf16(u"\U0001D400BC"), longWord.toUpper(), longWord, QStringLiteral("x"),
-        QString(),
+        QString(), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("S"),
+        QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("K"), QString::fromUtf16(u"\u212A"),
+        QStringLiteral("σ"), QStringLiteral("ς"),
     };
     for (const QStringList& tags : tagSets)
         for (const bool ignoreCase : {false, true}) {
@@ -107,13 +112,45 @@ TEST(LexerTagConditions, TagLookupAgreesWithTheComparisonOfTexts)
             }
         }
 
-    // The lookup follows a change of the list.
+    // The lookup follows a change of the list, of its lines as a file sets them and of
+    // the case setting, made after it was asked.
     TSingleTagCondition cond;
+    const auto has = [&cond](const QString& text) { return cond.CheckToken(text, Token(text, 0)); };
     cond.SetTags({QStringLiteral("alpha")});
-    EXPECT_TRUE(cond.CheckToken(u"alpha", Token(QStringLiteral("alpha"), 0)));
+    EXPECT_TRUE(has(QStringLiteral("alpha")));
     cond.SetTags({QStringLiteral("beta")});
-    EXPECT_FALSE(cond.CheckToken(u"alpha", Token(QStringLiteral("alpha"), 0)));
-    EXPECT_TRUE(cond.CheckToken(u"beta", Token(QStringLiteral("beta"), 0)));
+    EXPECT_FALSE(has(QStringLiteral("alpha")));
+    EXPECT_TRUE(has(QStringLiteral("beta")));
+    cond.SetTags({QStringLiteral(">")});
+    EXPECT_TRUE(has(QStringLiteral(">")));
+    cond.TagList()->SetStrings({QStringLiteral(">= B")});
+    EXPECT_FALSE(has(QStringLiteral(">")));
+    EXPECT_TRUE(has(QStringLiteral(">=")));
+    EXPECT_FALSE(has(QStringLiteral("b")));
+    cond.SetIgnoreCase(true);
+    EXPECT_TRUE(has(QStringLiteral("b")));
+    cond.SetIgnoreCase(false);
+    EXPECT_FALSE(has(QStringLiteral("b")));
+}
+
+// A mask condition keeps its answer per text; the kept answers are dropped when there
+// are too many and when the masks change, and what is answered stays the masks' answer.
+TEST(LexerTagConditions, KeptMaskAnswersFollowTheMasks)
+{
+    TSingleTagCondition cond;
+    cond.SetCondType(tcStrictMask);
+    cond.SetTags({QStringLiteral("[a-z]+7")});
+    const auto has = [&cond](const QString& text) { return cond.CheckToken(text, Token(text, 0)); };
+    // More words than are kept, asked twice: the second round meets kept and dropped ones.
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 5000; ++i) {
+            const QString word = QStringLiteral("w") + QString::number(i);
+            ASSERT_EQ(has(word), word.endsWith(u'7') && word.size() == 2) << word.toStdString();
+        }
+    EXPECT_TRUE(has(QStringLiteral("abc7")));
+    cond.SetTags({QStringLiteral("[a-z]+8")});
+    EXPECT_FALSE(has(QStringLiteral("abc7")));
+    EXPECT_TRUE(has(QStringLiteral("abc8")));
 }
 
 TEST(LexerTagConditions, SkipAnswersByTokenTypeAlone)
@@ -375,6 +412,11 @@ TEST(LexerBlockRules, ConditionsMatchBackwardsWithSkips)
         {"skip runs out of tokens", {{tcEqual, 5}, {tcSkip, 1}, {tcEqual, 4}}, {1, 1, 5}, false, 0},
         {"skip chain tests one token each", {{tcSkip, 1}, {tcSkip, 1}, {tcEqual, 4}}, {4, 1, 1}, true, 3},
         {"skip standing last", {{tcEqual, 5}, {tcSkip, 1}}, {1, 5}, true, 2},
+        {"skip over types past 31", {{tcEqual, 5}, {tcSkip, 40}, {tcEqual, 4}}, {4, 40, 40, 5}, true, 4},
+        {"skip over types past 31 refuses a stranger", {{tcEqual, 5}, {tcSkip, 40}, {tcEqual, 4}}, {4, 2, 5}, false, 0},
+        {"not equal after a skip takes another type at once", {{tcEqual, 5}, {tcSkip, 1}, {tcNotEqual, 4}}, {3, 1, 5}, true, 2},
+        {"not equal after a skip passes over its own type", {{tcEqual, 5}, {tcSkip, 4}, {tcNotEqual, 4}}, {1, 4, 4, 5}, true, 4},
+        {"no types after a skip take the first token", {{tcEqual, 5}, {tcSkip, 1}, {tcEqual, -1}}, {4, 1, 5}, true, 2},
         {"not equal at the text start", {{tcEqual, 5}, {tcNotEqual, 4}}, {5}, true, 2},
         {"equal at the text start", {{tcEqual, 5}, {tcEqual, 4}}, {5}, false, 0},
         {"no conditions", {}, {4, 5}, false, 0},

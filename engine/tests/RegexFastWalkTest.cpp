@@ -96,6 +96,13 @@ TEST(RegexFastWalk, LexerShapesAgreeWithTheNodeProcedure)
         u"x(ab){2,3}b?"_qs,
         u"(a|b)?b"_qs,
         u"(a)|(b)|()"_qs,
+        // A first alternative of one test walked in a loop of its own, where another
+        // alternative may begin on the same character, with a bound on the repetitions,
+        // and over characters past Latin-1.
+        u"\"([^\"<]|<(?!\\?))*\"|'([^'<]|<(?!\\?))*'"_qs,
+        u"([a-z]|ab)*x"_qs,
+        u"x([^x]|xy){2,3}z"_qs,
+        u"\"([^\"]|\"\")*\""_qs,
     };
     const QStringList texts = {
         u"\"ab\\\"c\" x"_qs, u"'it\\'s'"_qs, u"\"open\\"_qs, u"?->a->b::c...#[x];?>"_qs,
@@ -103,6 +110,7 @@ TEST(RegexFastWalk, LexerShapesAgreeWithTheNodeProcedure)
         u"/* a * b */ c"_qs, u"/* open *"_qs, u"\\section*{x} \\\\ \\@a"_qs, u"$$x$$ \\[y\\]"_qs,
         u"12.5pt .5mm 3"_qs, u"1_000.5e-3 12e4 7 (int) ( integer )(integer (boolx) ?> aab"_qs, u",.=..a"_qs, u"c_ac a bax bcx"_qs, u"\\aa\\ab"_qs, u"abac ac abc"_qs, u"abbc abc ac"_qs,
         u"aab ba"_qs, u"\"a\"\"b\"x \"c"_qs, u"xababab xab"_qs, u"ab b"_qs, u""_qs,
+        u"\"a<b\" \"c<?d\" 'e<' \"żł\""_qs, u"abx aabx zx"_qs, u"xaaz xxyaz xababz xxyxyxyz xżz"_qs,
     };
     for (const int limit : {TecRegExpr::DefaultStepLimit, 400, 60, 5})
         for (const QString& pattern : patterns)
@@ -178,6 +186,7 @@ TEST(RegexFastWalk, LongMatchesNearTheBudgetAgree)
         cases.append({u"[a-z]\\w*(\\\\[a-z]\\w*)*"_qs, body + u'\\' + body});
         cases.append({u"(//)([^\\r\\n?]|\\?(?!>))*"_qs, u"//"_qs + body + u'?' + body});
         cases.append({u"(a|bc)*[abc]*d"_qs, QString(n, u'a') + u'd'});
+        cases.append({u"\"([^\"<]|<(?!\\?))*\""_qs, u'"' + body + u'<' + body + u'"'});
     }
     for (const TCase& c : cases)
         for (const int limit : {TecRegExpr::DefaultStepLimit, 200000, 20000, 6500, 3000, 1000}) {
