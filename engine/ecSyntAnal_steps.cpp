@@ -58,26 +58,31 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens
     return newest;
 }
 
-TBlockRuleCandidates::TNewest ReadNewestOnce(TLexerClient* client, QStringView source, int n)
+Q_NEVER_INLINE TBlockRuleCandidates::TNewest ReadNewestElsewhere(TLexerClient* client, QStringView source, int n)
 {
-    if (const TTokenList* list = client->DirectTokens()) {
-        // Mostly all three lie in one chunk.
-        if (n >= TBlockRuleCandidates::kKeyedTokens && n <= list->Count()) {
-            int before;
-            const TSyntToken* last = list->RunBack(n - 1, before);
-            if (before >= TBlockRuleCandidates::kKeyedTokens - 1)
-                return ReadNewestOf([last, n](int t) -> const TSyntToken& { return last[t - (n - 1)]; }, n, source,
-                                    n);
-        }
+    if (const TTokenList* list = client->DirectTokens())
         return ReadNewestOf([list](int t) -> const TSyntToken& { return (*list)[t]; }, list->Count(), source, n);
-    }
     return ReadNewestOf([client](int t) -> const TSyntToken& { return client->Tags(t); }, client->TagCount(),
                         source, n);
 }
 
+// Read at every step: mostly from the client's own list, all three in one chunk, which is
+// read here; the rest goes out of line.
+Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOnce(TLexerClient* client, QStringView source, int n)
+{
+    const TTokenList* list = client->DirectTokens();
+    if (list && n >= TBlockRuleCandidates::kKeyedTokens && n <= list->Count()) {
+        int before;
+        const TSyntToken* last = list->RunBack(n - 1, before);
+        if (before >= TBlockRuleCandidates::kKeyedTokens - 1)
+            return ReadNewestOf([last, n](int t) -> const TSyntToken& { return last[t - (n - 1)]; }, n, source, n);
+    }
+    return ReadNewestElsewhere(client, source, n);
+}
+
 // The steps after one token share one reading while the token step holds the share open
 // and no rule may have changed the tokens since (TGatesReread forgets it).
-TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
+Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, QStringView source, int n)
 {
     TNewestShare* share = client->NewestShare();
     if (!share || !share->Open)
