@@ -70,12 +70,17 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
     FWords = int((Keys.size() + 63) / 64);
     for (int k = 0; k < kKeyedTokens; ++k)
         FTypes[size_t(k)].Make(Keys, FWords, k);
-    FFirst.Bits.assign(257 * size_t(FWords), 0);
+    FFirst.Bits.assign(kFirstKeys * size_t(FWords), 0);
     for (size_t r = 0; r < Keys.size(); ++r) {
         const std::array<quint64, 4>* first = Keys[r].First;
-        for (int c = 0; c < 257; ++c)
-            if (!first || c == 256 || (((*first)[size_t(c) >> 6] >> (c & 63)) & 1))
-                FFirst.Bits[size_t(c) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
+        for (int key = 0; key < kFirstKeys; ++key) {
+            const int c = key & 255;
+            const bool in = key == kFirstKeys - 1 ||
+                            ((key < 256 ? Keys[r].OneUnit : Keys[r].Longer) &&
+                             (!first || (((*first)[size_t(c) >> 6] >> (c & 63)) & 1)));
+            if (in)
+                FFirst.Bits[size_t(key) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
+        }
     }
     FTextKeys.Clear();
     FTextSets.Bits.assign(size_t(FWords), 0);

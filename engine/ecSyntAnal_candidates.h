@@ -128,18 +128,24 @@ public:
     // The newest token and the ones before it whose types key the sets.
     static constexpr int kKeyedTokens = 3;
     // What a step sees of the newest tokens: their types (-1: no such token), and the
-    // newest one's first character (-1: none, or one from U+0100 on).
+    // newest one's first character (-1: none, or one from U+0100 on) and whether it is
+    // its only one.
     struct TNewest {
         std::array<int, kKeyedTokens> Types;
         int First;
+        bool OneUnit = false;
     };
     // What turns a rule down: per keyed token (0 the newest), the condition whose type
     // set must hold its type (none: any type passes); the first characters (below
-    // U+0100) the newest token's text must start with (none: any); Never: nothing passes.
-    // Tags: the texts the newest token's must equal, compared as they are (none: any).
+    // U+0100) the newest token's text must start with (none: any), and whether it must
+    // be one unit long or longer (OneUnit, Longer: both true for any length); Never:
+    // nothing passes. Tags: the texts the newest token's must equal, compared as they are
+    // (none: any).
     struct TKeys {
         std::array<const TSingleTagCondition*, kKeyedTokens> Conds{};
         const std::array<quint64, 4>* First = nullptr;
+        bool OneUnit = true;
+        bool Longer = true;
         const QStringList* Tags = nullptr;
         bool Never = false;
     };
@@ -157,7 +163,7 @@ public:
         {
             for (int k = 0; k < kKeyedTokens; ++k)
                 FSets[size_t(k)] = Table.FTypes[size_t(k)].Of(Newest.Types[size_t(k)], FWords);
-            FSets[kKeyedTokens] = Table.FFirst.Set(Newest.First < 0 ? 256 : Newest.First, FWords);
+            FSets[kKeyedTokens] = Table.FFirst.Set(FirstKey(Newest), FWords);
             if (FWord < FWords)
                 FBits = Word(FWord) & (~quint64(0) << (From % 64));
         }
@@ -207,7 +213,14 @@ private:
         }
     };
     std::array<TTypeSets, kKeyedTokens> FTypes;
-    TSets FFirst;  // keys 0 to 255 the characters, 256 anything else
+    // Keys 0 to 255 a text of that one character, 256 to 511 a longer one starting with
+    // the character 256 below, 512 anything else.
+    static constexpr int kFirstKeys = 513;
+    static int FirstKey(const TNewest& Newest)
+    {
+        return Newest.First < 0 ? kFirstKeys - 1 : Newest.OneUnit ? Newest.First : Newest.First + 256;
+    }
+    TSets FFirst;
     // Per text of a tag, the rules not compared with tags and those holding the text; the
     // rules not compared with tags alone (Unkeyed) for any other text.
     TTagTexts FTextKeys;  // text i has set i + 1

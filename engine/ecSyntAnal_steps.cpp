@@ -51,8 +51,10 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewestOf(const TTokens& tokens
         newest.Types[size_t(k)] = token.TokenType();
         if (k == 0) {
             const QStringView text = TokenText(token, source);
-            if (!text.isEmpty() && text[0].unicode() < 256)
+            if (!text.isEmpty() && text[0].unicode() < 256) {
                 newest.First = text[0].unicode();
+                newest.OneUnit = text.size() == 1;
+            }
         }
     }
     return newest;
@@ -282,9 +284,14 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
         // A dynamic gate does not ask the text.
         if (gate.TextOffset == 0 && gate.Kind != TBlockGate::Dynamic) {
             keys[r].First = &gate.Text.First;
-            // Tags of one character are told apart by the first one already.
+            keys[r].OneUnit = gate.Text.MinLength <= 1;
+            keys[r].Longer = gate.Text.MaxLength > 1;
+            // Tags of one character each: the sets of a text below U+0100 decide the
+            // text test, the rest is left to the rule's conditions.
             const TSingleTagCondition* cond = gate.Rule->ConditionList()->Items(0);
-            if (!cond->IgnoreCase() && gate.Text.MaxLength > 1) {
+            if (gate.Text.MaxLength == 1) {
+                gate.TextOffset = -1;
+            } else if (!cond->IgnoreCase()) {
                 keys[r].Tags = &cond->TagList()->Strings();
                 gate.TextKey = int(r);
                 gate.TextSets = &FBlockCandidates;

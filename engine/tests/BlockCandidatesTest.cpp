@@ -79,10 +79,11 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
     // tags (first-character tests), references before the newest token, rules with no
     // conditions, and types in a second word of the set and far past the keyed range.
     const int types[] = {0, 1, 3, 40, 3000};
-    // Texts: two first characters the tags start with, one at or above U+0100. Tags: of
-    // one character (told by the first one), and lists with a longer tag (told by one
-    // look-up of the text for all rules).
-    const QStringList words = {"a", "{", "\u0142"};
+    // Texts: two first characters the tags start with, one at or above U+0100, and a
+    // longer one starting like a tag of one character. Tags: of one character (told by
+    // the first one and the length), and lists with a longer tag (told by one look-up of
+    // the text for all rules).
+    const QStringList words = {"a", "{", "\u0142", "ab"};
     const QStringList tagLines = {"a", "{", "\u0142", "a ab", "ab {"};
     std::mt19937 random(7);
     const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
@@ -110,13 +111,14 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
     for (int length = 0; length <= 4; ++length) {
         int combos = 1;
         for (int i = 0; i < length; ++i)
-            combos *= 5 * 3;
+            combos *= 5 * 4;
         for (int combo = 0; combo < combos; ++combo) {
             FakeLexerClient client(&lexer);
             QString source;
-            for (int i = 0, c = combo; i < length; ++i, c /= 15) {
-                source += words[(c / 5) % 3];
-                client.AddToken(types[c % 5]);
+            for (int i = 0, c = combo; i < length; ++i, c /= 20) {
+                const QString& word = words[(c / 5) % 4];
+                source += word;
+                client.AddToken(types[c % 5], int(word.size()));
             }
             SCOPED_TRACE(testing::Message() << "tokens " << combo << " of " << length);
             ExpectBothStepsAskEveryRule(lexer, client, source);
