@@ -161,6 +161,13 @@ public:
         TWalk(const TBlockRuleCandidates& Table, const TNewest& Newest, int From = 0)
             : FWords(Table.FWords), FWord(From / 64)
         {
+            // Most lexers have no more than 64 block rules: the walk is then one word,
+            // made at once, and no set is looked at again.
+            if (FWords == 1) {
+                if (From < 64)
+                    FBits = Table.OnlyWord(Newest) & (~quint64(0) << From);
+                return;
+            }
             for (int k = 0; k < kKeyedTokens; ++k)
                 FSets[size_t(k)] = Table.FTypes[size_t(k)].Of(Newest.Types[size_t(k)], FWords);
             FSets[kKeyedTokens] = Table.FFirst.Set(FirstKey(Newest), FWords);
@@ -207,11 +214,17 @@ private:
         // From condition K of each rule's keys; the rules that nothing takes are left out
         // of every set of the newest token.
         void Make(const std::vector<TKeys>& Keys, int Words, int K);
-        const quint64* Of(int Type, int Words) const
-        {
-            return Set(Type < 0 ? 0 : Type < Types ? Type + 1 : Types + 1, Words);
-        }
+        int Key(int Type) const { return Type < 0 ? 0 : Type < Types ? Type + 1 : Types + 1; }
+        const quint64* Of(int Type, int Words) const { return Set(Key(Type), Words); }
     };
+    // The whole walk when the sets are one word each.
+    quint64 OnlyWord(const TNewest& Newest) const
+    {
+        quint64 bits = FFirst.Bits[size_t(FirstKey(Newest))];
+        for (size_t k = 0; k < kKeyedTokens; ++k)
+            bits &= FTypes[k].Bits[size_t(FTypes[k].Key(Newest.Types[k]))];
+        return bits;
+    }
     std::array<TTypeSets, kKeyedTokens> FTypes;
     // Keys 0 to 255 a text of that one character, 256 to 511 a longer one starting with
     // the character 256 below, 512 anything else.

@@ -108,24 +108,32 @@ TEST(BlockCandidates, EveryTokenSequenceGivesWhatAskingEveryRuleGives)
                 cond->SetTags({tagLines[pick(5)]});
         }
     }
-    for (int length = 0; length <= 4; ++length) {
-        int combos = 1;
-        for (int i = 0; i < length; ++i)
-            combos *= 5 * 4;
-        for (int combo = 0; combo < combos; ++combo) {
-            FakeLexerClient client(&lexer);
-            QString source;
-            for (int i = 0, c = combo; i < length; ++i, c /= 20) {
-                const QString& word = words[(c / 5) % 4];
-                source += word;
-                client.AddToken(types[c % 5], int(word.size()));
+    const auto expectEverySequence = [&] {
+        for (int length = 0; length <= 4; ++length) {
+            int combos = 1;
+            for (int i = 0; i < length; ++i)
+                combos *= 5 * 4;
+            for (int combo = 0; combo < combos; ++combo) {
+                FakeLexerClient client(&lexer);
+                QString source;
+                for (int i = 0, c = combo; i < length; ++i, c /= 20) {
+                    const QString& word = words[(c / 5) % 4];
+                    source += word;
+                    client.AddToken(types[c % 5], int(word.size()));
+                }
+                SCOPED_TRACE(testing::Message() << "tokens " << combo << " of " << length << ", rules "
+                                                << lexer.BlockRules()->Count());
+                ExpectBothStepsAskEveryRule(lexer, client, source);
+                if (testing::Test::HasFailure())
+                    return;
             }
-            SCOPED_TRACE(testing::Message() << "tokens " << combo << " of " << length);
-            ExpectBothStepsAskEveryRule(lexer, client, source);
-            if (testing::Test::HasFailure())
-                return;
         }
-    }
+    };
+    expectEverySequence();
+    // The first fifty of them: sets of one word.
+    while (lexer.BlockRules()->Count() > 50)
+        delete lexer.BlockRules()->Items(50);
+    expectEverySequence();
 }
 
 // Every change after a step must be seen by the next step: the sets are made again from
