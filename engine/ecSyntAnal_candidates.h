@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -214,7 +215,10 @@ private:
         // From condition K of each rule's keys; the rules that nothing takes are left out
         // of every set of the newest token.
         void Make(const std::vector<TKeys>& Keys, int Words, int K);
-        int Key(int Type) const { return Type < 0 ? 0 : Type < Types ? Type + 1 : Types + 1; }
+        // Read for three tokens at every step, without a branch: -1 is key 0, and any
+        // other negative type falls on the last key with the types past the range, whose
+        // set holds every rule that might take them.
+        int Key(int Type) const { return int(std::min(unsigned(Type + 1), unsigned(Types + 1))); }
         const quint64* Of(int Type, int Words) const { return Set(Key(Type), Words); }
     };
     // The whole walk when the sets are one word each.
