@@ -148,6 +148,35 @@ TEST(ParserResults, AnalyzerAtPosFindsTheInnermostRegion)
         EXPECT_EQ(d.an->AnalyzerAtPos(c.pos), l.Get(c.lexer)) << c.pos;
 }
 
+namespace {
+
+// A sub-lexer rule of Host handing the text from a match of Start up to the next ';' to
+// Inner.
+TSubAnalyzerRule* AddRegionRule(TSyntAnalyzer* Host, TSyntAnalyzer* Inner, const QString& Name, const QString& Start)
+{
+    TSubAnalyzerRule* rule = Host->SubAnalyzers()->Add();
+    rule->SetDisplayName(Name);
+    rule->SetStartExpression(Start);
+    rule->SetEndExpression(QStringLiteral(";"));
+    rule->SetSyntAnalyzer(Inner);
+    return rule;
+}
+
+// The regions a fresh pass finds: each one's rule and where its start match begins.
+QStringList FreshRegions(Doc& D)
+{
+    D.an->Clear();
+    D.an->Analyze();
+    QStringList found;
+    for (int i = 0; i < D.an->SubLexerRangeCount(); ++i) {
+        const TSubLexerRange* r = D.an->SubLexerRanges(i);
+        found << QStringLiteral("%1 %2").arg(r->Rule()->DisplayName()).arg(r->CondStartPos());
+    }
+    return found;
+}
+
+}  // namespace
+
 TEST(ParserResults, SubLexerStartsFollowChangesOfTheRules)
 {
     // The characters a start can begin with are kept per lexer: every change of the
@@ -158,26 +187,11 @@ TEST(ParserResults, SubLexerStartsFollowChangesOfTheRules)
     host->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
     inner->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
     const auto addRule = [&](const QString& name, const QString& start) {
-        TSubAnalyzerRule* rule = host->SubAnalyzers()->Add();
-        rule->SetDisplayName(name);
-        rule->SetStartExpression(start);
-        rule->SetEndExpression(QStringLiteral(";"));
-        rule->SetSyntAnalyzer(inner);
-        return rule;
+        return AddRegionRule(host, inner, name, start);
     };
     TSubAnalyzerRule* first = addRule(QStringLiteral("first"), QStringLiteral("<<"));
     Doc d(host, QStringLiteral("a <<b; [[c; {d;"));
-    // Each region's rule and where its start match begins, in order.
-    const auto regions = [&] {
-        d.an->Clear();
-        d.an->Analyze();
-        QStringList found;
-        for (int i = 0; i < d.an->SubLexerRangeCount(); ++i) {
-            const TSubLexerRange* r = d.an->SubLexerRanges(i);
-            found << QStringLiteral("%1 %2").arg(r->Rule()->DisplayName()).arg(r->CondStartPos());
-        }
-        return found;
-    };
+    const auto regions = [&] { return FreshRegions(d); };
     EXPECT_EQ(regions(), QStringList{"first 2"});
     first->SetStartExpression(QStringLiteral("\\[\\["));
     EXPECT_EQ(regions(), QStringList{"first 7"});
@@ -207,13 +221,7 @@ TEST(ParserResults, SubLexerStartsAreAskedByTheirFirstTwoCharacters)
         auto* inner = new TSyntAnalyzer(&owner);
         host->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
         inner->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
-        const auto add = [&](const QString& name, const QString& start) {
-            TSubAnalyzerRule* rule = host->SubAnalyzers()->Add();
-            rule->SetDisplayName(name);
-            rule->SetStartExpression(start);
-            rule->SetEndExpression(QStringLiteral(";"));
-            rule->SetSyntAnalyzer(inner);
-        };
+        const auto add = [&](const QString& name, const QString& start) { AddRegionRule(host, inner, name, start); };
         add(QStringLiteral("pi"), QStringLiteral("<\\?"));
         add(QStringLiteral("style"), QStringLiteral("<style\\b"));
         add(QStringLiteral("named"), QStringLiteral("<\\w+:"));
@@ -227,19 +235,9 @@ TEST(ParserResults, SubLexerStartsAreAskedByTheirFirstTwoCharacters)
     const QString text = QStringLiteral("<p <STYLE; <s:; <?x; <ns:y; <\u0142z; <a <?");
     Doc pd(paired, text);
     Doc wd(plain, text);
-    const auto regions = [](Doc& d) {
-        d.an->Clear();
-        d.an->Analyze();
-        QStringList found;
-        for (int i = 0; i < d.an->SubLexerRangeCount(); ++i) {
-            const TSubLexerRange* r = d.an->SubLexerRanges(i);
-            found << QStringLiteral("%1 %2").arg(r->Rule()->DisplayName()).arg(r->CondStartPos());
-        }
-        return found;
-    };
     const auto expectBoth = [&](const QStringList& expected, const char* what) {
-        EXPECT_EQ(regions(pd), expected) << what;
-        EXPECT_EQ(regions(wd), expected) << what;
+        EXPECT_EQ(FreshRegions(pd), expected) << what;
+        EXPECT_EQ(FreshRegions(wd), expected) << what;
     };
     expectBoth({"style 3", "named 11", "pi 16", "named 21", "wide 28", "pi 36"}, "as made");
     // Changes after a pass, made alike in both lexers: a start that now goes on with

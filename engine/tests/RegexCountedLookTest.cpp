@@ -3,49 +3,15 @@
 // agree on every match, end, capture and, where the procedure stays within the budget,
 // on the budget too, forwards and backwards.
 
-#include "engine/ecZRegExpr_p.h"
-
-#include <QStringList>
+#include "RegexOutcome.h"
 
 namespace {
 
-struct TOutcome {
-    bool Matched = false;
-    int End = 0;
-    bool Budget = false;
-    QList<int> Captures;
-
-    bool operator==(const TOutcome&) const = default;
-};
+using TOutcome = TRegexOutcome;
 
 TOutcome MatchWith(const QString& Pattern, const QString& Text, int Pos, bool Back, int StepLimit, bool Walk)
 {
-    SetCountedLooksEnabled(Walk);
-    TecRegExpr re;
-    re.SetExpression(Pattern);
-    re.SetStepLimit(StepLimit);
-    TOutcome o;
-    int p = Pos;
-    o.Matched = re.Match(Text, p, Back);
-    SetCountedLooksEnabled(true);
-    o.End = o.Matched ? p : 0;
-    o.Budget = re.BudgetExceeded();
-    if (o.Matched)
-        for (int g = 0; g < 4; ++g)
-            o.Captures << re.MatchPos(g) << re.MatchLen(g);
-    return o;
-}
-
-QString Describe(const TOutcome& o)
-{
-    QStringList caps;
-    for (int c : o.Captures)
-        caps << QString::number(c);
-    return QStringLiteral("matched=%1 end=%2 budget=%3 captures=%4")
-        .arg(o.Matched)
-        .arg(o.End)
-        .arg(o.Budget)
-        .arg(caps.join(u' '));
+    return MatchOutcome(SetCountedLooksEnabled, Walk, Pattern, Text, Pos, Back, StepLimit, 4);
 }
 
 // A walk inside the procedure never costs more steps than the procedure's answer: where

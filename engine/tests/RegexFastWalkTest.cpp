@@ -2,51 +2,17 @@
 // walk on and off, must agree on whether it matches, where it ends, every capture and
 // whether the step budget ran out, at budgets from generous to tight.
 
-#include "engine/ecZRegExpr_p.h"
-
-#include <QStringList>
+#include "RegexOutcome.h"
 
 #include <random>
 
 namespace {
 
-struct TOutcome {
-    bool Matched = false;
-    int End = 0;
-    bool Budget = false;
-    QList<int> Captures;
-
-    bool operator==(const TOutcome&) const = default;
-};
+using TOutcome = TRegexOutcome;
 
 TOutcome MatchWith(const QString& Pattern, const QString& Text, int Pos, int StepLimit, bool Walk)
 {
-    SetFastWalkEnabled(Walk);
-    TecRegExpr re;
-    re.SetExpression(Pattern);
-    re.SetStepLimit(StepLimit);
-    TOutcome o;
-    int p = Pos;
-    o.Matched = re.Match(Text, p);
-    SetFastWalkEnabled(true);
-    o.End = o.Matched ? p : 0;
-    o.Budget = re.BudgetExceeded();
-    if (o.Matched)
-        for (int g = 0; g < 10; ++g)
-            o.Captures << re.MatchPos(g) << re.MatchLen(g);
-    return o;
-}
-
-QString Describe(const TOutcome& o)
-{
-    QStringList caps;
-    for (int c : o.Captures)
-        caps << QString::number(c);
-    return QStringLiteral("matched=%1 end=%2 budget=%3 captures=%4")
-        .arg(o.Matched)
-        .arg(o.End)
-        .arg(o.Budget)
-        .arg(caps.join(u' '));
+    return MatchOutcome(SetFastWalkEnabled, Walk, Pattern, Text, Pos, false, StepLimit, 10);
 }
 
 // Compares the two at every position of Text; the number of disagreements.
