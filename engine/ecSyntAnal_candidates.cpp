@@ -31,6 +31,23 @@ void TTokenRuleCandidates::Build(const QList<TCollectionItem*>& Rules)
                 FIndexes.push_back(int(i));
     }
     FStart[256] = int(FIndexes.size());
+    // Most steps at a "<" of mark-up turn down several rules ("<!--", "<?", "</") on
+    // the next character; each of those asked cost a whole call into its expression.
+    // Asked only at the characters whose list holds such a rule: at the others the test
+    // would cost more than it spares.
+    FSecond.assign(size_t(n), TLatinSet{});
+    std::vector<bool> known(size_t(n), false);
+    for (qsizetype i = 0; i < n; ++i) {
+        TLatinSet& set = FSecond[size_t(i)];
+        known[size_t(i)] = !everywhere[size_t(i)] && static_cast<TTokenRule*>(Rules[i])->RegExpr()->SecondLatin(set);
+        if (!known[size_t(i)])
+            set.fill(~quint64(0));
+    }
+    FSecondFirsts.fill(false);
+    for (char16_t c = 0; c < 256; ++c)
+        for (int k = FStart[c]; k < FStart[c + 1]; ++k)
+            if (known[size_t(FIndexes[size_t(k)])])
+                FSecondFirsts[c] = true;
     Made(Rules);
 }
 

@@ -88,6 +88,17 @@ public:
         return {FIndexes.data() + FStart[C], size_t(FStart[C + 1] - FStart[C])};
     }
 
+    // The second-character sets of the rules, by index, for a step at C (needs Fits;
+    // null where no rule of the list of C has a set of its own). A rule whose expression
+    // begins with two single-character tests (a literal such as "<!--" or "</") cannot
+    // match where the character after the position, below U+0100, is not in its set;
+    // every other rule, and any rule with a match event, has all bits set.
+    using TLatinSet = std::array<quint64, 4>;
+    const TLatinSet* Seconds(char16_t C) const
+    {
+        return FSecondFirsts[C] ? FSecond.data() : nullptr;
+    }
+
     // An entry of a narrowed list: the rule's index, and whether the client must still
     // be asked about it (a rule that names a parent block, or is strict or NotParent,
     // whose enabling depends on the open blocks).
@@ -116,6 +127,8 @@ private:
 
     std::vector<int> FIndexes;  // the lists one after another
     std::vector<int> FStart;  // list of C: FIndexes[FStart[C], FStart[C + 1])
+    std::vector<TLatinSet> FSecond;  // per rule
+    std::array<bool, 256> FSecondFirsts{};  // the characters whose list holds a rule with a set
     // Moved with their vector, which keeps the lists' storage.
     std::vector<TStateLists> FStates;
     const TStateLists* FLast = nullptr;  // the one asked last

@@ -330,6 +330,11 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
     // Else, and once an event changed the rules or the state, every rule from `next` on.
     const int* candidate = nullptr;
     const int* candidatesEnd = nullptr;
+    // With the candidates: the rules' second-character sets and the character after the
+    // position, when there are both and it is below U+0100.
+    const TTokenRuleCandidates::TLatinSet* seconds = nullptr;
+    size_t secondWord = 0;
+    quint64 secondBit = 0;
     unsigned serial = 0;
     const int* stateWord = Client ? Client->EnablingState() : nullptr;
     const int state = stateWord ? *stateWord : 0;
@@ -348,6 +353,16 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
         candidate = list.data();
         candidatesEnd = candidate + list.size();
         serial = FTokenCandidates.Serial();
+        seconds = FTokenCandidates.Seconds(c);
+        if (seconds) {
+            const char16_t second = APos < Source.size() ? Source[APos].unicode() : 256;
+            if (second < 256) {
+                secondWord = second >> 6;
+                secondBit = quint64(1) << (second & 63);
+            } else {
+                seconds = nullptr;
+            }
+        }
     }
     qsizetype next = 0;
     for (;;) {
@@ -361,9 +376,12 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
                 askClient = TTokenRuleCandidates::AskClient(entry);
                 entry = TTokenRuleCandidates::RuleOf(entry);
             }
+            // Its expression can start here; the next character may still turn it down.
+            if (seconds && !(seconds[entry][secondWord] & secondBit))
+                continue;
             next = entry;
             rule = static_cast<TTokenRule*>(rules[next++]);
-            // Its expression can start here; an event may make a token anyway.
+            // An event may make a token anyway.
             if (!rule->OnMatchToken && rule->OutOfBudget())
                 continue;
         } else {

@@ -150,7 +150,16 @@ public:
     // match although the pattern was not really tried to the end.
     bool BudgetExceeded() const { return FBudgetExceeded; }
     int StepLimit() const { return FStepLimit; }
-    void SetStepLimit(int Steps) { FStepLimit = Steps; }
+    // A changed budget fires OnChange: what is known of a match without a run
+    // (SecondLatin) holds only for budgets that let the run get past the lead tests.
+    void SetStepLimit(int Steps)
+    {
+        if (Steps == FStepLimit)
+            return;
+        FStepLimit = Steps;
+        if (OnChange)
+            OnChange();
+    }
     // Steps the last match took (a little past StepLimit when it ran out); 0 when no run
     // was needed.
     int LastMatchSteps() const { return FLastMatchSteps; }

@@ -143,10 +143,11 @@ TEST(RegexMatch, RepeatedGroupOfSingleCharacters)
         const bool ok = re.Match(text, p);
         const std::string name = QString::fromUtf16(c.pattern).toStdString();
         EXPECT_EQ(ok ? p - 1 : -1, c.length) << name;
-        if (ok && c.group)
+        if (ok && c.group) {
             EXPECT_EQ(re.GetMatch(text, 1), QString::fromUtf16(c.group)) << name;
-        else if (ok)
+        } else if (ok) {
             EXPECT_EQ(re.MatchPos(1), -1) << name;
+        }
     }
 }
 

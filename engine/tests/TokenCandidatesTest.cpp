@@ -75,6 +75,78 @@ TEST(TokenCandidates, EveryPositionGivesWhatAskingEveryRuleGives)
     }
 }
 
+TEST(TokenCandidates, RulesTurnedDownByTheNextCharacterGiveWhatAskingEveryRuleGives)
+{
+    // Mark-up where several rules start with "<" and differ from the next character on,
+    // which may be a capital, a Latin-1 letter, one above U+00FF, a break or the end.
+    const QString text = QStringLiteral("<!-- c --> </a> <?x?> <ab <\n<\u0141 <\u0142 <\u00E9 <\u00C9 <!x <");
+    const struct {
+        const char* name;
+        QStringList expressions;
+    } cases[] = {
+        {"literals and a look-ahead after the second", {"<!--", "</(?=[a-z])", "<\\?", "<(?=\\w)", "<"}},
+        {"case folds and letters above U+00FF", {"<\u00E9", "(?-i)<\u00C9", "<\u0141", "(?-i)<\u0141", "<A", "."}},
+        {"sets, breaks and optional seconds", {"<[^!/?]", "<\\s", "<\\z", "<.", "<!?", "<!{1,2}", "<"}},
+        {"alternatives and groups after the first", {"<(!|/)", "<!--|<!x", "(<)!", "<\\?(x)", "[<>]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSyntAnalyzer lexer;
+        for (const QString& e : c.expressions)
+            AddRule(lexer, e);
+        FakeLexerClient client(&lexer);
+        for (const bool byState : {false, true}) {
+            client.EnableByState(byState);
+            for (int pos = 1; pos <= text.size() + 1; ++pos) {
+                SCOPED_TRACE(testing::Message() << "by state " << byState << ", pos " << pos);
+                EXPECT_EQ(Step(lexer, client, text, pos), AskEveryRule(lexer, client, text, pos));
+            }
+        }
+    }
+}
+
+TEST(TokenCandidates, ChangesOfWhatTheNextCharacterDecidesAreSeenByTheNextStep)
+{
+    const QString text = QStringLiteral("<A");
+    TSyntAnalyzer lexer;
+    TTokenRule* tag = AddRule(lexer, QStringLiteral("<a"));
+    TTokenRule* any = AddRule(lexer, QStringLiteral("<"));
+    tag->RegExpr()->SetModifierI(false);
+    FakeLexerClient client(&lexer);
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+
+    // The case setting.
+    tag->RegExpr()->SetModifierI(true);
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{tag, 2}));
+
+    // A new expression, then a match event where the expression cannot match.
+    tag->SetExpression(QStringLiteral("<!"));
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    tag->OnMatchToken = [](TTokenRule*, TLexerClient*, QStringView, int, int& length) { length = 2; };
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{tag, 2}));
+    tag->OnMatchToken = nullptr;
+
+    // Rules moved inside an update, and one removed.
+    TTokenRule* second = AddRule(lexer, QStringLiteral("<A"));
+    lexer.TokenRules()->BeginUpdate();
+    second->SetIndex(0);
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{second, 2}));
+    lexer.TokenRules()->EndUpdate();
+    delete second;
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+
+    // A budget so small that the run, not the next character, decides: the rule runs out
+    // of it here, as it does when asked on its own.
+    TSyntAnalyzer alone;
+    TTokenRule* twin = AddRule(alone, QStringLiteral("<!"));
+    twin->RegExpr()->SetStepLimit(1);
+    EXPECT_EQ(twin->Match(text, 1), 0);
+    ASSERT_TRUE(twin->OutOfBudget());
+    tag->RegExpr()->SetStepLimit(1);
+    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    EXPECT_TRUE(tag->OutOfBudget());
+}
+
 TEST(TokenCandidates, ChangesAfterAStepAreSeenByTheNext)
 {
     const QString text = QStringLiteral("Ab y");
