@@ -43,6 +43,24 @@ TTokenRule* AddRule(TSyntAnalyzer& lexer, const QString& expression)
     return rule;
 }
 
+// At every position of Text, a lexer of the given rules steps to what asking every rule
+// gives, for a client enabling rules by its state and, where asked, for one that does not.
+void ExpectEveryPositionAgrees(const QStringList& expressions, const QString& text,
+                               std::initializer_list<bool> byStates)
+{
+    TSyntAnalyzer lexer;
+    for (const QString& e : expressions)
+        AddRule(lexer, e);
+    FakeLexerClient client(&lexer);
+    for (const bool byState : byStates) {
+        client.EnableByState(byState);
+        for (int pos = 1; pos <= text.size() + 1; ++pos) {
+            SCOPED_TRACE(testing::Message() << "by state " << byState << ", pos " << pos);
+            EXPECT_EQ(Step(lexer, client, text, pos), AskEveryRule(lexer, client, text, pos));
+        }
+    }
+}
+
 }  // namespace
 
 TEST(TokenCandidates, EveryPositionGivesWhatAskingEveryRuleGives)
@@ -64,14 +82,7 @@ TEST(TokenCandidates, EveryPositionGivesWhatAskingEveryRuleGives)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TSyntAnalyzer lexer;
-        for (const QString& e : c.expressions)
-            AddRule(lexer, e);
-        FakeLexerClient client(&lexer);
-        for (int pos = 1; pos <= text.size() + 1; ++pos) {
-            SCOPED_TRACE(pos);
-            EXPECT_EQ(Step(lexer, client, text, pos), AskEveryRule(lexer, client, text, pos));
-        }
+        ExpectEveryPositionAgrees(c.expressions, text, {true});
     }
 }
 
@@ -91,17 +102,7 @@ TEST(TokenCandidates, RulesTurnedDownByTheNextCharacterGiveWhatAskingEveryRuleGi
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TSyntAnalyzer lexer;
-        for (const QString& e : c.expressions)
-            AddRule(lexer, e);
-        FakeLexerClient client(&lexer);
-        for (const bool byState : {false, true}) {
-            client.EnableByState(byState);
-            for (int pos = 1; pos <= text.size() + 1; ++pos) {
-                SCOPED_TRACE(testing::Message() << "by state " << byState << ", pos " << pos);
-                EXPECT_EQ(Step(lexer, client, text, pos), AskEveryRule(lexer, client, text, pos));
-            }
-        }
+        ExpectEveryPositionAgrees(c.expressions, text, {false, true});
     }
 }
 
