@@ -63,7 +63,7 @@ int TDiffLineKeys::Key(QStringView line)
         if (normalized != line) {
             const auto it = FTable->constFind(QStringView(normalized));
             if (it != FTable->constEnd())
-                return it.value();
+                return it.value() - 1;
             FNormalized.push_back(std::move(normalized));
             text = FNormalized.back();
         }

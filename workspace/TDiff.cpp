@@ -131,6 +131,7 @@ void TDiff::Abandon()
     Release(FBoxes);
     Release(FForward);
     Release(FBackward);
+    Release(FNewRows);
     FInBox = false;
     FHunkEnd1 = FHunkEnd2 = -1;
 }
@@ -151,8 +152,6 @@ void TDiff::StepPrepare(qint64& budget)
 {
     const qsizetype n1 = qsizetype(FKeys1.size());
     const qsizetype n2 = qsizetype(FKeys2.size());
-    const qsizetype end1 = n1 - FSuffix;
-    const qsizetype end2 = n2 - FSuffix;
     auto presence = [this](int key) -> quint8& {
         if (FDenseKeys)
             return FPresence[size_t(qint64(key) - FKeyMin)];
@@ -160,6 +159,9 @@ void TDiff::StepPrepare(qint64& budget)
     };
 
     while (budget > 0) {
+        // The middle part, known once both common ends are measured.
+        const qsizetype end1 = n1 - FSuffix;
+        const qsizetype end2 = n2 - FSuffix;
         switch (FPrepareStep) {
         case 0: {  // common prefix
             const qsizetype limit = std::min(n1, n2);
@@ -302,7 +304,8 @@ void TDiff::StepSolve(qint64& budget)
                 Release(FLineB);
                 FRow1 = FRow2 = 0;
                 FHunkEnd1 = FHunkEnd2 = -1;
-                FRows.reserve(std::max(FChanged1.size(), FChanged2.size()));
+                FNewRows.reserve(std::max(FChanged1.size(), FChanged2.size()));
+                FNewStats = {};
                 FPhase = Phase::Rows;
                 return;
             }
@@ -479,6 +482,9 @@ void TDiff::StepRows(qint64& budget)
             if (FRow1 == n1 && FRow2 == n2) {
                 Release(FChanged1);
                 Release(FChanged2);
+                FRows = std::move(FNewRows);
+                FNewRows = {};
+                FStats = FNewStats;
                 FPhase = Phase::Idle;
                 return;
             }
@@ -519,19 +525,19 @@ void TDiff::StepRows(qint64& budget)
 
 void TDiff::EmitRow(TChangeKind kind, int line1, int line2)
 {
-    FRows.push_back(TCompareRec{kind, line1, line2});
+    FNewRows.push_back(TCompareRec{kind, line1, line2});
     switch (kind) {
     case Unchanged:
-        ++FStats.Unchanged;
+        ++FNewStats.Unchanged;
         break;
     case Added:
-        ++FStats.Added;
+        ++FNewStats.Added;
         break;
     case Deleted:
-        ++FStats.Deleted;
+        ++FNewStats.Deleted;
         break;
     case Modified:
-        ++FStats.Modified;
+        ++FNewStats.Modified;
         break;
     }
 }

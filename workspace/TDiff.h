@@ -136,6 +136,10 @@ private:
     // Writing rows: the next line of each side and the ends of the hunk being written.
     int FRow1 = 0, FRow2 = 0, FHunkEnd1 = -1, FHunkEnd2 = -1;
 
+    // The rows as they are written, handed over as the result once complete.
+    std::vector<TCompareRec> FNewRows;
+    TDiffStats FNewStats;
+
     std::vector<TCompareRec> FRows;
     TDiffStats FStats;
     bool FCancelled = false;
