@@ -288,9 +288,12 @@ std::vector<DiffCounts> RunDiff(const std::vector<std::pair<QStringList, QString
     return counts;
 }
 
+// Only the distance: dtl's full script mode gives up exactness once its path grows past a
+// fixed number of points.
 int DtlEditDistance(const std::vector<int>& keys1, const std::vector<int>& keys2)
 {
     dtl::Diff<int, std::vector<int>> dtl(keys1, keys2);
+    dtl.onOnlyEditDistance();
     dtl.compose();
     return int(dtl.getEditDistance());
 }
