@@ -9,7 +9,8 @@
 #   bench/peers/diff.sh          RUNS (default 5) runs per command after one warm-up
 #                                SIZES (default "10000 100000 1000000") to pick sizes
 #
-# Prints hyperfine's mean wall time per tool and the ratio ours / peer, and each tool's peak
+# Prints hyperfine's mean wall and CPU (user + system) times per tool and the ratios
+# ours / peer (CPU time is the steadier figure on a busy machine), and each tool's peak
 # memory (maximum resident set from /usr/bin/time -v) with the ratio ours / diff --minimal.
 # Before timing, the totals of taldrix-diff are checked against the "<" and ">" lines of
 # diff --minimal (deleted + modified and added + modified must equal them).
@@ -67,9 +68,10 @@ write(os.path.join(work, "unrelated-a.txt"), [line(r) for _ in range(20000)])
 write(os.path.join(work, "unrelated-b.txt"), [line(r) for _ in range(20000)])
 PY
 
-mean_ms() {
+# "wall CPU" in ms: hyperfine's mean wall time and mean user + system time of one command.
+times_ms() {
   python3 -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]; \
-print('%.1f' % (r['mean'] * 1000))" "$1" "$2"
+print('%.0f %.0f' % (r['mean'] * 1000, (r['user'] + r['system']) * 1000))" "$1" "$2"
 }
 ratio() { python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
 peak_mb() {
@@ -98,17 +100,22 @@ row() {
   check "$a" "$b"
   hyperfine -N -i --warmup 1 --runs "$runs" --style none --export-json "$work/h.json" \
     "$tool $a $b" "diff --minimal $a $b" "diff $a $b" "git diff --no-index --minimal $a $b" >/dev/null 2>&1
-  local o m p g
-  o="$(mean_ms "$work/h.json" 0)"; m="$(mean_ms "$work/h.json" 1)"
-  p="$(mean_ms "$work/h.json" 2)"; g="$(mean_ms "$work/h.json" 3)"
+  local ow oc line="| $what"
+  read -r ow oc < <(times_ms "$work/h.json" 0)
+  line+=" | $ow / $oc"
+  for i in 1 2 3; do
+    read -r pw pc < <(times_ms "$work/h.json" "$i")
+    line+=" | $pw / $pc | $(ratio "$ow" "$pw") / $(ratio "$oc" "$pc")"
+  done
   local om mm pm gm
   om="$(peak_mb "$tool" "$a" "$b")"; mm="$(peak_mb diff --minimal "$a" "$b")"
   pm="$(peak_mb diff "$a" "$b")"; gm="$(peak_mb git diff --no-index --minimal "$a" "$b")"
-  echo "| $what | $o | $m | $(ratio "$o" "$m") | $p | $(ratio "$o" "$p") | $g | $(ratio "$o" "$g") |" \
-    "$om | $mm | $pm | $gm | $(ratio "$om" "$mm") |"
+  echo "$line | $om | $mm | $pm | $gm | $(ratio "$om" "$mm") |"
 }
 
-echo "| files | ours ms | diff --minimal ms | ratio | diff ms | ratio | git --minimal ms | ratio |" \
+echo "Times: wall / CPU ms (means); ratios ours / peer, wall / CPU. Memory: peak resident MB."
+echo
+echo "| files | taldrix-diff | diff --minimal | ratio | diff | ratio | git diff --minimal | ratio |" \
   "ours MB | diff --minimal MB | diff MB | git MB | memory ratio (ours / diff --minimal) |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|---|"
 for n in $sizes; do
