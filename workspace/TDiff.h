@@ -48,8 +48,8 @@ public:
     TDiff(const TDiff&) = delete;
     TDiff& operator=(const TDiff&) = delete;
 
-    // Compares at once. False when the work could not be done (memory ran out); the result
-    // is then empty.
+    // Compares at once. False when the work could not be done (memory ran out, or a side
+    // has more lines than a row can number); the result is then empty.
     bool Execute(std::span<const int> keys1, std::span<const int> keys2);
 
     // Begins a comparison that Step() carries out; ends any running one and drops the
@@ -57,8 +57,9 @@ public:
     void Start(std::vector<int> keys1, std::vector<int> keys2);
     // Advances the running comparison by about `budget` units of work (one unit is one
     // diagonal probed or one line compared, marked or written as a row; at least one unit is
-    // always done). True once nothing is left to do: finished, cancelled, failed or never
-    // started.
+    // always done). A few simple passes run whole once begun (the range of the keys, the
+    // common ends of a box, a box settled as all changed), so a slice can run over by one of
+    // them. True once nothing is left to do: finished, cancelled, failed or never started.
     bool Step(qint64 budget);
     bool Running() const { return FPhase != Phase::Idle; }
 
@@ -68,7 +69,7 @@ public:
     // Drops the result and any running comparison, and resets the cancelled flag.
     void Clear();
     bool Cancelled() const { return FCancelled; }
-    // True when the last comparison ended without a result because memory ran out.
+    // True when the last comparison ended without a result (see Execute).
     bool Failed() const { return FFailed; }
     // Changes with every Start, Cancel and Clear.
     quint64 Generation() const { return FGeneration; }
