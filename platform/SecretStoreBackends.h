@@ -6,7 +6,6 @@
 #include "platform/SecretStore.h"
 
 #include <memory>
-#include <mutex>
 #include <set>
 
 // One place passwords are kept. Every call blocks, and all of them come from the store's

@@ -5,11 +5,11 @@
 
 #include "platform/SecretStoreBackends.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <chrono>
 #include <functional>
+#include <mutex>
 
 #include <libsecret/secret.h>
 
