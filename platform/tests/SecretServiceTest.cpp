@@ -46,7 +46,9 @@ protected:
 
     std::unique_ptr<BackgroundSecretStore> NewStore()
     {
-        auto store = std::make_unique<BackgroundSecretStore>(std::make_unique<SecretServiceBackend>(),
+        // The bus's answer time is not what these tests check: a slow, loaded machine or a
+        // sanitizer build may take longer than the program's two seconds.
+        auto store = std::make_unique<BackgroundSecretStore>(std::make_unique<SecretServiceBackend>(20000),
                                                              std::make_unique<SecretFileBackend>(data, config));
         EXPECT_TRUE(WaitUntil([&] { return store->Backend() != SecretBackendKind::None; }));
         EXPECT_EQ(store->Backend(), SecretBackendKind::SecretService);
@@ -207,6 +209,6 @@ TEST_F(SecretServiceKeyring, ALockedKeyringRefusesWritesNothingElsewhereAndIsAsk
 TEST_F(SecretServiceKeyring, ABusWithoutAKeyringMeansTheFile)
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", server[QStringLiteral("bare_bus")].toUtf8());
-    SecretServiceBackend keyring;
+    SecretServiceBackend keyring(20000);
     EXPECT_FALSE(keyring.Available());
 }
