@@ -42,8 +42,7 @@ struct Attributes {
     QByteArray account;
     QByteArray kind;
 
-    // With `withKind` false only the account is matched: older items without the kind
-    // attribute, or with another one, are found too.
+    // Searches match the account alone: the kind is read from it and tells nothing more.
     Attributes(const QString& name, bool withKind) : account(name.toUtf8()), kind(kindOf(name))
     {
         g_hash_table_insert(table, const_cast<char*>("account"), account.data());
@@ -82,8 +81,14 @@ struct SecretServiceBackend::Calls {
     Calls(int bus, int call) : busTimeoutMs(bus), callTimeoutMs(call) {}
     ~Calls()
     {
+        g_main_context_push_thread_default(context);
         if (service)
             g_object_unref(service);
+        // GDBus frees what the service subscribed to from idle sources on this context: they
+        // run before the context goes, or their memory would be lost with it.
+        while (g_main_context_iteration(context, FALSE)) {
+        }
+        g_main_context_pop_thread_default(context);
         g_main_context_unref(context);
     }
 
