@@ -97,6 +97,7 @@ void TfGlowny::CreateComponents()
                               {"pgProjekt", QStringLiteral("Projekt")},
                               {"pgKatalog", QStringLiteral("Katalog")},
                               {"pgFTP", QStringLiteral("FTP")}});
+    connect(PCKatalogi, &QTabWidget::currentChanged, this, [this] { PCKatalogiChange(); });
     panelNarzedzi = dock("panelNarzedzi", QStringLiteral("Narzędzia"), Qt::BottomDockWidgetArea);
     PCNarzedzia = pageControl(panelNarzedzi, "PCNarzedzia",
                               {{"pgKonsola", QStringLiteral("Konsola")}, {"pgBazyDanych", QStringLiteral("Bazy danych")}});

@@ -51,6 +51,7 @@ class TSyntStyles;
 class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
+class TfFTP;
 class TfOkno;
 
 class TfGlowny : public QMainWindow {
@@ -384,6 +385,12 @@ public:
     void LoadAutoReplace();
     // Writes the list to data/Data.ari unless that file could not be read.
     void SaveAutoReplace();
+
+    // ---- the FTP window (Glowny_ftp.cpp) ----
+    // Made the first time the folders panel shows its page "FTP"; it lives as long as this window.
+    QPointer<TfFTP> fFTP;
+    // The folders panel changed its page: the page's window is made when first shown.
+    void PCKatalogiChange();
 
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;

@@ -50,6 +50,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview"), PreviewShot},
         {QStringLiteral("pagesetup"), PageSetupShot},
         {QStringLiteral("actions"), ActionsShot},
+        {QStringLiteral("ftp"), FtpShot},
+        {QStringLiteral("ftp-login"), FtpLoginShot},
     };
     return shots;
 }

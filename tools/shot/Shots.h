@@ -112,3 +112,10 @@ QWidget* TabsTabModeShot(const QString& file);
 // A menu bar of editor actions (Edit, Bookmarks, View) over an editor with bookmark 3 on
 // line 12, the Bookmarks menu open.
 QWidget* ActionsShot(const QString& file);
+
+// ---- the FTP window ----
+// The FTP window connected to a scripted server on 127.0.0.1 that serves a recorded
+// listing: the connection page in report view, a row selected, the folder in its status line.
+QWidget* FtpShot(const QString& file);
+// The login prompt after a refused login, the server's reply in its header.
+QWidget* FtpLoginShot(const QString& file);
