@@ -131,9 +131,11 @@ QItemSelectionModel* TFtpFileList::Selection() const { return FIcons->selectionM
 
 QList<int> TFtpFileList::SelectedRows() const
 {
+    // The icon views select names, the report whole rows: a row counts by its name.
     QList<int> rows;
-    for (const QModelIndex& index : Selection()->selectedRows(0))
-        rows << index.row();
+    for (const QModelIndex& index : Selection()->selectedIndexes())
+        if (index.column() == FtpListItem::Name)
+            rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }

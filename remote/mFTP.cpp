@@ -314,7 +314,7 @@ bool TfFTP::ListKey(TFtpFileList* list, QKeyEvent* event, bool run)
         QAction* a = mnCommands[size_t(c)];
         if (a && CommandAvailable(c) && a->shortcut() == pressed) {
             if (run)
-                FTPRun(a);
+                RunCommand(list->Slot(), c);
             return true;
         }
     }

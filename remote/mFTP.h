@@ -218,6 +218,7 @@ private:
     void FreeSlot(int K);
     void BuildPage(int K);
     void ApplyViewStyle(int style);
+    void ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool refuseLocked);
     // The keep-alive pass: the next connected slot from K on.
     void PingFrom(int K);
     void Send(int K, PendingCommand pending);
@@ -225,7 +226,9 @@ private:
     void ChainEnded(FtpChain* chain, bool completed);
     void ShowProgress(qint64 done, qint64 total);
     void ShowStatus(int K, const QString& text);
+    // The key of a list-menu item pressed in `list` runs that item's command on the list's slot.
     bool ListKey(TFtpFileList* list, QKeyEvent* event, bool run);
+    void RunCommand(int K, int command);
 
     std::array<std::function<void(int)>, CommandCount> FCommands{};
     bool FPingRunning = false;

@@ -12,7 +12,12 @@
 
 void TfFTP::OdswiezKatalog(int K, bool ShowKom, std::function<void(bool)> done)
 {
-    const FtpChainPtr chain = BeginChain(K);
+    ListFolder(K, ShowKom, std::move(done), true);
+}
+
+void TfFTP::ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool refuseLocked)
+{
+    const FtpChainPtr chain = BeginChain(K, refuseLocked);
     if (!chain) {
         if (done)
             done(false);
@@ -33,12 +38,13 @@ void TfFTP::OdswiezKatalog(int K, bool ShowKom, std::function<void(bool)> done)
         }
         FTP[K].Lista->SetItems(MakeFtpListItems(r.lines, QDate::currentDate()));
         *listed = true;
-        chain->End();
         // The folder the server says it is in; where it cannot say, the line keeps its text.
-        RetryRetrieveCurrentDir(K, [this, K](const FtpResult& folder) {
+        // The listing ends with this answer, so that what follows it finds the slot idle.
+        RetryRetrieveCurrentDir(K, chain->Then([this, K, chain](const FtpResult& folder) {
             if (folder.ok() && FTP[K].Panel)
                 FTP[K].Panel->setText(QStringLiteral(" Katalog: ") + folder.folder);
-        });
+            chain->End();
+        }));
     }));
 }
 
@@ -53,11 +59,13 @@ void TfFTP::ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<
     }
     auto changed = std::make_shared<bool>(false);
     chain->OnEnd = [this, K, ShowKom, done, changed](bool completed) {
+        // The listing that follows is part of the change: a keep-alive out meanwhile does
+        // not keep the list on the old folder.
         if (completed && *changed)
-            OdswiezKatalog(K, ShowKom, [done](bool) {
+            ListFolder(K, ShowKom, [done](bool) {
                 if (done)
                     done(true);
-            });
+            }, false);
         else if (done)
             done(false);
     };

@@ -107,7 +107,7 @@ void TfFTP::Connected(std::shared_ptr<Attempt> attempt, const FtpResult& result)
     }
     FTP[K].RootDir = result.folder;
     BuildPage(K);
-    ApplyViewStyle(FViewStyle);
+    IkonyChangeClick(nullptr);
     PC->setCurrentWidget(FTP[K].Page);
     Q_EMIT SlotOpened(K);
     const QString folder = lKatalog->text().trimmed();
@@ -349,6 +349,11 @@ void TfFTP::FTPRun(QObject* Sender)
         K = ActiveSlot();
         command = action->data().toInt();
     }
+    RunCommand(K, command);
+}
+
+void TfFTP::RunCommand(int K, int command)
+{
     if (K < 0 || K >= SlotCount || command < 0 || command >= CommandCount || !FTP[K].FTP)
         return;
     switch (command) {

@@ -184,17 +184,19 @@ TEST_F(FtpWindow, RefusedLoginAsksAgain)
     EXPECT_EQ(rig.made.size(), sessions + 1);
     EXPECT_EQ(rig.made.last().password, QStringLiteral("secret"));
     EXPECT_TRUE(w().FTP[0].Page);
-    for (const QString& text : rig.Errors() << w().StatusBar->currentMessage() << w().PC->tabText(1))
+    const QStringList shown = rig.Errors() << w().StatusBar->currentMessage() << w().PC->tabText(1);
+    for (const QString& text : shown)
         EXPECT_FALSE(text.contains(QStringLiteral("secret"))) << text.toStdString();
 }
 
 // Other failures are reported and ask nothing; without ShowKom nothing is shown at all.
 TEST_F(FtpWindow, FailedConnectionsLeaveNothingBehind)
 {
-    server.Override("PASS", "421 Too many users <b>now</b>, closing.");
+    // The server's text, shown as text.
+    server.Override("PWD", "550 Folder <b>gone</b>.", 2);
     EXPECT_EQ(rig.Connect(), -1);
     ASSERT_EQ(rig.Errors().size(), 1);
-    EXPECT_EQ(rig.Errors()[0], QStringLiteral("<span>421 Too many users &lt;b&gt;now&lt;/b&gt;, closing.</span>"));
+    EXPECT_EQ(rig.Errors()[0], QStringLiteral("<span>Folder &lt;b&gt;gone&lt;/b&gt;.</span>"));
     EXPECT_EQ(rig.Prompt(), nullptr);
 
     server.SetLoginRefusal("530 Login incorrect.");
