@@ -196,9 +196,14 @@ void TFtpFileList::Clear() { SetItems({}); }
 void TFtpFileList::FitColumns()
 {
     QHeaderView* header = FReport->horizontalHeader();
+    // The bounds are for a small font; a larger one widens them all alike, so that at
+    // least a whole date fits.
+    const int date = FReport->fontMetrics().horizontalAdvance(QStringLiteral("2024-12-31 23:59:59")) + 12;
+    const double scale = std::max(1.0, double(date) / Columns[FtpListItem::Date].maxWidth);
     for (int c = 0; c < FtpListItem::ColumnCount; ++c) {
         // Sized to the header and a sample of the rows, within the column's bounds.
         FReport->resizeColumnToContents(c);
-        header->resizeSection(c, std::clamp(header->sectionSize(c), Columns[c].minWidth, Columns[c].maxWidth));
+        header->resizeSection(c, std::clamp(header->sectionSize(c), int(Columns[c].minWidth * scale),
+                                            int(Columns[c].maxWidth * scale)));
     }
 }

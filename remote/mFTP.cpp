@@ -16,7 +16,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -41,6 +44,7 @@ const QString kIcons = QStringLiteral("Icons");
 TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("fFTP"));
+    setAcceptDrops(true);
 
     PC = new QTabWidget(this);
     PC->setObjectName(QStringLiteral("PC"));
@@ -87,6 +91,8 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
 
 TfFTP::~TfFTP()
 {
+    // The prompt belongs to the main window; without this window it has nobody to answer.
+    delete FPrompt.data();
     for (int K = 0; K < SlotCount; ++K)
         if (FTP[K].FTP || FTP[K].Page)
             FreeSlot(K);
@@ -131,6 +137,8 @@ void TfFTP::CreateSettingsPage()
     lHaslo->setEchoMode(QLineEdit::Password);
     lKatalog = edit("lKatalog");
     lPassive = new QCheckBox(QStringLiteral("Stosuj tryb pasywny"), gbUstawienia);
+    // Most servers are reached through a router that lets no connection in: passive it is.
+    lPassive->setChecked(true);
     lPassive->setObjectName(QStringLiteral("lPassive"));
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, gbUstawienia);
@@ -290,6 +298,24 @@ void TfFTP::ShowProgress(qint64 done, qint64 total)
     pasek->setMaximum(int(total >> shift));
     if (done < total - 10)
         pasek->setValue(int(done >> shift));
+}
+
+void TfFTP::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfFTP::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfFTP::dropEvent(QDropEvent* event)
+{
+    event->acceptProposedAction();
+    activateWindow();
 }
 
 void TfFTP::keyPressEvent(QKeyEvent* event)

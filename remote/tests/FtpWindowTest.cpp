@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -474,10 +477,20 @@ TEST_F(FtpWindow, ViewStylesShareTheList)
     rig.app.config = nullptr;
 }
 
-// Embedded in the main window, the FTP window has nothing to close on Escape.
-TEST_F(FtpWindow, EscapeDoesNothing)
+// Embedded in the main window, the FTP window has nothing to close on Escape, and files
+// dropped on it stay where they are: the window around it never sees them.
+TEST_F(FtpWindow, EmbeddedWindowKeepsEscapeAndDrops)
 {
-    QWidget host;
+    struct Host : QWidget {
+        int drops = 0;
+        Host() { setAcceptDrops(true); }
+        void dragEnterEvent(QDragEnterEvent* e) override { e->acceptProposedAction(); }
+        void dropEvent(QDropEvent* e) override
+        {
+            ++drops;
+            e->acceptProposedAction();
+        }
+    } host;
     w().setParent(&host);
     host.show();
     ASSERT_EQ(rig.Connect(), 0);
@@ -485,6 +498,15 @@ TEST_F(FtpWindow, EscapeDoesNothing)
     QTest::keyClick(w().lAdres, Qt::Key_Escape);
     EXPECT_TRUE(w().isVisible());
     EXPECT_TRUE(w().FTP[0].Page);
+
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt"))});
+    QWidget* target = w().FTP[0].Lista->View()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    EXPECT_EQ(host.drops, 0);
     w().setParent(nullptr);
 }
 
