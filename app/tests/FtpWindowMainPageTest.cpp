@@ -43,13 +43,17 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         EXPECT_EQ(window.fFTP, nullptr);
         EXPECT_EQ(window.Documents().fFTP(), nullptr);
 
-        // View → "Panel: Katalogi" when the panel is folded away, then the tab "FTP".
-        if (window.panelKatalogow->isHidden()) {
-            QAction* item = window.mnWidok->findChild<QAction*>(QStringLiteral("mnpanelKatalogow"));
-            ASSERT_TRUE(item);
-            item->trigger();
-        }
+        // With the panel closed: View → "Panel: Katalogi", then the tab "FTP".
+        window.panelKatalogow->hide();
+        QApplication::processEvents();
+        QAction* item = window.mnWidok->findChild<QAction*>(QStringLiteral("mnpanelKatalogow"));
+        ASSERT_TRUE(item);
+        window.mnWidok->popup(window.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.mnWidok));
+        window.mnWidok->setActiveAction(item);
+        QTest::keyClick(window.mnWidok, Qt::Key_Return);
         ASSERT_TRUE(window.panelKatalogow->isVisible());
+        EXPECT_EQ(window.fFTP, nullptr);
         QTabBar* tabs = window.PCKatalogi->tabBar();
         int ftpTab = -1;
         for (int i = 0; i < tabs->count(); ++i)
