@@ -50,7 +50,8 @@ if [[ " $sections " == *" listing "* ]]; then
   # 50 000 empty files; both clients log in, list the folder and end.
   "$python" -c "import os,sys; [open(os.path.join(sys.argv[1], 'plik-%05d.txt' % i), 'w').close() for i in range(50000)]" \
     "$(mkdir -p "$remote/list" && echo "$remote/list")"
-  printf 'set cmd:fail-exit yes\nset ftp:passive-mode on\nopen -u %s,%s ftp://127.0.0.1:%s\ncls -l /pub/list\n' \
+  # Plain FTP on both sides: the test server offers TLS, which the program's listing does not ask for.
+  printf 'set cmd:fail-exit yes\nset ftp:passive-mode on\nset ftp:ssl-allow no\nopen -u %s,%s ftp://127.0.0.1:%s\ncls -l /pub/list\n' \
     "$user" "$(cat "$work/password")" "$port" >"$work/lftp.script"
   chmod 0600 "$work/lftp.script"
   listed="$("$lister" --host 127.0.0.1 --port "$port" --user "$user" --password-file "$work/password" --folder /pub/list)"
