@@ -2,9 +2,9 @@
 // colouring of an expression, keys of the boxes and the check of the text on OK.
 
 #include "editing/search/ecFindTextDlg.h"
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/DialogParts.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
 #include "platform/AppServices.h"
 #include "storage/database/LumConfig.h"

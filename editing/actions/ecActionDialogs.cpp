@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionDialogs.h"
+#include "editing/actions/ecActionDialogs.h"
 
 #include "editing/print/ecSyntPreviewForm.h"
 #include "editing/print/ecSystemPrinter.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsBookmarks.h"
+#include "editing/actions/ecActionsBookmarks.h"
 
 #include "editor/ecSyntMemo.h"
 

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsCommands.h"
+#include "editing/actions/ecActionsCommands.h"
 
 #include "editor/ecSyntMemo.h"
 

@@ -3,8 +3,8 @@
 // a file the user picks, as RTF or as HTML. The exporter and the file window live for one
 // run only and are freed however it ends.
 
-#include "editing/commands/ecActionDialogs.h"
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionDialogs.h"
+#include "editing/actions/ecActionsBase.h"
 #include "editing/print/ecSyntExport.h"
 
 class TecBaseExportAction : public TecBaseMemoAction {

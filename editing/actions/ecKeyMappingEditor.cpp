@@ -1,9 +1,9 @@
-#include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/actions/ecKeyMappingEditor.h"
 
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyMappingServices.h"
-#include "editing/commands/ecFindInCmdTreeDlg.h"
-#include "editing/commands/ecHotKey.h"
+#include "editing/actions/ecFindInCmdTreeDlg.h"
+#include "editing/actions/ecHotKey.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
 #include "platform/ExceptionReport.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsUserRanges.h"
+#include "editing/actions/ecActionsUserRanges.h"
 
 #include "editor/ecSyntMemo.h"
 #include "editor/ecUserRanges.h"

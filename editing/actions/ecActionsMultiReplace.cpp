@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsMultiReplace.h"
+#include "editing/actions/ecActionsMultiReplace.h"
 
 #include "editing/search/ecMultiReplace.h"
 #include "editor/ecSyntMemo.h"

@@ -3,7 +3,7 @@
 // switch one of its properties; the property switches can first make a user range of the
 // selection when there is none.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TUserRange;
 

@@ -1,4 +1,4 @@
-#include "editing/commands/ecHotKey.h"
+#include "editing/actions/ecHotKey.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "editing/commands/ecActionsSearch.h"
+#include "editing/actions/ecActionsSearch.h"
 
-#include "editing/commands/ecEditorClients.h"
+#include "editing/actions/ecEditorClients.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Exception.h"
 

@@ -3,7 +3,7 @@
 // clear them all. The caption is the base caption with the number ("Goto Bookmark &3"),
 // followed by where the bookmark is while it is set ("Goto Bookmark &3 (L:12)").
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TecBaseBookmarkAction : public TecBaseMemoAction {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // selection, or clear the formatting of the selection or of the whole text. They are
 // enabled while the editor's text can carry formatting.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TecTextAttributes;
 

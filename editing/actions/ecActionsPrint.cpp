@@ -1,6 +1,6 @@
-#include "editing/commands/ecActionsPrint.h"
+#include "editing/actions/ecActionsPrint.h"
 
-#include "editing/commands/ecEditorClients.h"
+#include "editing/actions/ecEditorClients.h"
 #include "editing/print/ecSyntPrinter.h"
 #include "editing/print/ecSystemPrinter.h"
 #include "editor/ecSyntMemo.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsFormatting.h"
+#include "editing/actions/ecActionsFormatting.h"
 
 #include "editor/ecSyntMemo.h"
 #include "editor/ecTextAttributes.h"

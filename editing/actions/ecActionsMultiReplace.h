@@ -4,7 +4,7 @@
 // window and run it. The set is a weak reference: once it is freed the actions are
 // disabled and do nothing.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TecMultiReplace;
 class TecReplaceGroup;

@@ -1,4 +1,4 @@
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/DialogParts.h"
 
 #include <QFont>
 #include <QGuiApplication>

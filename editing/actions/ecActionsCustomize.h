@@ -10,7 +10,7 @@
 // length of the run. The link is a weak reference, so an object freed between the idle
 // update and the click is never reached.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TSyntAnalyzer;
 class TSyntAutoReplace;

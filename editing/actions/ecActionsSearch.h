@@ -9,7 +9,7 @@
 // The find actions take a TSyntFindDialog and nothing else, the replace actions a
 // TSyntReplaceDialog: a replace dialog would replace where the user asked only to find.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 #include "editing/search/ecFindDialog.h"
 #include "editing/search/ecReplaceDialog.h"
 

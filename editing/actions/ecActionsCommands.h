@@ -3,7 +3,7 @@
 // undo, fold, sort...), enabled exactly when the editor can run it, and the four view
 // switches, which also show the editor's setting as their check mark.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 class TecCopy : public TecCustomCommandAction {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsMemo.h"
+#include "editing/actions/ecActionsMemo.h"
 
 #include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemo.h"

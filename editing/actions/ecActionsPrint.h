@@ -5,8 +5,8 @@
 // program. An editor that already has a printer attached gets the editor's own command
 // instead, which runs on that printer.
 
-#include "editing/commands/ecActionDialogs.h"
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionDialogs.h"
+#include "editing/actions/ecActionsBase.h"
 #include "editing/print/ecCustomPrinter.h"
 
 #include <QPointer>

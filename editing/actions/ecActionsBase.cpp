@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 #include "editing/commands/CommandItems.h"
 #include "editing/commands/KeyMapping.h"

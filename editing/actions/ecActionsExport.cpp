@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsExport.h"
+#include "editing/actions/ecActionsExport.h"
 
 #include "editor/ecSyntMemo.h"
 

@@ -1,5 +1,5 @@
-#include "editing/commands/ecGotoLine.h"
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/ecGotoLine.h"
+#include "editing/actions/DialogParts.h"
 
 #include "platform/AppServices.h"
 #include "platform/UserPrompt.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/ecEditorClients.h"
+#include "editing/actions/ecEditorClients.h"
 
 #include "editing/search/ecFindDialog.h"
 #include "editor/ecSyntMemoCore.h"

@@ -1,4 +1,4 @@
-#include "editing/commands/ecActionsCustomize.h"
+#include "editing/actions/ecActionsCustomize.h"
 
 #include "editing/commands/KeyMapping.h"
 #include "editing/search/ecAutoReplace.h"

@@ -2,7 +2,7 @@
 // Two editor actions with work of their own: synchronized editing of the selection, and
 // an action whose work is a handler given the editor it runs on.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 
 #include "editing/commands/KeyMapping.h"
 #include "engine/ecSyntAnal.h"

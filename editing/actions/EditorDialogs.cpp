@@ -1,7 +1,7 @@
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
 
-#include "editing/commands/ecGotoLine.h"
-#include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/actions/ecGotoLine.h"
+#include "editing/actions/ecKeyMappingEditor.h"
 #include "editing/print/ecCustomPrinter.h"
 #include "editing/print/ecPageSetupDlg.h"
 #include "editing/print/ecSyntPreviewForm.h"
