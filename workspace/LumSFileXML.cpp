@@ -83,14 +83,21 @@ QString quoteAttribute(const QString& value, const QString& what)
 // The rewrite
 
 // The markup between an element's tags exactly as the file holds it, blanks at the ends
-// removed.
+// removed. An element the file ends in before its end tag holds the rest of the text, and
+// so do the elements opened in it and left open as well: each gets its end tag here, so
+// the copy is whole and ends where its element does.
 QString innerMarkup(const TXMLDocument& xml, const IXMLNode* node)
 {
-    QStringView span = QStringView(xml.XML()).mid(node->SpanStart(), node->SpanLength());
-    const qsizetype closing = span.lastIndexOf(u'<');
-    if (closing >= 0)
-        span.truncate(closing);
-    return TrimBlanksView(span).toString();
+    if (node->InnerLength() >= 0)
+        return TrimBlanksView(QStringView(xml.XML()).mid(node->SpanStart(), node->InnerLength())).toString();
+    QString inner = TrimBlanksView(QStringView(xml.XML()).mid(node->SpanStart(), node->SpanLength())).toString();
+    for (const IXMLNode* open = node; open->ChildNodes()->Count() > 0;) {
+        open = open->ChildNodes()->Nodes(open->ChildNodes()->Count() - 1);
+        if (open->InnerLength() >= 0)
+            break;
+        inner += QStringLiteral("</") + open->NodeName() + u'>';
+    }
+    return inner;
 }
 
 void addInner(QStringList& lines, const TXMLDocument& xml, const IXMLNode* node, const QString& indent)
@@ -141,9 +148,9 @@ struct Expected {
 
 // ---------------------------------------------------------------------------------------
 // The check of a rewrite: the new text, read as the next reader will, must hold everything
-// that was not edited exactly as before. Markup copied from a malformed file (an element
-// left open, a stray quote) can read differently in its new place; such a file is left
-// alone rather than damaged.
+// that was not edited exactly as before. Markup copied from a malformed file (a file that
+// ends inside a tag, a quote or a comment) can read differently in its new place; such a
+// file is left alone rather than damaged.
 
 bool sameAttributes(const IXMLNode* a, const IXMLNode* b)
 {
@@ -213,8 +220,10 @@ bool readsAsExpected(const QString& text, const std::vector<Expected>& entries, 
     } catch (const Exception&) {
         return false;
     }
+    // The root ends at its own end tag: nothing copied was left open to swallow what follows.
     const IXMLNode* root = doc->DocumentElement();
-    if (!root || root->NodeName() != u"root" || root->AttributeNodes()->Count() != 0 || root->NextSibling())
+    if (!root || root->NodeName() != u"root" || root->AttributeNodes()->Count() != 0 || root->NextSibling()
+        || root->InnerLength() < 0)
         return false;
     const IXMLNodeList* out = root->ChildNodes();
     if (out->Count() != int(entries.size()))

@@ -300,8 +300,9 @@ TEST_F(VariantsFile, AFileThatCannotBeWrittenOrWouldBeDamagedStaysAsItWas)
     } damaged[] = {
         // Only the first root is read, and a rewrite would drop the second.
         {R"(<root><file lexername="c"/></root><root><file lexername="pascal"/></root>)", true},
-        // Cut short: an element that runs to the end of the text has no end tag to keep it.
-        {R"(<root><file lexername="pascal"><compiler name="fpc"><field name="compiler" value="fpc"/>)", false},
+        // Cut short inside a tag: whatever follows it would be read as part of that tag.
+        {R"(<root><file lexername="pascal"><compiler name="fpc"><field name="compiler" value="fp)", false},
+        {R"(<root><file lexername="pascal"><compiler name="fpc"/><!-- cut)", false},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.text);
@@ -312,6 +313,21 @@ TEST_F(VariantsFile, AFileThatCannotBeWrittenOrWouldBeDamagedStaysAsItWas)
             EXPECT_THROW(file.SaveVariantData(c, QStringLiteral("gcc"), items, false), EVariantsFileError);
         EXPECT_EQ(bytesOf(path), QByteArray(d.text));
     }
+}
+
+TEST_F(VariantsFile, AFileCutShortBetweenTagsIsCompletedByARewrite)
+{
+    writeBytes(path, R"(<root><file lexername="c"/><file lexername="pascal"><compiler name="fpc">)"
+                     R"(<field name="compiler" value="fpc"/>)");
+    const TVariantFields fpc = fields(QStringLiteral("pascal"), QStringLiteral("fpc"));
+    ASSERT_EQ(fpc.size(), 1);
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {}, false));
+    EXPECT_EQ(fields(QStringLiteral("pascal"), QStringLiteral("fpc")), fpc);
+    EXPECT_TRUE(bytesOf(path).endsWith("<field name=\"compiler\" value=\"fpc\"/></compiler>\r\n</file>\r\n</root>\r\n"))
+        << bytesOf(path).constData();
+    const QByteArray completed = bytesOf(path);
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {}, false));
+    EXPECT_EQ(bytesOf(path), completed);
 }
 
 TEST_F(VariantsFile, TenThousandVariantsAreListedReadAndRewritten)
@@ -330,7 +346,7 @@ TEST_F(VariantsFile, TenThousandVariantsAreListedReadAndRewritten)
     EXPECT_EQ(fields(QStringLiteral("c"), QStringLiteral("v4999"))[0].value, QStringLiteral("cc4999"));
 }
 
-TEST(VariantFields, PartsByNameAndIndexAndTheOlderTextForm)
+TEST(VariantsFileFields, PartsByNameAndIndexAndTheOlderTextForm)
 {
     TVariantFields items{{"compiler", "Plik:", "gcc", "*.*"}, {"Compiler", "", "second", ""}};
     EXPECT_EQ(TLumSFileXML::getParam(items, QStringLiteral("COMPILER"), TVariantField::pValue, "d"), "gcc");
