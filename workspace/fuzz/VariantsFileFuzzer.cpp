@@ -13,15 +13,19 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
 
-void check(bool condition)
+void checkAt(bool condition, int line)
 {
-    if (!condition)
+    if (!condition) {
+        std::fprintf(stderr, "VariantsFileFuzzer.cpp:%d: check failed\n", line);
         std::abort();
+    }
 }
+#define check(condition) checkAt((condition), __LINE__)
 
 QByteArray bytesOf(const QString& path)
 {
@@ -146,9 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                        QStringLiteral("x<y>&amp;\"#'")))
             fields << TVariantField{QStringLiteral("compiler"), QStringLiteral("Plik:"), QStringLiteral("a&b<c>"),
                                     QStringLiteral("*.*")};
+        // A lexer without an entry gets none: there is no entry to add the variant to.
         save(path, lexer, variant, fields, false, lexers, [&](TLumSFileXML& f) {
             TVariantFields now;
-            check(f.LoadVariantData(lexer, variant, now) && now == fields);
+            QStringList none;
+            check(listed ? f.LoadVariantData(lexer, variant, now) && now == fields : !f.LoadVariants(lexer, none));
         });
 
         // Added at the end of the entry.
