@@ -8,6 +8,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/testing/FakeAppServices.h"
 #include "workspace/LumSFileXML.h"
+#include "workspace/tests/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,19 +23,6 @@
 namespace {
 
 const QString kShipped = QStringLiteral(TALDRIX_SOURCE_DIR "/data/sfiles/sfiles.xml");
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 struct Entry {
     QString lexers;  // as written

@@ -1,4 +1,5 @@
 #include "workspace/LumSFileXML.h"
+#include "workspace/tests/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,19 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 TVariantField compilerField(const QString& value)
 {
