@@ -7,7 +7,7 @@
 #include "remote/FtpFileList.h"
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -85,7 +85,7 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
 
     App().RegisterCreateWindow(this);
     PC->setCurrentIndex(0);
-    if (TLumConfig* config = App().Config())
+    if (SettingsStore* config = App().Config())
         FViewStyle = config->GetValueInt(kSection, kIcons, 0);
 }
 
@@ -264,7 +264,7 @@ void TfFTP::popupListaPopup(TFtpFileList* list)
 void TfFTP::IkonyChangeClick(QObject* Sender)
 {
     int style = 0;
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     if (!Sender)
         style = config ? config->GetValueInt(kSection, kIcons, 0) : FViewStyle;
     else if (auto* a = qobject_cast<QAction*>(Sender); a && a->parent() == mnWyswietlanie)
