@@ -50,6 +50,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview"), PreviewShot},
         {QStringLiteral("pagesetup"), PageSetupShot},
         {QStringLiteral("actions"), ActionsShot},
+        {QStringLiteral("style-frames"), StyleFramesShot},
+        {QStringLiteral("import-rules"), ImportRulesShot},
     };
     return shots;
 }
