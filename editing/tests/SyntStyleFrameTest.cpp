@@ -66,6 +66,11 @@ TEST(SyntStyleFrame, ShowsEveryPropertyOfTheStyle)
     EXPECT_EQ(f.chReadOnly->checkState(), Qt::PartiallyChecked);
     // Showing writes nothing back.
     EXPECT_EQ(r.style->FormatFlags(), TFormatFlags(ffBold) | ffItalic | ffHidden | ffFontName | ffVertAlign);
+    // A grayed box keeps its flag off when another box changes, though the font underlines.
+    f.chItalic->click();
+    EXPECT_EQ(r.style->FormatFlags(), TFormatFlags(ffBold) | ffItalic | ffHidden | ffFontName | ffVertAlign);
+    EXPECT_EQ(r.style->Font()->Style(), fsBold | fsItalic);
+    f.ShowStyle();
 
     // Another style shown selects a listed colour again: the custom entry is reset.
     TSyntaxFormat* plain = r.styles.Add();
