@@ -187,7 +187,7 @@ TSyntColFrame::TSyntColFrame(QWidget* Parent) : QWidget(Parent)
         if (!FFilling)
             SelectionChanged();
     });
-    // Enter or leaving the field after a change; both arrive here.
+    // Leaving the field after a change (Enter is taken by the event filter).
     connect(edName, &QLineEdit::editingFinished, this, [this] {
         if (edName->isModified())
             CommitName();
@@ -412,13 +412,19 @@ void TSyntColFrame::ImportItems()
 
 bool TSyntColFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == edName && Event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
-        if (const TSyntCollectionItem* item = Current()) {
-            edName->setText(item->DisplayName());
-            edName->setModified(false);
-            return true;
-        }
+    if (Watched != edName || Event->type() != QEvent::KeyPress || !Current())
+        return QWidget::eventFilter(Watched, Event);
+    switch (static_cast<QKeyEvent*>(Event)->key()) {
+    case Qt::Key_Escape:
+        edName->setText(Current()->DisplayName());
+        edName->setModified(false);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter confirms the name only: it does not go on to the dialog's default button.
+        CommitName();
+        return true;
+    default:
+        return QWidget::eventFilter(Watched, Event);
     }
-    return QWidget::eventFilter(Watched, Event);
 }

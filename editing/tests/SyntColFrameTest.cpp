@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -289,6 +290,22 @@ TEST(SyntColFrame, RenamingShowsTheNameTheCollectionKept)
     EXPECT_EQ(p.frame->edName->text(), u"Komentarz łąki"_qs);
     EXPECT_EQ(s.collection.Items(1)->DisplayName(), u"Komentarz łąki"_qs);
     EXPECT_EQ(p.renames, 2);
+
+    // On a dialog, Enter renames without closing the dialog by its default button.
+    QDialog dialog;
+    auto* frame = new TSyntColFrame(&dialog);
+    auto* ok = new QPushButton(u"OK"_qs, &dialog);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    (new QVBoxLayout(&dialog))->addWidget(frame);
+    frame->SetCollection(&s.collection);
+    dialog.show();
+    frame->edName->setText(u"Pierwszy"_qs);
+    frame->edName->setModified(true);
+    QTest::keyClick(frame->edName, Qt::Key_Return);
+    EXPECT_EQ(s.collection.Items(0)->DisplayName(), u"Pierwszy"_qs);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), int(QDialog::Accepted));
 }
 
 TEST(SyntColFrame, DisableSwitchesTheItemAndTheButtonFollowsTheSelection)
