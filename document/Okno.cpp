@@ -8,6 +8,7 @@
 #include "editing/highlight/ecSpellChecker.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntTree.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
@@ -30,6 +31,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+using namespace ecSyntMemoTypes;
 
 namespace {
 
@@ -156,6 +159,8 @@ void TfOkno::CreateComponents()
     Edytor = new TSyntaxMemo(pgDokument);
     Edytor->setObjectName(QStringLiteral("Edytor"));
     Edytor->SetTextSource(TextSource);
+    // What style.ecstl keeps of the view; the window reads and writes that file itself.
+    Edytor->SetSaveState(ssoCaretPos | ssoSelection | ssoUserRanges | ssoScrollPos | ssoMarkers | ssoBookmarks);
     docLayout->addWidget(Edytor, 0, 0);
     scrollRight = new QScrollBar(Qt::Vertical, pgDokument);
     scrollRight->setObjectName(QStringLiteral("scrollRight"));
@@ -173,12 +178,7 @@ void TfOkno::CreateComponents()
     // All four pages stay in sight: the panel takes the width their tabs need.
     PC->setUsesScrollButtons(false);
     pcLayout->addWidget(PC);
-    QWidget* pgStruktura = page(PC, "pgStruktura", QStringLiteral("Struktura"));
-    SyntaxTreeView = new QTreeWidget(pgStruktura);
-    SyntaxTreeView->setObjectName(QStringLiteral("SyntaxTreeView"));
-    SyntaxTreeView->setHeaderHidden(true);
-    (new QVBoxLayout(pgStruktura))->addWidget(SyntaxTreeView);
-    pgStruktura->layout()->setContentsMargins(0, 0, 0, 0);
+    CreateStructurePage(page(PC, "pgStruktura", QStringLiteral("Struktura")));
     QWidget* pgKopie = page(PC, "pgKopie", QStringLiteral("Kopie"));
     listaBackups = new QTreeWidget(pgKopie);
     listaBackups->setObjectName(QStringLiteral("listaBackups"));
@@ -193,6 +193,9 @@ void TfOkno::CreateComponents()
     spRight->setStretchFactor(0, 1);
     spRight->setStretchFactor(1, 0);
     spRight->setSizes({600, 247});
+    // Only a page the user picks arrives here: the window switches pages with the signal
+    // blocked and then calls PCChange itself.
+    connect(PC, &QTabWidget::currentChanged, this, [this] { PCChange(PC); });
 
     panelBottom = new QWidget(this);
     panelBottom->setObjectName(QStringLiteral("panelBottom"));
@@ -383,6 +386,9 @@ TfOkno::~TfOkno()
 {
     FormDestroy();
     XParser.reset();
+    // The tree lets go of the editor before it goes, ending a build that is still running.
+    SyntaxTreeView->OnLoadProgress = nullptr;
+    SyntaxTreeView->SetSyntaxMemo(nullptr);
     // The companions and the editor go before the text source they work on.
     delete HyperlinkHighlighter;
     delete ecSpellChecker;

@@ -32,7 +32,9 @@ class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
 class TStream;
 class TSyntTextSource;
+class TSyntaxTreeView;
 class TWariantyConfigFile;
+class TecFindInTreeDialog;
 class TecSpellChecker;
 
 class TfOkno : public QWidget, public IDocumentView, public ITextView {
@@ -63,7 +65,15 @@ public:
     QSplitter* spRight = nullptr;
     QWidget* panelPC = nullptr;
     QTabWidget* PC = nullptr;
-    QTreeWidget* SyntaxTreeView = nullptr;
+    TSyntaxTreeView* SyntaxTreeView = nullptr;
+    // The structure page's menu and the search over the tree's captions.
+    QMenu* PopupMenuTree = nullptr;
+    QAction* mnRozwinWszystko = nullptr;
+    QAction* mnZwinWszystko = nullptr;
+    QAction* mnSzukaj = nullptr;
+    QAction* mnSzukajDalej = nullptr;
+    QAction* mnSortujDrzewo = nullptr;
+    TecFindInTreeDialog* ecFindInTreeDialog = nullptr;
     QTreeWidget* listaBackups = nullptr;
     QWidget* panelBottom = nullptr;
     QLabel* panelBottomTXT = nullptr;
@@ -210,8 +220,18 @@ public:
     void mnPanelNarzedziowyClick(QObject* Sender);
     Q_INVOKABLE void mnPanelNarzedziowyClick(int Tag);
     void NarzedziaClick(QObject* Sender);
+    // The side page control's change handler: a Sender means the user chose the page (the
+    // panel's state then belongs to the document); null comes from the panel's own items.
+    void PCChange(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
+
+    // ---- the structure page (Okno_structure.cpp) ----
+    // The items of PopupMenuTree: 0 expand all, 1 collapse all, 2 search, 3 search again,
+    // 4 sorting by caption on or off.
+    void TreeOptions(QObject* Sender);
+    // The tree's building, shown in the status bar while it runs.
+    void SyntaxTreeViewLoadProgress(QObject* Sender, int Current, int Total);
 
     // ---- timers ----
     void TimerRefreshTimer();
@@ -270,6 +290,12 @@ private:
     // Writes the document's own settings into the side folder's config.ini.
     void WriteSideSettings();
     void CreateBackupList();
+    void CreateStructurePage(QWidget* Page);
+    // Switches the side page without it counting as the user's choice.
+    void ShowSidePage(int Index);
+    // The editor state kept in the side folder (style.ecstl).
+    void LoadStateFile();
+    void SaveStateFile();
     // Records a backup copy of the saved text under the name's base; errors raise.
     void RecordBackup(const QString& FileName);
 

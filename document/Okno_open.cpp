@@ -93,7 +93,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
 
     if (fBackupPath != QStringLiteral("@")) {
         // The formatting ranges kept here; a file that cannot be read leaves the text
-        // unformatted. The editor state (style.ecstl) is read once the editor can load it.
+        // unformatted. Then the editor state (style.ecstl).
         const QString formatFile = fBackupPath + QStringLiteral("format.ecfrm");
         if (auto* formatted = qobject_cast<TecEmbeddedObjects*>(TextSource); formatted && QFileInfo::exists(formatFile)) {
             try {
@@ -101,6 +101,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
             } catch (const Exception&) {
             }
         }
+        LoadStateFile();
         if (QFileInfo::exists(fBackupPath + QStringLiteral("config.ini"))) {
             ReadSideSettings();
         } else if (programSetting("Program", "ShowToolPanel", false)) {

@@ -283,10 +283,11 @@ void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
     MakePrivateFolder(fBackupPath);
     if (!QFileInfo(fBackupPath).isDir())
         return;
-    if (programSetting("FileSaveAdd", true))
+    if (programSetting("FileSaveAdd", true)) {
         SaveFormattingFile();
-    // The editor state and the script and notes pages are written here once the window has
-    // them.
+        SaveStateFile();
+    }
+    // The script and notes pages are written here once the window has them.
     WriteSideSettings();
     if (AllData && !trybBigFile && programSetting("FileSaveBackup", true))
         RecordBackup(name);

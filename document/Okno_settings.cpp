@@ -6,6 +6,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntTree.h"
 #include "platform/AppServices.h"
 #include "platform/SettingsStore.h"
 
@@ -105,9 +106,8 @@ void TfOkno::mnPanelNarzedziowyClick(QObject* Sender)
         mnPanelBoczny->setChecked(true);
     panelPCTag = 1;
     PlaceSidePanel(mnPanelBoczny->isChecked(), panelPC->width() > 0 ? -1 : 247);
-    if (tag >= 0 && tag < PC->count())
-        PC->setCurrentIndex(tag);
-    // The notes and script pages fill themselves when shown; those pages come later.
+    ShowSidePage(tag);
+    PCChange(nullptr);
 }
 
 void TfOkno::mnPanelNarzedziowyClick(int Tag)
@@ -124,8 +124,28 @@ void TfOkno::SetSettings(int K, int W)
     if (K == -1)
         K = setting("Program", "ShowToolPanel", false) ? 0 : -1;
     PlaceSidePanel(K >= 0, W < 0 ? 200 : W);
-    if (K >= 0 && K < PC->count())
-        PC->setCurrentIndex(K);
+    ShowSidePage(K);
+    PCChange(nullptr);
+}
+
+void TfOkno::ShowSidePage(int Index)
+{
+    if (Index < 0 || Index >= PC->count())
+        return;
+    const QSignalBlocker block(PC);
+    PC->setCurrentIndex(Index);
+}
+
+void TfOkno::PCChange(QObject* Sender)
+{
+    if (Sender)
+        panelPCTag = 1;
+    // The tree follows the editor only while it can be seen: bound to a page nobody looks
+    // at, every pause in typing in a long document would rebuild it for nothing.
+    const bool structure = fTypOkna == TypDokument && !panelPC->isHidden() &&
+                           PC->currentWidget() == SyntaxTreeView->parentWidget();
+    SyntaxTreeView->SetSyntaxMemo(structure ? Edytor->Core() : nullptr);
+    // The notes and script pages fill themselves when shown; those pages come later.
 }
 
 void TfOkno::NarzedziaClick(QObject* Sender)

@@ -30,15 +30,11 @@ const QString kMarkers = QStringLiteral("Markers");
 const QString kBookmarks = QStringLiteral("Bookmarks");
 constexpr int kNumberedBookmarks = 10;
 
-// A view state is a few hundred bytes; anything near this size is not one, and reading it
-// whole would only cost memory.
-constexpr qint64 kMaxStateFileSize = 1024 * 1024;
-
 QByteArray ReadStateBytes(const QString& FileName)
 {
     // The read stream refuses folders, fifos and devices before anything waits on them.
     TFileStream in(FileName, TFileStream::fmOpenRead);
-    if (in.Size() > kMaxStateFileSize)
+    if (in.Size() > EditorState::MaxFileSize)
         throw EReadError(QStringLiteral("File \"%1\" is too large for an editor state file").arg(FileName));
     return in.ReadToEnd();
 }

@@ -4,10 +4,15 @@
 // applied to.
 
 #include <QString>
+#include <QtGlobal>
 
 class TSyntMemoCore;
 
 namespace EditorState {
+
+// A view state is a few hundred bytes; a file near this size is not one, and reading it
+// whole would only cost memory.
+constexpr qint64 MaxFileSize = 1024 * 1024;
 
 // Whether the name carries the state file's own extension ".esi", in any letter case.
 bool IsStateFileName(const QString& FileName);

@@ -34,6 +34,17 @@ class TSyntTreeItem : public QTreeWidgetItem {
 public:
     TSyntNodeRange* Data = nullptr;
     QHash<QString, QTreeWidgetItem*> Children;
+
+    // A sorted tree reads as a list of names: "b" stays between "a" and "C" rather than
+    // after every capital.
+    bool operator<(const QTreeWidgetItem& Other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QString a = text(column);
+        const QString b = Other.text(column);
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    }
 };
 
 TSyntTreeItem* AsItem(QTreeWidgetItem* Node) { return static_cast<TSyntTreeItem*>(Node); }
@@ -430,10 +441,15 @@ void TCustomSyntaxTreeView::ReportBuildFault(const char* Kind, const QString& Me
 
 void TCustomSyntaxTreeView::EndBuild()
 {
+    const bool running = FUpdating;
     FSliceTimer->stop();
     FOutline.reset();
     FBuildAnalysis = nullptr;
     FUpdating = false;
+    // A total of 0: nothing is being built any more, so a host's progress display ends
+    // with the build even when it did not finish.
+    if (running && !FDestroying)
+        LoadProgress(0, 0);
     if (FRepeatUpdate && !FDestroying)
         FUpdateTimer->start();
 }

@@ -5,6 +5,7 @@
 #include "platform/ImageList.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QMouseEvent>
 #include <QTimer>
@@ -138,6 +139,30 @@ TEST(SyntaxTreeView, RequestDuringABuildRepeatsItAfterTheDelay)
     rig.view.UpdateTimerTick();
     rig.Finish();
     EXPECT_EQ(DumpView(rig.view), QStringLiteral("a(b) c"));
+}
+
+TEST(SyntaxTreeView, DroppedBuildEndsItsProgressWithATotalOfNothing)
+{
+    ViewRig rig(QStringLiteral("{a {b}} {c}"), 1);
+    QList<QPair<int, int>> progress;
+    rig.view.OnLoadProgress = [&progress](QObject*, int current, int total) { progress << qMakePair(current, total); };
+    rig.view.UpdateTree();
+    EXPECT_TRUE(rig.view.BuildSlice());
+    rig.Type(QStringLiteral(" x"));
+    EXPECT_FALSE(rig.view.BuildSlice());
+    EXPECT_EQ(progress, (QList<QPair<int, int>>{{0, 3}, {1, 3}, {0, 0}}));
+}
+
+TEST(SyntaxTreeView, SortedByCaptionLetterCaseAside)
+{
+    ViewRig rig(QStringLiteral("{b} {C} {a} {B2}"));
+    rig.view.header()->setSortIndicator(0, Qt::AscendingOrder);
+    rig.view.setSortingEnabled(true);
+    EXPECT_EQ(DumpView(rig.view), QStringLiteral("a b B2 C"));
+    // The builds that follow keep the order.
+    rig.Type(QStringLiteral(" {A}"));
+    rig.Rebuild();
+    EXPECT_EQ(DumpView(rig.view), QStringLiteral("A a b B2 C"));
 }
 
 TEST(SyntaxTreeView, EditorDestroyedDuringABuildEmptiesTheTree)

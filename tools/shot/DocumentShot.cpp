@@ -1,5 +1,6 @@
 // The main window with one document window on its tab: a PHP file with its lexer, the side
-// panel open on "Struktura"; or a file given, opened as the program opens it, beside the
+// panel open on "Struktura" (with --structure the tree built, the caret's node selected and
+// the tree's menu open); or a file given, opened as the program opens it, beside the
 // code-page menu its coding checked.
 
 #include "app/Glowny.h"
@@ -7,6 +8,8 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntTree.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
@@ -24,6 +27,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <QDeadlineTimer>
+#include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -79,6 +85,58 @@ QWidget* BackupsShot(TfGlowny* window, int Copies)
     return window;
 }
 
+// The structure page as the user works with it: the tree built from the finished analysis,
+// the caret's function selected in it, and the tree's menu open over it.
+QWidget* StructureShot(TfGlowny* window, TfOkno* okno)
+{
+    TSyntMemoCore* core = okno->Edytor->Core();
+    if (TClientSyntAnalyzer* analysis = core->SyntObj()) {
+        QDeadlineTimer deadline(10000);
+        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    // The tree waits a moment after the analysis before it builds; the picture does not.
+    if (tree->UpdateTimer()->isActive())
+        tree->UpdateTimerTick();
+    for (int i = 0; i < 100000 && tree->Updating(); ++i)
+        QCoreApplication::processEvents();
+    tree->expandAll();
+    const int caret = int(core->Text().indexOf(QStringLiteral("$suma = 0.0")));
+    core->SetCaretStrPos(std::max(caret, 0));
+    okno->Edytor->setFocus();
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+
+    window->AktualizujPasekStatusu(okno, true);
+    // Right-clicked just below the selected node; the menu opens inside the picture, as a
+    // screen keeps it inside its edge.
+    const QRect item = tree->visualItemRect(tree->currentItem() ? tree->currentItem() : tree->topLevelItem(0));
+    QPoint at = tree->viewport()->mapToGlobal(item.center() + QPoint(0, item.height()));
+    const int right = window->mapToGlobal(QPoint(window->width(), 0)).x() - 8;
+    at.setX(std::min(at.x(), right - okno->PopupMenuTree->sizeHint().width()));
+    okno->PopupMenuTree->popup(at);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    // The menu is a window of its own: the picture lays it over the main window where the
+    // screen shows it.
+    const QPixmap under = window->grab();
+    QPixmap picture(under.size());
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.drawPixmap(0, 0, under);
+        p.drawPixmap(window->mapFromGlobal(okno->PopupMenuTree->pos()), okno->PopupMenuTree->grab());
+    }
+    auto* shot = new QLabel;
+    shot->setPixmap(picture);
+    shot->resize(picture.size());
+    QObject::connect(shot, &QObject::destroyed, window, [window] { delete window; });
+    window->hide();
+    shot->show();
+    return shot;
+}
+
 }  // namespace
 
 QWidget* DocumentShot(const QString& file)
@@ -124,5 +182,7 @@ QWidget* DocumentShot(const QString& file)
     okno->show();
     window->lastOkno = okno;
     window->ActivateLastWindow();
+    if (ShotSwitch(QStringLiteral("structure")))
+        return StructureShot(window, okno);
     return window;
 }

@@ -64,6 +64,7 @@ QWidget* SpellShot(const QString& file);
 // The main window with a PHP document on its tab, the side panel open on "Struktura"; with
 // FILE, that file opened as the program opens it, beside the "Strona kodowa" menu.
 // With "--backups N": the document saved N times, the side panel on "Kopie" listing the copies.
+// With "--structure": the structure tree built, the caret's node selected, the tree's menu open.
 QWidget* DocumentShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).
