@@ -61,10 +61,10 @@ void TfGlowny::CreateStatusBar()
     for (int i = 0; i < StatusPanelCount; ++i) {
         // Each panel asks for its width and, on a narrower window, shrinks with the others
         // and cuts its own text rather than running over a neighbour; it keeps room for an
-        // ellipsis and a letter or two. The message takes what the rest leave and keeps
-        // room to be read: a long one (a document's name, a server's answer) is cut and
-        // never widens the window.
-        // The lock keys' short words say nothing once cut: those panels keep their width.
+        // ellipsis and a letter or two, and the lock keys, whose short words say nothing
+        // once cut, keep their width. The message takes what the rest leave and keeps room
+        // to be read: a long one (a document's name, a server's answer) is cut and never
+        // widens the window.
         const bool message = i == PanelMessage;
         const bool lockKey = i >= 6 && i <= 8;
         auto* panel = new StatusPanel(QString::fromLatin1(panels[i].text), message ? kMessageWidth : panels[i].width,
