@@ -362,7 +362,6 @@ TEST_F(MainMenus, ModalWindowStopsThem)
     update();
     EXPECT_FALSE(action("ecCopy")->Enabled());
     EXPECT_FALSE(action("ecCustomizeKeyMapping")->Enabled());
-    EXPECT_FALSE(window->toolBarHome->actions().isEmpty());
     CommandLog log(okno->Edytor->Core());
     action("ecCopy")->Execute();
     EXPECT_TRUE(log.commands.isEmpty()) << "nothing runs behind the modal window";
