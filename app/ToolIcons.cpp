@@ -19,19 +19,15 @@ const QColor kGreen(0x2e, 0x9a, 0x3e);
 const QColor kFolder(0xe8, 0xb8, 0x4a);
 const QColor kFolderDark(0xb7, 0x86, 0x22);
 
-void Page(QPainter& p, QRectF r)
+}  // namespace
+
+void DrawPage(QPainter& p, const QRectF& r)
 {
     const double fold = 3;
-    QPainterPath page;
-    page.moveTo(r.left(), r.top());
-    page.lineTo(r.right() - fold, r.top());
-    page.lineTo(r.right(), r.top() + fold);
-    page.lineTo(r.right(), r.bottom());
-    page.lineTo(r.left(), r.bottom());
-    page.closeSubpath();
     p.setPen(QPen(kOutline, 1));
     p.setBrush(kPaper);
-    p.drawPath(page);
+    p.drawPolygon(QPolygonF({r.topLeft(), QPointF(r.right() - fold, r.top()), QPointF(r.right(), r.top() + fold),
+                             r.bottomRight(), r.bottomLeft()}));
     p.setBrush(kFold);
     p.drawPolygon(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
                              QPointF(r.right(), r.top() + fold)}));
@@ -40,9 +36,27 @@ void Page(QPainter& p, QRectF r)
         p.drawLine(QPointF(r.left() + 2, y), QPointF(r.right() - 2, y));
 }
 
+QIcon DrawnIcon(const std::function<void(QPainter&)>& Draw)
+{
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        Draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+namespace {
+
 void DrawNew(QPainter& p)
 {
-    Page(p, QRectF(2.5, 1.5, 9, 13));
+    DrawPage(p, QRectF(2.5, 1.5, 9, 13));
     // A green plus: something is added.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
@@ -56,15 +70,8 @@ void DrawOpen(QPainter& p)
 {
     p.setPen(QPen(kFolderDark, 1));
     p.setBrush(kFolderDark.lighter(130));
-    QPainterPath back;
-    back.moveTo(1.5, 3.5);
-    back.lineTo(6, 3.5);
-    back.lineTo(7.5, 5);
-    back.lineTo(13.5, 5);
-    back.lineTo(13.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
-    p.drawPath(back);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 3.5), QPointF(6, 3.5), QPointF(7.5, 5), QPointF(13.5, 5), QPointF(13.5, 13.5),
+                             QPointF(1.5, 13.5)}));
     // The front flap tilted open.
     p.setBrush(kFolder);
     p.drawPolygon(QPolygonF({QPointF(1.5, 13.5), QPointF(4, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5)}));
@@ -74,14 +81,8 @@ void DrawSave(QPainter& p)
 {
     p.setPen(QPen(kBlue.darker(140), 1));
     p.setBrush(kBlue);
-    QPainterPath disk;
-    disk.moveTo(1.5, 1.5);
-    disk.lineTo(12.5, 1.5);
-    disk.lineTo(14.5, 3.5);
-    disk.lineTo(14.5, 14.5);
-    disk.lineTo(1.5, 14.5);
-    disk.closeSubpath();
-    p.drawPath(disk);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5),
+                             QPointF(1.5, 14.5)}));
     p.setPen(Qt::NoPen);
     p.setBrush(kPaper);
     p.drawRect(QRectF(3.5, 2, 8, 5));  // the label
@@ -104,8 +105,8 @@ void DrawCut(QPainter& p)
 
 void DrawCopy(QPainter& p)
 {
-    Page(p, QRectF(1.5, 1.5, 8, 10));
-    Page(p, QRectF(6.5, 4.5, 8, 10));
+    DrawPage(p, QRectF(1.5, 1.5, 8, 10));
+    DrawPage(p, QRectF(6.5, 4.5, 8, 10));
 }
 
 void DrawPaste(QPainter& p)
@@ -116,7 +117,7 @@ void DrawPaste(QPainter& p)
     p.setBrush(QColor(0xb8, 0xbe, 0xc6));
     p.setPen(QPen(QColor(0x6a, 0x70, 0x78), 1));
     p.drawRoundedRect(QRectF(4, 1, 5, 3), 1, 1);
-    Page(p, QRectF(6.5, 5.5, 8, 9));
+    DrawPage(p, QRectF(6.5, 5.5, 8, 9));
 }
 
 // A quarter-turn arrow: back to the left for undo, mirrored for redo.
@@ -152,7 +153,7 @@ void DrawFind(QPainter& p)
 
 void DrawPrint(QPainter& p)
 {
-    Page(p, QRectF(4.5, 1.5, 7, 6));
+    DrawPage(p, QRectF(4.5, 1.5, 7, 6));
     p.setPen(QPen(QColor(0x4f, 0x55, 0x5e), 1));
     p.setBrush(QColor(0x9a, 0xa2, 0xad));
     p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.2, 1.2);
@@ -186,17 +187,7 @@ QIcon ToolIcon(const QString& Name)
     const auto drawer = Drawers().constFind(Name);
     if (drawer == Drawers().cend())
         return {};
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        (*drawer)(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
+    const QIcon icon = DrawnIcon(*drawer);
     made.insert(Name, icon);
     return icon;
 }

@@ -14,14 +14,6 @@ namespace {
 
 using RecentMenus = MainMenusRig;
 
-QStringList Entries(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << a->text() + u'|' + a->toolTip();
-    return out;
-}
-
 // A right click at the middle of `Area`, as the window system delivers it.
 void RightClick(QWidget* Area)
 {
@@ -39,13 +31,13 @@ TEST_F(RecentMenus, ButtonAndDocumentAreaListTheRecentFilesAndOpenThem)
     window->MRU1Add(a);
     window->MRU1Add(b);
     window->MRU2Add(QStringLiteral("/p/x.tx3"));
-    const QStringList files = Entries(window->mnOstatnioOtwarte);
+    const QStringList files = MenuEntries(window->mnOstatnioOtwarte);
     ASSERT_EQ(files.size(), 2);
 
     auto* open = qobject_cast<QToolButton*>(window->toolBarHome->widgetForAction(window->acOtworzPlik->Action()));
     ASSERT_NE(open, nullptr);
     ASSERT_NE(open->menu(), nullptr);
-    EXPECT_EQ(Entries(open->menu()), files);
+    EXPECT_EQ(MenuEntries(open->menu()), files);
 
     // The empty document area offers "Nowy" and the same list.
     QStringList popup;
@@ -57,18 +49,18 @@ TEST_F(RecentMenus, ButtonAndDocumentAreaListTheRecentFilesAndOpenThem)
     EXPECT_EQ(nowy->actions(), QList<QAction*>{window->acNowyDokument->Action()});
     QMenu* recent = window->popupGlobal->actions().at(1)->menu();
     ASSERT_NE(recent, nullptr);
-    EXPECT_EQ(Entries(recent), files);
+    EXPECT_EQ(MenuEntries(recent), files);
 
     // An entry chosen on the button opens its file, one chosen on the pop-up another.
     open->menu()->actions().at(1)->trigger();
     ASSERT_EQ(window->DocumentPageCount(), 1);
     EXPECT_EQ(qobject_cast<TfOkno*>(window->lastOkno.data())->fShowName, a);
-    ASSERT_EQ(Entries(recent).value(0), Entries(window->mnOstatnioOtwarte).value(0)) << "a went to the top";
+    ASSERT_EQ(MenuEntries(recent).value(0), MenuEntries(window->mnOstatnioOtwarte).value(0)) << "a went to the top";
     recent->actions().at(1)->trigger();
     ASSERT_EQ(window->DocumentPageCount(), 2);
     EXPECT_EQ(qobject_cast<TfOkno*>(window->lastOkno.data())->fShowName, b);
-    EXPECT_EQ(Entries(open->menu()), Entries(window->mnOstatnioOtwarte));
-    EXPECT_EQ(Entries(recent), Entries(window->mnOstatnioOtwarte));
+    EXPECT_EQ(MenuEntries(open->menu()), MenuEntries(window->mnOstatnioOtwarte));
+    EXPECT_EQ(MenuEntries(recent), MenuEntries(window->mnOstatnioOtwarte));
 }
 
 TEST_F(RecentMenus, PopupOpensOnTheEmptyDocumentArea)
