@@ -12,6 +12,7 @@
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyStrokes.h"
 #include "editing/search/ecFindDialog.h"
+#include "editor/ecDefaultStyles.h"
 #include "editor/ecEdits.h"
 #include "engine/testing/FakeEditingServices.h"
 
@@ -523,4 +524,34 @@ TEST_F(MainMenus, ExportAsksBeforeReplacingAFile)
             EXPECT_TRUE(written.contains("alfa")) << "the export replaced it";
     }
     QCoreApplication::removeTranslator(&polish);
+}
+
+TEST_F(MainMenus, CaretLineSwitchOffersItselfWhereItShows)
+{
+    // A plain text has no caret-line style of its own: the switch paints and clears it.
+    TfOkno* notes = openPhp(QStringLiteral("notatki.txt"));
+    ASSERT_TRUE(notes);
+    TSyntaxFormat* style = notes->Edytor->Core()->DefaultStyles()->CurrentLine();
+    const bool before = style->Enabled();
+    QAction* item = this->item(QStringLiteral("Widok/Podświetlanie aktywnej linii"));
+    ASSERT_NE(item, nullptr);
+    update();
+    ASSERT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->isChecked(), before);
+    item->trigger();
+    update();
+    EXPECT_EQ(style->Enabled(), !before);
+    EXPECT_EQ(item->isChecked(), !before);
+    EXPECT_NE(style->BgColor(), clNone) << "a switched-on line has a colour to show";
+    item->trigger();
+    update();
+    EXPECT_EQ(style->Enabled(), before);
+
+    // A PHP page shows its lexer's caret-line style, which this switch cannot change.
+    TfOkno* page = openPhp();
+    ASSERT_TRUE(page);
+    ASSERT_NE(page->Edytor->Core()->SyntObj(), nullptr);
+    update();
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(item->isChecked());
 }
