@@ -3,7 +3,7 @@
 // An editor whose lexer brings its own caret-line style always shows that one, so the
 // switch offers itself only where it changes what the user sees.
 
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 #include "platform/Color.h"
 
 class TecToggleCurrentLine : public TecBaseMemoAction {

@@ -5,9 +5,9 @@
 // test), and the print, preview and save windows are recorded by a stand-in.
 
 #include "app/tests/DocumentAreaRig.h"
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
 #include "editing/commands/KeyMappingServices.h"
-#include "editing/commands/ecActionDialogs.h"
+#include "editing/actions/ecActionDialogs.h"
 #include "editing/print/ecSyntPrinter.h"
 #include "editing/search/ecAutoReplaceDlg.h"
 #include "editor/ecEditorServices.h"

@@ -8,7 +8,7 @@
 #include "app/MenuCaptions.h"
 #include "app/tests/MainMenusRig.h"
 #include "editing/commands/CommandItems.h"
-#include "editing/commands/ecActionsBase.h"
+#include "editing/actions/ecActionsBase.h"
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyStrokes.h"
 #include "editing/search/ecFindDialog.h"
