@@ -511,7 +511,11 @@ TEST_F(MainMenus, ExportAsksBeforeReplacingAFile)
             }
             return false;
         };
-        item(QStringLiteral("Plik/Eksportuj do HTML..."))->trigger();
+        SCOPED_TRACE(answer == QMessageBox::No ? "No" : "Yes");
+        QAction* exportItem = item(QStringLiteral("Plik/Eksportuj do HTML..."));
+        update();
+        ASSERT_TRUE(exportItem->isEnabled());
+        exportItem->trigger();
         settle();
         ASSERT_EQ(asked.size(), 1) << qPrintable(modals.shown.join(u','));
         EXPECT_EQ(asked[0], question.arg(QStringLiteral("strona.html")));
