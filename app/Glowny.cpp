@@ -70,6 +70,7 @@ TfGlowny::~TfGlowny()
     // The list outlives this part of the window (children go with QObject), and hiding the
     // widgets as they go moves the focus, which runs another idle update.
     ActionList->OnUpdate = nullptr;
+    ActionList->OnUpdated = nullptr;
     FDocumentHost.reset();
     FormDestroy();
     FWorkspaceHost.reset();
@@ -259,7 +260,12 @@ void TfGlowny::CreateMenus()
     CreateDocumentActions();
     CreateCloseActions();
     CreateEditorActions();
-    ActionList->OnUpdate = [this](TAction* a, bool& handled) { OdswiezStatusy(a, handled); };
+    CreateMainMenus();
+    ActionList->OnUpdate = [this](TAction* a, bool& handled) {
+        UpdateEditorAction(a, handled);
+        if (!handled)
+            OdswiezStatusy(a, handled);
+    };
     ActionList->UpdateActions();
 }
 

@@ -13,6 +13,7 @@
 #include "app/MultiReplaceData.h"
 #include "engine/ecMemoStrings.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -108,12 +109,29 @@ public:
     QPointer<QObject> SyntReplaceDialog;
     QPointer<QObject> ecSyntPrinter;
     QPointer<QObject> TemplatePopup;
-    // Editor actions the document windows run (Glowny_editoractions.cpp): the search for the
-    // find dialog's text, and the removal of every formatting range of an editor.
+    // ---- the editor actions of the menus and the tool bar (Glowny_editoractions.cpp) ----
+    // Two of them the document windows run: the search for the find dialog's text, and the
+    // removal of every formatting range of an editor.
     TecSearch* ecSearch = nullptr;
     TecFormattingClearAll* ecFormattingClearAll = nullptr;
-    // Runs ecFormattingClearAll on Edytor (null: on the editor that has the focus).
+    // Runs ecFormattingClearAll on Edytor (null: on the document editor).
     void FormattingClearAll(TCustomSyntaxMemo* Edytor);
+    // The editor action of that object name ("ecCopy", "ecBookmarkGoto3"...); null for none.
+    TAction* EditorAction(const QString& Name) const;
+    // The editor the editor actions work on: the focused editor when it is a document's,
+    // else the current document's; none without a document and while a modal window is open.
+    TCustomSyntaxMemo* DocumentEditor() const;
+
+    // ---- the menus, the main tool bar and the document area's pop-up menu (Glowny_menus.cpp) ----
+    QMenu* mnEdycja = nullptr;
+    QMenu* mnSzukaj = nullptr;
+    QMenu* mnNarzedziaGlowne = nullptr;
+    QMenu* mnOpcje = nullptr;
+    QToolBar* toolBarHome = nullptr;
+    // The tool bar's save button: saves like "Zapisz", enabled while the document is changed.
+    QAction* toolZapisz = nullptr;
+    // The pop-up menu of the document area where no document is: "Nowy" and the recent files.
+    QMenu* popupGlobal = nullptr;
 
     // ---- state ----
     TLumConfig* Config() const { return FConfig.get(); }
@@ -419,6 +437,22 @@ private:
     void CreateComponents();
     void CreateSearchDialogs();
     void CreateEditorActions();
+    // How the window treats each of its editor actions.
+    struct EditorActionRole {
+        bool document = true;  // works on the document editor: disabled without one
+        int dialog = -1;       // an EditingDialog it opens: disabled while none is offered
+    };
+    QHash<const TAction*, EditorActionRole> FEditorActionRoles;
+    // The action list's update before and after each action's own: the document editor as
+    // the target, then what the roles forbid.
+    void UpdateEditorAction(TAction* Action, bool& Handled);
+    void NarrowEditorAction(TAction* Action);
+    // Runs an action on the document editor.
+    void RunEditorAction(TAction* Action);
+    // Glowny_menus.cpp.
+    void CreateMainMenus();
+    void CreateToolBarHome();
+    void CreateGlobalPopup();
     // Set while the not-found question's search from the beginning runs.
     bool FSearchingFromStart = false;
     void CreateMenus();

@@ -6,6 +6,7 @@
 #include "document/Okno.h"
 #include "editing/search/ecFindDialog.h"
 #include "editor/ecSyntMemo.h"
+#include "platform/Action.h"
 #include "platform/DialogFilter.h"
 
 #include <QAction>
@@ -230,6 +231,12 @@ void GlownyDocumentHost::OdswiezStatusyGlowne() { FGlowny.OdswiezStatusyGlowne()
 void GlownyDocumentHost::ShowStatusMessage(const QString& Msg) { FGlowny.ShowStatusMessage(Msg); }
 
 void GlownyDocumentHost::FormattingClearAll(TCustomSyntaxMemo* Edytor) { FGlowny.FormattingClearAll(Edytor); }
+
+QAction* GlownyDocumentHost::EditorAction(const QString& Name)
+{
+    TAction* action = FGlowny.EditorAction(Name);
+    return action ? action->Action() : nullptr;
+}
 
 void GlownyDocumentHost::MRU1Add(const QString& FileName) { FGlowny.MRU1Add(FileName); }
 

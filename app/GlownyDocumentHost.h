@@ -55,6 +55,7 @@ public:
     void OdswiezStatusyGlowne() override;
     void ShowStatusMessage(const QString& Msg) override;
     void FormattingClearAll(TCustomSyntaxMemo* Edytor) override;
+    QAction* EditorAction(const QString& Name) override;
     void MRU1Add(const QString& FileName) override;
     QString GenFilter() override;
     QFileDialog* OpenDialog() override;

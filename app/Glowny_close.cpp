@@ -6,6 +6,7 @@
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "document/Okno.h"
+#include "editing/search/ecMultiReplace.h"
 #include "engine/ecSupport.h"
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Action.h"
@@ -293,6 +294,11 @@ void TfGlowny::SystemRun(QObject* Sender)
     // The document commands and the other application commands join this dispatch with
     // their windows.
     switch (tag) {
+    case 142:
+        // The multi-replace set's own window, for a document to use it on.
+        if (GetActiveEditor())
+            FMultiReplace->Set()->Customize();
+        break;
     case 604:
         if (TfOkno* okno = OtworzDokument(QString(), false, QString(), false, 0))
             okno->FormActivate(nullptr);

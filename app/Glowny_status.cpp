@@ -2,6 +2,7 @@
 
 #include "app/ActionStates.h"
 #include "app/Glowny.h"
+#include "app/StatusPanel.h"
 #include "app/StatusTexts.h"
 #include "app/TabImages.h"
 #include "document/DocumentView.h"
@@ -17,6 +18,7 @@
 namespace {
 
 const QString kNoDocument = QStringLiteral("---");
+constexpr int kMessageWidth = 200;
 
 QAction* Item(QMenu* menu, const QString& caption, int tag)
 {
@@ -57,17 +59,18 @@ void TfGlowny::CreateStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
     for (int i = 0; i < StatusPanelCount; ++i) {
-        auto* panel = new QLabel(QString::fromLatin1(panels[i].text), bar);
+        // Each panel asks for its width and, on a narrower window, shrinks with the others
+        // and cuts its own text rather than running over a neighbour; it keeps room for an
+        // ellipsis and a letter or two, and the lock keys, whose short words say nothing
+        // once cut, keep their width. The message takes what the rest leave and keeps room
+        // to be read: a long one (a document's name, a server's answer) is cut and never
+        // widens the window.
+        const bool message = i == PanelMessage;
+        const bool lockKey = i >= 6 && i <= 8;
+        auto* panel = new StatusPanel(QString::fromLatin1(panels[i].text), message ? kMessageWidth : panels[i].width,
+                                      bar, message ? kMessageWidth / 2 : lockKey ? panels[i].width : 24);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFrameShape(QFrame::Panel);
-        panel->setFrameShadow(QFrame::Sunken);
-        panel->setMinimumWidth(panels[i].width);
         panel->setAlignment(i == PanelMessage ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        if (i == PanelMessage) {
-            // The message takes what the others leave; a long one (a document's name, a
-            // server's answer) is cut at the window's edge instead of widening the window.
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        }
         // Permanent, so that the tool tips of menu items, which the bar shows in its own
         // temporary area, never hide the panels.
         bar->addPermanentWidget(panel, i == PanelMessage ? 1 : 0);

@@ -123,6 +123,24 @@ TCustomSyntaxMemo* TfGlowny::ActiveEdytor() const
     return nullptr;
 }
 
+TCustomSyntaxMemo* TfGlowny::DocumentEditor() const
+{
+    // A modal window has the user's attention; nothing of the window behind it runs.
+    if (QApplication::activeModalWidget())
+        return nullptr;
+    // The focused editor only when it is a document's: a field that happens to be an editor
+    // control too (the box of a find window) is not what the window's commands are for.
+    TCustomSyntaxMemo* focused = focusedEditor();
+    for (QWidget* w = focused ? focused->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* okno = qobject_cast<TfOkno*>(w)) {
+            if (okno->Edytor == focused && !okno->fClosing && isAncestorOf(okno))
+                return focused;
+            break;
+        }
+    TfOkno* okno = GetActiveEditor();
+    return okno && !okno->fClosing ? okno->Edytor : nullptr;
+}
+
 void TfGlowny::SetActiveDocument(TfOkno* O)
 {
     if (!O || !FDocumentHost || O->fClosing)

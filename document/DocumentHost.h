@@ -77,6 +77,9 @@ public:
     // ---- the main window's editor actions ----
     // Runs the main window's action that removes every formatting range, on Edytor.
     virtual void FormattingClearAll(TCustomSyntaxMemo* Edytor) = 0;
+    // The item of the main window's editor action of that object name ("ecCopy",
+    // "ecFormattingBold"...) for a document's own menus; null when the host has none.
+    virtual QAction* EditorAction(const QString&) { return nullptr; }
 
     // ---- helpers of other windows ----
     virtual void MRU1Add(const QString& FileName) = 0;

@@ -4,6 +4,7 @@ namespace {
 
 class QuietEditingServices : public EditingServices {
 public:
+    bool Offers(EditingDialog) const override { return false; }
     bool ExecuteCustomSyntDlg(TSyntAnalyzer*) override { return false; }
     bool ExecuteSyntLexerDlg(TSyntAnalyzer*) override { return false; }
     bool ExecuteLexerLibraryDlg(TSyntaxManager*) override { return false; }

@@ -10,9 +10,17 @@ class TStylesCollection;
 class TSyntAnalyzer;
 class TSyntaxManager;
 
+// The dialogs of the services, one each, for asking which of them a program has.
+enum class EditingDialog { CustomSynt, SyntLexer, LexerLibrary, StylesColEdit, CustSyntMemo };
+
 class EditingServices {
 public:
     virtual ~EditingServices() = default;
+
+    // Whether the dialog is there to be shown. Menus keep the commands that open a missing
+    // one disabled instead of offering a choice that answers "cancelled" at once. Services
+    // that implement only some dialogs say which; the quiet default has none.
+    virtual bool Offers(EditingDialog) const { return true; }
 
     // The modal style dialog on a copy of the lexer; on OK the lexer takes the copy
     // (Assign) and the answer is true, otherwise the lexer is unchanged.

@@ -305,8 +305,13 @@ bool TActionList::RunListUpdate(TAction* Action)
 void TActionList::UpdateOne(TAction* Action)
 {
     QPointer<TAction> action(Action);
+    const QPointer<TActionList> self(this);
     try {
         Action->Update();
+        if (action && self && OnUpdated) {
+            const TNotifyEvent handler = OnUpdated;
+            handler(action);
+        }
         if (action)
             action->FUpdateFaultReported = false;
     } catch (...) {

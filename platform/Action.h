@@ -136,6 +136,7 @@ class TActionList : public TComponent {
 
 public:
     using TActionEvent = std::function<void(TAction* Action, bool& Handled)>;
+    using TNotifyEvent = std::function<void(TAction* Action)>;
     static constexpr int IdleInterval = 50;
 
     explicit TActionList(QObject* Owner = nullptr);
@@ -146,6 +147,10 @@ public:
 
     // Called before each action's own update; Handled true skips that.
     TActionEvent OnUpdate;
+    // Called after each action's update in the list's passes, whoever made it: the owner
+    // can narrow a state the action decided by rules of its own (an action with a fixed
+    // target never asks OnUpdate), such as nothing running while a modal window is open.
+    TNotifyEvent OnUpdated;
 
     // Makes the shortcuts of the list's actions (present and future) live within `Scope`:
     // the window with Qt::WindowShortcut, a document's widget with

@@ -12,9 +12,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMdiArea>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <deque>
+
+// A menu's items as "caption|hint", the way the recent-file menus show and keep them.
+inline QStringList MenuEntries(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << a->text() + u'|' + a->toolTip();
+    return out;
+}
 
 struct DocumentAreaRig : MainWindowRig {
     struct Asked {

@@ -284,8 +284,9 @@ TEST_F(MainWindow, MenusAndActionsWithoutConflicts)
     QStringList menus;
     for (QAction* a : w.menuBar()->actions())
         menus << a->text().remove(u'&');
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Widok"), QStringLiteral("Dokument"),
-                                  QStringLiteral("Okno"), QStringLiteral("Pomoc")}));
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Edycja"), QStringLiteral("Szukaj"),
+                                  QStringLiteral("Widok"), QStringLiteral("Dokument"), QStringLiteral("Narzędzia"),
+                                  QStringLiteral("Opcje"), QStringLiteral("Okno"), QStringLiteral("Pomoc")}));
 
     // Whatever is enabled at a time, no two actions share a key.
     const QList<TActionList*> lists = w.ActionLists();

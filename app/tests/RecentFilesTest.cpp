@@ -76,14 +76,6 @@ TEST_F(RecentFilesStore, RemoteNamesAreStoredWithoutTheirPassword)
 
 using RecentFilesMenus = DocumentAreaRig;
 
-QStringList captions(QMenu* menu)
-{
-    QStringList out;
-    for (QAction* a : menu->actions())
-        out << a->text() + u'|' + a->toolTip();
-    return out;
-}
-
 TEST_F(RecentFilesMenus, MenusListFilesAndProjectsAndAnItemOpensItsFile)
 {
     window->TrybZakladkowy = true;
@@ -97,10 +89,10 @@ TEST_F(RecentFilesMenus, MenusListFilesAndProjectsAndAnItemOpensItsFile)
     window->MRU1Add(a);
     const QStringList files = {QStringLiteral("1.") + a + u'|' + a, QStringLiteral("2./p/x.tx3|/p/x.tx3"),
                                QStringLiteral("3.") + QString(b).replace(u'&', QStringLiteral("&&")) + u'|' + b};
-    EXPECT_EQ(captions(window->mnOstatnioOtwarte), files);
-    EXPECT_EQ(captions(window->mnOstatnioGlobal), files);
-    EXPECT_EQ(captions(window->popupOstatnio), files);
-    EXPECT_EQ(captions(window->mnOstatnioProjekty), QStringList{QStringLiteral("1./p/x.tx3|/p/x.tx3")});
+    EXPECT_EQ(MenuEntries(window->mnOstatnioOtwarte), files);
+    EXPECT_EQ(MenuEntries(window->mnOstatnioGlobal), files);
+    EXPECT_EQ(MenuEntries(window->popupOstatnio), files);
+    EXPECT_EQ(MenuEntries(window->mnOstatnioProjekty), QStringList{QStringLiteral("1./p/x.tx3|/p/x.tx3")});
     EXPECT_TRUE(window->mnOstatnioOtwarte->menuAction()->isVisible());
 
     // Choosing an entry opens it (here: brings its open document forward), no question asked.
@@ -111,7 +103,7 @@ TEST_F(RecentFilesMenus, MenusListFilesAndProjectsAndAnItemOpensItsFile)
     EXPECT_EQ(qobject_cast<TfOkno*>(window->lastOkno.data())->fShowName, b);
     EXPECT_FALSE(window->LockAll);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(captions(window->mnOstatnioOtwarte).first(),
+    EXPECT_EQ(MenuEntries(window->mnOstatnioOtwarte).first(),
               QStringLiteral("1.") + QString(b).replace(u'&', QStringLiteral("&&")) + u'|' + b);
 }
 

@@ -179,6 +179,30 @@ TEST_F(ActionTest, ListUpdateComesFirstAndMayTakeTheAction)
     passed->OnUpdate = [&](TAction*) { calls << QStringLiteral("own:passed"); };
     list.UpdateActions();
     EXPECT_EQ(calls, (QStringList{"list:taken", "list:passed", "own:passed"}));
+
+    // The list has the last word, also over an action that never asks it first (its own
+    // Update decides alone) and over one that frees itself on the way.
+    class Fixed : public TAction {
+    public:
+        using TAction::TAction;
+        bool Update() override
+        {
+            SetEnabled(true);
+            return true;
+        }
+    };
+    auto* fixed = new Fixed(&list);
+    QPointer<TAction> freed = new TAction(&list);
+    freed->OnUpdate = [](TAction* self) { delete self; };
+    QList<TAction*> after;
+    list.OnUpdated = [&](TAction* a) {
+        after << a;
+        a->SetEnabled(false);
+    };
+    list.UpdateActions();
+    EXPECT_EQ(after, (QList<TAction*>{taken, passed, fixed}));
+    EXPECT_FALSE(fixed->Enabled());
+    EXPECT_TRUE(freed.isNull());
 }
 
 namespace {

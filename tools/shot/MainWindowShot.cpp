@@ -1,8 +1,40 @@
 #include "app/Glowny.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+// A PHP page opened as the program opens it, with a word selected and one edit made, so the
+// editing commands show the states a user at work sees.
+void OpenSample(TfGlowny* window)
+{
+    const QString folder = Folders().dataFolder + QStringLiteral("dokumenty/");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("sklep.php");
+    QFile::copy(QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php"), path);
+    TfOkno* okno = window->OtworzPlik(path);
+    if (!okno)
+        return;
+    window->lastOkno = okno;
+    window->ActivateLastWindow();
+    TSyntMemoCore* core = okno->Edytor->Core();
+    core->SetCaretStrPos(0);
+    core->InsertText(QStringLiteral("<?php // zamówienia ?>\n"));
+    core->SetSelection(6, 2, false);
+    window->ActionList->UpdateActions();
+}
+
+}  // namespace
 
 QWidget* MainWindowShot(const QString& file)
 {
@@ -20,5 +52,12 @@ QWidget* MainWindowShot(const QString& file)
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->resize(1280, 800);
     window->show();
+    const QString caption = ShotOption(QStringLiteral("menu"));
+    if (caption.isEmpty())
+        return window;
+    OpenSample(window);
+    for (QAction* item : window->menuBar()->actions())
+        if (item->menu() && QString(item->text()).remove(u'&') == caption)
+            return BesideMenu(window, item->menu());
     return window;
 }

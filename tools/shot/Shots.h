@@ -44,8 +44,13 @@ void ApplySyncRange(TSyntMemoCore* core);
 // first line.
 class TCustomSyntaxMemo;
 void ApplyPreedit(TCustomSyntaxMemo* memo);
-// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
+// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot;
+// with "--menu CAPTION" a PHP document open and that menu of the menu bar beside the window.
 QWidget* MainWindowShot(const QString& file);
+// The window beside a menu of it, as one picture: a popped-up menu is a window of its own,
+// which a grab of the main window leaves out.
+class QMenu;
+QWidget* BesideMenu(QWidget* window, QMenu* menu);
 // With --restore: the main window after its start brought back three documents of the last
 // run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
@@ -57,7 +62,8 @@ QWidget* WaitShot(const QString& file);
 QWidget* MainLayoutShot(const QString& file);
 // The report of an installer waiting in the update folder, as the program starts.
 QWidget* PendingUpdateShot(const QString& file);
-// The main window with a changed UTF-8 (BOM) document whose word is selected: the status bar.
+// The main window with a changed UTF-8 (BOM) document whose word is selected: the status bar
+// (with "--width N" at that window width).
 QWidget* StatusBarShot(const QString& file);
 // An editor with links and misspelt words marked, above the dictionaries dialog.
 QWidget* SpellShot(const QString& file);

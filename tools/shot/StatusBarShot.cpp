@@ -59,7 +59,9 @@ QWidget* StatusBarShot(const QString&)
     auto* window = new StatusBarWindow;
     window->PanelSides().SetFolded(Qt::LeftDockWidgetArea, true);
     window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
-    window->resize(1280, 360);
+    // "--width 800": a narrow window, where the panels shrink and cut their texts.
+    const int width = ShotOption(QStringLiteral("width")).toInt();
+    window->resize(width > 0 ? width : 1280, 360);
     window->show();
     window->AktualizujPasekStatusu(nullptr, true);
     window->ActionList->UpdateActions();
