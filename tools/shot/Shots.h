@@ -44,12 +44,14 @@ void ApplySyncRange(TSyntMemoCore* core);
 // first line.
 class TCustomSyntaxMemo;
 void ApplyPreedit(TCustomSyntaxMemo* memo);
-// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot.
+// The main window at 1280×800, in the temporary user folders, with a filled clipboard slot;
+// with --open FILE that file opened in it.
 QWidget* MainWindowShot(const QString& file);
 // With --restore: the main window after its start brought back three documents of the last
 // run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
-// The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
+// The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
+// --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
 QWidget* WaitShot(const QString& file);
