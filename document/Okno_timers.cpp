@@ -6,7 +6,7 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QThread>
@@ -41,7 +41,7 @@ void TfOkno::TimerAutoSaveTimer()
         --TimerAutoSaveTag;
         return;
     }
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     const bool wanted = config ? config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true)
                                : true;
     // Nobody sits at the program when it saves by itself: it asks nothing, and what kept
