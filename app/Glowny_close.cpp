@@ -118,15 +118,27 @@ void TfGlowny::acZamknijExecute()
 
 void TfGlowny::CloseForms(QWidget* Keep)
 {
-    for (QTabWidget* tabs : DocumentTabSets())
-        for (int i = tabs->count() - 1; i >= 0; --i) {
-            // A question asked meanwhile may have let other documents go.
-            if (i >= tabs->count())
-                continue;
-            QWidget* form = FormOfPage(tabs->widget(i));
-            if (form && form != Keep)
+    // Asks each document to close, the last page first; false once one stays open (Cancel,
+    // or a save that failed): the user stopped the round, and the documents after it are
+    // not his answer's to close.
+    const auto closeAll = [&] {
+        for (QTabWidget* tabs : DocumentTabSets())
+            for (int i = tabs->count() - 1; i >= 0; --i) {
+                // A question asked meanwhile may have let other documents go.
+                if (i >= tabs->count())
+                    continue;
+                QWidget* form = FormOfPage(tabs->widget(i));
+                if (!form || form == Keep)
+                    continue;
+                const QPointer<QWidget> guard(form);
                 form->close();
-        }
+                auto* okno = qobject_cast<TfOkno*>(guard.data());
+                if (okno && !okno->fClosing)
+                    return false;
+            }
+        return true;
+    };
+    closeAll();
     // Closed windows free themselves later: they go now, so that the pages left are the
     // documents that stayed.
     for (int round = 0; round < 4; ++round) {
@@ -196,7 +208,9 @@ void TfGlowny::acZapiszWszystkieExecute()
         for (int i = tabs->count() - 1; i >= 0; --i) {
             if (i >= tabs->count())
                 continue;
-            if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i))))
+            // An unmodified document's file is the user's as it is: saving it anyway would
+            // rewrite it in the document's coding and without its trailing blanks.
+            if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i))); okno && okno->Modified())
                 okno->SaveFile();
         }
 }

@@ -170,6 +170,9 @@ void TfGlowny::ShowStatusMessage(const QString& Msg, int Cnt)
         return;
     }
     StatusPanels[PanelMessage]->setText(Msg);
+    // The panel cuts a long message (a notice about the file, a server's answer) at the
+    // window's edge: all of it shows over the panel.
+    StatusPanels[PanelMessage]->setToolTip(Msg);
     // Painted now: the caller may go on to a long operation that keeps the event loop
     // from painting until it ends.
     statusBar()->repaint();

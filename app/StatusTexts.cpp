@@ -71,8 +71,11 @@ QString DocumentMessage(const IDocumentView& Document)
     if (length < 1) {
         if (!extra.isEmpty())
             return extra;
-        return u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") +
-               FTPHidenPassword(Document.ShowName());
+        const QString file =
+            u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") + FTPHidenPassword(Document.ShowName());
+        // Shown for as long as the document is the active one, not only when it opened.
+        const QString notice = Document.Notice();
+        return notice.isEmpty() ? file : notice + QStringLiteral("  ") + file;
     }
     QString message = QStringLiteral("Start:%1, Stop: %2, Len: %3").arg(start + 1).arg(start + length + 1).arg(length);
     if (!extra.isEmpty())

@@ -43,4 +43,7 @@ public:
     virtual int ObszarEnd() const = 0;
     // The document's page in one of the main window's tab sets; null when it has none.
     virtual QWidget* TabSheet() const = 0;
+    // What the user must know about the document's file while he works on it (its bytes
+    // are not all text of its coding, it is no text at all); empty for an ordinary file.
+    virtual QString Notice() const { return {}; }
 };

@@ -9,6 +9,7 @@
 #include "document/DocumentView.h"
 #include "document/TextView.h"
 #include "engine/ecStrUtils_text.h"
+#include "platform/FileStamp.h"
 #include "platform/TextCodings.h"
 
 #include <QDateTime>
@@ -187,15 +188,19 @@ public:
     // Saves under lFileName (empty: the document's own file); an untitled document asks for
     // a name. True only when the text reached the file, and for a remote document the
     // server too: a failed upload leaves the document modified and answers false.
+    // Writing over the document's own file asks first when another program changed the file
+    // since it was loaded or saved, and when the load could not read all of its bytes; the
+    // first save after a load keeps the file as it was among the backup copies.
     virtual bool SaveFile(const QString& lFileName = {});
     // Asks for a name in the main window's save dialog and saves under it; with Rename the
-    // old file goes once the new one is written. False when cancelled.
+    // old name goes: renamed on disk (kept when it is a link to the same file) before the
+    // text is written over it, or removed once the new file is complete. False when cancelled.
     bool SaveAsFile(bool Rename);
     // Writes the text to lFileName after the permission questions; no side data.
     bool SavePhysicsFile(const QString& lFileName);
-    // Writes a copy of the text to the temporary folder as "temp" + the document's extension
-    // (defE, with its dot, when the name has none) and answers the path. The document itself,
-    // its modified mark included, stays as it is.
+    // Writes a copy of the text to a new file of the temporary folder named "temp", a unique
+    // part and the document's extension (defE, with its dot, when the name has none) and
+    // answers the path. The document itself, its modified mark included, stays as it is.
     QString SaveAsTemp(const QString& defE);
     // Makes the document untitled again (the counter's current number, not a new one).
     void ClearNameFile();
@@ -255,6 +260,10 @@ public:
     int ObszarStart() const override { return ObszarStartValue; }
     int ObszarEnd() const override { return ObszarEndValue; }
     QWidget* TabSheet() const override { return fPage; }
+    QString Notice() const override;
+    // The loaded file holds bytes no text has: it opened read-only, and saves keep every
+    // blank as it is.
+    bool BinaryFile() const { return FBinaryFile; }
 
     // ---- ITextView ----
     int CaretPosToStrPos(TCaretPos P) const override;
@@ -298,8 +307,37 @@ private:
     void SaveStateFile();
     // Records a backup copy of the saved text under the name's base; errors raise.
     void RecordBackup(const QString& FileName);
+    // Records the bytes the file FileName had on disk before a save as a backup copy; errors
+    // raise.
+    void RecordDiskCopy(const QString& FileName, const QByteArray& Bytes);
+    // What a load found in the file: the notice shown while the document is active, and the
+    // protection of a file that is no text.
+    void CheckLoadedText(const QString& FileName);
+    // The save of SaveFile; Quiet (automatic saves) asks nothing and reports in the status
+    // bar why it did not save.
+    bool SaveDocument(const QString& lFileName, bool Quiet);
+    // Writes the text after the permission questions; BeforeWrite runs once they are all
+    // answered, just before the file is written.
+    bool WriteText(const QString& lFileName, const std::function<void()>& BeforeWrite);
+    // A question of a save, or in a quiet save the reason it stops (false).
+    bool AskToSave(const QString& Question, const QString& SkipReason, const QString& Title = QStringLiteral("Uwaga!"));
+    // An error of a save: shown, or in a quiet save reported in the status bar.
+    void SaveError(const QString& Message);
 
     DocumentHost& FHost;
+    // The file as the document last loaded or saved it: a save over it first checks that no
+    // other program has written it since.
+    FileStamp FDiskStamp;
+    // The file as loaded went into the backup copies (or there was none to keep).
+    bool FDiskCopyKept = true;
+    bool FBinaryFile = false;
+    // The coding the file was read in, named for the notice of bytes it could not read.
+    QString FLoadedCoding;
+    // The timer's save runs: SaveFile asks nothing.
+    bool FAutoSaving = false;
+    // A save in progress asks nothing: automatic saves.
+    bool FQuietSave = false;
+    QString FQuietReport;
     QTimer* FCloseWait = nullptr;
     bool FCloseStarted = false;
     // Set when the window is being freed together with its tab: the tab needs no removal.

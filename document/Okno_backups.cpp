@@ -3,6 +3,7 @@
 
 #include "document/Backups.h"
 #include "document/DocumentHost.h"
+#include "document/SideFolder.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
@@ -29,6 +30,15 @@ int backupLimit()
 {
     SettingsStore* config = App().Config();
     return config ? config->GetValueInt(QStringLiteral("Program"), QStringLiteral("FileSaveBackupCount"), 30) : 30;
+}
+
+// The name a document's copies are kept under: its file's, or a remote document's own.
+QString backupBase(const QString& fileName, const QString& showName)
+{
+    if (!showName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
+        return QFileInfo(fileName).fileName();
+    const qsizetype cut = std::max(showName.lastIndexOf(u'/'), showName.lastIndexOf(u'\\'));
+    return showName.mid(cut + 1);
 }
 
 }  // namespace
@@ -81,17 +91,27 @@ void TfOkno::CreateBackupList()
 
 void TfOkno::RecordBackup(const QString& FileName)
 {
-    QString base = QFileInfo(FileName).fileName();
-    if (fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)) {
-        const qsizetype cut = std::max(fShowName.lastIndexOf(u'/'), fShowName.lastIndexOf(u'\\'));
-        base = fShowName.mid(cut + 1);
-    }
+    const QString base = backupBase(FileName, fShowName);
     const TSyntMemoStrings& lines = *TextSource->Lines();
     DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
         // The same bytes the document's file just got: coding, mark and line breaks.
         TFileStream stream(Path, TFileStream::fmReplace);
         lines.SaveToStream(stream);
         stream.Commit();
+    });
+}
+
+void TfOkno::RecordDiskCopy(const QString& FileName, const QByteArray& Bytes)
+{
+    if (fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
+        return;
+    MakePrivateFolder(fBackupPath);
+    const QString base = backupBase(FileName, fShowName);
+    DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&Bytes](const QString& Path) {
+        // The file's own bytes, whatever the text made of them.
+        TFileStream copy(Path, TFileStream::fmReplace);
+        copy.Write(Bytes);
+        copy.Commit();
     });
 }
 

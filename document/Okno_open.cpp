@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "document/SideFolder.h"
+#include "document/encoding/BinaryText.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterLineNumbers.h"
@@ -70,10 +71,17 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     if (!info.exists())
         return;
     const bool big = info.size() > kBigFileSize;
+    // Taken before the read: a write by another program while it reads makes the file newer
+    // than the stamp, and a later save asks rather than writing over that change.
+    const FileStamp stamp = FileStamp::Of(lFileName);
     // The read comes first: when it fails, the document keeps its text, names, lexer, side
     // folder and big-file mode, and the caller hears of it.
     LoadText(lFileName);
     trybBigFile = big;
+    // A template's file is not the document's: its saves go to a new name.
+    FDiskStamp = Template ? FileStamp() : stamp;
+    FDiskCopyKept = Template;
+    CheckLoadedText(lFileName);
     // The search highlights and the extra selections belonged to the text that was replaced;
     // the document keeps none of them yet.
     DataModyfikacji = QFileInfo(lFileName).lastModified();
@@ -112,6 +120,43 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     }
     OdswiezBackupy();
     // The variants join the window with their own panel.
+}
+
+void TfOkno::CheckLoadedText(const QString& FileName)
+{
+    const TSyntMemoStrings& lines = *TextSource->Lines();
+    FLoadedCoding = lines.TextCoding == tcUTF8         ? QStringLiteral("UTF-8")
+                    : lines.TextCoding == tcUnicode     ? QStringLiteral("UTF-16 LE")
+                    : lines.TextCoding == tcSwapUnicode ? QStringLiteral("UTF-16 BE")
+                    : lines.CodePage > 0                ? QStringLiteral("CP%1").arg(lines.CodePage)
+                                                        : QStringLiteral("ANSI");
+    const bool wasBinary = FBinaryFile;
+    FBinaryFile = TextLooksBinary(lines.Text());
+    if (FBinaryFile) {
+        // Protected against a stray key rather than refused: looking into such a file is
+        // what the user opened it for.
+        Edytor->SetReadOnly(true);
+    } else if (wasBinary) {
+        Edytor->SetReadOnly(false);
+    }
+    const QString notice = Notice();
+    if (notice.isEmpty())
+        return;
+    qWarning("%s: %s", qPrintable(FileName), qPrintable(notice));
+    FHost.ShowStatusMessage(notice);
+}
+
+QString TfOkno::Notice() const
+{
+    QStringList notices;
+    // Until a save writes the file anew from the text.
+    if (TextSource->Lines()->LossyLoad())
+        notices << QStringLiteral("Plik zawiera bajty niepoprawne w kodowaniu %1: zapisanie go zmieni te bajty.")
+                       .arg(FLoadedCoding);
+    if (FBinaryFile)
+        notices << QStringLiteral("Plik nie jest plikiem tekstowym (zawiera bajty zerowe lub sterujące): "
+                                  "otwarto go tylko do odczytu.");
+    return notices.join(u' ');
 }
 
 void TfOkno::ReadSideSettings()
@@ -225,7 +270,13 @@ bool TfOkno::ReloadFile(const QString& FileName)
     const QString name = FileName.isEmpty() ? fFileName : FileName;
     if (!QFileInfo::exists(name))
         return false;
+    const FileStamp stamp = FileStamp::Of(name);
     LoadText(name);
+    if (name == fFileName) {
+        FDiskStamp = stamp;
+        FDiskCopyKept = false;
+    }
+    CheckLoadedText(name);
     DataModyfikacji = QFileInfo(name).lastModified();
     SetSyntax(QStringLiteral("@") + name);
     return true;

@@ -21,6 +21,7 @@
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
@@ -32,7 +33,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTemporaryFile>
+#include <QTextDocumentFragment>
 
+#include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -73,14 +79,93 @@ private:
 
 bool TfOkno::SaveFile(const QString& lFileName)
 {
+    return SaveDocument(lFileName, FAutoSaving);
+}
+
+bool TfOkno::AskToSave(const QString& Question, const QString& SkipReason, const QString& Title)
+{
+    if (FQuietSave) {
+        FQuietReport = SkipReason;
+        return false;
+    }
+    return App().MyMessageBox(Question, Title, MB_YESNO | MB_ICONWARNING) == mrYes;
+}
+
+void TfOkno::SaveError(const QString& Message)
+{
+    if (FQuietSave) {
+        // The status bar shows plain text: the message's mark-up would stand there as written.
+        FQuietReport = QTextDocumentFragment::fromHtml(QString(Message).replace(QStringLiteral("\r\n"), QStringLiteral(" ")))
+                           .toPlainText();
+        return;
+    }
+    App().ShowMessageError(Message);
+}
+
+bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
+{
     const QString name = lFileName.isEmpty() ? fFileName : lFileName;
     if (isUntitled(name))
-        return SaveAsFile(false);
+        return !Quiet && SaveAsFile(false);
 
+    FQuietSave = Quiet;
+    FQuietReport.clear();
+    struct QuietEnd {
+        TfOkno& w;
+        ~QuietEnd()
+        {
+            // Shown once the save's own status message is gone.
+            if (w.FQuietSave && !w.FQuietReport.isEmpty())
+                w.FHost.ShowStatusMessage(QStringLiteral("Nie zapisano automatycznie dokumentu ") +
+                                          QFileInfo(w.fFileName).fileName() + QStringLiteral(": ") + w.FQuietReport);
+            w.FQuietSave = false;
+        }
+    } quietEnd{*this};
     const StatusMessage status(FHost, QStringLiteral("Zapisywanie dokumentu..."));
     TimerAutoSaveTag = 0;
-    if (!SavePhysicsFile(name))
+
+    // Writing over the file the text came from: what is on disk now must be what the
+    // document last saw there, and its bytes must survive being read as text.
+    const bool ownFile = name == fFileName || SameFile(name, fFileName);
+    const QString shown = EscapeMarkup(QFileInfo(name).fileName());
+    bool keepDiskCopy = ownFile && !FDiskCopyKept;
+    if (ownFile && FDiskStamp.Exists) {
+        const FileStamp now = FileStamp::Of(name);
+        if (now.Exists && now != FDiskStamp) {
+            if (!AskToSave(QStringLiteral("Plik <b>") + shown +
+                               QStringLiteral("</b> został zmieniony przez inny program. Zapisać mimo to?"),
+                           QStringLiteral("plik został zmieniony przez inny program.")))
+                return false;
+            // The other program's version would be gone with no way back.
+            keepDiskCopy = true;
+        }
+    }
+    if (ownFile && TextSource->Lines()->LossyLoad() &&
+        !AskToSave(QStringLiteral("Plik <b>") + shown +
+                       QStringLiteral("</b> zawiera bajty niepoprawne w swoim kodowaniu. Zapis nie odtworzy ich: "
+                                      "w ich miejscu znajdą się znaki zastępcze. Zapisać mimo to?"),
+                   QStringLiteral("plik zawiera bajty niepoprawne w swoim kodowaniu.")))
         return false;
+
+    // The file as it is, read once every question is answered; it joins the backup copies
+    // once the new text is in its place, so a save that fails adds no copy.
+    std::optional<QByteArray> onDisk;
+    const auto beforeWrite = [&] {
+        if (!keepDiskCopy || trybBigFile || !programSetting("FileSaveBackup", true) || !FileStamp::Of(name).Exists)
+            return;
+        try {
+            TFileStream source(name, TFileStream::fmOpenRead);
+            onDisk = source.ReadToEnd();
+        } catch (const Exception& e) {
+            qWarning("No backup of %s before saving: %s", qPrintable(name), qPrintable(e.Message()));
+        }
+    };
+    if (!WriteText(name, beforeWrite))
+        return false;
+    FDiskStamp = FileStamp::Of(name);
+    FDiskCopyKept = true;
+    // The file now holds what the editor shows: nothing of it is lost on the next save.
+    TextSource->Lines()->SetLossyLoad(false);
 
     // The analysis starts over on the whole text once it was saved.
     if (TClientSyntAnalyzer* analysis = TextSource->SyntObj())
@@ -91,13 +176,25 @@ bool TfOkno::SaveFile(const QString& lFileName)
 
     // The text is on disk whatever happens to the side data: a side file that cannot be
     // written is told apart and does not turn the save into a failure.
+    // The first failure is told once: a store that cannot take the old file's copy fails
+    // the new text's copy as well.
+    QString sideError;
+    try {
+        if (onDisk)
+            RecordDiskCopy(name, *onDisk);
+    } catch (const Exception& e) {
+        sideError = e.Message();
+    }
     try {
         SaveAddons(name, true);
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Dokument został zapisany, ale nie udało się zapisać jego danych "
-                                              "dodatkowych (ustawień lub kopii bezpieczeństwa).\r\n") +
-                               EscapeMarkup(e.Message()));
+        if (sideError.isEmpty())
+            sideError = e.Message();
     }
+    if (!sideError.isEmpty())
+        SaveError(QStringLiteral("Dokument został zapisany, ale nie udało się zapisać jego danych "
+                                 "dodatkowych (ustawień lub kopii bezpieczeństwa).\r\n") +
+                  EscapeMarkup(sideError));
     OdswiezBackupy();
 
     if (!fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
@@ -107,12 +204,11 @@ bool TfOkno::SaveFile(const QString& lFileName)
     auto* uploader = dynamic_cast<FtpUpload*>(FHost.fFTP());
     int connection = -1;
     if (!uploader)
-        App().ShowMessageError(QStringLiteral("Utracono dostęp do klienta FTP!"));
+        SaveError(QStringLiteral("Utracono dostęp do klienta FTP!"));
     else
         connection = uploader->FindOrOpenURL(fShowName, -1);
     if (connection < 0 || !uploader->PutFile(connection, fShowName, fFileName)) {
-        App().ShowMessageError(
-            QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
+        SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
         TextSource->Lines()->SetModified(true);
         return false;
     }
@@ -172,54 +268,106 @@ bool TfOkno::SaveAsFile(bool Rename)
         fShowName = chosen;
         return SaveFile(chosen);
     }
-    if (chosen.compare(fFileName, Qt::CaseInsensitive) == 0)
+    // Only the very same name is nothing to rename: on this system "a.txt" and "A.txt" are
+    // two names.
+    if (chosen == fFileName)
         return false;
     const QString oldName = fFileName;
+    const QString oldShown = fShowName;
+    // The file itself moves to the new name first, keeping its permissions and its other
+    // links; a name that is already a link to it (or the same file under another letter
+    // case) takes it over. The new name is then saved as the document's own file.
+    const QByteArray from = QFile::encodeName(oldName);
+    const QByteArray to = QFile::encodeName(chosen);
+    const bool moved = QFileInfo(oldName).isFile() && (!QFileInfo::exists(chosen) || SameFile(chosen, oldName)) &&
+                       ::rename(from.constData(), to.constData()) == 0;
+    if (moved)
+        fFileName = chosen;
     fShowName = chosen;
     const bool saved = SaveFile(chosen);
-    if (saved && QFileInfo::exists(chosen) && QFileInfo::exists(oldName))
+    if (!saved) {
+        // The document and its file go back to the old name; nothing else was touched.
+        if (moved && ::rename(to.constData(), from.constData()) == 0)
+            fFileName = oldName;
+        fShowName = oldShown;
+        return false;
+    }
+    // Nothing is removed that holds the text: the old name goes only once the new file is
+    // complete and is another file than the one behind the old name.
+    if (QFileInfo::exists(oldName) && !SameFile(oldName, chosen))
         QFile::remove(oldName);
-    return saved;
+    return true;
 }
 
 bool TfOkno::SavePhysicsFile(const QString& lFileName)
 {
+    return WriteText(lFileName, {});
+}
+
+bool TfOkno::WriteText(const QString& lFileName, const std::function<void()>& BeforeWrite)
+{
     const QFileInfo info(lFileName);
+    const QByteArray encodedName = QFile::encodeName(lFileName);
+    // The mode the file goes back to after a save the user let past its protection: its own
+    // bits, not the permissions the running user has (an administrator may write anything).
+    std::optional<mode_t> protectedMode;
     if (info.exists() && info.isFile() && !userMayWrite(info)) {
-        if (App().MyMessageBox(
+        if (!AskToSave(
                 QStringLiteral("Próbujesz nadpisać plik z atrybutem Tylko do odczytu. Na pewno chcesz kontynuować?"),
-                QStringLiteral("Uwaga"), MB_YESNO | MB_ICONWARNING) != mrYes)
+                QStringLiteral("plik jest tylko do odczytu."), QStringLiteral("Uwaga")))
             return false;
-        if (!QFile::setPermissions(lFileName, info.permissions() | QFile::WriteOwner) ||
+        struct stat st {};
+        if (::stat(encodedName.constData(), &st) != 0 || ::chmod(encodedName.constData(), (st.st_mode & 07777) | S_IWUSR) != 0 ||
             !userMayWrite(QFileInfo(lFileName))) {
-            App().ShowMessageError(QStringLiteral("Nie udało się zmienić atrybutu. Nie można zapisać tego pliku."));
+            SaveError(QStringLiteral("Nie udało się zmienić atrybutu. Nie można zapisać tego pliku."));
             return false;
         }
+        protectedMode = st.st_mode & 07777;
     }
+    struct Reprotect {
+        const QByteArray& name;
+        const std::optional<mode_t>& mode;
+        // Once for this save: the file stays as protected as the user made it.
+        ~Reprotect()
+        {
+            if (mode)
+                ::chmod(name.constData(), *mode);
+        }
+    } reprotect{encodedName, protectedMode};
     // The new text goes to a temporary file beside the target: a folder the user may not
     // write to cannot take the file at all.
     const QString folder = info.absolutePath();
     const QFileInfo folderInfo(folder);
     if (folderInfo.isDir() && !userMayWrite(folderInfo)) {
-        App().ShowMessageError(QStringLiteral("Nie można zapisać pliku w folderze ") + EscapeMarkup(folder));
+        SaveError(QStringLiteral("Nie można zapisać pliku w folderze ") + EscapeMarkup(folder));
         return false;
     }
     TSyntMemoStrings& lines = *TextSource->Lines();
+    // A file that is no text goes back with every byte of it that was not edited.
+    const bool keepBlanks = FBinaryFile;
+    // Once per save, whichever of the two writes below runs.
+    bool beforeDone = false;
+    const auto before = [&] {
+        if (BeforeWrite && !beforeDone)
+            BeforeWrite();
+        beforeDone = true;
+    };
     try {
         try {
-            Edytor->Core()->SaveToFile(lFileName);
+            before();
+            Edytor->Core()->SaveToFile(lFileName, keepBlanks);
         } catch (const ELostCharsError& lost) {
             // Nothing was written yet: the user chooses between UTF-8 and no save at all.
             const QString question =
                 QStringLiteral("Dokument zawiera znaki, których nie da się zapisać w wybranym kodowaniu (%1). "
                                "Zapisać go w UTF-8?")
                     .arg(lost.LostChars());
-            if (App().MyMessageBox(question, QStringLiteral("Uwaga!"), MB_YESNO | MB_ICONWARNING) != mrYes)
+            if (!AskToSave(question, QStringLiteral("wybrane kodowanie nie pomieści wszystkich znaków dokumentu.")))
                 return false;
             const TTextCoding coding = lines.TextCoding;
             lines.TextCoding = tcUTF8;
             try {
-                Edytor->Core()->SaveToFile(lFileName);
+                Edytor->Core()->SaveToFile(lFileName, keepBlanks);
             } catch (...) {
                 lines.TextCoding = coding;
                 throw;
@@ -227,7 +375,7 @@ bool TfOkno::SavePhysicsFile(const QString& lFileName)
             FHost.AktualizujPasekStatusu(this, true);
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
+        SaveError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
         return false;
     }
     return true;
@@ -237,7 +385,12 @@ QString TfOkno::SaveAsTemp(const QString& defE)
 {
     const QFileInfo info(fFileName);
     const QString extension = info.suffix().isEmpty() ? defE : u'.' + info.suffix();
-    const QString path = Folders().tempFolder + QStringLiteral("temp") + extension;
+    // A name of its own for every copy: a copy still shown in a browser or a compiler's
+    // window must not change under it when the next one is made.
+    QTemporaryFile reserved(Folders().tempFolder + QStringLiteral("temp-XXXXXX") + extension);
+    reserved.setAutoRemove(false);
+    QString path = reserved.open() ? reserved.fileName() : Folders().tempFolder + QStringLiteral("temp") + extension;
+    reserved.close();
     // Written from the store without going through the editor's save: the document keeps its
     // name, its modified mark and its undo list, so unsaved edits are still asked about.
     const TSyntMemoStrings& lines = *TextSource->Lines();

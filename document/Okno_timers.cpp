@@ -8,6 +8,8 @@
 #include "platform/AppServices.h"
 #include "platform/SettingsStore.h"
 
+#include <QApplication>
+#include <QThread>
 #include <QTimer>
 
 void TfOkno::TimerRefreshTimer()
@@ -32,10 +34,24 @@ void TfOkno::TimerAutoSaveTimer()
     if (TimerAutoSaveTag % 10 != 0 || !Modified() || fFileName.isEmpty() ||
         fFileName.startsWith(QStringLiteral("Bez nazwy")))
         return;
+    // Inside another window's loop (a question, a dialog, a menu) the user is in the middle
+    // of something, perhaps of this document's own save: the next tick tries again.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+        QThread::currentThread()->loopLevel() > 1) {
+        --TimerAutoSaveTag;
+        return;
+    }
     SettingsStore* config = App().Config();
     const bool wanted = config ? config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true)
                                : true;
-    if (wanted && SaveFile())
+    // Nobody sits at the program when it saves by itself: it asks nothing, and what kept
+    // it from saving goes to the status bar.
+    if (!wanted)
+        return;
+    FAutoSaving = true;
+    const bool saved = SaveFile();
+    FAutoSaving = false;
+    if (saved)
         TimerAutoSaveTag = 0;
 }
 

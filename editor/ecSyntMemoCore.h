@@ -869,8 +869,10 @@ public:
     // beside FileName, which takes the file's place only once it is complete. Only a write
     // that succeeded clears the modified mark and fires OnChange; a failure raises (a coding
     // that cannot hold a character: ELostCharsError before anything is written) and leaves
-    // the file, the text, the undo list and the modified mark as they were.
-    void SaveToFile(const QString& FileName);
+    // the file, the text, the undo list and the modified mark as they were. Trailing blanks
+    // (spaces and tabs) go first when the text is modified, unless the options keep them or
+    // KeepBlanks asks to (a file that is no text, whose bytes must go back as they were).
+    void SaveToFile(const QString& FileName, bool KeepBlanks = false);
     // The same into an open stream, from its current position.
     void SaveToStream(TStream& Stream);
 

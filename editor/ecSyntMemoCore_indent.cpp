@@ -21,11 +21,13 @@ int FirstLetter(const QString& S)
     return 0;
 }
 
-// 1-based index of the last character that is not a space character; 0 when there is none.
-int LastLetter(const QString& S)
+// 1-based index of the last character that is neither a space nor a tab; 0 when there is
+// none. Only these two are blanks a save may drop: a form feed ending a page, a no-break
+// space or an ideographic space at a line's end is content the user put there.
+int LastNonBlank(const QString& S)
 {
     for (int i = int(S.size()) - 1; i >= 0; --i)
-        if (!IsSpaceChar(S[i]))
+        if (S[i] != u' ' && S[i] != u'\t')
             return i + 1;
     return 0;
 }
@@ -208,7 +210,7 @@ void TSyntMemoCore::RemoveTrailingBlanks(bool WithUndo)
     std::vector<std::pair<int, int>> spans;
     for (int line = 0; line < LineCount(); ++line) {
         const QString s = Lines()->Get(line);
-        const int keep = LastLetter(s);
+        const int keep = LastNonBlank(s);
         if (keep < s.size()) {
             const int start = Lines()->LineIndex(line) - 1 + keep;
             spans.emplace_back(start, start + int(s.size()) - keep);

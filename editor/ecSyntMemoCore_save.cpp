@@ -13,7 +13,7 @@ bool HasTrailingBlanks(const TSyntMemoStrings& Lines)
 {
     for (int i = 0; i < Lines.Count(); ++i) {
         const QString line = Lines.Get(i);
-        if (!line.isEmpty() && line.back().isSpace())
+        if (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
             return true;
     }
     return false;
@@ -21,9 +21,11 @@ bool HasTrailingBlanks(const TSyntMemoStrings& Lines)
 
 }  // namespace
 
-void TSyntMemoCore::SaveToFile(const QString& FileName)
+void TSyntMemoCore::SaveToFile(const QString& FileName, bool KeepBlanks)
 {
-    const bool strip = !FOptions.testFlag(soKeepTrailingBlanks) && !ReadOnly();
+    // A text saved unchanged goes back as it was loaded: stripping it would rewrite lines
+    // the user never touched (a save of a file only opened, or saved again after an undo).
+    const bool strip = !KeepBlanks && !FOptions.testFlag(soKeepTrailingBlanks) && !ReadOnly() && Modified();
     TFileStream stream(FileName, TFileStream::fmCreate);
     // The store refuses a lossy coding before it writes a byte, and a full disk raises
     // half-way: either way the stream goes without Commit and the old file stays.

@@ -20,6 +20,19 @@ QString ErrnoText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why a write, flush or commit of File failed, Error being errno right after it: the
+// system's own words ("No space left on device" in the user's language where it has them).
+// Qt loses the reason of some of these (a disk filled during a buffered write) and would
+// say "Unknown error".
+QString FailureReason(const QFileDevice& File, int Error)
+{
+    if (Error != 0)
+        return ErrnoText(Error);
+    if (File.error() != QFileDevice::NoError && File.errorString() != QFile().errorString())
+        return File.errorString();
+    return QStringLiteral("the disk took only part of it");
+}
+
 void CheckSeek(qint64 position, qint64 size)
 {
     if (position < 0 || position > size)
@@ -191,21 +204,32 @@ void TFileStream::Write(const char* Buffer, qint64 Count)
         throw EWriteError(QStringLiteral("File \"%1\" is open for reading only").arg(FFileName));
     if (Count <= 0)
         return;
-    if (FFile->write(Buffer, Count) != Count)
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\": %2").arg(FFileName, FFile->errorString()));
+    errno = 0;
+    if (FFile->write(Buffer, Count) != Count) {
+        const int error = errno;
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\": %2").arg(FFileName, FailureReason(*FFile, error)));
+    }
     FWrittenEnd = std::max(FWrittenEnd, FFile->pos());
 }
 
 namespace {
 
 // Flushes the file and checks that it holds every byte written: a write the system cut
-// short after some bytes is otherwise not reported as an error.
-bool FlushedWhole(QFileDevice& file, qint64 writtenEnd)
+// short after some bytes is otherwise not reported as an error. A failure answers the
+// system's reason.
+bool FlushedWhole(QFileDevice& file, qint64 writtenEnd, QString& reason)
 {
-    if (!file.flush())
+    errno = 0;
+    if (!file.flush()) {
+        const int error = errno;
+        reason = FailureReason(file, error);
         return false;
+    }
     struct stat st {};
-    return ::fstat(file.handle(), &st) == 0 && st.st_size >= writtenEnd;
+    if (::fstat(file.handle(), &st) == 0 && st.st_size >= writtenEnd)
+        return true;
+    reason = QStringLiteral("the disk took only part of it");
+    return false;
 }
 
 }  // namespace
@@ -231,12 +255,16 @@ void TFileStream::Commit()
 {
     if (FMode == fmCreate) {
         auto* file = static_cast<QSaveFile*>(FFile.get());
-        if (file->isOpen() && !FlushedWhole(*file, FWrittenEnd)) {
+        QString reason;
+        if (file->isOpen() && !FlushedWhole(*file, FWrittenEnd, reason)) {
             file->cancelWriting();
-            throw EWriteError(QStringLiteral("Cannot save file \"%1\": the disk took only part of it").arg(FFileName));
+            throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, reason));
         }
-        if (!file->isOpen() || !file->commit())
-            throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, file->errorString()));
+        errno = 0;
+        if (!file->isOpen() || !file->commit()) {
+            const int error = errno;
+            throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, FailureReason(*file, error)));
+        }
         return;
     }
     if (FMode != fmReplace || FCommitted)
@@ -247,8 +275,8 @@ void TFileStream::Commit()
     auto* file = static_cast<QFile*>(FFile.get());
     if (!file->isOpen())
         fail(QStringLiteral("the stream is closed"));
-    if (!FlushedWhole(*file, FWrittenEnd))
-        fail(file->error() != QFileDevice::NoError ? file->errorString() : QStringLiteral("the disk took only part of it"));
+    if (QString reason; !FlushedWhole(*file, FWrittenEnd, reason))
+        fail(reason);
     const int fd = file->handle();
     if (::fsync(fd) != 0)
         fail(ErrnoText(errno));

@@ -40,19 +40,20 @@ struct CloseDocuments : DocumentAreaRig {
 
 TEST_F(CloseDocuments, ExitWithADocumentAnsweredCancelKeepsTheProgramAndThatDocument)
 {
-    modified(QStringLiteral("a.txt"));
+    TfOkno* a = modified(QStringLiteral("a.txt"));
     TfOkno* b = modified(QStringLiteral("b.txt"));
     window->OtworzPlik(file(QStringLiteral("c.txt")), -1, 11);
-    // The documents ask from the last tab to the first: b is answered Cancel, a No.
+    // The documents ask from the last tab to the first: b is answered Cancel, and that ends
+    // the round before a is asked.
     services.answers = {mrCancel, mrNo};
     window->SetExitMode(TfGlowny::ExitForReal);
     EXPECT_FALSE(window->FormCloseQuery());
     deleteLater();
-    ASSERT_EQ(services.messages.size(), 2u);
+    ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_TRUE(services.messages[0].body.contains(QStringLiteral("b.txt")));
-    EXPECT_TRUE(services.messages[1].body.contains(QStringLiteral("a.txt")));
-    EXPECT_EQ(window->DocumentPageCount(), 1);
-    EXPECT_EQ(window->FormOfPage(first()->widget(0)), b);
+    EXPECT_EQ(window->DocumentPageCount(), 3);
+    EXPECT_EQ(window->FormOfPage(first()->widget(0)), a);
+    EXPECT_EQ(window->FormOfPage(first()->widget(1)), b);
     EXPECT_FALSE(window->LockAll);
     EXPECT_EQ(window->LockItems, 0);
     EXPECT_EQ(window->ExitMode(), TfGlowny::ExitClose);
@@ -107,6 +108,49 @@ TEST_F(CloseDocuments, SaveAllSavesTheDocumentsOfBothTabSetsAndSaveTheActiveOne)
     window->acZapiszPlik->Execute();
     EXPECT_TRUE(read(QStringLiteral("b.txt")).startsWith("jeszcze raz"));
     EXPECT_TRUE(asked.empty());
+}
+
+// "Zapisz wszystkie" writes only what was changed: a document only looked at keeps its file
+// byte for byte (its trailing blanks, its coding).
+TEST_F(CloseDocuments, SaveAllLeavesTheFilesOfUnchangedDocumentsAlone)
+{
+    const QByteArray untouched("zostaje \t\r\nbez zmian\xA0\r\n");
+    QFile f(dir.filePath(QStringLiteral("u.txt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(untouched);
+    f.close();
+    window->OtworzPlik(dir.filePath(QStringLiteral("u.txt")));
+    TfOkno* b = modified(QStringLiteral("b.txt"), QStringLiteral("drugi"));
+    window->ActionList->UpdateActions();
+    window->acZapiszWszystkie->Execute();
+    EXPECT_TRUE(read(QStringLiteral("u.txt")) == untouched);
+    EXPECT_TRUE(read(QStringLiteral("b.txt")).startsWith("drugi"));
+    EXPECT_FALSE(b->Modified());
+    EXPECT_TRUE(services.messages.empty());
+}
+
+// Closing several documents stops at the first "Anuluj": the ones after it stay open and
+// are not even asked, and their files keep their bytes.
+TEST_F(CloseDocuments, CloseFormsStopsAtTheFirstCancel)
+{
+    TfOkno* a = modified(QStringLiteral("a.txt"), QStringLiteral("pierwszy"));
+    TfOkno* b = modified(QStringLiteral("b.txt"), QStringLiteral("drugi"));
+    TfOkno* c = modified(QStringLiteral("c.txt"), QStringLiteral("trzeci"));
+    const QByteArray before = read(QStringLiteral("a.txt"));
+    services.answers = {mrNo, mrCancel, mrYes};
+    window->ActionList->UpdateActions();
+    window->acZamknijWszystkie->Execute();
+    // c answered No and went; b answered Cancel and stopped the round.
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_TRUE(services.messages[0].body.contains(QStringLiteral("c.txt")));
+    EXPECT_TRUE(services.messages[1].body.contains(QStringLiteral("b.txt")));
+    ASSERT_EQ(window->DocumentPageCount(), 2);
+    EXPECT_EQ(window->FormOfPage(first()->widget(0)), a);
+    EXPECT_EQ(window->FormOfPage(first()->widget(1)), b);
+    EXPECT_TRUE(a->Modified());
+    EXPECT_TRUE(b->Modified());
+    EXPECT_TRUE(read(QStringLiteral("a.txt")) == before);
+    Q_UNUSED(c);
 }
 
 TEST_F(CloseDocuments, MinimizeOnCloseGoesToTheTrayOnlyWhereThereIsOneAndKoniecExits)

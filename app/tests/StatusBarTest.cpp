@@ -245,6 +245,8 @@ TEST_F(StatusBar, LongNameIsShownWithoutWideningTheWindow)
     doc.Name = QString(10000, u'n');
     window->AktualizujPasekStatusu(nullptr, true);
     EXPECT_EQ(window->Panel(9).size(), 10000 + QStringLiteral("(0 B) ").size());
+    // What the edge cuts off is still there to read, over the panel.
+    EXPECT_EQ(window->StatusPanels[9]->toolTip(), window->Panel(9));
     EXPECT_LT(window->statusBar()->minimumSizeHint().width(), 2000);
     EXPECT_LT(window->minimumSizeHint().width(), 2000);
     EXPECT_EQ(window->width(), width);

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <cstring>
+
 namespace {
 
 bool IsContinuation(quint8 b) { return (b & 0xC0) == 0x80; }
@@ -33,6 +35,10 @@ bool Walk(const quint8* p, qint64 length, bool cutAllowed)
         const quint8 lead = p[i];
         if (lead < 0x80) {
             ++i;
+            // Plain ASCII eight bytes at a time: the whole of a large file is judged.
+            quint64 word;
+            while (i + 8 <= length && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0))
+                i += 8;
             continue;
         }
         const int n = Utf8SeqLength(lead);
@@ -78,28 +84,34 @@ bool IsValidUtf8Stream(TStream& Stream)
     const qint64 start = Stream.Position();
     bool valid = true;
     try {
-        // A run of 7-bit text says nothing: the MiB that decides is the one from the first
-        // byte above 0x7F, however far into the file that comes.
+        QByteArray carry;  // the start of a character the last piece cut
         for (;;) {
-            const qint64 remaining = Stream.Remaining();
-            QByteArray bytes = Stream.Read(qMin(remaining, Utf8StreamTestBytes));
-            const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
-            qint64 first = 0;
-            while (first < bytes.size() && p[first] < 0x80)
-                ++first;
-            if (first == bytes.size()) {
-                if (remaining > bytes.size() && !bytes.isEmpty())
-                    continue;
+            const QByteArray read = Stream.Read(Utf8StreamPieceBytes);
+            const bool last = Stream.Remaining() <= 0;
+            if (read.isEmpty() && !last)
+                throw EReadError(QStringLiteral("The stream ended before its reported size"));
+            const QByteArray piece = carry + read;
+            const auto* p = reinterpret_cast<const quint8*>(piece.constData());
+            qint64 whole = piece.size();
+            if (!last && whole > 0) {
+                // A lead byte at most three bytes before the end whose sequence runs past
+                // it waits for the next piece.
+                qint64 lead = whole - 1;
+                for (int back = 0; back < 3 && lead > 0 && IsContinuation(p[lead]); ++back)
+                    --lead;
+                const int n = Utf8SeqLength(p[lead]);
+                if (n > 1 && lead + n > whole)
+                    whole = lead;
+            }
+            if (!Walk(p, whole, false)) {
+                valid = false;
                 break;
             }
-            if (first > 0 && remaining > bytes.size())
-                bytes += Stream.Read(qMin(remaining - bytes.size(), first));
-            p = reinterpret_cast<const quint8*>(bytes.constData());
-            const qint64 length = qMin<qint64>(bytes.size() - first, Utf8StreamTestBytes);
-            // Only the limit may cut a sequence; the end of the stream cuts a truncated file.
-            const bool cutByLimit = first + length < bytes.size() || Stream.Remaining() > 0;
-            valid = Walk(p + first, length, cutByLimit);
-            break;
+            carry = piece.mid(whole);
+            if (last) {
+                valid = carry.isEmpty();
+                break;
+            }
         }
     } catch (...) {
         Stream.Seek(start);

@@ -24,6 +24,16 @@ inline bool IsBlank(QChar c) { return c == u'\a' || c == u'\t' || c == u' '; }
 inline bool IsWhite(QChar c) { return c.unicode() <= 32; }
 inline bool IsBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
+// Indentation stops growing at this column, 32 levels of two blanks. Nesting deeper than
+// any real page or program (thousands of unclosed tags or braces) would otherwise make the
+// layout grow with the square of the input; the levels are still counted, so the closing
+// ones bring the indentation back where it belongs.
+constexpr int MaxIndent = 64;
+inline int CappedIndent(int Indent) { return Indent < MaxIndent ? Indent : MaxIndent; }
+// The largest layout of a text of `InputSize` characters a formatter gives: a few times the
+// text (every short tag on a line of its own, indented) and a margin for small texts.
+inline qsizetype MaxOutputSize(qsizetype InputSize) { return 16 * InputSize + 65536; }
+
 // Drops blanks from the end of `s`, never its first character.
 inline void DropTrailingBlanks(QString& s)
 {

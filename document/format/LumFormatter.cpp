@@ -5,11 +5,19 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/AppServices.h"
 
+#include <new>
+
 namespace FormatterMessages {
 
 QString Unsupported()
 {
     return QStringLiteral("Formatowanie dokumentów tego typu nie jest jeszcze obsługiwane.");
+}
+
+QString TooLarge()
+{
+    return QStringLiteral("Nie sformatowano dokumentu: jego zagnieżdżenie jest tak głębokie, że sformatowany tekst "
+                          "byłby wielokrotnie większy od niego. Dokument pozostał bez zmian.");
 }
 
 QString Refused()
@@ -39,11 +47,30 @@ TLumFormatter::TLumFormatter(ITextEditView& View) : fOkno(View) {}
 TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QString& Code, const QString& NewLine,
                                                  QString& Result)
 {
+    try {
+        return Format(Syntax, Code, NewLine, Result);
+    } catch (const std::bad_alloc&) {
+        // A layout the memory cannot hold leaves the document as it was; the memory the
+        // attempt took is given back here, not in the event loop.
+        Result = QString();
+        fHTML.fOutput = QString();
+        fCSS.fOutput = QString();
+        return Outcome::TooLarge;
+    }
+}
+
+TLumFormatter::Outcome TLumFormatter::Format(const QString& Syntax, const QString& Code, const QString& NewLine,
+                                             QString& Result)
+{
     bool same = false;
     if (Syntax == u"css") {
         fCSS.fNewLine = NewLine;
         fCSS.Parse(Code);
         Result = fCSS.fOutput;
+        if (Result.size() > FormatChars::MaxOutputSize(Code.size())) {
+            Result.clear();
+            return Outcome::TooLarge;
+        }
         KeepLastBreak(Code, NewLine, Result);
         same = FormatCheck::SameCss(Code, Result);
     } else if (Syntax == u"xml" || Syntax == u"html" || Syntax == u"php") {
@@ -53,6 +80,10 @@ TLumFormatter::Outcome TLumFormatter::FormatText(const QString& Syntax, const QS
         fHTML.fNewLine = NewLine;
         fHTML.CSS().OneLine = fCSS.OneLine;
         fHTML.Parse(Code);
+        if (fHTML.TooLarge()) {
+            Result.clear();
+            return Outcome::TooLarge;
+        }
         Result = fHTML.fOutput;
         KeepLastBreak(Code, NewLine, Result);
         same = FormatCheck::SameMarkup(Code, Result, fHTML.fXML);
@@ -78,6 +109,10 @@ TLumFormatter::Outcome TLumFormatter::ParseDocument()
     }
     if (outcome == Outcome::Refused) {
         App().ShowMessageError(FormatterMessages::Refused());
+        return outcome;
+    }
+    if (outcome == Outcome::TooLarge) {
+        App().ShowMessageError(FormatterMessages::TooLarge());
         return outcome;
     }
     if (outcome == Outcome::Unchanged)

@@ -15,7 +15,9 @@ class TLumFormatter {
 public:
     explicit TLumFormatter(ITextEditView& View);
 
-    enum class Outcome { Changed, Unchanged, Unsupported, Refused };
+    // TooLarge: the layout would grow far beyond the text (nesting no real document has),
+    // or the memory for it ran out; the text stays as it is.
+    enum class Outcome { Changed, Unchanged, Unsupported, Refused, TooLarge };
 
     // Formats the view's text in place; messages go through the main window's services.
     Outcome ParseDocument();
@@ -28,6 +30,8 @@ public:
     TLumHTMLFormatter& HTML() { return fHTML; }
 
 private:
+    Outcome Format(const QString& Syntax, const QString& Code, const QString& NewLine, QString& Result);
+
     ITextEditView& fOkno;
     TLumHTMLFormatter fHTML;
     TLumCSSFormatter fCSS;
@@ -39,4 +43,5 @@ private:
 namespace FormatterMessages {
 QString Unsupported();
 QString Refused();
+QString TooLarge();
 }  // namespace FormatterMessages

@@ -99,7 +99,7 @@ void TLumHTMLFormatter::ApplyChange(int Change)
 
 void TLumHTMLFormatter::AppendIndent()
 {
-    fOutput += QString(fIdent, u' ');
+    fOutput += QString(CappedIndent(fIdent), u' ');
 }
 
 bool TLumHTMLFormatter::AtLineStart() const
@@ -392,7 +392,7 @@ QString TLumHTMLFormatter::FormatStyle(const QString& Element)
     const qsizetype close = element.lastIndexOf(u'<');
     if (open < 0 || close <= open || !element.mid(close).startsWith(QLatin1String("</style"), Qt::CaseInsensitive))
         return Element;
-    const QString indent(fIdent, u' ');
+    const QString indent(CappedIndent(fIdent), u' ');
     fCSS.fNewLine = fNewLine + indent;
     fCSS.Parse(element.mid(open + 1, close - open - 1).trimmed());
     return element.left(open + 1) + fNewLine + indent + fCSS.fOutput + fNewLine + indent + element.mid(close);
@@ -413,7 +413,7 @@ QString TLumHTMLFormatter::FormatPHP(const QString& Block)
     if (!code.endsWith(QLatin1String("?>")))
         return Block;  // an open block runs to the end of the text: all of it is code
     code.chop(2);
-    const QString indent(fIdent, u' ');
+    const QString indent(CappedIndent(fIdent), u' ');
     fPHP.fNewLine = fNewLine + indent;
     fPHP.Parse(code.trimmed());
     return QStringLiteral("<?php") + fNewLine + fPHP.fOutput + fNewLine + indent + QStringLiteral("?>") + fNewLine;
@@ -437,19 +437,29 @@ void TLumHTMLFormatter::Parse(const QString& Code)
             fOutput += u' ';
     };
 
+    // Even capped, the layout of a pathological page may grow far beyond the page: it is
+    // given up past this size rather than built to the end of the memory.
+    const qsizetype outputLimit = MaxOutputSize(fLen);
+    FTooLarge = false;
     THTMLToken token;
     while (NextToken(token)) {
+        if (fOutput.size() > outputLimit) {
+            FTooLarge = true;
+            fOutput.clear();
+            return;
+        }
         switch (token.fType) {
         case 0: {
             spaceIfSeparate(token);
             int column = int(FLastBreak < 0 ? fOutput.size() - 1 : fOutput.size() - FLastBreak - 1);
-            const int limit = fIdent >= 20 ? fIdent + 80 : 80;
+            const int indent = CappedIndent(fIdent);
+            const int limit = indent >= 20 ? indent + 80 : 80;
             for (QChar c : token.fText) {
                 fOutput += c;
                 ++column;
                 if (column > limit && IsWhite(c)) {
                     LineBreak(0, true, false);
-                    column = fIdent;
+                    column = indent;
                 }
             }
             break;
@@ -533,5 +543,9 @@ void TLumHTMLFormatter::Parse(const QString& Code)
             break;
         }
         previousType = token.fType;
+    }
+    if (fOutput.size() > outputLimit) {
+        FTooLarge = true;
+        fOutput.clear();
     }
 }

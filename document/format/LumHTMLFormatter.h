@@ -31,8 +31,12 @@ public:
     TLumCSSFormatter& CSS() { return fCSS; }
 
     void Parse(const QString& Code);
+    // The last Parse gave up: its layout grew past MaxOutputSize of the text (fOutput is
+    // then empty).
+    bool TooLarge() const { return FTooLarge; }
 
 private:
+    bool FTooLarge = false;
     TLumCSSFormatter fCSS;
     TLumPHPFormatter fPHP;
     std::vector<THTMLTagsItem> Lista;

@@ -78,7 +78,7 @@ void TLumPHPFormatter::LineBreak()
     if (!fOutput.isEmpty() && !IsBreak(fOutput.back()))
         fOutput += FBreak;
     fOutput += FIndent;
-    fOutput += QString(fIdent, u' ');
+    fOutput += QString(CappedIndent(fIdent), u' ');
 }
 
 bool TLumPHPFormatter::AtLineStart() const
@@ -174,7 +174,7 @@ void TLumPHPFormatter::Parse(const QString& Code)
     fIdent = 2;
     FBreak = BreakPart(fNewLine);
     FIndent = AfterLastBreak(fNewLine);
-    fOutput = FIndent + QString(fIdent, u' ');
+    fOutput = FIndent + QString(CappedIndent(fIdent), u' ');
     int conditionDepth = -1;
     int forDepth = -1;
     bool pendingBlank = false;
@@ -187,7 +187,7 @@ void TLumPHPFormatter::Parse(const QString& Code)
         if (token.fBlankBefore && wroteSomething) {
             LineBreak();
             DropTrailingBlanks(fOutput);
-            fOutput += FBreak + FIndent + QString(fIdent, u' ');
+            fOutput += FBreak + FIndent + QString(CappedIndent(fIdent), u' ');
             pendingBlank = false;
         }
         if (pendingBlank) {

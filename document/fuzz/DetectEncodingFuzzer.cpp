@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("SkipSignature does not follow the mark");
     if (probe.CodePage != 4242 && (locked || probe.CodePage == CP_UTF8 || !IsKnownCodePage(probe.CodePage)))
         Fail("the code page was changed under the lock or to one no converter reads byte-wise");
-    if (mark == 0 && coding == tcUTF8 && file.size() <= Utf8StreamTestBytes) {
+    if (mark == 0 && coding == tcUTF8) {
         bool lossy = false;
         const QString text = Utf8ToUnicode(file, &lossy);
         if (lossy || UnicodeToUtf8(text) != file)

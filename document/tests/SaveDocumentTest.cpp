@@ -18,14 +18,17 @@
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
+#include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/testing/FailingStream.h"
 #include "platform/testing/FakeAppServices.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -40,7 +43,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,21 +247,74 @@ TEST_F(SaveDocument, UntitledDocumentGoesThroughTheSaveDialog)
     delete okno;
 }
 
-TEST_F(SaveDocument, RenameLeavesOnlyTheNewFile)
+// Renaming moves the file to the new name; a name that reaches the same file (a link to
+// it, another hard link) takes it over, and nothing that holds the text is ever removed.
+TEST_F(SaveDocument, SaveAsRenameKeepsTheTextWhateverTheNewNameIs)
 {
-    const QString path = file(QStringLiteral("Stary.txt"), "tekst");
-    TfOkno* okno = open(path);
-    okno->RunSaveDialog = [&](QFileDialog&) { return dir.filePath(QStringLiteral("stary.TXT")); };
-    EXPECT_FALSE(okno->SaveAsFile(true));
-    EXPECT_TRUE(QFileInfo::exists(path));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("stary.TXT"))));
+    const QByteArray text("tekst\r\n");
+    const struct {
+        const char* what;
+        const char* target;
+        std::function<void(const QString& old, const QString& target)> prepare;
+    } cases[] = {
+        {"new name", "nowy.txt", [](const QString&, const QString&) {}},
+        {"only the letter case", "STARY.TXT", [](const QString&, const QString&) {}},
+        {"a link to the document", "link.txt",
+         [](const QString& old, const QString& target) { ASSERT_TRUE(QFile::link(old, target)); }},
+        {"a second hard link", "twardy.txt",
+         [](const QString& old, const QString& target) {
+             ASSERT_EQ(::link(QFile::encodeName(old).constData(), QFile::encodeName(target).constData()), 0);
+         }},
+        {"another file, overwritten", "inny.txt",
+         [](const QString&, const QString& target) {
+             QFile f(target);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("inny plik");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QString::fromLatin1(c.what).replace(u' ', u'_')) + u'/';
+        QDir().mkpath(folder);
+        const QString old = folder + QStringLiteral("stary.txt");
+        file(old.mid(dir.path().size() + 1), text);
+        const QString target = folder + QString::fromLatin1(c.target);
+        c.prepare(old, target);
+        TfOkno* okno = open(old);
+        okno->Edytor->Core()->InsertText(QStringLiteral("nowy "));
+        okno->RunSaveDialog = [&](QFileDialog&) { return target; };
+        ASSERT_TRUE(okno->SaveAsFile(true));
+        EXPECT_EQ(readAll(target), QByteArray("nowy tekst\r\n"));
+        EXPECT_TRUE(QFileInfo(target).isFile());
+        EXPECT_FALSE(QFileInfo(old).exists() || QFileInfo(old).isSymLink());
+        EXPECT_EQ(okno->fFileName, target);
+        EXPECT_FALSE(okno->Modified());
+        delete okno;
+    }
 
-    const QString renamed = dir.filePath(QStringLiteral("nowy.txt"));
-    okno->RunSaveDialog = [&](QFileDialog&) { return renamed; };
-    EXPECT_TRUE(okno->SaveAsFile(true));
-    EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(readAll(renamed), QByteArray("tekst"));
-    EXPECT_EQ(okno->fFileName, renamed);
+    // The same name is nothing to rename.
+    const QString same = file(QStringLiteral("same/a.txt"), text);
+    TfOkno* okno = open(same);
+    okno->RunSaveDialog = [&](QFileDialog&) { return same; };
+    EXPECT_FALSE(okno->SaveAsFile(true));
+    EXPECT_EQ(readAll(same), text);
+    delete okno;
+
+    // A save that fails under the new name leaves the old file where and as it was.
+    const QString old = file(QStringLiteral("fails/a.txt"), text);
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    okno = open(old);
+    okno->Edytor->Core()->InsertText(QStringLiteral("nowy "));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    okno->RunSaveDialog = [&](QFileDialog&) { return locked + QStringLiteral("/b.txt"); };
+    EXPECT_FALSE(okno->SaveAsFile(true));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(readAll(old), text);
+    EXPECT_FALSE(QFileInfo::exists(locked + QStringLiteral("/b.txt")));
+    EXPECT_EQ(okno->fFileName, old);
+    EXPECT_EQ(okno->fShowName, old);
+    EXPECT_TRUE(okno->Modified());
     delete okno;
 }
 
@@ -325,7 +384,8 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
     app.answers = {mrYes};
     EXPECT_TRUE(okno->SaveFile());
     EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
-    EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
+    // Let past for this save only: the file stays as protected as the user made it.
+    EXPECT_FALSE(QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
     EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFile::ReadGroup));
 
     // A folder the user may not write to cannot take the new file beside the old one.
@@ -333,6 +393,7 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
     okno->Edytor->Core()->InsertText(QStringLiteral("znowu "));
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     app.messages.clear();
+    app.answers = {mrYes};
     EXPECT_FALSE(okno->SaveFile());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(errors(), QStringList{QStringLiteral("Nie można zapisać pliku w folderze ") + folder});
@@ -407,20 +468,25 @@ TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)
     okno->Edytor->Core()->InsertText(QStringLiteral("zmiana "));
     const DocumentState before(okno);
     const QString temp = okno->SaveAsTemp(QStringLiteral(".htm"));
-    EXPECT_EQ(temp, Folders().tempFolder + QStringLiteral("temp.htm"));
+    EXPECT_TRUE(temp.startsWith(Folders().tempFolder + QStringLiteral("temp"))) << temp.toStdString();
+    EXPECT_TRUE(temp.endsWith(QStringLiteral(".htm")));
     EXPECT_EQ(readAll(temp), QByteArray("zmiana tekst"));
+    // Every copy has a name of its own: one still open elsewhere is never written over.
+    const QString second = okno->SaveAsTemp(QStringLiteral(".htm"));
+    EXPECT_NE(second, temp);
+    EXPECT_EQ(readAll(second), QByteArray("zmiana tekst"));
     EXPECT_EQ(DocumentState(okno), before);
     EXPECT_EQ(okno->fFileName, path);
     EXPECT_EQ(readAll(path), QByteArray("tekst"));
     delete okno;
 
     // A text its ANSI coding cannot hold is copied whole, as marked UTF-8.
-    const QString php = file(QStringLiteral("a.php"), "<?php \xbf");
-    okno = open(php);
+    okno = open(file(QStringLiteral("a.php"), "<?php \xbf"));
     ASSERT_EQ(okno->Lines().TextCoding, tcAnsi);
     okno->Edytor->Core()->InsertText(QStringLiteral("日"));
-    EXPECT_EQ(okno->SaveAsTemp(QStringLiteral(".htm")), Folders().tempFolder + QStringLiteral("temp.php"));
-    EXPECT_EQ(readAll(Folders().tempFolder + QStringLiteral("temp.php")), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
+    const QString php = okno->SaveAsTemp(QStringLiteral(".htm"));
+    EXPECT_TRUE(php.endsWith(QStringLiteral(".php")));
+    EXPECT_EQ(readAll(php), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
     EXPECT_TRUE(okno->Modified());
     EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
     delete okno;
@@ -544,6 +610,264 @@ TEST_F(SaveDocument, ClosingWritesSettingsButNoCopyAndLeavesOtherSideFiles)
     EXPECT_FALSE(QFileInfo::exists(side + QStringLiteral("databases.db")));
 }
 
+// ---- what a save must not damage ----
+
+// A file whose bytes its coding cannot all read: told when it opens, asked about before a
+// save replaces those bytes; a file that is only partly UTF-8 is judged as a whole and read
+// in a code page that gives every byte back.
+TEST_F(SaveDocument, LossyLoadIsToldAndAskedAboutBeforeItsBytesAreReplaced)
+{
+    QByteArray partlyUtf8;
+    while (partlyUtf8.size() < 2 * 1048576)
+        partlyUtf8 += QStringLiteral("zażółć gęślą jaźń\r\n").toUtf8();
+    partlyUtf8 += "pi\xB3ka\r\n";
+    while (partlyUtf8.size() < 3 * 1048576)
+        partlyUtf8 += "koniec\r\n";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool lossy;
+    } cases[] = {
+        {"UTF-8 with a mark", QByteArray("\xEF\xBB\xBFza\xBF\xF3\xB3\xE6 z\xC3\xB3\x66\r\n"), true},
+        {"UTF-16 LE of odd length", QByteArray("\xFF\xFE" "a\0b\0c", 7), true},
+        {"UTF-8 for 2 MiB, then not", partlyUtf8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("lossy/") + QString::fromLatin1(c.what).replace(u' ', u'_'), c.bytes);
+        host->Log.clear();
+        app.messages.clear();
+        TfOkno* okno = open(path);
+        if (!c.lossy) {
+            EXPECT_TRUE(okno->Notice().isEmpty()) << okno->Notice().toStdString();
+            okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+            EXPECT_TRUE(okno->SaveFile());
+            EXPECT_TRUE(app.messages.empty());
+            EXPECT_TRUE(readAll(path) == "x" + c.bytes);
+            delete okno;
+            continue;
+        }
+        EXPECT_TRUE(okno->Notice().startsWith(QStringLiteral("Plik zawiera bajty niepoprawne w kodowaniu ")))
+            << okno->Notice().toStdString();
+        EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage(") + okno->Notice() + u')'));
+
+        app.answers = {mrNo};
+        EXPECT_FALSE(okno->SaveFile());
+        EXPECT_TRUE(readAll(path) == c.bytes);
+        ASSERT_EQ(app.messages.size(), 1u);
+        EXPECT_TRUE(app.messages[0].body.contains(QStringLiteral("zawiera bajty niepoprawne w swoim kodowaniu")));
+
+        // Yes writes what the editor shows; the file then holds no bytes the text lacks.
+        app.answers = {mrYes};
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_FALSE(readAll(path) == c.bytes);
+        EXPECT_TRUE(okno->Notice().isEmpty());
+        app.messages.clear();
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_TRUE(app.messages.empty());
+        delete okno;
+    }
+}
+
+// Writes the file as another program would, and gives it a modification time.
+void writeAsAnotherProgram(const QString& path, const QByteArray& bytes, qint64 modifiedNs)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    f.close();
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(modifiedNs / 1000000000), long(modifiedNs % 1000000000)}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+TEST_F(SaveDocument, OutsideChangeIsAskedAboutAndNoKeepsTheOtherProgramsBytes)
+{
+    const struct {
+        const char* what;
+        QByteArray outside;
+        bool sameTime;
+    } cases[] = {
+        {"same size, new time", "INNY!!\r\n", false},
+        {"same time, new size", "dopisane gdzie indziej\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("outside/") + QString::fromLatin1(c.what).replace(u' ', u'_'), "tekst\r\n");
+        TfOkno* okno = open(path);
+        const FileStamp loaded = FileStamp::Of(path);
+        okno->Edytor->Core()->InsertText(QStringLiteral("moje "));
+        writeAsAnotherProgram(path, c.outside, c.sameTime ? loaded.ModifiedNs : loaded.ModifiedNs + 1000000000);
+        app.messages.clear();
+
+        app.answers = {mrNo};
+        EXPECT_FALSE(okno->SaveFile());
+        EXPECT_TRUE(readAll(path) == c.outside);
+        ASSERT_EQ(app.messages.size(), 1u);
+        EXPECT_EQ(app.messages[0].body, QStringLiteral("Plik <b>") + QFileInfo(path).fileName() +
+                                            QStringLiteral("</b> został zmieniony przez inny program. Zapisać mimo to?"));
+        EXPECT_TRUE(okno->Modified());
+
+        // Closing with a save: the save is asked about too, and "Nie" keeps the window open.
+        app.answers = {mrYes, mrNo};
+        EXPECT_FALSE(okno->FormCloseQuery());
+        EXPECT_TRUE(readAll(path) == c.outside);
+
+        // "Tak" writes the document; the other program's version goes among the backups.
+        app.answers = {mrYes};
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_TRUE(readAll(path) == "moje tekst\r\n");
+        bool kept = false;
+        for (const BackupCopy& copy : DocumentBackups(okno->fBackupPath).List())
+            kept = kept || readAll(okno->fBackupPath + copy.FileName) == c.outside;
+        EXPECT_TRUE(kept);
+
+        // The document's own save is no outside change.
+        app.messages.clear();
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_TRUE(app.messages.empty());
+        delete okno;
+    }
+}
+
+// Only spaces and tabs are blanks a save drops, and only from a text that was edited.
+TEST_F(SaveDocument, TrimBlanksTakesOnlySpacesAndTabsFromAnEditedText)
+{
+    const QString lines = QStringLiteral("strona 1\f\r\nnbsp\u00A0\r\nideo\u3000\r\nnel\u0085\r\npion\v\r\n");
+    const QByteArray bytes = (lines + QStringLiteral("tab\t\r\nspacje  \r\nkoniec")).toUtf8();
+    const QString path = file(QStringLiteral("blanks.txt"), bytes);
+    TfOkno* okno = open(path);
+    ASSERT_EQ(okno->Lines().TextCoding, tcUTF8);
+
+    // Saved as loaded, and saved again after an edit that was undone: not a byte changes.
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_TRUE(readAll(path) == bytes);
+    okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+    okno->Edytor->Core()->Undo();
+    ASSERT_FALSE(okno->Modified());
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_TRUE(readAll(path) == bytes);
+
+    okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+    EXPECT_TRUE(okno->SaveFile());
+    EXPECT_EQ(QString::fromUtf8(readAll(path)), u'x' + lines + QStringLiteral("tab\r\nspacje\r\nkoniec"));
+    delete okno;
+}
+
+// An automatic save asks nothing: what would need a question is skipped and told in the
+// status bar, the file untouched; inside another window's loop it waits for the next tick.
+TEST_F(SaveDocument, AutoSaveQuietSkipsWhatWouldAskAndNeverRunsInsideAnotherLoop)
+{
+    const auto autoSave = [](TfOkno* okno) {
+        okno->TimerAutoSaveTag = 9;
+        okno->TimerAutoSaveTimer();
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::function<void(TfOkno*, const QString&)> prepare;
+        const char* reason;
+    } cases[] = {
+        {"read-only", "stare\r\n",
+         [](TfOkno*, const QString& path) { QFile::setPermissions(path, QFile::ReadOwner); },
+         "plik jest tylko do odczytu."},
+        {"changed outside", "stare\r\n",
+         [](TfOkno*, const QString& path) {
+             writeAsAnotherProgram(path, "inne\r\n", FileStamp::Of(path).ModifiedNs + 1000000000);
+         },
+         "plik został zmieniony przez inny program."},
+        {"lossy", "\xEF\xBB\xBFst\xFF\r\n", [](TfOkno*, const QString&) {},
+         "plik zawiera bajty niepoprawne w swoim kodowaniu."},
+        {"coding too small", "stare\r\n",
+         [](TfOkno* okno, const QString&) {
+             okno->SetEncoding(tcAnsi, false);
+             okno->Edytor->Core()->InsertText(QStringLiteral("日本 "));
+         },
+         "wybrane kodowanie nie pomieści wszystkich znaków dokumentu."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(QStringLiteral("auto/") + QString::fromLatin1(c.what).replace(u' ', u'_'), c.bytes);
+        TfOkno* okno = open(path);
+        okno->Edytor->Core()->InsertText(QStringLiteral("nowe "));
+        c.prepare(okno, path);
+        const QByteArray before = readAll(path);
+        app.messages.clear();
+        host->Log.clear();
+        autoSave(okno);
+        EXPECT_TRUE(app.messages.empty());
+        EXPECT_TRUE(readAll(path) == before);
+        EXPECT_TRUE(okno->Modified());
+        const QString report = QStringLiteral("ShowStatusMessage(Nie zapisano automatycznie dokumentu ") +
+                               QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(c.reason) + u')';
+        EXPECT_TRUE(host->Log.contains(report)) << host->Log.join(u'\n').toStdString();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        delete okno;
+    }
+
+    // Nothing in the way: saved. While a modal window is open, not until it closes.
+    const QString path = file(QStringLiteral("auto/plain.txt"), "stare\r\n");
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("nowe "));
+    {
+        QDialog question;
+        question.setModal(true);
+        question.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &question);
+        autoSave(okno);
+        EXPECT_TRUE(readAll(path) == "stare\r\n");
+    }
+    okno->TimerAutoSaveTimer();
+    EXPECT_TRUE(readAll(path) == "nowe stare\r\n");
+    EXPECT_FALSE(okno->Modified());
+    delete okno;
+}
+
+// A file that is no text opens protected and told, and a save gives its bytes back as
+// they were: nothing trimmed, nothing re-encoded.
+TEST_F(SaveDocument, BinaryFileOpensProtectedAndKeepsItsBytes)
+{
+    // A program's bytes: a header, zero bytes, tabs and blanks before carriage returns.
+    QByteArray program("\x7F" "ELF\x02\x01\x01", 7);
+    program += QByteArray(9, '\0');
+    for (int i = 0; i < 4000; ++i) {
+        program += char(i * 7 % 256);
+        if (i % 50 == 0)
+            program += "\t\r \r\t\t\n";
+    }
+    QList<QByteArray> files{program};
+    if (QFileInfo(QStringLiteral("/bin/ls")).isFile()) {
+        QFile ls(QStringLiteral("/bin/ls"));
+        if (ls.open(QIODevice::ReadOnly))
+            files << ls.readAll();
+    }
+    for (const QByteArray& bytes : files) {
+        SCOPED_TRACE(bytes.size());
+        const QString path = file(QStringLiteral("binary/%1").arg(bytes.size()), bytes);
+        TfOkno* okno = open(path);
+        EXPECT_TRUE(okno->BinaryFile());
+        EXPECT_TRUE(okno->Edytor->ReadOnly());
+        EXPECT_TRUE(okno->Notice().contains(QStringLiteral("nie jest plikiem tekstowym")));
+        // A key pressed by mistake changes nothing.
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        EXPECT_FALSE(okno->Modified());
+
+        // Made editable (a script may), edited, the edit undone, saved; and saved edited.
+        okno->Edytor->SetReadOnly(false);
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        okno->Edytor->Core()->Undo();
+        app.answers = {mrYes};
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_TRUE(readAll(path) == bytes);
+        okno->Edytor->Core()->SetCaretPos(TCaretPos{0, 0});
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        app.answers = {mrYes};
+        EXPECT_TRUE(okno->SaveFile());
+        EXPECT_TRUE(readAll(path) == "x" + bytes);
+        delete okno;
+    }
+}
+
 // ---- backup copies ----
 
 class Backups : public SaveDocument {
@@ -664,11 +988,12 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
         okno->Edytor->Core()->InsertText(QStringLiteral("x"));
         ASSERT_TRUE(okno->SaveFile());
     }
+    // Three saved texts and, from before the first save, the file as it was.
     QTreeWidget* list = okno->listaBackups;
-    ASSERT_EQ(list->topLevelItemCount(), 3);
+    ASSERT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Wielkość"));
     QTreeWidgetItem* newest = list->topLevelItem(0);
-    EXPECT_EQ(newest->text(3), QStringLiteral("kopie.txt~3~"));
+    EXPECT_EQ(newest->text(3), QStringLiteral("kopie.txt~4~"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
                     .match(newest->text(0))
                     .hasMatch());
@@ -680,7 +1005,7 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
 
     // Opening the document again shows its copies.
     okno = open(path);
-    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 3);
+    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 4);
     delete okno;
 }
 
@@ -691,8 +1016,9 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     ASSERT_TRUE(okno->SaveFile());
     okno->Edytor->Core()->InsertText(QStringLiteral("druga "));
     ASSERT_TRUE(okno->SaveFile());
+    // The file as it was before the first save, and the two saved texts.
     QTreeWidget* list = okno->listaBackups;
-    ASSERT_EQ(list->topLevelItemCount(), 2);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
 
     // Nothing selected: the actions that need a copy do nothing.
     list->clearSelection();
@@ -704,7 +1030,7 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     app.answers = {mrYes};
     okno->SystemKopie(0);
     ASSERT_EQ(app.messages.size(), 1u);
-    EXPECT_EQ(app.messages[0].body, QStringLiteral("Na pewno chcesz przywrócić kopię <b>it's &lt;i&gt;.txt~1~</b> z dnia <b>") +
+    EXPECT_EQ(app.messages[0].body, QStringLiteral("Na pewno chcesz przywrócić kopię <b>it's &lt;i&gt;.txt~2~</b> z dnia <b>") +
                                         older->text(0) + QStringLiteral("</b>?"));
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("pierwsza"));
     EXPECT_TRUE(okno->Modified());
@@ -713,18 +1039,48 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     list->setCurrentItem(list->topLevelItem(0));
     app.answers = {mrNo};
     okno->SystemKopie(2);
-    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItemCount(), 3);
     list->setCurrentItem(list->topLevelItem(0));
     app.answers = {mrYes};
     okno->SystemKopie(2);
-    ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("it's <i>.txt~1~"));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(3), QStringLiteral("it's <i>.txt~2~"));
 
     app.answers = {mrYes};
     okno->SystemKopie(3);
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
     EXPECT_EQ(app.messages.back().body, QStringLiteral("Na pewno chcesz usunąć wszystkie kopie?"));
+    delete okno;
+}
+
+// The first save after a load keeps the file as it was on disk, byte for byte, so a save
+// that changed it can always be undone from "Kopie"; later saves add only their own text.
+TEST_F(Backups, FirstBackupAfterALoadHoldsTheFileAsItWas)
+{
+    const QByteArray original("wiersz \t\r\nstrona\f\r\n\xEF\xBB\xBF", 20);
+    const QString path = file(QStringLiteral("pierwsza.txt"), original);
+    TfOkno* okno = open(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+    ASSERT_TRUE(okno->SaveFile());
+    ASSERT_FALSE(readAll(path) == original);
+    QList<BackupCopy> copies = DocumentBackups(okno->fBackupPath).List();
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_TRUE(readAll(okno->fBackupPath + copies.last().FileName) == original);
+    EXPECT_TRUE(readAll(okno->fBackupPath + copies.first().FileName) == readAll(path));
+
+    okno->Edytor->Core()->InsertText(QStringLiteral("y"));
+    ASSERT_TRUE(okno->SaveFile());
+    EXPECT_EQ(DocumentBackups(okno->fBackupPath).List().size(), 3);
+
+    // Loaded again: its next first save keeps the file as it is then.
+    const QByteArray onDisk = readAll(path);
+    okno->OpenFile(path);
+    okno->Edytor->Core()->InsertText(QStringLiteral("z"));
+    ASSERT_TRUE(okno->SaveFile());
+    copies = DocumentBackups(okno->fBackupPath).List();
+    ASSERT_EQ(copies.size(), 5);
+    EXPECT_TRUE(readAll(okno->fBackupPath + copies.at(1).FileName) == onDisk);
     delete okno;
 }
 

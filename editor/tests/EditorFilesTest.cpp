@@ -247,6 +247,11 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
     keep->SaveToFile(Path("keep.txt"));
     EXPECT_EQ(ReadAll(Path("keep.txt")), text.toUtf8());
 
+    // A text saved as it was loaded keeps its blanks: nothing of it was edited.
+    SelectRig unchanged(text);
+    unchanged->SaveToFile(Path("unchanged.txt"));
+    EXPECT_EQ(ReadAll(Path("unchanged.txt")), text.toUtf8());
+
     for (bool undoAfterSave : {false, true}) {
         SCOPED_TRACE(undoAfterSave);
         SelectRig rig(text);
@@ -268,6 +273,7 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
     // Blanks the host does not let go stay in the editor: the file went without them, so
     // the text still counts as changed.
     SelectRig vetoed(text);
+    vetoed->SetModified(true);
     vetoed->OnBeforeDelete = [](TSyntMemoCore*, int&, int&, bool& Accept) { Accept = false; };
     vetoed->OnCanDelete = [](TSyntMemoCore*, int, int, bool& Allow) { Allow = false; };
     vetoed->SaveToFile(Path("veto.txt"));

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 TEST(Stream, MemoryStreamReadsWritesAndSeeksWithinItsBytes)
@@ -60,6 +64,57 @@ TEST(Stream, FileStreamReplacesTheTargetOnlyOnCommit)
     EXPECT_THROW(in.Write(QByteArray("x")), EWriteError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"f.bin"});
     EXPECT_THROW(TFileStream(dir.filePath(QStringLiteral("no/such/dir/f")), TFileStream::fmCreate), EFCreateError);
+}
+
+// A disk that fills up while the text is written: the error names the system's reason, the
+// way the system words it, whether the bytes failed on their way out or at the final flush;
+// the old file stays.
+TEST(Stream, WriteThatRunsOutOfRoomNamesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.txt"));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const struct {
+        const char* what;
+        TFileStream::TMode mode;
+        qsizetype pieceSize;
+    } cases[] = {
+        {"saved beside, small pieces", TFileStream::fmCreate, 10},
+        {"saved beside, one large piece", TFileStream::fmCreate, 1 << 20},
+        {"replaced, small pieces", TFileStream::fmReplace, 10},
+        {"replaced, one large piece", TFileStream::fmReplace, 1 << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("old");
+        }
+        // The process may write no more than 1000 bytes into any file.
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString message;
+        try {
+            TFileStream out(path, c.mode);
+            const QByteArray piece(c.pieceSize, 'x');
+            for (int i = 0; i < 300; ++i)
+                out.Write(piece);
+            out.Commit();
+        } catch (const Exception& e) {
+            message = e.Message();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_TRUE(message.endsWith(reason)) << qPrintable(message);
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("old"));
+    }
 }
 
 TEST(Stream, ReplacingStreamRenamesOverTheNameItselfAndKeepsPermissions)

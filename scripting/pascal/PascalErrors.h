@@ -89,6 +89,7 @@ public:
         Cancelled,        // RequestCancel or the statement hook
         SizeLimit,        // a string or array past the cap
         Busy,             // the interpreter was already running
+        MemoryLimit,      // the process grew past the host's memory budget
     };
     PascalRunError(Reason reason, QString message, QString className, QString unitName, int line);
     Reason Why() const { return FReason; }

@@ -10,6 +10,8 @@ constexpr size_t kChunkValues = 16384;
 // Checks of the clock, the step budget and the deadline happen this often.
 constexpr qint64 kCheckEvery = 128;
 constexpr qint64 kPumpEveryMs = 10;
+// The memory budget is checked this often: reading the process's size costs a system call.
+constexpr qint64 kMemoryEveryMs = 5;
 
 // The lowest address the evaluator lets its stack reach: what the thread has, less a margin
 // for the callbacks and library code that run below the last check.
@@ -66,6 +68,9 @@ PascalEvaluator::PascalEvaluator(PascalProgram& program, const PascalHooks& hook
     FNextCheck = std::min(FStepLimit, kCheckEvery);
     FStartMs = (*hooks.Clock)();
     FLastPumpMs = FStartMs;
+    FLastMemoryMs = FStartMs;
+    if (hooks.Limits.MaxMemoryBytes > 0 && hooks.Memory && *hooks.Memory)
+        FMemoryAtStart = (*hooks.Memory)();
     FStackLimit = StackLimitOfThisThread();
     FUnit = program.Main;
 }
@@ -126,6 +131,11 @@ void PascalEvaluator::SlowCheck()
         if (now - FLastPumpMs >= kPumpEveryMs) {
             FPumpDue = true;
             FLastPumpMs = now;
+        }
+        if (FHooks.Limits.MaxMemoryBytes > 0 && FHooks.Memory && *FHooks.Memory && now - FLastMemoryMs >= kMemoryEveryMs) {
+            FLastMemoryMs = now;
+            if ((*FHooks.Memory)() - FMemoryAtStart > FHooks.Limits.MaxMemoryBytes)
+                Abort(PascalRunError::Reason::MemoryLimit, QStringLiteral("Script stopped: memory limit reached"));
         }
     }
 }

@@ -37,9 +37,14 @@ struct PascalStatementEvent {
     bool Cancel;      // set by the hook to stop the run
 };
 
+// A run is bounded even where its host sets nothing: a script that never ends, or that
+// grows without end, must not take the program with it.
 struct PascalLimits {
-    qint64 MaxSteps = 0;           // statements and loop turns; 0: no budget
+    qint64 MaxSteps = 1000000000;  // statements and loop turns; 0: no budget
     qint64 TimeLimitMs = 0;        // from the start of a run; 0: none
+    // What the process may grow by during a run, measured every few milliseconds; 0: no
+    // budget.
+    qint64 MaxMemoryBytes = qint64(512) << 20;
     int MaxCallDepth = 100000;     // routine frames; the native stack is guarded as well
     qsizetype MaxStringLength = qsizetype(1) << 26;
     qint64 MaxArrayLength = qint64(1) << 22;
@@ -51,6 +56,8 @@ struct PascalHooks {
     std::function<void(const QString& name, PascalArgs& args, PascalValue& value, bool& done)>* GetValue = nullptr;
     std::function<void(PascalStatementEvent& event)>* Statement = nullptr;
     std::function<qint64()>* Clock = nullptr;
+    // The process's memory in bytes.
+    std::function<qint64()>* Memory = nullptr;
     const std::atomic<bool>* CancelRequested = nullptr;
     PascalLimits Limits;
 };
@@ -142,6 +149,8 @@ private:
     qint64 FStepLimit = INT64_MAX;
     qint64 FStartMs = 0;
     qint64 FLastPumpMs = 0;
+    qint64 FLastMemoryMs = 0;
+    qint64 FMemoryAtStart = 0;
     bool FPumpDue = false;
     bool FAborting = false;  // a limit stopped the run; finally blocks run on an allowance
 

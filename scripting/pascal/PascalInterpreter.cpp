@@ -3,6 +3,26 @@
 #include "scripting/pascal/PascalCompiler.h"
 
 #include <chrono>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+// The resident size of the process: what the budget counts is memory the run took from
+// the system, whatever part of the program allocated it on the script's behalf.
+qint64 ResidentBytes()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    long long size = 0, resident = 0;
+    const int read = std::fscanf(f, "%lld %lld", &size, &resident);
+    std::fclose(f);
+    return read == 2 ? qint64(resident) * qint64(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+}  // namespace
 
 class PascalInterpreter::BusyGuard {
 public:
@@ -25,6 +45,12 @@ PascalInterpreter::PascalInterpreter()
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
             .count();
     };
+    FMemory = &ResidentBytes;
+}
+
+void PascalInterpreter::SetMemoryProbe(std::function<qint64()> probe)
+{
+    FMemory = std::move(probe);
 }
 
 PascalInterpreter::~PascalInterpreter() = default;
@@ -81,6 +107,7 @@ PascalValue PascalInterpreter::Execute(Body&& body)
     hooks.GetValue = &OnGetValue;
     hooks.Statement = &OnStatement;
     hooks.Clock = &FClock;
+    hooks.Memory = &FMemory;
     hooks.CancelRequested = &FCancel;
     hooks.Limits = FLimits;
     PascalEvaluator evaluator(*FProgram, hooks);

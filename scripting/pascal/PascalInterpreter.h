@@ -50,6 +50,8 @@ public:
     const PascalLimits& Limits() const { return FLimits; }
     // Milliseconds of a monotonic clock, for the time limit and the pump test.
     void SetClock(std::function<qint64()> clock);
+    // The process's memory in bytes, for the memory budget; by default its resident size.
+    void SetMemoryProbe(std::function<qint64()> probe);
     // Stops the current run at its next statement; callable from any thread.
     void RequestCancel() { FCancel.store(true, std::memory_order_relaxed); }
     bool IsRunning() const { return FBusy.load(); }
@@ -79,6 +81,7 @@ private:
     bool FInitialized = false;
     PascalLimits FLimits;
     std::function<qint64()> FClock;
+    std::function<qint64()> FMemory;
     std::atomic<bool> FBusy{false};
     std::atomic<bool> FCancel{false};
 };

@@ -89,14 +89,59 @@ PascalArrayData& PascalValue::MutableArray()
     return *FArray;
 }
 
+namespace {
+
+// Records and arrays let go of while another one is being freed. A script can nest them as
+// deep as it likes (an array holding an array, 200 000 times); freeing the outer one would
+// free the next from inside its destructor, and so on until the native stack runs out. The
+// outermost release frees them one after the other instead, each with its own nested ones
+// moved out first.
+struct Graveyard {
+    std::vector<std::shared_ptr<void>> Pending;
+    bool Draining = false;
+};
+thread_local Graveyard tGraveyard;
+
+template <class T>
+void Release(std::shared_ptr<T>& held) noexcept
+{
+    Graveyard& g = tGraveyard;
+    if (held.use_count() != 1 || !held) {
+        // Another value still holds it: only the count goes down.
+        held.~shared_ptr();
+        return;
+    }
+    if (g.Draining) {
+        try {
+            g.Pending.emplace_back(std::move(held));
+        } catch (...) {
+            // Without memory for the list this one is freed here, nested as before.
+        }
+        held.~shared_ptr();
+        return;
+    }
+    g.Draining = true;
+    held.~shared_ptr();
+    while (!g.Pending.empty()) {
+        std::shared_ptr<void> next = std::move(g.Pending.back());
+        g.Pending.pop_back();
+        next.reset();
+    }
+    if (g.Pending.capacity() > 4096)
+        std::vector<std::shared_ptr<void>>().swap(g.Pending);
+    g.Draining = false;
+}
+
+}  // namespace
+
 void PascalValue::DestroySlow() noexcept
 {
     switch (FKind) {
     case PascalKind::String: FString.~QString(); break;
     case PascalKind::Object: FObject.~shared_ptr(); break;
     case PascalKind::Class: FClass.~shared_ptr(); break;
-    case PascalKind::Record: FRecord.~shared_ptr(); break;
-    case PascalKind::Array: FArray.~shared_ptr(); break;
+    case PascalKind::Record: Release(FRecord); break;
+    case PascalKind::Array: Release(FArray); break;
     case PascalKind::Reference: FRef.~shared_ptr(); break;
     default: break;
     }

@@ -52,6 +52,9 @@ QWidget* MainWindowShot(const QString& file)
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->resize(1280, 800);
     window->show();
+    // A document opened as the user opens one: its notices show in the status bar.
+    if (const QString open = ShotOption(QStringLiteral("open")); !open.isEmpty())
+        window->OtworzPlik(open);
     const QString caption = ShotOption(QStringLiteral("menu"));
     if (caption.isEmpty())
         return window;

@@ -9,6 +9,17 @@
 QWidget* MessageBoxShot(const QString&)
 {
     auto* box = new TfMessageBox;
+    if (ShotSwitch(QStringLiteral("outside-change"))) {
+        // The question of a save over a file another program has changed, as the document
+        // window asks it.
+        box->UstawTeksty(QStringLiteral("Plik <b>zażółć gęślą jaźń.php</b> został zmieniony przez inny program. "
+                                        "Zapisać mimo to?"),
+                         QStringLiteral("Uwaga!"), QStringLiteral("Uwaga!"), true, false);
+        box->UstawIkone(MB_YESNO | MB_ICONWARNING);
+        box->show();
+        box->TimerTimer();
+        return box;
+    }
     box->UstawTeksty(QStringLiteral("Plik <b>C:\\Projekty\\zażółć gęślą jaźń.php</b> został zmieniony.\n"
                                     "Czy zapisać zmiany przed zamknięciem?<BR /><BR />"
                                     "<i>Niezapisane zmiany zostaną utracone.</i>"),

@@ -45,7 +45,8 @@ void ApplySyncRange(TSyntMemoCore* core);
 class TCustomSyntaxMemo;
 void ApplyPreedit(TCustomSyntaxMemo* memo);
 // The main window at 1280×800, in the temporary user folders, with a filled clipboard slot;
-// with "--menu CAPTION" a PHP document open and that menu of the menu bar beside the window.
+// with --open FILE that file opened in it; with "--menu CAPTION" a PHP document open and that
+// menu of the menu bar beside the window.
 QWidget* MainWindowShot(const QString& file);
 // The window beside a menu of it, as one picture: a popped-up menu is a window of its own,
 // which a grab of the main window leaves out.
@@ -54,7 +55,8 @@ QWidget* BesideMenu(QWidget* window, QMenu* menu);
 // With --restore: the main window after its start brought back three documents of the last
 // run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
-// The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
+// The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
+// --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
 QWidget* WaitShot(const QString& file);

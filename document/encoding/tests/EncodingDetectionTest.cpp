@@ -117,16 +117,16 @@ TEST(EncodingDetection, LockKeepsTheChosenCodePage)
     EXPECT_EQ(Detect(SampleText("russian").toUtf8(), ShippedCharsets(), true, 1252).coding, tcUTF8);
 }
 
-// The sound form of the limit: a file valid as UTF-8 over 1 MiB is read as UTF-8 wherever
-// the limit falls, so a save writes back the same bytes.
+// A file valid as UTF-8 over 1 MiB is read as UTF-8 wherever a piece of the test ends, so a
+// save writes back the same bytes.
 TEST(EncodingDetection, LargeUtf8FileCutInsideACharacterLoadsAsUtf8)
 {
-    QByteArray bytes(Utf8StreamTestBytes - 1, 'a');
+    QByteArray bytes(Utf8StreamPieceBytes - 1, 'a');
     const QByteArray polish = SampleText("polish").toUtf8();
-    while (bytes.size() < 2 * Utf8StreamTestBytes)
+    while (bytes.size() < 2 * Utf8StreamPieceBytes)
         bytes += polish;
-    bytes[Utf8StreamTestBytes - 1] = char(0xC5);  // ł, cut after its lead byte
-    bytes[Utf8StreamTestBytes] = char(0x82);
+    bytes[Utf8StreamPieceBytes - 1] = char(0xC5);  // ł, cut after its lead byte
+    bytes[Utf8StreamPieceBytes] = char(0x82);
 
     TSyntMemoStrings store;
     InstallDetectEncoding(store, [](TSyntMemoStrings* sender, TStream& stream, TTextCoding& coding) {

@@ -62,52 +62,42 @@ TEST(EncodingDetection, Utf8StreamReadsFromThePositionAndPutsItBack)
     EXPECT_EQ(stream.Position(), 0);
 }
 
-// A character cut by the limit of the test is no fault of the file: refusing it would read
+// A character cut by the end of a piece read is no fault of the file: refusing it would read
 // valid UTF-8 in a code page, and a save would then corrupt every character.
-TEST(EncodingDetection, Utf8StreamPassesACharacterCutByTheLimit)
+TEST(EncodingDetection, Utf8StreamPassesACharacterCutByAPiece)
 {
     const QByteArray euro = QStringLiteral("€").toUtf8();  // three bytes
     for (int before = 1; before <= 2; ++before) {
-        QByteArray bytes(Utf8StreamTestBytes - before, 'a');
-        while (bytes.size() < 2 * Utf8StreamTestBytes)
+        QByteArray bytes(Utf8StreamPieceBytes - before, 'a');
+        while (bytes.size() < 2 * Utf8StreamPieceBytes)
             bytes += euro;
         TMemoryStream stream(bytes);
         EXPECT_TRUE(IsValidUtf8Stream(stream)) << before;
     }
 
     // The bytes present must still be right: a cut lead followed by a non-continuation fails.
-    QByteArray broken(Utf8StreamTestBytes - 2, 'a');
+    QByteArray broken(Utf8StreamPieceBytes - 2, 'a');
     broken += Bytes({0xE2, 'x', 0x82, 0xAC});
     TMemoryStream brokenStream(broken);
     EXPECT_FALSE(IsValidUtf8Stream(brokenStream));
 
-    // A file of the limit's size ends there: a cut character is a truncated file.
-    QByteArray exact(Utf8StreamTestBytes - 1, 'a');
+    // A file of the piece's size ends there: a cut character is a truncated file.
+    QByteArray exact(Utf8StreamPieceBytes - 1, 'a');
     exact += char(0xC3);
     TMemoryStream exactStream(exact);
     EXPECT_FALSE(IsValidUtf8Stream(exactStream));
 }
 
-// 7-bit text, however long, says nothing: the mebibyte from the first byte above 0x7F
-// decides, and nothing after it.
-TEST(EncodingDetection, Utf8StreamJudgesTheMebibyteFromTheFirstHighByte)
+// Bad bytes far into a large file make it no UTF-8: read as such, they would be replaced on
+// the next save.
+TEST(EncodingDetection, Utf8StreamJudgesTheWholeFile)
 {
-    const QByteArray ascii(3 * Utf8StreamTestBytes + 5, 'a');
-    const struct {
-        const char* what;
-        QByteArray bytes;
-        bool utf8;
-    } cases[] = {
-        {"8-bit text after 7-bit", ascii + Bytes({0xB3, 0xFF}), false},
-        {"UTF-8 after 7-bit", ascii + QStringLiteral("łó").toUtf8(), true},
-        {"only 7-bit", ascii, true},
-        {"8-bit past the mebibyte that decides",
-         ascii + QStringLiteral("ł").toUtf8() + QByteArray(Utf8StreamTestBytes, 'b') + Bytes({0xB3, 0xFF}), true},
-    };
-    for (const auto& c : cases) {
-        TMemoryStream stream(c.bytes);
-        stream.Seek(2);
-        EXPECT_EQ(IsValidUtf8Stream(stream), c.utf8) << c.what;
-        EXPECT_EQ(stream.Position(), 2) << c.what;
+    for (const qint64 at : {Utf8StreamPieceBytes, 2 * Utf8StreamPieceBytes + 1, 3 * Utf8StreamPieceBytes - 1}) {
+        QByteArray bytes(at, 'a');
+        bytes += Bytes({0xB3});
+        bytes += QByteArray(100, 'b');
+        TMemoryStream stream(bytes);
+        EXPECT_FALSE(IsValidUtf8Stream(stream)) << at;
+        EXPECT_EQ(stream.Position(), 0);
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Document {
@@ -69,6 +71,55 @@ TEST(FormatterCommand, AResultReadDifferentlyIsNeverWritten)
     EXPECT_EQ(doc.view.updates, 0);
     ASSERT_EQ(app.messages.size(), 1u);
     EXPECT_EQ(app.messages[0].body, FormatterMessages::Refused());
+}
+
+// Nesting no real document has, thousands of levels deep: the layout's indentation stops at
+// 32 levels, its size stays a small multiple of the text, and a layout that would still grow
+// past that is given up with the formatter's own message, the document left as it was.
+TEST(FormatterBounds, DeepNestingKeepsTheLayoutSmall)
+{
+    const auto repeated = [](const char* part, int times) { return QString::fromLatin1(part).repeated(times); };
+    const struct {
+        const char* what;
+        const char* key;
+        QString text;
+    } cases[] = {
+        {"400 KB of nested div", "html", repeated("<div>", 40000) + u'x' + repeated("</div>", 40000)},
+        {"unclosed list items", "html", repeated("<li>a", 3000)},
+        {"nested XML elements", "xml", repeated("<a>", 50000) + repeated("</a>", 50000)},
+        {"nested PHP braces", "php", QStringLiteral("<?php\n") + repeated("{", 30000) + QStringLiteral("\n?>")},
+        {"nested style rules", "css", repeated("a{", 30000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlainTextEditView view;
+        TLumFormatter formatter(view);
+        QString result;
+        const TLumFormatter::Outcome outcome = formatter.FormatText(QString::fromLatin1(c.key), c.text, QStringLiteral("\n"), result);
+        EXPECT_NE(outcome, TLumFormatter::Outcome::Unsupported);
+        EXPECT_LE(result.size(), 16 * c.text.size() + 65536);
+        qsizetype deepest = 0;
+        for (const QString& line : result.split(u'\n')) {
+            qsizetype indent = 0;
+            while (indent < line.size() && line[indent] == u' ')
+                ++indent;
+            deepest = std::max(deepest, indent);
+        }
+        // Markup's own 32 levels, and as many again for a PHP block inside them.
+        EXPECT_LE(deepest, 128);
+    }
+
+    // Deeper than the cap, every one of many short tags on a line of its own: far more than
+    // the text, so no layout at all.
+    FakeAppServices app;
+    const QString page = repeated("<div>", 40) + repeated("<p>", 100000);
+    Document doc(QStringLiteral("html"), page);
+    EXPECT_EQ(doc.formatter.ParseDocument(), TLumFormatter::Outcome::TooLarge);
+    EXPECT_EQ(doc.Text(), page);
+    EXPECT_EQ(doc.view.updates, 0);
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_EQ(app.messages[0].kind, QStringLiteral("error"));
+    EXPECT_EQ(app.messages[0].body, FormatterMessages::TooLarge());
 }
 
 TEST(FormatterCommand, OneLineStyleBlocksFollowTheSetting)

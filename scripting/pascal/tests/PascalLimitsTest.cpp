@@ -1,6 +1,8 @@
-// What bounds a run: the step budget, the time limit, the recursion limit (frames and the
-// native stack), the caps on text and array size, and the allowance finally blocks get once
-// a run is stopped. No script handler catches any of them.
+// What bounds a run: the step budget, the time limit, the memory budget, the recursion limit
+// (frames and the native stack), the caps on text and array size, and the allowance finally
+// blocks get once a run is stopped; the bounds a run has when its host sets none; and values
+// nested deeper than the native stack, freed without crashing. No script handler catches
+// any of the stops.
 
 #include "scripting/pascal/tests/PascalTestSupport.h"
 
@@ -130,6 +132,89 @@ TEST(PascalLimits, FinallyBlocksRunOnASmallAllowanceOnceARunIsStopped)
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Why(), Reason::StepLimit);
     EXPECT_TRUE(host.Output.isEmpty());
+}
+
+// A host that sets no limits still gets a run that ends: an endless loop stops on the step
+// budget, a script that grows without end on the memory budget.
+TEST(PascalLimits, DefaultLimitsStopEndlessAndGrowingScripts)
+{
+    const PascalLimits defaults;
+    EXPECT_EQ(defaults.MaxSteps, 1000000000);
+    EXPECT_EQ(defaults.MaxMemoryBytes, qint64(512) << 20);
+
+    // A budget stops an endless loop with the interpreter's own message.
+    ScriptHost endless;
+    PascalLimits fewSteps;
+    fewSteps.MaxSteps = 300000;
+    endless.Interp.SetLimits(fewSteps);
+    auto error = endless.Run(QStringLiteral("begin\n  while true do;\nend."));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Why(), Reason::StepLimit);
+    EXPECT_EQ(error->Message(), QStringLiteral("Script stopped: step limit reached"));
+
+    // The memory budget against a probe the test drives: the process grows 1 MB per
+    // reading, the budget is 8 MB.
+    ScriptHost growing;
+    PascalLimits memory;
+    memory.MaxMemoryBytes = qint64(8) << 20;
+    growing.Interp.SetLimits(memory);
+    qint64 now = 0;
+    qint64 size = qint64(100) << 20;
+    growing.Interp.SetClock([&now] { return now += 1; });
+    growing.Interp.SetMemoryProbe([&size] { return size += qint64(1) << 20; });
+    error = growing.Run(QStringLiteral("var i: Integer;\nbegin\n  while true do i := i + 1;\nend."));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Why(), Reason::MemoryLimit);
+    EXPECT_EQ(error->Message(), QStringLiteral("Script stopped: memory limit reached"));
+    EXPECT_LT(size, qint64(120) << 20);
+
+    // And against the process itself: a list of texts that only grows, to 400 MB were it
+    // let run.
+    ScriptHost hungry;
+    PascalLimits real;
+    real.MaxMemoryBytes = qint64(64) << 20;
+    hungry.Interp.SetLimits(real);
+    error = hungry.Run(QStringLiteral(
+        "var a: array of string; s: string; i: Integer;\nbegin\n  s := StringOfChar('x', 100000);\n"
+        "  SetLength(a, 2000);\n  for i := 0 to 1999 do a[i] := s + 'y';\nend."));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Why(), Reason::MemoryLimit) << error->Message().toStdString();
+}
+
+// Values nested far deeper than the native stack reaches, freed at the end of the routine
+// that holds them, when the program's text changes and with the interpreter, on a thread
+// with a small stack.
+TEST(PascalLimits, DeepValuesAreFreedWithoutCrashing)
+{
+    const char* const scripts[] = {
+        // Arrays in a global.
+        "var v: Variant; i: Integer;\nbegin\n  for i := 1 to 200000 do\n    v := [v];\nend.",
+        // Arrays in a local, freed as the routine returns.
+        "procedure Build;\nvar v: Variant; i: Integer;\nbegin\n  for i := 1 to 200000 do v := [v, i];\nend;\n"
+        "begin\n  Build;\n  WriteLn('built');\nend.",
+        // Records holding the previous one.
+        "type TNode = record Next: Variant; Tag: Integer; end;\nvar n: TNode; v: Variant; i: Integer;\n"
+        "begin\n  for i := 1 to 200000 do begin n.Next := v; n.Tag := i; v := n; end;\nend.",
+    };
+    for (const char* script : scripts) {
+        std::optional<PascalRunError> error;
+        bool finished = false;
+        QThread* thread = QThread::create([&] {
+            {
+                ScriptHost host;
+                error = host.Run(QString::fromLatin1(script));
+                host.Interp.SetSource(QStringLiteral("begin end."));
+                error = error ? error : host.Run(QString::fromLatin1(script));
+            }
+            finished = true;
+        });
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(60000)));
+        delete thread;
+        EXPECT_TRUE(finished) << script;
+        EXPECT_FALSE(error) << script << " " << (error ? error->Message().toStdString() : std::string());
+    }
 }
 
 }  // namespace
