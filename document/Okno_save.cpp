@@ -2,6 +2,7 @@
 // save dialog, temporary copies, and the side data kept in the document's side folder.
 
 #include "document/DocumentHost.h"
+#include "document/FileMessages.h"
 #include "document/FtpUpload.h"
 #include "document/Okno.h"
 #include "document/SideFolder.h"
@@ -33,6 +34,7 @@
 #include <QFileInfo>
 #include <QTabWidget>
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace {
@@ -94,9 +96,7 @@ bool TfOkno::SaveFile(const QString& lFileName)
     try {
         SaveAddons(name, true);
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Dokument został zapisany, ale nie udało się zapisać jego danych "
-                                              "dodatkowych (ustawień lub kopii bezpieczeństwa).\r\n") +
-                               EscapeMarkup(e.Message()));
+        App().ShowMessageError(SideDataFailureMessage(fBackupPath, e, true));
     }
     OdswiezBackupy();
 
@@ -200,8 +200,9 @@ bool TfOkno::SavePhysicsFile(const QString& lFileName)
     // write to cannot take the file at all.
     const QString folder = info.absolutePath();
     const QFileInfo folderInfo(folder);
+    const bool existed = info.isFile();
     if (folderInfo.isDir() && !userMayWrite(folderInfo)) {
-        App().ShowMessageError(QStringLiteral("Nie można zapisać pliku w folderze ") + EscapeMarkup(folder));
+        App().ShowMessageError(SaveFailureMessage(lFileName, EACCES, existed));
         return false;
     }
     TSyntMemoStrings& lines = *TextSource->Lines();
@@ -227,7 +228,8 @@ bool TfOkno::SavePhysicsFile(const QString& lFileName)
             FHost.AktualizujPasekStatusu(this, true);
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
+        // About what the text takes on disk: less room than that left means the disk is full.
+        App().ShowMessageError(SaveFailureMessage(lFileName, qint64(lines.TextLength()) * 2, existed, e));
         return false;
     }
     return true;
@@ -254,7 +256,7 @@ QString TfOkno::SaveAsTemp(const QString& defE)
             stream.Commit();
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
+        App().ShowMessageError(SaveFailureMessage(path, qint64(lines.TextLength()) * 2, QFileInfo::exists(path), e));
     }
     return path;
 }
