@@ -148,7 +148,9 @@ TEST_F(FoundMatchShown, TheMatchIsSelectedInViewPaintedAndTheEditorHasTheKeys)
     TSyntMemoCore* core = memo->Core();
     ASSERT_EQ(core->TopLine(), 0);
 
-    // The find window takes the focus, is confirmed and goes, as the real one does.
+    // The find window takes the focus, is confirmed and goes, as the real one does; the
+    // desktop has not given the main window the focus back when the search runs.
+    QWidget elsewhere;
     find()->OnShowDialog = [&](TBaseFindDialog* Sender, int& Result) {
         QDialog shown(window.get());
         shown.show();
@@ -156,6 +158,9 @@ TEST_F(FoundMatchShown, TheMatchIsSelectedInViewPaintedAndTheEditorHasTheKeys)
         EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
         Sender->SetFindText(QStringLiteral("razem"));
         shown.hide();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
         Result = mrOk;
     };
     QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
@@ -165,7 +170,7 @@ TEST_F(FoundMatchShown, TheMatchIsSelectedInViewPaintedAndTheEditorHasTheKeys)
     EXPECT_EQ(core->SelLength(), 5);
     EXPECT_LE(core->TopLine(), 300);
     EXPECT_GT(core->TopLine() + core->VisibleLines(), 300);
-    EXPECT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_TRUE(memo->hasFocus());
 
     // Painted with the selection's colour where the match stands.
