@@ -14,6 +14,7 @@
 #include "platform/FixedFormats.h"
 #include "platform/InstallationId.h"
 #include "platform/Registry.h"
+#include "platform/SecretStoreBackends.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
@@ -149,6 +150,16 @@ int RunProgram(int argc, char** argv)
         return handOver(instance, QCoreApplication::arguments());
     if (role == SingleInstance::Unavailable)
         std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(instance.ErrorString()));
+
+    // FTP and database passwords: the desktop keyring when one answers, else the sealed file
+    // in the user's folders. Registered until the window has gone, as the window may use it
+    // while it closes; a second start that only hands its file over makes none.
+    const std::unique_ptr<SecretStore> secrets = MakeDesktopSecretStore();
+    RegisterSecretStore(secrets.get());
+    struct SecretStoreRegistration {
+        ~SecretStoreRegistration() { RegisterSecretStore(nullptr); }
+    } secretStoreRegistration;
+
     // Files handed over while the window is being made wait for it.
     InstanceHandOver handOvers;
     QObject::connect(&instance, &SingleInstance::MessageReceived, &handOvers, &InstanceHandOver::Receive);
