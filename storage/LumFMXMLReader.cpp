@@ -84,6 +84,7 @@ public:
                 bool selfClosing = false;
                 std::unique_ptr<IXMLNode> made = makeElement(tagStart, i, selfClosing);
                 IXMLNode* node = made.get();
+                const int tagOpen = tagStart;
                 tagStart = -1;
                 i = after;
                 Level& top = stack.back();
@@ -92,6 +93,7 @@ public:
                     if (stack.size() == 1)
                         return;  // ... and at the top level it ends the scan
                     top.node->fEnd = after - top.spanStart;
+                    top.node->fInner = tagOpen - top.spanStart;
                     stack.pop_back();
                     continue;
                 }
@@ -102,7 +104,9 @@ public:
                 top.lastChild = node;
                 node->fStart = after;
                 node->fEnd = 0;
-                if (!selfClosing)
+                if (selfClosing)
+                    node->fInner = 0;
+                else
                     stack.push_back({node, after, nullptr});
                 continue;
             }

@@ -103,6 +103,9 @@ public:
     // Where the node's text lies in the document: start index and length.
     int SpanStart() const { return fStart; }
     int SpanLength() const { return fEnd; }
+    // The length of an element's text before its end tag; -1 when the document ends before
+    // the element does (its span then runs to the end of the text).
+    int InnerLength() const { return fInner; }
 
 private:
     friend class IXMLNodeList;
@@ -116,6 +119,7 @@ private:
     QString fLocalName;
     int fStart = 0;
     int fEnd = 0;  // a length, not an end index
+    int fInner = -1;
     IXMLNode* fParentNode = nullptr;
     IXMLNode* fNextNode = nullptr;
     TXMLDocument* fDocument;

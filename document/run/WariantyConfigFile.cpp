@@ -1,6 +1,7 @@
 #include "document/run/WariantyConfigFile.h"
 
 #include "document/TextView.h"
+#include "document/run/VariantsFileEntries.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 
@@ -20,21 +21,6 @@ std::shared_ptr<TXMLDocument> ReadVariantsFile(TXMLBuffers& cache)
         if (xml && xml->DocumentElement())
             return xml;
     } catch (const Exception&) {
-    }
-    return nullptr;
-}
-
-// The first "file" element whose lexer list names `syntax`.
-IXMLNode* FindFileElement(const TXMLDocument& xml, const QString& syntax)
-{
-    const IXMLNodeList* children = xml.DocumentElement()->ChildNodes();
-    for (int i = 0; i < children->Count(); ++i) {
-        IXMLNode* node = children->Nodes(i);
-        if (node->NodeName() != QLatin1String("file"))
-            continue;
-        const QStringList names = TXMLBuffers::GetAttr(node, QStringLiteral("lexername"), QString()).toLower().split(QLatin1Char('|'));
-        if (names.contains(syntax))
-            return node;
     }
     return nullptr;
 }
@@ -65,11 +51,7 @@ void TWariantyConfigFile::LoadWarianty(const QString& OrgSyntax, TXMLBuffers& Ma
     const auto xml = ReadVariantsFile(MainCache);
     if (!xml)
         return;
-    IXMLNode* file = FindFileElement(*xml, fSyntax);
-    if (!file)
-        return;
-    for (IXMLNode* node = file->FindNode(QStringLiteral("compiler")); node; node = node->NextSibling())
-        fWarianty << TXMLBuffers::GetAttr(node, QStringLiteral("name"), QString());
+    fWarianty = VariantNames(FindVariantsEntry(xml->DocumentElement(), fSyntax));
 }
 
 void TWariantyConfigFile::SetWariant(int Value)
@@ -110,20 +92,13 @@ void TWariantyConfigFile::GetConfigFile(bool Buf, bool ShowKom)
     const auto xml = ReadVariantsFile(XMLBuffers);
     if (!xml)
         return;
-    IXMLNode* file = FindFileElement(*xml, fSyntax);
+    const IXMLNode* file = FindVariantsEntry(xml->DocumentElement(), fSyntax);
     if (!file) {
         if (ShowKom)
             App().ShowMessageError(QStringLiteral("Nie odnaleziono konfiguracji dla plików: ") + fSyntax);
         return;
     }
-    IXMLNode* compiler = nullptr;
-    const IXMLNodeList* children = file->ChildNodes();
-    for (int i = 0; i < children->Count() && !compiler; ++i) {
-        IXMLNode* node = children->Nodes(i);
-        if (node->NodeName() == QLatin1String("compiler")
-            && TXMLBuffers::GetAttr(node, QStringLiteral("name"), QString()).toLower() == fWariantName)
-            compiler = node;
-    }
+    const IXMLNode* compiler = FindVariantElement(file, fWariantName);
     if (!compiler) {
         if (ShowKom)
             App().ShowMessageError(QStringLiteral("Nie odnaleziono konfiguracji dla kompilatora: ") + fWariantName);

@@ -102,6 +102,22 @@ TEST(XmlReader, ClosingTagEndsTheCurrentElementWhateverItsName)
     EXPECT_EQ(doc->DocumentElement()->getText(), u"<b>x<>y");
 }
 
+TEST(XmlReader, InnerLengthEndsAtTheEndTagOrIsUnknownForAnElementLeftOpen)
+{
+    // The end tag's own quoted "<" is not where the element's text ends.
+    const QString code = QStringLiteral("<a><b x='<'>t<c/></b q='<'><d>u<e>v");
+    auto doc = parse(code);
+    const IXMLNode* a = doc->DocumentElement();
+    const IXMLNode* b = a->FindNode(QStringLiteral("b"));
+    EXPECT_EQ(code.mid(b->SpanStart(), b->InnerLength()), u"t<c/>");
+    EXPECT_EQ(b->FindNode(QStringLiteral("c"))->InnerLength(), 0);
+    const IXMLNode* d = a->FindNode(QStringLiteral("d"));
+    for (const IXMLNode* open : {a, d, static_cast<const IXMLNode*>(d->FindNode(QStringLiteral("e")))}) {
+        EXPECT_EQ(open->InnerLength(), -1);
+        EXPECT_EQ(open->SpanStart() + open->SpanLength(), code.size());
+    }
+}
+
 TEST(XmlReader, SiblingsAreLinkedAndNextFindsTheSameName)
 {
     auto doc = parse(QStringLiteral("<r><i n='1'/><j/><i n='2'/><i n='3'>x</i></r>"));
