@@ -21,6 +21,7 @@
 
 class DocumentHost;
 class GlownyDocumentHost;
+class GlownyWorkspaceHost;
 class QAction;
 class QDialog;
 class QDockWidget;
@@ -52,6 +53,7 @@ class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
 class TfOkno;
+class WorkspaceHost;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -231,6 +233,8 @@ public:
 
     // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
     DocumentHost& Documents();
+    // ---- the host of the tool windows (GlownyWorkspaceHost.cpp), registered while the window lives ----
+    WorkspaceHost& WorkspaceServices();
 
     // ---- character sets, code pages and the coding detection (Glowny_codepages.cpp) ----
     // The character sets of the program's data/charset/*.kod, read once at creation.
@@ -446,6 +450,8 @@ private:
     LockKeyReader FLockKeyReader = ReadX11LockKeys;
     // Made with the first document window; its windows go before the rest of this window.
     std::unique_ptr<GlownyDocumentHost> FDocumentHost;
+    // Made first and let go last: the window's parts may open tool windows while they are made.
+    std::unique_ptr<GlownyWorkspaceHost> FWorkspaceHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
 
     // Closing, recent files, the start timer.

@@ -4,7 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
 #include "editing/popups/ecHintRender.h"
 #include "editing/popups/ecIntTypeSelector.h"
 #include "editing/print/ExportServices.h"
