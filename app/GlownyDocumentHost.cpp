@@ -9,8 +9,10 @@
 #include "platform/Action.h"
 #include "platform/DialogFilter.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 GlownyDocumentHost::GlownyDocumentHost(TfGlowny& Glowny) : FGlowny(Glowny) {}
 
@@ -157,7 +161,36 @@ void GlownyDocumentHost::AddMdiChild(QWidget* Okno)
 {
     CreateDocumentArea();
     FMdiArea->show();
-    FMdiArea->addSubWindow(Okno)->show();
+    AddSubWindow(Okno)->show();
+}
+
+bool GlownyDocumentHost::OpensMaximized()
+{
+    CreateDocumentArea();
+    const QList<QMdiSubWindow*> children = FMdiArea->subWindowList();
+    if (children.isEmpty())
+        return true;
+    // The area keeps only its current child maximized and shows the others normal behind
+    // it: the first child in the list says nothing once another is current.
+    if (QMdiSubWindow* current = FMdiArea->currentSubWindow())
+        return current->isMaximized();
+    return std::any_of(children.cbegin(), children.cend(), [](const QMdiSubWindow* w) { return w->isMaximized(); });
+}
+
+QMdiSubWindow* GlownyDocumentHost::AddSubWindow(QWidget* Okno)
+{
+    CreateDocumentArea();
+    QMdiSubWindow* sub = FMdiArea->addSubWindow(Okno);
+    // The child's system menu closes with the desktop's close keys, Ctrl+W among them. Two
+    // commands on one key are ambiguous and neither runs: "Zamknij" keeps Ctrl+W, which
+    // closes the same document and asks about its changes, and the menu keeps Ctrl+F4.
+    if (QMenu* menu = sub->systemMenu())
+        for (QAction* item : menu->actions()) {
+            QList<QKeySequence> keys = item->shortcuts();
+            if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                item->setShortcuts(keys);
+        }
+    return sub;
 }
 
 QMenu* GlownyDocumentHost::popupZakladki()
@@ -248,10 +281,26 @@ QString GlownyDocumentHost::GenFilter()
     return FFilter;
 }
 
+namespace {
+
+// The file windows are kept for the next use: a list of names the file-name box offered
+// while typing would stay on screen over the documents after the window closed.
+void HideOffersOnClose(QFileDialog* Dialog)
+{
+    QObject::connect(Dialog, &QDialog::finished, Dialog, [Dialog] {
+        for (QCompleter* completer : Dialog->findChildren<QCompleter*>())
+            if (QAbstractItemView* list = completer->popup(); list && list->isVisible())
+                list->hide();
+    });
+}
+
+}  // namespace
+
 QFileDialog* GlownyDocumentHost::OpenDialog()
 {
     if (!FOpenDialog) {
         FOpenDialog = new QFileDialog(&FGlowny);
+        HideOffersOnClose(FOpenDialog);
         FOpenDialog->setObjectName(QStringLiteral("OpenDialog"));
         FOpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
         FOpenDialog->setFileMode(QFileDialog::ExistingFiles);
@@ -264,6 +313,7 @@ QFileDialog* GlownyDocumentHost::SaveDialog()
 {
     if (!FSaveDialog) {
         FSaveDialog = new QFileDialog(&FGlowny);
+        HideOffersOnClose(FSaveDialog);
         FSaveDialog->setObjectName(QStringLiteral("SaveDialog"));
         FSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
         FSaveDialog->setNameFilters(DialogNameFilters(GenFilter()));

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QSplitter;
 class TfGlowny;
 class TfOkno;
@@ -26,6 +27,12 @@ public:
     QSplitter* spRight2();
     // Lays the document area out for tab mode or MDI mode.
     void ApplyMode();
+    // Puts a document window into the MDI area, in a child window that leaves the
+    // window's own keys (Ctrl+W) to the window's commands.
+    QMdiSubWindow* AddSubWindow(QWidget* Okno);
+    // Whether a new MDI child opens maximized: with none yet, or while the children are
+    // shown maximized.
+    bool OpensMaximized();
     // Document windows on the tab sets and in the MDI area, embedded editors included.
     QList<TfOkno*> Windows() const;
 

@@ -11,6 +11,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
+#include "document/FileMessages.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/ShortCut.h"
@@ -278,8 +279,8 @@ bool TfGlowny::SaveLexerLibrary()
     } catch (const Exception& e) {
         // The user's lexer edits would be lost unseen: he decides whether to quit anyway.
         return MyMessageBox(QStringLiteral("Nie udało się zapisać biblioteki składni <b>") +
-                                EscapeMarkup(SyntaxManagerFileName) + QStringLiteral("</b>: ") +
-                                EscapeMarkup(e.Message()) +
+                                EscapeMarkup(SyntaxManagerFileName) + QStringLiteral("</b>") +
+                                WriteFailureEnding(SyntaxManagerFileName, e) +
                                 QStringLiteral("<br>Czy mimo to zakończyć program? Zmiany w bibliotece zostaną utracone."),
                             QStringLiteral("Uwaga!"), MB_YESNO | MB_ICONERROR, QStringLiteral("Biblioteka składni"),
                             true) == mrYes;

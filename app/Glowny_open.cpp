@@ -6,12 +6,14 @@
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/TabImages.h"
+#include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
 
@@ -186,7 +188,7 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
         // A file that cannot be read opens no empty document in its place.
         if (alive)
             delete okno;
-        ShowMessageError(e.Message());
+        ShowMessageError(OpenFailureMessage(lFileName, e));
         return nullptr;
     }
     if (!alive)
@@ -201,7 +203,7 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
         okno->show();
     } else {
         // MDI mode: the window leaves its page (which only switches to it) for the MDI area.
-        QMdiSubWindow* sub = host->MdiArea()->addSubWindow(okno);
+        QMdiSubWindow* sub = host->AddSubWindow(okno);
         okno->show();
         if (maximized)
             sub->showMaximized();
@@ -232,8 +234,11 @@ TfOkno* TfGlowny::UtworzDokument(const QString& lFileName)
         QFile file(lFileName);
         if (QFileInfo::exists(lFileName) || QFileInfo(lFileName).isSymLink())
             return fail(QStringLiteral("Plik o tej nazwie już istnieje."));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return fail(file.errorString());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            // The system's reason in the user's words, asked again the way the file was made.
+            const QString cause = SystemErrorText(SaveErrorOf(lFileName, 0));
+            return fail(cause.isEmpty() ? file.errorString() : cause.left(1).toUpper() + cause.mid(1) + u'.');
+        }
     }
     return OtworzPlik(lFileName, -1, 0);
 }
@@ -268,8 +273,7 @@ void TfGlowny::OtworzPliki(const QStringList& Files, bool Status)
             ShowStatusMessage(QStringLiteral("Wczytywanie dokumentów..."));
         MLockWindowUpdate(true);
         Frame frame{*this, Status};
-        const QList<QMdiSubWindow*> children = host->MdiArea()->subWindowList();
-        genMax = children.isEmpty() || children.first()->isMaximized();
+        genMax = host->OpensMaximized();
         for (const QString& file : Files)
             lastOkno = OtworzPlik(file, -1, 0);
     }

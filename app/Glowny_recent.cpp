@@ -12,8 +12,6 @@
 #include "storage/database/LumDatabase.h"
 
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -103,8 +101,7 @@ void TfGlowny::MRUClick(QAction* Item)
             w.ActivateLastWindow();
         }
     } finally{*this};
-    const QList<QMdiSubWindow*> children = static_cast<GlownyDocumentHost&>(Documents()).MdiArea()->subWindowList();
-    genMax = children.isEmpty() || children.first()->isMaximized();
+    genMax = static_cast<GlownyDocumentHost&>(Documents()).OpensMaximized();
     lastOkno = OtworzPlik(name, -1, 0);
 }
 

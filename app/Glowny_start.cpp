@@ -3,14 +3,14 @@
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
+#include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "engine/ecSupport.h"
 #include "platform/ExceptionReport.h"
+#include "platform/SystemErrors.h"
 #include "storage/database/LumConfig.h"
 
 #include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTimer>
 
 void TfGlowny::TimerStartTimer()
@@ -37,14 +37,17 @@ void TfGlowny::RestoreDocuments()
         ShowStatusMessage(QStringLiteral("Wczytywanie dokumentów..."));
     MLockWindowUpdate(true);
     // The document area is made by the first document that opens, not by a start without any.
-    const QList<QMdiSubWindow*> children =
-        FDocumentHost ? FDocumentHost->MdiArea()->subWindowList() : QList<QMdiSubWindow*>();
-    genMax = children.isEmpty() || children.first()->isMaximized();
+    genMax = !FDocumentHost || FDocumentHost->OpensMaximized();
     try {
         if (open && config)
             OpenFilesFromTXLast(*config);
-        if (FHasStartupFile)
-            lastOkno = OtworzPlik(FStartupFile, -1, 0);
+        if (FHasStartupFile) {
+            // A name on the command line that opens nothing is told, not passed over.
+            if (const int error = OpenErrorOf(FStartupFile); error != 0)
+                ShowMessageError(OpenFailureMessage(FStartupFile, error));
+            else
+                lastOkno = OtworzPlik(FStartupFile, -1, 0);
+        }
     } catch (...) {
         ShowCurrentException();
     }

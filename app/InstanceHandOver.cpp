@@ -1,7 +1,9 @@
 #include "app/InstanceHandOver.h"
 
+#include "document/FileMessages.h"
 #include "platform/AppServices.h"
 #include "platform/Exception.h"
+#include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QWidget>
+
+#include <cerrno>
 
 bool IsHandOverUrl(const QString& text)
 {
@@ -69,8 +73,14 @@ void InstanceHandOver::ApplicationEventsMessage(const QString& target)
     QCoreApplication::processEvents();
 
     const QFileInfo file(target);
-    if (!IsHandOverUrl(target) && !(file.isAbsolute() && file.isFile()))
-        return;
+    if (!IsHandOverUrl(target)) {
+        // A name the user handed over that opens nothing is told, not passed over in silence.
+        const int error = file.isAbsolute() ? OpenErrorOf(target) : ENOENT;
+        if (error != 0) {
+            App().ShowMessageError(OpenFailureMessage(target, error));
+            return;
+        }
+    }
     // Redrawing waits until the document is in place, also when opening fails.
     if (FWindow)
         FWindow->setUpdatesEnabled(false);

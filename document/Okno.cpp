@@ -7,6 +7,8 @@
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
 #include "editor/ecEmbObj.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
 #include "engine/ecMemoStrings.h"
@@ -39,6 +41,26 @@ namespace {
 int gUntitledCounter = 1;
 
 const QString kUntitled = QStringLiteral("Bez nazwy ");
+
+// Room right of the numbers for the fold buttons and the fold line.
+constexpr int kFoldBandWidth = 14;
+
+// The line numbers get a band of their own that takes the width of the document's widest
+// number, recomputed whenever lines come or go; the fold buttons keep theirs beside it. A
+// fixed gutter cuts the leading digits off the numbers of long documents.
+void LayOutGutter(TSyntMemoCore* Core)
+{
+    TGutter* gutter = Core->Gutter();
+    gutter->Bands()->Clear();
+    gutter->Bands()->Add();
+    gutter->Bands()->Add()->SetWidth(kFoldBandWidth);
+    gutter->SetAutoSize(true);
+    TLineNumbers* numbers = Core->LineNumbers();
+    numbers->SetBand(0);
+    numbers->SetAutoSize(true);
+    // Beside the fold buttons rather than under them, every line can show its number.
+    numbers->SetUnderColor(numbers->Font()->Color());
+}
 
 QWidget* page(QTabWidget* owner, const char* name, const QString& caption)
 {
@@ -161,6 +183,7 @@ void TfOkno::CreateComponents()
     Edytor->SetTextSource(TextSource);
     // What style.ecstl keeps of the view; the window reads and writes that file itself.
     Edytor->SetSaveState(ssoCaretPos | ssoSelection | ssoUserRanges | ssoScrollPos | ssoMarkers | ssoBookmarks);
+    LayOutGutter(Edytor->Core());
     docLayout->addWidget(Edytor, 0, 0);
     scrollRight = new QScrollBar(Qt::Vertical, pgDokument);
     scrollRight->setObjectName(QStringLiteral("scrollRight"));

@@ -4,6 +4,7 @@
 #include "document/Backups.h"
 #include "document/DocumentHost.h"
 #include "document/SideFolder.h"
+#include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
@@ -203,7 +204,8 @@ void TfOkno::SystemKopie(int Tag)
             break;
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu.\r\n") +
-                               EscapeMarkup(e.Message()));
+        App().ShowMessageError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu w folderze <b>") +
+                               EscapeMarkup(fBackupPath) + QStringLiteral("</b>") +
+                               WriteFailureEnding(fBackupPath + QStringLiteral("databases.db"), e));
     }
 }

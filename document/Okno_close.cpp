@@ -3,6 +3,7 @@
 
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
+#include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
@@ -85,8 +86,7 @@ void TfOkno::FinishClose()
     try {
         SaveAddons({}, false);
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się zapisać danych dodatkowych dokumentu.\r\n") +
-                               EscapeMarkup(e.Message()));
+        App().ShowMessageError(SideDataFailureMessage(fBackupPath, e, false));
     }
     TimerRefresh->stop();
     TimerAutoSave->stop();

@@ -2,6 +2,7 @@
 // save dialog, temporary copies, and the side data kept in the document's side folder.
 
 #include "document/DocumentHost.h"
+#include "document/FileMessages.h"
 #include "document/FtpUpload.h"
 #include "document/Okno.h"
 #include "document/SideFolder.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryFile>
 #include <QTextDocumentFragment>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <sys/stat.h>
@@ -183,18 +185,16 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
         if (onDisk)
             RecordDiskCopy(name, *onDisk);
     } catch (const Exception& e) {
-        sideError = e.Message();
+        sideError = SideDataFailureMessage(fBackupPath, e, true);
     }
     try {
         SaveAddons(name, true);
     } catch (const Exception& e) {
         if (sideError.isEmpty())
-            sideError = e.Message();
+            sideError = SideDataFailureMessage(fBackupPath, e, true);
     }
     if (!sideError.isEmpty())
-        SaveError(QStringLiteral("Dokument został zapisany, ale nie udało się zapisać jego danych "
-                                 "dodatkowych (ustawień lub kopii bezpieczeństwa).\r\n") +
-                  EscapeMarkup(sideError));
+        SaveError(sideError);
     OdswiezBackupy();
 
     if (!fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
@@ -338,8 +338,9 @@ bool TfOkno::WriteText(const QString& lFileName, const std::function<void()>& Be
     // write to cannot take the file at all.
     const QString folder = info.absolutePath();
     const QFileInfo folderInfo(folder);
+    const bool existed = info.isFile();
     if (folderInfo.isDir() && !userMayWrite(folderInfo)) {
-        SaveError(QStringLiteral("Nie można zapisać pliku w folderze ") + EscapeMarkup(folder));
+        SaveError(SaveFailureMessage(lFileName, EACCES, existed));
         return false;
     }
     TSyntMemoStrings& lines = *TextSource->Lines();
@@ -375,7 +376,8 @@ bool TfOkno::WriteText(const QString& lFileName, const std::function<void()>& Be
             FHost.AktualizujPasekStatusu(this, true);
         }
     } catch (const Exception& e) {
-        SaveError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
+        // About what the text takes on disk: less room than that left means the disk is full.
+        SaveError(SaveFailureMessage(lFileName, qint64(lines.TextLength()) * 2, existed, e));
         return false;
     }
     return true;
@@ -407,7 +409,7 @@ QString TfOkno::SaveAsTemp(const QString& defE)
             stream.Commit();
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku.\r\n") + EscapeMarkup(e.Message()));
+        App().ShowMessageError(SaveFailureMessage(path, qint64(lines.TextLength()) * 2, QFileInfo::exists(path), e));
     }
     return path;
 }

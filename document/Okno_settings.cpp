@@ -4,6 +4,7 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
@@ -50,7 +51,11 @@ void TfOkno::WprowadzUstawieniaEdytora()
 
     Edytor->SetWordWrap(overridden(mnZawijanieLinii, "Editor", "WordWrap", false));
     Edytor->SetDisableFolding(!overridden(mnMechanizmFoldow, "Editor", "Fold", true));
-    Edytor->Core()->LineNumbers()->SetVisible(overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true));
+    TLineNumbers* numbers = Edytor->Core()->LineNumbers();
+    numbers->SetVisible(overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true));
+    // Hidden numbers leave no empty band; shown again, they size it anew.
+    if (!numbers->Visible() && numbers->Band() >= 0 && numbers->Band() < Edytor->Core()->Gutter()->Bands()->Count())
+        Edytor->Core()->Gutter()->Bands()->Items(numbers->Band())->SetWidth(0);
     Edytor->Core()->DefaultStyles()->CurrentLine()->SetEnabled(
         overridden(mnPodswietlanieLinii, "Editor", "LightCurrentLine", false));
 

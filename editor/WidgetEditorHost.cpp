@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QPainter>
@@ -38,7 +39,17 @@ QScrollBar* WidgetEditorHost::Bar(TScrollBarKind Kind) const
 QSize WidgetEditorHost::ClientSize() const { return FArea->viewport()->size(); }
 QSize WidgetEditorHost::ControlSize() const { return FArea->size(); }
 bool WidgetEditorHost::Focused() const { return FArea->hasFocus() || FArea->viewport()->hasFocus(); }
-void WidgetEditorHost::SetFocus() { FArea->setFocus(Qt::OtherFocusReason); }
+void WidgetEditorHost::SetFocus()
+{
+    // Keys go to the focus of the active window only: after a dialog the editor's window
+    // may not be active again (the desktop decides when), and the editor would show no
+    // caret or selection and miss what is typed. A window that a modal dialog blocks stays
+    // as it is.
+    QWidget* window = FArea->window();
+    if (!window->isActiveWindow() && !QApplication::activeModalWidget() && window->isVisible())
+        window->activateWindow();
+    FArea->setFocus(Qt::OtherFocusReason);
+}
 void WidgetEditorHost::Invalidate() { FArea->viewport()->update(); }
 void WidgetEditorHost::InvalidateRect(const QRect& Rect) { FArea->viewport()->update(Rect); }
 void WidgetEditorHost::PaintNow() { FArea->viewport()->repaint(); }

@@ -93,9 +93,12 @@ void TSyntMemoCore::Redo()
     do {
         more = false;
         if (Lines()->RedoCount() >= 2) {
+            // Redo walks back over the steps undo took: records that one undo removed
+            // together come back together, or the text passes through states no undo
+            // ever showed (a typed word returning letter by letter).
             const int i = int(list.size()) - Lines()->RedoCount();
-            more = SameGroup(list[i], list[i + 1]) ||
-                   (FOptions.testFlag(soGroupRedo) && CanMergeUndo(list[i], list[i + 1]));
+            const bool merging = FOptions.testFlag(soGroupRedo) || FOptions.testFlag(soGroupUndo);
+            more = SameGroup(list[i], list[i + 1]) || (merging && CanMergeUndo(list[i], list[i + 1]));
         }
         if (Lines()->RedoCount() > 0)
             p = RedoStep();

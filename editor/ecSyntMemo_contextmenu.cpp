@@ -1,7 +1,9 @@
 // The context menu an editor control shows when the program gives it none of its own:
-// undo, redo, cut, copy, paste, delete and select all, captioned by the key map in use.
+// undo, redo, cut, copy, paste, delete and select all, captioned by the key map in use
+// (in Polish where the map keeps the built-in captions).
 
 #include "editor/ecSyntMemo.h"
+#include "editing/commands/ScreenCaptions.h"
 #include "platform/MenuItemWidget.h"
 
 #include <QContextMenuEvent>
@@ -20,7 +22,7 @@ TMenuItem* TCustomSyntaxMemo::BuildDefaultPopup()
         const TecCommandItem* item = map->CommandByID(command);
         if (!item)
             continue;
-        TMenuItem* entry = FDefaultPopupModel->AddNew(item->Caption(), command);
+        TMenuItem* entry = FDefaultPopupModel->AddNew(ScreenCaption(*item), command);
         // The state when the menu opens: what the user sees is what a click will find.
         entry->SetEnabled(FCore->IsCommandEnabled(command, nullptr));
         const QPointer<TSyntMemoCore> core(FCore);

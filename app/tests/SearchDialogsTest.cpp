@@ -6,11 +6,19 @@
 #include "document/DocumentHost.h"
 #include "editing/search/ecReplaceDialog.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecDefaultStyles.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/Color.h"
 #include "editor/ecSyntMemoCore.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/TfMessageBox.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QImage>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -103,6 +111,87 @@ TEST_F(SearchDialogs, NotFoundOffersTheBeginningAndShowsTheTextAsItIs)
     EXPECT_FALSE(find()->FindNext());
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[1], QStringLiteral("Nie znaleziono tekstu 'absent'."));
+}
+
+
+// Ctrl+F in a document, the find window confirmed: the match is selected, scrolled into view
+// and painted at once, and the keys go to the editor again, whose window is active once
+// more. Escape, pressed to leave the search, keeps the match to be typed over.
+struct FoundMatchShown : SearchDialogs {
+    void SetUp() override
+    {
+        SearchDialogs::SetUp();
+        window->TrybZakladkowy = true;
+        window->resize(900, 600);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+};
+
+TEST_F(FoundMatchShown, TheMatchIsSelectedInViewPaintedAndTheEditorHasTheKeys)
+{
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << (i == 300 ? QStringLiteral("    $razem = 0;") : QStringLiteral("wiersz %1").arg(i));
+    const QString path = dir.filePath(QStringLiteral("sklep.php"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.join(u'\n').toUtf8());
+    }
+    TfOkno* okno = window->OtworzPlik(path);
+    ASSERT_NE(okno, nullptr);
+    window->SetActiveDocument(okno);
+    TCustomSyntaxMemo* memo = okno->Edytor;
+    ASSERT_TRUE(QTest::qWaitFor([memo] { return memo->hasFocus(); }, 5000));
+    TSyntMemoCore* core = memo->Core();
+    ASSERT_EQ(core->TopLine(), 0);
+
+    // The find window takes the focus, is confirmed and goes, as the real one does; the
+    // desktop has not given the main window the focus back when the search runs.
+    QWidget elsewhere;
+    find()->OnShowDialog = [&](TBaseFindDialog* Sender, int& Result) {
+        QDialog shown(window.get());
+        shown.show();
+        shown.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+        Sender->SetFindText(QStringLiteral("razem"));
+        shown.hide();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        Result = mrOk;
+    };
+    QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
+
+    const int start = int(lines.mid(0, 300).join(u'\n').size()) + 1 + 5;
+    EXPECT_EQ(core->SelStart(), start);
+    EXPECT_EQ(core->SelLength(), 5);
+    EXPECT_LE(core->TopLine(), 300);
+    EXPECT_GT(core->TopLine() + core->VisibleLines(), 300);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(memo->hasFocus());
+
+    // Painted with the selection's colour where the match stands.
+    const TCaretPos cell = core->StrPosToCaretPos(TextPos(start + 2));
+    const QPoint at = core->CaretToMouse(cell.X, cell.Y);
+    const QImage shot = memo->viewport()->grab().toImage();
+    const QColor selection = ColorToQColor(core->DefaultStyles()->SelectioMark()->BgColor());
+    int selectedPixels = 0;
+    for (int dy = 1; dy < 12; ++dy)
+        for (int dx = 0; dx < 6; ++dx)
+            selectedPixels += shot.pixelColor(at.x() + dx, at.y() + dy) == selection ? 1 : 0;
+    EXPECT_GT(selectedPixels, 10) << "at " << at.x() << "," << at.y();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(core->SelLength(), 5);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("X"));
+    EXPECT_EQ(core->Lines()->Get(300), QStringLiteral("    $X = 0;"));
+    // A second Escape is the editor's own again: it drops the selection.
+    core->SetSelection(start, 1, true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(core->SelLength(), 0);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "document/testing/FakeDocumentHost.h"
 #include "document/testing/TestTextView.h"
 #include "document/tests/DocumentFileRig.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
@@ -16,6 +19,7 @@
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"
+#include "platform/Font.h"
 #include "platform/IniFile.h"
 #include "platform/Stream.h"
 #include "platform/testing/FailingStream.h"
@@ -29,6 +33,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QStringEncoder>
 #include <QTabBar>
@@ -36,6 +41,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -321,6 +327,25 @@ TEST_F(OpenDocument, EmptyMissingAndTemplateFiles)
     EXPECT_EQ(fromTemplate->fSyntax, QStringLiteral("php"));
     EXPECT_EQ(fromTemplate->fFileName, untitledName);
     EXPECT_EQ(fromTemplate->fBackupPath, backupPath);
+}
+
+// A document's line numbers take the room their widest number needs: 870177 shows whole.
+TEST_F(OpenDocument, GutterWideNumbersFitTheirBandInALongFile)
+{
+    TfOkno* okno = open();
+    okno->OpenFile(file(QStringLiteral("dlugi.txt"), QByteArray("x\n").repeated(870200)));
+    TSyntMemoCore* core = okno->Edytor->Core();
+    ASSERT_EQ(core->LineCount(), 870201);
+    TLineNumbers* numbers = core->LineNumbers();
+    const TGutter* gutter = core->Gutter();
+    ASSERT_GE(numbers->Band(), 0);
+    ASSERT_LT(numbers->Band(), gutter->Bands()->Count());
+    const auto [left, right] = gutter->GetBandBound(numbers->Band());
+    const double needed = QFontMetricsF(numbers->Font()->ToQFont()).horizontalAdvance(QStringLiteral("870177"));
+    EXPECT_GE(right - left - numbers->Margin(), int(std::ceil(needed)));
+    EXPECT_LE(right, gutter->Width());
+    // The fold buttons keep their own room right of the numbers.
+    EXPECT_GE(gutter->ExpBtnRect(0, 17).left(), right);
 }
 
 TEST_F(OpenDocument, SideSettingsApplyTheDocumentsOverrides)

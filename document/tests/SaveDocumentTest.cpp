@@ -173,7 +173,10 @@ TEST_F(SaveDocument, WriteFailingHalfWayKeepsFileTextUndoAndModifiedMark)
     EXPECT_EQ(readAll(path), old);
     EXPECT_EQ(DocumentState(okno), before);
     ASSERT_EQ(errors().size(), 1);
-    EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Nie udało się zapisać pliku.\r\n")));
+    EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Nie udało się zapisać pliku <b>") + path.toHtmlEscaped() +
+                                          QStringLiteral("</b>")))
+        << errors().at(0).toStdString();
+    EXPECT_TRUE(errors().at(0).contains(QStringLiteral("Plik na dysku pozostał bez zmian.")));
     // Nothing after the write: no recent file, no backup copy.
     EXPECT_TRUE(host->Calls(QStringLiteral("MRU1Add")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(okno->fBackupPath + QStringLiteral("databases.db")));
@@ -396,7 +399,10 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
     app.answers = {mrYes};
     EXPECT_FALSE(okno->SaveFile());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(errors(), QStringList{QStringLiteral("Nie można zapisać pliku w folderze ") + folder});
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Nie udało się zapisać pliku <b>%1</b>: brak uprawnień do zapisu w "
+                                                   "folderze <b>%2</b>. Plik na dysku pozostał bez zmian. Tekst "
+                                                   "dokumentu jest nadal w edytorze.")
+                                        .arg(path.toHtmlEscaped(), folder.toHtmlEscaped())});
     EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
     EXPECT_TRUE(okno->Modified());
     delete okno;

@@ -11,6 +11,7 @@
 #include "editor/ecEditorServices.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_clients.h"
 #include "platform/AppServices.h"
 #include "platform/CodePages.h"
 
@@ -22,9 +23,13 @@ using namespace ecSyntMemoTypes;
 
 // What the editor's client list holds for a dialog: the editor's find and replace
 // commands reach the dialog's operations through it.
-class TFindDialogClient : public QObject, public IecFindDialog {
+class TFindDialogClient : public QObject, public IecFindDialog, public IecCommandHook {
 public:
     explicit TFindDialogClient(TSyntFindDialog* Dialog) : QObject(Dialog), FDialog(Dialog) {}
+
+    void BeforeExecute(int Command, void*, bool& Handled) override { FDialog->BeforeEditorCommand(Command, Handled); }
+    void AfterExecute(int, void*, bool&) override {}
+    void QueryEnabled(int, void*, bool&) override {}
 
     bool IsReplaceDialog() const override { return FDialog->IsReplaceDialog(); }
     QString FindText() const override { return FDialog->FindText(); }
@@ -294,12 +299,28 @@ void TSyntFindDialog::SelectFound(int StartPos, int Length, bool Backward)
     memo->SetCaretPos(memo->StrPosToCaretPos(TextPos(near)));
     if (FCenterFinding)
         memo->ScrollCaret(memo->CaretPos(), saCenter, saCenter);
-    if (FSelectResult)
+    if (FSelectResult) {
         memo->SetSelection(first, Length, true);
-    else
+        FFoundStart = first;
+        FFoundLength = Length;
+    } else {
         memo->SetSearchMark(first, Length, false);
+    }
     if (FFocusOnFound)
         FocusTarget();
+}
+
+void TSyntFindDialog::BeforeEditorCommand(int Command, bool& Handled)
+{
+    // Escape is what the user presses to leave the find window, also when the window has
+    // already closed: the match the search just selected stays for typing over it.
+    constexpr int kResetSelection = 379;
+    const TSyntMemoCore* memo = Control();
+    const bool pending = FFoundLength > 0 && memo && memo->SelStart() == FFoundStart &&
+                         memo->SelLength() == FFoundLength;
+    FFoundLength = 0;
+    if (pending && Command == kResetSelection)
+        Handled = true;
 }
 
 bool TSyntFindDialog::DoNeedCycleSearch()

@@ -149,6 +149,11 @@ public:
     // The ranges Execute(ToAll) would search now, in text order.
     std::vector<TSearchRange> ScopeRanges() const;
 
+    // Every command of the editor passes here first. The first Escape (reset selection)
+    // after a search that selected its match ends the search and keeps the match selected,
+    // to be typed over; any other command first, or another selection, ends that.
+    void BeforeEditorCommand(int Command, bool& Handled);
+
 protected:
     bool RunSearch(bool All, bool Backward, bool FromCaret) override;
     void RepaintTarget() override;
@@ -185,4 +190,7 @@ protected:
     int FCurrentRange = -1;
     // What the editor's client list holds for this dialog.
     TFindDialogClient* FClient = nullptr;
+    // The match the last search selected (0-based start, length 0 when none is pending).
+    int FFoundStart = 0;
+    int FFoundLength = 0;
 };

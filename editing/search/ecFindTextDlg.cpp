@@ -116,7 +116,7 @@ void TFindTextDlg::Build(const Texts& T)
     Label1 = new QLabel(QStringLiteral("S&zukaj:"), middle);
     Label1->setObjectName(QStringLiteral("Label1"));
     ComboBox1 = NewSearchBox(middle, "ComboBox1");
-    SearchBoxWidget(ComboBox1)->setToolTip(QStringLiteral("Search String"));
+    SearchBoxWidget(ComboBox1)->setToolTip(QStringLiteral("Szukany tekst"));
     Label1->setBuddy(SearchBoxKeyTarget(ComboBox1));
     FBoxes->addWidget(Label1, 0, 0);
     FBoxes->addWidget(SearchBoxWidget(ComboBox1), 0, 1);
@@ -124,12 +124,12 @@ void TFindTextDlg::Build(const Texts& T)
     GroupBox1 = new QGroupBox(T.Options, middle);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     CheckBox1 = MakeCheck(GroupBox1, "CheckBox1", QStringLiteral("&Uwzględniaj wielkość liter"),
-                          QStringLiteral("Differentiates uppercase from lowercase when performing a search. "));
+                          QStringLiteral("Odróżnia wielkie litery od małych podczas szukania."));
     CheckBox2 = MakeCheck(GroupBox1, "CheckBox2", QStringLiteral("&Tylko całe wyrazy"),
-                          QStringLiteral("Searches for words only. (With this option off, the search string might be "
-                                         "found within longer words.) "));
+                          QStringLiteral("Szuka tylko całych wyrazów (bez tej opcji szukany tekst może zostać "
+                                         "znaleziony wewnątrz dłuższych wyrazów)."));
     CheckBox3 = MakeCheck(GroupBox1, "CheckBox3", QStringLiteral("Wyrażenia &regularne"),
-                          QStringLiteral("Recognizes specific regular expressions in the search string. "));
+                          QStringLiteral("Traktuje szukany tekst jako wyrażenie regularne."));
     cbCycle = MakeCheck(GroupBox1, "cbCycle", QStringLiteral("Cykliczne szukanie"));
     FOptionBoxes = new QVBoxLayout(GroupBox1);
     FOptionBoxes->setSpacing(4);

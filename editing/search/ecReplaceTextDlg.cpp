@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 TReplaceTextDlg::TReplaceTextDlg(QWidget* Parent)
     : TFindTextDlg(Texts{QStringLiteral("Zastąp tekst"), QStringLiteral("Zastąp tekst"),
                          QStringLiteral("Szukaj i zastąp dowolną frazę w tekście."), QStringLiteral("&Opcje"),
@@ -23,7 +25,7 @@ TReplaceTextDlg::TReplaceTextDlg(QWidget* Parent)
     Label2 = new QLabel(QStringLiteral("Zastąp &na:"), middle);
     Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox2 = NewSearchBox(middle, "ComboBox2");
-    SearchBoxWidget(ComboBox2)->setToolTip(QStringLiteral("Contains the text that should replace FindText. "));
+    SearchBoxWidget(ComboBox2)->setToolTip(QStringLiteral("Tekst, który zastąpi znaleziony."));
     Label2->setBuddy(SearchBoxKeyTarget(ComboBox2));
     FBoxes->addWidget(Label2, 1, 0);
     FBoxes->addWidget(SearchBoxWidget(ComboBox2), 1, 1);
@@ -31,17 +33,23 @@ TReplaceTextDlg::TReplaceTextDlg(QWidget* Parent)
     CheckBox4 = new QCheckBox(QStringLiteral("&Pytaj o zamianę"), GroupBox1);
     CheckBox4->setObjectName(QStringLiteral("CheckBox4"));
     CheckBox4->setToolTip(QStringLiteral(
-        "Prompts you before replacing each occurrence of the search string. When Prompt on replace is off, the Code "
-        "editor automatically replaces the search string. "));
+        "Pyta przed zastąpieniem każdego wystąpienia szukanego tekstu. Bez tej opcji edytor zastępuje je bez pytania."));
     CheckBox5 = new QCheckBox(QStringLiteral("Zastąp z &szablonem"), GroupBox1);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
     CheckBox5->setToolTip(QStringLiteral(
-        "Treats ReplaceText as a template. After successful search template is substituted (invoking "
-        "TecRegExpr.Substitute) than resulting string is used to replace found substring in a Text. This option is "
-        "only available with the Regular Expressions option. "));
+        "Traktuje tekst zastępujący jako szablon: odwołania do grup wyrażenia regularnego (\\0, \\1, …) przyjmują "
+        "tekst znalezionego wystąpienia. Opcja dostępna tylko razem z wyrażeniami regularnymi."));
     // After the expression option, whose state the template option depends on.
     FOptionBoxes->insertWidget(FOptionBoxes->indexOf(CheckBox3) + 1, CheckBox5);
     FOptionBoxes->insertWidget(FOptionBoxes->indexOf(cbCycle), CheckBox4);
+
+    // Tab goes the way the window reads: the replacement box right after the search box,
+    // the options top to bottom. The controls made here come last otherwise, and what is
+    // typed after one Tab would go to an option instead of the replacement.
+    QWidget* order[] = {SearchBoxKeyTarget(ComboBox1), SearchBoxKeyTarget(ComboBox2), CheckBox1, CheckBox2, CheckBox3,
+                        CheckBox5, CheckBox4, cbCycle};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(CheckBox5, &QCheckBox::toggled, this, [this] { TemplateChanged(); });
     WatchKeys(ComboBox2);

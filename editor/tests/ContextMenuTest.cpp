@@ -1,5 +1,5 @@
 // The editor control's default context menu: its entries and captions from the key map in
-// use, their state when the menu opened, what a click runs, and when the control shows
+// use (the built-in ones in Polish), their state when the menu opened, what a click runs, and when the control shows
 // none (offscreen).
 #include "editor/ecSyntMemo.h"
 #include "editing/commands/CommandItems.h"
@@ -38,10 +38,10 @@ TEST(ContextMenu, EntriesFollowTheDefaultMapAndTheStateWhenOpened)
     OpenMenu(memo);
     ASSERT_TRUE(memo.DefaultPopupModel());
     EXPECT_EQ(Entries(memo.DefaultPopupModel()),
-              (QStringList{QStringLiteral("&Undo:304:0"), QStringLiteral("&Redo:305:0"), QStringLiteral("-"),
-                           QStringLiteral("Cu&t:302:0"), QStringLiteral("&Copy:301:0"),
-                           QStringLiteral("&Paste:303:0"), QStringLiteral("&Delete:307:0"), QStringLiteral("-"),
-                           QStringLiteral("Select &All:306:1")}));
+              (QStringList{QStringLiteral("&Cofnij:304:0"), QStringLiteral("&Ponów:305:0"), QStringLiteral("-"),
+                           QStringLiteral("Wy&tnij:302:0"), QStringLiteral("&Kopiuj:301:0"),
+                           QStringLiteral("Wk&lej:303:0"), QStringLiteral("&Usuń:307:0"), QStringLiteral("-"),
+                           QStringLiteral("Zaznacz &wszystko:306:1")}));
     // The shown menu greys the same entries.
     QMenu* menu = memo.DefaultPopupMenu();
     ASSERT_TRUE(menu);
@@ -49,7 +49,7 @@ TEST(ContextMenu, EntriesFollowTheDefaultMapAndTheStateWhenOpened)
     for (QAction* action : menu->actions())
         if (!action->isSeparator() && action->isEnabled())
             enabled << action->text();
-    EXPECT_EQ(enabled, QStringList{QStringLiteral("Select &All")});
+    EXPECT_EQ(enabled, QStringList{QStringLiteral("Zaznacz &wszystko")});
     menu->close();
 
     // Opened again after a change, it is built anew.
@@ -75,13 +75,15 @@ TEST(ContextMenu, OwnKeyMapCaptionsAndLeavesOutWhatItLacks)
 {
     TSyntaxMemo memo;
     TSyntKeyMapping keys;
-    keys.Add(304, QStringLiteral("Edycja"), QStringLiteral("&Cofnij"), QString(), -1);
-    keys.Add(306, QStringLiteral("Edycja"), QStringLiteral("Zaznacz &wszystko"), QString(), -1);
+    keys.Add(304, QStringLiteral("Edycja"), QStringLiteral("Wstecz"), QString(), -1);
+    keys.Add(306, QStringLiteral("Edycja"), QStringLiteral("Całość"), QString(), -1);
+    // A built-in caption on another command is that command's own text.
+    keys.Add(307, QStringLiteral("Edycja"), QStringLiteral("&Copy"), QString(), -1);
     memo.SetKeyMapping(&keys);
     memo.SetText(QStringLiteral("ąę"));
     EXPECT_EQ(Entries(memo.BuildDefaultPopup()),
-              (QStringList{QStringLiteral("&Cofnij:304:0"), QStringLiteral("-"), QStringLiteral("-"),
-                           QStringLiteral("Zaznacz &wszystko:306:1")}));
+              (QStringList{QStringLiteral("Wstecz:304:0"), QStringLiteral("-"), QStringLiteral("&Copy:307:0"),
+                           QStringLiteral("-"), QStringLiteral("Całość:306:1")}));
     memo.SetKeyMapping(nullptr);
 }
 

@@ -97,3 +97,50 @@ TEST(GutterPaint, LineNumberBesideAFoldButtonOnlyInItsUnderColour)
             redOne = call.pen.color() == QColor(Qt::red);
     EXPECT_TRUE(redOne);
 }
+
+// Numbers of six and more digits: a band of their own sized by the widest number, as a
+// document's gutter is laid out, shows each whole, also once an edit adds a digit.
+TEST(GutterWideNumbers, EveryDigitFitsItsBandAlsoAfterAnEditAddsLines)
+{
+    GutterRig rig(QStringLiteral("\n").repeated(999998));  // 999 999 lines
+    TGutter* gutter = rig->Gutter();
+    gutter->Bands()->Add();
+    gutter->Bands()->Add()->SetWidth(14);
+    gutter->SetAutoSize(true);
+    rig->LineNumbers()->SetBand(0);
+    rig->LineNumbers()->SetAutoSize(true);
+    rig->LineNumbers()->SetUnderColor(clBlack);
+
+    // Where a number lands and how wide it is, by its text.
+    auto drawn = [&](const QString& number) -> std::pair<int, int> {
+        for (const auto& call : rig.canvas.Calls(FixedCellCanvas::Call::Text))
+            if (call.text == number)
+                return {call.rect.x(), call.rect.x() + 8 * int(number.size())};
+        return {-1, -1};
+    };
+    const struct {
+        int line;  // 1-based, shown at the top
+        const char* number;
+    } cases[] = {{1, "1"}, {870177, "870177"}, {999990, "999990"}};
+    for (const auto& c : cases) {
+        rig->SetTop(c.line - 1);
+        rig.Paint();
+        const auto [left, right] = drawn(QString::fromLatin1(c.number));
+        const int band = gutter->Bands()->Items(0)->Width();
+        EXPECT_EQ(band, 8 * 6 + 2 + 2);
+        EXPECT_GE(left, 0) << c.number;
+        EXPECT_LE(right, band) << c.number;
+    }
+
+    // Two more lines make the count seven digits long: the band grows with it.
+    rig->SetCaretPos(TCaretPos{0, 999998});
+    rig->InsertText(QStringLiteral("\r\n\r\n"));
+    EXPECT_EQ(rig->LineCount(), 1000001);
+    EXPECT_EQ(gutter->Bands()->Items(0)->Width(), 8 * 7 + 2 + 2);
+    EXPECT_EQ(gutter->Width(), 8 * 7 + 2 + 2 + 14);
+    rig->SetTop(999999);
+    rig.Paint();
+    const auto [left, right] = drawn(QStringLiteral("1000000"));
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, gutter->Bands()->Items(0)->Width());
+}

@@ -4,6 +4,7 @@
 #include "engine/ecSyntAnal_textsource.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,67 @@ TEST(UndoRedo, TypedRunUndoesAsOneWithGroupUndoOrInsideOneUpdate)
         rig->EndUpdate(true);
         rig->Undo();
         EXPECT_EQ(rig.Text(), QStringLiteral("xy"));
+    }
+}
+
+namespace {
+
+// Typing through the editor's commands, as the keyboard does; Enter is the new-line command.
+void TypeKeys(EditRig& rig, const QString& s)
+{
+    for (QChar c : s) {
+        if (c == u'\n')
+            rig->ExecCommand(339);
+        else
+            rig->ExecCommand(341, &c);
+    }
+}
+
+}  // namespace
+
+// Undo then redo everything, one call at a time: each redo must bring back exactly what
+// an undo took away, so every text redo shows is one that undo showed, in reverse order.
+TEST(UndoRedo, RedoMirrorsUndoWithEveryGroupingOption)
+{
+    const struct {
+        TSyntaxMemoOptions options;
+        int undoSteps;  // undo calls until the text is empty
+        bool redoMirrors;  // redo takes exactly the undo steps back
+    } cases[] = {
+        {soGroupUndo, 1, true},  // the document's default: one step for the whole run
+        {soGroupUndo | soGroupRedo, 1, true},
+        {TSyntaxMemoOptions(), 11, true},
+        {soGroupRedo, 11, false},  // redo groups what undo took one by one: fewer steps
+    };
+    for (const auto& c : cases) {
+        EditRig rig;
+        rig->SetOptions((rig->Options() & ~TSyntaxMemoOptions(soGroupUndo | soGroupRedo)) | c.options);
+        TypeKeys(rig, QStringLiteral("abc def\nghi"));
+        const QString typed = rig.Text();
+        ASSERT_EQ(typed, QStringLiteral("abc def\r\nghi"));
+
+        QStringList undone{typed};
+        while (rig->CanUndo()) {
+            rig->Undo();
+            undone << rig.Text();
+        }
+        EXPECT_EQ(undone.size() - 1, c.undoSteps) << c.options.toInt();
+        EXPECT_EQ(undone.last(), QString()) << c.options.toInt();
+
+        QStringList redone{rig.Text()};
+        while (rig->CanRedo()) {
+            rig->Redo();
+            redone << rig.Text();
+        }
+        EXPECT_EQ(redone.last(), typed) << c.options.toInt();
+        for (const QString& text : redone)
+            EXPECT_TRUE(undone.contains(text)) << c.options.toInt() << " redo showed " << text.toStdString();
+        if (c.redoMirrors) {
+            std::reverse(redone.begin(), redone.end());
+            EXPECT_EQ(redone, undone) << c.options.toInt();
+        } else {
+            EXPECT_LT(redone.size(), undone.size()) << c.options.toInt();
+        }
     }
 }
 

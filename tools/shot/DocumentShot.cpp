@@ -10,6 +10,8 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
 #include "engine/ecSyntAnal_analysis.h"
+
+#include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_library.h"
@@ -129,9 +131,17 @@ QWidget* DocumentShot(const QString& file)
     if (!file.isEmpty()) {
         // A file of the user's: opened as the program opens it, coding and lexer detected.
         window->show();
-        if (TfOkno* okno = window->OtworzPlik(QFileInfo(file).absoluteFilePath())) {
+        TfOkno* okno = window->OtworzPlik(QFileInfo(file).absoluteFilePath());
+        if (okno) {
             window->lastOkno = okno;
             window->ActivateLastWindow();
+        }
+        // "--line N": the caret on line N, scrolled into view: the gutter at that number.
+        if (const int line = ShotOption(QStringLiteral("line")).toInt(); line > 0 && okno) {
+            okno->Edytor->Core()->SetCaretPos(TCaretPos{0, line - 1});
+            okno->Edytor->Core()->ScrollCaret(okno->Edytor->Core()->CaretPos(),
+                                                ecSyntMemoTypes::saCenter, ecSyntMemoTypes::saCenter);
+            return window;
         }
         return BesideMenu(window, window->mnStronaKodowa);
     }

@@ -6,7 +6,9 @@
 #include "editing/search/ecSearchBox.h"
 #include "tools/shot/Shots.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 
 QWidget* ReplaceShot(const QString&)
 {
@@ -19,6 +21,13 @@ QWidget* ReplaceShot(const QString&)
     dlg->CheckBox5->setChecked(true);
     dlg->RadioGroup3->SetItemIndex(1);
     dlg->show();
+    if (ShotSwitch(QStringLiteral("tab"))) {
+        // One Tab from the search box, as the user presses it: the focus on "Zastąp na".
+        QApplication::setActiveWindow(dlg);
+        SearchBoxKeyTarget(dlg->ComboBox1)->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
     return dlg;
 }
 
