@@ -1,20 +1,59 @@
 #!/usr/bin/env bash
 # The coding detection of loaded documents beside the statistical guesser (uchardet) alone
-# and ICU's charset detector (ucsdet) alone, on 200 generated files: Polish, Czech, German
-# and Russian texts in UTF-8, Windows-1250, ISO 8859-2, CP852, Windows-1251 and KOI8-R.
+# and ICU's charset detector (ucsdet) alone. Two corpora:
+#   man        real texts: the Polish, Czech, Russian and German manual pages installed on
+#              this machine, rendered as plain text and converted to the code pages their
+#              users write in (UTF-8, Windows-1250, ISO 8859-2, CP852, Windows-1251, KOI8-R,
+#              CP866, Windows-1252); nothing of them is kept in the repository
+#   generated  N files of a few lines to a few hundred, picked from the sentences of the
+#              test data, in the same code pages
 # Prints, per engine, how many files it names a code page for that reads them as written
 # (the truth), its speed in MB/s and the ratio of the times (ours / engine: below 1 means
 # faster than that engine), then the agreement by language and coding.
-#   TALDRIX_BUILD_DIR=<build> bench/peers/detect.sh [FILES]
+#   TALDRIX_BUILD_DIR=<build> bench/peers/detect.sh [man | generated [N]]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-build-bench}"
 tool="$build/tools/taldrix-detect"
-count="${1:-200}"
+corpus="${1:-man}"
+count="${2:-200}"
 [ -x "$tool" ] || { echo "detect.sh: build taldrix-detect first ($tool)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+if [ "$corpus" = man ]; then
+  command -v groff >/dev/null || { echo "detect.sh: the man corpus needs groff" >&2; exit 2; }
+  python3 - /usr/share/man "$work/files" <<'PY'
+import gzip, os, subprocess, sys
+man, out = sys.argv[1], sys.argv[2]
+os.makedirs(out)
+codings = {"pl": ("polish", ["utf-8", "cp1250", "iso8859_2", "cp852"]),
+           "cs": ("czech", ["utf-8", "cp1250", "iso8859_2", "cp852"]),
+           "ru": ("russian", ["utf-8", "cp1251", "koi8_r", "cp866"]),
+           "de": ("german", ["utf-8", "cp1252"])}
+# Typography the 8-bit code pages lack, written as their users write it.
+plain = str.maketrans({"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"', "\u201e": '"',
+                       "\u2010": "-", "\u2013": "-", "\u2014": "-", "\u2212": "-", "\u2022": "*",
+                       "\u00b7": "*", "\u2026": "...", "\u00a0": " ", "\u00ab": '"', "\u00bb": '"',
+                       "\u27e8": "<", "\u27e9": ">"})
+n = 0
+for lang, (name, targets) in sorted(codings.items()):
+    folder = os.path.join(man, lang)
+    pages = sorted(os.path.join(d, f) for d, _, fs in os.walk(folder) for f in fs)
+    for page in pages[:40]:
+        source = gzip.open(page).read() if page.endswith(".gz") else open(page, "rb").read()
+        text = subprocess.run(["groff", "-k", "-Tutf8", "-mandoc", "-P-cbou"], input=source,
+                              capture_output=True).stdout.decode("utf-8", "replace")
+        text = text.translate(plain)
+        if not 2000 <= len(text.encode("utf-8")) <= 100000 or not any(ord(c) > 127 for c in text):
+            continue
+        for coding in targets:
+            data = text.replace("\n", "\r\n").encode(coding, "replace")
+            with open(os.path.join(out, f"{n:03d}-{name}-{coding}.txt"), "wb") as f:
+                f.write(data)
+            n += 1
+PY
+else
 python3 - "$root/document/encoding/tests/data" "$work/files" "$count" <<'PY'
 import os, random, re, sys
 src, out, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -40,6 +79,7 @@ for n in range(count):
     with open(os.path.join(out, f"{n:03d}-{lang}-{coding}.txt"), "wb") as f:
         f.write("\r\n".join(lines).encode(coding))
 PY
+fi
 
 for engine in taldrix uchardet icu; do
   "$tool" --engine "$engine" --repeat 5 "$work"/files/*.txt >"$work/$engine.out" 2>"$work/$engine.err"

@@ -1,7 +1,8 @@
 #pragma once
 // The character sets the program reads at start from the .kod files of its data/charset
 // folder. Each names the code page a file is read in when one of the set's characteristic
-// bytes occurs in it; the first set, by file name, with such a byte decides.
+// bytes occurs in it; of those, the first by file name that the file reads as text in
+// decides (document/encoding/EncodingDetection.h).
 //
 // A .kod file is an INI file: [global] name, html, system (0/1), codepage; [change] lines
 // "K=W" of decimal numbers (a line without "=" is both); [detect] lines "B" or "B=anything".

@@ -2,12 +2,14 @@
 
 #include "document/encoding/CharacterSets.h"
 #include "document/encoding/CodePageGuess.h"
+#include "document/encoding/TextPlausibility.h"
 #include "document/encoding/Utf8Check.h"
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
 
 #include <QBuffer>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -45,15 +47,46 @@ TTextCoding ReadMark(TStream& stream)
     return coding;
 }
 
+// What the statistical guess reads: a mebibyte from the first byte above 0x7F. Its answer
+// on that much text is the answer on the whole file, and a large file then costs no more than
+// a small one; the 7-bit text before it tells nothing.
+QByteArray GuessSample(const QByteArray& bytes)
+{
+    constexpr qint64 sampleBytes = 1048576;
+    if (bytes.size() <= sampleBytes)
+        return bytes;
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+    qint64 first = 0;
+    while (first < bytes.size() && p[first] < 0x80)
+        ++first;
+    return bytes.mid(qMin(first, bytes.size() - sampleBytes), sampleBytes);
+}
+
 }  // namespace
+
+const TKodowanie* ChooseCharset(const TCharsetList& Charsets, const QByteArray& Bytes)
+{
+    std::vector<const TKodowanie*> candidates;
+    for (const TCharsetList::Entry& e : Charsets.Entries())
+        if (e.Kodowanie.FindCharacteristic(Bytes) >= 0)
+            candidates.push_back(&e.Kodowanie);
+    for (const TKodowanie* set : candidates) {
+        const std::optional<bool> plausible = IsPlausibleText(Bytes, set->CodePage);
+        // A set of a code page that cannot be judged here (one a user added) is taken on its
+        // bytes alone, as long as no other set claims the file.
+        if (plausible ? *plausible : candidates.size() == 1)
+            return set;
+    }
+    return nullptr;
+}
 
 std::optional<int> ChooseCodePage(const TCharsetList& Charsets, const QByteArray& Bytes)
 {
-    if (const TKodowanie* set = Charsets.FindMatch(Bytes))
+    if (const TKodowanie* set = ChooseCharset(Charsets, Bytes))
         return set->CodePage;
     if (HasPolishLetter(Bytes))
         return PolishCodePage;
-    return GuessCodePage(Bytes);
+    return GuessCodePage(GuessSample(Bytes));
 }
 
 void DetectEncoding(const TCharsetList& Charsets, bool LockChangeCodePage, TSyntMemoStrings* Sender,

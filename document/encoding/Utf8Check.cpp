@@ -76,17 +76,35 @@ bool IsValidUtf8Buffer(const char* Buffer, qint64 Length)
 bool IsValidUtf8Stream(TStream& Stream)
 {
     const qint64 start = Stream.Position();
-    const qint64 remaining = Stream.Remaining();
-    const qint64 count = qMin(remaining, Utf8StreamTestBytes);
-    QByteArray bytes;
+    bool valid = true;
     try {
-        bytes = Stream.Read(count);
+        // A run of 7-bit text says nothing: the MiB that decides is the one from the first
+        // byte above 0x7F, however far into the file that comes.
+        for (;;) {
+            const qint64 remaining = Stream.Remaining();
+            QByteArray bytes = Stream.Read(qMin(remaining, Utf8StreamTestBytes));
+            const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+            qint64 first = 0;
+            while (first < bytes.size() && p[first] < 0x80)
+                ++first;
+            if (first == bytes.size()) {
+                if (remaining > bytes.size() && !bytes.isEmpty())
+                    continue;
+                break;
+            }
+            if (first > 0 && remaining > bytes.size())
+                bytes += Stream.Read(qMin(remaining - bytes.size(), first));
+            p = reinterpret_cast<const quint8*>(bytes.constData());
+            const qint64 length = qMin<qint64>(bytes.size() - first, Utf8StreamTestBytes);
+            // Only the limit may cut a sequence; the end of the stream cuts a truncated file.
+            const bool cutByLimit = first + length < bytes.size() || Stream.Remaining() > 0;
+            valid = Walk(p + first, length, cutByLimit);
+            break;
+        }
     } catch (...) {
         Stream.Seek(start);
         throw;
     }
     Stream.Seek(start);
-    // Only the limit may cut a sequence; the end of the stream cuts a truncated file.
-    const bool cutByLimit = remaining > bytes.size();
-    return Walk(reinterpret_cast<const quint8*>(bytes.constData()), bytes.size(), cutByLimit);
+    return valid;
 }

@@ -16,9 +16,10 @@ int Utf8SeqLength(quint8 B);
 // the buffer fails.
 bool IsValidUtf8Buffer(const char* Buffer, qint64 Length);
 
-// The bytes from the stream's position are UTF-8, judged by at most the first
-// Utf8StreamTestBytes of them; the position is put back. A sequence cut by that limit (not by
-// the end of the stream) passes when the bytes present are well-formed so far: the rest of
-// the character lies beyond what was read.
+// The bytes from the stream's position are UTF-8, judged by at most Utf8StreamTestBytes of
+// them from the first byte above 0x7F (a file of 7-bit text before it, however long, would
+// otherwise pass as UTF-8 and its 8-bit text be lost on the next save); the position is put
+// back. A sequence cut by that limit (not by the end of the stream) passes when the bytes
+// present are well-formed so far: the rest of the character lies beyond what was read.
 constexpr qint64 Utf8StreamTestBytes = 1048576;
 bool IsValidUtf8Stream(TStream& Stream);

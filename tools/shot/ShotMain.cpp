@@ -53,6 +53,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("actions"), ActionsShot},
         {QStringLiteral("ftp"), FtpShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
+        {QStringLiteral("style-frames"), StyleFramesShot},
+        {QStringLiteral("import-rules"), ImportRulesShot},
     };
     return shots;
 }

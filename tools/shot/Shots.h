@@ -121,3 +121,9 @@ QWidget* ActionsShot(const QString& file);
 QWidget* FtpShot(const QString& file);
 // The login prompt after a refused login, the server's reply in its header.
 QWidget* FtpLoginShot(const QString& file);
+
+// The lexer dialogs' frames over a copy of the PHP lexer: its token rules (one broken rule in
+// red), the parser states of the selected rule and its style.
+QWidget* StyleFramesShot(const QString& file);
+// "Import Rules/Styles" over the shipped library for a list of block rules, two ticked.
+QWidget* ImportRulesShot(const QString& file);

@@ -78,8 +78,10 @@ TEST(EncodingDetection, CodePageComesFromSetsThenPolishLettersThenTheGuess)
         QByteArray bytes;
         int codePage;
     } cases[] = {
-        {"set", Bytes({'a', 0xB3, 'b', 170}), 866},
-        {"first set by name, even at codepage 0", Bytes({170, 171}), 0},
+        {"set", Bytes({'a', ' ', 0xAA, 0xAE, 0xE2}), 866},
+        {"a set of a code page not judged, alone", Bytes({'a', 171}), 0},
+        {"a set that reads the file before one not judged", Bytes({170, 171}), 866},
+        {"a set the file does not read in: Polish letter", Bytes({'a', 0xB3, 'b', 170}), 1250},
         {"Polish letter, no set", Bytes({'Z', 'a', 0xBF, 0xF3, 0xB3, 0xE6}), 1250},
     };
     for (const auto& c : cases) {
@@ -201,4 +203,68 @@ TEST(EncodingDetection, GuesserAnswersMapToCodePages)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePageOfDetectorAnswer(c.answer), c.codePage) << c.answer;
+}
+
+// Short real sentences in the code pages their languages are written in: each is read back
+// as written. A byte common in one code page is a letter of another too (Czech "É" is KOI8-R
+// "и"), so no single byte may decide.
+TEST(EncodingDetection, RealSentencesReadAsWritten)
+{
+    const struct {
+        const char* language;
+        const char16_t* text;
+        std::initializer_list<int> codePages;
+    } cases[] = {
+        {"Czech", u"Příliš žluťoučký kůň úpěl ďábelské ódy. Soubor obsahuje záznamy o všech uživatelích "
+                  u"systému, jejich účtech a heslech.",
+         {1250, 28592, 852}},
+        {"Czech", u"ÚVOD: Tento příkaz vypíše obsah adresáře, který už existuje. Další volby řídí, které "
+                  u"soubory se zobrazí.",
+         {1250, 28592, 852}},
+        {"Slovak", u"Kŕdeľ ďatľov učí koňa žrať kôru. Ľudia v meste čakali na vlak, ktorý meškal štvrť "
+                   u"hodiny.",
+         {1250, 28592, 852}},
+        {"Polish", u"Zażółć gęślą jaźń. Plik zawiera listę użytkowników i ich hasła.", {1250, 28592, 852}},
+        {"Polish", u"Pchnąć w tę łódź jeża lub ośm skrzyń fig.", {1250, 28592, 852}},
+        {"Russian", u"Съешь же ещё этих мягких французских булок, да выпей чаю. Программа выводит список "
+                    u"файлов в текущем каталоге.",
+         {1251, 20866, 866}},
+        {"Russian", u"Вчера в Москве шёл сильный снег, и дороги были закрыты до утра.", {1251, 20866, 866}},
+        {"German", u"Zwölf Boxkämpfer jagen Viktor quer über den großen Sylter Deich. Die Datei enthält "
+                   u"die Einträge aller Benutzer.",
+         {1252, 1250, 28592, 852}},
+    };
+    for (const auto& c : cases)
+        for (int codePage : c.codePages) {
+            const QString text = QString::fromUtf16(c.text);
+            const QByteArray bytes = InCodePage(text, codePage);
+            ASSERT_FALSE(bytes.isEmpty()) << c.language << ' ' << codePage;
+            const Detected d = Detect(bytes);
+            EXPECT_EQ(d.coding, tcAnsi);
+            EXPECT_EQ(AnsiToUnicodeCP(bytes, d.codePage), text)
+                << c.language << " in " << codePage << " read in " << d.codePage;
+        }
+}
+
+// Files that are not text of one language: the detection answers an 8-bit code page or leaves
+// the store's, and a long text is not carried off by a few words of another script.
+TEST(EncodingDetection, MixedAndOddFilesKeepTheirLanguage)
+{
+    QString czech;
+    while (czech.size() < 20000)
+        czech += SampleText("czech") + u'\n';
+    const QByteArray czechBytes = InCodePage(czech, 1250);
+    const QByteArray withRussianWord = czechBytes + ' ' + InCodePage(QStringLiteral("привет"), 1251) + ' ' + czechBytes;
+    EXPECT_EQ(AnsiToUnicodeCP(czechBytes, Detect(withRussianWord).codePage), czech);
+
+    // Nineteen megabytes of ASCII before the Russian text.
+    const QByteArray russian = InCodePage(SampleText("russian"), 1251);
+    const QByteArray late = QByteArray(19 * 1024 * 1024, 'a').append(russian);
+    EXPECT_EQ(Detect(late).codePage, 1251);
+
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high.append(char(b));
+    const Detected d = Detect(high.repeated(50));
+    EXPECT_TRUE(d.codePage == 4242 || (d.codePage > 1 && IsKnownCodePage(d.codePage))) << d.codePage;
 }

@@ -88,10 +88,26 @@ TEST(EncodingDetection, Utf8StreamPassesACharacterCutByTheLimit)
     EXPECT_FALSE(IsValidUtf8Stream(exactStream));
 }
 
-TEST(EncodingDetection, Utf8StreamJudgesOnlyTheFirstMebibyte)
+// 7-bit text, however long, says nothing: the mebibyte from the first byte above 0x7F
+// decides, and nothing after it.
+TEST(EncodingDetection, Utf8StreamJudgesTheMebibyteFromTheFirstHighByte)
 {
-    QByteArray bytes(Utf8StreamTestBytes, 'a');
-    bytes += Bytes({0xB3, 0xFF});
-    TMemoryStream stream(bytes);
-    EXPECT_TRUE(IsValidUtf8Stream(stream));
+    const QByteArray ascii(3 * Utf8StreamTestBytes + 5, 'a');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"8-bit text after 7-bit", ascii + Bytes({0xB3, 0xFF}), false},
+        {"UTF-8 after 7-bit", ascii + QStringLiteral("łó").toUtf8(), true},
+        {"only 7-bit", ascii, true},
+        {"8-bit past the mebibyte that decides",
+         ascii + QStringLiteral("ł").toUtf8() + QByteArray(Utf8StreamTestBytes, 'b') + Bytes({0xB3, 0xFF}), true},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream stream(c.bytes);
+        stream.Seek(2);
+        EXPECT_EQ(IsValidUtf8Stream(stream), c.utf8) << c.what;
+        EXPECT_EQ(stream.Position(), 2) << c.what;
+    }
 }
