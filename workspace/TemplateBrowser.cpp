@@ -74,11 +74,10 @@ TemplateBrowser::TemplateBrowser(const Keys& keys, QWidget* parent) : QWidget(pa
     lvSzablony->setObjectName(QStringLiteral("lvSzablony"));
     lvSzablony->setViewMode(QListView::IconMode);
     lvSzablony->setIconSize(QSize(kTemplateIconSize, kTemplateIconSize));
-    lvSzablony->setGridSize(QSize(104, 72));
+    lvSzablony->setGridSize(QSize(112, 76));
     lvSzablony->setMovement(QListView::Static);
     lvSzablony->setResizeMode(QListView::Adjust);
     lvSzablony->setWordWrap(true);
-    lvSzablony->setUniformItemSizes(true);
     lvSzablony->setSelectionMode(QAbstractItemView::SingleSelection);
 
     lInfo = new QLabel(this);

@@ -54,10 +54,12 @@ struct NewFromTemplate : DocumentAreaRig {
             if (choose.isEmpty()) {
                 templates->btnZamknij->click();
             } else {
-                EXPECT_TRUE(templates->Browser->ChooseCategory(QFileInfo(choose).absolutePath()));
+                // The window reads the store through the program folder's data link.
+                const QString wanted = templates->Browser->Root() + QLatin1Char('/') + QDir(kShipped).relativeFilePath(choose);
+                EXPECT_TRUE(templates->Browser->ChooseCategory(QFileInfo(wanted).absolutePath()));
                 QListWidget* list = templates->Browser->lvSzablony;
                 for (int i = 0; i < list->count(); ++i)
-                    if (list->item(i)->data(TemplateBrowser::PathRole).toString() == choose)
+                    if (list->item(i)->data(TemplateBrowser::PathRole).toString() == wanted)
                         list->setCurrentRow(i);
                 templates->btnUtworz->click();
             }
@@ -68,6 +70,16 @@ struct NewFromTemplate : DocumentAreaRig {
     {
         real.reset();
         DocumentAreaRig::TearDown();
+    }
+
+    // The document of the last tab: a new document takes the end of the tab set.
+    TfOkno* newest()
+    {
+        QWidget* page = first()->count() ? first()->widget(first()->count() - 1) : nullptr;
+        for (TfOkno* okno : window->findChildren<TfOkno*>())
+            if (page && okno->fPage == page)
+                return okno;
+        return nullptr;
     }
 
     QAction* menuItem() const
@@ -102,7 +114,7 @@ TEST_F(NewFromTemplate, TheFileMenuOpensTheWindowAndThePhpTemplateGivesAnUntitle
     item->trigger();
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(first()->count(), 2);
-    TfOkno* okno = window->lastOkno;
+    TfOkno* okno = newest();
     ASSERT_NE(okno, nullptr);
     ASSERT_NE(okno, edited);
     EXPECT_EQ(lines(okno->Edytor->Core()->Lines()->Text()), QString::fromUtf8(before));
@@ -116,11 +128,11 @@ TEST_F(NewFromTemplate, TheFileMenuOpensTheWindowAndThePhpTemplateGivesAnUntitle
         asks << dialog.windowTitle();
         return QString();
     };
-    window->acZapiszPlikExecute();
+    okno->SaveFile();
     EXPECT_EQ(asks.size(), 1);
     const QString chosen = dir.filePath(QStringLiteral("moja.php"));
     okno->RunSaveDialog = [&](QFileDialog&) { return chosen; };
-    window->acZapiszPlikExecute();
+    okno->SaveFile();
     EXPECT_EQ(okno->fFileName, chosen);
     EXPECT_TRUE(readAll(chosen).contains("<!-- nowa -->"));
     EXPECT_EQ(readAll(php), before);
@@ -140,7 +152,7 @@ TEST_F(NewFromTemplate, EveryShippedTemplateOpensWithItsTextAndNoFileName)
         choose = ini;
         window->acNowyZSzablonuExecute();
         ASSERT_EQ(first()->count(), ++count);
-        TfOkno* okno = window->lastOkno;
+        TfOkno* okno = newest();
         ASSERT_NE(okno, nullptr);
         const QString file = QFileInfo(ini).absolutePath() + QLatin1Char('/') +
                              TMemIniFile(ini).ReadString(QStringLiteral("Global"), QStringLiteral("Plik"), QString());
