@@ -301,6 +301,8 @@ public:
     QString GenFilter();
     // "Otwórz": the files chosen in the open dialog, opened in the order it lists them.
     void acOtworzPlikExecute();
+    // "Z szablonu": the new-from-template window, shown modally; it opens the document itself.
+    void acNowyZSzablonuExecute();
     // Files and folders dropped on the window: each folder is followed by everything inside
     // it, and every existing file among them is opened.
     void DropFilesDropFiles(const QStringList& Files);
@@ -356,6 +358,7 @@ public:
 
     // ---- closing and saving documents, the window's close (Glowny_close.cpp) ----
     TAction* acNowyDokument = nullptr;
+    TAction* acNowyZSzablonu = nullptr;
     TAction* acZapiszPlik = nullptr;
     TAction* acZapiszPlikJako = nullptr;
     TAction* acZapiszWszystkie = nullptr;

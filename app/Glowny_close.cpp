@@ -52,6 +52,8 @@ void TfGlowny::CreateCloseActions()
     acNowyDokument = action("acNowyDokument", QStringLiteral("Dokument"), "Ctrl+N");
     acNowyDokument->SetTag(604);
     acNowyDokument->OnExecute = [this](TAction* a) { SystemRun(a); };
+    acNowyZSzablonu = action("acNowyZSzablonu", QStringLiteral("Z szablonu"));
+    acNowyZSzablonu->OnExecute = [this](TAction*) { acNowyZSzablonuExecute(); };
     acZapiszPlik = action("acZapiszPlik", QStringLiteral("Zapisz"), "Ctrl+S");
     acZapiszPlik->OnExecute = [this](TAction*) { acZapiszPlikExecute(); };
     acZapiszPlikJako = action("acZapiszPlikJako", QStringLiteral("Zapisz jako"));
@@ -74,6 +76,7 @@ void TfGlowny::CreateCloseActions()
     QMenu* nowy = new QMenu(QStringLiteral("Nowy"), mnPlik);
     nowy->setObjectName(QStringLiteral("mnNowy"));
     nowy->addAction(acNowyDokument->Action());
+    nowy->addAction(acNowyZSzablonu->Action());
     mnPlik->insertMenu(open, nowy);
     mnOstatnioOtwarte = new QMenu(QStringLiteral("Ostatnio otwarte"), mnPlik);
     mnOstatnioOtwarte->setObjectName(QStringLiteral("mnOstatnioOtwarte"));

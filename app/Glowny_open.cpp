@@ -16,6 +16,7 @@
 #include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
+#include "workspace/TfSzablon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,7 +159,9 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
                 continue;
             if (second && okno == lastOkno && Place <= 1)
                 Place = 1;
-            if (!showName.isEmpty() && okno->fShowName == showName) {
+            // A template is only the source of a new document's text: the template file
+            // itself open for editing is no reason to bring it forward instead.
+            if (!Template && !showName.isEmpty() && okno->fShowName == showName) {
                 SetActiveDocument(okno);
                 return okno;
             }
@@ -290,6 +293,12 @@ void TfGlowny::acOtworzPlikExecute()
     if (ExecDialog(*dialog) != QDialog::Accepted)
         return;
     OtworzPliki(dialog->selectedFiles());
+}
+
+void TfGlowny::acNowyZSzablonuExecute()
+{
+    TfSzablon window(this);
+    ExecDialog(window);
 }
 
 void TfGlowny::DropFilesDropFiles(const QStringList& Files)

@@ -17,7 +17,17 @@ public:
         bool html = true;  // a box's text read as mark-up
     };
 
+    // What OtworzDokument was asked, every argument.
+    struct Document {
+        QString fileName;
+        bool linkedTab = false;
+        QString showName;
+        bool isTemplate = false;
+        int place = 0;
+    };
+
     std::vector<Message> messages;
+    std::vector<Document> documents;
     QStringList statusMessages;
     QStringList openedFiles;
     QStringList commands;
@@ -53,9 +63,11 @@ public:
         openedFiles << fileName;
         return nullptr;
     }
-    QObject* OtworzDokument(const QString& fileName, bool, const QString&, bool, int) override
+    QObject* OtworzDokument(const QString& fileName, bool linkedTab, const QString& showName, bool isTemplate,
+                            int place) override
     {
         openedFiles << fileName;
+        documents.push_back({fileName, linkedTab, showName, isTemplate, place});
         return nullptr;
     }
     QObject* ActiveOkno() override { return nullptr; }

@@ -35,6 +35,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("action-export"), ActionExportShot},
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
+        {QStringLiteral("new-from-template"), NewFromTemplateShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},

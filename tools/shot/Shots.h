@@ -58,6 +58,8 @@ QWidget* MainRestoreShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
 // --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
+// "Nowy z szablonu" over the shipped templates, the web category chosen, one template selected.
+QWidget* NewFromTemplateShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
 QWidget* WaitShot(const QString& file);
 // The main window restoring a stored layout: a docked, a floating and a folded-away panel.
