@@ -34,6 +34,7 @@ public:
     TLumConfig* Config() override;
     QString SyntaxManagerFileName() override;
     void SetSyntaxManagerFileName(const QString& FileName) override;
+    void ShowVariants(const QStringList& names, int selected) override;
 
 private:
     QPointer<TfGlowny> FWindow;

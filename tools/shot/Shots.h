@@ -49,6 +49,9 @@ QWidget* MainWindowShot(const QString& file);
 // With --restore: the main window after its start brought back three documents of the last
 // run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
+// With --variants: a PHP document in front of a C one, the compiler-variant box open with the
+// PHP variants of a fixture file.
+QWidget* MainVariantsShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons.
 QWidget* MessageBoxShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
