@@ -3,6 +3,7 @@
 #include "app/CopyIfMissing.h"
 #include "app/FileVersion.h"
 #include "app/GlownyDocumentHost.h"
+#include "app/GlownyWorkspaceHost.h"
 #include "app/LexerLibraryFile.h"
 #include "app/MainPrinter.h"
 #include "calc/SysMath.h"
@@ -55,6 +56,7 @@ QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_l
 TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fGlowny"));
+    FWorkspaceHost = std::make_unique<GlownyWorkspaceHost>(*this);
     FListaKodowanie = std::make_unique<TCharsetList>();
     CreateComponents();
     CreateSearchDialogs();
@@ -70,7 +72,10 @@ TfGlowny::~TfGlowny()
     ActionList->OnUpdate = nullptr;
     FDocumentHost.reset();
     FormDestroy();
+    FWorkspaceHost.reset();
 }
+
+WorkspaceHost& TfGlowny::WorkspaceServices() { return *FWorkspaceHost; }
 
 bool TfGlowny::Step(const std::function<void()>& Body)
 {
@@ -97,6 +102,7 @@ void TfGlowny::CreateComponents()
                               {"pgProjekt", QStringLiteral("Projekt")},
                               {"pgKatalog", QStringLiteral("Katalog")},
                               {"pgFTP", QStringLiteral("FTP")}});
+    connect(PCKatalogi, &QTabWidget::currentChanged, this, [this] { PCKatalogiChange(); });
     panelNarzedzi = dock("panelNarzedzi", QStringLiteral("Narzędzia"), Qt::BottomDockWidgetArea);
     PCNarzedzia = pageControl(panelNarzedzi, "PCNarzedzia",
                               {{"pgKonsola", QStringLiteral("Konsola")}, {"pgBazyDanych", QStringLiteral("Bazy danych")}});
@@ -249,7 +255,7 @@ void TfGlowny::CreateMenus()
     waiting(acCzyWieszZe);
     mnPomoc->addAction(acCzyWieszZe->Action());
     TAction* acOprogramie = action("acOprogramie", QStringLiteral("O programie"));
-    waiting(acOprogramie);
+    WorkspaceServices().BindWindowAction(acOprogramie, QStringLiteral("TfAbout"));
     mnPomoc->addAction(acOprogramie->Action());
     CreateDocumentActions();
     CreateCloseActions();

@@ -21,6 +21,7 @@
 
 class DocumentHost;
 class GlownyDocumentHost;
+class GlownyWorkspaceHost;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -52,7 +53,9 @@ class TSyntStyles;
 class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
+class TfFTP;
 class TfOkno;
+class WorkspaceHost;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -235,6 +238,8 @@ public:
 
     // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
     DocumentHost& Documents();
+    // ---- the host of the tool windows (GlownyWorkspaceHost.cpp), registered while the window lives ----
+    WorkspaceHost& WorkspaceServices();
 
     // ---- character sets, code pages and the coding detection (Glowny_codepages.cpp) ----
     // The character sets of the program's data/charset/*.kod, read once at creation.
@@ -395,6 +400,12 @@ public:
     // Writes the list to data/Data.ari unless that file could not be read.
     void SaveAutoReplace();
 
+    // ---- the FTP window (Glowny_ftp.cpp) ----
+    // Made the first time the folders panel shows its page "FTP"; it lives as long as this window.
+    QPointer<TfFTP> fFTP;
+    // The folders panel changed its page: the page's window is made when first shown.
+    void PCKatalogiChange();
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -457,6 +468,8 @@ private:
     LockKeyReader FLockKeyReader = ReadX11LockKeys;
     // Made with the first document window; its windows go before the rest of this window.
     std::unique_ptr<GlownyDocumentHost> FDocumentHost;
+    // Made first and let go last: the window's parts may open tool windows while they are made.
+    std::unique_ptr<GlownyWorkspaceHost> FWorkspaceHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
 
     // Closing, recent files, the start timer.

@@ -2,6 +2,7 @@
 
 #include "app/GenFilter.h"
 #include "app/Glowny.h"
+#include "remote/mFTP.h"
 #include "document/Okno.h"
 #include "editing/search/ecFindDialog.h"
 #include "editor/ecSyntMemo.h"
@@ -298,3 +299,5 @@ int TfGlowny::DocumentPageCount() const
         return 0;
     return FDocumentHost->MDITabSet()->count() + FDocumentHost->MDITabSet2()->count();
 }
+
+QObject* GlownyDocumentHost::fFTP() const { return FGlowny.fFTP.data(); }

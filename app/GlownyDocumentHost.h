@@ -65,7 +65,7 @@ public:
     void PorownajPliki(const QString& File1, const QString& File2) override;
     QObject* Projekt() const override { return nullptr; }
     QObject* ProjektWariant() const override { return nullptr; }
-    QObject* fFTP() const override { return nullptr; }
+    QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
 
 private:

@@ -5,8 +5,8 @@
 
 #include "app/Glowny.h"
 
-#include "editing/commands/ecActionsFormatting.h"
-#include "editing/commands/ecActionsSearch.h"
+#include "editing/actions/ecActionsFormatting.h"
+#include "editing/actions/ecActionsSearch.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 

@@ -3,6 +3,7 @@
 #include "app/Glowny.h"
 #include "document/Okno.h"
 #include "platform/KeyPreview.h"
+#include "storage/database/LumConfig.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -47,9 +48,17 @@ int showBox(const QString& text, const QString& title, int flags, bool html)
 
 }  // namespace
 
-MainWindowServices::MainWindowServices() { FPrevious = RegisterAppServices(this); }
+MainWindowServices::MainWindowServices()
+{
+    FPrevious = RegisterAppServices(this);
+    FPreviousConfig = RegisterMainConfig([this]() -> TLumConfig* { return FWindow ? FWindow->Config() : nullptr; });
+}
 
-MainWindowServices::~MainWindowServices() { RegisterAppServices(FPrevious); }
+MainWindowServices::~MainWindowServices()
+{
+    RegisterMainConfig(std::move(FPreviousConfig));
+    RegisterAppServices(FPrevious);
+}
 
 void MainWindowServices::SetWindow(TfGlowny* Window) { FWindow = Window; }
 
@@ -114,7 +123,7 @@ void MainWindowServices::DefaultFormKeyDown(QWidget* form, QKeyEvent* event)
         form->close();
 }
 
-TLumConfig* MainWindowServices::Config() { return FWindow ? FWindow->Config() : nullptr; }
+SettingsStore* MainWindowServices::Config() { return FWindow ? FWindow->Config() : nullptr; }
 
 QString MainWindowServices::SyntaxManagerFileName() { return FWindow ? FWindow->SyntaxManagerFileName : QString(); }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The services lower layers reach the main window through, registered for as long as this
 // object lives. Messages, questions and dialog preparation go to the main window once it
-// is set (plain message boxes before); documents open in that window.
+// is set (plain message boxes before); documents open in that window. The window's settings
+// store is handed out as the settings of App().Config() and, to storage and the layers
+// above it, as the store itself (MainConfig()).
 
 #include "platform/AppServices.h"
+#include "storage/database/MainConfig.h"
 
 #include <QPointer>
 
@@ -31,7 +34,7 @@ public:
     void RunCommand(const QString& command) override;
     void RegisterCreateWindow(QWidget* form) override;
     void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override;
-    TLumConfig* Config() override;
+    SettingsStore* Config() override;
     QString SyntaxManagerFileName() override;
     void SetSyntaxManagerFileName(const QString& FileName) override;
     void ShowVariants(const QStringList& names, int selected) override;
@@ -39,4 +42,5 @@ public:
 private:
     QPointer<TfGlowny> FWindow;
     AppServices* FPrevious = nullptr;
+    MainConfigSource FPreviousConfig;
 };

@@ -4,7 +4,8 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
+#include "editing/dialogs/EditingDialogs.h"
 #include "editing/popups/ecHintRender.h"
 #include "editing/popups/ecIntTypeSelector.h"
 #include "editing/print/ExportServices.h"
@@ -116,6 +117,8 @@ int RunProgram(int argc, char** argv)
     RegisterEditorDialogWindows();
     // The auto-replace settings window the editor actions open.
     RegisterAutoReplaceDialog();
+    // The lexer, style and editor option dialogs the editor core opens.
+    RegisterEditingDialogs();
     // Hints whose lines carry list-item mark-up.
     RegisterComplexHintRender();
     // The radix list spin edits open.

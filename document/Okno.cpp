@@ -15,7 +15,7 @@
 #include "engine/ecSyntaxNames.h"
 #include "platform/AppServices.h"
 #include "platform/Font.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -374,7 +374,7 @@ void TfOkno::FormCreate()
     };
     Edytor->Core()->OnCaretPosChanged = [this](TSyntMemoCore*) { TimerRefreshTag = 20; };
     // Every document shows the program's one font size.
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     const int fontSize = config ? config->GetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 10) : 10;
     Edytor->Font()->SetSize(fontSize > 0 ? fontSize : 10);
 }

@@ -10,8 +10,8 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/SettingsStore.h"
 #include "platform/Stream.h"
-#include "storage/database/LumConfig.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -27,7 +27,7 @@ enum { kColData, kColSize, kColAutor, kColFile };
 
 int backupLimit()
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config ? config->GetValueInt(QStringLiteral("Program"), QStringLiteral("FileSaveBackupCount"), 30) : 30;
 }
 

@@ -20,10 +20,10 @@
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "storage/FtpUrl.h"
 #include "storage/LumFMXMLReader.h"
-#include "storage/database/LumConfig.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -37,7 +37,7 @@ const QString kSettings = QStringLiteral("Ustawienia");
 
 bool programSetting(const char* section, const char* name, bool defaultValue)
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
                   : defaultValue;
 }

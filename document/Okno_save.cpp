@@ -22,9 +22,9 @@
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
-#include "storage/database/LumConfig.h"
 
 #include <QAction>
 #include <QDir>
@@ -42,7 +42,7 @@ const QString kUntitledPrefix = QStringLiteral("Bez nazwy");
 
 bool programSetting(const char* name, bool defaultValue)
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config ? config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(name), defaultValue)
                   : defaultValue;
 }

@@ -7,7 +7,7 @@
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QMenu>
@@ -22,7 +22,7 @@ namespace {
 // A store that is not open answers every default; so does a program without one.
 bool setting(const char* section, const char* name, bool defaultValue)
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
                   : defaultValue;
 }

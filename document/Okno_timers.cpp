@@ -6,7 +6,7 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QTimer>
 
@@ -32,7 +32,7 @@ void TfOkno::TimerAutoSaveTimer()
     if (TimerAutoSaveTag % 10 != 0 || !Modified() || fFileName.isEmpty() ||
         fFileName.startsWith(QStringLiteral("Bez nazwy")))
         return;
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     const bool wanted = config ? config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true)
                                : true;
     if (wanted && SaveFile())

@@ -2,8 +2,8 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/SettingsStore.h"
 #include "storage/FtpUrl.h"
-#include "storage/database/LumConfig.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,7 +12,7 @@
 QString BackupRoot()
 {
     QString root;
-    if (TLumConfig* config = App().Config())
+    if (SettingsStore* config = App().Config())
         root = config->GetValue(QStringLiteral("Program"), QStringLiteral("FileSaveBackupFolder"), QString());
     if (root.isEmpty() && !Folders().dataFolder.isEmpty())
         root = Folders().dataFolder + QStringLiteral("backups/");

@@ -1,7 +1,7 @@
 // The spin edit: numbers, dates and times stepped by its arrows, keys and the mouse.
 #include "editor/ecEdits.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editor/EditorHost.h"
 #include "editor/ecIntTypeSelectorService.h"
 #include "editor/ecSpinValues.h"

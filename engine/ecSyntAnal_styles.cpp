@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <cstdlib>
 
@@ -18,14 +19,16 @@ void TSyntCollectionItem::AddedToCollection()
 {
     if (!FName.isEmpty())
         return;
-    const TCollection* coll = Collection();
+    // The names in use are gathered once: asking the list again for every candidate made
+    // adding an item to a long list cost the square of its length.
+    QSet<QString> used;
+    for (const TCollectionItem* i : Collection()->ItemList())
+        if (i != this)
+            used.insert(i->GetDisplayName());
     const QString base = GetItemBaseName() + u' ';
     for (int n = 1;; ++n) {
         const QString candidate = base + QString::number(n);
-        const bool used = std::any_of(coll->ItemList().begin(), coll->ItemList().end(), [&](const TCollectionItem* i) {
-            return i != this && i->GetDisplayName() == candidate;
-        });
-        if (!used) {
+        if (!used.contains(candidate)) {
             FName = candidate;
             return;
         }

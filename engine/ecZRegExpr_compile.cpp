@@ -5,7 +5,7 @@
 // that belong to one token (what follows a backslash, the digits of \x, the letters
 // after "(?") are read as they stand.
 
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_chars.h"
 #include "engine/ecZRegExpr_p.h"
 
 #include <climits>

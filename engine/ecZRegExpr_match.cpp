@@ -6,7 +6,7 @@
 // match is the forward match of the pattern over the mirrored text. Look-arounds keep
 // that mirror: their direction is their own kind turned round once for a backward match.
 
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_chars.h"
 #include "engine/ecZRegExpr_p.h"
 
 #include <algorithm>

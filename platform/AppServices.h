@@ -10,7 +10,7 @@
 class QObject;
 class QWidget;
 class QKeyEvent;
-class TLumConfig;
+class SettingsStore;
 
 // Button results of MyMessageBox, as the Windows message-box values.
 enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 12 };
@@ -52,9 +52,9 @@ public:
     virtual void RegisterCreateWindow(QWidget* form) = 0;
     virtual void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) = 0;
 
-    // The main window's settings store: null until the main window is registered, and
-    // while its store has no usable file the store answers defaults (LumDB() null).
-    virtual TLumConfig* Config() { return nullptr; }
+    // The program's settings: null until the main window is registered; while the store
+    // has no usable file it answers defaults and writes nothing.
+    virtual SettingsStore* Config() { return nullptr; }
     // The lexer library file in use: the library dialog shows it and sets it after
     // opening, saving or restoring a library.
     virtual QString SyntaxManagerFileName() { return {}; }

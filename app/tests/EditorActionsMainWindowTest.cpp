@@ -4,8 +4,8 @@
 
 #include "app/tests/MainWindowRig.h"
 #include "document/DocumentHost.h"
-#include "editing/commands/ecActionsFormatting.h"
-#include "editing/commands/ecActionsSearch.h"
+#include "editing/actions/ecActionsFormatting.h"
+#include "editing/actions/ecActionsSearch.h"
 #include "editing/search/ecFindDialog.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"

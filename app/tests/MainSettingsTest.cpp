@@ -1,9 +1,11 @@
 #include "app/Glowny.h"
+#include "app/MainWindowServices.h"
 #include "app/WindowPlacement.h"
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/MainConfig.h"
 
 #include <QAction>
 #include <QApplication>
@@ -338,6 +340,28 @@ TEST_F(MainSettings, WindowOptionsOfTheStore)
     EXPECT_EQ(stored("Windows", "ExtBorders"), QStringLiteral("0"));
     EXPECT_EQ(stored("Windows", "FormMagnet"), QStringLiteral("1"));
     EXPECT_EQ(stored("Windows", "Skin"), QStringLiteral("1"));
+}
+
+// Lower layers see the window's store as settings, storage and above as the store itself;
+// both answer nothing before the window is set and after the services go.
+TEST_F(MainSettings, TheStoreIsHandedOutAsSettingsAndAsItself)
+{
+    TfGlowny w;
+    w.SetExitMode(TfGlowny::ExitForInstaller);
+    {
+        MainWindowServices main;
+        EXPECT_EQ(App().Config(), nullptr);
+        EXPECT_EQ(MainConfig(), nullptr);
+        main.SetWindow(&w);
+        ASSERT_NE(w.Config(), nullptr);
+        EXPECT_EQ(App().Config(), static_cast<SettingsStore*>(w.Config()));
+        EXPECT_EQ(MainConfig(), w.Config());
+        App().Config()->SetValueInt(QStringLiteral("Test"), QStringLiteral("Liczba"), 7);
+        EXPECT_EQ(MainConfig()->GetValueInt(QStringLiteral("TEST"), QStringLiteral("liczba"), 0), 7);
+        EXPECT_EQ(App().Config()->FileName(), configFile());
+    }
+    EXPECT_EQ(App().Config(), nullptr);
+    EXPECT_EQ(MainConfig(), nullptr);
 }
 
 // Panels of one side keep their rows: side by side stays side by side, one under the

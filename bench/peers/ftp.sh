@@ -5,14 +5,21 @@
 # (scripts/servers/vsftpd.sh, as root), plain and passive. Both copies are compared byte for
 # byte first. Each run is a new process (start-up and login included). Prints hyperfine's
 # means and the ratio ours / curl (goal: at most 1.1), and the same for processor time.
-#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh
+# The listing: tools/taldrix-ftp-list (the FTP window: connect, list a folder of 50 000
+# entries, fill its file list in report view) beside `lftp -e 'cls -l'` on the same folder
+# (goal: at most 1.5).
+#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh [transfers] [listing]   (both by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
 tool="$build/tools/ftp/taldrix-ftp"
+lister="$build/tools/ftp/taldrix-ftp-list"
 python=/usr/bin/python3
-[ -x "$tool" ] || { echo "missing $tool (build with scripts/bench.sh)" >&2; exit 1; }
-for cmd in hyperfine curl; do
+sections="${*:-transfers listing}"
+for t in "$tool" "$lister"; do
+  [ -x "$t" ] || { echo "missing $t (build with scripts/bench.sh)" >&2; exit 1; }
+done
+for cmd in hyperfine curl lftp; do
   command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
 done
 
@@ -28,6 +35,40 @@ sed -n 's/^password=//p' "$state/endpoint" >"$work/password"
 printf 'user = "%s:%s"\n' "$user" "$(cat "$work/password")" >"$work/curlrc"
 chmod 0600 "$work/password" "$work/curlrc"
 
+ratio() { "$python" -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
+mean_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['mean']*1000))" "$1" "$2"; }
+# Processor time (user and system) of a command: on a busy machine a steadier figure than
+# the wall clock, which mostly waits for the network and the disk.
+cpu_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]; print('%.1f' % ((r['user']+r['system'])*1000))" "$1" "$2"; }
+row() {
+  local name="$1" json="$2" a b c d
+  a="$(mean_ms "$json" 0)"; b="$(mean_ms "$json" 1)"; c="$(cpu_ms "$json" 0)"; d="$(cpu_ms "$json" 1)"
+  echo "| $name | $a | $b | $(ratio "$a" "$b") | $c | $d | $(ratio "$c" "$d") |"
+}
+
+if [[ " $sections " == *" listing "* ]]; then
+  # 50 000 empty files; both clients log in, list the folder and end.
+  "$python" -c "import os,sys; [open(os.path.join(sys.argv[1], 'plik-%05d.txt' % i), 'w').close() for i in range(50000)]" \
+    "$(mkdir -p "$remote/list" && echo "$remote/list")"
+  # Plain FTP on both sides: the test server offers TLS, which the program's listing does not ask for.
+  printf 'set cmd:fail-exit yes\nset ftp:passive-mode on\nset ftp:ssl-allow no\nopen -u %s,%s ftp://127.0.0.1:%s\ncls -l /pub/list\n' \
+    "$user" "$(cat "$work/password")" "$port" >"$work/lftp.script"
+  chmod 0600 "$work/lftp.script"
+  listed="$("$lister" --host 127.0.0.1 --port "$port" --user "$user" --password-file "$work/password" --folder /pub/list)"
+  peer="$(lftp -f "$work/lftp.script" | wc -l)"
+  [ "$listed" = 50000 ] && [ "$peer" = 50000 ] || { echo "listed $listed and $peer entries, not 50000" >&2; exit 1; }
+  echo "Peer: $(lftp --version | head -n 1)"
+  echo
+  echo "| listing (50 000 entries, vsftpd, passive) | taldrix-ftp-list ms | lftp ms | ratio (ours/peer) | taldrix-ftp-list CPU ms | lftp CPU ms | CPU ratio |"
+  echo "|---|---|---|---|---|---|---|"
+  hyperfine -N --warmup 1 --runs 10 --style none --export-json "$work/list.json" \
+    "$lister --host 127.0.0.1 --port $port --user $user --password-file $work/password --folder /pub/list" \
+    "lftp -f $work/lftp.script" >/dev/null
+  row "LIST to filled view" "$work/list.json"
+  echo
+fi
+[[ " $sections " == *" transfers "* ]] || exit 0
+
 head -c $((200 * 1024 * 1024)) /dev/urandom >"$remote/big.bin"
 cp "$remote/big.bin" "$work/big.bin"
 url="ftp://127.0.0.1:$port/pub"
@@ -41,16 +82,6 @@ for f in "$work/ours.bin" "$work/curl.bin" "$remote/up-ours.bin" "$remote/up-cur
   cmp -s "$work/big.bin" "$f" || { echo "$f differs from the file sent" >&2; exit 1; }
 done
 
-ratio() { "$python" -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "$1" "$2"; }
-mean_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results']; print('%.1f' % (r[int(sys.argv[2])]['mean']*1000))" "$1" "$2"; }
-# Processor time (user and system) of a command: on a busy machine a steadier figure than
-# the wall clock, which mostly waits for the network and the disk.
-cpu_ms() { "$python" -c "import json,sys; r=json.load(open(sys.argv[1]))['results'][int(sys.argv[2])]; print('%.1f' % ((r['user']+r['system'])*1000))" "$1" "$2"; }
-row() {
-  local name="$1" json="$2" a b c d
-  a="$(mean_ms "$json" 0)"; b="$(mean_ms "$json" 1)"; c="$(cpu_ms "$json" 0)"; d="$(cpu_ms "$json" 1)"
-  echo "| $name | $a | $b | $(ratio "$a" "$b") | $c | $d | $(ratio "$c" "$d") |"
-}
 
 echo "Peer: $(curl --version | head -n 1)"
 echo

@@ -2,7 +2,7 @@
 
 #include "document/format/FormatScan.h"
 #include "platform/AppServices.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ constexpr int MaxNesting = 32;
 
 bool ReadOneLineSwitch()
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config && config->GetValueBool(QStringLiteral("Functions"), QStringLiteral("FormatCSSLine"), false);
 }
 

@@ -4,8 +4,8 @@
 #include "document/providers/ProviderText.h"
 #include "document/providers/WaitCursor.h"
 #include "platform/AppServices.h"
+#include "platform/SettingsStore.h"
 #include "storage/LumInlineUtils.h"
-#include "storage/database/LumConfig.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -154,7 +154,7 @@ void TLumPHPParser::Parse(const ITextView& Edytor)
     d->ParseMemory(fText, documentName);
     fDetectInClassName = d->detectInclassName;
 
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     fShowStandard = config && config->GetValueBool(QStringLiteral("Automat"),
                                                    QStringLiteral("PHPShowStandardFunctions"), false);
 }

@@ -8,8 +8,8 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/SettingsStore.h"
 #include "platform/Stream.h"
-#include "storage/database/LumConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -282,7 +282,7 @@ bool TXParser::Run()
     }
 
     // The switches are read here, on the thread that owns the settings store.
-    if (TLumConfig* config = App().Config()) {
+    if (SettingsStore* config = App().Config()) {
         const QString section = QStringLiteral("Automat");
         watek->FSwitchHtml = config->GetValueBool(section, QStringLiteral("DynSyntaxHTML"), true);
         watek->FSwitchPhp = config->GetValueBool(section, QStringLiteral("DynSyntaxPHP"), true);

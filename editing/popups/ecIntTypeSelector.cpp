@@ -3,7 +3,7 @@
 
 #include "editing/popups/ecIntTypeSelector.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/popups/ecEdits_combo.h"
 #include "editor/ecIntTypeSelectorService.h"
 #include "platform/Color.h"

@@ -1,5 +1,5 @@
 #include "editing/print/ecPageSetupDlg.h"
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/DialogParts.h"
 
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editing/print/ecSyntPrinter.h"

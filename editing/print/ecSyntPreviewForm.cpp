@@ -1,5 +1,5 @@
 #include "editing/print/ecSyntPreviewForm.h"
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/DialogParts.h"
 
 #include "editing/print/ecCustomPrinter.h"
 #include "editing/print/ecPreview.h"

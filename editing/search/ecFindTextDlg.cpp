@@ -2,12 +2,12 @@
 // colouring of an expression, keys of the boxes and the check of the text on OK.
 
 #include "editing/search/ecFindTextDlg.h"
-#include "editing/commands/DialogParts.h"
+#include "editing/actions/DialogParts.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
 #include "platform/AppServices.h"
-#include "storage/database/LumConfig.h"
+#include "platform/SettingsStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -42,13 +42,13 @@ QCheckBox* MakeCheck(QWidget* Parent, const char* Name, const QString& Caption, 
 
 bool SearchCycleSetting()
 {
-    TLumConfig* config = App().Config();
+    SettingsStore* config = App().Config();
     return config ? config->GetValueBool(kCycleSection, kCycleName, true) : true;
 }
 
 void SetSearchCycleSetting(bool Value)
 {
-    if (TLumConfig* config = App().Config())
+    if (SettingsStore* config = App().Config())
         config->SetValueBool(kCycleSection, kCycleName, Value);
 }
 

@@ -1,6 +1,6 @@
 #include "editing/search/ecMultiReplaceDlg.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/search/ecMultiReplace.h"
 #include "editing/search/ecMultiReplacePreview.h"
 #include "editor/ecEdits.h"

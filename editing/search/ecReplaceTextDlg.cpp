@@ -3,7 +3,7 @@
 
 #include "editing/search/ecReplaceTextDlg.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // the script is used up) and records what each showing was asked, so no test waits on a
 // modal window. Registered for its lifetime.
 
-#include "editing/commands/ecActionDialogs.h"
+#include "editing/actions/ecActionDialogs.h"
 #include "editing/print/ecCustomPrinter.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "SearchWindowFixture.h"
 
 #include "editing/commands/KeyMapping.h"
-#include "editing/commands/ecFindInCmdTreeDlg.h"
-#include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/actions/ecFindInCmdTreeDlg.h"
+#include "editing/actions/ecKeyMappingEditor.h"
 #include "platform/ExceptionReport.h"
 
 #include <QListWidget>

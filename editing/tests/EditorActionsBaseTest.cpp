@@ -6,10 +6,10 @@
 
 #include "editing/commands/CommandItems.h"
 #include "editing/commands/KeyMapping.h"
-#include "editing/commands/ecActionsBase.h"
-#include "editing/commands/ecActionsBookmarks.h"
-#include "editing/commands/ecActionsCommands.h"
-#include "editing/commands/ecActionsUserRanges.h"
+#include "editing/actions/ecActionsBase.h"
+#include "editing/actions/ecActionsBookmarks.h"
+#include "editing/actions/ecActionsCommands.h"
+#include "editing/actions/ecActionsUserRanges.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/ShortCut.h"
 

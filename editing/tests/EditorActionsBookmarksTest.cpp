@@ -4,7 +4,7 @@
 
 #include "ActionsFixture.h"
 
-#include "editing/commands/ecActionsBookmarks.h"
+#include "editing/actions/ecActionsBookmarks.h"
 #include "editor/ecSyntMemo.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "ActionsFixture.h"
 
-#include "editing/commands/ecActionsCommands.h"
+#include "editing/actions/ecActionsCommands.h"
 #include "editor/ecSyntMemo.h"
 
 #include <functional>

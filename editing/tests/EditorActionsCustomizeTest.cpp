@@ -5,7 +5,7 @@
 #include "ActionsFixture.h"
 
 #include "editing/commands/KeyMapping.h"
-#include "editing/commands/ecActionsCustomize.h"
+#include "editing/actions/ecActionsCustomize.h"
 #include "editing/search/ecAutoReplace.h"
 #include "editing/testing/FakeKeyMappingServices.h"
 #include "editor/ecSyntMemo.h"

@@ -4,7 +4,7 @@
 #include "ActionDialogsFake.h"
 #include "ActionsFixture.h"
 
-#include "editing/commands/ecActionsExport.h"
+#include "editing/actions/ecActionsExport.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Exception.h"
 

@@ -3,8 +3,8 @@
 
 #include "ActionsFixture.h"
 
-#include "editing/commands/ecActionsFormatting.h"
-#include "editing/commands/ecActionsMemo.h"
+#include "editing/actions/ecActionsFormatting.h"
+#include "editing/actions/ecActionsMemo.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemo.h"

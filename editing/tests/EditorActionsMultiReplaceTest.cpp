@@ -5,7 +5,7 @@
 #include "ActionsFixture.h"
 #include "WhenShown.h"
 
-#include "editing/commands/ecActionsMultiReplace.h"
+#include "editing/actions/ecActionsMultiReplace.h"
 #include "editing/search/ecMultiReplace.h"
 #include "editing/search/ecMultiReplaceDlg.h"
 #include "editing/search/ecMultiReplaceSelectDlg.h"

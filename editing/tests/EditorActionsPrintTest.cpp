@@ -6,7 +6,7 @@
 #include "ActionsFixture.h"
 #include "PrintFixture.h"
 
-#include "editing/commands/ecActionsPrint.h"
+#include "editing/actions/ecActionsPrint.h"
 #include "editing/print/ecSyntPrinter.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/testing/FakeEditorDialogs.h"

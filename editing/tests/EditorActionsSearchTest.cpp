@@ -5,8 +5,8 @@
 #include "ActionsFixture.h"
 #include "SearchWindowFixture.h"
 
-#include "editing/commands/ecActionsSearch.h"
-#include "editing/commands/ecEditorClients.h"
+#include "editing/actions/ecActionsSearch.h"
+#include "editing/actions/ecEditorClients.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Exception.h"
 #include "platform/testing/FakeAppServices.h"

@@ -3,7 +3,7 @@
 
 #include "ActionsFixture.h"
 
-#include "editing/commands/ecActionsUserRanges.h"
+#include "editing/actions/ecActionsUserRanges.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecUserRanges.h"
 

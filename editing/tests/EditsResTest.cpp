@@ -1,7 +1,7 @@
 // The shared resources of the editing dialogs: the search boxes' key map and the two
 // lexers that colour what is typed into them.
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/tests/KeyMappingFixtures.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"

@@ -4,7 +4,7 @@
 
 #include "SearchWindowFixture.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "storage/database/LumConfig.h"
 
 #include <QCheckBox>

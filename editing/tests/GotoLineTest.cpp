@@ -1,7 +1,7 @@
 // The go-to-line dialog, driven through its own widgets on the offscreen platform; its
 // messages are answered by a scripted prompt.
 
-#include "editing/commands/ecGotoLine.h"
+#include "editing/actions/ecGotoLine.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/ScriptedPrompt.h"
 

@@ -4,8 +4,8 @@
 
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyMappingServices.h"
-#include "editing/commands/ecHotKey.h"
-#include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/actions/ecHotKey.h"
+#include "editing/actions/ecKeyMappingEditor.h"
 #include "platform/Action.h"
 #include "platform/ExceptionReport.h"
 #include "platform/WidgetSupport.h"

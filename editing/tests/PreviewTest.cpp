@@ -1,7 +1,7 @@
 // The print preview control and its window on the offscreen platform, over a printer
 // whose pages are black blocks inside the margins.
 
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
 #include "editing/print/ecPreview.h"
 #include "editing/print/ecSyntPreviewForm.h"
 #include "editing/print/ecSyntPrinter.h"

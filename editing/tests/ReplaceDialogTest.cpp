@@ -3,7 +3,7 @@
 
 #include "SearchWindowFixture.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editing/search/ecReplacePromptWindow.h"
 #include "editing/search/ecReplaceTextDlg.h"
 

@@ -3,7 +3,7 @@
 
 #include "PrintFixture.h"
 
-#include "editing/commands/EditorDialogs.h"
+#include "editing/actions/EditorDialogs.h"
 #include "editing/print/ecSyntPrinter.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecSyntMemo.h"

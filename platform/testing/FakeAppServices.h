@@ -22,7 +22,7 @@ public:
     QStringList openedFiles;
     QStringList commands;
     std::deque<int> answers;  // returned by MyMessageBox in turn; mrCancel when empty
-    TLumConfig* config = nullptr;
+    SettingsStore* config = nullptr;
     QString syntaxManagerFileName;
     QStringList variantNames;  // the variant box as last shown
     int variantSelected = -2;
@@ -62,7 +62,7 @@ public:
     void RunCommand(const QString& command) override { commands << command; }
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
-    TLumConfig* Config() override { return config; }
+    SettingsStore* Config() override { return config; }
     QString SyntaxManagerFileName() override { return syntaxManagerFileName; }
     void SetSyntaxManagerFileName(const QString& FileName) override { syntaxManagerFileName = FileName; }
     void ShowVariants(const QStringList& names, int selected) override

@@ -11,36 +11,38 @@
 // program is writing to is waited for (15 s), never replaced. Either way the user is told
 // once.
 
+#include "platform/SettingsStore.h"
+
 #include <QString>
 #include <memory>
 
 class TLumDatabase;
 
-class TLumConfig {
+class TLumConfig : public SettingsStore {
 public:
     // Opens or creates the file (created readable by the user alone) and prepares its
     // tables; with fTestSave the counter global/licznik grows by one. Never raises: without
     // a usable file LumDB() is null, reads answer their defaults and writes do nothing.
     explicit TLumConfig(const QString& lFileName, bool fTestSave = true);
-    ~TLumConfig();
+    ~TLumConfig() override;
     TLumConfig(const TLumConfig&) = delete;
     TLumConfig& operator=(const TLumConfig&) = delete;
 
     // Writes raise the engine's error (a full disk, a file locked for longer than the wait).
-    void SetValue(const QString& S, const QString& N, const QString& V);
-    void SetValueInt(const QString& S, const QString& N, int V);
+    void SetValue(const QString& S, const QString& N, const QString& V) override;
+    void SetValueInt(const QString& S, const QString& N, int V) override;
     // "1" or "0".
-    void SetValueBool(const QString& S, const QString& N, bool V);
-    QString GetValue(const QString& S, const QString& N, const QString& D);
+    void SetValueBool(const QString& S, const QString& N, bool V) override;
+    QString GetValue(const QString& S, const QString& N, const QString& D) override;
     // D also when the stored text is not a whole number of 32 bits.
-    int GetValueInt(const QString& S, const QString& N, int D);
+    int GetValueInt(const QString& S, const QString& N, int D) override;
     // True exactly when the stored text is "1".
-    bool GetValueBool(const QString& S, const QString& N, bool D);
+    bool GetValueBool(const QString& S, const QString& N, bool D) override;
 
     // The open database, for transactions around many writes and for the other tables.
     TLumDatabase* LumDB() const { return fLumDB.get(); }
     // The file in use: it carries a number when the given name was unusable.
-    const QString& FileName() const { return fFileName; }
+    const QString& FileName() const override { return fFileName; }
 
     // Slots the owner keeps its own state in; the store never reads them.
     const QString& Value1() const { return fVal1; }

@@ -40,7 +40,7 @@ public:
     void RunCommand(const QString&) override {}
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
-    TLumConfig* Config() override { return FConfig; }
+    SettingsStore* Config() override { return FConfig; }
 
 private:
     static void Print(const QString& text) { std::fprintf(stderr, "taldrix-check: %s\n", qPrintable(text)); }

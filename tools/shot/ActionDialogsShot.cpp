@@ -1,5 +1,5 @@
-#include "editing/commands/ecActionDialogs.h"
-#include "editing/commands/ecActionsExport.h"
+#include "editing/actions/ecActionDialogs.h"
+#include "editing/actions/ecActionsExport.h"
 #include "editing/print/ecSyntPrinter.h"
 #include "editor/ecSyntMemo.h"
 #include "tools/shot/Shots.h"

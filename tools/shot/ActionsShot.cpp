@@ -3,8 +3,8 @@
 
 #include "editing/commands/CommandItems.h"
 #include "editing/commands/KeyMapping.h"
-#include "editing/commands/ecActionsBookmarks.h"
-#include "editing/commands/ecActionsCommands.h"
+#include "editing/actions/ecActionsBookmarks.h"
+#include "editing/actions/ecActionsCommands.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "tools/shot/Shots.h"

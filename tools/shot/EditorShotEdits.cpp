@@ -1,7 +1,7 @@
 #include "tools/shot/EditorShotEdits.h"
 #include "tools/shot/EditorShotCombo.h"
 
-#include "editing/commands/ecEditsRes.h"
+#include "editor/ecEditsRes.h"
 #include "editor/ecEdits.h"
 #include "engine/ecSyntAnal.h"
 

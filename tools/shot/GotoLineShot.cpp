@@ -1,4 +1,4 @@
-#include "editing/commands/ecGotoLine.h"
+#include "editing/actions/ecGotoLine.h"
 #include "tools/shot/Shots.h"
 
 #include <QComboBox>

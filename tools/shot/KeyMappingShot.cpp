@@ -1,6 +1,6 @@
 #include "editing/commands/KeyMapping.h"
-#include "editing/commands/ecFindInCmdTreeDlg.h"
-#include "editing/commands/ecKeyMappingEditor.h"
+#include "editing/actions/ecFindInCmdTreeDlg.h"
+#include "editing/actions/ecKeyMappingEditor.h"
 #include "editing/search/ecSearchBox.h"
 #include "platform/WidgetSupport.h"
 #include "tools/shot/Shots.h"

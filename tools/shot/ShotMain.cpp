@@ -50,6 +50,10 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview"), PreviewShot},
         {QStringLiteral("pagesetup"), PageSetupShot},
         {QStringLiteral("actions"), ActionsShot},
+        {QStringLiteral("ftp"), FtpShot},
+        {QStringLiteral("ftp-login"), FtpLoginShot},
+        {QStringLiteral("style-frames"), StyleFramesShot},
+        {QStringLiteral("import-rules"), ImportRulesShot},
     };
     return shots;
 }

@@ -115,3 +115,16 @@ QWidget* TabsTabModeShot(const QString& file);
 // A menu bar of editor actions (Edit, Bookmarks, View) over an editor with bookmark 3 on
 // line 12, the Bookmarks menu open.
 QWidget* ActionsShot(const QString& file);
+
+// ---- the FTP window ----
+// The FTP window connected to a scripted server on 127.0.0.1 that serves a recorded
+// listing: the connection page in report view, a row selected, the folder in its status line.
+QWidget* FtpShot(const QString& file);
+// The login prompt after a refused login, the server's reply in its header.
+QWidget* FtpLoginShot(const QString& file);
+
+// The lexer dialogs' frames over a copy of the PHP lexer: its token rules (one broken rule in
+// red), the parser states of the selected rule and its style.
+QWidget* StyleFramesShot(const QString& file);
+// "Import Rules/Styles" over the shipped library for a list of block rules, two ticked.
+QWidget* ImportRulesShot(const QString& file);

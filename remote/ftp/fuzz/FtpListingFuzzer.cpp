@@ -1,7 +1,10 @@
-// Arbitrary bytes as one listing line and as a document URL. A line that parses must give a
-// name fit to use; a URL that decodes must write back, when the writer takes it, to a URL
-// that decodes to the same parts (the password aside, which is never written).
+// Arbitrary bytes as one listing line, as the rows of a file list and as a document URL. A
+// line that parses must give a name fit to use; a row shows that name; the rows of a whole
+// listing come folders first, in name order; a URL that decodes must write back, when the
+// writer takes it, to a URL that decodes to the same parts (the password aside, which is
+// never written).
 
+#include "remote/ftp/FtpListItems.h"
 #include "remote/ftp/FtpListing.h"
 #include "remote/ftp/FtpNames.h"
 #include "storage/FtpUrl.h"
@@ -32,6 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TftpInfo again;
         Check(ParseListLine(text, again, QDate(2024, 6, 15)) && again.name == entry.name);
     }
+
+    if (const std::optional<FtpListItem> item = MakeFtpListItem(text, QDate(2024, 6, 15))) {
+        Check(item->texts[FtpListItem::Name] == item->info.name && IsSafeRemoteName(item->info.name));
+        Check(!item->info.name.startsWith(QLatin1Char('.')) && item->line == text);
+        Check(!item->texts[FtpListItem::Size].isEmpty());
+    }
+    const std::vector<FtpListItem> rows = MakeFtpListItems(text.split(QLatin1Char('\n')), QDate(2024, 6, 15));
+    for (size_t i = 1; i < rows.size(); ++i)
+        Check(CompareRemoteItems(rows[i - 1].info, rows[i].info) <= 0);
 
     if (const std::optional<FtpUrl> url = URLDecode(text)) {
         Check(url->port >= 1 && url->port <= 65535);

@@ -1,0 +1,48 @@
+#include "app/GlownyWorkspaceHost.h"
+
+#include "app/Glowny.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+
+GlownyWorkspaceHost::GlownyWorkspaceHost(TfGlowny& Glowny)
+    : FGlowny(Glowny), FOpeners(*this, &Glowny)
+{
+    RegisterWorkspaceHost(this);
+}
+
+GlownyWorkspaceHost::~GlownyWorkspaceHost()
+{
+    // A host registered after this one stays; none is left pointing at this one.
+    if (&Workspace() == this)
+        RegisterWorkspaceHost(nullptr);
+}
+
+void GlownyWorkspaceHost::OknoCzekaj(bool Pokaz, const QString& Kom) { FGlowny.OknoCzekaj(Pokaz, Kom); }
+
+void GlownyWorkspaceHost::ShowStatusMessage(const QString& Msg) { FGlowny.ShowStatusMessage(Msg); }
+
+TfOkno* GlownyWorkspaceHost::ActiveOkno() const { return qobject_cast<TfOkno*>(FGlowny.ActiveOkno()); }
+
+TfOkno* GlownyWorkspaceHost::lastOkno() const { return qobject_cast<TfOkno*>(FGlowny.lastOkno.data()); }
+
+TCustomSyntaxMemo* GlownyWorkspaceHost::lastEdytor() const
+{
+    // No document was ever made while the window has no document host yet.
+    return lastOkno() ? FGlowny.Documents().lastEdytor() : nullptr;
+}
+
+TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
+{
+    return FGlowny.OtworzPlik(lFileName, Size, Place);
+}
+
+void GlownyWorkspaceHost::RegisterWindowOpener(const QString& Name, WindowOpener Opener)
+{
+    FOpeners.Register(Name, std::move(Opener));
+}
+
+bool GlownyWorkspaceHost::CanOpenWindow(const QString& Name) const { return FOpeners.Has(Name); }
+
+bool GlownyWorkspaceHost::OpenWindow(const QString& Name) { return FOpeners.Open(Name); }
+
+void GlownyWorkspaceHost::BindWindowAction(TAction* Action, const QString& Name) { FOpeners.Bind(Action, Name); }

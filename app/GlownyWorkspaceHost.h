@@ -1,0 +1,33 @@
+#pragma once
+// The main window as the host of the tool windows of workspace/, remote/ and scripting/:
+// its wait window, status line, active document and editor, opening files, and the
+// openers of the windows it runs by name. Registered from its making until it goes (then
+// the quiet default answers); the window makes it first and lets it go last.
+
+#include "workspace/WindowOpeners.h"
+#include "workspace/WorkspaceHost.h"
+
+class TfGlowny;
+
+class GlownyWorkspaceHost final : public WorkspaceHost {
+public:
+    explicit GlownyWorkspaceHost(TfGlowny& Glowny);
+    ~GlownyWorkspaceHost() override;
+    GlownyWorkspaceHost(const GlownyWorkspaceHost&) = delete;
+    GlownyWorkspaceHost& operator=(const GlownyWorkspaceHost&) = delete;
+
+    void OknoCzekaj(bool Pokaz, const QString& Kom = {}) override;
+    void ShowStatusMessage(const QString& Msg) override;
+    TfOkno* ActiveOkno() const override;
+    TfOkno* lastOkno() const override;
+    TCustomSyntaxMemo* lastEdytor() const override;
+    TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
+    void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;
+    bool CanOpenWindow(const QString& Name) const override;
+    bool OpenWindow(const QString& Name) override;
+    void BindWindowAction(TAction* Action, const QString& Name) override;
+
+private:
+    TfGlowny& FGlowny;
+    WindowOpeners FOpeners;
+};

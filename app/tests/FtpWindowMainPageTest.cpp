@@ -1,0 +1,93 @@
+// The FTP window in the main window: made when the folders panel first shows its page
+// "FTP", reached from the View menu and the page's tab as a user does, answered by the
+// document host, and connected to the loopback pyftpdlib server.
+
+#include "app/Glowny.h"
+#include "app/tests/TemporaryFolders.h"
+#include "document/DocumentHost.h"
+#include "platform/testing/FakeAppServices.h"
+#include "remote/FtpFileList.h"
+#include "remote/mFTP.h"
+#include "remote/ftp/tests/FtpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <QtTest/qtestmouse.h>
+
+namespace {
+
+TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
+{
+    FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
+    QTemporaryDir dir;
+    const AppFolders saved = Folders();
+    UseTemporaryFolders(dir);
+    {
+        FakeAppServices services;
+        TfGlowny window;
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        window.SetLockKeyReader([] { return std::nullopt; });
+        window.resize(1100, 700);
+        window.show();
+        EXPECT_EQ(window.fFTP, nullptr);
+        EXPECT_EQ(window.Documents().fFTP(), nullptr);
+
+        // With the panel closed: View → "Panel: Katalogi", then the tab "FTP".
+        window.panelKatalogow->hide();
+        QApplication::processEvents();
+        QAction* item = window.mnWidok->findChild<QAction*>(QStringLiteral("mnpanelKatalogow"));
+        ASSERT_TRUE(item);
+        window.mnWidok->popup(window.mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.mnWidok));
+        window.mnWidok->setActiveAction(item);
+        QTest::keyClick(window.mnWidok, Qt::Key_Return);
+        ASSERT_TRUE(window.panelKatalogow->isVisible());
+        EXPECT_EQ(window.fFTP, nullptr);
+        QTabBar* tabs = window.PCKatalogi->tabBar();
+        int ftpTab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("FTP"))
+                ftpTab = i;
+        ASSERT_GE(ftpTab, 0);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(ftpTab).center());
+        ASSERT_TRUE(window.fFTP);
+        TfFTP* ftp = window.fFTP;
+        EXPECT_EQ(ftp->objectName(), QStringLiteral("fFTP"));
+        EXPECT_EQ(ftp->parentWidget(), window.PCKatalogi->widget(ftpTab));
+        EXPECT_EQ(window.Documents().fFTP(), ftp);
+        QApplication::processEvents();
+        EXPECT_EQ(ftp->size(), ftp->parentWidget()->size());
+        EXPECT_TRUE(ftp->isVisible());
+
+        // Shown again later: the same window.
+        window.PCKatalogi->setCurrentIndex(0);
+        window.PCKatalogi->setCurrentIndex(ftpTab);
+        EXPECT_EQ(window.fFTP, ftp);
+
+        ftp->TimerPing->stop();
+        ftp->lAdres->setText(server->host);
+        ftp->lPort->setText(QString::number(server->port));
+        ftp->lUzytkownik->setText(server->user);
+        ftp->lHaslo->setText(server->password);
+        ftp->lPassive->setChecked(true);
+        QTest::mouseClick(ftp->btnPolacz, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Page && !ftp->FTP[0].Busy && ftp->btnPolacz->isEnabled(); }, 30000));
+        EXPECT_EQ(ftp->PC->currentWidget(), ftp->FTP[0].Page);
+        EXPECT_TRUE(ftp->FTP[0].Lista->isVisible());
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().body.toStdString();
+    }
+    SetFolders(saved);
+}
+
+}  // namespace

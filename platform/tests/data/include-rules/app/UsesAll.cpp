@@ -1,0 +1,2 @@
+#include "workspace/TfCzekac.h"
+#include "remote/ftp/FtpSession.h"

@@ -1,0 +1,2 @@
+#include "editing/commands/KeyMapping.h"
+#include "editor/ecSyntMemo.h"

@@ -1,0 +1,3 @@
+// include-rules: refused
+#include "editing/commands/KeyMapping.h"
+#include "editor/ecSyntMemo.h"

@@ -1,0 +1,2 @@
+#include "engine/ecStrUtils_chars.h"
+#include "engine/ecZRegExpr_p.h"

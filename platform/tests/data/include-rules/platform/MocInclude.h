@@ -1,0 +1,2 @@
+// include-rules: refused
+Q_MOC_INCLUDE("editor/ecSyntMemo.h")

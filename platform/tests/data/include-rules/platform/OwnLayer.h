@@ -1,0 +1,3 @@
+#include "platform/AppServices.h"
+#include <QString>
+#include "moc_OwnLayer.cpp"

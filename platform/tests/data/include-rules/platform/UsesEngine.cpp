@@ -1,0 +1,3 @@
+// include-rules: refused
+#include "platform/AppServices.h"
+#include "engine/ecMemoStrings.h"

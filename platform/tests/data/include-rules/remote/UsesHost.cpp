@@ -1,0 +1,2 @@
+#include "workspace/WorkspaceHost.h"
+#include "workspace/testing/FakeWorkspaceHost.h"

@@ -1,0 +1,2 @@
+// include-rules: refused
+#include "app/MainWindowServices.h"

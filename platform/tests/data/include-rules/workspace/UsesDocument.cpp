@@ -1,0 +1,2 @@
+#include "document/Okno.h"
+#include "workspace/WorkspaceHost.h"

@@ -1,0 +1,244 @@
+#pragma once
+// The FTP window, embedded in the main window's "FTP" page: the page "Połączenie" with the
+// connection settings, and up to eleven open connections, each in a slot with a page of
+// its own (tool bar, remote file list, status line).
+//
+// Every server command runs by one rule (Retry): sent on the slot's FtpSession, its answer
+// taken when it arrives, never waited for; the slot's Lock holds while a command is out,
+// and an answer for a slot closed (or opened anew) meanwhile is dropped. Operations of the
+// user's are chains of such commands (FtpChain.h) that keep the slot busy while they run.
+
+#include "remote/FtpChain.h"
+#include "remote/ftp/FtpOptions.h"
+
+#include <QHash>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class FtpSession;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class TFtpFileList;
+class TfHaslo;
+
+class TfFTP : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 11;
+    // A failure that reads as the late answer to an earlier command, or that carries no
+    // text, is sent again this many times at most; then it counts as it is.
+    static constexpr int MaxRepeats = 3;
+    // The keep-alive goes out on every this many ticks of TimerPing (one a second).
+    static constexpr int PingEvery = 60;
+
+    // Command numbers of the tool buttons and the list menu (FTPRun).
+    enum Command {
+        cmRozlacz = 0,
+        cmOdswiez = 1,
+        cmDoGory = 2,
+        cmPobierz = 3,
+        cmWyslij = 4,
+        cmUtworzKatalog = 5,
+        cmUsun = 6,
+        cmOtworzPlik = 7,
+        cmUtworzPlik = 8,
+        CommandCount = 9
+    };
+
+    explicit TfFTP(QWidget* owner = nullptr);
+    // Closes every connection (FormDestroy).
+    ~TfFTP() override;
+
+    struct PendingCommand {
+        FtpCommand command;
+        int repeats = 0;  // sent again so far; -1 for a command outside the rule (the login)
+        FtpNext next;
+    };
+    // One connection slot. Free while FTP is null; the page, its list and status panel
+    // exist while the slot is open.
+    struct FTPPanel {
+        FtpSession* FTP = nullptr;
+        QLabel* Panel = nullptr;
+        QWidget* Page = nullptr;
+        TFtpFileList* Lista = nullptr;
+        QToolBar* Tools = nullptr;
+        QString RootDir;
+        // Commands of the retry rule out on this slot; Lock() while any is.
+        int Locks = 0;
+        bool Lock() const { return Locks > 0; }
+        // Set while an operation of the user's (a chain) runs on the slot.
+        bool Busy = false;
+        // Changes whenever the slot is taken or freed: answers and chain steps of an
+        // earlier connection in this slot are recognised by it and dropped.
+        quint64 Generation = 0;
+        QHash<quint64, PendingCommand> Pending;
+        QList<FtpChainPtr> Chains;
+    };
+    std::array<FTPPanel, SlotCount> FTP;
+
+    // The site profile the settings come from; the caption of the next connection page.
+    QString fName;
+    // "Anuluj" was pressed; operations that offer it read and clear it.
+    bool AnulujOperacje = false;
+
+    // ---- the form ----
+    QTabWidget* PC = nullptr;
+    QWidget* pgPolaczenie = nullptr;
+    QGroupBox* gbProfile = nullptr;
+    QListWidget* sProfile = nullptr;
+    QMenu* popupListaProfili = nullptr;
+    QAction* mnUsunProfil = nullptr;
+    QGroupBox* gbUstawienia = nullptr;
+    QLineEdit* lAdres = nullptr;
+    QLineEdit* lPort = nullptr;
+    QLineEdit* lUzytkownik = nullptr;
+    QLineEdit* lHaslo = nullptr;
+    QLineEdit* lKatalog = nullptr;
+    QCheckBox* lPassive = nullptr;
+    QPushButton* btnPolacz = nullptr;
+    QPushButton* btnNowy = nullptr;
+    QPushButton* btnZapiszProfil = nullptr;
+    QPushButton* btnZapiszProfilJako = nullptr;
+    QProgressBar* pasek = nullptr;
+    QPushButton* btnAnuluj = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QMenu* popupLista = nullptr;
+    std::array<QAction*, CommandCount> mnCommands{};  // the list menu's items by command number
+    QMenu* mnWyswietlanie = nullptr;
+    QAction* mnDuzeIkony = nullptr;
+    QAction* mnMaleIkony = nullptr;
+    QAction* mnRaport = nullptr;
+    QAction* mnLista = nullptr;
+    QTimer* TimerPing = nullptr;
+    int TimerPingTag = 0;  // ticks counted
+    // The profile commands act on the site profiles; until those are part of the window
+    // their controls stay disabled.
+    bool ProfilesAvailable = false;
+
+    // ---- connections (mFTP_slots.cpp) ----
+    // Opens a connection from the settings edits in slot oldK (a free slot) or, with oldK
+    // below 0, in the first free one. `done` hears the slot, or -1 when the connection is
+    // not ready for use (it may still be open: a start folder that could not be entered).
+    // With ShowKom failures are shown and a refused login asks again (TfHaslo).
+    void NowePolaczenie(bool ShowKom, int oldK, std::function<void(int)> done = {});
+    // Closes slot K and removes its page; its chains end, answers still on the way are dropped.
+    void RozlaczPolaczenie(int K);
+    // The dispatcher of the tool buttons and the list menu's items.
+    void FTPRun(QObject* Sender);
+    // The work behind command numbers 3 to 8 joins with the operations that do it; a
+    // command without its work is disabled on every tool bar and in the list menu.
+    void SetCommand(int number, std::function<void(int K)> work);
+    bool CommandAvailable(int number) const;
+    // The slot whose page `page` is; -1 for any other widget.
+    int SlotOfPage(const QWidget* page) const;
+    // The slot of the page in front of PC; -1 on "Połączenie".
+    int ActiveSlot() const;
+    void TimerPingTimer();
+    // The list menu for `list` (null: no file list): "Otwórz plik" only over a list with a
+    // selection.
+    void popupListaPopup(TFtpFileList* list);
+    // 0 large icons, 1 small icons, 2 report, 3 list: a view-style item's number, the stored
+    // one without a sender; stored back and applied to every open slot.
+    void IkonyChangeClick(QObject* Sender);
+    void btnPolaczClick();
+    void btnAnulujClick();
+
+    // ---- the retry rule (mFTP_retry.cpp) ----
+    // True when the text says "successfully" in any case: the late answer to an earlier command.
+    static bool AnaliseError(const QString& text);
+    // Sends `command` on slot K; a failure AnaliseError recognises, or one without text, is
+    // sent again (MaxRepeats at most). `next` hears the last answer, unless slot K has been
+    // closed or taken by another connection meanwhile. A free slot answers NotConnected.
+    void Retry(int K, const FtpCommand& command, FtpNext next);
+    void RetryList(int K, FtpNext next);
+    void RetryDelete(int K, const QString& name, FtpNext next);
+    void RetryRemoveDir(int K, const QString& name, FtpNext next);
+    void RetryMakeDir(int K, const QString& name, FtpNext next);
+    void RetryChangeDir(int K, const QString& path, FtpNext next);
+    // The answer's `folder` is the current folder.
+    void RetryRetrieveCurrentDir(int K, FtpNext next);
+    void RetryGet(int K, const QString& remoteName, const QString& localPath, FtpNext next);
+    void RetryPut(int K, const QString& localPath, const QString& remoteName, FtpNext next);
+    // Busy at once, nothing sent, while the slot is locked.
+    void RetryNoop(int K, FtpNext next);
+    // Starts an operation on slot K: null (nothing started) when the slot has no
+    // connection, is busy, or, with refuseLocked, has a command out.
+    FtpChainPtr BeginChain(int K, bool refuseLocked = true);
+
+    // ---- the remote folder list (mFTP_list.cpp) ----
+    // Double-click or Enter in a file list (Sender; null: the list of the page in front):
+    // a folder first in the selection is entered; files open through command 7's work.
+    // "Brak połączenia z serwerem." when the slot is not usable now.
+    void ListaDblClick(QObject* Sender);
+    // Lists slot K's folder into its file list. `done` hears whether the list was filled;
+    // it runs at once (false) when the slot is not usable now.
+    void OdswiezKatalog(int K, bool ShowKom, std::function<void(bool)> done = {});
+    // Changes slot K to the folder S (relative, absolute or ".."), then lists it. `done`
+    // hears whether the folder changed, after the listing.
+    void ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<void(bool)> done = {});
+
+    // How sessions are made: tests give theirs a clock of their own.
+    std::function<FtpSession*(const FtpOptions&, QObject* parent)> SessionFactory;
+
+Q_SIGNALS:
+    // A slot was opened (its page built) or closed.
+    void SlotOpened(int K);
+    void SlotClosed(int K);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Files dropped on the window are taken and left alone: they neither reach the server
+    // nor fall through to the main window, which would open them as documents.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class FtpChain;
+    void CreateSettingsPage();
+    void CreateListMenu();
+    void SetSettingsEnabled(bool enabled);
+    void UpdateCommandStates();
+    // The connection steps of NowePolaczenie, once per login tried.
+    struct Attempt;
+    void Connect(std::shared_ptr<Attempt> attempt);
+    void Connected(std::shared_ptr<Attempt> attempt, const FtpResult& result);
+    void AskLogin(std::shared_ptr<Attempt> attempt, const QString& reply);
+    void Finish(std::shared_ptr<Attempt> attempt, int result);
+    FtpOptions SettingsOptions(const QString& login, const QString& password) const;
+    void TakeSlot(int K, FtpSession* session);
+    void FreeSlot(int K);
+    void BuildPage(int K);
+    void ApplyViewStyle(int style);
+    void ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool refuseLocked);
+    // The keep-alive pass: the next connected slot from K on.
+    void PingFrom(int K);
+    void Send(int K, PendingCommand pending);
+    void Answered(int K, quint64 generation, quint64 id, const FtpResult& result);
+    void ChainEnded(FtpChain* chain, bool completed);
+    void ShowProgress(qint64 done, qint64 total);
+    void ShowStatus(int K, const QString& text);
+    // The key of a list-menu item pressed in `list` runs that item's command on the list's slot.
+    bool ListKey(TFtpFileList* list, QKeyEvent* event, bool run);
+    void RunCommand(int K, int command);
+
+    std::array<std::function<void(int)>, CommandCount> FCommands{};
+    bool FPingRunning = false;
+    int FPingSlot = -1;
+    int FViewStyle = 0;
+    int FProgressShift = 0;
+    QPointer<TfHaslo> FPrompt;
+};

@@ -1,0 +1,116 @@
+// The remote folder list of a connection: listing, changing folder, opening from the list.
+
+#include "remote/mFTP.h"
+
+#include "platform/AppServices.h"
+#include "remote/FtpFileList.h"
+#include "remote/FtpMessages.h"
+#include "remote/ftp/FtpSession.h"
+
+#include <QDate>
+#include <QLabel>
+
+void TfFTP::OdswiezKatalog(int K, bool ShowKom, std::function<void(bool)> done)
+{
+    ListFolder(K, ShowKom, std::move(done), true);
+}
+
+void TfFTP::ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool refuseLocked)
+{
+    const FtpChainPtr chain = BeginChain(K, refuseLocked);
+    if (!chain) {
+        if (done)
+            done(false);
+        return;
+    }
+    FTP[K].Lista->Clear();
+    auto listed = std::make_shared<bool>(false);
+    chain->OnEnd = [done, listed](bool) {
+        if (done)
+            done(*listed);
+    };
+    RetryList(K, chain->Then([this, K, ShowKom, chain, listed](const FtpResult& r) {
+        if (!r.ok()) {
+            if (ShowKom)
+                App().ShowMessageError(ServerMessage(r.error.text));
+            chain->End();
+            return;
+        }
+        FTP[K].Lista->SetItems(MakeFtpListItems(r.lines, QDate::currentDate()));
+        *listed = true;
+        // The folder the server says it is in; where it cannot say, the line keeps its text.
+        // The listing ends with this answer, so that what follows it finds the slot idle.
+        RetryRetrieveCurrentDir(K, chain->Then([this, K, chain](const FtpResult& folder) {
+            if (folder.ok() && FTP[K].Panel)
+                FTP[K].Panel->setText(QStringLiteral(" Katalog: ") + folder.folder);
+            chain->End();
+        }));
+    }));
+}
+
+void TfFTP::ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<void(bool)> done)
+{
+    const bool usable = K >= 0 && K < SlotCount && FTP[K].FTP && FTP[K].FTP->IsConnected() && !S.trimmed().isEmpty();
+    const FtpChainPtr chain = usable ? BeginChain(K) : nullptr;
+    if (!chain) {
+        if (done)
+            done(false);
+        return;
+    }
+    auto changed = std::make_shared<bool>(false);
+    chain->OnEnd = [this, K, ShowKom, done, changed](bool completed) {
+        // The listing that follows is part of the change: a keep-alive out meanwhile does
+        // not keep the list on the old folder.
+        if (completed && *changed)
+            ListFolder(K, ShowKom, [done](bool) {
+                if (done)
+                    done(true);
+            }, false);
+        else if (done)
+            done(false);
+    };
+    RetryRetrieveCurrentDir(K, chain->Then([this, K, S, ShowKom, chain, changed](const FtpResult& current) {
+        if (!current.ok()) {
+            if (ShowKom)
+                App().ShowMessageError(ServerMessage(current.error.text));
+            chain->End();
+            return;
+        }
+        // Nothing above the top folder.
+        if (S.trimmed() == QLatin1String("..") && current.folder == QLatin1String("/")) {
+            chain->End();
+            return;
+        }
+        RetryChangeDir(K, S, chain->Then([ShowKom, chain, changed](const FtpResult& r) {
+            // A failure that reads as a late "successfully" still left the server there.
+            if (r.ok() || AnaliseError(r.error.text))
+                *changed = true;
+            else if (ShowKom)
+                App().ShowMessageError(ServerMessage(r.error.text));
+            chain->End();
+        }));
+    }));
+}
+
+void TfFTP::ListaDblClick(QObject* Sender)
+{
+    auto* list = qobject_cast<TFtpFileList*>(Sender);
+    const int K = list ? list->Slot() : ActiveSlot();
+    if (K < 0 || K >= SlotCount)
+        return;
+    const FTPPanel& slot = FTP[K];
+    if (!slot.FTP || !slot.FTP->IsConnected() || slot.Busy || slot.Lock() || !slot.Lista) {
+        App().ShowMessageError(QStringLiteral("Brak połączenia z serwerem."));
+        return;
+    }
+    const QList<int> rows = slot.Lista->SelectedRows();
+    if (rows.isEmpty())
+        return;
+    const FtpListItem& first = slot.Lista->Model()->Item(rows.first());
+    if (first.info.isdir) {
+        ZmianaKatalogu(K, first.info.name, true);
+        return;
+    }
+    if (FCommands[cmOtworzPlik])
+        FCommands[cmOtworzPlik](K);
+}

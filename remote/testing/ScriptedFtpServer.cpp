@@ -1,0 +1,316 @@
+#include "remote/testing/ScriptedFtpServer.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <optional>
+
+struct ScriptedFtpServer::Script {
+    mutable QMutex mutex;
+    QByteArray user = "tester";
+    QByteArray password = "secret";
+    QByteArray refusal = "530 Login incorrect.";
+    QMap<QByteArray, QList<QByteArray>> folders{{"/", {}}};
+    struct Rule {
+        QByteArray verb;
+        QByteArray argument;
+        QByteArray reply;
+        int times;
+        int skip;
+    };
+    QList<Rule> rules;
+    int stallBytes = -1;
+    QList<QByteArray> commands;
+    int connections = 0;
+    int open = 0;
+};
+
+namespace {
+
+QByteArray Normalize(const QByteArray& cwd, const QByteArray& path)
+{
+    QList<QByteArray> parts;
+    if (!path.startsWith('/'))
+        parts = cwd.split('/');
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            while (!parts.isEmpty() && parts.last().isEmpty())
+                parts.removeLast();
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    QByteArray joined;
+    for (const QByteArray& part : parts)
+        if (!part.isEmpty())
+            joined += '/' + part;
+    return joined.isEmpty() ? QByteArray("/") : joined;
+}
+
+// One control connection and its data connections.
+class Control : public QObject {
+public:
+    Control(QTcpSocket* socket, std::shared_ptr<ScriptedFtpServer::Script> script) : FSocket(socket), S(std::move(script))
+    {
+        FSocket->setParent(this);
+        connect(FSocket, &QTcpSocket::readyRead, this, [this] { Read(); });
+        connect(FSocket, &QTcpSocket::disconnected, this, [this] {
+            {
+                QMutexLocker lock(&S->mutex);
+                --S->open;
+            }
+            deleteLater();
+        });
+        Reply("220 Scripted test server ready.");
+    }
+
+private:
+    void Reply(const QByteArray& line) { FSocket->write(line + "\r\n"); }
+
+    std::optional<QByteArray> Scripted(const QByteArray& verb, const QByteArray& argument)
+    {
+        for (qsizetype i = 0; i < S->rules.size(); ++i) {
+            auto& rule = S->rules[i];
+            if (rule.verb == verb && (rule.argument.isEmpty() || rule.argument == argument)) {
+                if (rule.skip > 0) {
+                    --rule.skip;
+                    continue;
+                }
+                const QByteArray reply = rule.reply;
+                if (--rule.times <= 0)
+                    S->rules.removeAt(i);
+                return reply;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Read()
+    {
+        while (FSocket->canReadLine()) {
+            QByteArray line = FSocket->readLine();
+            while (line.endsWith('\n') || line.endsWith('\r'))
+                line.chop(1);
+            const qsizetype blank = line.indexOf(' ');
+            const QByteArray verb = (blank < 0 ? line : line.left(blank)).toUpper();
+            const QByteArray argument = blank < 0 ? QByteArray() : line.mid(blank + 1);
+            Command(verb, argument);
+        }
+    }
+
+    void Command(const QByteArray& verb, const QByteArray& argument)
+    {
+        QMutexLocker lock(&S->mutex);
+        S->commands << (argument.isEmpty() ? verb : verb + ' ' + argument);
+        if (const std::optional<QByteArray> reply = Scripted(verb, argument)) {
+            Reply(*reply);
+            if (reply->startsWith("421"))
+                FSocket->disconnectFromHost();
+            return;
+        }
+        if (verb == "USER") {
+            FUser = argument;
+            Reply("331 Password please.");
+        } else if (verb == "PASS") {
+            FLoggedIn = FUser == S->user && argument == S->password;
+            Reply(FLoggedIn ? QByteArray("230 Logged in.") : S->refusal);
+        } else if (verb == "QUIT") {
+            Reply("221 Goodbye.");
+            FSocket->disconnectFromHost();
+        } else if (!FLoggedIn) {
+            Reply("530 Please log in first.");
+        } else if (verb == "PWD") {
+            Reply("257 \"" + FCwd + "\" is the current folder.");
+        } else if (verb == "CWD") {
+            const QByteArray target = Normalize(FCwd, argument);
+            if (S->folders.contains(target)) {
+                FCwd = target;
+                Reply("250 Folder changed.");
+            } else {
+                Reply("550 No such folder.");
+            }
+        } else if (verb == "CDUP") {
+            FCwd = Normalize(FCwd, "..");
+            Reply("250 Folder changed.");
+        } else if (verb == "FEAT") {
+            Reply("211-Features:");
+            Reply(" UTF8");
+            Reply("211 End");
+        } else if (verb == "TYPE" || verb == "OPTS" || verb == "MODE" || verb == "STRU") {
+            Reply("200 OK.");
+        } else if (verb == "NOOP") {
+            Reply("200 Still here.");
+        } else if (verb == "SYST") {
+            Reply("215 UNIX Type: L8");
+        } else if (verb == "EPSV" || verb == "PASV") {
+            OpenData(verb == "EPSV");
+        } else if (verb == "LIST" || verb == "NLST") {
+            QByteArray data;
+            for (const QByteArray& entry : S->folders.value(FCwd))
+                data += entry + "\r\n";
+            FStall = S->stallBytes;
+            S->stallBytes = -1;
+            FPending = data;
+            FSending = true;
+            Reply("150 Here comes the listing.");
+            Flush();
+        } else {
+            Reply("502 Not implemented.");
+        }
+    }
+
+    void OpenData(bool extended)
+    {
+        delete FListener;
+        delete FData;
+        FData = nullptr;
+        FListener = new QTcpServer(this);
+        FListener->listen(QHostAddress::LocalHost);
+        connect(FListener, &QTcpServer::newConnection, this, [this] {
+            FData = FListener->nextPendingConnection();
+            FData->setParent(this);
+            Flush();
+        });
+        const int port = FListener->serverPort();
+        if (extended)
+            Reply("229 Entering Extended Passive Mode (|||" + QByteArray::number(port) + "|)");
+        else
+            Reply("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(port / 256) + ',' + QByteArray::number(port % 256) + ")");
+    }
+
+    void Flush()
+    {
+        if (!FSending || !FData)
+            return;
+        FSending = false;
+        if (FStall >= 0) {
+            // Part of the listing, then silence with both connections open.
+            FData->write(FPending.left(FStall));
+            return;
+        }
+        QTcpSocket* data = FData;
+        FData = nullptr;
+        data->write(FPending);
+        connect(data, &QTcpSocket::disconnected, this, [this, data] {
+            data->deleteLater();
+            Reply("226 Transfer complete.");
+        });
+        data->disconnectFromHost();
+    }
+
+    QTcpSocket* FSocket;
+    std::shared_ptr<ScriptedFtpServer::Script> S;
+    QByteArray FUser;
+    bool FLoggedIn = false;
+    QByteArray FCwd = "/";
+    QTcpServer* FListener = nullptr;
+    QTcpSocket* FData = nullptr;
+    QByteArray FPending;
+    bool FSending = false;
+    int FStall = -1;
+};
+
+}  // namespace
+
+ScriptedFtpServer::ScriptedFtpServer() : FScript(std::make_shared<Script>())
+{
+    FThread = new QThread;
+    QSemaphore ready;
+    auto script = FScript;
+    int* port = &FPort;
+    QTcpServer* listener = new QTcpServer;
+    listener->moveToThread(FThread);
+    QObject::connect(FThread, &QThread::started, listener, [listener, script, port, &ready] {
+        listener->listen(QHostAddress::LocalHost);
+        *port = listener->serverPort();
+        QObject::connect(listener, &QTcpServer::newConnection, listener, [listener, script] {
+            while (QTcpSocket* socket = listener->nextPendingConnection()) {
+                {
+                    QMutexLocker lock(&script->mutex);
+                    ++script->connections;
+                    ++script->open;
+                }
+                (new Control(socket, script))->setParent(listener);
+            }
+        });
+        ready.release();
+    });
+    QObject::connect(FThread, &QThread::finished, listener, &QObject::deleteLater);
+    FThread->start();
+    ready.acquire();
+}
+
+ScriptedFtpServer::~ScriptedFtpServer()
+{
+    FThread->quit();
+    FThread->wait();
+    delete FThread;
+}
+
+void ScriptedFtpServer::SetAccount(const QByteArray& user, const QByteArray& password)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->user = user;
+    FScript->password = password;
+}
+
+void ScriptedFtpServer::SetLoginRefusal(const QByteArray& reply)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->refusal = reply;
+}
+
+void ScriptedFtpServer::AddFolder(const QByteArray& path, const QList<QByteArray>& lines)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->folders.insert(path, lines);
+}
+
+void ScriptedFtpServer::Override(const QByteArray& verb, const QByteArray& reply, int times, const QByteArray& argument,
+                                 int skip)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->rules << Script::Rule{verb, argument, reply, times, skip};
+}
+
+void ScriptedFtpServer::StallNextListing(int bytes)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->stallBytes = bytes;
+}
+
+int ScriptedFtpServer::Count(const QByteArray& verb, const QByteArray& argument) const
+{
+    QMutexLocker lock(&FScript->mutex);
+    const QByteArray wanted = argument.isEmpty() ? verb : verb + ' ' + argument;
+    int count = 0;
+    for (const QByteArray& command : FScript->commands)
+        if (argument.isEmpty() ? (command == verb || command.startsWith(verb + ' ')) : command == wanted)
+            ++count;
+    return count;
+}
+
+QList<QByteArray> ScriptedFtpServer::Commands() const
+{
+    QMutexLocker lock(&FScript->mutex);
+    return FScript->commands;
+}
+
+int ScriptedFtpServer::Connections() const
+{
+    QMutexLocker lock(&FScript->mutex);
+    return FScript->connections;
+}
+
+int ScriptedFtpServer::OpenConnections() const
+{
+    QMutexLocker lock(&FScript->mutex);
+    return FScript->open;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A small FTP server on 127.0.0.1 that answers as a test (or a screenshot) tells it:
+// accounts, folders and their listings (passive mode), and scripted replies for chosen
+// commands. It runs on a thread of its own, so the program's sessions talk to it while the
+// test drives the window. Every command it receives is recorded.
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QStringList>
+#include <memory>
+
+class QThread;
+
+class ScriptedFtpServer {
+public:
+    ScriptedFtpServer();
+    ~ScriptedFtpServer();
+
+    int Port() const { return FPort; }
+
+    // The account; any other login is refused with LoginRefusal.
+    void SetAccount(const QByteArray& user, const QByteArray& password);
+    void SetLoginRefusal(const QByteArray& reply);
+    // A folder (absolute) and the lines of its long listing; "/" exists from the start.
+    void AddFolder(const QByteArray& path, const QList<QByteArray>& lines = {});
+    // After `skip` of them, the next `times` commands named `verb` (with `argument`, when
+    // given) get `reply`. A reply beginning "421" closes the connection after it.
+    void Override(const QByteArray& verb, const QByteArray& reply, int times = 1, const QByteArray& argument = {},
+                  int skip = 0);
+    // The next listing sends its first `bytes` bytes, then nothing, holding its connections.
+    void StallNextListing(int bytes);
+
+    // Commands received so far named `verb` (with `argument`, when given).
+    int Count(const QByteArray& verb, const QByteArray& argument = {}) const;
+    QList<QByteArray> Commands() const;
+    // Control connections accepted so far, and those open now.
+    int Connections() const;
+    int OpenConnections() const;
+
+    struct Script;
+
+private:
+    std::shared_ptr<Script> FScript;
+    QThread* FThread = nullptr;
+    int FPort = 0;
+};

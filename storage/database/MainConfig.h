@@ -1,0 +1,17 @@
+#pragma once
+// The program's settings store itself, for code in storage/ and the layers above it that
+// needs more than typed values: the other tables of the settings file, or a transaction
+// around many writes. The main window registers where its store is found at start-up;
+// before that, after the window is gone and in tests that register nothing there is none.
+// Code below storage reads and writes settings through App().Config() alone.
+
+#include <functional>
+
+class TLumConfig;
+
+using MainConfigSource = std::function<TLumConfig*()>;
+
+// The registered store, or null.
+TLumConfig* MainConfig();
+// Registers `source` (empty: none); returns what was registered before.
+MainConfigSource RegisterMainConfig(MainConfigSource source);

@@ -1,0 +1,45 @@
+#include "workspace/WorkspaceHost.h"
+
+#include "workspace/WindowOpeners.h"
+
+#include <utility>
+
+WorkspaceHost::~WorkspaceHost() = default;
+
+namespace {
+
+// Before the main window is made (and in tests that register no host) there is nothing to
+// show and no document; openers may still be registered and run, without an owner.
+class DefaultHost final : public WorkspaceHost {
+public:
+    void OknoCzekaj(bool, const QString&) override {}
+    void ShowStatusMessage(const QString&) override {}
+    TfOkno* ActiveOkno() const override { return nullptr; }
+    TfOkno* lastOkno() const override { return nullptr; }
+    TCustomSyntaxMemo* lastEdytor() const override { return nullptr; }
+    TfOkno* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
+    void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
+    {
+        FOpeners.Register(Name, std::move(Opener));
+    }
+    bool CanOpenWindow(const QString& Name) const override { return FOpeners.Has(Name); }
+    bool OpenWindow(const QString& Name) override { return FOpeners.Open(Name); }
+    void BindWindowAction(TAction* Action, const QString& Name) override { FOpeners.Bind(Action, Name); }
+
+private:
+    WindowOpeners FOpeners{*this};
+};
+
+WorkspaceHost* g_host = nullptr;
+
+DefaultHost& defaultHost()
+{
+    static DefaultHost host;
+    return host;
+}
+
+}  // namespace
+
+WorkspaceHost& Workspace() { return g_host ? *g_host : defaultHost(); }
+
+WorkspaceHost* RegisterWorkspaceHost(WorkspaceHost* Host) { return std::exchange(g_host, Host); }

@@ -1,0 +1,68 @@
+#pragma once
+// What the windows of workspace/, remote/ and scripting/ ask of the main window beyond the
+// messages and questions of platform/AppServices.h: the one wait window, the status line,
+// the active document and its editor, opening a file, and opening another window by its
+// name. Those windows may not include app/: the main window implements this interface
+// (app/GlownyWorkspaceHost.h) and registers it when it is made; their tests register the
+// recording stand-in workspace/testing/FakeWorkspaceHost.h. Until one is registered a quiet
+// default answers: nothing is shown, there is no document, nothing opens.
+//
+// A window that needs more of the main window adds the member here, and to the stand-in,
+// rather than declaring a service of its own.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+class TAction;
+class TCustomSyntaxMemo;
+class TfOkno;
+
+class WorkspaceHost {
+public:
+    // Makes and shows one window; Owner is the main window (null in a host without one).
+    using WindowOpener = std::function<void(QWidget* Owner)>;
+
+    virtual ~WorkspaceHost();
+
+    // ---- the wait window ----
+    // With Pokaz shows the one wait window (Kom, when not empty, as its message); without
+    // it frees the window.
+    virtual void OknoCzekaj(bool Pokaz, const QString& Kom = {}) = 0;
+
+    // ---- the status line ----
+    // Writes Msg into the status bar's message panel; an empty Msg gives the bar its
+    // document's contents back.
+    virtual void ShowStatusMessage(const QString& Msg) = 0;
+
+    // ---- the active document ----
+    // The active document window (the current tab's or MDI child's), or null.
+    virtual TfOkno* ActiveOkno() const = 0;
+    // The document window opened or activated last, and its editor control; null when no
+    // document was active (also while the focus is outside the documents).
+    virtual TfOkno* lastOkno() const = 0;
+    virtual TCustomSyntaxMemo* lastEdytor() const = 0;
+
+    // ---- opening a file ----
+    // A local file, an ftp:// URL or a project file, as the main window opens it: the
+    // document window, or null when nothing was opened (a project file also gives null).
+    // Size: -1 lets the main window measure the file. Place: 0 the first tab set, 1 the second.
+    virtual TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) = 0;
+
+    // ---- other windows, by name ----
+    // Registers the opener of the window Name (its class name, e.g. "TfAbout"); an empty
+    // Opener removes it. The actions bound to Name follow at once.
+    virtual void RegisterWindowOpener(const QString& Name, WindowOpener Opener) = 0;
+    virtual bool CanOpenWindow(const QString& Name) const = 0;
+    // Runs the opener of Name; false when none is registered.
+    virtual bool OpenWindow(const QString& Name) = 0;
+    // From now on Action opens the window Name when run, and is enabled exactly while an
+    // opener of Name is registered (its OnUpdate and OnExecute are replaced).
+    virtual void BindWindowAction(TAction* Action, const QString& Name) = 0;
+};
+
+// The registered host, or the quiet default.
+WorkspaceHost& Workspace();
+// Registers `Host` (not owned; null restores the default); returns what was registered
+// before (null for the default).
+WorkspaceHost* RegisterWorkspaceHost(WorkspaceHost* Host);

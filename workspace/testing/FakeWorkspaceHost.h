@@ -1,0 +1,65 @@
+#pragma once
+// Records what a tool window asks of the main window and answers from fields the test
+// sets, so the windows of workspace/, remote/ and scripting/ are tested without a main
+// window. Registered for as long as it lives. Window openers work as in the program (the
+// real registry, without an owner); the names asked for are recorded too.
+
+#include "workspace/WindowOpeners.h"
+#include "workspace/WorkspaceHost.h"
+
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class FakeWorkspaceHost : public WorkspaceHost {
+public:
+    struct Wait {
+        bool shown;
+        QString text;
+    };
+    std::vector<Wait> waits;  // every OknoCzekaj call in turn
+    bool waitShown = false;   // the wait window as the calls left it
+    QStringList statusMessages;
+    QStringList openedFiles;
+    QStringList openedWindows;  // every OpenWindow name, also those without an opener
+    TfOkno* active = nullptr;
+    TfOkno* last = nullptr;
+    TCustomSyntaxMemo* lastEditor = nullptr;
+    // OtworzPlik's answer; null without it.
+    std::function<TfOkno*(const QString& fileName)> openFile;
+    WindowOpeners openers{*this};
+
+    FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
+    ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
+    FakeWorkspaceHost(const FakeWorkspaceHost&) = delete;
+    FakeWorkspaceHost& operator=(const FakeWorkspaceHost&) = delete;
+
+    void OknoCzekaj(bool Pokaz, const QString& Kom) override
+    {
+        waits.push_back({Pokaz, Kom});
+        waitShown = Pokaz;
+    }
+    void ShowStatusMessage(const QString& Msg) override { statusMessages << Msg; }
+    TfOkno* ActiveOkno() const override { return active; }
+    TfOkno* lastOkno() const override { return last; }
+    TCustomSyntaxMemo* lastEdytor() const override { return lastEditor; }
+    TfOkno* OtworzPlik(const QString& lFileName, qint64, int) override
+    {
+        openedFiles << lFileName;
+        return openFile ? openFile(lFileName) : nullptr;
+    }
+    void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
+    {
+        openers.Register(Name, std::move(Opener));
+    }
+    bool CanOpenWindow(const QString& Name) const override { return openers.Has(Name); }
+    bool OpenWindow(const QString& Name) override
+    {
+        openedWindows << Name;
+        return openers.Open(Name);
+    }
+    void BindWindowAction(TAction* Action, const QString& Name) override { openers.Bind(Action, Name); }
+
+private:
+    WorkspaceHost* FPrevious;
+};
