@@ -133,6 +133,7 @@ void TfGlowny::CreateComponents()
         SH[i]->setEnabled(false);
     }
     addToolBar(Qt::TopToolBarArea, toolBarSchowki);
+    CreateVariantsToolBar();
     CreateStatusBar();
 
     SyntaxManager = new TSyntaxManager(this);

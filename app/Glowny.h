@@ -24,6 +24,7 @@ class DocumentHost;
 class GlownyDocumentHost;
 class GlownyWorkspaceHost;
 class QAction;
+class QComboBox;
 class QDialog;
 class QDockWidget;
 class QKeyEvent;
@@ -78,6 +79,9 @@ public:
     QTabWidget* PCWyniki = nullptr;
     QToolBar* toolBarSchowki = nullptr;
     std::array<QAction*, ClipboardSlots::Count> SH{};
+    // The compiler toolbar and its variant box, which lists the current document's variants.
+    QToolBar* toolBarKompilator = nullptr;
+    QComboBox* Warianty = nullptr;
     TSyntaxManager* SyntaxManager = nullptr;
     TSyntStyles* SyntStyles = nullptr;
     QTimer* TimerStart = nullptr;
@@ -318,6 +322,12 @@ public:
     // Runs a modal dialog through the runner tests replace.
     static int ExecDialog(QDialog& Dialog);
 
+    // ---- the compiler variants (Glowny_variants.cpp) ----
+    // Fills the variant box with Names, Selected chosen (-1: none).
+    void ShowVariants(const QStringList& Names, int Selected);
+    // The user chose a variant in the box: it becomes the current document's.
+    void WariantyChange();
+
     // ---- the active document and the document tabs (Glowny_tabs.cpp) ----
     // The active document-area form: a document window or another form on a tab or MDI child.
     QWidget* ActiveForm() const;
@@ -438,6 +448,7 @@ protected:
 
 private:
     void CreateComponents();
+    void CreateVariantsToolBar();
     void CreateSearchDialogs();
     void CreateEditorActions();
     // How the window treats each of its editor actions.

@@ -336,9 +336,10 @@ void GlownyDocumentHost::PorownajPliki(const QString&, const QString&)
 
 void GlownyDocumentHost::SetVariantsEnabled(bool Enabled)
 {
-    if (auto* variants = FGlowny.findChild<QComboBox*>(QStringLiteral("Warianty")))
-        variants->setEnabled(Enabled);
+    FGlowny.Warianty->setEnabled(Enabled);
 }
+
+TXMLBuffers* GlownyDocumentHost::XMLBuffers() { return FGlowny.XMLBuffers(); }
 
 // ---- the main window's side ----
 

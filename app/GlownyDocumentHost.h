@@ -56,6 +56,7 @@ public:
     TCheckTextCodingEvent DetectEncodingHandler() override;
     TSyntaxManager* SyntaxManager() override;
     QMenu* mnStronaKodowa() override;
+    TXMLBuffers* XMLBuffers() override;
     void SetLockChangeCodePage(bool Value) override;
     void SetMCaption(const QString& S) override;
     void AktualizujPasekStatusu(QObject* Sender, bool All) override;

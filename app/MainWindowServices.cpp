@@ -132,3 +132,9 @@ void MainWindowServices::SetSyntaxManagerFileName(const QString& FileName)
     if (FWindow)
         FWindow->SyntaxManagerFileName = FileName;
 }
+
+void MainWindowServices::ShowVariants(const QStringList& names, int selected)
+{
+    if (FWindow)
+        FWindow->ShowVariants(names, selected);
+}

@@ -37,6 +37,7 @@ public:
     SettingsStore* Config() override;
     QString SyntaxManagerFileName() override;
     void SetSyntaxManagerFileName(const QString& FileName) override;
+    void ShowVariants(const QStringList& names, int selected) override;
 
 private:
     QPointer<TfGlowny> FWindow;

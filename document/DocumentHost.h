@@ -17,6 +17,7 @@ class QTabWidget;
 class QWidget;
 class TCustomSyntaxMemo;
 class TSyntaxManager;
+class TXMLBuffers;
 
 class DocumentHost {
 public:
@@ -65,6 +66,9 @@ public:
     // The code-page menu: each item's data is its code page; a document finds a page by caption.
     virtual QMenu* mnStronaKodowa() { return nullptr; }
     virtual void SetLockChangeCodePage(bool) {}
+    // The main window's cache of parsed XML files, through which documents read the tool
+    // variants file; none in a host without one (the file is then read on each lexer change).
+    virtual TXMLBuffers* XMLBuffers() { return nullptr; }
 
     // ---- caption, status bar, action states ----
     virtual void SetMCaption(const QString& S) = 0;

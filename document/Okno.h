@@ -294,6 +294,10 @@ private:
     void LoadText(const QString& FileName);
     // The document's own settings kept in its side folder's config.ini.
     void ReadSideSettings();
+    // The tool variants of the document's lexer, through the host's XML cache when it has one.
+    void LoadVariants();
+    // Puts the document's variants into the main window's variant box when it is the current one.
+    void ShowVariants();
     // format.ecfrm: the text source's formatting ranges, or no file when there are none.
     void SaveFormattingFile();
     // Writes the document's own settings into the side folder's config.ini.

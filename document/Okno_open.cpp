@@ -5,6 +5,8 @@
 #include "document/Okno.h"
 #include "document/SideFolder.h"
 #include "document/encoding/BinaryText.h"
+
+#include "document/run/WariantyConfigFile.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterLineNumbers.h"
@@ -23,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "storage/FtpUrl.h"
+#include "storage/LumFMXMLReader.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -90,6 +93,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
         TextSource->SetSyntaxAnalyzer(nullptr);
         fSyntax.clear();
         fOrgSyntax.clear();
+        LoadVariants();
         FHost.AktualizujPasekStatusu(this, true);
     }
     SetSyntax(QStringLiteral("@") + lFileName);
@@ -119,7 +123,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
         SetSettings(0, -1);
     }
     OdswiezBackupy();
-    // The variants join the window with their own panel.
+    ShowVariants();
 }
 
 void TfOkno::CheckLoadedText(const QString& FileName)
@@ -174,7 +178,8 @@ void TfOkno::ReadSideSettings()
     const int width = ini->ReadInteger(kSettings, QStringLiteral("RighPanel"), 0);
     if (width > 0)
         panelPC->resize(width, panelPC->height());
-    // The variant ("Compiler") is chosen once the document's variants are part of the window.
+    // An index the variants no longer have (the file was edited since) leaves the first one chosen.
+    fWarianty->SetWariant(ini->ReadInteger(kSettings, QStringLiteral("Compiler"), -1));
 
     TSyntMemoCore* core = Edytor->Core();
     const struct {
@@ -405,7 +410,31 @@ void TfOkno::SetSyntax(const QString& S)
     PCD->setTabVisible(PCD->indexOf(pgPodglad), preview);
     PCD->tabBar()->setVisible(preview);
     PCD->setCurrentWidget(pgDokument);
-    // The variants of the language are loaded once variants are part of the window.
+    LoadVariants();
+    fWarianty->SetWariant(0);
+    ShowVariants();
+}
+
+void TfOkno::LoadVariants()
+{
+    if (TXMLBuffers* cache = FHost.XMLBuffers()) {
+        fWarianty->LoadWarianty(fOrgSyntax, *cache);
+    } else {
+        TXMLBuffers own;
+        fWarianty->LoadWarianty(fOrgSyntax, own);
+    }
+}
+
+void TfOkno::ShowVariants()
+{
+    // The box's choice goes to the current document, so only that document fills it: a
+    // window reloaded behind another tab, or an embedded editor of the side panel, would
+    // otherwise have the user choose from its list for the document in front. Any other
+    // window shows its variants when it becomes current.
+    if (FHost.lastOkno() != this)
+        return;
+    FHost.SetVariantsEnabled(!fWarianty->Warianty().isEmpty());
+    fWarianty->UstawWariant();
 }
 
 QString TfOkno::GetSyntaxName(int P)

@@ -81,8 +81,7 @@ TEST_F(ActionStates, TableFollowsDocumentProjectVariantAndPages)
     zapisz->setObjectName(QStringLiteral("toolZapisz"));
     auto* zaznacz = window->mnDokument->addMenu(QStringLiteral("Zaznacz"));
     zaznacz->setObjectName(QStringLiteral("mnZaznacz"));
-    auto* warianty = new QComboBox(window.get());
-    warianty->setObjectName(QStringLiteral("Warianty"));
+    QComboBox* warianty = window->Warianty;
     warianty->addItem(QStringLiteral("PHP 8"));
     QAction* pokazPanel = window->findChild<QAction*>(QStringLiteral("mnPokazPanel"));
     ASSERT_NE(pokazPanel, nullptr);
@@ -141,8 +140,7 @@ TEST_F(ActionStates, TableFollowsDocumentProjectVariantAndPages)
 
 TEST_F(ActionStates, VariantBoxIsEmptiedWithoutDocumentsAndOfferedOnlyWithItems)
 {
-    auto* warianty = new QComboBox(window.get());
-    warianty->setObjectName(QStringLiteral("Warianty"));
+    QComboBox* warianty = window->Warianty;
     warianty->addItems({QStringLiteral("PHP 7"), QStringLiteral("PHP 8")});
 
     window->pages = 1;

@@ -80,6 +80,7 @@ public:
 
     TSyntaxManager* SyntaxManager() override { return Lexers; }
     QMenu* mnStronaKodowa() override { return CodePages; }
+    TXMLBuffers* XMLBuffers() override { return XmlCache; }
     void SetLockChangeCodePage(bool Value) override
     {
         LockCodePage = Value;
@@ -149,6 +150,8 @@ public:
     TSyntaxManager* Lexers = nullptr;
     QMenu* CodePages = nullptr;
     bool LockCodePage = false;
+    // The main window's XML cache; none unless a test gives one.
+    TXMLBuffers* XmlCache = nullptr;
     // Runs inside every status-bar refresh: lets a test act in the middle of an activation.
     std::function<void()> OnStatusRefresh;
 

@@ -7,6 +7,7 @@
 #include "document/encoding/CharacterSets.h"
 #include "document/encoding/EncodingDetection.h"
 #include "document/testing/FakeDocumentHost.h"
+#include "document/testing/TestTextView.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"

@@ -40,6 +40,8 @@ QWidget* MainWindowShot(const QString& file)
 {
     if (ShotSwitch(QStringLiteral("restore")))
         return MainRestoreShot(file);
+    if (ShotSwitch(QStringLiteral("variants")))
+        return MainVariantsShot(file);
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.

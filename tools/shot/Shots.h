@@ -55,6 +55,9 @@ QWidget* BesideMenu(QWidget* window, QMenu* menu);
 // With --restore: the main window after its start brought back three documents of the last
 // run, the recent files open over the document.
 QWidget* MainRestoreShot(const QString& file);
+// With --variants: a PHP document in front of a C one, the compiler-variant box open with the
+// PHP variants of a fixture file.
+QWidget* MainVariantsShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
 // --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
