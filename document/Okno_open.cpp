@@ -5,7 +5,6 @@
 #include "document/Okno.h"
 #include "document/SideFolder.h"
 #include "document/encoding/BinaryText.h"
-
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecDefaultStyles.h"
