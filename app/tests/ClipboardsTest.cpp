@@ -1,29 +1,11 @@
 #include "app/ClipboardSlots.h"
 #include "platform/Exception.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray readAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& name, const QByteArray& bytes)
-{
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-const QByteArray kUtf8Mark("\xEF\xBB\xBF");
-
-}  // namespace
 
 TEST(Clipboards, FileNamesFollowTheSlotNumber)
 {
@@ -46,12 +28,12 @@ TEST(Clipboards, SlotsKeepTheirMarkAndTurnAnsiIntoUtf8WithMark)
         {"utf16be", QByteArray("\xFE\xFF\x01\x05", 4), QByteArray("\xFE\xFF\x01\x05\0\r\0\n", 8)},
     };
     for (const Case& c : cases) {
-        writeAll(name, c.file);
+        writeBytes(name, c.file);
         ClipboardSlots slots;
         slots.Load(2, name);
         EXPECT_FALSE(slots.KeepsFile(2)) << c.what;
         slots.Save(2, name);
-        EXPECT_EQ(readAll(name), c.written) << c.what;
+        EXPECT_EQ(bytesOf(name), c.written) << c.what;
     }
 }
 
@@ -60,18 +42,18 @@ TEST(Clipboards, UnreadableBytesKeepTheFileUntilTheSlotIsRefilled)
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("slot.txt"));
     const QByteArray broken = kUtf8Mark + "ok \xC3\x28 end";
-    writeAll(name, broken);
+    writeBytes(name, broken);
 
     ClipboardSlots slots;
     EXPECT_THROW(slots.Load(0, name), Exception);
     EXPECT_TRUE(slots.KeepsFile(0));
     EXPECT_TRUE(slots.Text(0).startsWith(QStringLiteral("ok "))) << "what could be read is shown";
     slots.Save(0, name);
-    EXPECT_EQ(readAll(name), broken) << "the user's bytes stay";
+    EXPECT_EQ(bytesOf(name), broken) << "the user's bytes stay";
 
     slots.SetText(0, QStringLiteral("nowy ą"));
     slots.Save(0, name);
-    EXPECT_EQ(readAll(name), kUtf8Mark + "nowy \xC4\x85\r\n");
+    EXPECT_EQ(bytesOf(name), kUtf8Mark + "nowy \xC4\x85\r\n");
 
     ClipboardSlots missing;
     EXPECT_THROW(missing.Load(1, dir.filePath(QStringLiteral("none.txt"))), Exception);
@@ -86,19 +68,19 @@ TEST(Clipboards, FailedSaveRaisesAndLeavesTheFile)
 
     // A folder that is a file cannot take the slot at all.
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
-    writeAll(blocker, "old");
+    writeBytes(blocker, "old");
     EXPECT_THROW(slots.Save(5, blocker + QStringLiteral("/slot.txt")), Exception);
-    EXPECT_EQ(readAll(blocker), "old");
+    EXPECT_EQ(bytesOf(blocker), "old");
 
     const QString sub = dir.filePath(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkdir(sub));
     const QString name = sub + QStringLiteral("/slot.txt");
-    writeAll(name, "old");
+    writeBytes(name, "old");
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
     const bool mayWriteAnywhere = QFile(sub + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
     if (!mayWriteAnywhere) {
         EXPECT_THROW(slots.Save(5, name), Exception);
-        EXPECT_EQ(readAll(name), "old");
+        EXPECT_EQ(bytesOf(name), "old");
     }
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -1,5 +1,6 @@
 #include "app/CopyIfMissing.h"
 #include "platform/AppFolders.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,20 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void writeAll(const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(name).path());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 struct FoldersFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -45,18 +32,18 @@ using CopyIfMissing_ = FoldersFixture;
 
 TEST_F(CopyIfMissing_, CopiesOnlyWhenTheCopyIsMissing)
 {
-    writeAll(program + QStringLiteral("data/Data.ecs"), "shipped");
+    writeBytes(program + QStringLiteral("data/Data.ecs"), "shipped");
     CopyIfMissing(QStringLiteral("data/Data.ecs"));
-    EXPECT_EQ(readAll(data + QStringLiteral("data/Data.ecs")), "shipped");
+    EXPECT_EQ(bytesOf(data + QStringLiteral("data/Data.ecs")), "shipped");
 
-    writeAll(data + QStringLiteral("data/Data.ecs"), "mine");
+    writeBytes(data + QStringLiteral("data/Data.ecs"), "mine");
     CopyIfMissing(QStringLiteral("data/Data.ecs"));
-    EXPECT_EQ(readAll(data + QStringLiteral("data/Data.ecs")), "mine");
+    EXPECT_EQ(bytesOf(data + QStringLiteral("data/Data.ecs")), "mine");
 
     // A missing source and a folder that cannot take the copy are both silent.
     CopyIfMissing(QStringLiteral("data/Data.mrt"));
     EXPECT_FALSE(QFile::exists(data + QStringLiteral("data/Data.mrt")));
-    writeAll(program + QStringLiteral("data/x.txt"), "x");
+    writeBytes(program + QStringLiteral("data/x.txt"), "x");
     CopyIfMissing(program + QStringLiteral("data/x.txt"), data + QStringLiteral("no/such/folder/x.txt"));
     EXPECT_FALSE(QFile::exists(data + QStringLiteral("no/such/folder/x.txt")));
 }
@@ -64,18 +51,18 @@ TEST_F(CopyIfMissing_, CopiesOnlyWhenTheCopyIsMissing)
 TEST_F(CopyIfMissing_, CopyOfAReadOnlyFileIsTheUsersToChange)
 {
     const QString source = program + QStringLiteral("data/LexLib.lxl");
-    writeAll(source, "lib");
+    writeBytes(source, "lib");
     QFile::setPermissions(source, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     const QString target = data + QStringLiteral("data/lexers/LexLib.lxl");
     QDir().mkpath(QFileInfo(target).path());
     CopyIfMissing(source, target);
-    EXPECT_EQ(readAll(target), "lib");
+    EXPECT_EQ(bytesOf(target), "lib");
     EXPECT_TRUE(QFile::permissions(target) & QFile::WriteOwner);
 }
 
 TEST_F(CopyIfMissing_, ADanglingLinkIsLeftAlone)
 {
-    writeAll(program + QStringLiteral("data/Data.ari"), "shipped");
+    writeBytes(program + QStringLiteral("data/Data.ari"), "shipped");
     const QString link = data + QStringLiteral("data/Data.ari");
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere")), link));
     CopyIfMissing(QStringLiteral("data/Data.ari"));

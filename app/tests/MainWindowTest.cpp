@@ -6,6 +6,7 @@
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
+#include "platform/testing/FileBytes.h"
 #include "storage/database/LumConfig.h"
 
 #include <QAction>
@@ -20,22 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString& name, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(name).path());
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
 // A program folder with a small lexer library and style file, and an empty user folder
 // laid out as start-up leaves it.
@@ -98,7 +83,7 @@ TEST_F(MainWindow, FirstStartCopiesLoadsAndExitWritesTheUsersFiles)
         w.SetMCaption(QStringLiteral("/tmp/a.txt"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Taldrix 2014 - v3.0 {64bit} [/tmp/a.txt]"));
 
-        EXPECT_EQ(readAll(user("data/Data.ecs")), readAll(program + QStringLiteral("data/Data.ecs")));
+        EXPECT_EQ(bytesOf(user("data/Data.ecs")), bytesOf(program + QStringLiteral("data/Data.ecs")));
         EXPECT_TRUE(QFile::exists(user("data/lexers/LexLib.lxl")));
         EXPECT_EQ(w.SyntaxManagerFileName, user("data/lexers/LexLib.lxl"));
         ASSERT_EQ(w.SyntaxManager->AnalyzerCount(), 1);
@@ -127,9 +112,9 @@ TEST_F(MainWindow, FirstStartCopiesLoadsAndExitWritesTheUsersFiles)
         EXPECT_EQ(w.ExitMode(), int(TfGlowny::ExitClose));
     }
     EXPECT_TRUE(errors().isEmpty()) << qPrintable(errors().join(u'\n'));
-    EXPECT_EQ(readAll(slotFile(3)), kUtf8Mark + "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\n");
-    EXPECT_EQ(readAll(slotFile(9)), kUtf8Mark) << "every slot has its file";
-    EXPECT_TRUE(readAll(user("data/Data.ecs")).contains("Nowy"));
+    EXPECT_EQ(bytesOf(slotFile(3)), kUtf8Mark + "za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87\r\n");
+    EXPECT_EQ(bytesOf(slotFile(9)), kUtf8Mark) << "every slot has its file";
+    EXPECT_TRUE(bytesOf(user("data/Data.ecs")).contains("Nowy"));
 
     TfGlowny again;
     EXPECT_FALSE(again.firstRun);
@@ -139,23 +124,23 @@ TEST_F(MainWindow, FirstStartCopiesLoadsAndExitWritesTheUsersFiles)
 
 TEST_F(MainWindow, ExitForAnInstallerWritesNothing)
 {
-    writeAll(user("data/lexers/LexLib.lxl"), readAll(program + QStringLiteral("data/LexLib.lxl")));
-    const QByteArray library = readAll(user("data/lexers/LexLib.lxl"));
+    writeBytes(user("data/lexers/LexLib.lxl"), bytesOf(program + QStringLiteral("data/LexLib.lxl")));
+    const QByteArray library = bytesOf(user("data/lexers/LexLib.lxl"));
     {
         TfGlowny w;
-        const QByteArray styles = readAll(user("data/Data.ecs"));
+        const QByteArray styles = bytesOf(user("data/Data.ecs"));
         w.Schowki.SetText(0, QStringLiteral("x"));
         w.SyntStyles->Styles()->Add()->SetDisplayName(QStringLiteral("Nowy"));
         w.SyntaxManager->AddAnalyzer();
         w.SetExitMode(TfGlowny::ExitForInstaller);
         w.close();
         ASSERT_TRUE(w.SyntaxManager->Modified());
-        EXPECT_EQ(readAll(user("data/Data.ecs")), styles);
+        EXPECT_EQ(bytesOf(user("data/Data.ecs")), styles);
     }
     for (int i = 0; i < 10; ++i)
         EXPECT_FALSE(QFile::exists(slotFile(i))) << i;
-    EXPECT_FALSE(readAll(user("data/Data.ecs")).contains("Nowy"));
-    EXPECT_EQ(readAll(user("data/lexers/LexLib.lxl")), library);
+    EXPECT_FALSE(bytesOf(user("data/Data.ecs")).contains("Nowy"));
+    EXPECT_EQ(bytesOf(user("data/lexers/LexLib.lxl")), library);
 }
 
 TEST_F(MainWindow, ChangedLexerLibraryIsWrittenAtCloseToTheUsersCopy)
@@ -167,8 +152,8 @@ TEST_F(MainWindow, ChangedLexerLibraryIsWrittenAtCloseToTheUsersCopy)
         w.SyntaxManager->AddAnalyzer()->SetLexerName(QStringLiteral("Nowy"));
         w.close();
     }
-    EXPECT_TRUE(readAll(user("data/lexers/LexLib.lxl")).contains("Nowy"));
-    EXPECT_FALSE(readAll(program + QStringLiteral("data/LexLib.lxl")).contains("Nowy"));
+    EXPECT_TRUE(bytesOf(user("data/lexers/LexLib.lxl")).contains("Nowy"));
+    EXPECT_FALSE(bytesOf(program + QStringLiteral("data/LexLib.lxl")).contains("Nowy"));
 }
 
 TEST_F(MainWindow, FilesThatFailToLoadAreReportedAndKept)
@@ -176,10 +161,10 @@ TEST_F(MainWindow, FilesThatFailToLoadAreReportedAndKept)
     const QByteArray badStyles("object X: TNoSuchClass\nend\n");
     const QByteArray badLibrary("not a library at all");
     const QByteArray badSlot = kUtf8Mark + "ok \xFF\xFE bad";
-    writeAll(user("data/Data.ecs"), badStyles);
-    writeAll(user("data/lexers/LexLib.lxl"), badLibrary);
-    writeAll(slotFile(2), badSlot);
-    writeAll(slotFile(4), "cztery");
+    writeBytes(user("data/Data.ecs"), badStyles);
+    writeBytes(user("data/lexers/LexLib.lxl"), badLibrary);
+    writeBytes(slotFile(2), badSlot);
+    writeBytes(slotFile(4), "cztery");
     {
         TfGlowny w;
         // Three reports, and the steps after each failure still ran.
@@ -190,10 +175,10 @@ TEST_F(MainWindow, FilesThatFailToLoadAreReportedAndKept)
         w.SyntaxManager->SetModified(false);
         w.close();
     }
-    EXPECT_EQ(readAll(user("data/Data.ecs")), badStyles);
-    EXPECT_EQ(readAll(user("data/lexers/LexLib.lxl")), badLibrary);
-    EXPECT_EQ(readAll(slotFile(2)), badSlot);
-    EXPECT_EQ(readAll(slotFile(4)), kUtf8Mark + "cztery\r\n") << "a slot read without a mark turns UTF-8";
+    EXPECT_EQ(bytesOf(user("data/Data.ecs")), badStyles);
+    EXPECT_EQ(bytesOf(user("data/lexers/LexLib.lxl")), badLibrary);
+    EXPECT_EQ(bytesOf(slotFile(2)), badSlot);
+    EXPECT_EQ(bytesOf(slotFile(4)), kUtf8Mark + "cztery\r\n") << "a slot read without a mark turns UTF-8";
 }
 
 TEST_F(MainWindow, MultiReplaceSetIsReadAtStartAndWrittenBackAtExit)
@@ -212,17 +197,17 @@ TEST_F(MainWindow, MultiReplaceSetIsReadAtStartAndWrittenBackAtExit)
         set->Items()->Add()->SetDisplayName(QStringLiteral("Druga"));
         w.close();
     }
-    EXPECT_TRUE(readAll(user("data/Data.mrt")).contains("Druga"));
+    EXPECT_TRUE(bytesOf(user("data/Data.mrt")).contains("Druga"));
 
     // A damaged file is reported and left for the user to mend, not written over.
     const QByteArray damaged("object ecMultiReplace: TecMultiReplace\r\n  Items = <\r\n    item\r\n");
-    writeAll(user("data/Data.mrt"), damaged);
+    writeBytes(user("data/Data.mrt"), damaged);
     {
         TfGlowny w;
         EXPECT_EQ(errors().size(), 1) << qPrintable(errors().join(u'\n'));
         w.close();
     }
-    EXPECT_EQ(readAll(user("data/Data.mrt")), damaged);
+    EXPECT_EQ(bytesOf(user("data/Data.mrt")), damaged);
 }
 
 TEST_F(MainWindow, OneFailedWriteDoesNotStopTheOthers)
@@ -238,7 +223,7 @@ TEST_F(MainWindow, OneFailedWriteDoesNotStopTheOthers)
     ASSERT_EQ(errors().size(), 2) << qPrintable(errors().join(u'\n'));
     EXPECT_TRUE(errors()[1].contains(QStringLiteral("clipboard0.txt"))) << qPrintable(errors()[1]);
     for (int i = 1; i < 10; ++i)
-        EXPECT_EQ(readAll(slotFile(i)), kUtf8Mark + QByteArray::number(i) + "\r\n") << i;
+        EXPECT_EQ(bytesOf(slotFile(i)), kUtf8Mark + QByteArray::number(i) + "\r\n") << i;
 }
 
 TEST_F(MainWindow, UnusableSettingsFileIsReportedAndTheWindowStillOpens)
@@ -258,8 +243,8 @@ TEST_F(MainWindow, UnusableSettingsFileIsReportedAndTheWindowStillOpens)
 
 TEST_F(MainWindow, SlotButtonsNeedADocumentAndAVisibleText)
 {
-    writeAll(slotFile(1), "  tekst ");
-    writeAll(slotFile(2), " \r\n\t\r\n");
+    writeBytes(slotFile(1), "  tekst ");
+    writeBytes(slotFile(2), " \r\n\t\r\n");
     {
         TfGlowny w;
         for (int i = 0; i < 10; ++i)
@@ -277,7 +262,7 @@ TEST_F(MainWindow, SlotButtonsNeedADocumentAndAVisibleText)
 
 TEST_F(MainWindow, MenusAndActionsWithoutConflicts)
 {
-    writeAll(program + QStringLiteral("data/lang/polski/tipsy.txt"), "porada");
+    writeBytes(program + QStringLiteral("data/lang/polski/tipsy.txt"), "porada");
     TfGlowny w;
     EXPECT_TRUE(w.acCzyWieszZe->Visible());
     EXPECT_EQ(w.mnOkno->actions().size(), 7) << "documents go in at index 7";
@@ -345,7 +330,7 @@ TEST(MainWindowLexerLibrary, StoredNameThenUserCopyThenProgramCopy)
     for (const Case& c : cases) {
         QDir(dir.path()).removeRecursively();
         for (const QString& name : c.present)
-            writeAll(name, "x");
+            writeBytes(name, "x");
         const LexerLibraryFile chosen = ChooseLexerLibraryFile(c.stored, f);
         EXPECT_EQ(chosen.loadFrom, c.loadFrom) << c.what;
         EXPECT_EQ(chosen.fileName, c.fileName) << c.what;

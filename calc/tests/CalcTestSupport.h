@@ -18,6 +18,10 @@ CalcValue M(std::initializer_list<std::initializer_list<double>> rows);
 // A matrix of arbitrary element values.
 CalcValue MV(std::initializer_list<std::initializer_list<CalcValue>> rows);
 
+// The empty value, and the 2×2 matrix [1 2; 3 4] many cases start from.
+inline const CalcValue kEmpty;
+inline const CalcValue kM = M({{1, 2}, {3, 4}});
+
 struct Outcome {
     CalcValue value;
     int code = 0;

@@ -5,7 +5,6 @@
 
 namespace {
 
-const CalcValue kEmpty;
 
 bool defined(const TObliczenia& e, const char* name) { return e.ZmienneID(QString::fromUtf8(name)) >= 0; }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const CalcValue kEmpty;
 const CalcValue kNaN = CalcComplex::NaN();
 const double kPi = M_PI;
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-const CalcValue kEmpty;
-const CalcValue kM = M({{1, 2}, {3, 4}});
 
 CalcMatrix randomIntegers(int n, std::mt19937& rng, bool complex = false)
 {

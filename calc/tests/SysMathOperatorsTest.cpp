@@ -7,8 +7,6 @@
 namespace {
 const CalcValue kTrue = C(1);
 const CalcValue kFalse = C(0);
-const CalcValue kEmpty;
-const CalcValue kM = M({{1, 2}, {3, 4}});
 }  // namespace
 
 TEST(CalcOperators, AdditionOfNumbersTextsAndMatrices)

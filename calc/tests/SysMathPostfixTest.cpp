@@ -5,7 +5,6 @@
 
 namespace {
 
-const CalcValue kEmpty;
 
 // "[1,2,...,n]"
 std::string longRow(int n)

@@ -4,10 +4,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace {
-const CalcValue kEmpty;
-}
-
 TEST(CalcReading, OperatorsBindByTheCalculatorsPriorities)
 {
     TObliczenia e;

@@ -8,18 +8,13 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecUserRanges.h"
 #include "platform/IniFile.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QPointer>
 
 #include <functional>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 const QByteArray kText = "pierwsza\ndruga linia\ntrzecia\nczwarta\npiąta linia tekstu\n";
 
@@ -94,8 +89,8 @@ TEST_F(EditorStateFile, NothingIsWrittenOrRemovedWithTheSideDataOff)
     okno->Edytor->Core()->InsertText(QStringLiteral("x"));
     ASSERT_TRUE(okno->SaveFile());
     close(okno);
-    EXPECT_EQ(readAll(side + QStringLiteral("style.ecstl")), QByteArray("[Editor]\nCaretPosX=2\nCaretPosY=1\n"));
-    EXPECT_EQ(readAll(side + QStringLiteral("format.ecfrm")), QByteArray("dawne"));
+    EXPECT_EQ(bytesOf(side + QStringLiteral("style.ecstl")), QByteArray("[Editor]\nCaretPosX=2\nCaretPosY=1\n"));
+    EXPECT_EQ(bytesOf(side + QStringLiteral("format.ecfrm")), QByteArray("dawne"));
     EXPECT_TRUE(QFileInfo::exists(side + QStringLiteral("config.ini")));
 
     // The state that is there is still read.
@@ -170,7 +165,7 @@ TEST_F(EditorStateFile, WhatIsNoStateOfThisTextLeavesTheDocumentOpeningNormally)
         }
         delete okno;
     }
-    EXPECT_EQ(readAll(elsewhere), QByteArray("[Editor]\nCaretPosX=4\nCaretPosY=3\n"));
+    EXPECT_EQ(bytesOf(elsewhere), QByteArray("[Editor]\nCaretPosX=4\nCaretPosY=3\n"));
 }
 
 TEST_F(EditorStateFile, SavingOverWhatIsNoStateFile)
@@ -186,7 +181,7 @@ TEST_F(EditorStateFile, SavingOverWhatIsNoStateFile)
     ASSERT_TRUE(okno->SaveFile());
     EXPECT_FALSE(QFileInfo(state).isSymLink());
     EXPECT_EQ(TMemIniFile(state).ReadInteger(QStringLiteral("Editor"), QStringLiteral("CaretPosY"), -1), 1);
-    EXPECT_EQ(readAll(elsewhere), QByteArray("[Inne]\nA=1\n"));
+    EXPECT_EQ(bytesOf(elsewhere), QByteArray("[Inne]\nA=1\n"));
 
     // A folder in its place: the text is saved, and the user hears that its view was not.
     QFile::remove(state);
@@ -194,7 +189,7 @@ TEST_F(EditorStateFile, SavingOverWhatIsNoStateFile)
     okno->Edytor->Core()->InsertText(QStringLiteral("z"));
     EXPECT_TRUE(okno->SaveFile());
     EXPECT_FALSE(okno->Modified());
-    EXPECT_TRUE(readAll(path).contains('z'));
+    EXPECT_TRUE(bytesOf(path).contains('z'));
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Dokument został zapisany"))) << errors().at(0).toStdString();
     EXPECT_TRUE(QFileInfo(state).isDir());

@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/testing/FailingStream.h"
 #include "platform/testing/FakeAppServices.h"
+#include "platform/testing/FileBytes.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 
@@ -49,12 +50,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 // An FTP window that answers as a test sets it and records the uploads.
 class FakeFtp : public QObject, public FtpUpload {
@@ -129,21 +124,21 @@ TEST_F(SaveDocument, WritesEveryCodingAndBreakFormatBackByteForByte)
             TfOkno* okno = open(path);
             okno->Edytor->Core()->SetModified(true);
             ASSERT_TRUE(okno->SaveFile());
-            EXPECT_EQ(readAll(path), bytes);
+            EXPECT_EQ(bytesOf(path), bytes);
             EXPECT_FALSE(okno->Modified());
             delete okno;
         }
 
     // The shipped fixture in the system's code page, and a text whose breaks are mixed.
     const QString fixture = QStringLiteral(TALDRIX_DOCUMENT_TESTS "/data/polish-1250.txt");
-    const QByteArray original = readAll(fixture);
+    const QByteArray original = bytesOf(fixture);
     const QString copy = file(QStringLiteral("rt/polish-1250.txt"), original);
     const QString mixed = file(QStringLiteral("rt/mixed.txt"), "a\r\nb\nc\rd");
     for (const QString& path : {copy, mixed}) {
-        const QByteArray before = readAll(path);
+        const QByteArray before = bytesOf(path);
         TfOkno* okno = open(path);
         ASSERT_TRUE(okno->SaveFile());
-        EXPECT_EQ(readAll(path), before) << path.toStdString();
+        EXPECT_EQ(bytesOf(path), before) << path.toStdString();
         delete okno;
     }
 }
@@ -170,7 +165,7 @@ TEST_F(SaveDocument, WriteFailingHalfWayKeepsFileTextUndoAndModifiedMark)
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(result);
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(bytesOf(path), old);
     EXPECT_EQ(DocumentState(okno), before);
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Nie udało się zapisać pliku <b>") + path.toHtmlEscaped() +
@@ -213,7 +208,7 @@ TEST_F(SaveDocument, SuccessfulSaveUpdatesNamesRecentFilesAndStatus)
     okno->Edytor->Core()->InsertText(QStringLiteral("zmiana "));
     host->Log.clear();
     ASSERT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("zmiana a"));
+    EXPECT_EQ(bytesOf(path), QByteArray("zmiana a"));
     EXPECT_EQ(host->Calls(QStringLiteral("MRU1Add")), QStringList{QStringLiteral("MRU1Add(") + path + u')'});
     EXPECT_EQ(host->Calls(QStringLiteral("ShowStatusMessage")),
               (QStringList{QStringLiteral("ShowStatusMessage(Zapisywanie dokumentu...)"),
@@ -238,7 +233,7 @@ TEST_F(SaveDocument, UntitledDocumentGoesThroughTheSaveDialog)
     const QString chosen = dir.filePath(QStringLiteral("nowy.txt"));
     okno->RunSaveDialog = [&](QFileDialog&) { return chosen; };
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(chosen), QByteArray("nowy"));
+    EXPECT_EQ(bytesOf(chosen), QByteArray("nowy"));
     EXPECT_EQ(okno->fFileName, chosen);
     EXPECT_EQ(okno->fShowName, chosen);
     EXPECT_EQ(okno->fBackupPath, sideFolder(chosen));
@@ -287,7 +282,7 @@ TEST_F(SaveDocument, SaveAsRenameKeepsTheTextWhateverTheNewNameIs)
         okno->Edytor->Core()->InsertText(QStringLiteral("nowy "));
         okno->RunSaveDialog = [&](QFileDialog&) { return target; };
         ASSERT_TRUE(okno->SaveAsFile(true));
-        EXPECT_EQ(readAll(target), QByteArray("nowy tekst\r\n"));
+        EXPECT_EQ(bytesOf(target), QByteArray("nowy tekst\r\n"));
         EXPECT_TRUE(QFileInfo(target).isFile());
         EXPECT_FALSE(QFileInfo(old).exists() || QFileInfo(old).isSymLink());
         EXPECT_EQ(okno->fFileName, target);
@@ -300,7 +295,7 @@ TEST_F(SaveDocument, SaveAsRenameKeepsTheTextWhateverTheNewNameIs)
     TfOkno* okno = open(same);
     okno->RunSaveDialog = [&](QFileDialog&) { return same; };
     EXPECT_FALSE(okno->SaveAsFile(true));
-    EXPECT_EQ(readAll(same), text);
+    EXPECT_EQ(bytesOf(same), text);
     delete okno;
 
     // A save that fails under the new name leaves the old file where and as it was.
@@ -313,7 +308,7 @@ TEST_F(SaveDocument, SaveAsRenameKeepsTheTextWhateverTheNewNameIs)
     okno->RunSaveDialog = [&](QFileDialog&) { return locked + QStringLiteral("/b.txt"); };
     EXPECT_FALSE(okno->SaveAsFile(true));
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(readAll(old), text);
+    EXPECT_EQ(bytesOf(old), text);
     EXPECT_FALSE(QFileInfo::exists(locked + QStringLiteral("/b.txt")));
     EXPECT_EQ(okno->fFileName, old);
     EXPECT_EQ(okno->fShowName, old);
@@ -377,7 +372,7 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
 
     app.answers = {mrNo};
     EXPECT_FALSE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("stare"));
+    EXPECT_EQ(bytesOf(path), QByteArray("stare"));
     EXPECT_TRUE(okno->Modified());
     ASSERT_EQ(app.messages.size(), 1u);
     EXPECT_EQ(app.messages[0].body,
@@ -386,7 +381,7 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
 
     app.answers = {mrYes};
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
+    EXPECT_EQ(bytesOf(path), QByteArray("nowe stare"));
     // Let past for this save only: the file stays as protected as the user made it.
     EXPECT_FALSE(QFileInfo(path).permissions().testFlag(QFile::WriteOwner));
     EXPECT_TRUE(QFileInfo(path).permissions().testFlag(QFile::ReadGroup));
@@ -403,7 +398,7 @@ TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
                                                    "folderze <b>%2</b>. Plik na dysku pozostał bez zmian. Tekst "
                                                    "dokumentu jest nadal w edytorze.")
                                         .arg(path.toHtmlEscaped(), folder.toHtmlEscaped())});
-    EXPECT_EQ(readAll(path), QByteArray("nowe stare"));
+    EXPECT_EQ(bytesOf(path), QByteArray("nowe stare"));
     EXPECT_TRUE(okno->Modified());
     delete okno;
 }
@@ -418,7 +413,7 @@ TEST_F(SaveDocument, CharactersTheCodingCannotHoldAskForUtf8)
 
     app.answers = {mrNo};
     EXPECT_FALSE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("Za\xbf\xf3\xb3\xe6"));
+    EXPECT_EQ(bytesOf(path), QByteArray("Za\xbf\xf3\xb3\xe6"));
     EXPECT_EQ(DocumentState(okno), before);
     EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
     ASSERT_EQ(app.messages.size(), 1u);
@@ -427,7 +422,7 @@ TEST_F(SaveDocument, CharactersTheCodingCannotHoldAskForUtf8)
 
     app.answers = {mrYes};
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QStringLiteral("日本 Zażółć").toUtf8());
+    EXPECT_EQ(bytesOf(path), QStringLiteral("日本 Zażółć").toUtf8());
     EXPECT_EQ(okno->Lines().TextCoding, tcUTF8);
     EXPECT_FALSE(okno->Modified());
     delete okno;
@@ -443,7 +438,7 @@ TEST_F(SaveDocument, RemoteDocumentIsSavedOnlyOnceUploaded)
 
     // No FTP window: the local copy is written, the document stays modified, the save fails.
     EXPECT_FALSE(okno->SaveFile());
-    EXPECT_EQ(readAll(local), QByteArray("ba"));
+    EXPECT_EQ(bytesOf(local), QByteArray("ba"));
     EXPECT_TRUE(okno->Modified());
     EXPECT_EQ(errors(),
               (QStringList{QStringLiteral("Utracono dostęp do klienta FTP!"),
@@ -476,14 +471,14 @@ TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)
     const QString temp = okno->SaveAsTemp(QStringLiteral(".htm"));
     EXPECT_TRUE(temp.startsWith(Folders().tempFolder + QStringLiteral("temp"))) << temp.toStdString();
     EXPECT_TRUE(temp.endsWith(QStringLiteral(".htm")));
-    EXPECT_EQ(readAll(temp), QByteArray("zmiana tekst"));
+    EXPECT_EQ(bytesOf(temp), QByteArray("zmiana tekst"));
     // Every copy has a name of its own: one still open elsewhere is never written over.
     const QString second = okno->SaveAsTemp(QStringLiteral(".htm"));
     EXPECT_NE(second, temp);
-    EXPECT_EQ(readAll(second), QByteArray("zmiana tekst"));
+    EXPECT_EQ(bytesOf(second), QByteArray("zmiana tekst"));
     EXPECT_EQ(DocumentState(okno), before);
     EXPECT_EQ(okno->fFileName, path);
-    EXPECT_EQ(readAll(path), QByteArray("tekst"));
+    EXPECT_EQ(bytesOf(path), QByteArray("tekst"));
     delete okno;
 
     // A text its ANSI coding cannot hold is copied whole, as marked UTF-8.
@@ -492,7 +487,7 @@ TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)
     okno->Edytor->Core()->InsertText(QStringLiteral("日"));
     const QString php = okno->SaveAsTemp(QStringLiteral(".htm"));
     EXPECT_TRUE(php.endsWith(QStringLiteral(".php")));
-    EXPECT_EQ(readAll(php), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
+    EXPECT_EQ(bytesOf(php), QByteArray("\xEF\xBB\xBF") + QStringLiteral("日<?php ż").toUtf8());
     EXPECT_TRUE(okno->Modified());
     EXPECT_EQ(okno->Lines().TextCoding, tcAnsi);
     delete okno;
@@ -593,7 +588,7 @@ TEST_F(SaveDocument, SideFileErrorIsReportedApartAndTheSaveStands)
     QDir().mkpath(okno->fBackupPath + QStringLiteral("config.ini/x"));
     okno->Edytor->Core()->InsertText(QStringLiteral("b"));
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("ba"));
+    EXPECT_EQ(bytesOf(path), QByteArray("ba"));
     EXPECT_FALSE(okno->Modified());
     ASSERT_EQ(errors().size(), 1);
     EXPECT_TRUE(errors().at(0).startsWith(QStringLiteral("Dokument został zapisany")));
@@ -612,7 +607,7 @@ TEST_F(SaveDocument, ClosingWritesSettingsButNoCopyAndLeavesOtherSideFiles)
     ASSERT_TRUE(okno.isNull());
     EXPECT_TRUE(TMemIniFile(side + QStringLiteral("config.ini")).ValueExists(QStringLiteral("Ustawienia"),
                                                                              QStringLiteral("WordWrap")));
-    EXPECT_EQ(readAll(side + QStringLiteral("script.pas")), QByteArray("begin end."));
+    EXPECT_EQ(bytesOf(side + QStringLiteral("script.pas")), QByteArray("begin end."));
     EXPECT_FALSE(QFileInfo::exists(side + QStringLiteral("databases.db")));
 }
 
@@ -649,7 +644,7 @@ TEST_F(SaveDocument, LossyLoadIsToldAndAskedAboutBeforeItsBytesAreReplaced)
             okno->Edytor->Core()->InsertText(QStringLiteral("x"));
             EXPECT_TRUE(okno->SaveFile());
             EXPECT_TRUE(app.messages.empty());
-            EXPECT_TRUE(readAll(path) == "x" + c.bytes);
+            EXPECT_TRUE(bytesOf(path) == "x" + c.bytes);
             delete okno;
             continue;
         }
@@ -659,14 +654,14 @@ TEST_F(SaveDocument, LossyLoadIsToldAndAskedAboutBeforeItsBytesAreReplaced)
 
         app.answers = {mrNo};
         EXPECT_FALSE(okno->SaveFile());
-        EXPECT_TRUE(readAll(path) == c.bytes);
+        EXPECT_TRUE(bytesOf(path) == c.bytes);
         ASSERT_EQ(app.messages.size(), 1u);
         EXPECT_TRUE(app.messages[0].body.contains(QStringLiteral("zawiera bajty niepoprawne w swoim kodowaniu")));
 
         // Yes writes what the editor shows; the file then holds no bytes the text lacks.
         app.answers = {mrYes};
         EXPECT_TRUE(okno->SaveFile());
-        EXPECT_FALSE(readAll(path) == c.bytes);
+        EXPECT_FALSE(bytesOf(path) == c.bytes);
         EXPECT_TRUE(okno->Notice().isEmpty());
         app.messages.clear();
         EXPECT_TRUE(okno->SaveFile());
@@ -707,7 +702,7 @@ TEST_F(SaveDocument, OutsideChangeIsAskedAboutAndNoKeepsTheOtherProgramsBytes)
 
         app.answers = {mrNo};
         EXPECT_FALSE(okno->SaveFile());
-        EXPECT_TRUE(readAll(path) == c.outside);
+        EXPECT_TRUE(bytesOf(path) == c.outside);
         ASSERT_EQ(app.messages.size(), 1u);
         EXPECT_EQ(app.messages[0].body, QStringLiteral("Plik <b>") + QFileInfo(path).fileName() +
                                             QStringLiteral("</b> został zmieniony przez inny program. Zapisać mimo to?"));
@@ -716,15 +711,15 @@ TEST_F(SaveDocument, OutsideChangeIsAskedAboutAndNoKeepsTheOtherProgramsBytes)
         // Closing with a save: the save is asked about too, and "Nie" keeps the window open.
         app.answers = {mrYes, mrNo};
         EXPECT_FALSE(okno->FormCloseQuery());
-        EXPECT_TRUE(readAll(path) == c.outside);
+        EXPECT_TRUE(bytesOf(path) == c.outside);
 
         // "Tak" writes the document; the other program's version goes among the backups.
         app.answers = {mrYes};
         EXPECT_TRUE(okno->SaveFile());
-        EXPECT_TRUE(readAll(path) == "moje tekst\r\n");
+        EXPECT_TRUE(bytesOf(path) == "moje tekst\r\n");
         bool kept = false;
         for (const BackupCopy& copy : DocumentBackups(okno->fBackupPath).List())
-            kept = kept || readAll(okno->fBackupPath + copy.FileName) == c.outside;
+            kept = kept || bytesOf(okno->fBackupPath + copy.FileName) == c.outside;
         EXPECT_TRUE(kept);
 
         // The document's own save is no outside change.
@@ -747,16 +742,16 @@ TEST_F(SaveDocument, TrimBlanksTakesOnlySpacesAndTabsFromAnEditedText)
 
     // Saved as loaded, and saved again after an edit that was undone: not a byte changes.
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_TRUE(readAll(path) == bytes);
+    EXPECT_TRUE(bytesOf(path) == bytes);
     okno->Edytor->Core()->InsertText(QStringLiteral("x"));
     okno->Edytor->Core()->Undo();
     ASSERT_FALSE(okno->Modified());
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_TRUE(readAll(path) == bytes);
+    EXPECT_TRUE(bytesOf(path) == bytes);
 
     okno->Edytor->Core()->InsertText(QStringLiteral("x"));
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(QString::fromUtf8(readAll(path)), u'x' + lines + QStringLiteral("tab\r\nspacje\r\nkoniec"));
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path)), u'x' + lines + QStringLiteral("tab\r\nspacje\r\nkoniec"));
     delete okno;
 }
 
@@ -797,12 +792,12 @@ TEST_F(SaveDocument, AutoSaveQuietSkipsWhatWouldAskAndNeverRunsInsideAnotherLoop
         TfOkno* okno = open(path);
         okno->Edytor->Core()->InsertText(QStringLiteral("nowe "));
         c.prepare(okno, path);
-        const QByteArray before = readAll(path);
+        const QByteArray before = bytesOf(path);
         app.messages.clear();
         host->Log.clear();
         autoSave(okno);
         EXPECT_TRUE(app.messages.empty());
-        EXPECT_TRUE(readAll(path) == before);
+        EXPECT_TRUE(bytesOf(path) == before);
         EXPECT_TRUE(okno->Modified());
         const QString report = QStringLiteral("ShowStatusMessage(Nie zapisano automatycznie dokumentu ") +
                                QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(c.reason) + u')';
@@ -821,10 +816,10 @@ TEST_F(SaveDocument, AutoSaveQuietSkipsWhatWouldAskAndNeverRunsInsideAnotherLoop
         question.show();
         ASSERT_EQ(QApplication::activeModalWidget(), &question);
         autoSave(okno);
-        EXPECT_TRUE(readAll(path) == "stare\r\n");
+        EXPECT_TRUE(bytesOf(path) == "stare\r\n");
     }
     okno->TimerAutoSaveTimer();
-    EXPECT_TRUE(readAll(path) == "nowe stare\r\n");
+    EXPECT_TRUE(bytesOf(path) == "nowe stare\r\n");
     EXPECT_FALSE(okno->Modified());
     delete okno;
 }
@@ -864,12 +859,12 @@ TEST_F(SaveDocument, BinaryFileOpensProtectedAndKeepsItsBytes)
         okno->Edytor->Core()->Undo();
         app.answers = {mrYes};
         EXPECT_TRUE(okno->SaveFile());
-        EXPECT_TRUE(readAll(path) == bytes);
+        EXPECT_TRUE(bytesOf(path) == bytes);
         okno->Edytor->Core()->SetCaretPos(TCaretPos{0, 0});
         okno->Edytor->Core()->InsertText(QStringLiteral("x"));
         app.answers = {mrYes};
         EXPECT_TRUE(okno->SaveFile());
-        EXPECT_TRUE(readAll(path) == "x" + bytes);
+        EXPECT_TRUE(bytesOf(path) == "x" + bytes);
         delete okno;
     }
 }
@@ -975,7 +970,7 @@ TEST_F(Backups, NamesOutsideTheSideFolderAreNeverTouched)
     EXPECT_EQ(store.List().size(), 1);
     store.DeleteAll();
     write(store, QStringLiteral("a"), 0);
-    EXPECT_EQ(readAll(victim), QByteArray("cenne"));
+    EXPECT_EQ(bytesOf(victim), QByteArray("cenne"));
 }
 
 TEST_F(Backups, SizesAreShownInBytesKilobytesAndMegabytes)
@@ -1004,8 +999,8 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
                     .match(newest->text(0))
                     .hasMatch());
     // The copy holds exactly what the file got: mark, coding and breaks.
-    EXPECT_EQ(readAll(okno->fBackupPath + newest->text(3)), readAll(path));
-    EXPECT_EQ(newest->text(1), QStringLiteral("%1 B").arg(readAll(path).size()));
+    EXPECT_EQ(bytesOf(okno->fBackupPath + newest->text(3)), bytesOf(path));
+    EXPECT_EQ(newest->text(1), QStringLiteral("%1 B").arg(bytesOf(path).size()));
     EXPECT_FALSE(okno->popupKopie->actions().at(1)->isEnabled());
     delete okno;
 
@@ -1040,7 +1035,7 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
                                         older->text(0) + QStringLiteral("</b>?"));
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("pierwsza"));
     EXPECT_TRUE(okno->Modified());
-    EXPECT_EQ(readAll(path), QByteArray("druga pierwsza"));
+    EXPECT_EQ(bytesOf(path), QByteArray("druga pierwsza"));
 
     list->setCurrentItem(list->topLevelItem(0));
     app.answers = {mrNo};
@@ -1069,24 +1064,24 @@ TEST_F(Backups, FirstBackupAfterALoadHoldsTheFileAsItWas)
     TfOkno* okno = open(path);
     okno->Edytor->Core()->InsertText(QStringLiteral("x"));
     ASSERT_TRUE(okno->SaveFile());
-    ASSERT_FALSE(readAll(path) == original);
+    ASSERT_FALSE(bytesOf(path) == original);
     QList<BackupCopy> copies = DocumentBackups(okno->fBackupPath).List();
     ASSERT_EQ(copies.size(), 2);
-    EXPECT_TRUE(readAll(okno->fBackupPath + copies.last().FileName) == original);
-    EXPECT_TRUE(readAll(okno->fBackupPath + copies.first().FileName) == readAll(path));
+    EXPECT_TRUE(bytesOf(okno->fBackupPath + copies.last().FileName) == original);
+    EXPECT_TRUE(bytesOf(okno->fBackupPath + copies.first().FileName) == bytesOf(path));
 
     okno->Edytor->Core()->InsertText(QStringLiteral("y"));
     ASSERT_TRUE(okno->SaveFile());
     EXPECT_EQ(DocumentBackups(okno->fBackupPath).List().size(), 3);
 
     // Loaded again: its next first save keeps the file as it is then.
-    const QByteArray onDisk = readAll(path);
+    const QByteArray onDisk = bytesOf(path);
     okno->OpenFile(path);
     okno->Edytor->Core()->InsertText(QStringLiteral("z"));
     ASSERT_TRUE(okno->SaveFile());
     copies = DocumentBackups(okno->fBackupPath).List();
     ASSERT_EQ(copies.size(), 5);
-    EXPECT_TRUE(readAll(okno->fBackupPath + copies.at(1).FileName) == onDisk);
+    EXPECT_TRUE(bytesOf(okno->fBackupPath + copies.at(1).FileName) == onDisk);
     delete okno;
 }
 
@@ -1113,12 +1108,12 @@ TEST_F(Backups, CorruptStoreIsReportedAndTheSaveStands)
     file(QStringLiteral("user/backups/") + md5(path.toUtf8()) + QStringLiteral("/databases.db"), garbage);
     okno->Edytor->Core()->InsertText(QStringLiteral("b"));
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(readAll(path), QByteArray("ba"));
+    EXPECT_EQ(bytesOf(path), QByteArray("ba"));
     EXPECT_EQ(errors().size(), 1);
     EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 0);
     EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
     // The store is not replaced behind the user's back.
-    EXPECT_EQ(readAll(okno->fBackupPath + QStringLiteral("databases.db")), garbage);
+    EXPECT_EQ(bytesOf(okno->fBackupPath + QStringLiteral("databases.db")), garbage);
     delete okno;
 }
 

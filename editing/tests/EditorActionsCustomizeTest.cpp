@@ -51,37 +51,37 @@ struct MemoCase {
 };
 
 template <class T>
-std::function<TecBaseMemoAction*(TActionList*)> Make()
+std::function<TecBaseMemoAction*(TActionList*)> MakeMemoAction()
 {
     return [](TActionList* List) -> TecBaseMemoAction* { return new T(List); };
 }
 
 const MemoCase memoCases[] = {
-    {"syntax highlighting", Make<TecCustomizeSyntaxHighlightingAction>(),
+    {"syntax highlighting", MakeMemoAction<TecCustomizeSyntaxHighlightingAction>(),
      [](TSyntaxMemo& m, EditorObjects& o) -> const void* {
          m.SetSyntaxAnalyzer(&o.lexer);
          return &o.lexer;
      },
      "ExecuteCustomSyntDlg", false},
-    {"lexer properties", Make<TecCustomizeLexerPropertiesAction>(),
+    {"lexer properties", MakeMemoAction<TecCustomizeLexerPropertiesAction>(),
      [](TSyntaxMemo& m, EditorObjects& o) -> const void* {
          m.SetSyntaxAnalyzer(&o.lexer);
          return &o.lexer;
      },
      "ExecuteSyntLexerDlg", false},
-    {"key mapping", Make<TecCustomizeKeyMappingAction>(),
+    {"key mapping", MakeMemoAction<TecCustomizeKeyMappingAction>(),
      [](TSyntaxMemo& m, EditorObjects& o) -> const void* {
          m.SetKeyMapping(&o.keys);
          return nullptr;
      },
      "", false},
-    {"user styles", Make<TecCustomizeUserStylesAction>(),
+    {"user styles", MakeMemoAction<TecCustomizeUserStylesAction>(),
      [](TSyntaxMemo& m, EditorObjects& o) -> const void* {
          m.SetUserStyles(&o.styles);
          return o.styles.Styles();
      },
      "ExecuteStylesColEdit(AllowListOper=1)", false},
-    {"editor options", Make<TecCustomizeEditorOptionsAction>(),
+    {"editor options", MakeMemoAction<TecCustomizeEditorOptionsAction>(),
      [](TSyntaxMemo& m, EditorObjects&) -> const void* { return static_cast<QObject*>(&m); },
      "ExecuteCustSyntMemoDlg", true},
 };

@@ -21,7 +21,7 @@ using EditorActionsSearch = ActionsFixture;
 using ActionFactory = std::function<TecBaseSearchAction*(QObject*)>;
 
 template <class T>
-ActionFactory Make()
+ActionFactory MakeSearchAction()
 {
     return [](QObject* Owner) { return new T(Owner); };
 }
@@ -46,12 +46,12 @@ TEST_F(EditorActionsSearch, TakesOnlyADialogOfItsOwnClass)
         const char* error;  // null: accepted
     };
     const Case cases[] = {
-        {"find takes find", Make<TecSearchNext>(), false, nullptr},
-        {"find refuses replace", Make<TecSearch>(), true, "You have to assign TSyntFindDialog"},
-        {"word refuses replace", Make<TecFindCurrentWordNextAction>(), true, "You have to assign TSyntFindDialog"},
-        {"replace takes replace", Make<TecReplaceAll>(), true, nullptr},
-        {"replace refuses find", Make<TecReplace>(), false, "You have to assign TSyntReplaceDialog"},
-        {"replace again refuses find", Make<TecReplaceAgain>(), false, "You have to assign TSyntReplaceDialog"},
+        {"find takes find", MakeSearchAction<TecSearchNext>(), false, nullptr},
+        {"find refuses replace", MakeSearchAction<TecSearch>(), true, "You have to assign TSyntFindDialog"},
+        {"word refuses replace", MakeSearchAction<TecFindCurrentWordNextAction>(), true, "You have to assign TSyntFindDialog"},
+        {"replace takes replace", MakeSearchAction<TecReplaceAll>(), true, nullptr},
+        {"replace refuses find", MakeSearchAction<TecReplace>(), false, "You have to assign TSyntReplaceDialog"},
+        {"replace again refuses find", MakeSearchAction<TecReplaceAgain>(), false, "You have to assign TSyntReplaceDialog"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,15 +87,15 @@ TEST_F(EditorActionsSearch, FindActionsRunTheirOperationOnTheFocusedEditor)
         bool shown;
     };
     const Case cases[] = {
-        {"search shows the window", Make<TecSearch>(), 5, {}, true},
-        {"again", Make<TecSearchAgain>(), 5, {6}, false},
-        {"next", Make<TecSearchNext>(), 5, {6}, false},
-        {"prior", Make<TecSearchPrior>(), 5, {3}, false},
-        {"all", Make<TecSearchAll>(), 5, {0, 3, 6, 9}, false},
-        {"first", Make<TecSearchFirst>(), 5, {0}, false},
-        {"last", Make<TecSearchLast>(), 5, {9}, false},
-        {"word next", Make<TecFindCurrentWordNextAction>(), 4, {6}, false},
-        {"word prior", Make<TecFindCurrentWordPriorAction>(), 4, {0}, false},
+        {"search shows the window", MakeSearchAction<TecSearch>(), 5, {}, true},
+        {"again", MakeSearchAction<TecSearchAgain>(), 5, {6}, false},
+        {"next", MakeSearchAction<TecSearchNext>(), 5, {6}, false},
+        {"prior", MakeSearchAction<TecSearchPrior>(), 5, {3}, false},
+        {"all", MakeSearchAction<TecSearchAll>(), 5, {0, 3, 6, 9}, false},
+        {"first", MakeSearchAction<TecSearchFirst>(), 5, {0}, false},
+        {"last", MakeSearchAction<TecSearchLast>(), 5, {9}, false},
+        {"word next", MakeSearchAction<TecFindCurrentWordNextAction>(), 4, {6}, false},
+        {"word prior", MakeSearchAction<TecFindCurrentWordPriorAction>(), 4, {0}, false},
     };
     FakeAppServices app;
     second->SetText(QStringLiteral("ab ab ab ab"));
@@ -140,13 +140,13 @@ TEST_F(EditorActionsSearch, ReplaceActionsRunTheSameOperationsOnAReplaceDialog)
         bool shown;
     };
     const Case cases[] = {
-        {"replace shows the window", Make<TecReplace>(), QStringLiteral("ab ab ab ab"), true},
-        {"again", Make<TecReplaceAgain>(), QStringLiteral("ab ab X ab"), false},
-        {"next", Make<TecReplaceNext>(), QStringLiteral("ab ab X ab"), false},
-        {"prior", Make<TecReplacePrior>(), QStringLiteral("ab X ab ab"), false},
-        {"all", Make<TecReplaceAll>(), QStringLiteral("X X X X"), false},
-        {"first", Make<TecReplaceFirst>(), QStringLiteral("X ab ab ab"), false},
-        {"last", Make<TecReplaceLast>(), QStringLiteral("ab ab ab X"), false},
+        {"replace shows the window", MakeSearchAction<TecReplace>(), QStringLiteral("ab ab ab ab"), true},
+        {"again", MakeSearchAction<TecReplaceAgain>(), QStringLiteral("ab ab X ab"), false},
+        {"next", MakeSearchAction<TecReplaceNext>(), QStringLiteral("ab ab X ab"), false},
+        {"prior", MakeSearchAction<TecReplacePrior>(), QStringLiteral("ab X ab ab"), false},
+        {"all", MakeSearchAction<TecReplaceAll>(), QStringLiteral("X X X X"), false},
+        {"first", MakeSearchAction<TecReplaceFirst>(), QStringLiteral("X ab ab ab"), false},
+        {"last", MakeSearchAction<TecReplaceLast>(), QStringLiteral("ab ab ab X"), false},
     };
     FakeAppServices app;
     for (const Case& c : cases) {
@@ -249,7 +249,7 @@ TEST_F(EditorActionsSearch, WordSearchOnAnEmptyLineFindsNothingAndShowsNothing)
     dialog.OnShowDialog = [&](TBaseFindDialog*, int&) { shown = true; };
     FoundRecorder found;
     found.Watch(dialog);
-    for (const ActionFactory& make : {Make<TecFindCurrentWordNextAction>(), Make<TecFindCurrentWordPriorAction>()}) {
+    for (const ActionFactory& make : {MakeSearchAction<TecFindCurrentWordNextAction>(), MakeSearchAction<TecFindCurrentWordPriorAction>()}) {
         TecBaseSearchAction* action = make(list);
         action->SetDialog(&dialog);
         int ok = 0;

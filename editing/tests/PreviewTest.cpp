@@ -288,7 +288,7 @@ TEST(PreviewControl, WithoutPrinterShowsAnEmptySheetAndNoBars)
 
 namespace {
 
-struct EscapeClosesApp : FakeAppServices {
+struct KeyCountingEscapeApp : FakeAppServices {
     int keys = 0;
     void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override
     {
@@ -374,7 +374,7 @@ TEST(PreviewForm, ZoomMenuAndPageCountChooseTheView)
 
 TEST(PreviewForm, TheEditorsPreviewCommandShowsTheWindowWithTheTitle)
 {
-    EscapeClosesApp app;
+    KeyCountingEscapeApp app;
     RegisterEditorDialogWindows();
     TecSyntPrinter printer;
     printer.SetTitle(QStringLiteral("raport.php"));

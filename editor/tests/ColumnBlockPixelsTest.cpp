@@ -1,17 +1,12 @@
 // The column block on painted pixels: its edges past the end of a line's text.
 #include "editor/ecSyntMemo.h"
+#include "editor/tests/TestFontFamily.h"
 
 #include <QFontDatabase>
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString TestFamily()
-{
-    static const int id = QFontDatabase::addApplicationFont(QStringLiteral(TALDRIX_TEST_FONT));
-    return QFontDatabase::applicationFontFamilies(id).value(0);
-}
 
 // The first x right of From where the row's colour stops being the one at From.
 int RunEnd(const QImage& image, int From, int Y)

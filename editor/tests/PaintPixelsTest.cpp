@@ -5,6 +5,7 @@
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/testing/FakeEditorHost.h"
+#include "editor/tests/TestFontFamily.h"
 #include "platform/PainterCanvas.h"
 
 #include <QFontDatabase>
@@ -13,12 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString TestFamily()
-{
-    static const int id = QFontDatabase::addApplicationFont(QStringLiteral(TALDRIX_TEST_FONT));
-    return QFontDatabase::applicationFontFamilies(id).value(0);
-}
 
 void UseTestFont(TSyntMemoCore* core)
 {

@@ -109,7 +109,7 @@ TEST(TextAttributes, WithoutAFormattingSourceNothingHappens)
     EXPECT_FALSE(off.src.HasFormatting());
 }
 
-QImage Picture(int w, int h)
+QImage BluePicture(int w, int h)
 {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -121,7 +121,7 @@ TEST(EmbeddedObjects, AnEditorLaysOutDeletesAndPastesObjects)
     FormatRig rig(QStringLiteral("abcdef\r\nxyz"));
     const int plain = rig.core->LineHeight(0);
     const QPoint before = rig.core->CaretToMouse(3, 0);
-    rig.src.InsertPicture(Picture(24, 40), 2);
+    rig.src.InsertPicture(BluePicture(24, 40), 2);
     EXPECT_EQ(rig.core->LineLength(0), 7);
     EXPECT_GE(rig.core->LineHeight(0), 40);
     EXPECT_GT(40, plain);
@@ -135,7 +135,7 @@ TEST(EmbeddedObjects, AnEditorLaysOutDeletesAndPastesObjects)
     rig.core->DeleteText(1);
     EXPECT_EQ(rig.src.Count(), 0);
     EXPECT_EQ(rig.core->Text(), QStringLiteral("abcdef\r\nxyz"));
-    rig.src.InsertPicture(Picture(4, 4), 2);
+    rig.src.InsertPicture(BluePicture(4, 4), 2);
     rig.core->SetCaretPos({3, 0});
     rig.core->DeleteText(-1);
     EXPECT_EQ(rig.src.Count(), 0);
@@ -146,7 +146,7 @@ TEST(EmbeddedObjects, AnEditorLaysOutDeletesAndPastesObjects)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    Picture(5, 5).save(&buffer, "PNG");
+    BluePicture(5, 5).save(&buffer, "PNG");
     clipboard.Put({{QStringLiteral("image/png"), png}});
     rig.core->SetCaretPos({1, 1});
     EXPECT_TRUE(rig.core->CanPaste());

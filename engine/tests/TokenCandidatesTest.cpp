@@ -17,7 +17,7 @@ struct Found {
 };
 
 // The first enabled rule, in order, whose match is not empty: every rule asked.
-Found AskEveryRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos,
+Found AskEveryTokenRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos,
                    bool onlyGlobal = false)
 {
     for (int i = 0; i < lexer.TokenRules()->Count(); ++i) {
@@ -30,13 +30,13 @@ Found AskEveryRule(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView te
     return {};
 }
 
-Found Step(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos, bool onlyGlobal = false)
+Found TokenStep(TSyntAnalyzer& lexer, FakeLexerClient& client, QStringView text, int pos, bool onlyGlobal = false)
 {
     const std::optional<TSyntToken> token = lexer.GetToken(&client, text, pos, onlyGlobal);
     return token ? Found{token->Rule(), token->EndPos()} : Found{};
 }
 
-TTokenRule* AddRule(TSyntAnalyzer& lexer, const QString& expression)
+TTokenRule* AddTokenRule(TSyntAnalyzer& lexer, const QString& expression)
 {
     TTokenRule* rule = lexer.TokenRules()->Add();
     rule->SetExpression(expression);
@@ -50,13 +50,13 @@ void ExpectEveryPositionAgrees(const QStringList& expressions, const QString& te
 {
     TSyntAnalyzer lexer;
     for (const QString& e : expressions)
-        AddRule(lexer, e);
+        AddTokenRule(lexer, e);
     FakeLexerClient client(&lexer);
     for (const bool byState : byStates) {
         client.EnableByState(byState);
         for (int pos = 1; pos <= text.size() + 1; ++pos) {
             SCOPED_TRACE(testing::Message() << "by state " << byState << ", pos " << pos);
-            EXPECT_EQ(Step(lexer, client, text, pos), AskEveryRule(lexer, client, text, pos));
+            EXPECT_EQ(TokenStep(lexer, client, text, pos), AskEveryTokenRule(lexer, client, text, pos));
         }
     }
 }
@@ -110,41 +110,41 @@ TEST(TokenCandidates, ChangesOfWhatTheNextCharacterDecidesAreSeenByTheNextStep)
 {
     const QString text = QStringLiteral("<A");
     TSyntAnalyzer lexer;
-    TTokenRule* tag = AddRule(lexer, QStringLiteral("<a"));
-    TTokenRule* any = AddRule(lexer, QStringLiteral("<"));
+    TTokenRule* tag = AddTokenRule(lexer, QStringLiteral("<a"));
+    TTokenRule* any = AddTokenRule(lexer, QStringLiteral("<"));
     tag->RegExpr()->SetModifierI(false);
     FakeLexerClient client(&lexer);
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{any, 1}));
 
     // The case setting.
     tag->RegExpr()->SetModifierI(true);
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{tag, 2}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{tag, 2}));
 
     // A new expression, then a match event where the expression cannot match.
     tag->SetExpression(QStringLiteral("<!"));
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{any, 1}));
     tag->OnMatchToken = [](TTokenRule*, TLexerClient*, QStringView, int, int& length) { length = 2; };
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{tag, 2}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{tag, 2}));
     tag->OnMatchToken = nullptr;
 
     // Rules moved inside an update, and one removed.
-    TTokenRule* second = AddRule(lexer, QStringLiteral("<A"));
+    TTokenRule* second = AddTokenRule(lexer, QStringLiteral("<A"));
     lexer.TokenRules()->BeginUpdate();
     second->SetIndex(0);
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{second, 2}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{second, 2}));
     lexer.TokenRules()->EndUpdate();
     delete second;
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{any, 1}));
 
     // A budget so small that the run, not the next character, decides: the rule runs out
     // of it here, as it does when asked on its own.
     TSyntAnalyzer alone;
-    TTokenRule* twin = AddRule(alone, QStringLiteral("<!"));
+    TTokenRule* twin = AddTokenRule(alone, QStringLiteral("<!"));
     twin->RegExpr()->SetStepLimit(1);
     EXPECT_EQ(twin->Match(text, 1), 0);
     ASSERT_TRUE(twin->OutOfBudget());
     tag->RegExpr()->SetStepLimit(1);
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{any, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{any, 1}));
     EXPECT_TRUE(tag->OutOfBudget());
 }
 
@@ -152,36 +152,36 @@ TEST(TokenCandidates, ChangesAfterAStepAreSeenByTheNext)
 {
     const QString text = QStringLiteral("Ab y");
     TSyntAnalyzer lexer;
-    TTokenRule* a = AddRule(lexer, QStringLiteral("a"));
-    TTokenRule* word = AddRule(lexer, QStringLiteral("[b-z]+"));
+    TTokenRule* a = AddTokenRule(lexer, QStringLiteral("a"));
+    TTokenRule* word = AddTokenRule(lexer, QStringLiteral("[b-z]+"));
     a->RegExpr()->SetModifierI(false);
     FakeLexerClient client(&lexer);
-    EXPECT_EQ(Step(lexer, client, text, 1), Found{});
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), Found{});
 
     // A modifier set on the expression itself.
     a->RegExpr()->SetModifierI(true);
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{a, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{a, 1}));
 
     // A new expression.
     a->SetExpression(QStringLiteral("y"));
-    EXPECT_EQ(Step(lexer, client, text, 4), (Found{a, 4}));
-    EXPECT_EQ(Step(lexer, client, text, 1), Found{});
+    EXPECT_EQ(TokenStep(lexer, client, text, 4), (Found{a, 4}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), Found{});
 
     // A match event, which may make a token where the expression cannot start.
     a->OnMatchToken = [](TTokenRule*, TLexerClient*, QStringView, int, int& length) { length = 2; };
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{a, 2}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{a, 2}));
     a->OnMatchToken = nullptr;
-    EXPECT_EQ(Step(lexer, client, text, 1), Found{});
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), Found{});
 
     // A rule added, and rules moved inside an update, which holds the change notice back.
-    TTokenRule* capital = AddRule(lexer, QStringLiteral("(?-i)A"));
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{capital, 1}));
+    TTokenRule* capital = AddTokenRule(lexer, QStringLiteral("(?-i)A"));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{capital, 1}));
     lexer.TokenRules()->BeginUpdate();
     word->SetIndex(2);
-    EXPECT_EQ(Step(lexer, client, text, 2), (Found{word, 2}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 2), (Found{word, 2}));
     lexer.TokenRules()->EndUpdate();
     delete word;
-    EXPECT_EQ(Step(lexer, client, text, 4), (Found{a, 4}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 4), (Found{a, 4}));
 }
 
 TEST(TokenCandidates, AnEventThatChangesTheRulesMidStepLeavesTheRestAskedInFull)
@@ -190,15 +190,15 @@ TEST(TokenCandidates, AnEventThatChangesTheRulesMidStepLeavesTheRestAskedInFull)
     // character here, as the step passes the second: the third is asked as it is now.
     const QString text = QStringLiteral("y");
     TSyntAnalyzer lexer;
-    TTokenRule* first = AddRule(lexer, QStringLiteral("q"));
-    AddRule(lexer, QStringLiteral("r"));
-    TTokenRule* third = AddRule(lexer, QStringLiteral("z"));
+    TTokenRule* first = AddTokenRule(lexer, QStringLiteral("q"));
+    AddTokenRule(lexer, QStringLiteral("r"));
+    TTokenRule* third = AddTokenRule(lexer, QStringLiteral("z"));
     FakeLexerClient client(&lexer);
-    EXPECT_EQ(Step(lexer, client, text, 1), Found{});
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), Found{});
     first->OnMatchToken = [&](TTokenRule*, TLexerClient*, QStringView, int, int&) {
         third->SetExpression(QStringLiteral("y"));
     };
-    EXPECT_EQ(Step(lexer, client, text, 1), (Found{third, 1}));
+    EXPECT_EQ(TokenStep(lexer, client, text, 1), (Found{third, 1}));
 }
 
 namespace {
@@ -208,15 +208,15 @@ namespace {
 struct StateRules {
     TSyntAnalyzer lexer;
     TTagBlockCondition* block = lexer.BlockRules()->Add();
-    TTokenRule* child = AddRule(lexer, QStringLiteral("a."));  // inside the block only, state 8 absent
-    TTokenRule* outside = AddRule(lexer, QStringLiteral("a"));  // outside the block only, state 2 present
-    TTokenRule* inTag = AddRule(lexer, QStringLiteral("a"));  // state 1 present
-    TTokenRule* notInTag = AddRule(lexer, QStringLiteral("ab"));  // state 1 absent
-    TTokenRule* both = AddRule(lexer, QStringLiteral("[a-c]+"));  // states 2 and 4 present
-    TTokenRule* global = AddRule(lexer, QStringLiteral("\\w"));  // always enabled, state 4 absent
-    TTokenRule* strict = AddRule(lexer, QStringLiteral("a"));  // strict, no parent
-    TTokenRule* off = AddRule(lexer, QStringLiteral("a"));  // disabled
-    TTokenRule* any = AddRule(lexer, QStringLiteral("."));
+    TTokenRule* child = AddTokenRule(lexer, QStringLiteral("a."));  // inside the block only, state 8 absent
+    TTokenRule* outside = AddTokenRule(lexer, QStringLiteral("a"));  // outside the block only, state 2 present
+    TTokenRule* inTag = AddTokenRule(lexer, QStringLiteral("a"));  // state 1 present
+    TTokenRule* notInTag = AddTokenRule(lexer, QStringLiteral("ab"));  // state 1 absent
+    TTokenRule* both = AddTokenRule(lexer, QStringLiteral("[a-c]+"));  // states 2 and 4 present
+    TTokenRule* global = AddTokenRule(lexer, QStringLiteral("\\w"));  // always enabled, state 4 absent
+    TTokenRule* strict = AddTokenRule(lexer, QStringLiteral("a"));  // strict, no parent
+    TTokenRule* off = AddTokenRule(lexer, QStringLiteral("a"));  // disabled
+    TTokenRule* any = AddTokenRule(lexer, QStringLiteral("."));
 
     StateRules()
     {
@@ -254,8 +254,8 @@ TEST(TokenCandidates, ParserStatesGiveWhatAskingEveryRuleGives)
                         client.EnableByState(byState);
                         client.openRules = inBlock ? std::vector{r.block} : std::vector<TTagBlockCondition*>{};
                         client.state = state % 20;
-                        EXPECT_EQ(Step(r.lexer, client, text, pos, onlyGlobal),
-                                  AskEveryRule(r.lexer, client, text, pos, onlyGlobal));
+                        EXPECT_EQ(TokenStep(r.lexer, client, text, pos, onlyGlobal),
+                                  AskEveryTokenRule(r.lexer, client, text, pos, onlyGlobal));
                     }
 }
 
@@ -295,17 +295,17 @@ TEST(TokenCandidates, EnablingChangedAfterAStepIsSeenByTheNext)
             FakeLexerClient client(&r.lexer);
             // Lists for this state and another one made before the change.
             client.state = state ^ 1;
-            Step(r.lexer, client, text, 1);
+            TokenStep(r.lexer, client, text, 1);
             client.state = state;
-            Step(r.lexer, client, text, 1);
+            TokenStep(r.lexer, client, text, 1);
             c.change(r);
             for (const bool inBlock : {false, true}) {
                 client.openRules = inBlock && r.lexer.BlockRules()->Count() > 0
                                        ? std::vector{r.lexer.BlockRules()->Items(0)}
                                        : std::vector<TTagBlockCondition*>{};
                 for (const bool onlyGlobal : {false, true})
-                    EXPECT_EQ(Step(r.lexer, client, text, 1, onlyGlobal),
-                              AskEveryRule(r.lexer, client, text, 1, onlyGlobal));
+                    EXPECT_EQ(TokenStep(r.lexer, client, text, 1, onlyGlobal),
+                              AskEveryTokenRule(r.lexer, client, text, 1, onlyGlobal));
             }
         }
 }
@@ -322,12 +322,12 @@ TEST(TokenCandidates, AnEventThatChangesTheStateOrEnablingMidStepIsSeenByTheRest
         first->SetExpression(QStringLiteral("q"));
         first->SetIndex(0);
         r.notInTag->SetEnabled(false);
-        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.global, 1}));
+        EXPECT_EQ(TokenStep(r.lexer, client, text, 1), (Found{r.global, 1}));
         first->OnMatchToken = [](TTokenRule*, TLexerClient* c, QStringView, int, int&) {
             static_cast<FakeLexerClient*>(c)->state = 1;
         };
         client.state = 0;
-        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.inTag, 1}));
+        EXPECT_EQ(TokenStep(r.lexer, client, text, 1), (Found{r.inTag, 1}));
     }
     {
         // The first rule's event turns off the rule the lists hold as the match.
@@ -336,10 +336,10 @@ TEST(TokenCandidates, AnEventThatChangesTheStateOrEnablingMidStepIsSeenByTheRest
         TTokenRule* first = r.lexer.TokenRules()->Add();
         first->SetExpression(QStringLiteral("q"));
         first->SetIndex(0);
-        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.notInTag, 2}));
+        EXPECT_EQ(TokenStep(r.lexer, client, text, 1), (Found{r.notInTag, 2}));
         first->OnMatchToken = [&](TTokenRule*, TLexerClient*, QStringView, int, int&) {
             r.notInTag->SetEnabled(false);
         };
-        EXPECT_EQ(Step(r.lexer, client, text, 1), (Found{r.global, 1}));
+        EXPECT_EQ(TokenStep(r.lexer, client, text, 1), (Found{r.global, 1}));
     }
 }

@@ -4,6 +4,7 @@
 // template names a file of its own folder.
 
 #include "platform/testing/FakeAppServices.h"
+#include "platform/testing/FileBytes.h"
 #include "workspace/TemplateBrowser.h"
 #include "workspace/TfSzablon.h"
 
@@ -19,14 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 struct FileTemplates : ::testing::Test {
     QTemporaryDir dir;
@@ -47,7 +40,7 @@ struct FileTemplates : ::testing::Test {
 
 TEST_F(FileTemplates, TheWindowShowsItsTextsAndTheStoreUnderItsRootCaption)
 {
-    write(path(QStringLiteral("WWW/a.ini")), "[Global]\n");
+    writeBytes(path(QStringLiteral("WWW/a.ini")), "[Global]\n");
     TfSzablon window(nullptr, root());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Nowy z szablonu"));
@@ -65,8 +58,8 @@ TEST_F(FileTemplates, TheWindowShowsItsTextsAndTheStoreUnderItsRootCaption)
 
 TEST_F(FileTemplates, TheButtonIsEnabledOnlyWhileATemplateIsSelected)
 {
-    write(path(QStringLiteral("WWW/a.ini")), "[Global]\nNazwa=A\nOpis=Strona A\nPlik=a.html\n");
-    write(path(QStringLiteral("WWW/a.html")), "<p>a</p>\n");
+    writeBytes(path(QStringLiteral("WWW/a.ini")), "[Global]\nNazwa=A\nOpis=Strona A\nPlik=a.html\n");
+    writeBytes(path(QStringLiteral("WWW/a.html")), "<p>a</p>\n");
     QDir().mkpath(path(QStringLiteral("Pusta")));
     TfSzablon window(nullptr, root());
     window.show();
@@ -93,8 +86,8 @@ TEST_F(FileTemplates, TheButtonIsEnabledOnlyWhileATemplateIsSelected)
 
 TEST_F(FileTemplates, CreatingOpensTheTemplateFileAsAnUnnamedDocumentAndClosesTheWindow)
 {
-    write(path(QStringLiteral("Kat/a.ini")), "[Global]\nNazwa=A\nPlik=pliki\\a.txt\n");
-    write(path(QStringLiteral("Kat/pliki/a.txt")), "tekst\n");
+    writeBytes(path(QStringLiteral("Kat/a.ini")), "[Global]\nNazwa=A\nPlik=pliki\\a.txt\n");
+    writeBytes(path(QStringLiteral("Kat/pliki/a.txt")), "tekst\n");
     for (const bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick);
         services.documents.clear();
@@ -124,19 +117,19 @@ TEST_F(FileTemplates, CreatingOpensTheTemplateFileAsAnUnnamedDocumentAndClosesTh
 
 TEST_F(FileTemplates, ATemplateWithoutAFileOfItsOwnFolderSaysSoAndTheWindowStays)
 {
-    write(dir.filePath(QStringLiteral("x")), "obcy\n");
-    write(path(QStringLiteral("Kat/obok.txt")), "obok\n");
+    writeBytes(dir.filePath(QStringLiteral("x")), "obcy\n");
+    writeBytes(path(QStringLiteral("Kat/obok.txt")), "obok\n");
     QDir().mkpath(path(QStringLiteral("Kat/folder")));
     QFile::link(dir.filePath(QStringLiteral("x")), path(QStringLiteral("Kat/link.txt")));
     const char* names[] = {"../../x", "/etc/passwd", "", "brak.txt", "<b>brak</b>&.txt", "folder", "link.txt",
                            "..\\..\\x"};
     int n = 0;
     for (const char* name : names) {
-        write(path(QStringLiteral("Kat/t%1.ini").arg(n)),
+        writeBytes(path(QStringLiteral("Kat/t%1.ini").arg(n)),
               QByteArray("[Global]\nNazwa=T") + QByteArray::number(n + 1) + "\nPlik=" + name + "\n");
         ++n;
     }
-    write(path(QStringLiteral("Kat/brak_klucza.ini")), "[Global]\nNazwa=Bez pliku\n");
+    writeBytes(path(QStringLiteral("Kat/brak_klucza.ini")), "[Global]\nNazwa=Bez pliku\n");
 
     TfSzablon window(nullptr, root());
     window.show();

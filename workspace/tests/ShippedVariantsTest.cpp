@@ -8,7 +8,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/testing/FakeAppServices.h"
 #include "workspace/LumSFileXML.h"
-#include "workspace/tests/FileBytes.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 // category with their captions, pictures and descriptions, and template files that are
 // odd or broken.
 
+#include "platform/testing/FileBytes.h"
 #include "workspace/TemplateBrowser.h"
 #include "workspace/TemplateIcons.h"
 
@@ -16,14 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QImage pictureOf(const QIcon& icon)
 {
@@ -60,8 +53,8 @@ TEST_F(TemplateBrowserTest, TreeShowsOnlyTheFoldersUnderTheCaptionedRootAllExpan
 {
     QDir().mkpath(path(QStringLiteral("WWW/Stare")));
     QDir().mkpath(path(QStringLiteral("Inne")));
-    write(path(QStringLiteral("plik.ini")), "[Global]\n");
-    write(path(QStringLiteral("WWW/a.ini")), "[Global]\n");
+    writeBytes(path(QStringLiteral("plik.ini")), "[Global]\n");
+    writeBytes(path(QStringLiteral("WWW/a.ini")), "[Global]\n");
     // A link out of the store is no category.
     QFile::link(QDir::tempPath(), path(QStringLiteral("Obce")));
     show();
@@ -91,11 +84,11 @@ TEST_F(TemplateBrowserTest, TreeShowsOnlyTheFoldersUnderTheCaptionedRootAllExpan
 
 TEST_F(TemplateBrowserTest, EveryIniFileNotStartingWithADotIsATemplateThatKeepsItsPath)
 {
-    write(path(QStringLiteral("Kat/b.ini")),
+    writeBytes(path(QStringLiteral("Kat/b.ini")),
           "[Global]\nNazwa = Druga <b>\nOpis=Opis <i>drugiej</i> & reszta\n");
-    write(path(QStringLiteral("Kat/a.ini")), "[Global]\n");
-    write(path(QStringLiteral("Kat/.ukryty.ini")), "[Global]\nNazwa=Ukryty\n");
-    write(path(QStringLiteral("Kat/notatka.txt")), "[Global]\nNazwa=Tekst\n");
+    writeBytes(path(QStringLiteral("Kat/a.ini")), "[Global]\n");
+    writeBytes(path(QStringLiteral("Kat/.ukryty.ini")), "[Global]\nNazwa=Ukryty\n");
+    writeBytes(path(QStringLiteral("Kat/notatka.txt")), "[Global]\nNazwa=Tekst\n");
     QDir().mkpath(path(QStringLiteral("Kat/folder.ini")));
     show();
     ASSERT_TRUE(browser.ChooseCategory(path(QStringLiteral("Kat"))));
@@ -132,7 +125,7 @@ TEST_F(TemplateBrowserTest, IconsAreBuiltInPicturesByNumberOrFilesOfTheTemplateF
     red.fill(Qt::red);
     QDir().mkpath(path(QStringLiteral("Kat")));
     ASSERT_TRUE(red.save(path(QStringLiteral("Kat/html.ico")), "ICO"));
-    write(path(QStringLiteral("Kat/zepsuty.ico")), "to nie jest obrazek");
+    writeBytes(path(QStringLiteral("Kat/zepsuty.ico")), "to nie jest obrazek");
     ASSERT_TRUE(red.save(path(QStringLiteral("obok.png")), "PNG"));
 
     const QImage blank = [] {
@@ -160,7 +153,7 @@ TEST_F(TemplateBrowserTest, IconsAreBuiltInPicturesByNumberOrFilesOfTheTemplateF
     int n = 0;
     for (const Case& c : cases) {
         const QByteArray key = c.ikona ? QByteArray("Ikona=") + c.ikona + "\n" : QByteArray();
-        write(path(QStringLiteral("Kat/t%1.ini").arg(n++, 2, 10, QLatin1Char('0'))),
+        writeBytes(path(QStringLiteral("Kat/t%1.ini").arg(n++, 2, 10, QLatin1Char('0'))),
               "[Global]\nNazwa=" + QByteArray(c.ikona ? c.ikona : "(brak)") + "\n" + key);
     }
     show();
@@ -183,11 +176,11 @@ TEST_F(TemplateBrowserTest, TemplateFilesInOtherCodingsOrWithoutTheirSectionStil
     QStringEncoder cp1250("windows-1250");
     ASSERT_TRUE(cp1250.isValid());
     QStringEncoder utf16("UTF-16LE", QStringEncoder::Flag::WriteBom);
-    write(path(QStringLiteral("Kat/a_cp1250.ini")), cp1250.encode(QStringLiteral("[Global]\nNazwa=") + polish + "\n"));
-    write(path(QStringLiteral("Kat/b_utf16.ini")),
+    writeBytes(path(QStringLiteral("Kat/a_cp1250.ini")), cp1250.encode(QStringLiteral("[Global]\nNazwa=") + polish + "\n"));
+    writeBytes(path(QStringLiteral("Kat/b_utf16.ini")),
           utf16.encode(QStringLiteral("[Global]\r\nNazwa=") + polish + QStringLiteral(" 16\r\nOpis=ąę\r\n")));
-    write(path(QStringLiteral("Kat/c_bez.ini")), "Nazwa=Bez sekcji\n[Inna]\nNazwa=Inna\n");
-    write(path(QStringLiteral("Kat/d_pusty.ini")), "");
+    writeBytes(path(QStringLiteral("Kat/c_bez.ini")), "Nazwa=Bez sekcji\n[Inna]\nNazwa=Inna\n");
+    writeBytes(path(QStringLiteral("Kat/d_pusty.ini")), "");
     show();
     ASSERT_TRUE(browser.ChooseCategory(path(QStringLiteral("Kat"))));
     EXPECT_EQ(captions(), (QStringList{polish, polish + QStringLiteral(" 16"), QStringLiteral("c_bez.ini"),

@@ -1,5 +1,5 @@
 #include "workspace/LumSFileXML.h"
-#include "workspace/tests/FileBytes.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kLibrary = QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl");
+const QString kShippedLibrary = QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl");
 
 struct Library {
     TComponent owner;
@@ -22,7 +22,7 @@ struct Library {
     {
         RegisterLexerClasses();
         lib = new TSyntaxManager(&owner);
-        lib->LoadFromFile(kLibrary);
+        lib->LoadFromFile(kShippedLibrary);
     }
 };
 
