@@ -5,6 +5,7 @@
 #include "app/tests/DocumentAreaRig.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -115,8 +116,7 @@ TEST_F(OpenDocuments, NamesThatAreNoDocumentOpenNothing)
 
 TEST_F(OpenDocuments, AFileThatCannotBeReadOpensNoEmptyDocument)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "every file is readable to root";
+    TALDRIX_UNPRIVILEGED_ONLY();
     window->TrybZakladkowy = true;
     const QString locked = file(QStringLiteral("locked.txt"), 6000000);
     ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0), 0);

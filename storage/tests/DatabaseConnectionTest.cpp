@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
 
+#include "platform/testing/Unprivileged.h"
 #include "storage/database/LumDatabasesConnection.h"
 
 #include <QFile>
@@ -147,8 +148,7 @@ TEST_F(DatabaseTest, DatabaseRefusesWhatItCannotOpen)
 
 TEST_F(DatabaseTest, DatabaseOnAReadOnlyFileReadsAndRefusesWrites)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file modes do not bind root";
+    TALDRIX_UNPRIVILEGED_ONLY();
     db->ExecSQL(u"CREATE TABLE w (a INT)"_qs);
     db->ExecSQL(u"INSERT INTO w VALUES (1)"_qs);
     db.reset();

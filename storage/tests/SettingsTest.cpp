@@ -1,6 +1,7 @@
 // The settings store on real files: new, reopened, corrupt, unusable and busy ones.
 
 #include "platform/testing/FakeAppServices.h"
+#include "platform/testing/Unprivileged.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 
@@ -253,8 +254,7 @@ TEST_F(Settings, WithoutAnyUsableFileKeepsDefaults)
 
 TEST_F(Settings, ReadOnlyFileFallsBack)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file modes do not bind root";
+    TALDRIX_UNPRIVILEGED_ONLY();
     { TLumConfig c(path); }
     QFile::setPermissions(path, QFile::ReadOwner);
     TLumConfig c(path);
