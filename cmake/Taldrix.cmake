@@ -37,6 +37,17 @@ function(taldrix_test name)
   # One header image for all tests, built with the shared main: a copy per test target
   # made a fifth of a cold build and gigabytes of build folder and cache.
   target_precompile_headers(${name} REUSE_FROM taldrix_testmain)
+  # With TALDRIX_UNITY_TESTS the test files of a target are compiled a few at a time in
+  # one translation unit: each pays for the headers once. Names local to a file must
+  # therefore differ between the files of one target.
+  if(TALDRIX_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+    # Fixtures in a file's unnamed namespace are right there; the warning is about headers.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+  # Decided once the folder is read: files may join the target later (target_sources).
+  # (A deferred call's arguments are read when it runs, so the name goes in as text.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL taldrix_moc_only_if_needed [[${name}]])")
   taldrix_label_targets(${name} "${A_LABELS}")
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
@@ -51,6 +62,32 @@ function(taldrix_test name)
     "    ENVIRONMENT \"${TALDRIX_TEST_ENVIRONMENT}\")\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_properties}")
+endfunction()
+
+# taldrix_moc_only_if_needed(<target>)
+# The meta-object compiler runs for a target only when one of its own files (or the header
+# of the same name beside one) declares a meta-object: otherwise its scan and the empty
+# file it compiles are work for nothing.
+function(taldrix_moc_only_if_needed target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  set(files "")
+  foreach(source IN LISTS sources)
+    get_filename_component(source "${source}" ABSOLUTE BASE_DIR "${folder}")
+    # The meta-object compiler also reads the header of the same name beside a source.
+    get_filename_component(stem "${source}" NAME_WLE)
+    get_filename_component(dir "${source}" DIRECTORY)
+    list(APPEND files "${source}" "${dir}/${stem}.h")
+  endforeach()
+  foreach(source IN LISTS files)
+    if(EXISTS "${source}")
+      file(STRINGS "${source}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|\\.moc\"" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # taldrix_label_targets(<target> <labels>)
@@ -98,8 +135,13 @@ function(taldrix_fuzzer name)
   else()
     set(replay ${name}_replay)
     set(replay_options "")
-    add_executable(${replay} ${A_SOURCES} ${PROJECT_SOURCE_DIR}/platform/testing/FuzzReplay.cpp)
-    target_link_libraries(${replay} PRIVATE ${A_LIBS})
+    # The replay main is compiled once for every replay program.
+    if(NOT TARGET taldrix_fuzz_replay)
+      add_library(taldrix_fuzz_replay STATIC ${PROJECT_SOURCE_DIR}/platform/testing/FuzzReplay.cpp)
+      set_target_properties(taldrix_fuzz_replay PROPERTIES AUTOMOC OFF)
+    endif()
+    add_executable(${replay} ${A_SOURCES})
+    target_link_libraries(${replay} PRIVATE ${A_LIBS} taldrix_fuzz_replay)
   endif()
   add_test(NAME ${name}.CorpusReplay COMMAND ${replay} ${replay_options} ${corpus})
   set_tests_properties(${name}.CorpusReplay PROPERTIES
