@@ -1,5 +1,6 @@
 #include "AnalysisTestSupport.h"
 
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -117,8 +118,14 @@ void CheckEquivalence(const Language& language, unsigned seed, const std::functi
 
 TEST(AnalysisProperty, IncrementalAnalysisEqualsAFreshOneAfterRandomEdits)
 {
+    // ANALYSIS_PROPERTY_SEED runs another series (many runs under a sanitizer, say). The
+    // series is printed first: a crash prints no assertion, and the series replays it.
+    const int first = qEnvironmentVariableIntValue("ANALYSIS_PROPERTY_SEED");
+    const unsigned from = first > 0 ? unsigned(first) : 1u;
+    std::printf("seeds %u..%u (ANALYSIS_PROPERTY_SEED=%u replays them)\n", from, from + 39, from);
+    std::fflush(stdout);
     for (const Language& language : kLanguages)
-        for (unsigned seed = 1; seed <= 40; ++seed) {
+        for (unsigned seed = from; seed < from + 40; ++seed) {
             CheckEquivalence(language, seed);
             if (testing::Test::HasFatalFailure())
                 return;
