@@ -69,6 +69,11 @@ struct MessagesFixture : ::testing::Test {
 
     void SetUp() override
     {
+        // The runner in place before the test, put back after it whatever the test
+        // installed meanwhile: a runner left behind would answer the next test's boxes
+        // through this (freed) fixture.
+        previousRunner = TfGlowny::SetDialogRunner({});
+        TfGlowny::SetDialogRunner(previousRunner);
         UseTemporaryFolders(dir, {"update", "skins", "backups"});
         window = std::make_unique<TfGlowny>();
         window->SetExitMode(TfGlowny::ExitForInstaller);
@@ -83,7 +88,7 @@ struct MessagesFixture : ::testing::Test {
     // Every dialog is recorded and answered by pressing `key` in it (none: it is left unanswered).
     void answerWith(std::optional<Qt::Key> key)
     {
-        previousRunner = TfGlowny::SetDialogRunner([this, key](QDialog& dialog) {
+        TfGlowny::SetDialogRunner([this, key](QDialog& dialog) {
             shown.push_back(describe(dialog));
             if (!key)
                 return 0;
@@ -229,7 +234,7 @@ TEST_F(Messages, FocusGoesBackToTheControlThatHadItAndAGoneControlIsIgnored)
     edit->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), edit);
 
-    previousRunner = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
+    TfGlowny::SetDialogRunner([&](QDialog& dialog) {
         other->setFocus();  // whatever the box did with the focus
         return int(mrOk);
     });
