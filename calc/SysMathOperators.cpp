@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <type_traits>
 #include <vector>
 
@@ -145,7 +144,7 @@ std::vector<T> packed(const CalcMatrix& m)
             else if constexpr (std::is_same_v<T, double>)
                 out.push_back(v.AsComplex().Re());
             else
-                out.push_back(T(v.AsComplex().Re(), v.AsComplex().Im()));
+                out.push_back(v.AsComplex());
         }
     return out;
 }
@@ -153,7 +152,8 @@ std::vector<T> packed(const CalcMatrix& m)
 // The product of two matrices of numbers over packed rows. Going through element values
 // costs a variant dispatch and a new value per step, some forty times the arithmetic
 // itself: a 1000 x 1000 product took over half a minute. The loop order walks both
-// operands row by row.
+// operands row by row. Complex elements keep the calculator's own arithmetic, which gives
+// no NaN for an infinite part times a zero one.
 template <typename T>
 CalcMatrix packedProduct(const CalcMatrix& x, const CalcMatrix& y)
 {
@@ -170,14 +170,15 @@ CalcMatrix packedProduct(const CalcMatrix& x, const CalcMatrix& y)
         for (int k = 0; k < inner; ++k) {
             const T factor = a[static_cast<size_t>(r) * inner + k];
             const T* from = &b[static_cast<size_t>(k) * p];
+            T* to = row.data();
             for (int c = 0; c < p; ++c)
-                row[static_cast<size_t>(c)] += factor * from[c];
+                to[c] = to[c] + factor * from[c];
         }
         for (int c = 0; c < p; ++c) {
             if constexpr (std::is_same_v<T, double>)
                 out.At(r, c) = CalcComplex(row[static_cast<size_t>(c)], 0);
             else
-                out.At(r, c) = CalcComplex(row[static_cast<size_t>(c)].real(), row[static_cast<size_t>(c)].imag());
+                out.At(r, c) = row[static_cast<size_t>(c)];
         }
     }
     return out;
@@ -224,7 +225,7 @@ CalcValue CalcMultiply(const CalcValue& a, const CalcValue& b)
             return fail(kbTypArgumentow);
         bool complex = false;
         if (x.Cols() > 0 && allNumbers(x, complex) && allNumbers(y, complex))
-            return complex ? packedProduct<std::complex<double>>(x, y) : packedProduct<double>(x, y);
+            return complex ? packedProduct<CalcComplex>(x, y) : packedProduct<double>(x, y);
         CalcMatrix out(x.Rows(), y.Cols());
         for (int r = 0; r < x.Rows(); ++r) {
             SprawdzPrzerwanie();
