@@ -3,6 +3,7 @@
 #include "calc/SysMathValue.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <vector>
 
 namespace {

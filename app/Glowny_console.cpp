@@ -15,6 +15,8 @@
 #include "editor/ecEmbObj.h"
 #include "editor/ecGutter.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
 #include "storage/LumFMUtilsOpen.h"
