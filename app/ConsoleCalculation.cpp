@@ -42,7 +42,8 @@ void ConsoleCalculation::Start(const QString& Line, std::unique_ptr<TObliczenia>
                 job->result.error = kbNieznany;
             }
             job->result.historyCount = calculator.Historia().Ilosc();
-            job->result.stopped = job->stop.load();
+            // A line that ended well before the request came keeps its result.
+            job->result.stopped = job->stop.load() && job->result.error != 0;
         }
         // The owner waits for this worker before it goes, so it is still there; when it is
         // gone before the queued call runs, the call is dropped and the state goes with

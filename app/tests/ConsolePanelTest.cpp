@@ -7,6 +7,7 @@
 #include "editor/ecEmbObj.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "platform/Font.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,13 +121,13 @@ TEST_F(ConsolePanel, CalculatorResultsCommentsAndErrors)
     SetFolder(dir.path());
     Run(QStringLiteral("[[1,2],[3,4]]"));
     Run(QStringLiteral("  // a comment runs nothing"));
-    Run(QStringLiteral("(3,4)*(0,1)"));
+    Run(QStringLiteral("(3+4i)*i"));
     QStringList view = View();
     ASSERT_GE(view.size(), 11) << view.join(u'|').toStdString();
     EXPECT_EQ(view.mid(0, 3), (QStringList{QStringLiteral("%: [[1,2],[3,4]]"), QStringLiteral("[  1   2 ]"),
                                            QStringLiteral("[  3   4 ]")}));
     EXPECT_TRUE(view[4].endsWith(QLatin1String("::Result #1")));
-    EXPECT_EQ(view.mid(5, 3), (QStringList{QString(), QStringLiteral("%: (3,4)*(0,1)"), QStringLiteral("-4 + 3i")}));
+    EXPECT_EQ(view.mid(5, 3), (QStringList{QString(), QStringLiteral("%: (3+4i)*i"), QStringLiteral("-4 + 3i")}));
     EXPECT_TRUE(view[9].endsWith(QLatin1String("::Result #2")));
     EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("comment")));
 
@@ -147,9 +148,8 @@ TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
     QDir().mkpath(b);
     const QString processFolder = QDir::currentPath();
     SetFolder(b);
-    EXPECT_EQ(window->lKonsolaFolder->text(), window->lKonsolaFolder->toolTip().size() > 30
-                                                  ? window->lKonsolaFolder->text()
-                                                  : b + u'>');
+    EXPECT_EQ(window->lKonsolaFolder->toolTip(), b);
+    EXPECT_TRUE(window->lKonsolaFolder->text().endsWith(QLatin1String("/b>")));
     Run(QStringLiteral("cd .."));
     EXPECT_EQ(window->KonsolaFolder, a);
     EXPECT_EQ(window->lKonsolaFolder->toolTip(), a);
@@ -157,9 +157,9 @@ TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
     Run(QStringLiteral("CD brak"));
     Run(QStringLiteral("pwd"));
     const QStringList view = View();
-    EXPECT_EQ(view, (QStringList{b + QStringLiteral(">cd .."), QString(), QStringLiteral("Katalog: ") + a, QString(),
-                                 a + QStringLiteral(">CD brak"), QString(), QStringLiteral("Katalog: ") + a, QString(),
-                                 a + QStringLiteral(">pwd"), QString(), QStringLiteral("Katalog: ") + a, QString()}))
+    EXPECT_EQ(view, (QStringList{b + QStringLiteral(">cd .."), QStringLiteral("Katalog: ") + a, QString(),
+                                 a + QStringLiteral(">CD brak"), QStringLiteral("Katalog: ") + a, QString(),
+                                 a + QStringLiteral(">pwd"), QStringLiteral("Katalog: ") + a, QString()}))
         << view.join(u'|').toStdString();
 
     // A program runs in the console folder, not in the process's.
@@ -219,8 +219,11 @@ TEST_F(ConsolePanel, DocumentsOpenWithTheDesktop)
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
     readme.close();
     Run(QStringLiteral("readme.txt"));
-    Run(QStringLiteral("\"readme.txt\""));
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl::fromLocalFile(readme.fileName()), QUrl::fromLocalFile(readme.fileName())}));
+    // Quoted, with a parameter (a quoted name alone is a text for the calculator).
+    Run(QStringLiteral("\"readme.txt\" -x"));
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& url : opened)
+        EXPECT_EQ(QFileInfo(url.toLocalFile()).canonicalFilePath(), QFileInfo(readme.fileName()).canonicalFilePath());
     // A program with an extension is run, not opened.
     QFile script(dir.filePath(QStringLiteral("build.sh")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));

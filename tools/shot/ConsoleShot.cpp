@@ -50,10 +50,11 @@ QWidget* ConsoleShot(const QString&)
     window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
     window->KonsolaFolder = project + QStringLiteral("/szablony");
     window->KonsolaUstawFolder();
-    Type(window, QStringLiteral("sqrt(2)*(3,4)"));
+    Type(window, QStringLiteral("(3+4i)/(1-2i)"));
+    Type(window, QStringLiteral("[[1,2],[3,4]]^2"));
     Type(window, QStringLiteral("cd .."));
     Type(window, QStringLiteral("ls -l --time-style=+%Y-%m-%d"));
-    window->eKonsolaKomenda->setText(QStringLiteral("[[1,2],[3,4]]^2"));
+    window->eKonsolaKomenda->setText(QStringLiteral("sqrt(2)*pi"));
     window->eKonsolaKomenda->setFocus();
     return window;
 }
