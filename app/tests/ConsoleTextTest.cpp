@@ -78,8 +78,9 @@ TEST(ConsoleText, PromptShortensLongFolders)
     for (const auto& c : cases) {
         const QString shown = ShortFolder(QString::fromUtf8(c.folder));
         EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.folder;
-        if (shown.contains(QLatin1String("/...")))
+        if (shown.contains(QLatin1String("/..."))) {
             EXPECT_LT(shown.size(), 34) << c.folder;
+        }
     }
 
     EXPECT_EQ(RunFolderOfPrompt(QStringLiteral("/home/anna/>")), QStringLiteral("/home/anna"));
