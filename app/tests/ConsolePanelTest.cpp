@@ -5,6 +5,7 @@
 #include "app/tests/MainWindowRig.h"
 #include "document/run/LumConsole.h"
 #include "editor/ecEmbObj.h"
+#include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
