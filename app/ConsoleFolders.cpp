@@ -40,7 +40,10 @@ QString FolderAfterCd(const QString& RunFolder, const QString& Parameters)
         target = target.mid(1, target.size() - 2);
     if (target.isEmpty())
         return RunFolder;
-    const QString path = QDir::cleanPath(QDir(RunFolder).absoluteFilePath(target));
+    QString path = QDir::cleanPath(QDir(RunFolder).absoluteFilePath(target));
+    // Above the root there is only the root.
+    while (path == QLatin1String("/..") || path.startsWith(QLatin1String("/../")))
+        path = path.size() == 3 ? QStringLiteral("/") : path.mid(3);
     const QFileInfo info(path);
     // Entering a folder needs its search right, as the shell's cd does.
     if (!info.isDir() || !info.isExecutable())

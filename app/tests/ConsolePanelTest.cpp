@@ -165,7 +165,7 @@ TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
 
     // A program runs in the console folder, not in the process's.
     ClearView();
-    Run(QStringLiteral("pwd -P > gdzie.txt"));
+    Run(QStringLiteral("touch gdzie.txt"));
     EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/gdzie.txt")));
 }
 

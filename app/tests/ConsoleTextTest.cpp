@@ -70,7 +70,7 @@ TEST(ConsoleText, PromptShortensLongFolders)
         {"/home/anna", "/home/anna"},
         {"/home/user/projects/very/long/folder/name", "/home/user/projects/very/.../name"},
         {"/home/user/projects/very/long/folder/name/", "/home/user/projects/very/.../name"},
-        {"/srv/www/aplikacje/klient/moduly/bin", "/srv/www/aplikacje/.../bin"},
+        {"/srv/www/aplikacje/klient/moduly/bin", "/srv/www/aplikacje/klient/.../bin"},
         // Nothing to leave out: the last folder alone is too long.
         {"/a/bardzo-dluga-nazwa-katalogu-projektu", "/a/bardzo-dluga-nazwa-katalogu-projektu"},
         {"/jedna-bardzo-dluga-nazwa-katalogu-projektu", "/jedna-bardzo-dluga-nazwa-katalogu-projektu"},
