@@ -7,6 +7,7 @@
 #include "app/LexerLibraryFile.h"
 #include "app/MainPrinter.h"
 #include "calc/SysMath.h"
+#include "document/run/LumConsole.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
 #include "editing/search/ecMultiReplace.h"
@@ -71,6 +72,10 @@ TfGlowny::~TfGlowny()
     // widgets as they go moves the focus, which runs another idle update.
     ActionList->OnUpdate = nullptr;
     ActionList->OnUpdated = nullptr;
+    // A program of the console is ended without its end being heard; its wait cursor goes now.
+    Konsola->OnChangeStatus = nullptr;
+    if (FKonsolaKursor)
+        QApplication::restoreOverrideCursor();
     FDocumentHost.reset();
     FormDestroy();
     FWorkspaceHost.reset();
@@ -107,6 +112,7 @@ void TfGlowny::CreateComponents()
     panelNarzedzi = dock("panelNarzedzi", QStringLiteral("Narzędzia"), Qt::BottomDockWidgetArea);
     PCNarzedzia = pageControl(panelNarzedzi, "PCNarzedzia",
                               {{"pgKonsola", QStringLiteral("Konsola")}, {"pgBazyDanych", QStringLiteral("Bazy danych")}});
+    CreateConsolePage();
     panelWynikow = dock("panelWynikow", QStringLiteral("Pomoc i wyniki"), Qt::BottomDockWidgetArea);
     PCWyniki = pageControl(panelWynikow, "PCWyniki",
                            {{"pgPodpowiedzi", QStringLiteral("Podpowiedzi")},
@@ -308,8 +314,9 @@ void TfGlowny::FormCreate()
     });
     Step([&] { KonsolaFolder = QDir::currentPath(); });
     Step([&] { LoadConfig(true); });
+    Step([&] { KonsolaUstawFolder(); });
     Step([&] { WczytajMenuCodePages(); });
-    // The console folder, the templates and the plug-ins are set up by their own windows.
+    // The templates and the plug-ins are set up by their own windows.
     WczytajDaneDoProgramu();
     Step([&] { WczytajKodowaniaZnakow(); });
 }

@@ -29,6 +29,13 @@ class QDialog;
 class QDockWidget;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
+class QUrl;
+class ConsoleCalculation;
+class TLumConsole;
+class TSyntaxFormat;
+class TSyntaxMemo;
+class TecEmbeddedObjects;
 class QMenu;
 class QSystemTrayIcon;
 class QTabWidget;
@@ -143,6 +150,7 @@ public:
     bool firstRun = false;
     ClipboardSlots Schowki;
     TXMLBuffers* XMLBuffers() const { return FXMLBuffers.get(); }
+    // None while a console line is being calculated on its worker.
     TObliczenia* Kalkulator() const { return FKalkulator.get(); }
     QString KonsolaFolder;
     QString SyntaxManagerFileName;
@@ -427,6 +435,49 @@ public:
     // The folders panel changed its page: the page's window is made when first shown.
     void PCKatalogiChange();
 
+    // ---- the console panel (Glowny_console.cpp) ----
+    // The page "Konsola" of the tools panel: the output view above the prompt line.
+    QWidget* pgKonsola = nullptr;
+    QWidget* panelLiniaKonsoli = nullptr;
+    // The shortened console folder and ">"; its tool tip holds the whole folder.
+    QLabel* lKonsolaFolder = nullptr;
+    QLineEdit* eKonsolaKomenda = nullptr;
+    TSyntaxMemo* lKonsolaWynik = nullptr;
+    TecEmbeddedObjects* KonsolaTextSource = nullptr;
+    TLumConsole* Konsola = nullptr;
+    // Every line entered with Enter, empty ones too, and the position Up and Down walk.
+    QStringList fConsoleHistory;
+    int fConsoleHistoryPos = 0;
+    // Of the last command: show its output lines, collect them into globalResults (each
+    // followed by CR LF).
+    bool globalShowResults = false;
+    bool globalPamResults = false;
+    QString globalResults;
+    // Set by compile and run while the compiler's output is analysed: each output line
+    // goes to RunAnaliseCompiler, and the file is deleted when the program has ended.
+    QString AnaliseCompiler;
+    QString AnaliseFileCompiler;
+    std::function<void(const QString&)> RunAnaliseCompiler;
+    // Runs one console line: the calculator first, then "cd", "pwd", a document opened by
+    // the desktop or the shell. Dir: the folder to run in (empty: the prompt's). A line
+    // that comes while a calculation runs stops it and runs after it; one that comes while
+    // a program runs is ignored.
+    void KonsolaWykonajKomende(const QString& S, bool ShowCmd = true, const QString& Dir = {}, bool ShowResults = true,
+                               bool PamResults = false);
+    void KonsolaNewLine(TLumConsole* Sender, const QString& OutputLine);
+    void ChangeStatusConsole(TLumConsole* Console, bool Status);
+    // Shows the current document's console folder (or the window's) in the prompt.
+    void KonsolaUstawFolder();
+    // A program or a calculation of the console is running, or a line waits for one.
+    bool KonsolaZajeta() const;
+    // Stops the calculation of the console, if one runs (Esc in the prompt).
+    void KonsolaPrzerwijObliczenia();
+    // Appends the output lines received so far in one update of the view; runs by itself
+    // from the event loop.
+    void KonsolaPokazWyniki();
+    // Hands a document typed in the console to the desktop; tests record instead.
+    std::function<void(const QUrl&)> KonsolaOtworzDokument;
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -518,6 +569,29 @@ private:
     void AddRecent(const QString& FileName, int Place);
     void RestoreDocuments();
     std::function<bool()> FTrayAvailable;
+    // The console (Glowny_console.cpp).
+    struct KonsolaKomenda {
+        QString S;
+        bool ShowCmd;
+        QString Dir;
+        bool ShowResults;
+        bool PamResults;
+    };
+    void CreateConsolePage();
+    bool eKonsolaKomendaKeyDown(QKeyEvent* Key);
+    void KonsolaPolecenie(QString S, bool ShowCmd, const QString& RunFolder);
+    void KonsolaNastepna();
+    void KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, const TSyntaxFormat* Style);
+    void KonsolaEcho(const QString& Line);
+    void KonsolaWynik(const QString& Text);
+    QString& KonsolaFolderOf(QObject* Okno);
+    ConsoleCalculation* FCalculation = nullptr;
+    QList<KonsolaKomenda> FKonsolaCzeka;
+    QStringList FKonsolaLinie;
+    bool FKonsolaPokazZaplanowane = false;
+    bool FKonsolaKursor = false;  // the wait cursor of a running program is on
+    std::unique_ptr<TSyntaxFormat> FKonsolaEchoStyl;
+    std::unique_ptr<TSyntaxFormat> FKonsolaWynikStyl;
     QString FStartupFile;
     bool FHasStartupFile = false;
 };

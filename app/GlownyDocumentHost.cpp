@@ -323,10 +323,10 @@ QFileDialog* GlownyDocumentHost::SaveDialog()
 
 void GlownyDocumentHost::OknoCzekaj(bool Pokaz, const QString& Kom) { FGlowny.OknoCzekaj(Pokaz, Kom); }
 
-void GlownyDocumentHost::KonsolaUstawFolder(const QString& Folder)
+void GlownyDocumentHost::KonsolaUstawFolder(const QString&)
 {
-    if (!Folder.isEmpty())
-        FGlowny.KonsolaFolder = Folder;
+    // The document keeps its own folder; the prompt shows the current document's.
+    FGlowny.KonsolaUstawFolder();
 }
 
 void GlownyDocumentHost::PorownajPliki(const QString&, const QString&)

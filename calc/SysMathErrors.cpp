@@ -1,6 +1,13 @@
 #include "calc/SysMathErrors.h"
 
-int GlobalKodError = 0;
+thread_local int GlobalKodError = 0;
+thread_local const std::atomic<bool>* GlobalPrzerwij = nullptr;
+
+void SprawdzPrzerwanie()
+{
+    if (GlobalPrzerwij && GlobalPrzerwij->load(std::memory_order_relaxed))
+        throw ECalcCancelled(QStringLiteral("The calculation was stopped"));
+}
 
 QString OpisBledu(int kod)
 {

@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 
 #include <QString>
+#include <atomic>
 
 // Codes of the calculator (the numbers are what callers and the console compare against).
 enum KodBledu : int {
@@ -20,9 +21,29 @@ enum KodBledu : int {
     kbNieznany = 1234,         // any other failure during evaluation
 };
 
-// The shared operation code: operators and built-in functions report their failures here
-// (one value for the whole program; evaluations never run in parallel).
-extern int GlobalKodError;
+// The shared operation code: operators and built-in functions report their failures here.
+// One value per thread: the console evaluates on a worker while other calculators may run
+// on the user-interface thread.
+extern thread_local int GlobalKodError;
+
+// The stop request of the evaluation on this thread, or none. A long line (a large matrix
+// product, a formula that recurses deeply) asks it as it goes, so the console can stop a
+// calculation the user no longer wants.
+extern thread_local const std::atomic<bool>* GlobalPrzerwij;
+// Raises ECalcCancelled when a stop was requested.
+void SprawdzPrzerwanie();
+
+// Sets the stop request of this thread for as long as it lives.
+class PrzerwanieObliczen {
+public:
+    explicit PrzerwanieObliczen(const std::atomic<bool>* Flaga) : m_poprzednia(GlobalPrzerwij) { GlobalPrzerwij = Flaga; }
+    ~PrzerwanieObliczen() { GlobalPrzerwij = m_poprzednia; }
+    PrzerwanieObliczen(const PrzerwanieObliczen&) = delete;
+    PrzerwanieObliczen& operator=(const PrzerwanieObliczen&) = delete;
+
+private:
+    const std::atomic<bool>* m_poprzednia;
+};
 
 // The Polish text of a code; unknown codes give the text of 1234.
 QString OpisBledu(int kod);
@@ -34,3 +55,5 @@ TALDRIX_DECLARE_EXCEPTION(ECalcError, Exception)
 TALDRIX_DECLARE_EXCEPTION(ECalcDivision, ECalcError)
 // A value that has no text form (a matrix or the empty value) was needed as text.
 TALDRIX_DECLARE_EXCEPTION(ECalcNoText, ECalcError)
+// The evaluation was asked to stop.
+TALDRIX_DECLARE_EXCEPTION(ECalcCancelled, ECalcError)

@@ -4,7 +4,10 @@
 #include "calc/SysMathErrors.h"
 #include "calc/SysMathMatrix.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -60,12 +63,14 @@ template <typename Op>
 CalcValue mapElements(const CalcMatrix& m, Op op)
 {
     CalcMatrix out(m.Rows(), m.Cols());
-    for (int r = 0; r < m.Rows(); ++r)
+    for (int r = 0; r < m.Rows(); ++r) {
+        SprawdzPrzerwanie();
         for (int c = 0; c < m.Cols(); ++c) {
             out.At(r, c) = op(m.At(r, c));
             if (failed())
                 return {};
         }
+    }
     return out;
 }
 
@@ -75,12 +80,14 @@ CalcValue zipElements(const CalcMatrix& a, const CalcMatrix& b, Op op)
     if (a.Rows() != b.Rows() || a.Cols() != b.Cols())
         return fail(kbWymiary);
     CalcMatrix out(a.Rows(), a.Cols());
-    for (int r = 0; r < a.Rows(); ++r)
+    for (int r = 0; r < a.Rows(); ++r) {
+        SprawdzPrzerwanie();
         for (int c = 0; c < a.Cols(); ++c) {
             out.At(r, c) = op(a.At(r, c), b.At(r, c));
             if (failed())
                 return {};
         }
+    }
     return out;
 }
 
@@ -108,6 +115,73 @@ CalcValue joinTexts(const CalcValue& a, const CalcValue& b)
         return fail(kbTypArgumentow);
     }
     return CalcValue::FromText(u'"' + unquoted(left) + unquoted(right) + u'"');
+}
+
+// Whether every element is a number, and whether any has an imaginary part.
+bool allNumbers(const CalcMatrix& m, bool& complex)
+{
+    for (int r = 0; r < m.Rows(); ++r)
+        for (int c = 0; c < m.Cols(); ++c) {
+            const CalcValue& v = m.At(r, c);
+            if (v.IsComplex())
+                complex = complex || v.AsComplex().Im() != 0;
+            else if (!v.IsReal())
+                return false;
+        }
+    return true;
+}
+
+template <typename T>
+std::vector<T> packed(const CalcMatrix& m)
+{
+    std::vector<T> out;
+    out.reserve(static_cast<size_t>(m.Rows()) * m.Cols());
+    for (int r = 0; r < m.Rows(); ++r)
+        for (int c = 0; c < m.Cols(); ++c) {
+            const CalcValue& v = m.At(r, c);
+            if (v.IsReal())
+                out.push_back(T(v.AsReal()));
+            else if constexpr (std::is_same_v<T, double>)
+                out.push_back(v.AsComplex().Re());
+            else
+                out.push_back(v.AsComplex());
+        }
+    return out;
+}
+
+// The product of two matrices of numbers over packed rows. Going through element values
+// costs a variant dispatch and a new value per step, some forty times the arithmetic
+// itself: a 1000 x 1000 product took over half a minute. The loop order walks both
+// operands row by row. Complex elements keep the calculator's own arithmetic, which gives
+// no NaN for an infinite part times a zero one.
+template <typename T>
+CalcMatrix packedProduct(const CalcMatrix& x, const CalcMatrix& y)
+{
+    const int n = x.Rows();
+    const int inner = x.Cols();
+    const int p = y.Cols();
+    const std::vector<T> a = packed<T>(x);
+    const std::vector<T> b = packed<T>(y);
+    std::vector<T> row(static_cast<size_t>(p));
+    CalcMatrix out(n, p);
+    for (int r = 0; r < n; ++r) {
+        SprawdzPrzerwanie();
+        std::fill(row.begin(), row.end(), T(0));
+        for (int k = 0; k < inner; ++k) {
+            const T factor = a[static_cast<size_t>(r) * inner + k];
+            const T* from = &b[static_cast<size_t>(k) * p];
+            T* to = row.data();
+            for (int c = 0; c < p; ++c)
+                to[c] = to[c] + factor * from[c];
+        }
+        for (int c = 0; c < p; ++c) {
+            if constexpr (std::is_same_v<T, double>)
+                out.At(r, c) = CalcComplex(row[static_cast<size_t>(c)], 0);
+            else
+                out.At(r, c) = row[static_cast<size_t>(c)];
+        }
+    }
+    return out;
 }
 
 CalcValue truth(bool value) { return CalcComplex(value ? 1 : 0, 0); }
@@ -149,8 +223,12 @@ CalcValue CalcMultiply(const CalcValue& a, const CalcValue& b)
         // An n x 1 by 1 x n product is far larger than its operands.
         if (!CalcMatrixSizeAllowed(x.Rows(), y.Cols()))
             return fail(kbTypArgumentow);
+        bool complex = false;
+        if (x.Cols() > 0 && allNumbers(x, complex) && allNumbers(y, complex))
+            return complex ? packedProduct<CalcComplex>(x, y) : packedProduct<double>(x, y);
         CalcMatrix out(x.Rows(), y.Cols());
-        for (int r = 0; r < x.Rows(); ++r)
+        for (int r = 0; r < x.Rows(); ++r) {
+            SprawdzPrzerwanie();
             for (int c = 0; c < y.Cols(); ++c) {
                 CalcValue sum = CalcComplex();
                 for (int k = 0; k < x.Cols(); ++k) {
@@ -163,6 +241,7 @@ CalcValue CalcMultiply(const CalcValue& a, const CalcValue& b)
                 }
                 out.At(r, c) = std::move(sum);
             }
+        }
         return out;
     }
     if (a.IsMatrix() != b.IsMatrix()) {

@@ -340,6 +340,7 @@ CalcValue TObliczenia::rozwiazZmienna(int id, const QString& t, TStos& stos)
         return E->Wartosc();
     }
 
+    SprawdzPrzerwanie();
     if (++m_uzyciaWzorow > kMaxUzycWzorow)
         throw ECalcGeneral(QStringLiteral("Too many formula uses in one command"));
     const QString tekst = CalcTextForm(E->Wartosc());

@@ -1,4 +1,5 @@
 #include "calc/SysMath.h"
+#include "calc/SysMathErrors.h"
 #include "calc/tests/CalcTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -301,4 +302,24 @@ TEST(CalcCommands, HugeFactorialsAreInfiniteNotNaN)
         {"199!", C(INFINITY)},
         {"199!*2", C(INFINITY)},
     });
+}
+
+TEST(CalcCommands, StopRequestEndsTheCommand)
+{
+    TObliczenia calc;
+    calc.WykonajKomende(QStringLiteral("f(x) := f(x) + 1"), false);
+    std::atomic<bool> stop{true};
+    {
+        PrzerwanieObliczen scope(&stop);
+        // A formula that never ends by itself, a matrix product and element-wise sums each
+        // stop where they check the request.
+        for (const char* line : {"f(1)", "m1(50)*m1(50)", "m1(50)+m1(50)"}) {
+            calc.WykonajKomende(QString::fromLatin1(line), true);
+            EXPECT_NE(calc.Blad(), 0) << line;
+        }
+        stop = false;
+        EXPECT_TRUE(CalcEqual(calc.WykonajKomende(QStringLiteral("2+3"), true).AsComplex(), CalcComplex(5)));
+    }
+    EXPECT_EQ(GlobalPrzerwij, nullptr);
+    EXPECT_EQ(calc.Historia().Ilosc(), 1);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/CodePages.h"
 
+#include <algorithm>
+
 namespace {
 
 // How many bytes at the end of `data` begin a UTF-8 character whose remaining bytes have
@@ -111,9 +113,15 @@ void LineCutter::AddChar(QChar c)
 void LineCutter::EndLine()
 {
     if (FCoding == Coding::Ansi) {
-        const QString line = AnsiToUnicodeCP(FBytes, CP_ACP);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString line = utf8.decode(FBytes);
+        const bool ascii = std::all_of(FBytes.cbegin(), FBytes.cend(), [](char b) { return (b & 0x80) == 0; });
+        FFromCodePage = !ascii && utf8.hasError();
+        if (FFromCodePage)
+            line = AnsiToUnicodeCP(FBytes, CP_ACP);
         FBytes.clear();
         FHandler(line);
+        FFromCodePage = false;
         return;
     }
     FChars = 0;

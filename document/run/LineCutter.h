@@ -4,7 +4,8 @@
 // and a line that reaches its width is ended there. UTF-8 output is decoded with a decoder
 // that keeps an unfinished character across chunks, and the width counts characters, so
 // no character is ever split; output in the ANSI code page is decoded line by line and
-// cut at 256 bytes.
+// cut at 256 bytes. There a line whose bytes are valid UTF-8 is read as UTF-8 (a tool that
+// writes UTF-8 whatever the locale says), and only the others go through the code page.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,10 @@ public:
     // UTF-8 when the process runs in a UTF-8 locale, else the ANSI code page setting.
     static Coding DefaultCoding();
 
+    // Whether the line being handed over was read through the code page because it was
+    // not UTF-8 (and not plain ASCII); asked by the handler while it runs.
+    bool LastLineFromCodePage() const { return FFromCodePage; }
+
 private:
     void EndLine();
     void AddChar(QChar c);
@@ -40,4 +45,5 @@ private:
     QByteArray FBytes;   // Ansi: the bytes so far
     int FChars = 0;      // characters in FLine (a surrogate pair counts once)
     bool FAfterCR = false;
+    bool FFromCodePage = false;
 };

@@ -41,6 +41,9 @@ public:
     // How the last run ended; empty when it could not start or was stopped.
     std::optional<RunResult> LastResult() const { return FLastResult; }
     qint64 ProcessId() const { return FRun ? FRun->ProcessId() : 0; }
+    // Asked by the output handler: the line it holds was not UTF-8 and was read through
+    // the code page, so it may carry letters of another code page.
+    bool LineFromCodePage() const { return FRun && FRun->LineFromCodePage(); }
 
 private:
     void StatusChanged(bool Status);

@@ -88,6 +88,8 @@ public:
     void Terminate();
     bool Running() const { return !FDone; }
     qint64 ProcessId() const;
+    // During OnLine: the line was read through the code page (LineCutter).
+    bool LineFromCodePage() const { return FCutter.LastLineFromCodePage(); }
 
     std::function<void(const QString& line)> OnLine;
 

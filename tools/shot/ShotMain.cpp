@@ -52,6 +52,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("pagesetup"), PageSetupShot},
         {QStringLiteral("actions"), ActionsShot},
         {QStringLiteral("ftp"), FtpShot},
+        {QStringLiteral("console"), ConsoleShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},

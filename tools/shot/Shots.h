@@ -134,6 +134,10 @@ QWidget* FtpShot(const QString& file);
 // The login prompt after a refused login, the server's reply in its header.
 QWidget* FtpLoginShot(const QString& file);
 
+// The main window's console page after a calculator line, "cd .." and the listing of "ls -l"
+// in a small project folder, the next line typed in the prompt.
+QWidget* ConsoleShot(const QString& file);
+
 // The lexer dialogs' frames over a copy of the PHP lexer: its token rules (one broken rule in
 // red), the parser states of the selected rule and its style.
 QWidget* StyleFramesShot(const QString& file);

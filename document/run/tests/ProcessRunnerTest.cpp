@@ -56,6 +56,22 @@ TEST(ProcessRunnerLines, InvalidBytesBecomeReplacementCharacters)
     EXPECT_EQ(Cut({"a\xff", "b\xc5"}), (QStringList{QString::fromUtf8("a\xEF\xBF\xBD" "b\xEF\xBF\xBD")}));
     // The ANSI code page keeps the 256-byte width.
     EXPECT_EQ(Cut({QByteArray("\xbf\xf3\xb3w") + "\r\n"}, LineCutter::Coding::Ansi), (QStringList{QString::fromUtf8("żółw"), ""}));
+    // There a line that is valid UTF-8 is read as UTF-8, and only the other lines are
+    // marked as read through the code page.
+    QStringList lines;
+    QList<bool> fromCodePage;
+    LineCutter* self = nullptr;
+    LineCutter cutter(
+        [&](const QString& line) {
+            lines << line;
+            fromCodePage << self->LastLineFromCodePage();
+        },
+        LineCutter::Coding::Ansi);
+    self = &cutter;
+    cutter.Feed(QByteArray("\xc2\xa9 2024\r\n\xbf\xf3\xb3w\r\nplain"));
+    cutter.Finish();
+    EXPECT_EQ(lines, (QStringList{QString::fromUtf8("© 2024"), QString::fromUtf8("żółw"), "plain"}));
+    EXPECT_EQ(fromCodePage, (QList<bool>{false, true, false}));
 }
 
 QByteArray DosHeader(quint32 newHeader)

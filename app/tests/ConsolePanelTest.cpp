@@ -1,0 +1,285 @@
+// The console page of the main window, used through its prompt as a user does: the
+// calculator, the built-in commands, programs run by the shell, the history keys, and a
+// calculation stopped while the window goes on working.
+
+#include "app/tests/MainWindowRig.h"
+#include "document/run/LumConsole.h"
+#include "editor/ecEmbObj.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/Font.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QUrl>
+#include <QtTest/QTest>
+
+namespace {
+
+struct ConsolePanel : MainWindowRig {
+    void SetUp() override
+    {
+        MainWindowRig::SetUp();
+        window->resize(1000, 700);
+        window->show();
+    }
+
+    // Types the line into the prompt and presses Enter.
+    void Enter(const QString& line)
+    {
+        window->eKonsolaKomenda->setText(line);
+        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
+    }
+    // Lets the command run to its end (a worker or a program) and the view take its lines.
+    void Settle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->KonsolaZajeta(); }, 30000));
+        QApplication::processEvents();
+    }
+    void Run(const QString& line)
+    {
+        Enter(line);
+        Settle();
+    }
+    QStringList View() const { return window->KonsolaTextSource->Lines()->ToStringList(); }
+    void ClearView() { window->KonsolaTextSource->Lines()->Clear(); }
+    void SetFolder(const QString& folder)
+    {
+        window->KonsolaFolder = folder;
+        window->KonsolaUstawFolder();
+    }
+    // The formatting at a position of the view: bold, background.
+    std::pair<bool, TColor> FormatAt(int pos) const
+    {
+        TecEmbeddedObjects* source = window->KonsolaTextSource;
+        for (int i = 0; i < source->RangeCount(); ++i) {
+            const TFormatRange* r = source->Ranges(i);
+            if (r->StartPos() <= pos && pos < r->EndPos()) {
+                const TSyntaxFormat* style = source->Styles(r->StyleIdx());
+                return {style->Font()->Style().testFlag(TFont::fsBold), style->BgColor()};
+            }
+        }
+        return {false, clNone};
+    }
+};
+
+TEST_F(ConsolePanel, OpensFromTheViewMenuAndCalculates)
+{
+    window->panelNarzedzi->hide();
+    window->PCNarzedzia->setCurrentIndex(1);
+    QApplication::processEvents();
+    QAction* item = window->mnWidok->findChild<QAction*>(QStringLiteral("mnpanelNarzedzi"));
+    ASSERT_TRUE(item);
+    window->mnWidok->popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnWidok));
+    window->mnWidok->setActiveAction(item);
+    QTest::keyClick(window->mnWidok, Qt::Key_Return);
+    ASSERT_TRUE(window->panelNarzedzi->isVisible());
+    QTabBar* tabs = window->PCNarzedzia->tabBar();
+    int console = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("Konsola"))
+            console = i;
+    ASSERT_GE(console, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(console).center());
+    ASSERT_EQ(window->PCNarzedzia->currentWidget(), window->pgKonsola);
+    EXPECT_TRUE(window->eKonsolaKomenda->isVisible());
+    EXPECT_TRUE(window->lKonsolaWynik->isVisible());
+    // The prompt shows the folder the program started in.
+    EXPECT_EQ(window->lKonsolaFolder->toolTip(), QDir::currentPath());
+
+    window->eKonsolaKomenda->setFocus();
+    QTest::keyClicks(window->eKonsolaKomenda, QStringLiteral("2+3"));
+    QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
+    Settle();
+    const QStringList view = View();
+    ASSERT_EQ(view.size(), 5) << view.join(u'|').toStdString();
+    EXPECT_EQ(view[0], QStringLiteral("%: 2+3"));
+    EXPECT_EQ(view[1], QStringLiteral("5"));
+    EXPECT_EQ(view[2], QString());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\+OK \\[\\d+\\.\\d{3}\\] ::Result #1$")).match(view[3]).hasMatch())
+        << view[3].toStdString();
+    EXPECT_EQ(view[4], QString());
+    EXPECT_TRUE(window->eKonsolaKomenda->text().isEmpty());
+    // The echo bold on grey, the result on light blue; the line break between them plain.
+    EXPECT_EQ(FormatAt(0), std::make_pair(true, RGBColor(0xF0, 0xF0, 0xF0)));
+    EXPECT_EQ(FormatAt(int(view[0].size()) + 2), std::make_pair(false, RGBColor(0xE0, 0xE0, 0xFF)));
+    EXPECT_EQ(FormatAt(int(view[0].size())), std::make_pair(false, clNone));
+}
+
+TEST_F(ConsolePanel, CalculatorResultsCommentsAndErrors)
+{
+    SetFolder(dir.path());
+    Run(QStringLiteral("[[1,2],[3,4]]"));
+    Run(QStringLiteral("  // a comment runs nothing"));
+    Run(QStringLiteral("(3+4i)*i"));
+    QStringList view = View();
+    ASSERT_GE(view.size(), 11) << view.join(u'|').toStdString();
+    EXPECT_EQ(view.mid(0, 3), (QStringList{QStringLiteral("%: [[1,2],[3,4]]"), QStringLiteral("[  1   2 ]"),
+                                           QStringLiteral("[  3   4 ]")}));
+    EXPECT_TRUE(view[4].endsWith(QLatin1String("::Result #1")));
+    EXPECT_EQ(view.mid(5, 3), (QStringList{QString(), QStringLiteral("%: (3+4i)*i"), QStringLiteral("-4 + 3i")}));
+    EXPECT_TRUE(view[9].endsWith(QLatin1String("::Result #2")));
+    EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("comment")));
+
+    // What the calculator cannot read goes to the shell, echoed with the run folder.
+    ClearView();
+    Run(QStringLiteral("2+"));
+    view = View();
+    ASSERT_GE(view.size(), 2);
+    EXPECT_EQ(view[0], dir.path() + QStringLiteral(">2+"));
+    EXPECT_TRUE(view.join(u'\n').contains(QLatin1String("not found"))) << view.join(u'|').toStdString();
+    EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("%:")));
+}
+
+TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
+{
+    const QString a = dir.filePath(QStringLiteral("a"));
+    const QString b = a + QStringLiteral("/b");
+    QDir().mkpath(b);
+    const QString processFolder = QDir::currentPath();
+    SetFolder(b);
+    EXPECT_EQ(window->lKonsolaFolder->toolTip(), b);
+    EXPECT_TRUE(window->lKonsolaFolder->text().endsWith(QLatin1String("/b>")));
+    Run(QStringLiteral("cd .."));
+    EXPECT_EQ(window->KonsolaFolder, a);
+    EXPECT_EQ(window->lKonsolaFolder->toolTip(), a);
+    EXPECT_EQ(QDir::currentPath(), processFolder);
+    Run(QStringLiteral("CD brak"));
+    Run(QStringLiteral("pwd"));
+    const QStringList view = View();
+    EXPECT_EQ(view, (QStringList{b + QStringLiteral(">cd .."), QStringLiteral("Katalog: ") + a, QString(),
+                                 a + QStringLiteral(">CD brak"), QStringLiteral("Katalog: ") + a, QString(),
+                                 a + QStringLiteral(">pwd"), QStringLiteral("Katalog: ") + a, QString()}))
+        << view.join(u'|').toStdString();
+
+    // A program runs in the console folder, not in the process's.
+    ClearView();
+    Run(QStringLiteral("touch gdzie.txt"));
+    EXPECT_TRUE(QFileInfo::exists(a + QStringLiteral("/gdzie.txt")));
+}
+
+TEST_F(ConsolePanel, ProgramOutputArrivesInOrder)
+{
+    SetFolder(dir.path());
+    Run(QStringLiteral("printf 'jeden\\n\\tdwa\\n'; printf '\\302\\251 2024\\n'"));
+    Run(QStringLiteral("1+1"));
+    QStringList view = View();
+    ASSERT_GE(view.size(), 7) << view.join(u'|').toStdString();
+    // The program's last line is the empty one after its final break.
+    EXPECT_EQ(view.mid(1, 5), (QStringList{QStringLiteral("jeden"), QStringLiteral("\tdwa"),
+                                           QString::fromUtf8("© 2024"), QString(), QStringLiteral("%: 1+1")}));
+
+    // Output read through the code page is repaired; output that was UTF-8 is not.
+    ClearView();
+    window->Konsola->SetCoding(LineCutter::Coding::Ansi);
+    Run(QStringLiteral("printf 'b\\251d\\n\\302\\251 2024\\n'"));
+    view = View();
+    EXPECT_EQ(view.mid(1, 2), (QStringList{QString::fromUtf8("będ"), QString::fromUtf8("© 2024")}))
+        << view.join(u'|').toStdString();
+
+    // Collected for the script host, without showing them.
+    ClearView();
+    window->KonsolaWykonajKomende(QStringLiteral("printf 'a\\nb'"), false, dir.path(), false, true);
+    Settle();
+    EXPECT_EQ(window->globalResults, QStringLiteral("a\r\nb\r\n"));
+    EXPECT_TRUE(View().join(QString()).isEmpty());
+}
+
+TEST_F(ConsolePanel, LineWhileAProgramRunsStaysInThePrompt)
+{
+    SetFolder(dir.path());
+    Enter(QStringLiteral("sleep 0.3; echo koniec"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Konsola->Active(); }, 10000));
+    EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor, Qt::WaitCursor);
+    Enter(QStringLiteral("echo drugi"));
+    EXPECT_EQ(window->eKonsolaKomenda->text(), QStringLiteral("echo drugi"));
+    EXPECT_EQ(window->fConsoleHistory.size(), 1);
+    Settle();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(View().contains(QStringLiteral("koniec")));
+    EXPECT_FALSE(View().join(u'\n').contains(QLatin1String("drugi")));
+}
+
+TEST_F(ConsolePanel, DocumentsOpenWithTheDesktop)
+{
+    SetFolder(dir.path());
+    QList<QUrl> opened;
+    window->KonsolaOtworzDokument = [&](const QUrl& url) { opened << url; };
+    QFile readme(dir.filePath(QStringLiteral("readme.txt")));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    Run(QStringLiteral("readme.txt"));
+    // Quoted, with a parameter (a quoted name alone is a text for the calculator).
+    Run(QStringLiteral("\"readme.txt\" -x"));
+    ASSERT_EQ(opened.size(), 2);
+    for (const QUrl& url : opened)
+        EXPECT_EQ(QFileInfo(url.toLocalFile()).canonicalFilePath(), QFileInfo(readme.fileName()).canonicalFilePath());
+    // A program with an extension is run, not opened.
+    QFile script(dir.filePath(QStringLiteral("build.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho zbudowano\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    Run(QStringLiteral("./build.sh"));
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_TRUE(View().contains(QStringLiteral("zbudowano")));
+}
+
+TEST_F(ConsolePanel, HistoryKeys)
+{
+    for (const char* line : {"// jeden", "", "// trzy"})
+        Run(QString::fromUtf8(line));
+    EXPECT_EQ(window->fConsoleHistory, (QStringList{"// jeden", "", "// trzy"}));
+    QLineEdit* edit = window->eKonsolaKomenda;
+    const struct {
+        Qt::Key key;
+        const char* shown;
+    } steps[] = {
+        {Qt::Key_Up, "// trzy"}, {Qt::Key_Up, ""},         {Qt::Key_Up, "// jeden"}, {Qt::Key_Up, "// jeden"},
+        // Down right after Up shows the same entry once more.
+        {Qt::Key_Down, "// jeden"}, {Qt::Key_Down, ""}, {Qt::Key_Down, "// trzy"}, {Qt::Key_Down, "// trzy"},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(edit, step.key);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(step.shown));
+    }
+}
+
+TEST_F(ConsolePanel, LongCalculationStopsAndTheWindowGoesOn)
+{
+    const QString longLine = QStringLiteral("m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)");
+    Enter(longLine);
+    ASSERT_TRUE(window->KonsolaZajeta());
+    // The calculator is the worker's until it ends.
+    EXPECT_EQ(window->Kalkulator(), nullptr);
+    QApplication::processEvents();
+    QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Escape);
+    Settle();
+    ASSERT_NE(window->Kalkulator(), nullptr);
+    QStringList view = View();
+    EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane."))) << view.join(u'|').toStdString();
+    // A stopped calculation is not run by the shell.
+    EXPECT_FALSE(view.join(u'\n').contains(QLatin1String(">m1(")));
+
+    // A new line stops it too and runs after it.
+    ClearView();
+    Enter(longLine);
+    Enter(QStringLiteral("6*7"));
+    Settle();
+    view = View();
+    EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane.")));
+    EXPECT_TRUE(view.contains(QStringLiteral("42"))) << view.join(u'|').toStdString();
+}
+
+}  // namespace
