@@ -102,8 +102,9 @@ protected:
     void MakeProject(const QString& setup = {})
     {
         { OpenProject(); }
-        if (!setup.isEmpty())
+        if (!setup.isEmpty()) {
             ASSERT_EQ(Sql(path, setup), QString());
+        }
     }
 
     // Runs one call of the secret store's kind and turns the event loop until it answers.
@@ -174,7 +175,7 @@ TEST_F(ProjectFile, EdgeCasesAsTheFileShowsThem)
         {"a description of several lines keeps its CR LF, and its length",
          {},
          [](TProjectFile& p) {
-             const QString text = QStringLiteral("Zlecenie: sklep\r\nTermin: marzec\r\n") + QString(1966, u'ż');
+             const QString text = QStringLiteral("Zlecenie: sklep\r\nTermin: marzec\r\n") + QString(1967, u'ż');
              ASSERT_EQ(text.size(), 2000);
              p.SetValue(ProjectKey::Description, text);
              EXPECT_EQ(p.Value(ProjectKey::Description), text);
