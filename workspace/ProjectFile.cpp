@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QMetaObject>
 #include <QPointer>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +36,16 @@ constexpr ProjectKeyInfo kKeys[] = {
     {ProjectKey::CompileHome, "compiler", "compileHome", "1"},
     {ProjectKey::Licznik, "global", "licznik", "0"},
 };
+
+// ProjectKeyOf looks a key up by its number.
+constexpr bool keysInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kKeys); ++i)
+        if (static_cast<std::size_t>(kKeys[i].key) != i)
+            return false;
+    return true;
+}
+static_assert(keysInOrder());
 
 // Where files from before the secret store kept the FTP password, in plain text.
 const QString kLegacySection = QStringLiteral("ftp");
