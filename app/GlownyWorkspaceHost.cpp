@@ -36,6 +36,9 @@ TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, i
     return FGlowny.OtworzPlik(lFileName, Size, Place);
 }
 
+// The main window opens no project yet; ProjectOpen() answers the same.
+TProjectFile* GlownyWorkspaceHost::Projekt() const { return nullptr; }
+
 void GlownyWorkspaceHost::RegisterWindowOpener(const QString& Name, WindowOpener Opener)
 {
     FOpeners.Register(Name, std::move(Opener));

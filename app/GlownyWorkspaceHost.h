@@ -1,6 +1,7 @@
 #pragma once
 // The main window as the host of the tool windows of workspace/, remote/ and scripting/:
-// its wait window, status line, active document and editor, opening files, and the
+// its wait window, status line, active document and editor, opening files, the open
+// project, and the
 // openers of the windows it runs by name. Registered from its making until it goes (then
 // the quiet default answers); the window makes it first and lets it go last.
 
@@ -22,6 +23,7 @@ public:
     TfOkno* lastOkno() const override;
     TCustomSyntaxMemo* lastEdytor() const override;
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
+    TProjectFile* Projekt() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;
     bool CanOpenWindow(const QString& Name) const override;
     bool OpenWindow(const QString& Name) override;

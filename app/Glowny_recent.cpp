@@ -4,7 +4,7 @@
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/RecentFiles.h"
-#include "app/SavedSet.h"
+#include "storage/database/SavedSet.h"
 #include "document/Okno.h"
 #include "engine/ecSupport.h"
 #include "platform/Exception.h"

@@ -18,6 +18,7 @@ public:
     TfOkno* lastOkno() const override { return nullptr; }
     TCustomSyntaxMemo* lastEdytor() const override { return nullptr; }
     TfOkno* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
+    TProjectFile* Projekt() const override { return nullptr; }
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
     {
         FOpeners.Register(Name, std::move(Opener));

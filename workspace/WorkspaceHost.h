@@ -1,8 +1,8 @@
 #pragma once
 // What the windows of workspace/, remote/ and scripting/ ask of the main window beyond the
 // messages and questions of platform/AppServices.h: the one wait window, the status line,
-// the active document and its editor, opening a file, and opening another window by its
-// name. Those windows may not include app/: the main window implements this interface
+// the active document and its editor, opening a file, the open project, and opening another
+// window by its name. Those windows may not include app/: the main window implements this interface
 // (app/GlownyWorkspaceHost.h) and registers it when it is made; their tests register the
 // recording stand-in workspace/testing/FakeWorkspaceHost.h. Until one is registered a quiet
 // default answers: nothing is shown, there is no document, nothing opens.
@@ -16,6 +16,7 @@
 class QWidget;
 class TAction;
 class TCustomSyntaxMemo;
+class TProjectFile;
 class TfOkno;
 
 class WorkspaceHost {
@@ -48,6 +49,11 @@ public:
     // document window, or null when nothing was opened (a project file also gives null).
     // Size: -1 lets the main window measure the file. Place: 0 the first tab set, 1 the second.
     virtual TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) = 0;
+
+    // ---- the open project ----
+    // The open project's file (workspace/ProjectFile.h), owned by the main window; null
+    // while no project is open.
+    virtual TProjectFile* Projekt() const = 0;
 
     // ---- other windows, by name ----
     // Registers the opener of the window Name (its class name, e.g. "TfAbout"); an empty

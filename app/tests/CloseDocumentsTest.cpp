@@ -2,7 +2,7 @@
 // keep the program running, the tray only where there is one, the installer exit touching
 // nothing, a failed write of the lexer library or of the saved set told to the user.
 
-#include "app/SavedSet.h"
+#include "storage/database/SavedSet.h"
 #include "app/tests/DocumentAreaRig.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal_library.h"

@@ -2,7 +2,7 @@
 // tab set of each, and reopened by the start timer's restore step together with the file
 // named on the command line.
 
-#include "app/SavedSet.h"
+#include "storage/database/SavedSet.h"
 #include "app/tests/DocumentAreaRig.h"
 #include "engine/ecSupport.h"
 #include "platform/Action.h"

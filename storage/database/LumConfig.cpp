@@ -104,8 +104,23 @@ QString TLumConfig::AttemptFileName(const QString& lFileName, int attempt)
     return lFileName.left(dot) + n + lFileName.mid(dot);
 }
 
-TLumConfig::TLumConfig(const QString& lFileName, bool fTestSave) : fFileName(lFileName)
+TLumConfig::TLumConfig(const QString& lFileName, bool fTestSave, Names names) : fFileName(lFileName)
 {
+    if (names == Names::NoAlternatives) {
+        try {
+            createPrivateFile(fFileName);
+            std::unique_ptr<TLumDatabase> db = TLumDatabase::CreateSQLite(fFileName, QString());
+            prepare(*db, fTestSave);
+            fLumDB = std::move(db);
+        } catch (const Exception& e) {
+            // A busy file is refused too: its owner cannot read it either until the other
+            // program lets go, and half an opening would only fail later, at a write.
+            fOpenError = (isBusy(e.Message()) ? QStringLiteral("Plik jest zajęty przez inny program: ")
+                                              : QStringLiteral("Nie można otworzyć pliku: ")) +
+                         fFileName + QStringLiteral("\n") + e.Message();
+        }
+        return;
+    }
     QStringList failures;
     bool busy = false;
     for (int attempt = 0; attempt <= 5; ++attempt) {

@@ -9,7 +9,9 @@
 // case; values are stored whole. A file that cannot be opened or is no database is left
 // untouched and the next of config1.db ... config5.db beside it is used; a file another
 // program is writing to is waited for (15 s), never replaced. Either way the user is told
-// once.
+// once. A store opened without alternative names (a project file) tries its own name only
+// and leaves telling the user to its owner: edits must never land in a new empty file the
+// user did not choose.
 
 #include "platform/SettingsStore.h"
 
@@ -20,10 +22,15 @@ class TLumDatabase;
 
 class TLumConfig : public SettingsStore {
 public:
+    enum class Names {
+        WithAlternatives,  // config1.db ... config5.db when the name is unusable; the user is told
+        NoAlternatives,    // the name or nothing; OpenError() tells why, nothing is shown
+    };
+
     // Opens or creates the file (created readable by the user alone) and prepares its
     // tables; with fTestSave the counter global/licznik grows by one. Never raises: without
     // a usable file LumDB() is null, reads answer their defaults and writes do nothing.
-    explicit TLumConfig(const QString& lFileName, bool fTestSave = true);
+    explicit TLumConfig(const QString& lFileName, bool fTestSave = true, Names names = Names::WithAlternatives);
     ~TLumConfig() override;
     TLumConfig(const TLumConfig&) = delete;
     TLumConfig& operator=(const TLumConfig&) = delete;
@@ -43,6 +50,9 @@ public:
     TLumDatabase* LumDB() const { return fLumDB.get(); }
     // The file in use: it carries a number when the given name was unusable.
     const QString& FileName() const override { return fFileName; }
+    // Without alternative names: why the file could not be used (Polish, with the engine's
+    // message), empty when it is in use.
+    const QString& OpenError() const { return fOpenError; }
 
     // Slots the owner keeps its own state in; the store never reads them.
     const QString& Value1() const { return fVal1; }
@@ -64,6 +74,7 @@ public:
 private:
     std::unique_ptr<TLumDatabase> fLumDB;
     QString fFileName;
+    QString fOpenError;
     QString fVal1;
     QString fVal2;
     QString fVal3;

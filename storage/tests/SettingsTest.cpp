@@ -4,12 +4,12 @@
 #include "platform/testing/Unprivileged.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/testing/SqliteSleepHook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -23,42 +23,6 @@ mode_t modeOf(const QString& path)
         return 0;
     return st.st_mode & 07777;
 }
-
-// The default file system of SQLite with its sleep replaced: the busy wait of a connection
-// becomes visible (and instant) to the test.
-class SleepHook {
-public:
-    explicit SleepHook(std::function<void()> onSleep)
-    {
-        s_onSleep = std::move(onSleep);
-        s_calls = 0;
-        s_base = sqlite3_vfs_find(nullptr);
-        s_vfs = *s_base;
-        s_vfs.zName = "taldrix-sleep-hook";
-        s_vfs.xSleep = &sleep;
-        sqlite3_vfs_register(&s_vfs, 1);
-    }
-    ~SleepHook()
-    {
-        sqlite3_vfs_register(s_base, 1);
-        sqlite3_vfs_unregister(&s_vfs);
-        s_onSleep = nullptr;
-    }
-    static int Calls() { return s_calls; }
-
-private:
-    static int sleep(sqlite3_vfs*, int microseconds)
-    {
-        ++s_calls;
-        if (s_onSleep)
-            s_onSleep();
-        return microseconds;
-    }
-    static inline sqlite3_vfs* s_base = nullptr;
-    static inline sqlite3_vfs s_vfs{};
-    static inline std::function<void()> s_onSleep;
-    static inline int s_calls = 0;
-};
 
 class Settings : public ::testing::Test {
 protected:

@@ -25,6 +25,7 @@ public:
     TfOkno* active = nullptr;
     TfOkno* last = nullptr;
     TCustomSyntaxMemo* lastEditor = nullptr;
+    TProjectFile* project = nullptr;  // Projekt()'s answer; not owned
     // OtworzPlik's answer; null without it.
     std::function<TfOkno*(const QString& fileName)> openFile;
     WindowOpeners openers{*this};
@@ -48,6 +49,7 @@ public:
         openedFiles << lFileName;
         return openFile ? openFile(lFileName) : nullptr;
     }
+    TProjectFile* Projekt() const override { return project; }
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
     {
         openers.Register(Name, std::move(Opener));

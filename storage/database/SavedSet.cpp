@@ -1,4 +1,4 @@
-#include "app/SavedSet.h"
+#include "storage/database/SavedSet.h"
 
 #include "storage/FtpUrl.h"
 #include "storage/database/LumDatabase.h"
