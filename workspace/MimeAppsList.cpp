@@ -22,7 +22,13 @@ MimeAppsList::MimeAppsList(const QByteArray& Bytes)
     while (from < Bytes.size()) {
         const qsizetype nl = Bytes.indexOf('\n', from);
         if (nl < 0) {
-            FLines.append({Bytes.mid(from), QByteArray()});
+            // A carriage return ending the file is kept as that line's ending, so a line put
+            // after it and taken out again leaves it where it was.
+            QByteArray text = Bytes.mid(from);
+            const bool cr = text.endsWith('\r');
+            if (cr)
+                text.chop(1);
+            FLines.append({text, cr ? QByteArray("\r") : QByteArray()});
             break;
         }
         QByteArray text = Bytes.mid(from, nl - from);
@@ -34,7 +40,7 @@ MimeAppsList::MimeAppsList(const QByteArray& Bytes)
         FLines.append({text, end});
         from = nl + 1;
     }
-    FBreak = FLines.isEmpty() || FLines.first().end.isEmpty() ? QByteArray("\n") : FLines.first().end;
+    FBreak = !FLines.isEmpty() && FLines.first().end == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
 }
 
 QByteArray MimeAppsList::Bytes() const
@@ -97,6 +103,8 @@ void MimeAppsList::InsertAfter(qsizetype i, const QByteArray& Text)
     Line added{Text, FLines[i].end};
     if (FLines[i].end.isEmpty())
         FLines[i].end = FBreak;
+    else if (FLines[i].end == "\r")
+        FLines[i].end = "\r\n";
     FLines.insert(i + 1, added);
 }
 

@@ -26,7 +26,7 @@ public:
 private:
     struct Line {
         QByteArray text;
-        QByteArray end;  // "\n", "\r\n", or empty on a last line without a break
+        QByteArray end;  // "\n" or "\r\n"; on the last line also a lone "\r" or nothing
     };
     // Index of the group header a line belongs to, -1 before the first header.
     QList<qsizetype> Owners() const;

@@ -322,3 +322,38 @@ TEST_F(Desktop, AutostartStartsTheProgramWithoutArguments)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MimeAppsList, PuttingInAndTakingOutGivesBackTheBytes)
+{
+    // Each file gets our id for one type in two groups and loses it again, rereading the
+    // file in between as two runs of the program would.
+    const QList<QByteArray> files = {
+        "",
+        "[Default Applications]\n# nothing chosen yet",
+        "x",
+        "a=b\r\n[Added Associations]\r\napplication/x-php=a.desktop",
+        "# ends in a lone carriage return\n[Removed Associations]\r",
+        "[Default Applications]\n application/x-php = a.desktop ; b.desktop\n\n# next\n[Other]\nk=v\n",
+        "[Added Associations]\napplication/x-php=a.desktop;\n[Added Associations]\napplication/x-php=b.desktop;\n",
+    };
+    for (const QByteArray& original : files) {
+        SCOPED_TRACE(original.constData());
+        MimeAppsList in(original);
+        EXPECT_EQ(in.Bytes(), original);
+        ASSERT_TRUE(in.Prepend("Default Applications", "application/x-php", "taldrix.desktop"));
+        ASSERT_TRUE(in.Prepend("Added Associations", "application/x-php", "taldrix.desktop"));
+        EXPECT_FALSE(in.Prepend("Added Associations", "application/x-php", "taldrix.desktop")) << "already first";
+        MimeAppsList reread(in.Bytes());
+        EXPECT_EQ(reread.Ids("Default Applications", "application/x-php").value(0), "taldrix.desktop");
+        EXPECT_EQ(reread.Ids("Added Associations", "application/x-php").value(0), "taldrix.desktop");
+        ASSERT_TRUE(reread.Remove("Added Associations", "application/x-php", "taldrix.desktop"));
+        ASSERT_TRUE(reread.Remove("Default Applications", "application/x-php", "taldrix.desktop"));
+        EXPECT_FALSE(reread.Remove("Default Applications", "application/x-php", "taldrix.desktop"));
+        EXPECT_EQ(MimeAppsList(reread.Bytes()).Bytes(), original);
+        EXPECT_EQ(reread.Bytes(), original);
+    }
+}
+
+}  // namespace
