@@ -8,6 +8,7 @@
 
 #include "platform/Action.h"
 #include "workspace/IntegrationSettingsDialog.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QCoreApplication>
 #include <QMenu>

@@ -33,6 +33,8 @@ AssociationsPage::AssociationsPage(const QString& ProgramPath, QWidget* Parent)
         item->setData(kTypeRole, MimeTypeOf(QLatin1String(e.ext)));
     }
     listExt->sortItems();
+    // Fifteen short entries: all of them in sight, so none is chosen or left unseen.
+    listExt->setMinimumHeight(listExt->sizeHintForRow(0) * listExt->count() + 2 * listExt->frameWidth() + 4);
 
     auto* buttons = new QVBoxLayout;
     auto button = [&](QPushButton*& into, const char* name, const QString& caption, int tag) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-class Associations : public ::testing::Test {
+class AssociationsPageUse : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -33,7 +33,7 @@ protected:
     const QString program = xdg.Path("bin/taldrix");
 };
 
-TEST_F(Associations, TheListAndItsButtons)
+TEST_F(AssociationsPageUse, TheListAndItsButtons)
 {
     AssociationsPage page(program);
     EXPECT_EQ(page.title(), QStringLiteral(" Skojarzenie plików z Taldrix "));
@@ -60,7 +60,7 @@ TEST_F(Associations, TheListAndItsButtons)
     EXPECT_EQ(selected(page), QStringList({"php", "php3"}));
 }
 
-TEST_F(Associations, AssociatingShowingAndRemoving)
+TEST_F(AssociationsPageUse, AssociatingShowingAndRemoving)
 {
     // Another program's choices, which every step leaves as they are.
     const QByteArray others = "[Default Applications]\ntext/css=gedit.desktop;\n";
@@ -90,7 +90,7 @@ TEST_F(Associations, AssociatingShowingAndRemoving)
     EXPECT_TRUE(selected(page).isEmpty());
 }
 
-TEST_F(Associations, NothingSelectedTouchesOnlyWhatIsOurs)
+TEST_F(AssociationsPageUse, NothingSelectedTouchesOnlyWhatIsOurs)
 {
     const QByteArray others = "# mine\r\n[Default Applications]\r\ntext/css=gedit.desktop;";
     xdg.Put("config/mimeapps.list", others);
@@ -101,7 +101,7 @@ TEST_F(Associations, NothingSelectedTouchesOnlyWhatIsOurs)
     EXPECT_FALSE(QFileInfo::exists(xdg.Path("data/applications/taldrix.desktop"))) << "no entry made for nothing";
 }
 
-TEST_F(Associations, AFailureIsShownOnce)
+TEST_F(AssociationsPageUse, AFailureIsShownOnce)
 {
     xdg.Put("blocked", "a file where a folder should be\n");
     qputenv("XDG_CONFIG_HOME", xdg.Path("blocked/config").toUtf8());
@@ -114,7 +114,7 @@ TEST_F(Associations, AFailureIsShownOnce)
     EXPECT_TRUE(app.messages[0].body.contains(QStringLiteral("Nie można utworzyć folderu"))) << qPrintable(app.messages[0].body);
 }
 
-TEST_F(Associations, TheSettingsWindowSwitchesAutostartOnOk)
+TEST_F(AssociationsPageUse, TheSettingsWindowSwitchesAutostartOnOk)
 {
     IntegrationSettingsDialog window(program);
     EXPECT_EQ(window.Strony->tabText(1), QStringLiteral("&Integracja z systemem"));

@@ -38,7 +38,7 @@ QString ask(const QString& tool, const QStringList& args)
     if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                     \
     GTEST_SKIP() << tool " is not installed (scripts/deps/workspace-tests.txt)"
 
-class Desktop : public ::testing::Test {
+class DesktopIntegrationFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,7 +53,7 @@ protected:
     DesktopIntegration desktop{program};
 };
 
-TEST_F(Desktop, RegisteringPhpMakesItTheDefaultForEveryDesktopTool)
+TEST_F(DesktopIntegrationFiles, RegisteringPhpMakesItTheDefaultForEveryDesktopTool)
 {
     REQUIRE_TOOL("xdg-mime");
     REQUIRE_TOOL("gio");
@@ -80,7 +80,7 @@ TEST_F(Desktop, RegisteringPhpMakesItTheDefaultForEveryDesktopTool)
         << "nothing half-written is left beside the file";
 }
 
-TEST_F(Desktop, RemovingGivesBackEveryOtherByte)
+TEST_F(DesktopIntegrationFiles, RemovingGivesBackEveryOtherByte)
 {
     // Each user's file goes through registering two types and removing them again.
     for (const char* name : {"mixed.list", "crlf.list", "odd.list"}) {
@@ -98,7 +98,7 @@ TEST_F(Desktop, RemovingGivesBackEveryOtherByte)
     }
 }
 
-TEST_F(Desktop, AnEntryTheUserRemovedComesBackOnlyForThatType)
+TEST_F(DesktopIntegrationFiles, AnEntryTheUserRemovedComesBackOnlyForThatType)
 {
     // The file names us among its removed associations and ends without a break.
     const QByteArray original = bytesOf(fixture("no-final-break.list"));
@@ -115,7 +115,7 @@ TEST_F(Desktop, AnEntryTheUserRemovedComesBackOnlyForThatType)
                           "[Removed Associations]\napplication/x-php=other.desktop;");
 }
 
-TEST_F(Desktop, RemovingWhatIsGoneSucceedsAndWritesNothing)
+TEST_F(DesktopIntegrationFiles, RemovingWhatIsGoneSucceedsAndWritesNothing)
 {
     ASSERT_TRUE(desktop.UnregisterType(QStringLiteral("php"))) << qPrintable(desktop.LastError());
     EXPECT_FALSE(QFileInfo::exists(xdg.Path("config"))) << "no folder made for nothing";
@@ -130,7 +130,7 @@ TEST_F(Desktop, RemovingWhatIsGoneSucceedsAndWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(desktop.DesktopEntryPath())) << "removing does not bring the entry back";
 }
 
-TEST_F(Desktop, OwnTypesGetTheirDefinitionAndIcon)
+TEST_F(DesktopIntegrationFiles, OwnTypesGetTheirDefinitionAndIcon)
 {
     REQUIRE_TOOL("xdg-mime");
     REQUIRE_TOOL("update-mime-database");
@@ -156,7 +156,7 @@ TEST_F(Desktop, OwnTypesGetTheirDefinitionAndIcon)
     EXPECT_TRUE(QFileInfo::exists(xdg.Path("data/mime/packages/taldrix-asm.xml")));
 }
 
-TEST(DesktopLookup, TheDefaultFollowsTheFilesInTheirOrder)
+TEST(DesktopIntegrationLookup, TheDefaultFollowsTheFilesInTheirOrder)
 {
     // Each case starts from empty folders; "other.desktop" is installed, "gone.desktop" not.
     struct Case {
@@ -206,7 +206,7 @@ TEST(DesktopLookup, TheDefaultFollowsTheFilesInTheirOrder)
     }
 }
 
-TEST_F(Desktop, ADesktopsOwnChoiceIsReportedNotHidden)
+TEST_F(DesktopIntegrationFiles, ADesktopsOwnChoiceIsReportedNotHidden)
 {
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     xdg.InstallApp("other.desktop", "application/x-php;");
@@ -220,7 +220,7 @@ TEST_F(Desktop, ADesktopsOwnChoiceIsReportedNotHidden)
     EXPECT_FALSE(desktop.IsRegistered(QStringLiteral("php")));
 }
 
-TEST_F(Desktop, FailuresLeaveEveryFileWholeAndSaySo)
+TEST_F(DesktopIntegrationFiles, FailuresLeaveEveryFileWholeAndSaySo)
 {
     // A list that cannot be read is not replaced, and the entry written for it goes back.
     QDir().mkpath(xdg.Path("config/mimeapps.list"));
@@ -242,7 +242,7 @@ TEST_F(Desktop, FailuresLeaveEveryFileWholeAndSaySo)
     EXPECT_FALSE(desktop.AutostartEnabled());
 }
 
-TEST_F(Desktop, ReadOnlyConfigurationFolder)
+TEST_F(DesktopIntegrationFiles, ReadOnlyConfigurationFolder)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not hold back root";
@@ -256,7 +256,7 @@ TEST_F(Desktop, ReadOnlyConfigurationFolder)
     QFile::setPermissions(xdg.Path("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-TEST(DesktopEntry, HostilePathsGiveTheBuildsOwnEntry)
+TEST(DesktopIntegrationEntry, HostilePathsGiveTheBuildsOwnEntry)
 {
     // The build writes its entry with the CMake script; the program must write the same
     // command for the same path, whatever the path holds.
@@ -287,7 +287,7 @@ TEST(DesktopEntry, HostilePathsGiveTheBuildsOwnEntry)
     EXPECT_EQ(DesktopExecProgram(QStringLiteral("/a b/$x\\`\"%")), QStringLiteral("\"/a b/\\\\$x\\\\\\\\\\\\`\\\\\"%%\""));
 }
 
-TEST_F(Desktop, AutostartStartsTheProgramWithoutArguments)
+TEST_F(DesktopIntegrationFiles, AutostartStartsTheProgramWithoutArguments)
 {
     REQUIRE_TOOL("desktop-file-validate");
     EXPECT_FALSE(desktop.AutostartEnabled());
@@ -325,7 +325,7 @@ TEST_F(Desktop, AutostartStartsTheProgramWithoutArguments)
 
 namespace {
 
-TEST(MimeAppsList, PuttingInAndTakingOutGivesBackTheBytes)
+TEST(DesktopIntegrationMimeAppsList, PuttingInAndTakingOutGivesBackTheBytes)
 {
     // Each file gets our id for one type in two groups and loses it again, rereading the
     // file in between as two runs of the program would.
