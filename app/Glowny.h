@@ -517,6 +517,8 @@ private:
     // Glowny_menus.cpp.
     void CreateMainMenus();
     void CreateToolBarHome();
+    // "Ustawienia programu" in the Opcje menu, and the opener of its window.
+    void CreateSettingsAction();
     void CreateGlobalPopup();
     // Set while the not-found question's search from the beginning runs.
     bool FSearchingFromStart = false;

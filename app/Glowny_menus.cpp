@@ -7,7 +7,10 @@
 #include "app/ToolIcons.h"
 
 #include "platform/Action.h"
+#include "workspace/IntegrationSettingsDialog.h"
+#include "workspace/WorkspaceHost.h"
 
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -71,6 +74,7 @@ void TfGlowny::CreateMainMenus()
     add(mnOpcje, {"ecCustomizeSyntaxHighlighting", "ecCustomizeLexerProperties", "ecCustomizeLexerLib",
                   "ecCustomizeUserStyles", nullptr, "ecCustomizeKeyMapping", "ecCustomizeEditorOptions", nullptr,
                   "ecCustomizeAutoReplace"});
+    CreateSettingsAction();
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);
@@ -98,6 +102,22 @@ void TfGlowny::CreateMainMenus()
 
     CreateToolBarHome();
     CreateGlobalPopup();
+}
+
+void TfGlowny::CreateSettingsAction()
+{
+    auto* acUstawienia = new TAction(ActionList);
+    acUstawienia->setObjectName(QStringLiteral("acUstawienia"));
+    acUstawienia->SetCaption(MenuCaptionOf(u"acUstawienia"));
+    WorkspaceServices().BindWindowAction(acUstawienia, QStringLiteral("TfUstawienia"));
+    // For now the window holds the desktop side of the settings: autostart and the file
+    // associations.
+    WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfUstawienia"), [](QWidget* owner) {
+        IntegrationSettingsDialog window(QCoreApplication::applicationFilePath(), owner);
+        window.exec();
+    });
+    mnOpcje->addSeparator();
+    mnOpcje->addAction(acUstawienia->Action());
 }
 
 void TfGlowny::CreateToolBarHome()

@@ -82,6 +82,7 @@ const QList<MenuCaption> kCaptions = {
     {"ecCustomizeKeyMapping", "Skróty k&lawiszowe...", 0},
     {"ecCustomizeEditorOptions", "&Opcje edytora...", 0},
     {"ecCustomizeAutoReplace", "Ustawienia &Auto-Replace...", 0},
+    {"acUstawienia", "&Ustawienia programu...", 0},
 
     // The main tool bar and the document area's pop-up menu.
     {"toolBarHome", "Pasek narzędzi: Główny", 0},

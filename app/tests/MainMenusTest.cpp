@@ -3,7 +3,7 @@
 // command that reaches its editor, the window that opens), the states without a document,
 // with a read-only one, with the focus in a find box or a second tab set and behind a modal
 // window, the customisation items that wait for their dialogs, the shortcuts against the
-// shared key map, and the export's question before it replaces a file.
+// shared key map, the export's question before it replaces a file, and the settings window.
 
 #include "app/MenuCaptions.h"
 #include "app/tests/MainMenusRig.h"
@@ -15,10 +15,14 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecEdits.h"
 #include "engine/testing/FakeEditingServices.h"
+#include "workspace/AssociationsPage.h"
+#include "workspace/testing/XdgFolders.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -558,4 +562,33 @@ TEST_F(MainMenus, CaretLineSwitchOffersItselfWhereItShows)
     update();
     EXPECT_FALSE(item->isEnabled());
     EXPECT_FALSE(item->isChecked());
+}
+
+// "Ustawienia programu" opens the settings window over the main window, the association
+// group on its "Integracja z systemem" page and the autostart box beside it.
+TEST_F(MainMenus, SettingsItemOpensTheAssociationsPage)
+{
+    XdgFolders xdg;
+    QAction* settings = item(QStringLiteral("Opcje/Ustawienia programu..."));
+    ASSERT_NE(settings, nullptr);
+    update();
+    ASSERT_TRUE(settings->isEnabled());
+    ModalCatcher modals;
+    QStringList seen;
+    modals.Answer = [&](QWidget* shown) {
+        auto* page = shown->findChild<AssociationsPage*>();
+        auto* tabs = shown->findChild<QTabWidget*>();
+        if (page && tabs) {
+            tabs->setCurrentIndex(1);
+            seen << tabs->tabText(1) << page->title() << QString::number(page->listExt->count())
+                 << QString::number(page->isVisibleTo(shown))
+                 << QString::number(shown->findChild<QCheckBox*>(QStringLiteral("cbOpcAutoStart")) != nullptr);
+        }
+        EXPECT_EQ(shown->parentWidget(), window.get());
+        return false;
+    };
+    settings->trigger();
+    settle();
+    EXPECT_EQ(modals.shown, QStringList{QStringLiteral("IntegrationSettingsDialog")});
+    EXPECT_EQ(seen, (QStringList{"&Integracja z systemem", " Skojarzenie plików z Taldrix ", "15", "1", "1"}));
 }

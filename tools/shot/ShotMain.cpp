@@ -21,6 +21,7 @@ QStringList& Options()
 const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 {
     static const std::map<QString, std::function<QWidget*(const QString&)>> shots = {
+        {QStringLiteral("associations"), AssociationsShot},
         {QStringLiteral("autoreplace"), AutoReplaceShot},
         {QStringLiteral("editor"), EditorShot},
         {QStringLiteral("editor-contextmenu"), EditorContextMenuShot},

@@ -143,3 +143,6 @@ QWidget* ConsoleShot(const QString& file);
 QWidget* StyleFramesShot(const QString& file);
 // "Import Rules/Styles" over the shipped library for a list of block rules, two ticked.
 QWidget* ImportRulesShot(const QString& file);
+// The settings window on "Integracja z systemem", PHP and HTML files associated in the
+// picture's own XDG folders.
+QWidget* AssociationsShot(const QString& file);
