@@ -17,10 +17,12 @@
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_analysis.h"
+#include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/Canvas.h"
+#include "platform/Color.h"
 #include "platform/SettingsStore.h"
 
 #include <QFont>
