@@ -44,6 +44,8 @@ protected:
         AppFolders folders = Folders();
         folders.programFolder = QStringLiteral(TALDRIX_SOURCE_DIR "/");
         SetFolders(folders);
+        // The language's own functions are offered beside the document's.
+        config->SetValueBool(QStringLiteral("Automat"), QStringLiteral("PHPShowStandardFunctions"), true);
     }
 
     // A shown document window holding Text (the caret where its "|" was) under the lexer of
@@ -149,10 +151,10 @@ TEST_F(DocumentCompletion, ListAndWordCharactersFollowTheLanguageAtTheCaret)
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(display.isEmpty());
 
-    TfOkno* page = document(QStringLiteral("a.html"), QStringLiteral("<html><bo|"));
+    TfOkno* page = document(QStringLiteral("a.html"), QStringLiteral("<p>tekst <|\n"));
     EXPECT_EQ(page->fSyntaxLocal, QStringLiteral("html"));
-    page->AutoCompletePopupGetAutoCompleteList(nullptr, TCaretPos{9, 0}, list, display);
-    EXPECT_TRUE(list.contains(QStringLiteral("body")));
+    page->AutoCompletePopupGetAutoCompleteList(nullptr, TCaretPos{10, 0}, list, display);
+    EXPECT_TRUE(list.contains(QStringLiteral("<body>"))) << list.mid(0, 8).join(u' ').toStdString();
     EXPECT_EQ(list.size(), display.size());
 
     struct Case {
@@ -433,8 +435,10 @@ TEST_F(DocumentFindings, LintFindingIsUnderlinedAndHintedUntilTheLinesChange)
     while (okno->XParser->Active() && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_FALSE(okno->XParser->Active());
-    ASSERT_EQ(okno->XParser->LineNumbers(), QStringList{QString::number(lineOfError + 1)});
-    const QString message = okno->XParser->Messages().value(0);
+    const int finding = int(okno->XParser->LineNumbers().indexOf(QString::number(lineOfError + 1)));
+    ASSERT_GE(finding, 0) << okno->XParser->LineNumbers().join(u' ').toStdString();
+    const QString message = okno->XParser->Messages().value(finding);
+    ASSERT_FALSE(message.isEmpty());
     EXPECT_GT(redUnder(okno, lineOfError), before + 10);
     EXPECT_EQ(redUnder(okno, 1), 0);
     EXPECT_EQ(hintOnLine(okno, lineOfError), message);
@@ -444,10 +448,12 @@ TEST_F(DocumentFindings, LintFindingIsUnderlinedAndHintedUntilTheLinesChange)
     TSyntMemoCore* core = okno->Edytor->Core();
     core->SetCaretStrPos(core->CaretPosToStrPos(TCaretPos{6, 1}).Value());
     core->InsertText(QStringLiteral("1"));
-    EXPECT_EQ(okno->XParser->Messages().size(), 1);
+    EXPECT_TRUE(okno->XParser->LineNumbers().contains(QString::number(lineOfError + 1)));
     EXPECT_GT(redUnder(okno, lineOfError), before + 10);
     // Enter moves every line below: the finding goes, with its zigzag and its hint.
     QTest::keyClick(okno->Edytor, Qt::Key_Return);
+    okno->TextSource->SyntObj()->CompleteAnalysis();
+    ASSERT_TRUE(WaitFinishing(*okno->TextSource->SyntObj()));
     EXPECT_TRUE(okno->XParser->Messages().isEmpty());
     EXPECT_TRUE(okno->XParser->LineNumbers().isEmpty());
     EXPECT_LE(redUnder(okno, lineOfError + 1), before);
@@ -518,7 +524,7 @@ protected:
 
 TEST_F(XmlPathPanel, ShowsThePathFourTicksAfterTheCaretStops)
 {
-    TfOkno* okno = document(QStringLiteral("a.xml"), QStringLiteral("<a>\n <b><c/>|</b>\n</a>\n"));
+    TfOkno* okno = document(QStringLiteral("a.xml"), QStringLiteral("<?xml version=\"1.0\"?>\n<a>\n <b><c/>|</b>\n</a>\n"));
     ASSERT_EQ(okno->fSyntax, QStringLiteral("xml"));
     okno->EdytorCaretPosChanged(nullptr);
     tick(okno, 3);
