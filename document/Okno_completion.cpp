@@ -83,7 +83,6 @@ void TfOkno::CreateCompletion()
     limits.MinWidth = 200;
     AutoCompletePopup->SetConstraints(limits);
     AutoCompletePopup->SetItemHeight(18);
-    AutoCompletePopup->SetFixedItemHeight(true);
     AutoCompletePopup->ListBox()->SetIntegralHeight(true);
     // A single click only moves the selection: typing goes on while the list is open.
     AutoCompletePopup->SetOnlyDblClick(true);

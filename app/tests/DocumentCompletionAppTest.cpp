@@ -1,5 +1,6 @@
 // Completion in the running program: a PHP document opened as the program opens files, the
-// list asked for with its key, an entry taken with Enter, and the parameter hint that follows.
+// list asked for with its key, the document's own function taken with Enter, and the
+// parameter hint that follows.
 
 #include "app/tests/MainMenusRig.h"
 #include "editing/popups/ecAutoCompletePopup.h"
@@ -32,7 +33,7 @@ TEST_F(DocumentCompletionFromKeys, CtrlSpaceCompletesAFunctionAndItsHintFollows)
     TSyntMemoCore* core = okno->Edytor->Core();
     okno->Edytor->setFocus();
     core->SetCaretStrPos(core->TextLength());
-    QTest::keyClicks(okno->Edytor, QStringLiteral("$n = strl"));
+    QTest::keyClicks(okno->Edytor, QStringLiteral("$n = al"));
     if (TClientSyntAnalyzer* analysis = core->SyntObj())
         analysis->CompleteAnalysis();
     // The language at the caret is known once the caret rested for a moment.
@@ -45,18 +46,18 @@ TEST_F(DocumentCompletionFromKeys, CtrlSpaceCompletesAFunctionAndItsHintFollows)
     QStringList offered;
     for (int i = 0; i < okno->AutoCompletePopup->ListBox()->Count(); ++i)
         offered << okno->AutoCompletePopup->GetListItem(i);
-    const int row = int(offered.indexOf(QStringLiteral("strlen()")));
+    const int row = int(offered.indexOf(QStringLiteral("alfa()")));
     ASSERT_GE(row, 0) << offered.join(u' ').toStdString();
     okno->AutoCompletePopup->ListBox()->SetItemIndex(row);
     QTest::keyClick(okno->Edytor, Qt::Key_Return);
 
     EXPECT_FALSE(okno->AutoCompletePopup->Visible());
-    EXPECT_TRUE(core->Text().endsWith(QStringLiteral("$n = strlen()")));
+    EXPECT_TRUE(core->Text().endsWith(QStringLiteral("$n = alfa()")));
     EXPECT_EQ(core->CaretStrPos(), core->TextLength() - 1);
     ASSERT_TRUE(okno->RunAutoHint->isActive());
     okno->RunAutoHintTimer();
     EXPECT_TRUE(okno->ParamCompletion->Visible());
-    EXPECT_TRUE(okno->ParamCompletion->Items().join(u'\n').contains(QStringLiteral("strlen")));
+    EXPECT_TRUE(okno->ParamCompletion->Items().join(u'\n').contains(QStringLiteral("alfa")));
 
     // The character picker sits on its own key.
     okno->ParamCompletion->CloseUp(false);

@@ -130,7 +130,8 @@ QWidget* DocumentCompletionShot(const QString&)
     }
 
     // The parameter hint of the call, its second parameter being typed.
-    caretAt(OffsetOf(core, QStringLiteral("$rabat), ")) + 9);
+    const QString typed = QStringLiteral("suma($rabat), ");
+    caretAt(OffsetOf(core, typed) + int(typed.size()));
     okno->RunAutoHint->start();
     okno->RunAutoHintTimer();
     Settle();
