@@ -35,3 +35,7 @@ void XParserCheck::RequestStop(std::function<void()> Stopped)
 }
 
 const QStringList& XParserCheck::Messages() const { return FParser->LA(); }
+
+const QStringList& XParserCheck::LineNumbers() const { return FParser->LB(); }
+
+void XParserCheck::ClearFindings() { FParser->ClearFindings(); }

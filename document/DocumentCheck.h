@@ -24,6 +24,10 @@ public:
     // has. A check that never reports leaves Stopped uncalled: the caller keeps a deadline.
     virtual void RequestStop(std::function<void()> Stopped) = 0;
     virtual const QStringList& Messages() const = 0;
+    // The 1-based line of each message as decimal text, in step with Messages.
+    virtual const QStringList& LineNumbers() const = 0;
+    // Drops the findings: an edit that added or removed lines leaves them pointing elsewhere.
+    virtual void ClearFindings() = 0;
 
     // The findings of a finished check are in.
     std::function<void()> OnDone;
@@ -39,6 +43,8 @@ public:
     bool Run() override;
     void RequestStop(std::function<void()> Stopped) override;
     const QStringList& Messages() const override;
+    const QStringList& LineNumbers() const override;
+    void ClearFindings() override;
     TXParser& Parser() { return *FParser; }
 
 private:

@@ -102,4 +102,8 @@ public:
     virtual QObject* fFTP() const = 0;
     // Enables the main window's variant box.
     virtual void SetVariantsEnabled(bool Enabled) = 0;
+    // The colour palette and the font window, made anew for Owner, shown modally and freed;
+    // a completion entry for a colour or a font opens them. Nothing in a host without them.
+    virtual void ShowPaletaKolorow(QWidget* Owner) { (void)Owner; }
+    virtual void ShowCzcionka(QWidget* Owner) { (void)Owner; }
 };

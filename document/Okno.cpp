@@ -3,6 +3,10 @@
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/encoding/EncodingDetection.h"
+#include "document/providers/CompletionProviders.h"
+#include "editing/popups/ecAutoCompletePopup.h"
+#include "editing/popups/ecParamCompletion.h"
+#include "editing/popups/ecSelCharPopup.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
@@ -16,6 +20,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "engine/ecSyntaxNames.h"
+#include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/Font.h"
 #include "platform/SettingsStore.h"
@@ -243,9 +248,11 @@ void TfOkno::CreateComponents()
     TimerRefresh = timer("TimerRefresh", 80, true);
     TimerAutoSave = timer("TimerAutoSave", 60000, true);
     TimerAutoAnalize = timer("TimerAutoAnalize", 1000, false);
-    RunAutoComplete = timer("RunAutoComplete", 100, false);
-    RunAutoHint = timer("RunAutoHint", 100, false);
+    RunAutoComplete = timer("RunAutoComplete", 1000, false);
+    RunAutoHint = timer("RunAutoHint", 1000, false);
     connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
+    connect(RunAutoComplete, &QTimer::timeout, this, [this] { RunAutoCompleteTimer(); });
+    connect(RunAutoHint, &QTimer::timeout, this, [this] { RunAutoHintTimer(); });
     connect(TimerAutoSave, &QTimer::timeout, this, [this] { TimerAutoSaveTimer(); });
     connect(TimerAutoAnalize, &QTimer::timeout, this, [this] { TimerAutoAnalizeTimer(TimerAutoAnalize); });
     FCloseWait = new QTimer(this);
@@ -263,6 +270,7 @@ void TfOkno::CreateComponents()
     ecSpellChecker = new TecSpellChecker(this);
     ecSpellChecker->setObjectName(QStringLiteral("ecSpellChecker"));
     ecSpellChecker->SetEditor(Edytor->Core());
+    CreateCompletion();
 }
 
 void TfOkno::CreateContextMenu()
@@ -390,15 +398,21 @@ void TfOkno::FormCreate()
     scrollRight->hide();
     XParser = std::make_unique<XParserCheck>(*this, *fWarianty, this);
     XParser->OnDone = [this] { onXParserResult(); };
-    Edytor->Core()->OnTextChanged = [this](TSyntMemoCore*, int, int, int) {
-        // Every change restarts the countdown to the next background check, unless automatic
-        // checks are off.
-        if (TimerAutoAnalizeTag != -1) {
-            TimerAutoAnalizeTag = 0;
-            TimerAutoAnalize->start();
-        }
+    // The language services read their vocabularies from the program's data folder; an
+    // embedded editor has its own, as it may hold another language than its document.
+    Providers = std::make_unique<CompletionProviders>(Folders().programFolder);
+    LastLinesCount = Lines().Count();
+    FHltToken = -1;
+    TSyntMemoCore* core = Edytor->Core();
+    core->OnTextChanged = [this](TSyntMemoCore* s, int pos, int count, int lineChange) {
+        EdytorTextChanged(s, pos, count, lineChange);
     };
-    Edytor->Core()->OnCaretPosChanged = [this](TSyntMemoCore*) { TimerRefreshTag = 20; };
+    core->OnCaretPosChanged = [this](TSyntMemoCore* s) { EdytorCaretPosChanged(s); };
+    core->OnGetTokenHint = [this](TSyntMemoCore* s, int token, QString& hint) { EdytorGetTokenHint(s, token, hint); };
+    core->OnGetStyleEntry = [this](TSyntMemoCore* s, int pos, TStyleEntries& list, int& next) {
+        EdytorGetStyleEntry(s, pos, list, next);
+    };
+    core->OnAfterLineDraw = [this](TSyntMemoCore* s, QRect r, int line) { EdytorAfterLineDraw(s, r, line); };
     // Every document shows the program's one font size.
     SettingsStore* config = App().Config();
     const int fontSize = config ? config->GetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 10) : 10;
@@ -415,6 +429,10 @@ TfOkno::~TfOkno()
     // The companions and the editor go before the text source they work on.
     delete HyperlinkHighlighter;
     delete ecSpellChecker;
+    delete AutoCompletePopup;
+    delete ParamCompletion;
+    delete ecSelCharPopup;
+    Providers.reset();
     delete Edytor;
     delete TextSource;
     if (glownaItemMenu)

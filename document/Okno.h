@@ -17,7 +17,10 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CompletionProvider;
+class CompletionProviders;
 class DocumentCheck;
 class DocumentHost;
 class QAction;
@@ -29,14 +32,21 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class TAutoCompletePopup;
 class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
+class TImageList;
+class TParamCompletion;
+class TStyleEntries;
+class TSyntStyles;
 class TStream;
 class TSyntTextSource;
 class TSyntaxTreeView;
 class TWariantyConfigFile;
 class TecFindInTreeDialog;
+class TecSelCharPopup;
 class TecSpellChecker;
+struct TFuncName;
 
 class TfOkno : public QWidget, public IDocumentView, public ITextView {
     Q_OBJECT
@@ -103,6 +113,15 @@ public:
     QTimer* RunAutoHint = nullptr;
     THyperlinkHighlighter* HyperlinkHighlighter = nullptr;
     TecSpellChecker* ecSpellChecker = nullptr;
+    // The completion list, the parameter hint and the character picker of Edytor, with the
+    // styles and pictures their entries are drawn with.
+    TAutoCompletePopup* AutoCompletePopup = nullptr;
+    TSyntStyles* SyntStylesCompletion = nullptr;
+    TImageList* ImageListCompletion = nullptr;
+    TParamCompletion* ParamCompletion = nullptr;
+    TSyntStyles* ParameterComplStyles = nullptr;
+    TImageList* imglGutterGlyphs = nullptr;
+    TecSelCharPopup* ecSelCharPopup = nullptr;
 
     // ---- fields ----
     QString fFileName;
@@ -128,6 +147,8 @@ public:
     bool fopcVar10 = true;
     bool fopcAutoSelectN = false;
     int GutterDblClick = 0;
+    // A mouse button is held in the editor.
+    bool isMouseDown = false;
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;
@@ -245,6 +266,37 @@ public:
     void TimerAutoAnalizeTimer(QObject* Sender);
     void onXParserResult();
 
+    // ---- completion, parameter hints, findings and the highlighted token (Okno_completion.cpp) ----
+    // The document's completion providers, one per language, read from the program folder.
+    std::unique_ptr<CompletionProviders> Providers;
+    // The last key typed while the completion list was open (none when it opened), and the
+    // entry taken last as the list offered it.
+    QChar LastAutoCompleteKey;
+    QString LastAutoCompleteValue;
+    int LastLinesCount = 0;
+    // The token drawn like a link while Alt is held over it; -1 for none. Only identifiers
+    // (token type 2) are ever highlighted.
+    int HltToken() const { return FHltToken; }
+    void SetHltToken(int Value);
+    void RunAutoCompleteTimer();
+    void RunAutoHintTimer();
+    void AutoCompletePopupGetAutoCompleteList(QObject* Sender, TCaretPos aPos, QStringList& List,
+                                              QStringList& Display);
+    void AutoCompletePopupBeforeComplete(QObject* Sender, QString& Item);
+    void AutoCompletePopupAfterComplete(QObject* Sender, const QString& Item);
+    void AutoCompletePopupCheckChar(QObject* Sender, char16_t C, bool& IsWord);
+    void AutoCompletePopupKeyPress(QObject* Sender, QChar& Key);
+    void AutoCompletePopupShow(QObject* Sender);
+    void ParamCompletionGetParams(QObject* Sender, const QString& FuncName, int aPos);
+    void ParamCompletionGetParamsEx(QObject* Sender, const std::vector<TFuncName>& FuncNames);
+    void EdytorTextChanged(QObject* Sender, int Pos, int Count, int LineChange);
+    void EdytorCaretPosChanged(QObject* Sender);
+    void EdytorGetTokenHint(QObject* Sender, int TokenIndex, QString& HintText);
+    void EdytorGetStyleEntry(QObject* Sender, int CurPos, TStyleEntries& StyleList, int& NextPos);
+    void EdytorAfterLineDraw(QObject* Sender, const QRect& Rect, int Line);
+    // How a text change reaches one provider; tests put a recorder in its place.
+    std::function<void(CompletionProvider& Provider, int Pos, int Count, int LineChange)> TellProvider;
+
     // ---- IDocumentView ----
     TCaretPos CaretPos() const override;
     int CaretStrPos() const override;
@@ -277,6 +329,10 @@ protected:
 
 private:
     void CreateComponents();
+    // The popups of Edytor and the language services, bound at creation.
+    void CreateCompletion();
+    // Whether the checker has findings that may be shown now (it exists, is idle and has some).
+    bool HaveFindings() const;
     void CreateContextMenu();
     void CopyEditorMenu();
     void CreateMenuItems();
@@ -346,6 +402,7 @@ private:
     bool FCloseStarted = false;
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
+    int FHltToken = -1;
 
     friend class DocumentTabSheet;
 };

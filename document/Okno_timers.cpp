@@ -4,11 +4,14 @@
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "document/providers/CompletionProviders.h"
+#include "document/providers/LumXMLParser.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -24,6 +27,10 @@ void TfOkno::TimerRefreshTimer()
         // Four ticks after the last caret move: the language at the caret and the status bar.
         fSyntaxLocal = LanguageKeyAt(CaretStrPos());
         FHost.AktualizujPasekStatusu(this, false);
+        if (fSyntax == u"xml" && Providers && Providers->XMLParser()) {
+            panelBottomTXT->setText(QStringLiteral("Ścieżka: ") + Providers->XMLParser()->GetPath(*this));
+            panelBottom->show();
+        }
     }
     // At 0 the hints panel would be fed; it is not part of the program yet.
 }

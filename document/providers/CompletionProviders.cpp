@@ -24,19 +24,27 @@ CompletionProviders::CompletionProviders(const QString& ProgramFolder)
 
 CompletionProviders::~CompletionProviders() = default;
 
-void CompletionProviders::Change(const QString& Key, int Pos, int Count, int LineChange)
+std::vector<CompletionProvider*> CompletionProviders::ChangeTargets(const QString& Key) const
 {
     if (Key == u"html" || Key == u"php" || Key == u"javascript") {
-        FHTML->Change(Pos, Count, LineChange);
+        std::vector<CompletionProvider*> targets{FHTML.get()};
         if (FPHP)
-            FPHP->Change(Pos, Count, LineChange);
-        FCSS->Change(Pos, Count, LineChange);
-        FJS->Change(Pos, Count, LineChange);
-    } else if (Key == u"css") {
-        FCSS->Change(Pos, Count, LineChange);
-    } else if (Key == u"xml") {
-        FXML->Change(Pos, Count, LineChange);
+            targets.push_back(FPHP.get());
+        targets.push_back(FCSS.get());
+        targets.push_back(FJS.get());
+        return targets;
     }
+    if (Key == u"css")
+        return {FCSS.get()};
+    if (Key == u"xml")
+        return {FXML.get()};
+    return {};
+}
+
+void CompletionProviders::Change(const QString& Key, int Pos, int Count, int LineChange)
+{
+    for (CompletionProvider* provider : ChangeTargets(Key))
+        provider->Change(Pos, Count, LineChange);
 }
 
 void CompletionProviders::GetData(const QString& Key, const ITextView& Edytor, QStringList& List,

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 class CompletionProvider;
 class ITextView;
@@ -37,7 +38,11 @@ public:
     TLumXMLParser* XMLParser() const { return FXML.get(); }
     TLumTEXParser* TEXParser() const { return FTEX.get(); }
 
-    // A change of the text with the language key Key at the caret.
+    // The providers a change of the text with the language key Key at the caret concerns, in
+    // the order they are told: inside a web page the HTML provider first, as the others read
+    // the regions it found. The LaTeX provider reads its whole text each time and is never told.
+    std::vector<CompletionProvider*> ChangeTargets(const QString& Key) const;
+    // Tells those providers of the change.
     void Change(const QString& Key, int Pos, int Count, int LineChange);
     // Fills the completion lists for the language key Key at the caret; a key no provider
     // serves leaves both lists empty.

@@ -94,7 +94,7 @@ void TLumPHPFile::ClearAll()
 bool TLumPHPFile::ParseFile(const QString& FileName)
 {
     QByteArray bytes;
-    FileStamp stamp;
+    VocabularyStamp stamp;
     if (!ReadRegularFile(FileName, MaxFileSize, bytes, stamp))
         return false;
     fStamp = stamp;
@@ -104,7 +104,7 @@ bool TLumPHPFile::ParseFile(const QString& FileName)
 
 void TLumPHPFile::ParseMemory(const QString& Code, const QString& FileName)
 {
-    fStamp = FileStamp{};
+    fStamp = VocabularyStamp{};
     Scan(Code, FileName);
 }
 

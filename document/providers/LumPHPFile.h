@@ -8,7 +8,7 @@
 // syntax only make the collected sets smaller or larger. Every brace it consumes counts
 // towards the nesting that tells where a class body ends, whichever step read it.
 
-#include "document/providers/FileStamp.h"
+#include "document/providers/VocabularyStamp.h"
 
 #include <QString>
 #include <QStringView>
@@ -90,7 +90,7 @@ public:
 
     QString fFileName;
     // The stamp of the file when it was read; empty for text from memory.
-    FileStamp fStamp;
+    VocabularyStamp fStamp;
     bool fIncluded = false;
     int fCursorPos = -1;
     bool fSystemFile = false;

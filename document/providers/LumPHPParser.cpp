@@ -55,7 +55,7 @@ void TLumPHPParser::Change(int, int, int) {}
 
 bool TLumPHPParser::IsSourceFile(const QString& Path)
 {
-    FileStamp stamp;
+    VocabularyStamp stamp;
     return StatRegularFile(Path, stamp) && stamp.size <= TLumPHPFile::MaxFileSize;
 }
 
@@ -73,7 +73,7 @@ void TLumPHPParser::RemoveFile(const QString& name)
 
 TLumPHPFile* TLumPHPParser::LoadFile(const QString& name, bool included, const QString& parseFrom)
 {
-    FileStamp now;
+    VocabularyStamp now;
     if (!StatRegularFile(name, now) || now.size > TLumPHPFile::MaxFileSize)
         return nullptr;
     const QString asDocument = u'@' + name;
@@ -90,7 +90,7 @@ TLumPHPFile* TLumPHPParser::LoadFile(const QString& name, bool included, const Q
             s->ClearAll();
             if (!s->ParseFile(name)) {
                 // Unreadable now: it answers nothing until it can be read again.
-                s->fStamp = FileStamp{};
+                s->fStamp = VocabularyStamp{};
                 return nullptr;
             }
             if (included)

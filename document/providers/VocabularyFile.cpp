@@ -22,7 +22,7 @@ QString VocabularyFile::Value(const QString& Section, const QString& Key)
 
 void VocabularyFile::Refresh()
 {
-    FileStamp now;
+    VocabularyStamp now;
     const bool present = StatRegularFile(FFileName, now);
     if (FRead && now == FStamp)
         return;

@@ -8,7 +8,7 @@
 // regular file (a folder, a fifo, a device) and a file that cannot be read all read as an
 // empty vocabulary: completion then offers nothing, and nothing is reported.
 
-#include "document/providers/FileStamp.h"
+#include "document/providers/VocabularyStamp.h"
 #include "platform/IniFile.h"
 
 #include <QString>
@@ -32,6 +32,6 @@ private:
 
     QString FFileName;
     bool FRead = false;
-    FileStamp FStamp;
+    VocabularyStamp FStamp;
     TMemIniFile FIni;
 };

@@ -64,7 +64,7 @@ QStringList VocabularyLines::SplitLines(const QByteArray& Bytes)
 
 const QStringList& VocabularyLines::Lines()
 {
-    FileStamp now;
+    VocabularyStamp now;
     const bool present = StatRegularFile(FFileName, now);
     if (FRead && now == FStamp)
         return FLines;

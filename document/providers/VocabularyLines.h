@@ -9,7 +9,7 @@
 // offers nothing rather than failing the request, and the first such failure of a file
 // is logged.
 
-#include "document/providers/FileStamp.h"
+#include "document/providers/VocabularyStamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +33,6 @@ private:
     bool FRead = false;
     bool FLogged = false;
     int FGeneration = 0;
-    FileStamp FStamp;
+    VocabularyStamp FStamp;
     QStringList FLines;
 };

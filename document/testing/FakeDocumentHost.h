@@ -123,6 +123,14 @@ public:
     {
         Log << QStringLiteral("SetVariantsEnabled(%1)").arg(Enabled ? QStringLiteral("true") : QStringLiteral("false"));
     }
+    void ShowPaletaKolorow(QWidget* Owner) override
+    {
+        Log << QStringLiteral("ShowPaletaKolorow(%1)").arg(Owner ? Owner->objectName() : QString());
+    }
+    void ShowCzcionka(QWidget* Owner) override
+    {
+        Log << QStringLiteral("ShowCzcionka(%1)").arg(Owner ? Owner->objectName() : QString());
+    }
 
     // The entries of the log that start with Prefix.
     QStringList Calls(const QString& Prefix) const

@@ -46,6 +46,8 @@ public:
     }
     void RequestStop(std::function<void()> Stopped) override { Pending = std::move(Stopped); }
     const QStringList& Messages() const override { return None; }
+    const QStringList& LineNumbers() const override { return None; }
+    void ClearFindings() override {}
 
     bool Running = false;
     int Runs = 0;

@@ -42,6 +42,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},
         {QStringLiteral("document"), DocumentShot},
+        {QStringLiteral("document-completion"), DocumentCompletionShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("keymapping"), KeyMappingShot},

@@ -1,4 +1,4 @@
-#include "document/providers/FileStamp.h"
+#include "document/providers/VocabularyStamp.h"
 
 #include <QFile>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-void StampOf(const struct stat& st, FileStamp& Stamp)
+void StampOf(const struct stat& st, VocabularyStamp& Stamp)
 {
     Stamp.device = quint64(st.st_dev);
     Stamp.inode = quint64(st.st_ino);
@@ -20,7 +20,7 @@ void StampOf(const struct stat& st, FileStamp& Stamp)
 
 }  // namespace
 
-bool StatRegularFile(const QString& Path, FileStamp& Stamp)
+bool StatRegularFile(const QString& Path, VocabularyStamp& Stamp)
 {
     struct stat st {};
     if (Path.isEmpty() || ::stat(QFile::encodeName(Path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -29,7 +29,7 @@ bool StatRegularFile(const QString& Path, FileStamp& Stamp)
     return true;
 }
 
-bool ReadRegularFile(const QString& Path, qint64 MaxSize, QByteArray& Bytes, FileStamp& Stamp)
+bool ReadRegularFile(const QString& Path, qint64 MaxSize, QByteArray& Bytes, VocabularyStamp& Stamp)
 {
     Bytes.clear();
     if (Path.isEmpty())

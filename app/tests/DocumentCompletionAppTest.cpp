@@ -1,0 +1,68 @@
+// Completion in the running program: a PHP document opened as the program opens files, the
+// list asked for with its key, the document's own function taken with Enter, and the
+// parameter hint that follows.
+
+#include "app/tests/MainMenusRig.h"
+#include "editing/popups/ecAutoCompletePopup.h"
+#include "editing/popups/ecParamCompletion.h"
+#include "editing/popups/ecSelCharPopup.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_analysis.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct DocumentCompletionFromKeys : MainMenusRig {
+    void SetUp() override
+    {
+        MainMenusRig::SetUp();
+        // The vocabularies the program ships, read from the source tree's data folder.
+        AppFolders f = Folders();
+        f.programFolder = QStringLiteral(TALDRIX_SOURCE_DATA "/../");
+        SetFolders(f);
+    }
+};
+
+TEST_F(DocumentCompletionFromKeys, CtrlSpaceCompletesAFunctionAndItsHintFollows)
+{
+    TfOkno* okno = openPhp();
+    ASSERT_TRUE(okno);
+    TSyntMemoCore* core = okno->Edytor->Core();
+    okno->Edytor->setFocus();
+    core->SetCaretStrPos(core->TextLength());
+    QTest::keyClicks(okno->Edytor, QStringLiteral("$n = al"));
+    if (TClientSyntAnalyzer* analysis = core->SyntObj())
+        analysis->CompleteAnalysis();
+    // The language at the caret is known once the caret rested for a moment.
+    okno->TimerRefreshTag = 17;
+    okno->TimerRefreshTimer();
+    ASSERT_EQ(okno->fSyntaxLocal, QStringLiteral("php"));
+
+    QTest::keyClick(okno->Edytor, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(okno->AutoCompletePopup->Visible());
+    QStringList offered;
+    for (int i = 0; i < okno->AutoCompletePopup->ListBox()->Count(); ++i)
+        offered << okno->AutoCompletePopup->GetListItem(i);
+    const int row = int(offered.indexOf(QStringLiteral("alfa()")));
+    ASSERT_GE(row, 0) << offered.join(u' ').toStdString();
+    okno->AutoCompletePopup->ListBox()->SetItemIndex(row);
+    QTest::keyClick(okno->Edytor, Qt::Key_Return);
+
+    EXPECT_FALSE(okno->AutoCompletePopup->Visible());
+    EXPECT_TRUE(core->Text().endsWith(QStringLiteral("$n = alfa()")));
+    EXPECT_EQ(core->CaretStrPos(), core->TextLength() - 1);
+    ASSERT_TRUE(okno->RunAutoHint->isActive());
+    okno->RunAutoHintTimer();
+    EXPECT_TRUE(okno->ParamCompletion->Visible());
+    EXPECT_TRUE(okno->ParamCompletion->Items().join(u'\n').contains(QStringLiteral("alfa")));
+
+    // The character picker sits on its own key.
+    okno->ParamCompletion->CloseUp(false);
+    QTest::keyClick(okno->Edytor, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_TRUE(okno->ecSelCharPopup->Visible());
+}
+
+}  // namespace
