@@ -2,7 +2,7 @@
 #include "workspace/AssociationsPage.h"
 #include "workspace/IntegrationSettingsDialog.h"
 #include "workspace/testing/XdgFolders.h"
-#include "workspace/tests/FileBytes.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QCheckBox>
 #include <QListWidget>

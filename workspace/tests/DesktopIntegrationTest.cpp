@@ -2,7 +2,7 @@
 #include "workspace/DesktopIntegration.h"
 #include "workspace/MimeAppsList.h"
 #include "workspace/testing/XdgFolders.h"
-#include "workspace/tests/FileBytes.h"
+#include "platform/testing/FileBytes.h"
 
 #include <QDir>
 #include <QProcess>
