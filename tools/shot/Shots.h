@@ -139,3 +139,13 @@ QWidget* FtpLoginShot(const QString& file);
 QWidget* StyleFramesShot(const QString& file);
 // "Import Rules/Styles" over the shipped library for a list of block rules, two ticked.
 QWidget* ImportRulesShot(const QString& file);
+// "Styles Collection" on the shipped user styles, the fourth selected.
+QWidget* StylesCollectionShot(const QString& file);
+// "Syntax Highlighting" on the PHP code lexer, a keyword of the sample pressed.
+QWidget* SyntHighlightingShot(const QString& file);
+// The shipped data file `name` (beside the program, else in the source tree), and the
+// shipped lexer library read from it under `owner`.
+QString ShippedDataFile(const QString& name);
+class QObject;
+class TSyntaxManager;
+TSyntaxManager* ShippedLibrary(QObject* owner);
