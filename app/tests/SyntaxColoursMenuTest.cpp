@@ -14,6 +14,9 @@
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_styles.h"
 
+#include "platform/Component.h"
+
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 

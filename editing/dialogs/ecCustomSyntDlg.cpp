@@ -3,7 +3,9 @@
 #include "editing/dialogs/ecSyntStyleFrame.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_rules.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -101,8 +103,14 @@ bool TCustomSyntDlg::SelectStyleAt(QPoint Pos)
     TSyntMemoCore* core = SyntaxMemo1->Core();
     if (!core->TextArea().contains(Pos))
         return false;
+    // Below the last line the caret would go to the end of the text, which is not what the
+    // pointer is on.
+    int offset = Pos.y();
+    const int line = core->LineAtPos(offset);
+    if (line < 0 || line >= core->LineCount())
+        return false;
     TCaretPos caret = core->MouseToCaret(Pos.x(), Pos.y());
-    if (caret.Y < 0 || caret.Y >= core->LineCount())
+    if (caret.Y != line)
         return false;
     // The caret goes to the nearer edge of a character; the style wanted is the one of the
     // character under the pointer, also over its right half.
@@ -110,7 +118,12 @@ bool TCustomSyntDlg::SelectStyleAt(QPoint Pos)
         --caret.X;
     if (caret.X >= core->LineLength(caret.Y))
         return false;
-    const TSyntaxFormat* style = core->FormatAtPos(core->CaretPosToStrPos(caret).Value());
+    // The style the token is drawn with, which is the style of the rule that classified it
+    // last: a keyword is mostly an identifier that a tag rule took over, and the identifier's
+    // token rule has no say in its look.
+    TClientSyntAnalyzer* analysis = core->SyntObj();
+    const int token = analysis ? analysis->TokenAtPos(core->CaretPosToStrPos(caret).Value()) : -1;
+    const TSyntaxFormat* style = token >= 0 ? analysis->Tags(token).Style() : nullptr;
     // A style of an embedded lexer is not in the list.
     if (!style || style->SyntCollection() != FSynt->Formats() || style->Index() >= lbElements->count())
         return false;

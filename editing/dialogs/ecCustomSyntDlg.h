@@ -29,8 +29,8 @@ public:
     TSyntAnalyzer* Synt() const { return FSynt; }
     // The style of the list entry Row; none outside the list.
     TSyntaxFormat* StyleOfRow(int Row) const;
-    // Selects the style of the text under Pos (the sample's viewport pixels) when the list
-    // holds it; anything else (the margin, past a line's end or the last line, a blank
+    // Selects the style the text under Pos (the sample's viewport pixels) is drawn with when
+    // the list holds it; anything else (the margin, past a line's end or the last line, a blank
     // between tokens) changes nothing. True when a style was selected.
     bool SelectStyleAt(QPoint Pos);
 

@@ -21,10 +21,11 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
     TSyntAnalyzer lexer;
     lexer.SetLexerName(u"Próba"_qs);
     lexer.Formats()->Add()->SetDisplayName(u"Styl"_qs);
+    const int styles = lexer.Formats()->Count();
 
     QString seen;
     WhenShown<TCustomSyntDlg>([&](TCustomSyntDlg& dlg) {
-        seen = dlg.lbElements->item(0)->text();
+        seen = dlg.lbElements->item(dlg.lbElements->count() - 1)->text();
         dlg.btnOK->click();
     });
     EXPECT_TRUE(lexer.Customize());
@@ -43,7 +44,7 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
     // Not built yet: nothing shown, nothing changed, nothing offered.
     EXPECT_FALSE(lexer.CustomizeLexer());
     EXPECT_EQ(lexer.LexerName(), u"Próba"_qs);
-    EXPECT_EQ(lexer.Formats()->Count(), 1);
+    EXPECT_EQ(lexer.Formats()->Count(), styles);
     const struct {
         EditingDialog dialog;
         bool offered;

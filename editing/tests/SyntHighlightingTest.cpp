@@ -126,7 +126,7 @@ TEST(SyntHighlighting, PressingAKeywordSelectsItsStyleAndMovesNothing)
 
         // A double click picks too, and selects no word.
         dlg.lbElements->setCurrentRow(0);
-        QTest::mouseDClick(dlg.SyntaxMemo1->viewport(), Qt::LeftButton, Qt::NoModifier, RightHalfOf(dlg, 1, line));
+        QTest::mouseDClick(dlg.SyntaxMemo1->viewport(), Qt::LeftButton, Qt::NoModifier, RightHalfOf(dlg, 7, line));
         EXPECT_EQ(dlg.lbElements->currentRow(), keyword);
         EXPECT_FALSE(core->HaveSelection());
         EXPECT_EQ(core->CaretPos(), (TCaretPos{2, 1}));
@@ -193,18 +193,23 @@ TEST(SyntHighlighting, ChangesShowInTheSampleAndOkHandsThemToTheLexer)
 TEST(SyntHighlighting, CancelAfterColourAndFontChangesLeavesTheLexerByteIdentical)
 {
     OwnLibrary lib;
+    // A style whose font the dialog lets choose (its type is fixed here).
+    lib.lexer->Formats()->Items(1)->SetFormatType(ftCustomFont);
+    lib.library->SetModified(false);
     const QByteArray before = TextForm(lib.lexer);
     WhenShown<TCustomSyntDlg>([&](TCustomSyntDlg& dlg) {
         TSyntStyleFrame* frame = dlg.SyntStyleFrame1;
         TColorBox* box = frame->cbFontColor;
         box->setCurrentIndex(box->IndexOfColor(clFuchsia));
         Q_EMIT box->activated(box->currentIndex());
+        dlg.lbElements->setCurrentRow(1);
+        ASSERT_TRUE(frame->btnFont->isEnabled());
         WhenShown<QFontDialog>([](QFontDialog& fonts) {
             fonts.setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 19));
             fonts.accept();
         });
-        if (frame->btnFont->isEnabled())
-            frame->btnFont->click();
+        frame->btnFont->click();
+        EXPECT_EQ(frame->Style()->Font()->Size(), 19);
         frame->chUnderline->setCheckState(Qt::Checked);
         dlg.btnCancel->click();
     });
@@ -217,6 +222,7 @@ TEST(SyntHighlighting, ALexerWithoutStylesOrSample)
 {
     TSyntAnalyzer bare;
     bare.SetLexerName(QStringLiteral("Pusty"));
+    bare.Formats()->Clear();
     WhenShown<TCustomSyntDlg>([&](TCustomSyntDlg& dlg) {
         EXPECT_EQ(dlg.lbElements->count(), 0);
         EXPECT_EQ(dlg.SyntStyleFrame1->Style(), nullptr);
