@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -93,6 +96,9 @@ void TCustomSyntDlg::showEvent(QShowEvent* Event)
         if (lbElements->count() > 0)
             lbElements->setCurrentRow(0);
     }
+    // Wide enough for the longest name, so no name is cut behind a scroll bar.
+    lbElements->setMinimumWidth(std::max(120, lbElements->sizeHintForColumn(0) + 2 * lbElements->frameWidth() +
+                                                  lbElements->verticalScrollBar()->sizeHint().width() + 6));
     ShowSelected();
     SyntStyleFrame1->update();
     QDialog::showEvent(Event);
@@ -139,12 +145,13 @@ bool TCustomSyntDlg::eventFilter(QObject* Watched, QEvent* Event)
         return QDialog::eventFilter(Watched, Event);
     switch (Event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A press soon after another comes as a double click: it picks all the same.
         SelectStyleAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
-        // The press only picks a style: the sample keeps its caret and starts no selection,
-        // and so the release and a double click that belong to it reach nothing either.
+        // The press only picks a style: the sample keeps its caret and starts no selection
+        // (nor selects a word), and its release reaches nothing either.
         return true;
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
         return true;
     default:
         return QDialog::eventFilter(Watched, Event);
