@@ -2,10 +2,10 @@
 // The pictures of the main tool bar's buttons, drawn by the program itself at 16×16 (and
 // twice that for dense screens) in the colours of the document tabs' page pictures.
 
+#include "platform/DrawnIcon.h"
+
 #include <QIcon>
 #include <QStringList>
-
-#include <functional>
 
 class QPainter;
 class QRectF;
@@ -16,7 +16,5 @@ QIcon ToolIcon(const QString& Name);
 // The names ToolIcon draws.
 QStringList ToolIconNames();
 
-// A picture drawn on a 16×16 grid by Draw, at that size and at twice it.
-QIcon DrawnIcon(const std::function<void(QPainter&)>& Draw);
 // A sheet of paper with a folded corner and lines of text, within R of that grid.
 void DrawPage(QPainter& p, const QRectF& R);

@@ -146,6 +146,8 @@ public:
     // The slot of the page in front of PC; -1 on "Połączenie".
     int ActiveSlot() const;
     void TimerPingTimer();
+    // A keep-alive pass is still waiting for a server's answer; ticks meanwhile start none.
+    bool PingPassRunning() const { return FPingRunning; }
     // The list menu for `list` (null: no file list): "Otwórz plik" only over a list with a
     // selection.
     void popupListaPopup(TFtpFileList* list);

@@ -1,5 +1,7 @@
 #include "editing/dialogs/ListButtonIcons.h"
 
+#include "platform/DrawnIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -116,16 +118,5 @@ void Draw(QPainter& p, TListButton Button)
 
 QIcon ListButtonIcon(TListButton Button)
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        Draw(p, Button);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return DrawnIcon([Button](QPainter& p) { Draw(p, Button); });
 }

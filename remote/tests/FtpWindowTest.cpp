@@ -243,7 +243,9 @@ TEST_F(FtpWindow, KeepAliveServesConnectedSlots)
     tick(59);
     EXPECT_EQ(server.Count("NOOP"), 0);
     tick(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count("NOOP") == 4; }, 20000));
+    // The server counts a NOOP before the window hears its answer: the pass has ended only
+    // once the window has heard the last one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Count("NOOP") == 4 && !w().PingPassRunning(); }, 20000));
 
     server.Override("NOOP", "421 Idle too long, closing.", 1, {}, 2);
     tick(60);

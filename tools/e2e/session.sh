@@ -1,0 +1,47 @@
+# Sourced by the end-to-end scripts after they set `exe`: checks the tools, moves the
+# script onto its own virtual X server, and gives it a private temporary home, so nothing
+# the program writes reaches the user's own settings. Provides $work, $pid (the program's
+# process, killed on exit), fail and wait_for.
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (scripts/install-deps.sh)"
+    exit 77
+  fi
+done
+
+# The rest runs on its own X server.
+if [ "${TALDRIX_E2E_INNER:-}" != 1 ]; then
+  TALDRIX_E2E_INNER=1 exec bash "$(dirname "$0")/with-xvfb.sh" 1280x1024x24 bash "$0" "$@"
+fi
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
+export XDG_RUNTIME_DIR="$work/runtime" TALDRIX_USER_DIR="$work/data/Taldrix" TALDRIX_CONFIG_DIR="$work/config/Taldrix"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TALDRIX_USER_DIR" "$TALDRIX_CONFIG_DIR"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$work/out.log" ] && cat "$work/out.log"
+  exit 1
+}
+
+# Waits up to $1 seconds for the command that follows to succeed.
+wait_for() {
+  local seconds="$1"; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.2
+  done
+}
