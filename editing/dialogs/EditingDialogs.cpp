@@ -1,7 +1,18 @@
 #include "editing/dialogs/EditingDialogs.h"
 
-// Not yet part of the program: the style dialog of a lexer.
-bool TEditingDialogs::ExecuteCustomSyntDlg(TSyntAnalyzer*) { return false; }
+#include "editing/dialogs/ecCustomSyntDlg.h"
+#include "editing/dialogs/ecStylesColEdit.h"
+
+bool TEditingDialogs::Offers(EditingDialog Dialog) const
+{
+    switch (Dialog) {
+    case EditingDialog::CustomSynt:
+    case EditingDialog::StylesColEdit: return true;
+    default: return false;
+    }
+}
+
+bool TEditingDialogs::ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) { return TCustomSyntDlg::Execute(Lexer); }
 
 // Not yet part of the program: the lexer properties dialog.
 bool TEditingDialogs::ExecuteSyntLexerDlg(TSyntAnalyzer*) { return false; }
@@ -9,8 +20,10 @@ bool TEditingDialogs::ExecuteSyntLexerDlg(TSyntAnalyzer*) { return false; }
 // Not yet part of the program: the lexer library dialog.
 bool TEditingDialogs::ExecuteLexerLibraryDlg(TSyntaxManager*) { return false; }
 
-// Not yet part of the program: the style collection dialog.
-bool TEditingDialogs::ExecuteStylesColEdit(TStylesCollection*, bool) { return false; }
+bool TEditingDialogs::ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
+{
+    return TStylesColEdit::Execute(Styles, AllowListOper);
+}
 
 // Not yet part of the program: the editor options dialog.
 bool TEditingDialogs::ExecuteCustSyntMemoDlg(QObject*) { return false; }

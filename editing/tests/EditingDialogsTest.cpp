@@ -1,12 +1,20 @@
-// The editing layer's dialog services once registered: dialogs not yet part of the
-// program answer "cancelled" through them and change nothing.
+// The editing layer's dialog services once registered: the lexer's and the user styles'
+// Customize open the real dialogs through them; dialogs not yet part of the program answer
+// "cancelled", change nothing and are not offered to the menus.
 
+#include "WhenShown.h"
 #include "editing/dialogs/EditingDialogs.h"
+#include "editing/dialogs/ecCustomSyntDlg.h"
+#include "editing/dialogs/ecStylesColEdit.h"
+#include "editing/dialogs/ecSyntColFrame.h"
 #include "engine/ecSyntAnal_library.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
-TEST(EditingDialogs, CustomizeAnswersCancelledThroughTheRegisteredServices)
+TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
 {
     RegisterEditingDialogs();
     EXPECT_EQ(&Editing(), &EditingDialogs());
@@ -14,13 +22,38 @@ TEST(EditingDialogs, CustomizeAnswersCancelledThroughTheRegisteredServices)
     lexer.SetLexerName(u"Próba"_qs);
     lexer.Formats()->Add()->SetDisplayName(u"Styl"_qs);
     const int styles = lexer.Formats()->Count();
-    EXPECT_FALSE(lexer.Customize());
-    EXPECT_FALSE(lexer.CustomizeLexer());
+
+    QString seen;
+    WhenShown<TCustomSyntDlg>([&](TCustomSyntDlg& dlg) {
+        seen = dlg.lbElements->item(dlg.lbElements->count() - 1)->text();
+        dlg.btnOK->click();
+    });
+    EXPECT_TRUE(lexer.Customize());
+    EXPECT_EQ(seen, u"Styl"_qs);
+
     TSyntStyles user;
     user.Styles()->Add();
-    EXPECT_FALSE(user.Customize(true));
+    for (bool allowListOper : {true, false}) {
+        bool listEdit = !allowListOper;
+        WhenShown<TStylesColEdit>([&](TStylesColEdit& dlg) { listEdit = dlg.SyntColFrame1->AllowListEdit(); });
+        EXPECT_FALSE(user.Customize(allowListOper));
+        EXPECT_EQ(listEdit, allowListOper);
+    }
     EXPECT_EQ(user.Styles()->Count(), 1);
+
+    // Not built yet: nothing shown, nothing changed, nothing offered.
+    EXPECT_FALSE(lexer.CustomizeLexer());
     EXPECT_EQ(lexer.LexerName(), u"Próba"_qs);
     EXPECT_EQ(lexer.Formats()->Count(), styles);
+    const struct {
+        EditingDialog dialog;
+        bool offered;
+    } offers[] = {{EditingDialog::CustomSynt, true},
+                  {EditingDialog::StylesColEdit, true},
+                  {EditingDialog::SyntLexer, false},
+                  {EditingDialog::LexerLibrary, false},
+                  {EditingDialog::CustSyntMemo, false}};
+    for (const auto& o : offers)
+        EXPECT_EQ(Editing().Offers(o.dialog), o.offered) << int(o.dialog);
     RegisterEditingServices(nullptr);
 }

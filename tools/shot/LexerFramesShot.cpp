@@ -17,18 +17,19 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-namespace {
+QString ShippedDataFile(const QString& name)
+{
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data/") + name;
+    return QFile::exists(beside) ? beside : QStringLiteral(TALDRIX_SHOT_DATA "/../../../data/") + name;
+}
 
 TSyntaxManager* ShippedLibrary(QObject* owner)
 {
     RegisterLexerClasses();
     auto* lib = new TSyntaxManager(owner);
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/data/LexLib.lxl");
-    lib->LoadFromFile(QFile::exists(beside) ? beside : QStringLiteral(TALDRIX_SHOT_DATA "/../../../data/LexLib.lxl"));
+    lib->LoadFromFile(ShippedDataFile(QStringLiteral("LexLib.lxl")));
     return lib;
 }
-
-}  // namespace
 
 QWidget* StyleFramesShot(const QString&)
 {

@@ -58,6 +58,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("ftp-login"), FtpLoginShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},
+        {QStringLiteral("styles-collection"), StylesCollectionShot},
+        {QStringLiteral("synt-highlighting"), SyntHighlightingShot},
     };
     return shots;
 }

@@ -149,3 +149,14 @@ QWidget* ImportRulesShot(const QString& file);
 // The settings window on "Integracja z systemem", PHP and HTML files associated in the
 // picture's own XDG folders.
 QWidget* AssociationsShot(const QString& file);
+
+// "Styles Collection" on the shipped user styles, the fourth selected.
+QWidget* StylesCollectionShot(const QString& file);
+// "Syntax Highlighting" on the PHP code lexer, a keyword of the sample pressed.
+QWidget* SyntHighlightingShot(const QString& file);
+// The shipped data file `name` (beside the program, else in the source tree), and the
+// shipped lexer library read from it under `owner`.
+QString ShippedDataFile(const QString& name);
+class QObject;
+class TSyntaxManager;
+TSyntaxManager* ShippedLibrary(QObject* owner);
