@@ -1,5 +1,5 @@
 #include "app/Glowny.h"
-#include "app/SavedSet.h"
+#include "storage/database/SavedSet.h"
 #include "platform/AppFolders.h"
 #include "storage/database/LumConfig.h"
 #include "tools/shot/Shots.h"
