@@ -92,6 +92,9 @@ void TfGlowny::CreateConsolePage()
     lKonsolaWynik->TabList()->SetAsString(QStringLiteral("4"));
     // Output is not edited: nothing to undo, and no history kept for a long run.
     KonsolaTextSource->Lines()->SetUndoLimit(1);
+    // The panel may be made as low as its command line: the output view asks for no height
+    // of its own, so the page never makes the main window taller than the size it had.
+    lKonsolaWynik->setMinimumHeight(1);
     layout->addWidget(lKonsolaWynik, 1);
 
     panelLiniaKonsoli = new QWidget(pgKonsola);
