@@ -8,6 +8,7 @@
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -111,10 +112,5 @@ QWidget* ActionsShot(const QString&)
         p.drawPixmap(bookmarks->geometry().topLeft() - window->geometry().topLeft(), bookmarks->grab());
     }
     bookmarks->hide();
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window]() { delete window; });
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }

@@ -1,6 +1,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -34,10 +35,5 @@ QWidget* EditorContextMenuShot(const QString& file)
         if (menu)
             p.drawPixmap(menu->geometry().topLeft() - memo->geometry().topLeft(), menu->grab());
     }
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, memo, [memo]() { delete memo; });
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(memo, picture);
 }

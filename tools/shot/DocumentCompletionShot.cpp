@@ -23,6 +23,7 @@
 #include "engine/ecSyntaxNames.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -174,11 +175,5 @@ QWidget* DocumentCompletionShot(const QString&)
             painter.drawPixmap(window->mapFromGlobal(layer.rect.topLeft()), layer.pixmap);
     }
     okno->AutoCompletePopup->CloseUp(false);
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window] { delete window; });
-    window->hide();
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }

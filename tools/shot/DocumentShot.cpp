@@ -19,6 +19,7 @@
 #include "engine/ecSyntaxNames.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -105,13 +106,7 @@ QWidget* StructureShot(TfGlowny* window, TfOkno* okno)
         p.drawPixmap(0, 0, under);
         p.drawPixmap(window->mapFromGlobal(okno->PopupMenuTree->pos()), okno->PopupMenuTree->grab());
     }
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window] { delete window; });
-    window->hide();
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }
 
 }  // namespace

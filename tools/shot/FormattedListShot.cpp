@@ -3,6 +3,7 @@
 #include "platform/Font.h"
 #include "tools/shot/ListStyles.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,10 +107,5 @@ QWidget* FormattedListShot(const QString&)
         if (list->Visible())
             p.drawPixmap(popup.topLeft(), list->Container()->grab());
     }
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window]() { delete window; });
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }

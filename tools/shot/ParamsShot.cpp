@@ -9,6 +9,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -120,11 +121,6 @@ QWidget* ParamsShot(const QString& file)
     OpenParamsShotPopups(memo, {QStringLiteral("dodaj(string $nazwa, float $cena, int $ilosc = 1): void")},
                          TCaretPos{8, lastLine});
 
-    auto* shot = new QLabel;
     const QPixmap picture = GrabWithPopups(window);
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window]() { delete window; });
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }

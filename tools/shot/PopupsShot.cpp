@@ -11,6 +11,7 @@
 #include "platform/Font.h"
 #include "tools/shot/ListStyles.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotPicture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -143,10 +144,5 @@ QWidget* PopupsShot(const QString& file)
         for (const ShotLayer& layer : layers)
             p.drawPixmap(layer.rect.topLeft() - window->geometry().topLeft(), layer.pixmap);
     }
-    auto* shot = new QLabel;
-    shot->setPixmap(picture);
-    shot->resize(picture.size());
-    QObject::connect(shot, &QObject::destroyed, window, [window]() { delete window; });
-    shot->show();
-    return shot;
+    return PictureInPlaceOf(window, picture);
 }
