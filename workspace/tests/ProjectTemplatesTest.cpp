@@ -502,6 +502,26 @@ TEST_F(CreateProjectTest, FailuresEndTheCreationWithTheirMessage)
     EXPECT_TRUE(app.openedFiles.isEmpty());
 }
 
+TEST_F(CreateProjectTest, TemplateCodingsAreReadOrReported)
+{
+    // CP1250 without a mark is read in the ANSI code page.
+    const QString ansi = Template(UnicodeToAnsiCP(QStringLiteral("[Global]\r\nType=2\r\n[Files]\r\nhg:a:źródło.tex\r\n"), 1250));
+    ASSERT_TRUE(CreateProject(ansi, QStringLiteral("Praca"), project));
+    EXPECT_TRUE(QFileInfo(project + QStringLiteral("/źródło.tex")).isFile());
+    EXPECT_EQ(Sql(project + QStringLiteral("/Praca.tx3"), QStringLiteral("SELECT value FROM tx_config WHERE name='home'")),
+              QStringLiteral("źródło.tex"));
+
+    // The INI reader knows no UTF-16: such a template is reported, not made into nothing.
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar c : QStringLiteral("[Files]\r\nhg:a:b.txt\r\n"))
+        utf16 += char(c.unicode() & 0xFF), utf16 += char(c.unicode() >> 8);
+    const QString wide = Template(utf16);
+    EXPECT_FALSE(CreateProject(wide, QStringLiteral("Praca"), project + u'2'));
+    EXPECT_EQ(Errors(), QStringList{QStringLiteral("Nie można odczytać szablonu projektu %1.").arg(wide)});
+    EXPECT_EQ(Tree(project + u'2'), QStringList());
+    EXPECT_EQ(app.openedFiles, QStringList{project + QStringLiteral("/Praca.tx3")});
+}
+
 TEST_F(CreateProjectTest, ReadOnlyFolderIsReported)
 {
     QDir().mkpath(project);
