@@ -40,7 +40,7 @@ bool Inside(const QString& path, const QString& root)
     return path == r || path.startsWith(WithSlash(r));
 }
 
-// The roots a template may read from, as given and as the disk resolves them.
+// Whether a source, by its name, lies where a template may read: its own folder or data/.
 bool SourceAllowed(const QString& cleanPath, const ProjectTemplatePlaces& places)
 {
     const QString data = places.programFolder.isEmpty() ? QString() : WithSlash(places.programFolder) + QStringLiteral("data");
@@ -304,11 +304,9 @@ void CheckNoLinkOut(const QString& root, const QString& relative, const QString&
 void CheckSourceOnDisk(const QString& source, const ProjectTemplatePlaces& places, const QString& line)
 {
     const QString real = QFileInfo(source).canonicalFilePath();
-    ProjectTemplatePlaces resolved = places;
-    resolved.templateFolder = QFileInfo(places.templateFolder).canonicalFilePath();
-    const QString data = WithSlash(places.programFolder) + QStringLiteral("data");
-    const QString realData = QFileInfo(data).canonicalFilePath();
-    if (!real.isEmpty() && (Inside(real, resolved.templateFolder) || Inside(real, realData)))
+    const QString folder = QFileInfo(places.templateFolder).canonicalFilePath();
+    const QString data = QFileInfo(WithSlash(places.programFolder) + QStringLiteral("data")).canonicalFilePath();
+    if (!real.isEmpty() && (Inside(real, folder) || Inside(real, data)))
         return;
     throw ECreateProject(RefusedSource(line));
 }
