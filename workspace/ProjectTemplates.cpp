@@ -548,7 +548,7 @@ void Fail(const QString& message)
 bool CreateProject(const QString& templateFile, const QString& name, const QString& folderField,
                    const AndroidProjectHandler& onAndroid, bool rememberFolder)
 {
-    // Steps 1 to 4: the folder, the default folder, the project file's name.
+    // The folder, the remembered default folder and the project file's name come first.
     QString folder = folderField.trimmed();
     if (folder.isEmpty()) {
         Fail(QStringLiteral("Katalog projektu nie może być pusty!"));
@@ -627,7 +627,7 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
             return false;
     }
 
-    // Steps 5 to 9.
+    // The project file, its folders and files.
     Workspace().OknoCzekaj(true);
     try {
         QString error;
@@ -647,14 +647,14 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
         return false;
     }
 
-    // Step 10: the Android project dialog takes over the wait window's place.
+    // The Android project dialog takes over the wait window's place.
     if (plan.androidRuns > 0 && onAndroid) {
         Workspace().OknoCzekaj(false);
         for (int i = 0; i < plan.androidRuns; ++i)
             onAndroid(name, folderField);
     }
 
-    // Step 11: opening the project closes the wait window.
+    // Opening the project closes the wait window.
     App().OtworzPlik(projectFileName, -1, 0);
     return true;
 }
