@@ -32,16 +32,7 @@ constexpr qint64 kInputBytes = 2'000'000;
 
 class DocumentSide : public editorcases::Side {
 public:
-    DocumentSide()
-    {
-        // Fresh user folders: nothing of the user's settings is read or written.
-        AppFolders folders = PrepareFolders(QCoreApplication::applicationDirPath());
-        folders.dataFolder = user.filePath(QStringLiteral("user/"));
-        // The settings are written there when the window goes.
-        QDir().mkpath(folders.dataFolder);
-        SetFolders(folders);
-        window.SetExitMode(TfGlowny::ExitForInstaller);
-    }
+    DocumentSide() { window.SetExitMode(TfGlowny::ExitForInstaller); }
     QWidget* Window() override { return &window; }
     QWidget* KeyTarget() override { return okno ? static_cast<QWidget*>(okno->Edytor) : &window; }
     QWidget* PaintTarget() override { return okno ? okno->Edytor->viewport() : &window; }
@@ -71,7 +62,20 @@ public:
     void Idle() override { QApplication::processEvents(); }
 
 private:
-    QTemporaryDir user;
+    // Fresh user folders, set before the window reads its settings: nothing of the user's
+    // is read or written.
+    struct UserFolders {
+        QTemporaryDir dir;
+        UserFolders()
+        {
+            AppFolders folders = PrepareFolders(QCoreApplication::applicationDirPath());
+            folders.dataFolder = dir.filePath(QStringLiteral("user/"));
+            // The settings are written there when the window goes.
+            QDir().mkpath(folders.dataFolder);
+            SetFolders(folders);
+        }
+        QString filePath(const QString& name) const { return dir.filePath(name); }
+    } user;
     QString name = QStringLiteral("x.txt");
     TfGlowny window;
     TfOkno* okno = nullptr;
