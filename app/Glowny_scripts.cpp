@@ -53,6 +53,9 @@ private:
     TfGlowny& FWindow;
 };
 
+// Marks a document window that has its HeldDocument filter.
+constexpr const char* kHeld = "taldrixScriptHeld";
+
 // Closing a document a script holds stops the run before the window goes.
 class HeldDocument : public QObject {
 public:
@@ -124,8 +127,9 @@ void TfGlowny::CancelScript()
 void TfGlowny::HoldScriptDocument(TfOkno* Okno)
 {
     for (TfOkno* okno : {Okno, Okno ? Okno->fParent.data() : nullptr}) {
-        if (!okno || okno->findChild<HeldDocument*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!okno || okno->property(kHeld).toBool())
             continue;
+        okno->setProperty(kHeld, true);
         okno->installEventFilter(new HeldDocument(*this, okno));
     }
 }

@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -375,6 +377,106 @@ TEST_F(ScriptHost, ASecondRunWhileOneRunsIsRefused)
     EXPECT_FALSE(second);
     ASSERT_GE(dialogs.size(), 1);
     EXPECT_EQ(dialogs.first(), QStringLiteral("QMessageBox:Skrypt jest uruchomiony."));
+}
+
+}  // namespace
+
+namespace {
+
+// Closing a document the script was given stops the run before the window goes; the
+// document closes and nothing of it is reached afterwards.
+TEST_F(ScriptHost, ClosingAHeldDocumentStopsTheRunFirst)
+{
+    QPointer<TfOkno> doc = OpenDocument(QStringLiteral("held.txt"));
+    ASSERT_TRUE(doc);
+    Focus(doc->Edytor);
+    bool runningAtClose = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        runningAtClose = window->ScriptRunning();
+        doc->close();
+    });
+    const QString ran = Run(QStringLiteral("unit held;\nvar E: TObject; X: Integer;\nfunction main: string;\nbegin\n"
+                                           "  E := ActiveEditor;\n  while E <> nil do X := X + 1;\nend;\nend."));
+    EXPECT_TRUE(runningAtClose);
+    EXPECT_EQ(ran, QStringLiteral("error: Script cancelled"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(doc);
+    // The document is gone: the names answer nil again.
+    EXPECT_TRUE(Ask(QStringLiteral("ActiveWindowEditor"), {})->IsNil());
+}
+
+// The console: a timeout that is no number stops the call before anything runs; a timeout
+// of 2 waits at most 200 steps of 10 ms, fewer when the command ends first.
+TEST_F(ScriptHost, ConsoleRunWaitsWhileTheCommandRuns)
+{
+    window->KonsolaFolder = dir.path();
+    window->KonsolaUstawFolder();
+    EXPECT_TRUE(Snippet(QStringLiteral("Result := ConsoleRun('echo nie', 'abc');")).startsWith(u"error: "));
+    EXPECT_FALSE(window->KonsolaZajeta());
+
+    waits.clear();
+    EXPECT_EQ(Snippet(QStringLiteral("Result := ConsoleRun('sleep 30', 2);")), QString());
+    EXPECT_EQ(waits.size(), 200);
+    EXPECT_TRUE(window->Konsola->Active());
+    window->Konsola->Terminate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->KonsolaZajeta(); }, 10000));
+
+    waits.clear();
+    window->ScriptWait = [this](int ms) {
+        waits << ms;
+        QThread::msleep(ms);
+    };
+    EXPECT_TRUE(Snippet(QStringLiteral("Result := ConsoleRun('echo tak', 2);")).startsWith(QStringLiteral("tak\r\n")));
+    EXPECT_LT(waits.size(), 200);
+    EXPECT_GT(waits.size(), 0);
+}
+
+// Dialogs: the file dialog with the script's title, filter and folder; the message box
+// after the wait window has gone; the error box with its default title.
+TEST_F(ScriptHost, DialogsShowWhatTheScriptGives)
+{
+    const QString chosen = dir.filePath(QStringLiteral("wybrany.pas"));
+    QFile(chosen).open(QIODevice::WriteOnly);
+    QString title, folder;
+    QStringList filters;
+    answer = [&](QDialog& d) {
+        if (auto* files = qobject_cast<QFileDialog*>(&d)) {
+            title = files->windowTitle();
+            filters = files->nameFilters();
+            folder = files->directory().absolutePath();
+            files->selectFile(chosen);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    EXPECT_EQ(Snippet(QStringLiteral("Result := SelectFile('Wybierz skrypt', 'Pliki Pascala|*.pas|Wszystkie pliki|*.*', '") +
+                      dir.path() + QStringLiteral("');")),
+              chosen);
+    EXPECT_EQ(title, QStringLiteral("Wybierz skrypt"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("Pliki Pascala (*.pas)"), QStringLiteral("Wszystkie pliki (*)")}));
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    answer = nullptr;
+    EXPECT_EQ(Snippet(QStringLiteral("Result := SelectFile('Wybierz', '*.pas');")), QString());
+
+    bool waitShownAtBox = true;
+    answer = [&](QDialog&) {
+        waitShownAtBox = window->fCzekac && window->fCzekac->isVisible();
+        return int(mrYes);
+    };
+    dialogs.clear();
+    EXPECT_EQ(Snippet(QStringLiteral("ShowWait; ShowWaitInfo('krok 1'); Result := IntToStr(MyMessageBox('Dalej?', 'Pytanie', 4));")),
+              QStringLiteral("6"));
+    EXPECT_FALSE(waitShownAtBox);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], QStringLiteral("TfMessageBox:Dalej?"));
+
+    QString errorTitle;
+    answer = [&](QDialog& d) {
+        errorTitle = d.windowTitle();
+        return int(QDialog::Accepted);
+    };
+    Snippet(QStringLiteral("ShowMessageError('Błąd zapisu');"));
+    EXPECT_EQ(errorTitle, QStringLiteral("Uwaga!"));
 }
 
 }  // namespace
