@@ -140,19 +140,29 @@ bool TfGlowny::RunScript(const QString& Source)
         ShowMessageError(QStringLiteral("Skrypt jest uruchomiony."));
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = true;
-    try {
-        PAS->SetSource(Source);
-        PAS->Run();
-    } catch (const Exception& e) {
-        ok = false;
-        QApplication::restoreOverrideCursor();
-        ShowMessageError(e.Message());
-        return ok;
+    bool failed = false;
+    QString failure;
+    {
+        // The wait cursor goes with the run, however it ends.
+        struct WaitCursor {
+            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        } cursor;
+        try {
+            PAS->SetSource(Source);
+            PAS->Run();
+        } catch (const Exception& e) {
+            failed = true;
+            failure = e.Message();
+        } catch (const std::exception& e) {
+            failed = true;
+            failure = QString::fromLocal8Bit(e.what());
+        }
     }
-    QApplication::restoreOverrideCursor();
-    return ok;
+    if (!failed)
+        return true;
+    ShowMessageError(failure);
+    return false;
 }
 
 TfOkno* TfGlowny::ActiveWindowEditor() const
