@@ -333,6 +333,14 @@ public:
     // Runs a modal dialog through the runner tests replace.
     static int ExecDialog(QDialog& Dialog);
 
+    // ---- the file comparison (Glowny_compare.cpp) ----
+    // The comparison window for File1 ("@": the active document into the first side) and
+    // File2 (empty: none), shown modally and freed.
+    void PorownajPliki(const QString& File1, const QString& File2);
+    // "Porównywanie plików" of the Narzędzia menu: the window without files.
+    void mnPorownywaniePlikowClick();
+    QAction* mnPorownywaniePlikow = nullptr;
+
     // ---- the compiler variants (Glowny_variants.cpp) ----
     // Fills the variant box with Names, Selected chosen (-1: none).
     void ShowVariants(const QStringList& Names, int Selected);
@@ -557,6 +565,8 @@ private:
     void RunEditorAction(TAction* Action);
     // Glowny_menus.cpp.
     void CreateMainMenus();
+    // Glowny_compare.cpp: the comparison's item of the Narzędzia menu.
+    void CreateCompareMenuItem();
     void CreateToolBarHome();
     // "Ustawienia programu" in the Opcje menu, and the opener of its window.
     void CreateSettingsAction();

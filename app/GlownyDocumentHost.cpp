@@ -329,9 +329,9 @@ void GlownyDocumentHost::KonsolaUstawFolder(const QString&)
     FGlowny.KonsolaUstawFolder();
 }
 
-void GlownyDocumentHost::PorownajPliki(const QString&, const QString&)
+void GlownyDocumentHost::PorownajPliki(const QString& File1, const QString& File2)
 {
-    // The file comparison window joins the program later.
+    FGlowny.PorownajPliki(File1, File2);
 }
 
 void GlownyDocumentHost::SetVariantsEnabled(bool Enabled)

@@ -4,6 +4,8 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 
+#include <QTabWidget>
+
 GlownyWorkspaceHost::GlownyWorkspaceHost(TfGlowny& Glowny)
     : FGlowny(Glowny), FOpeners(*this, &Glowny)
 {
@@ -30,6 +32,24 @@ TCustomSyntaxMemo* GlownyWorkspaceHost::lastEdytor() const
     // No document was ever made while the window has no document host yet.
     return lastOkno() ? FGlowny.Documents().lastEdytor() : nullptr;
 }
+
+QList<TfOkno*> GlownyWorkspaceHost::DocumentWindows(int TabSet) const
+{
+    QList<TfOkno*> windows;
+    if (TabSet != 0 && TabSet != 1)
+        return windows;
+    DocumentHost& documents = FGlowny.Documents();
+    QTabWidget* tabs = TabSet == 0 ? documents.MDITabSet() : documents.MDITabSet2();
+    for (int i = 0; i < tabs->count(); ++i)
+        windows << qobject_cast<TfOkno*>(FGlowny.FormOfPage(tabs->widget(i)));
+    return windows;
+}
+
+TSyntaxManager* GlownyWorkspaceHost::SyntaxManager() const { return FGlowny.SyntaxManager; }
+
+TCheckTextCodingEvent GlownyWorkspaceHost::DetectEncodingHandler() const { return FGlowny.DetectEncodingHandler(); }
+
+QString GlownyWorkspaceHost::GenFilter() const { return FGlowny.GenFilter(); }
 
 TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
 {

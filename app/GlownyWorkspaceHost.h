@@ -22,6 +22,10 @@ public:
     TfOkno* ActiveOkno() const override;
     TfOkno* lastOkno() const override;
     TCustomSyntaxMemo* lastEdytor() const override;
+    QList<TfOkno*> DocumentWindows(int TabSet) const override;
+    TSyntaxManager* SyntaxManager() const override;
+    TCheckTextCodingEvent DetectEncodingHandler() const override;
+    QString GenFilter() const override;
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
     TProjectFile* Projekt() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;

@@ -69,6 +69,7 @@ void TfGlowny::CreateMainMenus()
 
     mnNarzedziaGlowne = NamedMenu(this, "mnNarzedziaGlowne");
     add(mnNarzedziaGlowne, {"ecMultiReplaceSelectExecute", "acUstawieniaMultiReplace"});
+    CreateCompareMenuItem();
 
     mnOpcje = NamedMenu(this, "mnOpcje");
     add(mnOpcje, {"ecCustomizeSyntaxHighlighting", "ecCustomizeLexerProperties", "ecCustomizeLexerLib",

@@ -73,6 +73,7 @@ const QList<MenuCaption> kCaptions = {
     // Narzędzia.
     {"ecMultiReplaceSelectExecute", "&Multi-Replace...", 0},
     {"acUstawieniaMultiReplace", "&Ustawienia Multi-Replace", 0},
+    {"mnPorownywaniePlikow", "&Porównywanie plików", 0},
 
     // Opcje.
     {"ecCustomizeSyntaxHighlighting", "&Kolorowanie składni...", 0},

@@ -334,8 +334,8 @@ void TfOkno::CreateContextMenu()
     mnPorownajDokument->setData(2);
     for (QAction* a : {mnFormatowanieKodu, mnPorownajDokument})
         connect(a, &QAction::triggered, this, [this, a] { NarzedziaClick(a); });
-    // The formatter and the file comparison are not part of the program yet.
-    mnNarzedzia->setEnabled(false);
+    // The code formatter is not part of the program yet.
+    mnFormatowanieKodu->setEnabled(false);
 }
 
 void TfOkno::CopyEditorMenu()

@@ -82,9 +82,6 @@ void TfOkno::CreateBackupList()
         const int tag = i.tag;
         connect(item, &QAction::triggered, this, [this, tag] { SystemKopie(tag); });
     }
-    // Comparing a copy with the file needs the file comparison window, which the program
-    // does not have yet.
-    popupKopie->actions().at(1)->setEnabled(false);
     listaBackups->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listaBackups, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupKopie->popup(listaBackups->viewport()->mapToGlobal(at)); });
@@ -176,8 +173,13 @@ void TfOkno::SystemKopie(int Tag)
             break;
         }
         case 1:
-            if (selected && QFileInfo::exists(fBackupPath + fileName))
+            if (!selected)
+                return;
+            if (QFileInfo::exists(fBackupPath + fileName))
                 FHost.PorownajPliki(fFileName, fBackupPath + fileName);
+            else
+                // Deleted since the list was filled: the list is older than the folder.
+                FHost.ShowStatusMessage(QStringLiteral("Kopia %1 już nie istnieje.").arg(fileName));
             break;
         case 2:
             if (!selected)

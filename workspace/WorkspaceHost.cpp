@@ -17,6 +17,10 @@ public:
     TfOkno* ActiveOkno() const override { return nullptr; }
     TfOkno* lastOkno() const override { return nullptr; }
     TCustomSyntaxMemo* lastEdytor() const override { return nullptr; }
+    QList<TfOkno*> DocumentWindows(int) const override { return {}; }
+    TSyntaxManager* SyntaxManager() const override { return nullptr; }
+    TCheckTextCodingEvent DetectEncodingHandler() const override { return {}; }
+    QString GenFilter() const override { return {}; }
     TfOkno* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
     TProjectFile* Projekt() const override { return nullptr; }
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override

@@ -10,6 +10,9 @@
 // A window that needs more of the main window adds the member here, and to the stand-in,
 // rather than declaring a service of its own.
 
+#include "engine/ecMemoStrings.h"
+
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -17,6 +20,7 @@ class QWidget;
 class TAction;
 class TCustomSyntaxMemo;
 class TProjectFile;
+class TSyntaxManager;
 class TfOkno;
 
 class WorkspaceHost {
@@ -43,6 +47,18 @@ public:
     // document was active (also while the focus is outside the documents).
     virtual TfOkno* lastOkno() const = 0;
     virtual TCustomSyntaxMemo* lastEdytor() const = 0;
+
+    // The document window on each page of a tab set (0 the first, 1 the second), by page
+    // index; null for a page that holds another window. Empty without tab sets.
+    virtual QList<TfOkno*> DocumentWindows(int TabSet) const = 0;
+
+    // ---- reading files as the documents do ----
+    // The lexer library the documents choose their lexers from; null without one.
+    virtual TSyntaxManager* SyntaxManager() const = 0;
+    // The coding detection a document's text store runs while loading; empty without one.
+    virtual TCheckTextCodingEvent DetectEncodingHandler() const = 0;
+    // The file-type filter of the open dialogs ("caption|masks|..."); empty without one.
+    virtual QString GenFilter() const = 0;
 
     // ---- opening a file ----
     // A local file, an ftp:// URL or a project file, as the main window opens it: the

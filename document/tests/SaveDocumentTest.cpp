@@ -1001,7 +1001,7 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
     // The copy holds exactly what the file got: mark, coding and breaks.
     EXPECT_EQ(bytesOf(okno->fBackupPath + newest->text(3)), bytesOf(path));
     EXPECT_EQ(newest->text(1), QStringLiteral("%1 B").arg(bytesOf(path).size()));
-    EXPECT_FALSE(okno->popupKopie->actions().at(1)->isEnabled());
+    EXPECT_TRUE(okno->popupKopie->actions().at(1)->isEnabled());
     delete okno;
 
     // Opening the document again shows its copies.
@@ -1052,6 +1052,28 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     EXPECT_EQ(list->topLevelItemCount(), 0);
     EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
     EXPECT_EQ(app.messages.back().body, QStringLiteral("Na pewno chcesz usunąć wszystkie kopie?"));
+    delete okno;
+}
+
+// "Pokaż okno ze zmianami" hands the document's file and the selected copy to the main
+// window's comparison; a copy deleted behind the list's back is reported, not compared.
+TEST_F(Backups, CompareItemHandsFileAndCopyToTheComparison)
+{
+    const QString path = file(QStringLiteral("porownaj.txt"), "jeden");
+    TfOkno* okno = open(path);
+    ASSERT_TRUE(okno->SaveFile());
+    QTreeWidget* list = okno->listaBackups;
+    ASSERT_GE(list->topLevelItemCount(), 1);
+    QTreeWidgetItem* copy = list->topLevelItem(0);
+    list->setCurrentItem(copy);
+    host->Log.clear();
+    okno->popupKopie->actions().at(1)->trigger();
+    EXPECT_EQ(host->Log, QStringList{QStringLiteral("PorownajPliki(%1,%2)").arg(path, okno->fBackupPath + copy->text(3))});
+
+    host->Log.clear();
+    ASSERT_TRUE(QFile::remove(okno->fBackupPath + copy->text(3)));
+    okno->SystemKopie(1);
+    EXPECT_EQ(host->Log, QStringList{QStringLiteral("ShowStatusMessage(Kopia %1 już nie istnieje.)").arg(copy->text(3))});
     delete okno;
 }
 

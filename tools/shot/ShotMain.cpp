@@ -1,4 +1,4 @@
-// taldrix-shot NAME [FILE] [--option value]... --screenshot out.png
+// taldrix-shot NAME [FILE [FILE2]] [--option value]... --screenshot out.png
 
 #include "tools/shot/Shots.h"
 
@@ -55,6 +55,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("actions"), ActionsShot},
         {QStringLiteral("ftp"), FtpShot},
         {QStringLiteral("console"), ConsoleShot},
+        {QStringLiteral("compare"), CompareShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},
@@ -67,7 +68,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
 int Usage()
 {
     QTextStream err(stderr);
-    err << "usage: taldrix-shot NAME [FILE] [--option value]... --screenshot out.png\nnames:";
+    err << "usage: taldrix-shot NAME [FILE [FILE2]] [--option value]... --screenshot out.png\nnames:";
     for (const auto& [name, make] : Shots())
         err << ' ' << name;
     err << '\n';
@@ -75,6 +76,18 @@ int Usage()
 }
 
 }  // namespace
+
+namespace {
+
+QStringList& Files()
+{
+    static QStringList files;
+    return files;
+}
+
+}  // namespace
+
+QStringList ShotFiles() { return Files(); }
 
 bool ShotSwitch(const QString& Name) { return Options().indexOf(QStringLiteral("--") + Name) >= 0; }
 
@@ -111,8 +124,10 @@ int main(int argc, char** argv)
             ++i;
         }
     }
-    if (args.isEmpty() || args.size() > 2)
+    // A window that shows two files (the comparison) takes a second one.
+    if (args.isEmpty() || args.size() > 3)
         return Usage();
+    Files() = args.mid(1);
     const auto shot = Shots().find(args.at(0));
     if (shot == Shots().end())
         return Usage();

@@ -3,6 +3,7 @@
 // FILE when the window shows a file) and returns it shown, ready to be grabbed.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,6 +11,8 @@ class QWidget;
 QString ShotOption(const QString& Name);
 // Whether "--Name" was given, with or without a value.
 bool ShotSwitch(const QString& Name);
+// The files named after the window's name, in order (FILE is the first).
+QStringList ShotFiles();
 
 QWidget* GotoLineShot(const QString& file);
 // The multi-replace set editor on the shipped set, its first group's first item selected
@@ -160,3 +163,6 @@ QString ShippedDataFile(const QString& name);
 class QObject;
 class TSyntaxManager;
 TSyntaxManager* ShippedLibrary(QObject* owner);
+// The file comparison window over FILE and a second file: both loaded, compared, the caret on
+// the first difference.
+QWidget* CompareShot(const QString& file);

@@ -26,6 +26,10 @@ public:
     TfOkno* last = nullptr;
     TCustomSyntaxMemo* lastEditor = nullptr;
     TProjectFile* project = nullptr;  // Projekt()'s answer; not owned
+    QList<TfOkno*> documents[2];      // DocumentWindows() of each tab set, by page
+    TSyntaxManager* syntaxManager = nullptr;
+    TCheckTextCodingEvent detectEncoding;
+    QString filter;
     // OtworzPlik's answer; null without it.
     std::function<TfOkno*(const QString& fileName)> openFile;
     WindowOpeners openers{*this};
@@ -44,6 +48,13 @@ public:
     TfOkno* ActiveOkno() const override { return active; }
     TfOkno* lastOkno() const override { return last; }
     TCustomSyntaxMemo* lastEdytor() const override { return lastEditor; }
+    QList<TfOkno*> DocumentWindows(int TabSet) const override
+    {
+        return TabSet == 0 || TabSet == 1 ? documents[TabSet] : QList<TfOkno*>();
+    }
+    TSyntaxManager* SyntaxManager() const override { return syntaxManager; }
+    TCheckTextCodingEvent DetectEncodingHandler() const override { return detectEncoding; }
+    QString GenFilter() const override { return filter; }
     TfOkno* OtworzPlik(const QString& lFileName, qint64, int) override
     {
         openedFiles << lFileName;
