@@ -36,26 +36,31 @@ TEST_F(EditorOptionsMenu, OptionsOfTheFocusedDocumentsEditorOnly)
     ASSERT_TRUE(menuItem);
     update();
     EXPECT_FALSE(menuItem->isEnabled()) << "without a document there is no editor to set up";
-    TfOkno* other = openPhp(QStringLiteral("inny.php"));
+    // The document opened first is brought back to the front: not merely the newest one.
     TfOkno* focused = openPhp(QStringLiteral("sklep.php"));
+    TfOkno* other = openPhp(QStringLiteral("inny.php"));
     ASSERT_TRUE(other && focused);
     ASSERT_NE(other->Edytor, focused->Edytor);
+    window->lastOkno = focused;
+    window->ActivateLastWindow();
     focused->Edytor->setFocus();
     settle();
-    focused->Edytor->Gutter()->SetWidth(57);
+    ASSERT_TRUE(focused->Edytor->hasFocus());
+    focused->Edytor->SetBlockIndent(7);
+    ASSERT_NE(other->Edytor->BlockIndent(), 7);
     update();
     ASSERT_TRUE(menuItem->isEnabled());
     ASSERT_FALSE(focused->Edytor->WordWrap());
     ASSERT_FALSE(other->Edytor->WordWrap());
 
-    int shownWidth = -1;
+    int shownIndent = -1;
     WhenShown<TCustSyntMemoDlg>([&](TCustSyntMemoDlg& dlg) {
-        shownWidth = dlg.seGutterWidth->value();
+        shownIndent = dlg.seBlockIndent->value();
         dlg.cbWordWrap->setChecked(true);
         dlg.btnOK->click();
     });
     menuItem->trigger();
-    EXPECT_EQ(shownWidth, 57) << "the dialog shows the focused editor";
+    EXPECT_EQ(shownIndent, 7) << "the dialog shows the focused editor";
     EXPECT_TRUE(focused->Edytor->WordWrap());
     EXPECT_FALSE(other->Edytor->WordWrap());
 }
