@@ -40,8 +40,8 @@ private:
 
 char16_t FoldLatin(char16_t C) { return C >= u'a' && C <= u'z' ? char16_t(C - (u'a' - u'A')) : C; }
 
-// Names are matched as the template popup matches what was typed: A to Z in either case,
-// every other character exactly (a Polish capital is another name than its small letter).
+// Two names are the same when they differ only in the case of A to Z; every other character
+// must match exactly, so "ĄB" is a name of its own beside "ąb".
 bool SameTemplateName(const QString& A, const QString& B)
 {
     if (A.size() != B.size())
