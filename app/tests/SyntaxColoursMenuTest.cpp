@@ -155,6 +155,6 @@ TEST_F(SyntaxColoursMenu, ItemsAreOfferedAsTheirActionsSay)
     ASSERT_TRUE(openPhp());
     expect({"a PHP document", true, true});
     // The dialogs not in the program yet stay off beside them.
-    for (const char* name : {"ecCustomizeLexerProperties", "ecCustomizeLexerLib", "ecCustomizeEditorOptions"})
+    for (const char* name : {"ecCustomizeLexerProperties", "ecCustomizeLexerLib"})
         EXPECT_FALSE(action(name)->Enabled()) << name;
 }

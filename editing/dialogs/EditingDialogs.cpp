@@ -1,13 +1,16 @@
 #include "editing/dialogs/EditingDialogs.h"
 
+#include "editing/dialogs/ecCustSyntMemoDlg.h"
 #include "editing/dialogs/ecCustomSyntDlg.h"
 #include "editing/dialogs/ecStylesColEdit.h"
+#include "editor/ecSyntMemo.h"
 
 bool TEditingDialogs::Offers(EditingDialog Dialog) const
 {
     switch (Dialog) {
     case EditingDialog::CustomSynt:
-    case EditingDialog::StylesColEdit: return true;
+    case EditingDialog::StylesColEdit:
+    case EditingDialog::CustSyntMemo: return true;
     default: return false;
     }
 }
@@ -25,8 +28,10 @@ bool TEditingDialogs::ExecuteStylesColEdit(TStylesCollection* Styles, bool Allow
     return TStylesColEdit::Execute(Styles, AllowListOper);
 }
 
-// Not yet part of the program: the editor options dialog.
-bool TEditingDialogs::ExecuteCustSyntMemoDlg(QObject*) { return false; }
+bool TEditingDialogs::ExecuteCustSyntMemoDlg(QObject* SyntMemo)
+{
+    return TCustSyntMemoDlg::Execute(qobject_cast<TCustomSyntaxMemo*>(SyntMemo));
+}
 
 TEditingDialogs& EditingDialogs()
 {

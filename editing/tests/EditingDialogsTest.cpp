@@ -52,7 +52,7 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
                   {EditingDialog::StylesColEdit, true},
                   {EditingDialog::SyntLexer, false},
                   {EditingDialog::LexerLibrary, false},
-                  {EditingDialog::CustSyntMemo, false}};
+                  {EditingDialog::CustSyntMemo, true}};
     for (const auto& o : offers)
         EXPECT_EQ(Editing().Offers(o.dialog), o.offered) << int(o.dialog);
     RegisterEditingServices(nullptr);

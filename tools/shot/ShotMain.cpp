@@ -61,6 +61,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("import-rules"), ImportRulesShot},
         {QStringLiteral("styles-collection"), StylesCollectionShot},
         {QStringLiteral("synt-highlighting"), SyntHighlightingShot},
+        {QStringLiteral("code-templates"), CodeTemplatesShot},
+        {QStringLiteral("editor-options"), EditorOptionsShot},
     };
     return shots;
 }

@@ -157,6 +157,10 @@ QWidget* AssociationsShot(const QString& file);
 QWidget* StylesCollectionShot(const QString& file);
 // "Syntax Highlighting" on the PHP code lexer, a keyword of the sample pressed.
 QWidget* SyntHighlightingShot(const QString& file);
+// The code-template frame on the PHP lexer's templates, one selected.
+QWidget* CodeTemplatesShot(const QString& file);
+// "Editor Options" on a new editor.
+QWidget* EditorOptionsShot(const QString& file);
 // The shipped data file `name` (beside the program, else in the source tree), and the
 // shipped lexer library read from it under `owner`.
 QString ShippedDataFile(const QString& name);
