@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace {
 
@@ -67,11 +68,19 @@ QWidget* DocumentTypingShot(const QString&)
     core->SetCaretStrPos(int(core->Text().indexOf(u'\n', line)) + 1);
     core->InsertText(QStringLiteral("    "));
     okno->fSyntaxLocal = okno->LanguageKeyAt(okno->CaretStrPos());
+    // The selection shows only while the editor has the focus, as it does while one types.
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
     okno->Edytor->setFocus();
     for (QChar c : QStringLiteral("<div>Opis</"))
         Type(okno->Edytor, c);
     // The completion list the "<" asked for would cover the text; its timer is not run.
     okno->RunAutoComplete->stop();
+    // The status bar shows the caret as it does once the caret has rested.
+    okno->TimerRefreshTag = 17;
+    okno->TimerRefreshTimer();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
     return window;
