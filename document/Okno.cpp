@@ -413,6 +413,7 @@ void TfOkno::FormCreate()
         EdytorGetStyleEntry(s, pos, list, next);
     };
     core->OnAfterLineDraw = [this](TSyntMemoCore* s, QRect r, int line) { EdytorAfterLineDraw(s, r, line); };
+    CreateKeyHandlers();
     // Every document shows the program's one font size.
     SettingsStore* config = App().Config();
     const int fontSize = config ? config->GetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 10) : 10;

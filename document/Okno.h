@@ -9,6 +9,7 @@
 #include "document/DocumentView.h"
 #include "document/TextView.h"
 #include "engine/ecStrUtils_text.h"
+#include "platform/Color.h"
 #include "platform/FileStamp.h"
 #include "platform/TextCodings.h"
 
@@ -39,6 +40,7 @@ class TImageList;
 class TParamCompletion;
 class TStyleEntries;
 class TSyntStyles;
+class TSyntaxFormat;
 class TStream;
 class TSyntTextSource;
 class TSyntaxTreeView;
@@ -297,6 +299,39 @@ public:
     // How a text change reaches one provider; tests put a recorder in its place.
     std::function<void(CompletionProvider& Provider, int Pos, int Count, int LineChange)> TellProvider;
 
+    // ---- typing aids and key handling (Okno_keys.cpp, Okno_pending.cpp) ----
+    // Keys come as virtual-key codes with Qt's modifiers; a handler consumes a key by setting
+    // it to 0 (a character: to the null character).
+    using TKeyDownEvent = std::function<void(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift)>;
+    // While set, a change of the selection leaves the pending region alone: the aids set it
+    // around their own moves of the caret and the selection.
+    bool LockAutoDeselelect = false;
+    // The virtual-key code of the last key pressed in the editor.
+    quint16 LastKeyDown = 0;
+    // A key-down handler of the window's owner: the form hands it every key of the editor
+    // before the editor's own handlers see it.
+    TKeyDownEvent onKeyDown;
+    void EdytorKeyPress(QObject* Sender, QChar& Key);
+    void EdytorKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+    void EdytorKeyUp(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+    void EdytorCheckChar(QObject* Sender, char16_t C, bool& IsWord);
+    void FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
+    // A change of the selection that the aids did not make ends the pending state.
+    void EdytorSelectionChanged(QObject* Sender);
+
+    // The pending region: closing characters the aids inserted after the caret for the user
+    // to type into or over. It is the editor's selection, starting at the caret, drawn on a
+    // red background in this document only.
+    static constexpr TColor kPendingColor = TColor(0x1111FF);
+    bool PendingState() const { return FPending; }
+    // Whether the document's lexer has a marked-block style: without one there is no
+    // pending state, and most aids are off.
+    bool HasMarkedBlockStyle() const;
+    // Selects Length characters from Start (the caret stays at Start) as the pending region.
+    void StartPending(int Start, int Length);
+    // The region is no longer pending; the selection itself stays as it is.
+    void EndPending();
+
     // ---- IDocumentView ----
     TCaretPos CaretPos() const override;
     int CaretStrPos() const override;
@@ -403,6 +438,27 @@ private:
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;
+    // The pending state, and the look of its region: the lexer's marked-block style on red.
+    bool FPending = false;
+    TSyntaxFormat* FPendingStyle = nullptr;
+    // Binds the key events of Edytor, the form's preview of its keys first.
+    void CreateKeyHandlers();
+    // The steps that work on the multi-selection and the search highlights; each answers
+    // whether it took the key.
+    bool MultiSelectKeyPress(QChar& Key);
+    bool MultiSelectKeyDown(quint16& Key);
+    void SearchHighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
+    // The character at a 0-based offset; 0 outside the text.
+    QChar CharAt(int Offset) const;
+    // Inserts S at the caret without touching the selection; the caret and the selection are
+    // placed by the caller.
+    void InsertAtCaret(const QString& S);
+    // The lower-case rule name of the token at the caret, empty without one.
+    QString TokenRuleAtCaret() const;
+    bool PendingKeyPress(QChar& Key);
+    bool SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
+    bool PendingKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
+    bool ShortcutKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
 
     friend class DocumentTabSheet;
 };

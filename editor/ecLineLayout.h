@@ -60,6 +60,8 @@ struct TLayoutView {
     TTabList* TabList = nullptr;
     TNonPrinted* NonPrinted = nullptr;
     TDefaultStyles* DefaultStyles = nullptr;
+    // Drawn over the selection in place of the lexer's or the default selection style.
+    TSyntaxFormat* SelectionOverride = nullptr;
     TUserRanges* UserRanges = nullptr;
     TCollapsedRanges* Collapsed = nullptr;
     TRangeList* SearchMarks = nullptr;

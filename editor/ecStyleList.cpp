@@ -35,6 +35,8 @@ const TFont& DefaultFont()
 
 TSyntaxFormat* TLineLayout::SelectionStyle() const
 {
+    if (FView.SelectionOverride)
+        return FView.SelectionOverride;
     if (TSyntAnalyzer* lexer = LexerOf(FView); lexer && lexer->MarkedBlock())
         return lexer->MarkedBlock();
     return FView.DefaultStyles ? FView.DefaultStyles->SelectioMark() : nullptr;

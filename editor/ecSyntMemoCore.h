@@ -28,6 +28,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -425,6 +426,11 @@ public:
     // The styles used where the lexer names none.
     TDefaultStyles* DefaultStyles() const { return FDefaultStyles.get(); }
     void SetDefaultStyles(const TDefaultStyles* Value);
+    // A style drawn over the selection of this editor alone, in place of the lexer's or the
+    // default one, while it is set (none: the usual one). A window marks text it holds for
+    // the user this way; the lexer's style is shared by every editor of that language.
+    TSyntaxFormat* SelectionStyleOverride() const { return FSelectionStyleOverride; }
+    void SetSelectionStyleOverride(TSyntaxFormat* Value);
     // The style entries covering CurPos from the sources Flags names, and the next offset
     // where they may change (see TLineLayout).
     virtual int GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine);
@@ -1161,6 +1167,7 @@ private:
     TLineLayout& Layout() const;
     void MakeLayout();
     std::unique_ptr<TDefaultStyles> FDefaultStyles;
+    QPointer<TSyntaxFormat> FSelectionStyleOverride;
     std::unique_ptr<TLayoutView> FLayoutView;
     std::unique_ptr<TLineLayout> FLayout;
 

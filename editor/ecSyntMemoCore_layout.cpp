@@ -63,6 +63,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.TabList = FTabList.get();
     v.NonPrinted = FNonPrinted.get();
     v.DefaultStyles = FDefaultStyles.get();
+    v.SelectionOverride = FSelectionStyleOverride;
     v.UserRanges = FUserRanges.get();
     v.Collapsed = FCollapsed.get();
     v.SearchMarks = FSearchMarks.get();
@@ -122,6 +123,15 @@ void TSyntMemoCore::SetDefaultStyles(const TDefaultStyles* Value)
 {
     FDefaultStyles->Assign(Value);
     Invalidate();
+}
+
+void TSyntMemoCore::SetSelectionStyleOverride(TSyntaxFormat* Value)
+{
+    if (Value == FSelectionStyleOverride)
+        return;
+    FSelectionStyleOverride = Value;
+    if (HaveSelection())
+        Invalidate();
 }
 
 void TSyntMemoCore::SetCanvas(TCanvas* Value)

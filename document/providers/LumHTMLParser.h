@@ -39,7 +39,9 @@ public:
     const QString& lastTag() const { return flastTag; }
     const QStringList& ListaID() const { return fListaID; }
     const QStringList& ListaCLASS() const { return fListaCLASS; }
+    // Set: the next Parse scans the whole document again.
     bool FirstRun() const { return fFirstRun; }
+    void SetFirstRun(bool Value) { fFirstRun = Value; }
 
 private:
     void LoadTags();

@@ -43,6 +43,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("spell"), SpellShot},
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("document-completion"), DocumentCompletionShot},
+        {QStringLiteral("document-typing"), DocumentTypingShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("keymapping"), KeyMappingShot},

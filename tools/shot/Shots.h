@@ -85,6 +85,7 @@ QWidget* DocumentShot(const QString& file);
 // A PHP document being typed into: the lint's finding underlined with its hint, a class name
 // drawn like a link, the parameter hint of a call and the completion list of an object.
 QWidget* DocumentCompletionShot(const QString& file);
+QWidget* DocumentTypingShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).
 QWidget* FormattedListShot(const QString& file);
