@@ -198,10 +198,18 @@ TEST_F(XmlMenusWindow, ItemsRunTheirCommandsAndTheToolbarsMenuShowsAndHidesBands
 
 TEST_F(XmlMenusWindow, ConditionsFollowTheCurrentDocument)
 {
-    // The shipped HTML toolbar.
+    // The shipped HTML and LaTeX toolbars.
     QDir().mkpath(prog() + QStringLiteral("data/menu"));
-    QFile::copy(QStringLiteral(TALDRIX_SOURCE_DIR "/data/menu/html.xml"), prog() + QStringLiteral("data/menu/html.xml"));
+    for (const char* name : {"html.xml", "latex.xml"})
+        QFile::copy(QStringLiteral(TALDRIX_SOURCE_DIR "/data/menu/") + QLatin1String(name),
+                    prog() + QStringLiteral("data/menu/") + QLatin1String(name));
     make();
+    QToolBar* latex = window->findChild<QToolBar*>(QStringLiteral("toolBarPlugin1"));
+    ASSERT_TRUE(latex);
+    EXPECT_EQ(latex->windowTitle(), QStringLiteral("Pasek narzędzi: LaTeX"));
+    ASSERT_EQ(latex->actions().size(), 14);
+    for (QAction* a : latex->actions())
+        EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << plain(a).toStdString();
     const QList<QAction*> items = window->toolBarHTML->actions();
     ASSERT_GE(items.size(), 10);
     QAction* bold = items.first();
@@ -214,12 +222,14 @@ TEST_F(XmlMenusWindow, ConditionsFollowTheCurrentDocument)
     EXPECT_FALSE(visible(bold)) << "no document";
     auto* okno = qobject_cast<TfOkno*>(window->OtworzDokument(QString()));
     ASSERT_TRUE(okno);
-    for (const auto& [syntax, html, phpShown] : {std::tuple{"php", true, true}, std::tuple{"HTML", true, false},
-                                                 std::tuple{"css", false, false}}) {
+    for (const auto& [syntax, html, phpShown, tex] :
+         {std::tuple{"php", true, true, false}, std::tuple{"HTML", true, false, false},
+          std::tuple{"css", false, false, false}, std::tuple{"latex", false, false, true}}) {
         okno->fSyntax = QString::fromLatin1(syntax);
         window->OdswiezStatusyGlowne();
         EXPECT_EQ(visible(bold), html) << syntax;
         EXPECT_EQ(visible(php), phpShown) << syntax;
+        EXPECT_EQ(latex->isHidden(), !tex) << syntax;
     }
 
     // Anything but an action, a menu, a button or a toolbar is listed and left alone.
