@@ -69,7 +69,9 @@ void TfGlowny::CreateToolbarBands()
 
     mnPaskiNarzedzi = new QMenu(QStringLiteral("Paski narzędzi"), mnWidok);
     mnPaskiNarzedzi->setObjectName(QStringLiteral("mnPaskiNarzedzi"));
-    mnWidok->insertMenu(mnWidok->actions().value(0), mnPaskiNarzedzi);
+    // After the panel items and "Panel narzędzi", before the editor's view switches.
+    const QList<QAction*> view = mnWidok->actions();
+    mnWidok->insertMenu(view.value(view.indexOf(mnPanelNarzedzi->menuAction()) + 1), mnPaskiNarzedzi);
     // The marks follow what the user sees: the conditions may have hidden a toolbar since.
     connect(mnPaskiNarzedzi, &QMenu::aboutToShow, this, [this] {
         for (QAction* item : mnPaskiNarzedzi->actions())
