@@ -6,6 +6,9 @@
 #include "app/GlownyWorkspaceHost.h"
 #include "app/LexerLibraryFile.h"
 #include "app/MainPrinter.h"
+#include "app/OwnerMenuStatus.h"
+#include "app/PanelPages.h"
+#include "app/SideFolding.h"
 #include "calc/SysMath.h"
 #include "document/run/LumConsole.h"
 #include "document/encoding/CharacterSets.h"
@@ -60,11 +63,17 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fGlowny"));
     FWorkspaceHost = std::make_unique<GlownyWorkspaceHost>(*this);
     FListaKodowanie = std::make_unique<TCharsetList>();
+    FPanelPages = std::make_unique<PanelPages>();
     CreateComponents();
     CreateSearchDialogs();
     CreateMenus();
     CreateSettingsParts();
     CreateScriptHost();
+    CreateToolbarBands();
+    CreateToolsAndHelpItems();
+    ConnectPanelPages();
+    RegisterFtpPage();
+    FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
 }
 
@@ -74,6 +83,9 @@ TfGlowny::~TfGlowny()
     // widgets as they go moves the focus, which runs another idle update.
     ActionList->OnUpdate = nullptr;
     ActionList->OnUpdated = nullptr;
+    // It watches the window and its document area, which are going now.
+    delete FSideFolding;
+    FSideFolding = nullptr;
     // A program of the console is ended without its end being heard; its wait cursor goes now.
     Konsola->OnChangeStatus = nullptr;
     if (FKonsolaKursor)
@@ -305,6 +317,7 @@ void TfGlowny::FormCreate()
         FXMLBuffers = std::make_unique<TXMLBuffers>();
         FKalkulator = std::make_unique<TObliczenia>();
     });
+    Step([&] { WczytajPlugins(); });
     Step([&] {
         const QString fileName = dataFile("config.db");
         FConfig = std::make_unique<TLumConfig>(fileName, true);
@@ -318,9 +331,11 @@ void TfGlowny::FormCreate()
     Step([&] { LoadConfig(true); });
     Step([&] { KonsolaUstawFolder(); });
     Step([&] { WczytajMenuCodePages(); });
-    // The templates and the plug-ins are set up by their own windows.
+    // The templates are set up by their own window.
     WczytajDaneDoProgramu();
     Step([&] { WczytajKodowaniaZnakow(); });
+    // The pages the settings put in front get their windows now.
+    Step([&] { ShowCurrentPanelPages(); });
 }
 
 void TfGlowny::WczytajDaneDoProgramu()

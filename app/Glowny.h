@@ -67,6 +67,12 @@ class TfOkno;
 class WorkspaceHost;
 class PascalInterpreter;
 struct PascalStatementEvent;
+class PanelPages;
+class SideFolding;
+class TOwnerMenuStatus;
+struct MenuEntryDefinition;
+struct ToolbarDefinition;
+struct ToolbarItemDefinition;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -533,6 +539,52 @@ public:
     // The file named on the command line, opened by the restore step after the saved set.
     void SetStartupFile(const QString& FileName);
 
+    // ---- menus, toolbars and plug-ins of the definition files (Glowny_xmlmenus.cpp) ----
+    QToolBar* toolBarHTML = nullptr;
+    // The toolbars of the top area in band order: the window's four, then those the
+    // definition files add.
+    QList<QPointer<QToolBar>> coolBarTop;
+    // "Paski narzędzi" in the View menu: one checked item per band.
+    QMenu* mnPaskiNarzedzi = nullptr;
+    TOwnerMenuStatus& OwnerMenuStatus();
+    // Reads every definition file and builds their menus and toolbars; once, at creation.
+    void WczytajPlugins();
+    // Runs the command of an item made from a definition: its hint up to "^^".
+    void DynamicMenuClick(QObject* Sender);
+    void UpdatePaskiNarzedzi();
+    // An item of "Paski narzędzi": shows or hides the toolbar its hint names.
+    void PaskiNarzedziVisibleClick(QAction* Sender);
+    // The appended toolbars join the HTML toolbar's row.
+    void correctToolbars();
+    // Applies the definitions' conditions for the current document; part of every refresh.
+    void RunOwnerMenuStatus();
+
+    // ---- the windows of the panels' pages (Glowny_panelpages.cpp) ----
+    // Each panel window's part of the program registers its maker here under the page's name.
+    PanelPages& PanelPageWindows();
+    // A panel's page control changed its page: the page's window is made when first shown.
+    void PCNarzedziaChange(QTabWidget* Sender);
+
+    // ---- the fixed programs of the Tools menu, the Help menu's links (Glowny_tools.cpp) ----
+    // 1 "Wiersz poleceń": a terminal in the console's folder; 2 "Kalkulator": the first
+    // calculator installed. Any other sender does nothing.
+    void UruchomNarzedziaClick(QObject* Sender);
+    // Opens the documentation link the item's hint holds.
+    void RunWWW(QObject* Sender);
+    // Shows a manual's page inside the program: File, and the Page within it (may be empty).
+    using HelpPageOpener = std::function<void(const QString& File, const QString& Page)>;
+    // The preview window registers itself; until then the manuals shown inside stay hidden.
+    void RegisterHelpPageOpener(HelpPageOpener Opener);
+    // Shows each link's item only while it has something to open.
+    void UpdateHelpLinks();
+    // Tests start, find and open instead (null: the desktop's own).
+    std::function<void(const QString& Program, const QString& Folder)> StartProgram;
+    std::function<QString(const QString& Name)> FindProgram;
+    std::function<void(const QUrl&)> OtworzAdres;
+
+    // ---- folding a side by a double click on its splitter (SideFolding.cpp) ----
+    SideFolding& SideFolds() { return *FSideFolding; }
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -651,4 +703,21 @@ private:
     std::unique_ptr<TSyntaxFormat> FKonsolaWynikStyl;
     QString FStartupFile;
     bool FHasStartupFile = false;
+    // The definition files' menus and toolbars (Glowny_xmlmenus.cpp).
+    std::unique_ptr<TOwnerMenuStatus> FOwnerMenuStatus;
+    int FPluginToolbars = 0;
+    void CreateToolbarBands();
+    void BuildMenuEntries(const QList<MenuEntryDefinition>& Entries, QMenu* Parent, QMenu* Popup, bool TeX);
+    void BuildToolbars(const QList<ToolbarDefinition>& Toolbars);
+    void BuildToolbarItems(const QList<ToolbarItemDefinition>& Items, QToolBar* Bar);
+    // The panels' page windows (Glowny_panelpages.cpp, Glowny_ftp.cpp).
+    std::unique_ptr<PanelPages> FPanelPages;
+    void ConnectPanelPages();
+    void ShowCurrentPanelPages();
+    void RegisterFtpPage();
+    // Tools and Help (Glowny_tools.cpp).
+    void CreateToolsAndHelpItems();
+    QList<QAction*> FHelpLinks;
+    HelpPageOpener FHelpPageOpener;
+    SideFolding* FSideFolding = nullptr;
 };

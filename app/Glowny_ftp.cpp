@@ -1,27 +1,19 @@
 // The FTP window on the folders panel: made once, the first time its page shows.
 
 #include "app/Glowny.h"
+#include "app/PanelPages.h"
 
 #include "remote/mFTP.h"
 
 #include <QTabWidget>
-#include <QVBoxLayout>
 
-void TfGlowny::PCKatalogiChange()
+void TfGlowny::RegisterFtpPage()
 {
-    QWidget* page = PCKatalogi->currentWidget();
-    if (!page || page->objectName() != QLatin1String("pgFTP") || fFTP)
-        return;
-    MLockWindowUpdate(true);
-    Step([&] {
+    PanelPageWindows().Register(QStringLiteral("pgFTP"), [this](QWidget*) {
         auto* window = new TfFTP(this);
-        window->hide();
-        window->setParent(page);
-        auto* layout = new QVBoxLayout(page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(window);
-        window->show();
         fFTP = window;
+        return window;
     });
-    MLockWindowUpdate(false);
 }
+
+void TfGlowny::PCKatalogiChange() { PCNarzedziaChange(PCKatalogi); }

@@ -234,6 +234,7 @@ void TfGlowny::OdswiezStatusyGlowne()
                 variants->clear();
             variants->setEnabled(variants->count() > 0);
         }
+        RunOwnerMenuStatus();
     } catch (...) {
         MLockWindowUpdate(false);
         throw;

@@ -42,6 +42,8 @@ QWidget* MainWindowShot(const QString& file)
         return MainRestoreShot(file);
     if (ShotSwitch(QStringLiteral("variants")))
         return MainVariantsShot(file);
+    if (ShotSwitch(QStringLiteral("plugins")))
+        return MainPluginsShot(file);
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.

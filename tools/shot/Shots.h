@@ -61,6 +61,9 @@ QWidget* MainRestoreShot(const QString& file);
 // With --variants: a PHP document in front of a C one, the compiler-variant box open with the
 // PHP variants of a fixture file.
 QWidget* MainVariantsShot(const QString& file);
+// With --plugins: a PHP document current, the HTML toolbar of data/menu/html.xml showing its
+// buttons and the drop-down of its headings button open.
+QWidget* MainPluginsShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
 // --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
