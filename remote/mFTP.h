@@ -123,8 +123,8 @@ public:
     QAction* mnLista = nullptr;
     QTimer* TimerPing = nullptr;
     int TimerPingTag = 0;  // ticks counted
-    // The profile commands act on the site profiles; until those are part of the window
-    // their controls stay disabled.
+    // The site profiles live in the settings database; without one their controls stay
+    // disabled.
     bool ProfilesAvailable = false;
 
     // ---- connections (mFTP_slots.cpp) ----
@@ -191,6 +191,19 @@ public:
     // hears whether the folder changed, after the listing.
     void ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<void(bool)> done = {});
 
+    // ---- site profiles (mFTP_profiles.cpp) ----
+    // Profiles keep their passwords in the secret store under the server's account; the
+    // settings database holds everything else.
+    void OdswiezPolaczenia();
+    // Fills the settings from the selected profile; `then` runs once the password has come
+    // from the store, and never when the profile is gone or another was picked meanwhile.
+    void sProfilClick(std::function<void()> then = {});
+    void sProfileDblClick();
+    void btnZapiszProfilClick();
+    void btnZapiszProfilJakoClick();
+    void mnUsunProfilClick();
+    void btnNowyClick();
+
     // How sessions are made: tests give theirs a clock of their own.
     std::function<FtpSession*(const FtpOptions&, QObject* parent)> SessionFactory;
 
@@ -212,6 +225,9 @@ private:
     friend class FtpChain;
     void CreateSettingsPage();
     void CreateListMenu();
+    void CreateProfiles();
+    void SaveProfile();
+    void MoveProfilePasswords();
     void SetSettingsEnabled(bool enabled);
     void UpdateCommandStates();
     // The connection steps of NowePolaczenie, once per login tried.
@@ -243,4 +259,8 @@ private:
     int FViewStyle = 0;
     int FProgressShift = 0;
     QPointer<TfHaslo> FPrompt;
+    // Grows with every profile picked and every password typed: a store's answer for an
+    // earlier pick is dropped.
+    quint64 FProfilePick = 0;
+    bool FProfilePasswordsMoved = false;
 };
