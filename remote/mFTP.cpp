@@ -77,6 +77,7 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
 
     CreateListMenu();
     CreateProfiles();
+    CreateDocuments();
 
     TimerPing = new QTimer(this);
     TimerPing->setObjectName(QStringLiteral("TimerPing"));

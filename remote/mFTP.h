@@ -204,6 +204,25 @@ public:
     void mnUsunProfilClick();
     void btnNowyClick();
 
+    // ---- remote documents (mFTP_documents.cpp) ----
+    // Addresses are ftp:// URLs (storage/FtpUrl.h). A password inside one serves its
+    // connection and stays in memory; without one the secret store's password of the
+    // account is used, else the login prompt asks. Every answer comes later, through the
+    // event loop, exactly once.
+    // The slot connected to the address's host, port and login (and password, when the
+    // address has one), else a new connection in slot oldK (below 0: any free one); -1 when
+    // none can be had.
+    void FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)> done);
+    // Whether the server has the file: a 550 reply or no size means it has not.
+    void FTPFileExists(int K, const QString& URL, std::function<void(bool)> done);
+    // Downloads the file into NewName (replaced only by a complete download); failures are
+    // shown. K below 0: FindOrOpenURL first.
+    void GetFile(int K, const QString& URL, const QString& NewName, std::function<void(bool)> done);
+    // Uploads SourceName to the address; true only when the server took it. A connection
+    // lost or timed out is opened again in the same slot and the upload repeated, three
+    // times at most. Failures are shown.
+    void PutFile(int K, const QString& URL, const QString& SourceName, std::function<void(bool)> done);
+
     // How sessions are made: tests give theirs a clock of their own.
     std::function<FtpSession*(const FtpOptions&, QObject* parent)> SessionFactory;
 
@@ -211,6 +230,8 @@ Q_SIGNALS:
     // A slot was opened (its page built) or closed.
     void SlotOpened(int K);
     void SlotClosed(int K);
+    // The operation that kept slot K busy has ended.
+    void SlotIdle(int K);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -226,6 +247,13 @@ private:
     void CreateSettingsPage();
     void CreateListMenu();
     void CreateProfiles();
+    void CreateDocuments();
+    struct Transfer;
+    // Runs `go` once slot K (of this generation) is connected and idle, with the chain that
+    // keeps it busy; with null when the slot was closed or lost first.
+    void WhenIdle(int K, std::function<void(FtpChainPtr)> go);
+    void RunTransfer(std::shared_ptr<Transfer> transfer);
+    void OpenSelectedFiles(int K);
     void SaveProfile();
     void MoveProfilePasswords();
     void SetSettingsEnabled(bool enabled);
