@@ -5,6 +5,7 @@
 #include "app/Glowny.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/DocumentHost.h"
+#include "document/FtpUpload.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
 #include "platform/testing/FileBytes.h"
@@ -54,7 +55,8 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         window.resize(1100, 700);
         window.show();
         EXPECT_EQ(window.fFTP, nullptr);
-        EXPECT_EQ(window.Documents().fFTP(), nullptr);
+        // Documents upload through the main window, which makes the FTP window when needed.
+        EXPECT_TRUE(dynamic_cast<FtpUpload*>(window.Documents().fFTP()));
 
         // With the panel closed: View → "Panel: Katalogi", then the tab "FTP".
         window.panelKatalogow->hide();
@@ -78,7 +80,6 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         TfFTP* ftp = window.fFTP;
         EXPECT_EQ(ftp->objectName(), QStringLiteral("fFTP"));
         EXPECT_EQ(ftp->parentWidget(), window.PCKatalogi->widget(ftpTab));
-        EXPECT_EQ(window.Documents().fFTP(), ftp);
         QApplication::processEvents();
         EXPECT_EQ(ftp->size(), ftp->parentWidget()->size());
         EXPECT_TRUE(ftp->isVisible());
