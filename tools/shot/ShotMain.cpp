@@ -56,6 +56,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("ftp"), FtpShot},
         {QStringLiteral("console"), ConsoleShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
+        {QStringLiteral("ftp-document"), FtpDocumentShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},
         {QStringLiteral("styles-collection"), StylesCollectionShot},
