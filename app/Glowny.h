@@ -308,7 +308,10 @@ public:
     // A local file, an ftp:// URL or a project file: the document window, or null when
     // nothing was opened (a project file also gives null). Size: a remote document's size
     // when known, else -1. Place: 0 first tab set, 1 second; +10 keeps exactly that set.
+    // An ftp:// name opens later, once downloaded (nothing is returned for it).
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0);
+    bool AskBigFile(const QString& name, qint64 size);
+    void OtworzZdalny(const QString& url, qint64 Size, int Place);
     // Brings forward the document shown under ShowName (empty: lFileName), else makes a new
     // window and loads lFileName into it (empty: an untitled document). Null only when the
     // file could not be read; the failure has been reported then.
@@ -451,6 +454,11 @@ public:
     QPointer<TfFTP> fFTP;
     // The folders panel changed its page: the page's window is made when first shown.
     void PCKatalogiChange();
+    // Brings the page "FTP" to the front, making the FTP window at once; null when it
+    // cannot be made.
+    TfFTP* FTPRunSupport();
+    // What documents upload through (document/FtpUpload.h); it makes the FTP window when needed.
+    QObject* FtpUploads();
 
     // ---- the console panel (Glowny_console.cpp) ----
     // The page "Konsola" of the tools panel: the output view above the prompt line.

@@ -357,4 +357,4 @@ int TfGlowny::DocumentPageCount() const
     return FDocumentHost->MDITabSet()->count() + FDocumentHost->MDITabSet2()->count();
 }
 
-QObject* GlownyDocumentHost::fFTP() const { return FGlowny.fFTP.data(); }
+QObject* GlownyDocumentHost::fFTP() const { return FGlowny.FtpUploads(); }

@@ -1,11 +1,43 @@
-// The FTP window on the folders panel: made once, the first time its page shows.
+// The FTP window on the folders panel: made once, the first time its page shows or a remote
+// document needs it.
 
 #include "app/Glowny.h"
 #include "app/PanelPages.h"
 
+#include "document/FtpUpload.h"
 #include "remote/mFTP.h"
 
 #include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// The uploads of remote documents, through the FTP window.
+class GlownyFtpUpload : public QObject, public FtpUpload {
+public:
+    GlownyFtpUpload(TfGlowny& owner) : QObject(&owner), FOwner(owner) { setObjectName(QStringLiteral("FtpUploads")); }
+
+    void PutFile(const QString& Url, const QString& LocalFile, QObject* receiver, std::function<void(bool)> done) override
+    {
+        QPointer<QObject> alive(receiver);
+        auto answer = [alive, done](bool ok) {
+            if (alive && done)
+                done(ok);
+        };
+        TfFTP* ftp = FOwner.FTPRunSupport();
+        if (!ftp) {
+            FOwner.ShowMessageError(QStringLiteral("Utracono dostęp do klienta FTP!"));
+            QTimer::singleShot(0, this, [answer] { answer(false); });
+            return;
+        }
+        ftp->PutFile(-1, Url, LocalFile, answer);
+    }
+
+private:
+    TfGlowny& FOwner;
+};
+
+}  // namespace
 
 void TfGlowny::RegisterFtpPage()
 {
@@ -17,3 +49,24 @@ void TfGlowny::RegisterFtpPage()
 }
 
 void TfGlowny::PCKatalogiChange() { PCNarzedziaChange(PCKatalogi); }
+
+TfFTP* TfGlowny::FTPRunSupport()
+{
+    if (fFTP)
+        return fFTP;
+    for (int i = 0; i < PCKatalogi->count(); ++i)
+        if (PCKatalogi->widget(i)->objectName() == QLatin1String("pgFTP")) {
+            PCKatalogi->setCurrentIndex(i);
+            // Already the current page: the change above made nothing.
+            if (!fFTP)
+                PCKatalogiChange();
+            break;
+        }
+    return fFTP;
+}
+
+QObject* TfGlowny::FtpUploads()
+{
+    auto* uploads = findChild<GlownyFtpUpload*>(QStringLiteral("FtpUploads"), Qt::FindDirectChildrenOnly);
+    return uploads ? uploads : new GlownyFtpUpload(*this);
+}

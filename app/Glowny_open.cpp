@@ -9,11 +9,14 @@
 #include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "platform/Action.h"
+#include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SystemErrors.h"
+#include "remote/mFTP.h"
+#include "storage/FtpUrl.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/TfSzablon.h"
@@ -102,12 +105,69 @@ void TfGlowny::CreateDocumentActions()
     setAcceptDrops(true);
 }
 
+// The questions before a big file; false when the user declines.
+bool TfGlowny::AskBigFile(const QString& name, qint64 size)
+{
+    if (size <= kAskSize)
+        return true;
+    QString text = QStringLiteral("Plik <b>") + EscapeMarkup(name) + QStringLiteral("</b> zajmuje ") +
+                   FormatFileSize(size) + QStringLiteral(". Czy na pewno chcesz go otworzyć?");
+    if (size > kBigSize)
+        text += QStringLiteral(" (Nawet jak otworzysz ten plik, dla poprawy wydajności wyłączona zostanie funkcja "
+                               "kolorowania składni i tworzenia automatycznych kopii bezpieczeństwa).");
+    return MyMessageBox(text, QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Duży plik"), true, false) != mrNo;
+}
+
+void TfGlowny::OtworzZdalny(const QString& url, qint64 Size, int Place)
+{
+    const std::optional<FtpUrl> address = URLDecode(url);
+    if (!address || address->fileName.isEmpty())
+        return;
+    // The document's name, its tab, caption and recent entry never carry the password: one
+    // given in the address serves its connection and stays in memory.
+    const QString shown = FtpUrlWithoutPassword(url);
+    if (!AskBigFile(address->fileName, Size))
+        return;
+    TfFTP* ftp = FTPRunSupport();
+    if (!ftp)
+        return;
+    const QPointer<TfGlowny> self(this);
+    ftp->FindOrOpenURL(url, -1, [self, ftp, url, shown, name = address->fileName, Place](int K) {
+        if (!self || K < 0)
+            return;
+        // The copy's name is taken at once, so two downloads never share it; the download
+        // replaces it only when complete.
+        QString copy;
+        const QString folder = Folders().tempFolder.isEmpty() ? QDir::tempPath() + u'/' : Folders().tempFolder;
+        for (int n = 0; copy.isEmpty() && n < 100000; ++n) {
+            QFile file(folder + QString::number(n) + u'~' + name);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                copy = file.fileName();
+        }
+        if (copy.isEmpty()) {
+            self->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
+            return;
+        }
+        ftp->GetFile(K, url, copy, [self, copy, shown, Place](bool ok) {
+            if (!self || !ok) {
+                QFile::remove(copy);
+                if (self)
+                    self->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
+                return;
+            }
+            TfOkno* okno = self->OtworzDokument(copy, false, shown, false, Place);
+            // Already open: that window was brought forward and keeps its own copy.
+            if (!okno || okno->fFileName != copy)
+                QFile::remove(copy);
+        });
+    });
+}
+
 TfOkno* TfGlowny::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
 {
     if (isRemote(lFileName)) {
-        // Remote documents open through the FTP window; until it is part of the program
-        // nothing opens, and nothing enters the recent files.
-        ShowMessageError(kNoFtp);
+        // The document appears once its download has ended.
+        OtworzZdalny(lFileName, Size, Place);
         return nullptr;
     }
     // The name is taken as given: "\" is a character of a file name here, not a separator.
@@ -127,15 +187,8 @@ TfOkno* TfGlowny::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
             size = info.size();
     }
     Q_UNUSED(Size);
-    if (size > kAskSize) {
-        QString text = QStringLiteral("Plik <b>") + EscapeMarkup(info.fileName()) + QStringLiteral("</b> zajmuje ") +
-                       FormatFileSize(size) + QStringLiteral(". Czy na pewno chcesz go otworzyć?");
-        if (size > kBigSize)
-            text += QStringLiteral(" (Nawet jak otworzysz ten plik, dla poprawy wydajności wyłączona zostanie funkcja "
-                                   "kolorowania składni i tworzenia automatycznych kopii bezpieczeństwa).");
-        if (MyMessageBox(text, QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Duży plik"), true, false) == mrNo)
-            return nullptr;
-    }
+    if (!AskBigFile(info.fileName(), size))
+        return nullptr;
     if (isProjectFile(lFileName)) {
         // Projects open with their own window, which is not part of the program yet.
         return nullptr;

@@ -1,15 +1,22 @@
 #pragma once
-// What saving a remote document needs of the main window's FTP window: the connection for
-// an address and the upload of the local copy. The FTP window implements it beside being a
-// QObject; the document finds it through DocumentHost::fFTP().
+// What saving a remote document needs of the program's FTP window: the upload of the local
+// copy to the address the document is named by. The main window provides it; the document
+// finds it through DocumentHost::fFTP().
+//
+// The upload takes its time on the server's terms: the call returns at once and the answer
+// comes later through the event loop, never from inside the call.
 
 #include <QString>
+#include <functional>
+
+class QObject;
 
 class FtpUpload {
 public:
     virtual ~FtpUpload() = default;
-    // The connection for the address, opened when there is none; below 0 when none can be had.
-    virtual int FindOrOpenURL(const QString& Url, int Connection) = 0;
-    // Uploads LocalFile to Url over the connection; whether the server has it.
-    virtual bool PutFile(int Connection, const QString& Url, const QString& LocalFile) = 0;
+    // Uploads LocalFile to Url, over the address's connection or a new one. `done` hears,
+    // only while `receiver` lives, whether the server has the file now; failures have been
+    // shown to the user by then.
+    virtual void PutFile(const QString& Url, const QString& LocalFile, QObject* receiver,
+                         std::function<void(bool)> done) = 0;
 };

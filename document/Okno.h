@@ -339,6 +339,8 @@ public:
     int SelStart() const override;
     int SelLength() const override;
     bool Modified() const override;
+    // A remote document's upload has not been answered yet.
+    bool Uploading() const { return FUploading; }
     const TSyntMemoStrings& Lines() const override;
     QString LexerName() const override;
     bool SidePanelVisible() const override;
@@ -435,6 +437,11 @@ private:
     QString FQuietReport;
     QTimer* FCloseWait = nullptr;
     bool FCloseStarted = false;
+    // A remote document's upload is out: the document stays modified and takes no input
+    // until the server answers; a close asked meanwhile goes on after a successful answer.
+    bool FUploading = false;
+    bool FCloseAfterUpload = false;
+    void UploadAnswered(bool ok);
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;

@@ -16,6 +16,11 @@
 
 bool TfOkno::FormCloseQuery()
 {
+    // An upload is out: the close waits for its answer and goes on only after a success.
+    if (FUploading) {
+        FCloseAfterUpload = true;
+        return false;
+    }
     // A close already waits for the background check.
     if (!Edytor->isEnabled())
         return false;
@@ -29,6 +34,9 @@ bool TfOkno::FormCloseQuery()
                                    true)) {
         case mrYes:
             canClose = SaveFile();
+            // A remote document's save ends with the server's answer; so does the close.
+            if (!canClose && FUploading)
+                FCloseAfterUpload = true;
             break;
         case mrNo:
             CanCloseWymus = true;

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -106,6 +107,11 @@ void TfOkno::SaveError(const QString& Message)
 
 bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
 {
+    // The upload reads the local copy: it is not written over before the server answered.
+    if (FUploading) {
+        FHost.ShowStatusMessage(QStringLiteral("Trwa zapisywanie dokumentu na serwerze FTP..."));
+        return false;
+    }
     const QString name = lFileName.isEmpty() ? fFileName : lFileName;
     if (isUntitled(name))
         return !Quiet && SaveAsFile(false);
@@ -199,20 +205,38 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
 
     if (!fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive))
         return true;
-    // A remote document is saved only once the server has it: a closing window must not take
-    // the local copy for the user's file.
+    // A remote document is saved only once the server has it: until its answer the document
+    // stays modified, so neither a close nor the program's exit takes the local copy for the
+    // user's file.
+    TextSource->Lines()->SetModified(true);
     auto* uploader = dynamic_cast<FtpUpload*>(FHost.fFTP());
-    int connection = -1;
-    if (!uploader)
+    if (!uploader) {
         SaveError(QStringLiteral("Utracono dostęp do klienta FTP!"));
-    else
-        connection = uploader->FindOrOpenURL(fShowName, -1);
-    if (connection < 0 || !uploader->PutFile(connection, fShowName, fFileName)) {
         SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
-        TextSource->Lines()->SetModified(true);
         return false;
     }
-    return true;
+    FUploading = true;
+    Edytor->setEnabled(false);
+    FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
+    uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+    // Not saved yet: the answer decides.
+    return false;
+}
+
+void TfOkno::UploadAnswered(bool ok)
+{
+    FUploading = false;
+    Edytor->setEnabled(true);
+    FHost.ShowStatusMessage(QString());
+    const bool close = std::exchange(FCloseAfterUpload, false);
+    if (!ok) {
+        SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
+        return;
+    }
+    // The editor took no input meanwhile: what the server has is what the document shows.
+    TextSource->Lines()->SetModified(false);
+    if (close)
+        QTimer::singleShot(0, this, [this] { this->close(); });
 }
 
 bool TfOkno::SaveAsFile(bool Rename)

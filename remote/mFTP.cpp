@@ -76,6 +76,8 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
     layout->addWidget(StatusBar);
 
     CreateListMenu();
+    CreateProfiles();
+    CreateDocuments();
 
     TimerPing = new QTimer(this);
     TimerPing->setObjectName(QStringLiteral("TimerPing"));

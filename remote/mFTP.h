@@ -123,8 +123,8 @@ public:
     QAction* mnLista = nullptr;
     QTimer* TimerPing = nullptr;
     int TimerPingTag = 0;  // ticks counted
-    // The profile commands act on the site profiles; until those are part of the window
-    // their controls stay disabled.
+    // The site profiles live in the settings database; without one their controls stay
+    // disabled.
     bool ProfilesAvailable = false;
 
     // ---- connections (mFTP_slots.cpp) ----
@@ -191,6 +191,38 @@ public:
     // hears whether the folder changed, after the listing.
     void ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<void(bool)> done = {});
 
+    // ---- site profiles (mFTP_profiles.cpp) ----
+    // Profiles keep their passwords in the secret store under the server's account; the
+    // settings database holds everything else.
+    void OdswiezPolaczenia();
+    // Fills the settings from the selected profile; `then` runs once the password has come
+    // from the store, and never when the profile is gone or another was picked meanwhile.
+    void sProfilClick(std::function<void()> then = {});
+    void sProfileDblClick();
+    void btnZapiszProfilClick();
+    void btnZapiszProfilJakoClick();
+    void mnUsunProfilClick();
+    void btnNowyClick();
+
+    // ---- remote documents (mFTP_documents.cpp) ----
+    // Addresses are ftp:// URLs (storage/FtpUrl.h). A password inside one serves its
+    // connection and stays in memory; without one the secret store's password of the
+    // account is used, else the login prompt asks. Every answer comes later, through the
+    // event loop, exactly once.
+    // The slot connected to the address's host, port and login (and password, when the
+    // address has one), else a new connection in slot oldK (below 0: any free one); -1 when
+    // none can be had.
+    void FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)> done);
+    // Whether the server has the file: a 550 reply or no size means it has not.
+    void FTPFileExists(int K, const QString& URL, std::function<void(bool)> done);
+    // Downloads the file into NewName (replaced only by a complete download); failures are
+    // shown. K below 0: FindOrOpenURL first.
+    void GetFile(int K, const QString& URL, const QString& NewName, std::function<void(bool)> done);
+    // Uploads SourceName to the address; true only when the server took it. A connection
+    // lost or timed out is opened again in the same slot and the upload repeated, three
+    // times at most. Failures are shown.
+    void PutFile(int K, const QString& URL, const QString& SourceName, std::function<void(bool)> done);
+
     // How sessions are made: tests give theirs a clock of their own.
     std::function<FtpSession*(const FtpOptions&, QObject* parent)> SessionFactory;
 
@@ -198,6 +230,8 @@ Q_SIGNALS:
     // A slot was opened (its page built) or closed.
     void SlotOpened(int K);
     void SlotClosed(int K);
+    // The operation that kept slot K busy has ended.
+    void SlotIdle(int K);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -212,6 +246,16 @@ private:
     friend class FtpChain;
     void CreateSettingsPage();
     void CreateListMenu();
+    void CreateProfiles();
+    void CreateDocuments();
+    struct Transfer;
+    // Runs `go` once slot K (of this generation) is connected and idle, with the chain that
+    // keeps it busy; with null when the slot was closed or lost first.
+    void WhenIdle(int K, std::function<void(FtpChainPtr)> go);
+    void RunTransfer(std::shared_ptr<Transfer> transfer);
+    void OpenSelectedFiles(int K);
+    void SaveProfile();
+    void MoveProfilePasswords();
     void SetSettingsEnabled(bool enabled);
     void UpdateCommandStates();
     // The connection steps of NowePolaczenie, once per login tried.
@@ -243,4 +287,8 @@ private:
     int FViewStyle = 0;
     int FProgressShift = 0;
     QPointer<TfHaslo> FPrompt;
+    // Grows with every profile picked and every password typed: a store's answer for an
+    // earlier pick is dropped.
+    quint64 FProfilePick = 0;
+    bool FProfilePasswordsMoved = false;
 };

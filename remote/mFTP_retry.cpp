@@ -123,6 +123,7 @@ void TfFTP::ChainEnded(FtpChain* chain, bool completed)
                 slot.Chains.removeAt(i);
                 break;
             }
+        Q_EMIT SlotIdle(chain->Slot());
     }
 }
 

@@ -5,9 +5,15 @@
 #include "app/Glowny.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/DocumentHost.h"
+#include "document/FtpUpload.h"
 #include "platform/testing/FakeAppServices.h"
+#include "platform/testing/FakeSecretStore.h"
+#include "platform/testing/FileBytes.h"
+#include "platform/testing/ScriptedPrompt.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/MainConfig.h"
 #include "remote/ftp/tests/FtpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +23,7 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
@@ -35,13 +42,21 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
     UseTemporaryFolders(dir);
     {
         FakeAppServices services;
+        FakeSecretStore secrets;
+        ScriptedPrompt prompt;
         TfGlowny window;
         window.SetExitMode(TfGlowny::ExitForInstaller);
+        // As the program's services register it: the profiles live in the window's settings.
+        struct ConfigRegistration {
+            MainConfigSource previous;
+            ~ConfigRegistration() { RegisterMainConfig(std::move(previous)); }
+        } registration{RegisterMainConfig([&] { return window.Config(); })};
         window.SetLockKeyReader([] { return std::nullopt; });
         window.resize(1100, 700);
         window.show();
         EXPECT_EQ(window.fFTP, nullptr);
-        EXPECT_EQ(window.Documents().fFTP(), nullptr);
+        // Documents upload through the main window, which makes the FTP window when needed.
+        EXPECT_TRUE(dynamic_cast<FtpUpload*>(window.Documents().fFTP()));
 
         // With the panel closed: View → "Panel: Katalogi", then the tab "FTP".
         window.panelKatalogow->hide();
@@ -65,7 +80,6 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         TfFTP* ftp = window.fFTP;
         EXPECT_EQ(ftp->objectName(), QStringLiteral("fFTP"));
         EXPECT_EQ(ftp->parentWidget(), window.PCKatalogi->widget(ftpTab));
-        EXPECT_EQ(window.Documents().fFTP(), ftp);
         QApplication::processEvents();
         EXPECT_EQ(ftp->size(), ftp->parentWidget()->size());
         EXPECT_TRUE(ftp->isVisible());
@@ -81,6 +95,14 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         ftp->lUzytkownik->setText(server->user);
         ftp->lHaslo->setText(server->password);
         ftp->lPassive->setChecked(true);
+        // Saved as a profile in the main window's settings file, its password in the store alone.
+        prompt.textAnswers.push_back(QStringLiteral("Serwer testowy"));
+        QTest::mouseClick(ftp->btnZapiszProfil, Qt::LeftButton);
+        ASSERT_EQ(ftp->sProfile->count(), 1);
+        EXPECT_EQ(ftp->sProfile->item(0)->text(), QStringLiteral("Serwer testowy"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !secrets.secrets.empty(); }, 5000));
+        EXPECT_EQ(secrets.secrets.begin()->second, server->password);
+        EXPECT_FALSE(bytesOf(window.Config()->FileName()).contains(server->password.toUtf8()));
         QTest::mouseClick(ftp->btnPolacz, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Page && !ftp->FTP[0].Busy && ftp->btnPolacz->isEnabled(); }, 30000));
         EXPECT_EQ(ftp->PC->currentWidget(), ftp->FTP[0].Page);

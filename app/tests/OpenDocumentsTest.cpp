@@ -106,9 +106,10 @@ TEST_F(OpenDocuments, NamesThatAreNoDocumentOpenNothing)
     EXPECT_TRUE(asked[0].text.contains(QStringLiteral("nie jest zwykłym plikiem"))) << qPrintable(asked[0].text);
 
     asked.clear();
-    EXPECT_EQ(window->OtworzPlik(QStringLiteral("FTP://jan:tajne@example.org/a.txt"), 10), nullptr);
-    EXPECT_EQ(window->UtworzDokument(QStringLiteral("ftp://jan:tajne@example.org/b.txt")), nullptr);
-    ASSERT_EQ(asked.size(), 2u);
+    // A remote document opens only once downloaded: nothing is there when the call returns.
+    EXPECT_EQ(window->OtworzPlik(QStringLiteral("FTP://jan:tajne@127.0.0.1:1/a.txt"), 10), nullptr);
+    EXPECT_EQ(window->UtworzDokument(QStringLiteral("ftp://jan:tajne@127.0.0.1:1/b.txt")), nullptr);
+    ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, QStringLiteral("Dokumenty z serwerów FTP nie są jeszcze dostępne."));
     EXPECT_EQ(first()->count(), 0);
     EXPECT_TRUE(recent.isEmpty());

@@ -51,17 +51,24 @@
 
 namespace {
 
-// An FTP window that answers as a test sets it and records the uploads.
+// An FTP window that records the uploads; the test answers them, as a server would later.
 class FakeFtp : public QObject, public FtpUpload {
 public:
-    int FindOrOpenURL(const QString&, int) override { return Connection; }
-    bool PutFile(int, const QString& Url, const QString& LocalFile) override
+    void PutFile(const QString& Url, const QString& LocalFile, QObject* receiver, std::function<void(bool)> done) override
     {
-        Uploads << Url + QStringLiteral(" <- ") + LocalFile;
-        return Accept;
+        Uploads << Url + QStringLiteral(" <- ") + bytesOf(LocalFile);
+        Waiting = [receiver = QPointer<QObject>(receiver), done](bool ok) {
+            if (receiver)
+                done(ok);
+        };
     }
-    int Connection = 0;
-    bool Accept = true;
+    void Answer(bool ok)
+    {
+        auto answer = std::exchange(Waiting, {});
+        ASSERT_TRUE(answer);
+        answer(ok);
+    }
+    std::function<void(bool)> Waiting;
     QStringList Uploads;
 };
 
@@ -446,20 +453,63 @@ TEST_F(SaveDocument, RemoteDocumentIsSavedOnlyOnceUploaded)
 
     FakeFtp ftp;
     host->Ftp = &ftp;
-    for (const auto& [connection, accept, saved] : {std::tuple{-1, true, false}, {0, false, false}, {3, true, true}}) {
-        SCOPED_TRACE(connection);
-        ftp.Connection = connection;
-        ftp.Accept = accept;
-        EXPECT_EQ(okno->SaveFile(), saved);
-        EXPECT_EQ(okno->Modified(), !saved);
-    }
-    EXPECT_EQ(ftp.Uploads.last(), url + QStringLiteral(" <- ") + local);
+    app.messages.clear();
+    // Until the server answers the document stays modified and takes no input; a second
+    // save meanwhile writes nothing over the copy being sent.
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_TRUE(okno->Uploading());
+    EXPECT_FALSE(okno->Edytor->isEnabled());
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_EQ(ftp.Uploads, QStringList{url + QStringLiteral(" <- ba")});
+    ftp.Answer(false);
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_TRUE(okno->Edytor->isEnabled());
+    EXPECT_EQ(errors(), QStringList{QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!")});
+    EXPECT_FALSE(okno->SaveFile());
+    ftp.Answer(true);
+    EXPECT_FALSE(okno->Modified());
+    EXPECT_EQ(ftp.Uploads.size(), 2);
     // The copy is named after the address.
     const QList<BackupCopy> copies = DocumentBackups(okno->fBackupPath).List();
     ASSERT_FALSE(copies.isEmpty());
     EXPECT_TRUE(copies.first().FileName.startsWith(QStringLiteral("strona.html~")));
     host->Ftp = nullptr;
     delete okno;
+}
+
+// A close that meets an upload, or starts one through its question, waits for the answer:
+// it goes on after a success and stops after a failure, the text still there.
+TEST_F(SaveDocument, CloseWaitsForTheUpload)
+{
+    const QString local = file(QStringLiteral("tmp/ftp/a.txt"), "a");
+    FakeFtp ftp;
+    host->Ftp = &ftp;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        QPointer<TfOkno> okno = open();
+        okno->OpenFile(local, QStringLiteral("ftp://jan@serwer.example/a.txt"));
+        okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+        app.answers.push_back(mrYes);
+        okno->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(okno);
+        EXPECT_TRUE(okno->Uploading());
+        // Closed again meanwhile: still waiting.
+        okno->close();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(okno);
+        ftp.Answer(ok);
+        for (int i = 0; i < 5 && okno; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(okno.isNull(), ok);
+        if (okno) {
+            EXPECT_TRUE(okno->Modified());
+            EXPECT_EQ(okno->Lines().Text(), QStringLiteral("xa"));
+            delete okno.data();
+        }
+    }
+    host->Ftp = nullptr;
 }
 
 TEST_F(SaveDocument, TemporaryCopyLeavesTheDocumentAlone)

@@ -1,7 +1,11 @@
+#include "platform/SecretStore.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
 #include "remote/mHaslo.h"
 #include "remote/testing/ScriptedFtpServer.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+#include "storage/database/MainConfig.h"
 #include "tools/shot/Shots.h"
 
 #include <QCheckBox>
@@ -12,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -26,10 +32,84 @@ void Settle(Done done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// A password store in memory for the picture: it answers later, as the program's does.
+class ShotSecretStore : public SecretStore {
+public:
+    std::map<QString, QString> kept;
+    void Store(const QString& account, const QString& secret, QObject* receiver, SecretCallback done) override
+    {
+        kept[account] = secret;
+        answer(receiver, std::move(done), {});
+    }
+    void Lookup(const QString& account, QObject* receiver, SecretCallback done) override
+    {
+        const auto it = kept.find(account);
+        answer(receiver, std::move(done), it == kept.end() ? SecretAnswer{} : SecretAnswer::Found(SecretText(it->second)));
+    }
+    void Remove(const QString& account, QObject* receiver, SecretCallback done) override
+    {
+        kept.erase(account);
+        answer(receiver, std::move(done), {});
+    }
+    SecretBackendKind Backend() const override { return SecretBackendKind::File; }
+
+private:
+    static void answer(QObject* receiver, SecretCallback done, SecretAnswer a)
+    {
+        QMetaObject::invokeMethod(receiver, [done = std::move(done), a = std::move(a)] { done(a); }, Qt::QueuedConnection);
+    }
+};
+
+// The page "Połączenie" with three saved profiles, one of them picked: its values fill the
+// settings and its password, from the store, is masked.
+QWidget* FtpProfilesShot()
+{
+    auto* folder = new QTemporaryDir;
+    auto* config = new TLumConfig(folder->filePath(QStringLiteral("config.db")), false);
+    auto* store = new ShotSecretStore;
+    RegisterSecretStore(store);
+    RegisterMainConfig([config] { return config; });
+    const struct {
+        const char* name;
+        const char* host;
+        const char* login;
+        const char* path;
+        const char* password;
+    } profiles[] = {
+        {"Strona firmowa", "ftp.firma.pl", "anna", "/www", "tajne-hasło"},
+        {"Serwer testowy – łódź", "test.łódź.example", "jan", "/", "inne"},
+        {"Zdjęcia (archiwum)", "192.168.1.20", "żaneta", "/zdjęcia/2024", "zdjęcia"},
+    };
+    for (const auto& p : profiles) {
+        config->LumDB()->ExecSQL(
+            QStringLiteral("INSERT INTO tx_ftpprofiles (name, passive, address, port, username, password, path) "
+                           "VALUES (?, '1', ?, '21', ?, '', ?)"),
+            {QString::fromUtf8(p.name), QString::fromUtf8(p.host), QString::fromUtf8(p.login), QString::fromUtf8(p.path)});
+        store->kept[FtpAccount(QString::fromUtf8(p.login), QString::fromUtf8(p.host), 21)] = QString::fromUtf8(p.password);
+    }
+    auto* window = new TfFTP;
+    QObject::connect(window, &QObject::destroyed, [folder, config, store] {
+        RegisterMainConfig({});
+        RegisterSecretStore(nullptr);
+        delete store;
+        delete config;
+        delete folder;
+    });
+    window->TimerPing->stop();
+    window->resize(720, 520);
+    window->show();
+    window->sProfile->setCurrentRow(1);
+    window->sProfilClick();
+    Settle([&] { return !window->lHaslo->text().isEmpty(); });
+    return window;
+}
+
 }  // namespace
 
 QWidget* FtpShot(const QString&)
 {
+    if (ShotSwitch(QStringLiteral("profiles")))
+        return FtpProfilesShot();
     // A recorded listing, served by a scripted server on 127.0.0.1 for as long as the window lives.
     auto* server = new ScriptedFtpServer;
     QFile file(QStringLiteral(TALDRIX_SHOT_DATA "/ftp-listing.txt"));

@@ -58,6 +58,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("console"), ConsoleShot},
         {QStringLiteral("compare"), CompareShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
+        {QStringLiteral("ftp-document"), FtpDocumentShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},
         {QStringLiteral("styles-collection"), StylesCollectionShot},

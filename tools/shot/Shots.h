@@ -143,6 +143,8 @@ QWidget* ActionsShot(const QString& file);
 QWidget* FtpShot(const QString& file);
 // The login prompt after a refused login, the server's reply in its header.
 QWidget* FtpLoginShot(const QString& file);
+// A remote document open in the main window, named by its password-free address.
+QWidget* FtpDocumentShot(const QString& file);
 
 // The main window's console page after a calculator line, "cd .." and the listing of "ls -l"
 // in a small project folder, the next line typed in the prompt.

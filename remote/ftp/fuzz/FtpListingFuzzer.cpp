@@ -53,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::optional<FtpUrl> back = URLDecode(*written);
             Check(back && *back == expected);
         }
+        // The name a remote document is kept under reads back as the same place, without
+        // any password.
+        FtpUrl expected = *url;
+        expected.password.clear();
+        const std::optional<FtpUrl> kept = URLDecode(FtpUrlWithoutPassword(text));
+        Check(kept && *kept == expected);
     }
     return 0;
 }

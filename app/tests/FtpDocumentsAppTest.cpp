@@ -1,0 +1,143 @@
+// Remote documents in the program against the loopback pyftpdlib server: opened from the
+// FTP page's list, edited, saved byte for byte through the upload, closed during an upload;
+// afterwards the password is in no file the program wrote, no caption and no recent entry.
+
+#include "app/Glowny.h"
+#include "app/tests/TemporaryFolders.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "engine/ecMemoStrings.h"
+#include "platform/testing/FakeAppServices.h"
+#include "platform/testing/FakeSecretStore.h"
+#include "platform/testing/FileBytes.h"
+#include "remote/FtpFileList.h"
+#include "remote/mFTP.h"
+#include "remote/ftp/tests/FtpTestServer.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/MainConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest/QTest>
+
+namespace {
+
+TfOkno* DocumentNamed(TfGlowny& window, const QString& shown)
+{
+    for (TfOkno* okno : window.findChildren<TfOkno*>())
+        if (okno->fShowName == shown && !okno->fClosing)
+            return okno;
+    return nullptr;
+}
+
+// Records messages as the fake does; documents open in the main window, as the program's
+// services open them.
+struct OpeningServices : FakeAppServices {
+    TfGlowny* window = nullptr;
+    QObject* OtworzPlik(const QString& fileName, qint64 size, int place) override
+    {
+        return window ? window->OtworzPlik(fileName, size, place) : nullptr;
+    }
+};
+
+TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
+{
+    FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
+    QTemporaryDir dir;
+    const AppFolders saved = Folders();
+    UseTemporaryFolders(dir);
+    {
+        AppFolders f = Folders();
+        f.tempFolder = dir.filePath(QStringLiteral("tmp/"));
+        QDir().mkpath(f.tempFolder);
+        SetFolders(f);
+    }
+    const QString marker = QStringLiteral("okno-dok-%1").arg(QCoreApplication::applicationPid());
+    const QString served = server->root + (server->home == QLatin1String("/") ? QString() : server->home) + u'/' + marker;
+    ASSERT_TRUE(QDir().mkpath(served));
+    const QByteArray original = QByteArray("pierwsza\r\ndruga\0trzecia\r\n", 26) + QStringLiteral("zażółć\r\n").toUtf8();
+    writeBytes(served + QStringLiteral("/plik.txt"), original);
+    const QString folder = (server->home == QLatin1String("/") ? QString() : server->home) + u'/' + marker;
+    const QString shown = QStringLiteral("ftp://%1@%2:%3%4/plik.txt").arg(server->user, server->host).arg(server->port).arg(folder);
+    {
+        OpeningServices services;
+        FakeSecretStore secrets;
+        secrets.secrets[FtpAccount(server->user, server->host, server->port)] = server->password;
+        TfGlowny window;
+        struct ConfigRegistration {
+            MainConfigSource previous;
+            ~ConfigRegistration() { RegisterMainConfig(std::move(previous)); }
+        } registration{RegisterMainConfig([&] { return window.Config(); })};
+        services.window = &window;
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        window.SetLockKeyReader([] { return std::nullopt; });
+        window.resize(1100, 700);
+        window.show();
+
+        TfFTP* ftp = window.FTPRunSupport();
+        ASSERT_TRUE(ftp);
+        ftp->TimerPing->stop();
+        ftp->lAdres->setText(server->host);
+        ftp->lPort->setText(QString::number(server->port));
+        ftp->lUzytkownik->setText(server->user);
+        ftp->lHaslo->setText(server->password);
+        ftp->lKatalog->setText(folder);
+        ftp->lPassive->setChecked(true);
+        QTest::mouseClick(ftp->btnPolacz, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Lista && ftp->FTP[0].Lista->Model()->Count() == 1 && !ftp->FTP[0].Busy; }, 30000))
+            << (services.messages.empty() ? std::string() : services.messages.back().body.toStdString());
+
+        // Enter on the file opens it; the document appears once downloaded.
+        TFtpFileList* list = ftp->FTP[0].Lista;
+        list->Selection()->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        list->View()->setFocus();
+        QTest::keyClick(list->View(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentNamed(window, shown); }, 30000))
+            << (services.messages.empty() ? std::string() : services.messages.back().body.toStdString());
+        TfOkno* okno = DocumentNamed(window, shown);
+        EXPECT_TRUE(okno->fFileName.startsWith(Folders().tempFolder));
+        EXPECT_FALSE(okno->Modified());
+
+        // Saved: the server has the text byte for byte, and only then is the document unmodified.
+        // A text with NUL opens protected against stray keys; the user lifts that.
+        okno->Edytor->SetReadOnly(false);
+        okno->Edytor->Core()->InsertText(QStringLiteral("nowy "));
+        EXPECT_FALSE(okno->SaveFile());
+        EXPECT_TRUE(okno->Modified());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !okno->Uploading(); }, 30000));
+        EXPECT_FALSE(okno->Modified());
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy ") + original);
+
+        // Closed during an upload: the close waits for the answer, then goes on.
+        okno->Edytor->Core()->InsertText(QStringLiteral("2 "));
+        EXPECT_FALSE(okno->SaveFile());
+        const QPointer<TfOkno> closing(okno);
+        okno->close();
+        EXPECT_TRUE(closing);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 30000));
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy 2 ") + original);
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().body.toStdString();
+
+        EXPECT_FALSE(window.windowTitle().contains(server->password));
+        ftp->RozlaczPolaczenie(0);
+        services.window = nullptr;
+    }
+    // Every file the program wrote: settings, recent files, side folders, copies.
+    const QByteArray password = server->password.toUtf8();
+    for (QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        EXPECT_FALSE(bytesOf(path).contains(password)) << path.toStdString();
+    }
+    QDir(served).removeRecursively();
+    SetFolders(saved);
+}
+
+}  // namespace

@@ -1,0 +1,272 @@
+// The site profiles of the FTP window's page "Połączenie": named sets of connection values
+// in the table tx_ftpprofiles of the settings database. The passwords are kept in the
+// secret store under the server's account; the table's password column stays empty, and
+// rows that an older version filled are emptied once their password is in the store.
+
+#include "remote/mFTP.h"
+
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
+#include "platform/SecretStore.h"
+#include "platform/UserPrompt.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+#include "storage/database/LumInsertUpdateRow.h"
+#include "storage/database/MainConfig.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString kTable = QStringLiteral("tx_ftpprofiles");
+
+TLumDatabase* ProfilesDB()
+{
+    TLumConfig* config = MainConfig();
+    return config ? config->LumDB() : nullptr;
+}
+
+// The port as the connection reads it: anything but a port number is 21.
+int ProfilePort(const QString& typed)
+{
+    bool number = false;
+    const int port = typed.trimmed().toInt(&number);
+    return number && port >= 1 && port <= 65535 ? port : 21;
+}
+
+// The account a profile's password is kept under; the connection's own values, trimmed as
+// the connection trims them, so a profile, a project and an open document meet in one.
+QString ProfileAccount(const QString& login, const QString& host, const QString& port)
+{
+    return FtpAccount(login.trimmed(), host.trimmed(), ProfilePort(port));
+}
+
+}  // namespace
+
+void TfFTP::CreateProfiles()
+{
+    connect(sProfile, &QListWidget::itemClicked, this, [this] { sProfilClick(); });
+    connect(sProfile, &QListWidget::itemDoubleClicked, this, &TfFTP::sProfileDblClick);
+    connect(mnUsunProfil, &QAction::triggered, this, &TfFTP::mnUsunProfilClick);
+    connect(btnNowy, &QPushButton::clicked, this, &TfFTP::btnNowyClick);
+    connect(btnZapiszProfil, &QPushButton::clicked, this, &TfFTP::btnZapiszProfilClick);
+    connect(btnZapiszProfilJako, &QPushButton::clicked, this, &TfFTP::btnZapiszProfilJakoClick);
+    // A password typed by the user wins over one still on its way from the store.
+    connect(lHaslo, &QLineEdit::textEdited, this, [this] { ++FProfilePick; });
+    OdswiezPolaczenia();
+}
+
+void TfFTP::OdswiezPolaczenia()
+{
+    TLumDatabase* db = ProfilesDB();
+    const bool available = db != nullptr;
+    if (available != ProfilesAvailable) {
+        ProfilesAvailable = available;
+        SetSettingsEnabled(btnPolacz->isEnabled());
+    }
+    sProfile->clear();
+    if (!db)
+        return;
+    try {
+        if (!FProfilePasswordsMoved) {
+            FProfilePasswordsMoved = true;
+            MoveProfilePasswords();
+        }
+        auto names = db->GetTable(QStringLiteral("SELECT name FROM tx_ftpprofiles ORDER BY name"));
+        while (names && !names->Eof()) {
+            sProfile->addItem(names->GetFields(0));
+            names->Next();
+        }
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+    }
+}
+
+void TfFTP::MoveProfilePasswords()
+{
+    TLumDatabase* db = ProfilesDB();
+    auto rows = db->GetTable(
+        QStringLiteral("SELECT id, address, port, username, password FROM tx_ftpprofiles WHERE password<>''"));
+    while (rows && !rows->Eof()) {
+        const qint64 id = rows->FieldAsInteger(0);
+        const QString password = rows->GetFields(4);
+        const QString account = ProfileAccount(rows->GetFields(3), rows->GetFields(1), rows->GetFields(2));
+        rows->Next();
+        // The column is emptied only once the store holds the password: a store that cannot
+        // keep it leaves the row as it was, to be moved on a later start.
+        Secrets().Store(account, password, this, [id, password](const SecretAnswer& answer) {
+            TLumDatabase* db = ProfilesDB();
+            if (!answer.Ok() || !db)
+                return;
+            try {
+                // Overwritten, not merely released: the old text must leave the file.
+                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = ON"));
+                db->ExecSQL(QStringLiteral("UPDATE tx_ftpprofiles SET password='' WHERE id=? AND password=?"),
+                            {id, password});
+                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = OFF"));
+            } catch (const Exception& e) {
+                App().ShowMessageError(e.Message());
+            }
+        });
+    }
+}
+
+void TfFTP::sProfilClick(std::function<void()> then)
+{
+    QListWidgetItem* item = sProfile->currentItem();
+    TLumDatabase* db = ProfilesDB();
+    if (!item || !db)
+        return;
+    std::unique_ptr<TLumTable> row;
+    try {
+        row = db->GetRow(QStringLiteral("SELECT * FROM tx_ftpprofiles WHERE name=?"), {item->text()});
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    // A profile deleted meanwhile (by another instance) changes nothing.
+    if (!row || row->Eof())
+        return;
+    fName = row->GetFieldByName(QStringLiteral("name"));
+    lAdres->setText(row->GetFieldByName(QStringLiteral("address")));
+    lPort->setText(row->GetFieldByName(QStringLiteral("port")));
+    lUzytkownik->setText(row->GetFieldByName(QStringLiteral("username")));
+    lHaslo->clear();
+    lKatalog->setText(row->GetFieldByName(QStringLiteral("path")));
+    lPassive->setChecked(row->GetFieldByName(QStringLiteral("passive")) == QLatin1String("1"));
+    // A row not yet moved into the store still answers with its own password.
+    const QString legacy = row->GetFieldByName(QStringLiteral("password"));
+    const quint64 pick = ++FProfilePick;
+    const QString name = fName;
+    Secrets().Lookup(ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text()), this,
+                     [this, pick, name, legacy, then = std::move(then)](const SecretAnswer& answer) {
+                         if (pick != FProfilePick || name != fName)
+                             return;
+                         if (answer.found)
+                             lHaslo->setText(answer.secret.Text());
+                         else
+                             lHaslo->setText(legacy);
+                         if (then)
+                             then();
+                     });
+}
+
+void TfFTP::sProfileDblClick()
+{
+    sProfilClick([this] {
+        if (btnPolacz->isEnabled())
+            NowePolaczenie(true, -1);
+    });
+}
+
+void TfFTP::btnZapiszProfilClick()
+{
+    if (fName.isEmpty()) {
+        btnZapiszProfilJakoClick();
+        return;
+    }
+    SaveProfile();
+}
+
+void TfFTP::btnZapiszProfilJakoClick()
+{
+    TLumDatabase* db = ProfilesDB();
+    if (!db)
+        return;
+    QString name = fName;
+    if (name.isEmpty())
+        name = lAdres->text() + QLatin1Char('/') + lKatalog->text() + QLatin1Char(':') + lUzytkownik->text();
+    // Cancel saves nothing, whatever the proposal was.
+    if (!InputQuery(QStringLiteral("Podaj nazwę profilu"), QStringLiteral("Nazwa:"), name) || name.isEmpty())
+        return;
+    try {
+        if (db->CountSQL(QStringLiteral("SELECT count(*) FROM tx_ftpprofiles WHERE name=?"), {name}) > 0) {
+            App().ShowMessageError(QStringLiteral("Istnieje już profil o tej nazwie!"));
+            return;
+        }
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    fName = name;
+    SaveProfile();
+}
+
+void TfFTP::SaveProfile()
+{
+    TLumDatabase* db = ProfilesDB();
+    if (!db || fName.isEmpty())
+        return;
+    try {
+        const QString id =
+            db->GetValue(QStringLiteral("SELECT id FROM tx_ftpprofiles WHERE name=?"), QStringLiteral("0"), 0, {fName});
+        TLumInsertUpdateRow row(db, kTable);
+        row.setTrimValues(false);
+        const QString varchar = QStringLiteral("varchar");
+        row.Add(QStringLiteral("name"), varchar, fName, false);
+        row.Add(QStringLiteral("address"), varchar, lAdres->text(), false);
+        row.Add(QStringLiteral("port"), varchar, lPort->text(), false);
+        row.Add(QStringLiteral("username"), varchar, lUzytkownik->text(), false);
+        // The password goes to the secret store below; the file never holds it.
+        row.Add(QStringLiteral("password"), varchar, QString(), false);
+        row.Add(QStringLiteral("path"), varchar, lKatalog->text(), false);
+        row.Add(QStringLiteral("passive"), QStringLiteral("int"), lPassive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), false);
+        row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    OdswiezPolaczenia();
+    if (const QList<QListWidgetItem*> items = sProfile->findItems(fName, Qt::MatchExactly); !items.isEmpty())
+        sProfile->setCurrentItem(items.first());
+    // An empty edit keeps what the store has: the account's password serves projects and
+    // open documents of the same server too.
+    const QString password = lHaslo->text();
+    if (password.isEmpty())
+        return;
+    Secrets().Store(ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text()), password, this,
+                    [](const SecretAnswer& answer) {
+                        if (!answer.Ok())
+                            App().ShowMessageError(
+                                QStringLiteral("Profil zapisano bez hasła: nie udało się go zachować w magazynie "
+                                               "haseł.\n") +
+                                answer.error);
+                    });
+}
+
+void TfFTP::mnUsunProfilClick()
+{
+    QListWidgetItem* item = sProfile->currentItem();
+    TLumDatabase* db = ProfilesDB();
+    if (!item || !db)
+        return;
+    const QString name = item->text();
+    if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć profil <b>") + EscapeMarkup(name) +
+                               QStringLiteral("</b>?"),
+                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie profilu")) != mrYes)
+        return;
+    // The account's password stays in the store: projects and documents of that server use it.
+    try {
+        db->ExecSQL(QStringLiteral("DELETE FROM tx_ftpprofiles WHERE name=?"), {name});
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    OdswiezPolaczenia();
+}
+
+void TfFTP::btnNowyClick()
+{
+    ++FProfilePick;
+    fName.clear();
+    lAdres->clear();
+    lUzytkownik->clear();
+    lHaslo->clear();
+    lKatalog->clear();
+    lPort->setText(QStringLiteral("21"));
+}
