@@ -4,6 +4,8 @@
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 
+#include <QFileDialog>
+
 GlownyWorkspaceHost::GlownyWorkspaceHost(TfGlowny& Glowny)
     : FGlowny(Glowny), FOpeners(*this, &Glowny)
 {
@@ -34,6 +36,12 @@ TCustomSyntaxMemo* GlownyWorkspaceHost::lastEdytor() const
 TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
 {
     return FGlowny.OtworzPlik(lFileName, Size, Place);
+}
+
+QString GlownyWorkspaceHost::OpenDialogFolder() const
+{
+    QFileDialog* dialog = FGlowny.Documents().OpenDialog();
+    return dialog ? dialog->directory().absolutePath() : QString();
 }
 
 // The main window opens no project yet; ProjectOpen() answers the same.

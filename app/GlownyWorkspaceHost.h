@@ -23,6 +23,7 @@ public:
     TfOkno* lastOkno() const override;
     TCustomSyntaxMemo* lastEdytor() const override;
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
+    QString OpenDialogFolder() const override;
     TProjectFile* Projekt() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;
     bool CanOpenWindow(const QString& Name) const override;

@@ -76,6 +76,7 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
     layout->addWidget(StatusBar);
 
     CreateListMenu();
+    InitTransfers();
 
     TimerPing = new QTimer(this);
     TimerPing->setObjectName(QStringLiteral("TimerPing"));
