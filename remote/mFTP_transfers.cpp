@@ -112,8 +112,11 @@ struct TfFTP::Walk {
         if (tooDeep)
             App().ShowMessageError(DepthText());
         if (!refused.isEmpty()) {
+            // A folder that lists itself offers the same names on every level: each is told once.
+            QStringList names = refused;
+            names.removeDuplicates();
             QStringList shown;
-            for (const QString& name : refused)
+            for (const QString& name : names)
                 shown << EscapeMarkup(PrintableRemoteName(name));
             App().ShowMessageError(QStringLiteral("Pominięto elementy serwera o niedozwolonych nazwach:") + kNewLine +
                                    QStringLiteral("<b>") + shown.join(kNewLine) + QStringLiteral("</b>"));
