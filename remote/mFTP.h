@@ -201,6 +201,8 @@ public:
     void PobierzPliki(int K);
     // Upload the files OpenDialog chooses into the current remote folder.
     void WyslijPliki(int K);
+    // The upload itself, of local files chosen in that dialog, in their order.
+    void WyslijWybranePliki(int K, const QStringList& files);
     // Delete the selection, folders with their content, after a question.
     void UsunElement(int K);
     // An empty Name is asked for.

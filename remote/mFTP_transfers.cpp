@@ -606,17 +606,24 @@ void TfFTP::WyslijPliki(int K)
             App().ShowMessageError(QStringLiteral("Brak połączenia z serwerem."));
             return;
         }
-        const FtpChainPtr chain = BeginChain(K);
-        if (!chain)
-            return;
-        auto upload = std::make_shared<Walk::Upload>();
-        upload->window = this;
-        upload->K = K;
-        upload->chain = chain;
-        upload->files = files;
-        upload->Next();
+        WyslijWybranePliki(K, files);
     }, Qt::SingleShotConnection);
     OpenDialog->open();
+}
+
+void TfFTP::WyslijWybranePliki(int K, const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    const FtpChainPtr chain = BeginChain(K);
+    if (!chain)
+        return;
+    auto upload = std::make_shared<Walk::Upload>();
+    upload->window = this;
+    upload->K = K;
+    upload->chain = chain;
+    upload->files = files;
+    upload->Next();
 }
 
 // ---- delete ----

@@ -275,8 +275,21 @@ TEST_P(FtpTransfersServers, DeleteNewFolderAndNewFile)
     // A folder holding a folder whose name begins with ".": left alone, so its parent stays.
     ASSERT_TRUE(MakeServed(served + QStringLiteral("/stuck/.keep")));
     ASSERT_TRUE(WriteAll(served + QStringLiteral("/plik.txt"), "p"));
+    ASSERT_TRUE(WriteAll(served + QStringLiteral("/<b>x<i>&amp;.txt"), "m"));
     Transfers t;
     ASSERT_NO_FATAL_FAILURE(Connect(t));
+
+    // A name that looks like mark-up is asked about as it is.
+    ASSERT_NO_FATAL_FAILURE(t.Select({QStringLiteral("<b>x<i>&amp;.txt")}));
+    t.rig.app.answers = {mrNo};
+    t.Tool(TfFTP::cmUsun);
+    ASSERT_TRUE(t.Idle());
+    auto asked = t.Take();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].body, QStringLiteral("Czy na pewno chcesz usunąć <b>&lt;b&gt;x&lt;i&gt;&amp;amp;.txt</b>?"));
+    ASSERT_TRUE(QFile::remove(served + QStringLiteral("/<b>x<i>&amp;.txt")));
+    t.Window().OdswiezKatalog(0, true);
+    ASSERT_TRUE(t.Idle());
 
     ASSERT_NO_FATAL_FAILURE(t.Select({QStringLiteral("stuck")}));
     t.rig.app.answers = {mrNo};
