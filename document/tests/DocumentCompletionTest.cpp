@@ -27,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -314,6 +315,19 @@ TEST_F(DocumentCompletion, TextChangeTellsTheProvidersInOrderAndRemovesTheMarked
     okno->Edytor->Core()->InsertText(QStringLiteral("z"));
     EXPECT_EQ(okno->TimerAutoAnalizeTag, -1);
     EXPECT_FALSE(okno->TimerAutoAnalize->isActive());
+}
+
+TEST_F(DocumentCompletion, AShortMemberListShowsEveryColumnWithoutAScrollBar)
+{
+    TfOkno* okno = document(QStringLiteral("k.php"),
+                            QStringLiteral("<?php\nclass Koszyk {\n  function dodaj() {}\n  function suma() {}\n}\n"
+                                           "$koszyk = new Koszyk();\n$koszyk->|"));
+    ASSERT_TRUE(okno->AutoCompletePopup->Execute());
+    ASSERT_EQ(okno->AutoCompletePopup->ListBox()->Count(), 2);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->horizontalScrollBar()->isVisible());
+    okno->AutoCompletePopup->CloseUp(false);
 }
 
 TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)

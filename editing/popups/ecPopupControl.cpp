@@ -739,6 +739,15 @@ void TPopupListBox::Remeasure()
     doItemsLayout();
 }
 
+void TPopupListBox::resizeEvent(QResizeEvent* Event)
+{
+    QListView::resizeEvent(Event);
+    // Rows of their own heights keep the scroll range of the size they were laid out at;
+    // a list that grew to fit them would keep a scroll bar over its last column.
+    if (!FFixedItemHeight)
+        doItemsLayout();
+}
+
 QColor TPopupListBox::Color() const
 {
     return viewport()->palette().color(QPalette::Base);

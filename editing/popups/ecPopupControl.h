@@ -280,6 +280,9 @@ public:
     std::function<void(QPainter& Painter, const QRect& Rect, int Row, bool Selected)> OnDrawItem;
     std::function<int(int Row)> OnMeasureItem;
 
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
 private:
     class Model;
     class Delegate;
