@@ -5,6 +5,7 @@
 #include "document/Okno.h"
 
 #include <QTabWidget>
+#include <QFileDialog>
 
 GlownyWorkspaceHost::GlownyWorkspaceHost(TfGlowny& Glowny)
     : FGlowny(Glowny), FOpeners(*this, &Glowny)
@@ -54,6 +55,12 @@ QString GlownyWorkspaceHost::GenFilter() const { return FGlowny.GenFilter(); }
 TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
 {
     return FGlowny.OtworzPlik(lFileName, Size, Place);
+}
+
+QString GlownyWorkspaceHost::OpenDialogFolder() const
+{
+    QFileDialog* dialog = FGlowny.Documents().OpenDialog();
+    return dialog ? dialog->directory().absolutePath() : QString();
 }
 
 // The main window opens no project yet; ProjectOpen() answers the same.

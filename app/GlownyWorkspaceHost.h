@@ -27,6 +27,7 @@ public:
     TCheckTextCodingEvent DetectEncodingHandler() const override;
     QString GenFilter() const override;
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
+    QString OpenDialogFolder() const override;
     TProjectFile* Projekt() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;
     bool CanOpenWindow(const QString& Name) const override;

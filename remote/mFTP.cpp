@@ -78,6 +78,7 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
     CreateListMenu();
     CreateProfiles();
     CreateDocuments();
+    InitTransfers();
 
     TimerPing = new QTimer(this);
     TimerPing->setObjectName(QStringLiteral("TimerPing"));

@@ -19,6 +19,7 @@
 class FtpSession;
 class QAction;
 class QCheckBox;
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -222,6 +223,31 @@ public:
     // lost or timed out is opened again in the same slot and the upload repeated, three
     // times at most. Failures are shown.
     void PutFile(int K, const QString& URL, const QString& SourceName, std::function<void(bool)> done);
+    // ---- changing files (mFTP_transfers.cpp) ----
+    // A walk through a remote folder tree goes this many levels deep at most: a server
+    // whose folder lists itself would otherwise lead it on for ever.
+    static constexpr int MaxWalkDepth = 64;
+    // Download the selection: one file through SaveDialog, anything else into the folder
+    // PathDialog chooses.
+    void PobierzPliki(int K);
+    // Upload the files OpenDialog chooses into the current remote folder.
+    void WyslijPliki(int K);
+    // The upload itself, of local files chosen in that dialog, in their order.
+    void WyslijWybranePliki(int K, const QStringList& files);
+    // Delete the selection, folders with their content, after a question.
+    void UsunElement(int K);
+    // An empty Name is asked for.
+    void UtworzKatalog(int K, const QString& Name = {});
+    void UtworzPlik(int K, const QString& Name = {});
+    // The content of the current remote folder, sub-folders included, into the local
+    // folder Path / deleted. `done` hears the listing's failure, or success. They run as
+    // steps of an operation already holding the slot.
+    void walkGelTree(int K, const QString& Path, FtpNext done);
+    void walkDelTree(int K, FtpNext done);
+    // The file dialogs of the transfers; made when first needed.
+    QFileDialog* SaveDialog = nullptr;
+    QFileDialog* PathDialog = nullptr;
+    QFileDialog* OpenDialog = nullptr;
 
     // How sessions are made: tests give theirs a clock of their own.
     std::function<FtpSession*(const FtpOptions&, QObject* parent)> SessionFactory;
@@ -280,6 +306,13 @@ private:
     // The key of a list-menu item pressed in `list` runs that item's command on the list's slot.
     bool ListKey(TFtpFileList* list, QKeyEvent* event, bool run);
     void RunCommand(int K, int command);
+    // The transfers' commands join the dispatcher.
+    void InitTransfers();
+    struct Walk;
+    void WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, FtpNext done);
+    void WalkDel(std::shared_ptr<Walk> walk, int K, int depth, FtpNext done);
+    // Whether slot K may start an operation now: connected, neither busy nor locked.
+    bool SlotUsable(int K) const;
 
     std::array<std::function<void(int)>, CommandCount> FCommands{};
     bool FPingRunning = false;

@@ -6,6 +6,8 @@
 
 WorkspaceHost::~WorkspaceHost() = default;
 
+QString WorkspaceHost::OpenDialogFolder() const { return {}; }
+
 namespace {
 
 // Before the main window is made (and in tests that register no host) there is nothing to

@@ -66,6 +66,10 @@ public:
     // Size: -1 lets the main window measure the file. Place: 0 the first tab set, 1 the second.
     virtual TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) = 0;
 
+    // The folder the main window's open dialog starts in; empty when it has none (the file
+    // dialogs of other windows then start where Qt chooses).
+    virtual QString OpenDialogFolder() const;
+
     // ---- the open project ----
     // The open project's file (workspace/ProjectFile.h), owned by the main window; null
     // while no project is open.

@@ -21,7 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest/QTest>
 #include <QtTest/qtestmouse.h>
 
@@ -108,6 +111,20 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         EXPECT_EQ(ftp->PC->currentWidget(), ftp->FTP[0].Page);
         EXPECT_TRUE(ftp->FTP[0].Lista->isVisible());
         EXPECT_TRUE(services.messages.empty()) << services.messages.front().body.toStdString();
+
+        // "Wyślij" on the page's tool bar: the open dialog starts where the main window's does.
+        const QString start = QDir(dir.path()).absolutePath();
+        window.Documents().OpenDialog()->setDirectory(start);
+        QAction* upload = nullptr;
+        for (QAction* a : ftp->FTP[0].Tools->actions())
+            if (a->property("ftpCommand").isValid() && a->property("ftpCommand").toInt() == TfFTP::cmWyslij)
+                upload = a;
+        ASSERT_TRUE(upload && upload->isEnabled());
+        upload->trigger();
+        ASSERT_TRUE(ftp->OpenDialog && ftp->OpenDialog->isVisible());
+        EXPECT_EQ(ftp->OpenDialog->directory().absolutePath(), start);
+        ftp->OpenDialog->reject();
+        EXPECT_FALSE(ftp->FTP[0].Busy);
     }
     SetFolders(saved);
 }

@@ -8,15 +8,19 @@
 # The listing: tools/taldrix-ftp-list (the FTP window: connect, list a folder of 50 000
 # entries, fill its file list in report view) beside `lftp -e 'cls -l'` on the same folder
 # (goal: at most 1.5).
-#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh [transfers] [listing]   (both by default)
+# The window's transfers: tools/taldrix-ftp-tree (the FTP window: connect, then walkGelTree
+# over 2 000 files in 100 folders, or the upload of 500 files chosen in its open dialog)
+# beside `lftp -e 'mirror'` and `lftp -e 'mput'` (goal: at most 1.5 each).
+#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh [transfers] [listing] [tree]   (all by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
 tool="$build/tools/ftp/taldrix-ftp"
 lister="$build/tools/ftp/taldrix-ftp-list"
+treetool="$build/tools/ftp/taldrix-ftp-tree"
 python=/usr/bin/python3
-sections="${*:-transfers listing}"
-for t in "$tool" "$lister"; do
+sections="${*:-transfers listing tree}"
+for t in "$tool" "$lister" "$treetool"; do
   [ -x "$t" ] || { echo "missing $t (build with scripts/bench.sh)" >&2; exit 1; }
 done
 for cmd in hyperfine curl lftp; do
@@ -65,6 +69,63 @@ if [[ " $sections " == *" listing "* ]]; then
     "$lister --host 127.0.0.1 --port $port --user $user --password-file $work/password --folder /pub/list" \
     "lftp -f $work/lftp.script" >/dev/null
   row "LIST to filled view" "$work/list.json"
+  echo
+fi
+if [[ " $sections " == *" tree "* ]]; then
+  # 100 folders of 20 files (1 to 8 KiB of random bytes) to download; 500 such files to upload.
+  "$python" - "$remote/tree" "$work/up" <<'PY'
+import os, random, sys
+rng = random.Random(121)
+tree, up = sys.argv[1], sys.argv[2]
+for d in range(100):
+    folder = os.path.join(tree, "katalog-%03d" % d)
+    os.makedirs(folder)
+    for f in range(20):
+        with open(os.path.join(folder, "plik-%02d.bin" % f), "wb") as out:
+            out.write(rng.randbytes(rng.randint(1024, 8192)))
+os.makedirs(up)
+for f in range(500):
+    with open(os.path.join(up, "wysylka-%03d.bin" % f), "wb") as out:
+        out.write(rng.randbytes(rng.randint(1024, 8192)))
+PY
+  mkdir -m 0777 "$remote/up-ours" "$remote/up-lftp"
+  login="open -u $user,$(cat "$work/password") ftp://127.0.0.1:$port"
+  printf 'set cmd:fail-exit yes
+set ftp:passive-mode on
+set ftp:ssl-allow no
+%s
+mirror /pub/tree %s
+' \
+    "$login" "$work/lftp-tree" >"$work/mirror.script"
+  printf 'set cmd:fail-exit yes
+set ftp:passive-mode on
+set ftp:ssl-allow no
+%s
+mput -O /pub/up-lftp %s/*
+' \
+    "$login" "$work/up" >"$work/mput.script"
+  chmod 0600 "$work/mirror.script" "$work/mput.script"
+  tree_options="--host 127.0.0.1 --port $port --user $user --password-file $work/password"
+  "$treetool" get $tree_options --folder /pub/tree "$work/ours-tree"
+  lftp -f "$work/mirror.script"
+  "$treetool" put $tree_options --folder /pub/up-ours "$work/up"
+  lftp -f "$work/mput.script"
+  diff -r "$remote/tree" "$work/ours-tree" >/dev/null && diff -r "$remote/tree" "$work/lftp-tree" >/dev/null &&
+    diff -r "$work/up" "$remote/up-ours" >/dev/null && diff -r "$work/up" "$remote/up-lftp" >/dev/null ||
+    { echo "a copied tree differs from its source" >&2; exit 1; }
+  echo "Peer: $(lftp --version | head -n 1)"
+  echo
+  echo "| window transfers (vsftpd, passive) | taldrix-ftp-tree ms | lftp ms | ratio (ours/peer) | taldrix-ftp-tree CPU ms | lftp CPU ms | CPU ratio |"
+  echo "|---|---|---|---|---|---|---|"
+  hyperfine -N --warmup 1 --runs 5 --style none --export-json "$work/tree.json" \
+    --prepare "rm -rf $work/ours-tree $work/lftp-tree" \
+    "$treetool get $tree_options --folder /pub/tree $work/ours-tree" \
+    "lftp -f $work/mirror.script" >/dev/null
+  row "2 000 files in 100 folders: walkGelTree / mirror" "$work/tree.json"
+  hyperfine -N --warmup 1 --runs 5 --style none --export-json "$work/mput.json" \
+    "$treetool put $tree_options --folder /pub/up-ours $work/up" \
+    "lftp -f $work/mput.script" >/dev/null
+  row "500 files: upload / mput" "$work/mput.json"
   echo
 fi
 [[ " $sections " == *" transfers "* ]] || exit 0

@@ -25,8 +25,9 @@ struct TftpInfo {
 // False when the line is no entry: empty, too few columns, no name, or a name that could
 // leave its folder or split a command (see IsSafeRemoteName), "." and ".." included.
 // The name is the rest of the line as the server wrote it, blanks and all; a symbolic link
-// ("l" mode) loses its " -> target". Facts times are UTC; column and DOS times are taken
-// as local. A column entry showing a time instead of a year lies within the past year:
+// ("l" mode) loses its " -> target". A line refused only for its name keeps that name
+// in `entry.name`, so a caller can say what it left out. Facts times are UTC; column and
+// DOS times are taken as local. A column entry showing a time instead of a year lies within the past year:
 // `today` decides which year that is.
 bool ParseListLine(const QString& line, TftpInfo& entry, const QDate& today);
 bool ParseListLine(const QString& line, TftpInfo& entry);

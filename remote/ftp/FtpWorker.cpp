@@ -22,6 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFtp, "taldrix.ftp", QtWarningMsg)
 
@@ -396,9 +399,25 @@ FtpResult Worker::Retrieve(const FtpJob& job)
 FtpResult Worker::Store(const FtpJob& job)
 {
     const QString& localPath = job.command.first;
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return Failure(FtpErrorKind::LocalFile, Tr("Nie można odczytać pliku \"%1\": %2").arg(localPath, file.errorString()));
+    const auto cannotRead = [&](const QString& reason) {
+        return Failure(FtpErrorKind::LocalFile, Tr("Nie można odczytać pliku \"%1\": %2").arg(localPath, reason));
+    };
+    // Regular files only, checked on the open file itself: opening a pipe would wait for a
+    // writer, and the session with it; a device would never end.
+    const int fd = ::open(QFile::encodeName(localPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return cannotRead(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return cannotRead(Tr("to nie jest zwykły plik"));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return cannotRead(file.errorString());
+    }
     Request request;
     request.path = FtpRequestPath(CurrentFolder(), job.command.second);
     request.source = &file;

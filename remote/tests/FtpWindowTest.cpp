@@ -376,8 +376,8 @@ TEST_F(FtpWindow, CommandsReachTheirSlot)
     QStringList captions;
     for (QAction* a : w().FTP[2].Tools->actions())
         captions << (a->isSeparator() ? QStringLiteral("|") : a->text() + (a->isEnabled() ? QString() : QStringLiteral("(-)")));
-    EXPECT_EQ(captions, (QStringList{"Usuń(-)", "Utwórz katalog(-)", "|", "Wyślij(-)", "Pobierz(-)", "|", "Do góry",
-                                     "Odśwież", "|", "Rozłącz"}));
+    EXPECT_EQ(captions, (QStringList{"Usuń", "Utwórz katalog", "|", "Wyślij", "Pobierz", "|", "Do góry", "Odśwież", "|",
+                                     "Rozłącz"}));
     int deleted = -1;
     w().SetCommand(TfFTP::cmUsun, [&](int K) { deleted = K; });
     EXPECT_TRUE(w().FTP[2].Tools->actions()[0]->isEnabled());

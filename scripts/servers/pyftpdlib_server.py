@@ -18,9 +18,15 @@ test_certificates.py from the state folder. Serves three ports and then writes
                   stall            RETR of payload.bin (1 MiB) sends 64 KiB, then nothing, keeping both
                                    connections open
                   drop             RETR sends 64 KiB, then resets the data connection and
-                                   answers 426
+                                   answers 426; LIST answers <listings>/drop.txt
                   die              RETR sends 64 KiB, then the connection's process is
                                    killed (SIGKILL)
+                  loop             a folder that lists itself: every CWD succeeds without
+                                   moving, LIST answers <listings>/loop.txt (a folder "sub",
+                                   names that would leave the folder or hold control
+                                   characters, files, in facts form
+                                   so that files come before the folder); its files hold
+                                   "hostile\n"
                   locked           login refused with a 530 text of the server's own
                   echo             login refused with a 530 text that repeats the password
 """
@@ -82,10 +88,11 @@ class StrictHandler(MainHandler):
 
 
 class HostileAuthorizer(DummyAuthorizer):
-    def __init__(self, home):
+    def __init__(self, home, loop_home):
         super().__init__()
         for user in ("mlsd", "list", "dos", "stall", "drop", "die"):
             self.add_user(user, "", home, perm="elr")
+        self.add_user("loop", "", loop_home, perm="elr")
 
     def validate_authentication(self, username, password, handler):
         if username == "locked":
@@ -164,6 +171,12 @@ class HostileHandler(FTPHandler):
     def ftp_MLSD(self, path):
         self.serve_listing("MLSD")
 
+    def ftp_CWD(self, path):
+        if self.username == "loop":
+            self.respond('250 "/" is the current directory.')
+            return
+        return super().ftp_CWD(path)
+
     def ftp_RETR(self, file):
         if self.username == "stall":
             self.push_dtp_data(PARTIAL, cmd="RETR")
@@ -184,13 +197,18 @@ def main(state, listings):
     os.makedirs(hostile_home, exist_ok=True)
     with open(os.path.join(hostile_home, "payload.bin"), "wb") as f:
         f.write(PARTIAL * 16)
+    loop_home = os.path.join(state, "loop")
+    os.makedirs(loop_home, exist_ok=True)
+    for name in ("ok.txt", "inner.txt", "out.txt"):
+        with open(os.path.join(loop_home, name), "wb") as f:
+            f.write(b"hostile\n")
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(USER, password, root, perm="elradfmwMT")
     MainHandler.authorizer = authorizer
     MainHandler.certfile = os.path.join(state, "server.pem")
     MainHandler.keyfile = os.path.join(state, "key.pem")
-    HostileHandler.authorizer = HostileAuthorizer(hostile_home)
+    HostileHandler.authorizer = HostileAuthorizer(hostile_home, loop_home)
     HostileHandler.listings = listings
 
     main_socket, strict_socket, hostile_socket = listening_socket(), listening_socket(), listening_socket()

@@ -1,4 +1,5 @@
 #include "platform/SecretStore.h"
+#include "platform/testing/FakeAppServices.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
 #include "remote/mHaslo.h"
@@ -6,15 +7,20 @@
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/MainConfig.h"
+#include "tools/shot/ShotPicture.h"
 #include "tools/shot/Shots.h"
+#include "workspace/TfMessageBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QToolBar>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -104,6 +110,40 @@ QWidget* FtpProfilesShot()
     return window;
 }
 
+// The question the delete command asks for the entry "<b>x<i>&amp;.txt", drawn over the window
+// as the main window's message box shows it.
+QWidget* DeleteQuestion(TfFTP* window, TFtpFileList* list)
+{
+    list->Selection()->clearSelection();
+    for (int row = 0; row < list->Model()->Count(); ++row)
+        if (list->Model()->Item(row).info.name == QLatin1String("<b>x<i>&amp;.txt"))
+            list->Selection()->select(list->Model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    FakeAppServices::Message asked;
+    {
+        FakeAppServices app;
+        app.answers = {mrNo};
+        for (QAction* action : window->FTP[0].Tools->actions())
+            if (action->property("ftpCommand").toInt() == TfFTP::cmUsun && action->property("ftpCommand").isValid())
+                action->trigger();
+        if (!app.messages.empty())
+            asked = app.messages.front();
+    }
+    auto* box = new TfMessageBox;
+    box->UstawTeksty(asked.body, asked.title, QStringLiteral("Usuwanie elementów"), asked.html, false);
+    box->UstawIkone(asked.flags);
+    box->show();
+    box->TimerTimer();
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    QPixmap picture = window->grab();
+    const QPixmap question = box->grab();
+    delete box;
+    QPainter painter(&picture);
+    painter.drawPixmap((picture.width() - question.width()) / 2, (picture.height() - question.height()) / 2, question);
+    painter.end();
+    return PictureInPlaceOf(window, picture);
+}
+
 }  // namespace
 
 QWidget* FtpShot(const QString&)
@@ -118,6 +158,12 @@ QWidget* FtpShot(const QString&)
         for (const QByteArray& line : file.readAll().split('\n'))
             if (!line.isEmpty())
                 lines << line;
+    // With "--ask delete" the folder holds an entry whose name looks like mark-up (a remote
+    // name holds no "/", so no closing tag), and the question before deleting it is shown
+    // over the window.
+    const bool askDelete = ShotOption(QStringLiteral("ask")) == QLatin1String("delete");
+    if (askDelete)
+        lines << "-rw-r--r--    1 anna     www            12 Feb 21 16:32 <b>x<i>&amp;.txt";
     server->AddFolder("/", {});
     server->AddFolder("/www", lines);
     server->SetAccount("anna", "tajne-hasło");
@@ -144,6 +190,8 @@ QWidget* FtpShot(const QString&)
         list->View()->setFocus();
     }
     Settle([&] { return window->FTP[0].Panel && !window->FTP[0].Panel->text().isEmpty(); });
+    if (askDelete && list)
+        return DeleteQuestion(window, list);
     return window;
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -149,6 +151,12 @@ TEST_P(FtpSessionServers, EveryOperation)
         r = session.Run(FtpCommand::CurrentFolder());
         EXPECT_EQ(r.folder, expectedFolder);
         EXPECT_EQ(session.Folder(), expectedFolder);
+
+        // A pipe is no file to send: refused at once instead of waiting for a writer.
+        const QString pipe = local.filePath(QStringLiteral("pipe"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        r = session.Run(FtpCommand::Store(pipe, QStringLiteral("pipe")));
+        EXPECT_EQ(r.error.kind, FtpErrorKind::LocalFile) << r.error.text.toStdString();
 
         const QString name = QStringLiteral("a#b%c ?");
         r = session.Run(FtpCommand::Store(source, name));
