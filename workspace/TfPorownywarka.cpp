@@ -17,6 +17,7 @@
 #include "platform/DialogFilter.h"
 #include "platform/Font.h"
 #include "workspace/WorkspaceHost.h"
+#include "platform/WindowHeader.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -172,25 +173,10 @@ QWidget* TfPorownywarka::CreateSide(int Side, QLabel*& Caption, const QString& T
 
 void TfPorownywarka::CreateControls()
 {
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("pNaglowek"));
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Base);
-    lNaglowek = new QLabel(QStringLiteral("Porównywanie plików tekstowych"), header);
-    lNaglowek->setObjectName(QStringLiteral("lNaglowek"));
-    QFont bold = lNaglowek->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    lNaglowek->setFont(bold);
-    lPodtytul = new QLabel(QStringLiteral("Wskaż pliki i porównaj ich zawartość."), header);
-    lPodtytul->setObjectName(QStringLiteral("lPodtytul"));
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(12, 8, 12, 8);
-    headerLayout->addWidget(lNaglowek);
-    headerLayout->addWidget(lPodtytul);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    const WindowHeader header = MakeWindowHeader(this, QStringLiteral("Porównywanie plików tekstowych"),
+                                                 QStringLiteral("Wskaż pliki i porównaj ich zawartość."));
+    lNaglowek = header.title;
+    lPodtytul = header.subtitle;
 
     auto splitButton = [this](const char* name, const QString& caption, QMenu*& menu, const char* menuName) {
         auto* b = new QToolButton(this);
@@ -264,8 +250,8 @@ void TfPorownywarka::CreateControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(rule);
+    layout->addWidget(header.band);
+    layout->addWidget(header.rule);
     layout->addLayout(body, 1);
     layout->addWidget(Status);
 }

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "workspace/TemplateBrowser.h"
+#include "platform/WindowHeader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,26 +48,10 @@ TfSzablon::TfSzablon(QWidget* owner, const QString& Root) : QDialog(owner)
     setWindowTitle(QStringLiteral("Nowy z szablonu"));
     setModal(true);
 
-    auto* header = new QFrame(this);
-    header->setObjectName(QStringLiteral("pNaglowek"));
-    header->setAutoFillBackground(true);
-    header->setBackgroundRole(QPalette::Base);
-    header->setFrameShape(QFrame::NoFrame);
-    lNaglowek = new QLabel(QStringLiteral("Nowy dokument z szablonu"), header);
-    lNaglowek->setObjectName(QStringLiteral("lNaglowek"));
-    QFont bold = lNaglowek->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.15);
-    lNaglowek->setFont(bold);
-    lPodtytul = new QLabel(QStringLiteral("Utwórz nowy dokument na podstawie gotowego szablonu."), header);
-    lPodtytul->setObjectName(QStringLiteral("lPodtytul"));
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(12, 8, 12, 8);
-    headerLayout->addWidget(lNaglowek);
-    headerLayout->addWidget(lPodtytul);
-    auto* rule = new QFrame(this);
-    rule->setFrameShape(QFrame::HLine);
-    rule->setFrameShadow(QFrame::Sunken);
+    const WindowHeader header = MakeWindowHeader(this, QStringLiteral("Nowy dokument z szablonu"),
+                                                 QStringLiteral("Utwórz nowy dokument na podstawie gotowego szablonu."));
+    lNaglowek = header.title;
+    lPodtytul = header.subtitle;
 
     Browser = new TemplateBrowser({QStringLiteral("Nazwa"), QStringLiteral("Ikona"), QStringLiteral("Opis")}, this);
     Browser->SetRoot(Root.isEmpty() ? Folders().programFolder + QStringLiteral("data/templates/ext") : Root,
@@ -91,8 +76,8 @@ TfSzablon::TfSzablon(QWidget* owner, const QString& Root) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(header);
-    layout->addWidget(rule);
+    layout->addWidget(header.band);
+    layout->addWidget(header.rule);
     layout->addLayout(body, 1);
     resize(600, 420);
 

@@ -1,0 +1,18 @@
+#pragma once
+// The white band at the top of the program's tool windows: a bold title over a line that says
+// what the window is for, and the sunken rule below it. The caller lays out both frames.
+
+#include <QString>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+struct WindowHeader {
+    QFrame* band = nullptr;  // "pNaglowek", holding the two labels
+    QLabel* title = nullptr;  // "lNaglowek"
+    QLabel* subtitle = nullptr;  // "lPodtytul"
+    QFrame* rule = nullptr;
+};
+
+WindowHeader MakeWindowHeader(QWidget* parent, const QString& title, const QString& subtitle);
