@@ -292,15 +292,17 @@ void TfFTP::ShowStatus(int K, const QString& text)
 
 void TfFTP::ShowProgress(qint64 done, qint64 total)
 {
-    if (total <= 0)
+    // The last report of a transfer comes just before its answer, which empties the bar:
+    // a new scale then would only cost a repaint per file, many a second in a run of
+    // small files.
+    if (total <= 0 || done >= total - 10)
         return;
     // The bar counts in int: a file beyond 2 GiB is shown in larger steps.
     int shift = 0;
     while ((total >> shift) > std::numeric_limits<int>::max())
         ++shift;
     pasek->setMaximum(int(total >> shift));
-    if (done < total - 10)
-        pasek->setValue(int(done >> shift));
+    pasek->setValue(int(done >> shift));
 }
 
 void TfFTP::dragEnterEvent(QDragEnterEvent* event)

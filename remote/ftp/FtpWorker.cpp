@@ -18,11 +18,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -531,6 +533,7 @@ Outcome Worker::Perform(const Request& request, quint64 id)
     FLastActivity = S->clock();
     curl_multi_add_handle(FMulti, FEasy);
     bool done = false;
+    int blindPasses = 0;  // passes in a row in which libcurl watched no socket
     while (!done) {
         int running = 0;
         if (curl_multi_perform(FMulti, &running) != CURLM_OK) {
@@ -554,7 +557,24 @@ Outcome Worker::Perform(const Request& request, quint64 id)
             outcome.timedOut = true;
             break;
         }
-        curl_multi_poll(FMulti, nullptr, 0, 100, nullptr);
+        // Between two steps of a command (the passive reply read, the data connection not
+        // opened yet) libcurl may watch no socket and set no timer; a wait for a socket
+        // would then sleep its whole length although the next step is due at once, which
+        // cost many uploads a tenth of a second each. Then the library runs again at once,
+        // and after that in waits that grow back to the usual one (a socket the probe
+        // cannot show, numbered beyond FD_SETSIZE, is still watched by the poll).
+        fd_set readable, writable, failed;
+        FD_ZERO(&readable);
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        int highest = -1;
+        curl_multi_fdset(FMulti, &readable, &writable, &failed, &highest);
+        int waitMs = 100;
+        if (highest < 0)
+            waitMs = std::min(blindPasses++, 100);
+        else
+            blindPasses = 0;
+        curl_multi_poll(FMulti, nullptr, 0, waitMs, nullptr);
     }
     // Taking the handle out mid-transfer drops the connection; libcurl opens a new one
     // for the next request.
