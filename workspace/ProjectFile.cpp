@@ -142,6 +142,12 @@ QString TProjectFile::HomeFile(const QString& openedAs) const
     return QDir::cleanPath(folder + home);
 }
 
+void TProjectFile::AddDocumentToOpen(const QString& fileName, int place)
+{
+    FConfig->LumDB()->ExecSQL(QStringLiteral("INSERT INTO tx_last (filename,place) VALUES (?,?)"),
+                              {FtpUrlWithoutPassword(fileName), place});
+}
+
 QList<SavedDocument> TProjectFile::DocumentsToOpen() const
 {
     try {

@@ -99,6 +99,9 @@ public:
     // The documents to reopen, the newest row first (storage/database/SavedSet.h); none
     // when the table cannot be read.
     QList<SavedDocument> DocumentsToOpen() const;
+    // Adds one document to reopen with the project, after those listed; raises the engine's
+    // error.
+    void AddDocumentToOpen(const QString& fileName, int place = 0);
 
     // The secret store's account of the project's FTP login; empty while the login or the
     // host is empty.

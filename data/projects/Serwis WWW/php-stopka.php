@@ -1,0 +1,6 @@
+</main>
+<footer>
+  <p>&copy; <?= date('Y') ?></p>
+</footer>
+</body>
+</html>

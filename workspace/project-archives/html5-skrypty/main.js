@@ -1,0 +1,4 @@
+// Scripts of the page; the helpers live in narzedzia/.
+document.addEventListener('DOMContentLoaded', () => {
+  ustawTekst('stopka', '\u00a9 ' + new Date().getFullYear());
+});
