@@ -20,6 +20,7 @@
 #include "platform/MenuItem.h"
 #include "platform/MenuItemWidget.h"
 #include "platform/ShortCut.h"
+#include "scripting/pascal/PascalInterpreter.h"
 #include "storage/LumFMXMLReader.h"
 #include "storage/database/LumConfig.h"
 
@@ -63,6 +64,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateSearchDialogs();
     CreateMenus();
     CreateSettingsParts();
+    CreateScriptHost();
     FormCreate();
 }
 

@@ -12,6 +12,7 @@
 #include "app/LockKeys.h"
 #include "app/MultiReplaceData.h"
 #include "engine/ecMemoStrings.h"
+#include "scripting/host/ScriptHostNames.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -64,6 +65,8 @@ class TfCzekac;
 class TfFTP;
 class TfOkno;
 class WorkspaceHost;
+class PascalInterpreter;
+struct PascalStatementEvent;
 
 class TfGlowny : public QMainWindow {
     Q_OBJECT
@@ -478,6 +481,44 @@ public:
     // Hands a document typed in the console to the desktop; tests record instead.
     std::function<void(const QUrl&)> KonsolaOtworzDokument;
 
+    // ---- the script host (Glowny_scripts.cpp, its names in Glowny_scriptnames.cpp) ----
+    // The shared interpreter of plug-ins, snippets and a document's script tab; it keeps the
+    // last source it compiled until another script or snippet runs.
+    std::unique_ptr<PascalInterpreter> PAS;
+    // The global names scripts reach beyond the registered units; parts that join later
+    // add theirs here.
+    TScriptHostNames ScriptNames;
+    // Eleven text buffers every script shares while the program runs ("SetBuffer", "GetBuffer").
+    static constexpr int BufTempCount = 11;
+    std::array<QString, BufTempCount> BufTemp;
+    // The script file a plug-in command last ran ("_SELFFILE").
+    QString SelfPasFile;
+    // The answers to the interpreter's questions; the plug-in windows forward theirs here.
+    void PASGetValue(const QString& Identifier, PascalArgs& Args, PascalValue& Value, bool& Done);
+    void PASGetUnitSource(const QString& UnitName, QString& Source, bool& Done);
+    void PASGetDfmFileName(const QString& UnitName, QString& FileName, bool& Done);
+    // Before each statement: about every 10 ms the window's pending events run, so the
+    // program stays usable and the wait window moves.
+    void PASStatement(PascalStatementEvent& Event);
+    // The text of a script file, its lines each followed by CR LF (empty when not found).
+    QString LoadScript(const QString& F, const QString& PATH);
+    // Gives PAS the source and runs it, with the wait cursor; an error is shown with its
+    // message alone. A run asked for while one runs is refused with "Skrypt jest
+    // uruchomiony.". False when the run was refused or failed.
+    bool RunScript(const QString& Source);
+    // Whether PAS is running a script.
+    bool ScriptRunning() const;
+    // Stops the running script at its next statement: Escape in this window, "Anuluj" of
+    // the wait window, a held document closing.
+    void CancelScript();
+    // A document window (or its editor) a script was given: closing it cancels the run first.
+    void HoldScriptDocument(TfOkno* Okno);
+    // How scripts wait (Sleep, ProcessMessages, ConsoleRun); tests replace it. Milliseconds.
+    std::function<void(int)> ScriptWait;
+    // The active document window: the one whose editor (a document's own or an embedded
+    // script or notes editor) has the focus, else the current document's; none without one.
+    TfOkno* ActiveWindowEditor() const;
+
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
@@ -580,6 +621,10 @@ private:
         bool PamResults;
     };
     void CreateConsolePage();
+    // The script host (Glowny_scripts.cpp, Glowny_scriptnames.cpp).
+    void CreateScriptHost();
+    void CreateScriptNames();
+    QObject* FScriptKeys = nullptr;
     bool eKonsolaKomendaKeyDown(QKeyEvent* Key);
     void KonsolaPolecenie(QString S, bool ShowCmd, const QString& RunFolder);
     void KonsolaNastepna();

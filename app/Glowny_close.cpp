@@ -294,6 +294,8 @@ void TfGlowny::FormClose() { TimerStart->stop(); }
 
 void TfGlowny::closeEvent(QCloseEvent* event)
 {
+    // A running script may hold any of the documents about to close.
+    CancelScript();
     if (!FormCloseQuery()) {
         event->ignore();
         return;

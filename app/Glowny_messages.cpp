@@ -128,7 +128,8 @@ void TfGlowny::DefaultFormKeyDown(QWidget* Frm, QKeyEvent* Key)
         Frm->close();
 }
 
-void TfGlowny::AnulujWait() {}
+// "Anuluj" of the wait window stops the script that showed it.
+void TfGlowny::AnulujWait() { CancelScript(); }
 
 void TfGlowny::OknoCzekaj(bool Pokaz, const QString& Kom, bool btnAnuluj)
 {

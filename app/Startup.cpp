@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
+#include "document/run/PascalCompileCheck.h"
 #include "editing/actions/EditorDialogs.h"
 #include "editing/dialogs/EditingDialogs.h"
 #include "editing/popups/ecHintRender.h"
@@ -20,6 +21,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/ScriptUnits.h"
+#include "scripting/host/PascalCompileService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -138,6 +140,9 @@ int RunProgram(int argc, char** argv)
         reportFatal(e.Message());
         return 1;
     }
+    // Pascal documents are checked in the background by compiling them against the shared
+    // units and the units in the program's folders.
+    RegisterPascalCompileCheck(std::make_shared<TPascalCompileService>(GlobalScriptAdapter(), Folders().programFolder));
     g_installationId = ReadOrCreateInstallationId(Folders().dataFolder, *QRandomGenerator::global());
 
     // From here on the main window answers the lower layers; what it reports while it is

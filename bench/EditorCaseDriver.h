@@ -49,6 +49,8 @@ public:
     virtual void SetText(const QString& text) = 0;
     virtual void GoTo(int line, int column) = 0;
     virtual void SetWordWrap(bool on) = 0;
+    // Between two keys, outside the timing: what a key left queued for later.
+    virtual void Idle() {}
 };
 
 inline double ResidentMiB()
@@ -162,8 +164,10 @@ private:
         const bool counted = Counted("keys");
         if (counted)
             BENCH_CALLGRIND_TOGGLE;
-        for (int i = 0; i < keys; ++i)
+        for (int i = 0; i < keys; ++i) {
             ms.push_back(Typed(i));
+            s.Idle();
+        }
         if (counted)
             BENCH_CALLGRIND_TOGGLE;
         if (o.callgrind)

@@ -101,8 +101,13 @@ private:
     }
     void TickLoop()
     {
-        if (++FSteps >= FNextCheck || FCancel->load(std::memory_order_relaxed))
+        if (++FSteps >= FNextCheck || FCancel->load(std::memory_order_relaxed)) {
             SlowCheck();
+            // A loop whose body has no statement ("while True do ;") still lets its host
+            // run events when they are due: that is how the user's stop reaches it.
+            if (FPumpDue && FStatementHook)
+                CallStatementHook();
+        }
     }
     void SlowCheck();
     void CallStatementHook();

@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -24,6 +25,8 @@ int main(int argc, char** argv)
     QTemporaryDir user;
     AppFolders folders = PrepareFolders(QCoreApplication::applicationDirPath());
     folders.dataFolder = user.filePath(QStringLiteral("user/"));
+    // The settings are written there when the window goes.
+    QDir().mkpath(folders.dataFolder);
     SetFolders(folders);
     TfGlowny window;
     window.SetExitMode(TfGlowny::ExitForInstaller);

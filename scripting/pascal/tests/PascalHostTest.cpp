@@ -128,6 +128,19 @@ TEST(PascalHost, StatementHookSeesEachStatementPumpsRarelyAndMayCancel)
     host.Interp.SetClock([] { return qint64(5); });
     host.Run(QStringLiteral("var i: Integer;\nbegin\n  for i := 1 to 1000 do ;\nend."));
     EXPECT_TRUE(pumps.empty());
+
+    // A loop with no statement in its body still hears the hook when a pump falls due, so
+    // a host that stops runs from its events can stop this one.
+    qint64 ticks = 0;
+    host.Interp.SetClock([&] { return ++ticks; });
+    int empty = 0;
+    host.Interp.OnStatement = [&](PascalStatementEvent& event) {
+        if (event.PumpDue && ++empty == 3)
+            event.Cancel = true;
+    };
+    const auto stopped = host.Run(QStringLiteral("begin\n  while True do ;\nend."));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->Why(), PascalRunError::Reason::Cancelled);
 }
 
 TEST(PascalHost, ABusyInterpreterRefusesToStartAgainAndKeepsItsSource)

@@ -1,0 +1,10 @@
+unit CycleA;
+
+uses CycleB;
+
+function A: string;
+begin
+  Result := 'a';
+end;
+
+end.

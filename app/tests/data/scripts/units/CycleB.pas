@@ -1,0 +1,10 @@
+unit CycleB;
+
+uses CycleA;
+
+function B: string;
+begin
+  Result := 'b';
+end;
+
+end.

@@ -1,0 +1,8 @@
+unit Helper;
+
+function HelperName: string;
+begin
+  Result := 'helper from data';
+end;
+
+end.
