@@ -1,5 +1,6 @@
 #include "app/ActionStates.h"
 
+#include "document/DocumentView.h"
 #include "platform/Action.h"
 
 #include <QAction>
@@ -61,11 +62,19 @@ const QList<ActionStateRow>& ActionStateTable()
     return table;
 }
 
+namespace {
+
+// No name the window's states look for lives inside a document window, and a hundred open
+// documents hold tens of thousands of objects that every idle pass would visit again.
+bool DocumentWindow(QObject* Object) { return dynamic_cast<IDocumentView*>(Object) != nullptr; }
+
+}  // namespace
+
 QObject* FindNamed(QObject* Root, const QString& Name)
 {
     for (QObject* child : Root->children()) {
         // A list in the middle of deleting its children holds empty places.
-        if (!child)
+        if (!child || DocumentWindow(child))
             continue;
         if (child->objectName() == Name)
             return child;
@@ -82,7 +91,7 @@ namespace {
 void Walk(QObject* object, const QHash<QString, const ActionStateRow*>& rows, const ActionStateInputs& inputs)
 {
     for (QObject* child : object->children()) {
-        if (!child)
+        if (!child || DocumentWindow(child))
             continue;
         const auto row = rows.constFind(child->objectName());
         // An action's own QAction carries no name of the table; the action decides.

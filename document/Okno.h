@@ -160,6 +160,8 @@ public:
     int TimerRefreshTag = 0;
     int TimerAutoSaveTag = 0;
     int TimerAutoAnalizeTag = 0;
+    // The countdown to a background check stopped because another document was in front.
+    bool FCountdownParked = false;
 
     QString FileName() const override { return fFileName; }
     QString ShowName() const override { return fShowName; }
@@ -266,6 +268,8 @@ public:
     void TimerAutoSaveTimer();
     // Sender null runs the check at once.
     void TimerAutoAnalizeTimer(QObject* Sender);
+    // Starts again the timers that rested while another document was in front.
+    void ParkedTimersResume();
     void onXParserResult();
 
     // ---- completion, parameter hints, findings and the highlighted token (Okno_completion.cpp) ----

@@ -294,10 +294,22 @@ void TfOkno::EdytorCaretPosChanged(QObject*)
     TSyntMemoCore* core = Edytor->Core();
     if (fopcVar10 && !core->WordWrap() && !isMouseDown) {
         // Ten columns stay in sight right of the caret, so that what is typed next shows.
-        const int x = core->CaretPos().X;
+        const TCaretPos caret = core->CaretPos();
         const int room = core->VisibleCols() - 10;
-        if (x > room && core->ScrollPosX() < x - room)
-            core->SetScrollPosX(x - room);
+        if (caret.X > room && core->ScrollPosX() < caret.X - room) {
+            core->SetScrollPosX(caret.X - room);
+            // Text drawn in its fonts drifts from whole columns, on a line of millions of
+            // characters by more than the window is wide: where the column would put the
+            // caret out of sight, the view goes by where the caret is drawn.
+            const int cell = std::max(1, core->DefTextExt().width());
+            const QRect area = core->TextArea();
+            const int x = core->CaretToMouse(caret.X, caret.Y).x() - area.left();
+            if (x < 0 || x >= area.width()) {
+                const int shift = x - room * cell;
+                const int columns = shift >= 0 ? (shift + cell - 1) / cell : -((-shift) / cell);
+                core->SetScrollPosX(std::max(0, core->ScrollPosX() + columns));
+            }
+        }
     }
     // A caret move would clear the search highlights here once the window keeps any.
 }

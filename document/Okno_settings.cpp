@@ -47,6 +47,7 @@ void setOption(TSyntaxMemoOptions& options, TSyntaxMemoOption option, bool on)
 void TfOkno::WprowadzUstawieniaEdytora()
 {
     TimerAutoAnalize->stop();
+    FCountdownParked = false;
     TimerAutoAnalizeTag = setting("Automat", "PHPDynamicSyntax", true) ? 0 : -1;
 
     Edytor->SetWordWrap(overridden(mnZawijanieLinii, "Editor", "WordWrap", false));

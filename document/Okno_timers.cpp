@@ -19,8 +19,14 @@ void TfOkno::TimerRefreshTimer()
 {
     if (GutterDblClick > 0)
         --GutterDblClick;
-    if (FHost.lastOkno() != this)
+    if (FHost.lastOkno() != this) {
+        // Behind another document the timer has nothing left to count down once the gutter's
+        // double-click guard ran out: it rests, so that a hundred open documents cost nothing
+        // while they wait, and activation starts it again (ParkedTimersResume).
+        if (GutterDblClick == 0)
+            TimerRefresh->stop();
         return;
+    }
     if (TimerRefreshTag >= 0)
         --TimerRefreshTag;
     if (TimerRefreshTag == 16) {
@@ -64,6 +70,13 @@ void TfOkno::TimerAutoSaveTimer()
 
 void TfOkno::TimerAutoAnalizeTimer(QObject* Sender)
 {
+    if (Sender && FHost.lastOkno() != this) {
+        // The countdown waits where it stands while another document is in front, and goes
+        // on from there when this one comes back.
+        TimerAutoAnalize->stop();
+        FCountdownParked = true;
+        return;
+    }
     ++TimerAutoAnalizeTag;
     if (Sender && TimerAutoAnalizeTag < 5)
         return;
@@ -83,4 +96,16 @@ void TfOkno::onXParserResult()
 {
     FHost.ShowStatusMessage(QString());
     Edytor->viewport()->update();
+}
+
+void TfOkno::ParkedTimersResume()
+{
+    if (fClosing)
+        return;
+    if (!TimerRefresh->isActive())
+        TimerRefresh->start();
+    if (FCountdownParked) {
+        FCountdownParked = false;
+        TimerAutoAnalize->start();
+    }
 }

@@ -350,6 +350,15 @@ TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)
         EXPECT_EQ(okno->TimerRefreshTag, 20);
         EXPECT_EQ(core->ScrollPosX(), c.scrolled ? 400 - room : 0) << c.var10 << c.mouseDown;
     }
+
+    // Along a long line the drawn text drifts from whole columns: the caret stays in sight.
+    TfOkno* wide = document(QStringLiteral("b.txt"), QString(100'000, u'x') + u'|');
+    TSyntMemoCore* wideCore = wide->Edytor->Core();
+    wideCore->SetScrollPosX(0);
+    wide->EdytorCaretPosChanged(nullptr);
+    const int x = wideCore->CaretToMouse(100'000, 0).x() - wideCore->TextArea().left();
+    EXPECT_GE(x, 0);
+    EXPECT_LT(x, wideCore->TextArea().width());
 }
 
 class DocumentParamHints : public DocumentCompletion {};

@@ -559,6 +559,7 @@ TEST_F(DocumentWindow, BackgroundCheckCountdown)
         SCOPED_TRACE(automatic);
         store().SetValueBool(QStringLiteral("Automat"), QStringLiteral("PHPDynamicSyntax"), automatic);
         TfOkno* okno = open();
+        okno->FormActivate(nullptr);
         ScriptedCheck* check = scriptedCheck(okno);
         okno->fSyntax = QStringLiteral("php");
         okno->Edytor->SetText(QStringLiteral("<?php echo 1;"));
@@ -646,6 +647,59 @@ TEST_F(DocumentWindow, RefreshTimerWorksForTheCurrentDocumentOnly)
     EXPECT_EQ(other->TimerRefreshTag, 20);
     EXPECT_EQ(other->GutterDblClick, 0);
     EXPECT_EQ(current->GutterDblClick, 0);
+}
+
+// A hundred open documents must cost nothing while they wait behind the one in front: their
+// refresh timer and their countdown to a background check rest, and go on where they stood
+// when the document comes to the front again.
+TEST_F(DocumentWindow, TimersOfADocumentBehindAnotherRestUntilItComesBack)
+{
+    TfOkno* front = open();
+    TfOkno* behind = open();
+    ScriptedCheck* check = scriptedCheck(behind);
+    behind->fSyntax = QStringLiteral("php");
+    behind->FormActivate(nullptr);
+    behind->Edytor->SetText(QStringLiteral("<?php echo 1;"));
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    front->FormActivate(nullptr);
+    // A caret move just before it went behind, and the gutter's double-click guard running.
+    behind->TimerRefreshTag = 20;
+    behind->GutterDblClick = 2;
+
+    behind->TimerRefreshTimer();
+    EXPECT_TRUE(behind->TimerRefresh->isActive());
+    behind->TimerRefreshTimer();
+    EXPECT_EQ(behind->GutterDblClick, 0);
+    EXPECT_FALSE(behind->TimerRefresh->isActive());
+    EXPECT_EQ(behind->TimerRefreshTag, 20);
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    EXPECT_FALSE(behind->TimerAutoAnalize->isActive());
+    EXPECT_EQ(behind->TimerAutoAnalizeTag, 2);
+    EXPECT_EQ(check->Runs, 0);
+    // The one in front keeps its timer.
+    front->TimerRefreshTimer();
+    EXPECT_TRUE(front->TimerRefresh->isActive());
+
+    behind->FormActivate(nullptr);
+    EXPECT_TRUE(behind->TimerRefresh->isActive());
+    EXPECT_TRUE(behind->TimerAutoAnalize->isActive());
+    host->Log.clear();
+    for (int i = 0; i < 4; ++i)
+        behind->TimerRefreshTimer();
+    EXPECT_EQ(host->Log, QStringList{QStringLiteral("AktualizujPasekStatusu(okno,false)")});
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    EXPECT_EQ(check->Runs, 0);
+    behind->TimerAutoAnalizeTimer(behind->TimerAutoAnalize);
+    EXPECT_EQ(check->Runs, 1);
+    EXPECT_FALSE(behind->TimerAutoAnalize->isActive());
+
+    // Without a countdown parked, activation starts no check.
+    check->Running = false;
+    front->FormActivate(nullptr);
+    behind->FormActivate(nullptr);
+    EXPECT_FALSE(behind->TimerAutoAnalize->isActive());
 }
 
 TEST_F(DocumentWindow, ComparisonItemHandsTheDocumentToTheMainWindow)

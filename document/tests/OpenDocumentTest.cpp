@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStringEncoder>
 #include <QTabBar>
@@ -249,6 +250,46 @@ TEST_F(OpenDocument, BigFilesOpenWithoutLexer)
         delete okno;
         QFile::remove(path);
     }
+}
+
+// Minified scripts, JSON dumps and SQL exports come as one line of tens of megabytes: the
+// window opens such a file with its lexer, paints it, and takes the caret to the line's end
+// (a hang shows as the test's time-out).
+TEST_F(OpenDocument, LongLineOpensPaintsAndTakesTheCaretToItsEnd)
+{
+    constexpr int kLength = 50'000'000;
+    const QString path = dir.filePath(QStringLiteral("long.min.js"));
+    {
+        // Made here, never kept; no line break at the end.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray piece("function a(b,c){return b+c}var d={e:1,f:\"g\",h:[1,2,3]};if(d.e<2){d.f+='x'}");
+        QByteArray block;
+        while (block.size() < 1 << 20)
+            block += piece;
+        for (qint64 written = 0; written < kLength; written += block.size())
+            f.write(block.left(int(std::min<qint64>(block.size(), kLength - written))));
+        ASSERT_EQ(f.size(), kLength);
+    }
+    host->Window.show();
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    okno->Edytor->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(okno->fSyntax, QStringLiteral("javascript"));
+    EXPECT_EQ(okno->Lines().Count(), 1);
+    EXPECT_EQ(okno->Edytor->Core()->TextLength(), kLength);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(okno->Edytor, &end);
+    okno->Edytor->repaint();
+    EXPECT_EQ(okno->CaretPos(), (TCaretPos{kLength, 0}));
+    // The view followed the caret to the end of the line.
+    const int caretX = okno->Edytor->Core()->CaretToMouse(kLength, 0).x();
+    EXPECT_GT(caretX, 0);
+    EXPECT_LT(caretX, okno->Edytor->viewport()->width());
+    delete okno;
+    QFile::remove(path);
 }
 
 TEST_F(OpenDocument, FailedReadLeavesTheDocumentAsItWas)
