@@ -4,6 +4,7 @@
 
 #include "document/Okno.h"
 #include "document/DocumentHost.h"
+#include "document/HighlightMarkers.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumHTMLParser.h"
 #include "document/select/SelectAround.h"
@@ -66,6 +67,18 @@ void TfOkno::CreateMultiSelectHandlers()
     };
     core->OnPasteFromClipboard = [this](TSyntMemoCore* s, QString& text) { PasteToEditorEvent(s, text); };
     core->OnIncSearchChange = [this](TSyntMemoCore* s, TIncSearchState state) { EdytorIncSearchChange(s, state); };
+    // The markers of the highlights go on the editor's own vertical scroll bar.
+    new HighlightMarkers(
+        Edytor->verticalScrollBar(),
+        [this] {
+            std::vector<MarkerLines> lines;
+            lines.reserve(MemSearchSel.size());
+            const TSyntMemoStrings& text = Lines();
+            for (const TMemSearchSelItem& r : MemSearchSel)
+                lines.push_back({text.StrToCaret(r.fStart).Y, text.StrToCaret(r.fStart + r.fLength).Y});
+            return lines;
+        },
+        [this] { return std::max(Lines().Count(), 1); });
     // A stale range would clear formatting that is no longer its own once undo has moved
     // the text under it.
     core->OnBeforeUndo = [this](TSyntMemoCore*) {
@@ -126,8 +139,7 @@ void TfOkno::SortMultiSelectSel()
 
 void TfOkno::MemSearchRysowanie()
 {
-    if (scrollRight)
-        scrollRight->update();
+    Edytor->verticalScrollBar()->update();
 }
 
 void TfOkno::AddMultiSelectSel(int Start, int Length)

@@ -1,6 +1,7 @@
 // The search highlights, linked editing, the multi-selection and selecting around the caret
 // in a shown document window. In the texts "|" is the caret and ‹…› the selection.
 
+#include "document/HighlightMarkers.h"
 #include "document/Okno.h"
 #include "document/tests/DocumentFileRig.h"
 #include "editor/ecSyntMemo.h"
@@ -8,6 +9,8 @@
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
 
+#include <QImage>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -255,6 +258,35 @@ TEST_F(MultiRig, IncSearchStatusShowsTheSearchedText)
     core->IncSearchStop();
     EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage(Szukanie: be)")));
     EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage()")));
+}
+
+TEST(SearchHighlightMarkers, SpansFollowTheLinesWithHalvesToEven)
+{
+    // 10 lines on a bar of 140 pixels: 10 pixels a line between the free ends.
+    const std::vector<MarkerLines> ranges = {{0, 0}, {4, 6}, {9, 9}};
+    EXPECT_EQ(HighlightMarkerSpans(ranges, 10, 140),
+              (std::vector<MarkerSpan>{{20, 30}, {60, 80}, {110, 120}}));
+    // 1/4 of 2 pixels is 0.5 and 3/4 is 1.5: to the even neighbours 0 and 2.
+    EXPECT_EQ(HighlightMarkerSpans({{1, 3}}, 4, 42), (std::vector<MarkerSpan>{{20, 22}}));
+    EXPECT_TRUE(HighlightMarkerSpans({{0, 0}}, 0, 100).empty());
+}
+
+TEST_F(MultiRig, SearchHighlightMarkersArePaintedOnTheScrollBar)
+{
+    QString many;
+    for (int i = 0; i < 200; ++i)
+        many += i == 100 ? QStringLiteral("ab cd\n") : QStringLiteral("xx\n");
+    TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹ab›\n") + many);
+    alt(okno);
+    ASSERT_EQ(okno->SearchSelCount(), 2);
+    QScrollBar* bar = okno->Edytor->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QImage image = bar->grab().toImage();
+    const QColor yellow(255, 255, 28);
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        rows += image.pixelColor(image.width() / 2, y) == yellow;
+    EXPECT_GT(rows, 0);
 }
 
 }  // namespace
