@@ -447,6 +447,8 @@ TfOkno::~TfOkno()
 
 void TfOkno::FormDestroy()
 {
+    ClearMemSearchSel();
+    ClearMultiSelectSel();
     if (FHost.lastOkno() == this)
         FHost.SetLastOkno(nullptr);
     if (FHost.lastEdytor() == Edytor)

@@ -85,6 +85,7 @@ void TfOkno::CreateKeyHandlers()
     TSyntMemoCore* core = Edytor->Core();
     core->OnCheckChar = [this](TSyntMemoCore* sender, char16_t c, bool& isWord) { EdytorCheckChar(sender, c, isWord); };
     core->OnSelectionChanged = [this](TSyntMemoCore* sender) { EdytorSelectionChanged(sender); };
+    CreateMultiSelectHandlers();
 }
 
 void TfOkno::FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift)
@@ -520,12 +521,40 @@ void TfOkno::EdytorKeyUp(QObject*, quint16& Key, Qt::KeyboardModifiers Shift)
 }
 
 // ---- the multi-selection and the search highlights ----
-// Typing into every range of the multi-selection, deleting them all, and making or clearing
-// the search highlights with Alt come with the linked editing of those ranges; until then
-// no key is theirs.
 
-bool TfOkno::MultiSelectKeyPress(QChar&) { return false; }
+bool TfOkno::MultiSelectKeyPress(QChar& Key)
+{
+    // A typed character goes into every range of the multi-selection.
+    if (MultiSelectSel.empty() || Key < QChar(u' '))
+        return false;
+    ApplyMultiSelectSel(QString(Key));
+    Key = QChar();
+    return true;
+}
 
-bool TfOkno::MultiSelectKeyDown(quint16&) { return false; }
+bool TfOkno::MultiSelectKeyDown(quint16& Key)
+{
+    if (MultiSelectSel.empty() || (Key != VirtualKey::Delete && Key != VirtualKey::Back))
+        return false;
+    ApplyMultiSelectSel(QString());
+    Key = 0;
+    return true;
+}
 
-void TfOkno::SearchHighlightKeyDown(quint16&, Qt::KeyboardModifiers) {}
+void TfOkno::SearchHighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
+{
+    constexpr quint16 kCtrlKey = 0x11;
+    constexpr quint16 kAltKey = 0x12;
+    // Alt alone toggles the highlights; Ctrl with Alt held is how the mouse asks for them.
+    const bool altAlone = Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey);
+    if ((altAlone || Key == VirtualKey::Escape) && !FPending && !MemSearchSel.empty()) {
+        ClearMemSearchSel();
+        if (Key == kAltKey)
+            Key = 0;
+    }
+    if (Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey) && MultiSelectSel.empty() && !FPending) {
+        FindMemSearchSel();
+        // The press is the highlights' own: a style's menu-bar navigation must not take it.
+        Key = 0;
+    }
+}

@@ -84,8 +84,10 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     FDiskStamp = Template ? FileStamp() : stamp;
     FDiskCopyKept = Template;
     CheckLoadedText(lFileName);
-    // The search highlights and the extra selections belonged to the text that was replaced;
-    // the document keeps none of them yet.
+    // The search highlights and the extra selections belonged to the text that was replaced.
+    MemSearchSel.clear();
+    MultiSelectSel.clear();
+    FSystemAutoReplace = false;
     DataModyfikacji = QFileInfo(lFileName).lastModified();
     if (trybBigFile) {
         // Analysing a text of this size would hold the program up: the document is plain text.

@@ -456,6 +456,10 @@ void TfOkno::ClearNameFile()
 
 void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
 {
+    // The highlights are formatting of this session, not of the document: the side folder's
+    // formatting file must not keep them.
+    ClearMemSearchSel();
+    ClearMultiSelectSel();
     const QString name = lFileName.isEmpty() ? fFileName : lFileName;
     if (isUntitled(name) || fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
         return;

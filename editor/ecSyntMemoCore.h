@@ -842,6 +842,8 @@ public:
     TCanSyncEditEvent OnCanSyncEdit;
     TExecuteCommandEvent OnExecuteCommand;
     TSyntMemoNotifyEvent OnSelectionChanged;
+    // Before an undo or a redo changes the text.
+    TSyntMemoNotifyEvent OnBeforeUndo;
     TBookmarkDeleteEvent OnDeleteBookmark;
     TSyntMemoNotifyEvent OnScroll;
     TCheckCharEvent OnCheckChar;

@@ -67,6 +67,8 @@ void TSyntMemoCore::Undo()
 {
     if (!CanUndo())
         return;
+    if (OnBeforeUndo)
+        OnBeforeUndo(this);
     BeginUpdate();
     const QList<TUndoRec>& list = Lines()->UndoList();
     int p = CaretStrPos();
@@ -86,6 +88,8 @@ void TSyntMemoCore::Redo()
 {
     if (!CanRedo())
         return;
+    if (OnBeforeUndo)
+        OnBeforeUndo(this);
     BeginUpdate();
     const QList<TUndoRec>& list = Lines()->UndoList();
     int p = CaretStrPos();

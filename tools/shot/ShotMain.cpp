@@ -44,6 +44,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document"), DocumentShot},
         {QStringLiteral("document-completion"), DocumentCompletionShot},
         {QStringLiteral("document-typing"), DocumentTypingShot},
+        {QStringLiteral("document-multiselect"), DocumentMultiselectShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("keymapping"), KeyMappingShot},

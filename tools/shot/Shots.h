@@ -89,6 +89,7 @@ QWidget* DocumentShot(const QString& file);
 // drawn like a link, the parameter hint of a call and the completion list of an object.
 QWidget* DocumentCompletionShot(const QString& file);
 QWidget* DocumentTypingShot(const QString& file);
+QWidget* DocumentMultiselectShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
 // aligned columns (the editor itself draws no text yet).
 QWidget* FormattedListShot(const QString& file);

@@ -1,0 +1,501 @@
+// The search highlights and the multi-selection of a document window: marking every
+// occurrence of the selection, typing into all highlights at once, inserting a snippet at
+// every range, and the selection aids around the caret.
+
+#include "document/Okno.h"
+#include "document/DocumentHost.h"
+#include "document/HighlightMarkers.h"
+#include "document/providers/CompletionProviders.h"
+#include "document/providers/LumHTMLParser.h"
+#include "document/select/SelectAround.h"
+#include "editing/search/ecTextFinder.h"
+#include "editor/ecStyleList.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "editor/ecTextAttributes.h"
+#include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/AppServices.h"
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// Sets a flag for a scope; the flags are the window's own, so a raising editor call does not
+// leave the window locked.
+class FlagScope {
+public:
+    explicit FlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
+    ~FlagScope() { FFlag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+class UpdateGuard {
+public:
+    explicit UpdateGuard(TSyntMemoCore* Core) : FCore(Core) { FCore->BeginUpdate(); }
+    ~UpdateGuard() { FCore->EndUpdate(true); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+private:
+    TSyntMemoCore* FCore;
+};
+
+bool IsWordCharacter(QChar C) { return C.isLetterOrNumber() || C == u'_'; }
+
+// The formatting sources that mark text apart from the lexer: formatting ranges, links,
+// spelling and synchronized editing (they always take part), user ranges and search marks.
+constexpr int kAddOnStyles = slUserRanges | slSearchMarks;
+
+}  // namespace
+
+void TfOkno::CreateMultiSelectHandlers()
+{
+    TSyntMemoCore* core = Edytor->Core();
+    core->OnBeforeInsert = [this](TSyntMemoCore* s, int& pos, QString& text, bool& accept) {
+        EdytorBeforeInsert(s, pos, text, accept);
+    };
+    core->OnBeforeDelete = [this](TSyntMemoCore* s, int& pos, int& count, bool& accept) {
+        EdytorBeforeDelete(s, pos, count, accept);
+    };
+    core->OnPasteFromClipboard = [this](TSyntMemoCore* s, QString& text) { PasteToEditorEvent(s, text); };
+    core->OnIncSearchChange = [this](TSyntMemoCore* s, TIncSearchState state) { EdytorIncSearchChange(s, state); };
+    // The markers of the highlights go on the editor's own vertical scroll bar.
+    new HighlightMarkers(
+        Edytor->verticalScrollBar(),
+        [this] {
+            std::vector<MarkerLines> lines;
+            lines.reserve(MemSearchSel.size());
+            const TSyntMemoStrings& text = Lines();
+            for (const TMemSearchSelItem& r : MemSearchSel)
+                lines.push_back({text.StrToCaret(r.fStart).Y, text.StrToCaret(r.fStart + r.fLength).Y});
+            return lines;
+        },
+        [this] { return std::max(Lines().Count(), 1); });
+    // A stale range would clear formatting that is no longer its own once undo has moved
+    // the text under it.
+    core->OnBeforeUndo = [this](TSyntMemoCore*) {
+        ClearMemSearchSel();
+        ClearMultiSelectSel();
+    };
+}
+
+// ---- the ranges ----
+
+void TfOkno::FormatRange(int Start, int Length, bool MultiSelect)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    core->SetSelection(Start, Length, true);
+    TecTextAttributes* attributes = core->SelAttributes();
+    attributes->SetBgColor(MultiSelect ? kMultiSelectColor : kSearchSelColor);
+    if (MultiSelect)
+        attributes->SetColor(TColor(0xFFFFFF));
+    attributes->SetBold(true);
+}
+
+void TfOkno::ClearRanges(std::vector<TMemSearchSelItem>& List)
+{
+    if (List.empty())
+        return;
+    FSystemAutoReplace = false;
+    TSyntMemoCore* core = Edytor->Core();
+    FlagScope lock(LockAutoDeselelect);
+    const int selStart = core->SelStart();
+    const int selLength = core->SelLength();
+    {
+        UpdateGuard update(core);
+        const int length = core->TextLength();
+        for (const TMemSearchSelItem& item : List) {
+            const int start = std::clamp(item.fStart, 0, length);
+            core->SetSelection(start, std::clamp(item.fLength, 0, length - start), true);
+            core->SelAttributes()->ClearSelFormat();
+        }
+        List.clear();
+        core->SetSelection(selStart, selLength, true);
+    }
+    MemSearchRysowanie();
+}
+
+void TfOkno::ClearMemSearchSel() { ClearRanges(MemSearchSel); }
+
+void TfOkno::ClearMultiSelectSel() { ClearRanges(MultiSelectSel); }
+
+void TfOkno::SortMemSearchSel()
+{
+    std::sort(MemSearchSel.begin(), MemSearchSel.end(), [](const auto& a, const auto& b) { return a.fStart < b.fStart; });
+}
+
+void TfOkno::SortMultiSelectSel()
+{
+    std::sort(MultiSelectSel.begin(), MultiSelectSel.end(), [](const auto& a, const auto& b) { return a.fStart < b.fStart; });
+}
+
+void TfOkno::MemSearchRysowanie()
+{
+    Edytor->verticalScrollBar()->update();
+}
+
+void TfOkno::AddMultiSelectSel(int Start, int Length)
+{
+    if (Length <= 0)
+        return;
+    TSyntMemoCore* core = Edytor->Core();
+    FlagScope lock(LockAutoDeselelect);
+    const int selStart = core->SelStart();
+    const int selLength = core->SelLength();
+    UpdateGuard update(core);
+    FormatRange(Start, Length, true);
+    MultiSelectSel.push_back({Start, Length});
+    core->SetSelection(selStart, selLength, true);
+}
+
+// ---- the search highlights ----
+
+void TfOkno::FindMemSearchSel()
+{
+    ClearMemSearchSel();
+    TSyntMemoCore* core = Edytor->Core();
+    const int selStart = core->SelStart();
+    const int selLength = core->SelLength();
+    FlagScope lock(LockAutoDeselelect);
+    UpdateGuard update(core);
+    struct Restore {
+        TSyntMemoCore* core;
+        int start, length;
+        ~Restore() { core->SetSelection(start, length, true); }
+    } restore{core, selStart, selLength};
+
+    const QString& text = Lines().GetTextStr();
+    if (selLength < 2 || selLength > 49)
+        return;
+    const QString selected = text.mid(selStart, selLength);
+    if (selected.trimmed().isEmpty() || selected.contains(u'\r') || selected.contains(u'\n'))
+        return;
+    const bool before = selStart > 0 && IsWordCharacter(text[selStart - 1]);
+    const bool after = selStart + selLength < text.size() && IsWordCharacter(text[selStart + selLength]);
+    TTextFinder finder;
+    finder.SetFindText(selected);
+    finder.SetFlags(before || after ? TTextFinder::TSearchOptions() : TTextFinder::ftWholeWordOnly);
+    core->SetSelection(selStart, 0, true);
+
+    // 1-based bounds of the finder: the marked area, else the whole text.
+    int from = 1;
+    int to = int(text.size());
+    if (ObszarStartValue >= 0 && ObszarEndValue > ObszarStartValue) {
+        from = ObszarStartValue + 1;
+        to = std::min(ObszarEndValue, to);
+    }
+    while (from <= to) {
+        int start = from;
+        int end = to;
+        if (!finder.Find(text, start, end, false))
+            break;
+        const int match = start - 1;
+        from = end;
+        TStyleEntries styles;
+        core->GetStyleList(match, styles, kAddOnStyles, false);
+        if (styles.Count() > 0)
+            continue;
+        FormatRange(match, selLength, false);
+        MemSearchSel.push_back({match, selLength});
+    }
+    // One repaint of the markers for the whole search.
+    MemSearchRysowanie();
+}
+
+// ---- inserting at every range ----
+
+void TfOkno::ApplyMultiSelectSel(const QString& Code)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    const auto caretMark = [](const QString& Text, int& Skip, int RangeLength) {
+        int m = int(Text.indexOf(QStringLiteral("#|#"), 0, Qt::CaseInsensitive)) + 1;
+        Skip = RangeLength;
+        if (m == 0) {
+            m = int(Text.indexOf(QStringLiteral("#_#"), 0, Qt::CaseInsensitive)) + 1;
+            Skip = 0;
+        }
+        return m;
+    };
+    const auto expand = [](QString Text, const QString& W) {
+        Text.replace(QStringLiteral("#_#"), W, Qt::CaseInsensitive);
+        Text.remove(QStringLiteral("#|#"), Qt::CaseInsensitive);
+        return Text;
+    };
+
+    bool haveLive = false;
+    TMemSearchSelItem live;
+    if (core->SelLength() > 0 && !MultiSelectSel.empty()) {
+        live = {core->SelStart(), core->SelLength()};
+        MultiSelectSel.push_back(live);
+        haveLive = true;
+    }
+    if (MultiSelectSel.empty()) {
+        if ((fSyntaxLocal == u"html" || fSyntaxLocal == u"xml") && Providers) {
+            QString tag, prop, val;
+            if (Providers->HTMLParser().InTag(*this, tag, prop, val)) {
+                const int answer = App().MyMessageBox(
+                    QStringLiteral("Kursor znajduje się w obrębie znacznika. Czy przesunąć go na koniec znacznika?"),
+                    QStringLiteral("Uwaga!"), 3, QStringLiteral("Kursor w obrębie znacznika"), true, false);
+                if (answer == mrCancel)
+                    return;
+                if (answer == mrYes) {
+                    const QString& text = Lines().GetTextStr();
+                    const qsizetype close = text.indexOf(u'>', core->CaretStrPos());
+                    core->SetCaretStrPos(close < 0 ? int(text.size()) : int(close) + 1);
+                }
+            }
+        }
+        const QString w = core->SelText();
+        const int k = int(w.size());
+        const int q = core->CaretStrPos();
+        QString text = Code;
+        text.replace(QStringLiteral("#sel#"), w, Qt::CaseInsensitive);
+        int skip = 0;
+        const int m = caretMark(text, skip, k);
+        const QString result = expand(text, w);
+        UpdateGuard update(core);
+        core->SetSelText(result);
+        core->SetSelLength(0);
+        core->SetCaretStrPos(m == 0 ? q + int(result.size()) - k : q + m - skip - 1);
+        return;
+    }
+
+    int target = -1;
+    SortMultiSelectSel();
+    {
+        FlagScope lockSelection(LockAutoDeselelect);
+        FlagScope lockInsert(LockEdytorBeforeInsert2);
+        UpdateGuard update(core);
+        for (auto it = MultiSelectSel.rbegin(); it != MultiSelectSel.rend(); ++it) {
+            const int s = it->fStart;
+            const int l = it->fLength;
+            core->SetSelection(s, l, true);
+            const QString w = core->SelText();
+            core->SelAttributes()->ClearSelFormat();
+            QString text = Code;
+            text.replace(QStringLiteral("#sel#"), w, Qt::CaseInsensitive);
+            int skip = 0;
+            const int m = caretMark(text, skip, l);
+            const QString r = expand(text, w);
+            core->ReplaceText(s, l, r);
+            const int delta = int(r.size()) - l;
+            if (haveLive && s == live.fStart && l == live.fLength)
+                target = m == 0 ? s + int(r.size()) : s + m + l - skip - 1;
+            else if (target >= 0)
+                target += delta;
+            for (TMemSearchSelItem& item : MemSearchSel)
+                item.fStart += delta;
+            if (!r.isEmpty()) {
+                FormatRange(s, int(r.size()), false);
+                MemSearchSel.push_back({s, int(r.size())});
+            }
+        }
+        MultiSelectSel.clear();
+        core->SetSelLength(0);
+        if (target > 0)
+            core->SetCaretStrPos(target);
+    }
+    MemSearchRysowanie();
+    if (!Code.isEmpty()) {
+        SortMemSearchSel();
+        mnMultiReplaceClick();
+    }
+}
+
+void TfOkno::PasteToEditorEvent(QObject*, QString& S)
+{
+    // The paste closes its own update: the hook leaves it alone.
+    if (MultiSelectSel.empty())
+        return;
+    ApplyMultiSelectSel(S);
+    S.clear();
+}
+
+void TfOkno::mnMultiReplaceClick()
+{
+    TSyntMemoCore* core = Edytor->Core();
+    if (core->SelLength() > 0) {
+        ObszarStartValue = core->SelStart();
+        ObszarEndValue = core->SelStart() + core->SelLength();
+        core->SetSelLength(0);
+        FHost.ShowStatusMessage(QStringLiteral("Określono obszar zaznaczania."));
+    } else {
+        if (ObszarEndValue > 0)
+            FHost.ShowStatusMessage(QStringLiteral("Usunięto obszar zaznaczania."));
+        ObszarStartValue = -1;
+        ObszarEndValue = -1;
+    }
+    FSystemAutoReplace = true;
+    QApplication::beep();
+    FHost.AktualizujPasekStatusu(this, false);
+}
+
+// ---- linked editing ----
+
+bool TfOkno::TouchesHighlight(int Pos)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    TStyleEntries styles;
+    if (Pos > 0)
+        core->GetStyleList(Pos - 1, styles, kAddOnStyles, false);
+    if (styles.Count() == 0)
+        core->GetStyleList(Pos, styles, kAddOnStyles, false);
+    for (int i = 0; i < styles.Count(); ++i)
+        if (const TSyntaxFormat* style = styles.Items(i)->Style(); style && style->BgColor() == kSearchSelColor)
+            return true;
+    return false;
+}
+
+int TfOkno::LinkedRangeAt(int Pos, int Count, bool Insert) const
+{
+    for (size_t i = 0; i < MemSearchSel.size(); ++i) {
+        const int start = MemSearchSel[i].fStart;
+        const int end = start + MemSearchSel[i].fLength;
+        bool fits = false;
+        if (Insert)
+            fits = start <= Pos && (Pos < end || (Count == 1 && Pos == end));
+        else if (LastKeyDown == 46)
+            fits = start <= Pos && Pos < end;
+        else
+            fits = start <= Pos && Pos <= end && Pos + Count <= end;
+        if (fits)
+            return int(i);
+    }
+    return -1;
+}
+
+void TfOkno::EdytorBeforeInsert(QObject*, int& Pos, QString& S, bool& Accept)
+{
+    if (LockEdytorBeforeInsert2)
+        return;
+    if (!FSystemAutoReplace) {
+        ClearMemSearchSel();
+        return;
+    }
+    if (LockEdytorBeforeInsert || MemSearchSel.empty() || !Accept)
+        return;
+    const int index = TouchesHighlight(Pos) ? LinkedRangeAt(Pos, int(S.size()), true) : -1;
+    TSyntMemoCore* core = Edytor->Core();
+    // A range the editor would refuse to change (read-only text) cannot follow the others:
+    // the edit is then the user's alone, and the ranges are no longer linked.
+    const bool writable = std::all_of(MemSearchSel.begin(), MemSearchSel.end(), [&](const TMemSearchSelItem& r) {
+        return core->CanDeleteText(r.fStart, r.fLength) && core->CanInsertText(r.fStart);
+    });
+    if (index < 0 || !writable) {
+        ClearMemSearchSel();
+        return;
+    }
+    const TMemSearchSelItem edited = MemSearchSel[size_t(index)];
+    QString content = Lines().GetTextStr().mid(edited.fStart, edited.fLength);
+    content.insert(Pos - edited.fStart, S);
+    const int added = int(S.size());
+    int caret = 0;
+    {
+        FlagScope lockReplay(LockEdytorBeforeInsert);
+        FlagScope lockSelection(LockAutoDeselelect);
+        UpdateGuard update(core);
+        int shift = 0;
+        for (size_t i = 0; i < MemSearchSel.size(); ++i) {
+            TMemSearchSelItem& r = MemSearchSel[i];
+            r.fStart += shift;
+            core->ReplaceText(r.fStart, r.fLength, content);
+            r.fLength += added;
+            FormatRange(r.fStart, r.fLength, false);
+            if (int(i) == index)
+                caret = r.fStart + (Pos - edited.fStart) + added;
+            shift += added;
+        }
+        core->SetSelLength(0);
+        core->SetCaretStrPos(caret);
+        core->SupressCaretChange();
+    }
+    Accept = false;
+}
+
+void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
+{
+    if (LockEdytorBeforeInsert2)
+        return;
+    if (!FSystemAutoReplace) {
+        ClearMemSearchSel();
+        return;
+    }
+    if (LockEdytorBeforeInsert || MemSearchSel.empty() || !Accept)
+        return;
+    const int index = TouchesHighlight(Pos) ? LinkedRangeAt(Pos, Count, false) : -1;
+    TSyntMemoCore* core = Edytor->Core();
+    const bool writable = std::all_of(MemSearchSel.begin(), MemSearchSel.end(), [&](const TMemSearchSelItem& r) {
+        return core->CanDeleteText(r.fStart, r.fLength);
+    });
+    if (index < 0 || !writable) {
+        ClearMemSearchSel();
+        return;
+    }
+    const TMemSearchSelItem edited = MemSearchSel[size_t(index)];
+    const int removed = std::min(Count, edited.fStart + edited.fLength - Pos);
+    QString content = Lines().GetTextStr().mid(edited.fStart, edited.fLength);
+    content.remove(Pos - edited.fStart, removed);
+    int caret = 0;
+    {
+        FlagScope lockReplay(LockEdytorBeforeInsert);
+        FlagScope lockSelection(LockAutoDeselelect);
+        UpdateGuard update(core);
+        int shift = 0;
+        for (size_t i = 0; i < MemSearchSel.size(); ++i) {
+            TMemSearchSelItem& r = MemSearchSel[i];
+            r.fStart -= shift;
+            core->ReplaceText(r.fStart, r.fLength, content);
+            r.fLength -= removed;
+            if (r.fLength > 0)
+                FormatRange(r.fStart, r.fLength, false);
+            if (int(i) == index)
+                caret = r.fStart + (Pos - edited.fStart);
+            shift += removed;
+        }
+        if (content.isEmpty())
+            ClearMemSearchSel();
+        core->SetSelLength(0);
+        core->SetCaretStrPos(caret);
+        core->SupressCaretChange();
+    }
+    Accept = false;
+}
+
+// ---- the editor's incremental search ----
+
+void TfOkno::EdytorIncSearchChange(QObject*, int State)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    if (State == isStop)
+        FHost.ShowStatusMessage(QString());
+    else
+        FHost.ShowStatusMessage(QStringLiteral("Szukanie: ") + core->IncSearchStr());
+}
+
+// ---- selecting around the caret ----
+
+void TfOkno::Select(int N)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    if (N == 0) {
+        core->SelectLine(core->CaretPos().Y);
+        return;
+    }
+    if (N == 1) {
+        core->SelectWord();
+        return;
+    }
+    if (N < 2 || N > 5)
+        return;
+    const auto range = SelectAround(Lines().GetTextStr(), core->CaretStrPos(), SelectAroundKind(N));
+    if (range)
+        core->SetSelection(range->start, range->length, false);
+}
