@@ -20,7 +20,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
-#include "scripting/ScriptUnits.h"
+#include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
 
 #include <QApplication>
@@ -127,7 +127,7 @@ int RunProgram(int argc, char** argv)
     RegisterIntTypeSelector();
 
     // Every interpreter shares these units; they are complete before any script can run.
-    InitScriptAdapter({});
+    InitProgramScriptAdapter();
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
