@@ -142,7 +142,7 @@ int RunProgram(int argc, char** argv)
     }
     // Pascal documents are checked in the background by compiling them against the shared
     // units and the units in the program's folders.
-    RegisterPascalCompileCheck(std::make_shared<TPascalCompileService>(GlobalScriptAdapter(), Folders().programFolder));
+    RegisterPascalCompileCheck(std::make_shared<TPascalCompileService>(InitProgramScriptAdapter(), Folders().programFolder));
     g_installationId = ReadOrCreateInstallationId(Folders().dataFolder, *QRandomGenerator::global());
 
     // From here on the main window answers the lower layers; what it reports while it is

@@ -95,8 +95,8 @@ TEST(LumConfigUnit, TheProgramsStoreStaysTheProgramsOwn)
             host.Config.reset();
         }
     };
-    EXPECT_EQ(host.Run(QStringLiteral("var c, d: TObject; i: Integer; begin c := Config; d := c.LumDB; "
-                                      "for i := 1 to 1000 do ; WriteLn(d = nil); c.GetValue('a', 'b', 'c'); end")),
+    EXPECT_EQ(host.Run(QStringLiteral("var c, d: TObject; i, j: Integer; begin c := Config; d := c.LumDB; "
+                                      "for i := 1 to 5 do j := i; WriteLn(d = nil); c.GetValue('a', 'b', 'c'); end")),
               QStringLiteral("False\n!EInvalidPointer: The TLumConfig object was already freed"));
 }
 

@@ -176,7 +176,7 @@ TEST_F(OknoUnit, TheWindowBelongsToTheProgram)
             delete host.Okno.data();
         }
     };
-    EXPECT_EQ(run(QStringLiteral("var w: TfOkno; i: Integer; begin w := ActiveWindowEditor; for i := 1 to 1000 do ; "
+    EXPECT_EQ(run(QStringLiteral("var w: TfOkno; i, j: Integer; begin w := ActiveWindowEditor; for i := 1 to 5 do j := i; "
                                  "WriteLn(w.FileName); end")),
               QStringLiteral("!EInvalidPointer: The TfOkno object was already freed"));
 }
