@@ -3,6 +3,7 @@
 #include "app/CopyIfMissing.h"
 #include "app/FileVersion.h"
 #include "app/GlownyDocumentHost.h"
+#include "app/GlownyScriptHost.h"
 #include "app/GlownyWorkspaceHost.h"
 #include "app/LexerLibraryFile.h"
 #include "app/MainPrinter.h"
@@ -92,6 +93,7 @@ TfGlowny::~TfGlowny()
         QApplication::restoreOverrideCursor();
     FDocumentHost.reset();
     FormDestroy();
+    FScriptHost.reset();
     FWorkspaceHost.reset();
 }
 
@@ -320,7 +322,7 @@ void TfGlowny::FormCreate()
     Step([&] { WczytajPlugins(); });
     Step([&] {
         const QString fileName = dataFile("config.db");
-        FConfig = std::make_unique<TLumConfig>(fileName, true);
+        FConfig = std::make_shared<TLumConfig>(fileName, true);
         // The store has told which file it fell back to; this says that none was usable.
         if (!FConfig->LumDB())
             App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku konfiguracyjnego. Sprawdź prawa do "

@@ -24,6 +24,7 @@
 class DocumentHost;
 class GlownyDocumentHost;
 class GlownyWorkspaceHost;
+class GlownyScriptHost;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -155,6 +156,7 @@ public:
 
     // ---- state ----
     TLumConfig* Config() const { return FConfig.get(); }
+    const std::shared_ptr<TLumConfig>& SharedConfig() const { return FConfig; }
     // "config.db" was missing when the window was made.
     bool firstRun = false;
     ClipboardSlots Schowki;
@@ -648,7 +650,8 @@ private:
     // Runs one step of creation or destruction; a failure is reported and the next step runs.
     static bool Step(const std::function<void()>& Body);
 
-    std::unique_ptr<TLumConfig> FConfig;
+    // Shared so that a script holding the store notices when it is gone.
+    std::shared_ptr<TLumConfig> FConfig;
     std::unique_ptr<TXMLBuffers> FXMLBuffers;
     std::unique_ptr<TObliczenia> FKalkulator;
     TMenuItem* FLexersMenu = nullptr;
@@ -671,6 +674,8 @@ private:
     std::unique_ptr<GlownyDocumentHost> FDocumentHost;
     // Made first and let go last: the window's parts may open tool windows while they are made.
     std::unique_ptr<GlownyWorkspaceHost> FWorkspaceHost;
+    // What scripting/ asks of this window; made with the interpreter.
+    std::unique_ptr<GlownyScriptHost> FScriptHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
 
     // Closing, recent files, the start timer.

@@ -21,6 +21,7 @@
 #include "scripting/host/ScriptRegistryReads.h"
 #include "scripting/pascal/PascalErrors.h"
 #include "storage/LumInlineUtils.h"
+#include "storage/database/LumConfig.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -210,7 +211,10 @@ void TfGlowny::CreateScriptNames()
     // ---- windows of parts that join later: they answer nil until then
     n.Add(QStringLiteral("ShowIEWindow"), Count::AtLeast(1), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
     n.Add(QStringLiteral("LumDB"), Count::Any(), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
-    n.Add(QStringLiteral("Config"), Count::Any(), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
+    // The store is only watched: a script that outlives it gets an error, not freed memory.
+    n.Add(QStringLiteral("Config"), Count::Any(), [this](PascalArgs&, PascalValue& v) {
+        v = GlobalScriptAdapter().WrapPlain(SharedConfig(), QStringLiteral("TLumConfig"), PascalObject::Owner::Program);
+    });
 
     // ---- folders
     n.Add(QStringLiteral("_SELFFILE"), Count::None(), [this](PascalArgs&, PascalValue& v) { v = PascalValue::String(SelfPasFile); });

@@ -5,11 +5,13 @@
 // start a second run on the same interpreter.
 
 #include "app/Glowny.h"
+#include "app/GlownyScriptHost.h"
 
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppFolders.h"
 #include "scripting/ScriptAdapter.h"
+#include "scripting/ScriptHost.h"
 #include "scripting/ScriptLimits.h"
 #include "scripting/ScriptUnits.h"
 #include "scripting/host/ScriptFiles.h"
@@ -80,13 +82,8 @@ void TfGlowny::CreateScriptHost()
     PAS = std::make_unique<PascalInterpreter>();
     PAS->SetAdapter(&GlobalScriptAdapter());
     PAS->SetLimits(ProgramScriptLimits(Registry::User()));
-    PAS->OnGetValue = [this](const QString& name, PascalArgs& args, PascalValue& value, bool& done) {
-        PASGetValue(name, args, value, done);
-    };
-    PAS->OnGetUnitSource = [this](const QString& unitName, QString& source, bool& done) {
-        PASGetUnitSource(unitName, source, done);
-    };
-    PAS->OnStatement = [this](PascalStatementEvent& event) { PASStatement(event); };
+    FScriptHost = std::make_unique<GlownyScriptHost>(*this);
+    ConnectScriptHost(*PAS, *FScriptHost);
     FScriptKeys = new ScriptKeys(*this);
     qApp->installEventFilter(FScriptKeys);
     ScriptWait = [](int ms) { QThread::msleep(static_cast<unsigned long>(std::max(0, ms))); };

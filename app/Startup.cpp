@@ -20,7 +20,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WidgetPrompt.h"
-#include "scripting/ScriptUnits.h"
+#include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
 
 #include <QApplication>
@@ -127,7 +127,7 @@ int RunProgram(int argc, char** argv)
     RegisterIntTypeSelector();
 
     // Every interpreter shares these units; they are complete before any script can run.
-    InitScriptAdapter({});
+    InitProgramScriptAdapter();
 
     QTranslator qtTexts;
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -142,7 +142,7 @@ int RunProgram(int argc, char** argv)
     }
     // Pascal documents are checked in the background by compiling them against the shared
     // units and the units in the program's folders.
-    RegisterPascalCompileCheck(std::make_shared<TPascalCompileService>(GlobalScriptAdapter(), Folders().programFolder));
+    RegisterPascalCompileCheck(std::make_shared<TPascalCompileService>(InitProgramScriptAdapter(), Folders().programFolder));
     g_installationId = ReadOrCreateInstallationId(Folders().dataFolder, *QRandomGenerator::global());
 
     // From here on the main window answers the lower layers; what it reports while it is

@@ -52,6 +52,8 @@ struct TFuncName;
 
 class TfOkno : public QWidget, public IDocumentView, public ITextView {
     Q_OBJECT
+    // The window's title under the name scripts use for it.
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
 
 public:
     enum { TypDokument = 0, TypOsadzony = 1 };
@@ -250,6 +252,15 @@ public:
     void mnPanelNarzedziowyClick(QObject* Sender);
     Q_INVOKABLE void mnPanelNarzedziowyClick(int Tag);
     void NarzedziaClick(QObject* Sender);
+
+    // ---- commands scripts reach whose work is not built yet (Okno_unbuilt.cpp) ----
+    // Each raises EInvalidOperation naming itself, so a script learns why nothing happened.
+    void OknoRun(QObject* Sender);
+    void RunSkryptOptions(QObject* Sender);
+    void RunNotatkiOptions(QObject* Sender);
+    void ClearMemSearchSel();
+    void Select(int Kind);
+    void FormatowanieKodu();
     // The side page control's change handler: a Sender means the user chose the page (the
     // panel's state then belongs to the document); null comes from the panel's own items.
     void PCChange(QObject* Sender);

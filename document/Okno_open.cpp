@@ -72,6 +72,10 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     const QFileInfo info(lFileName);
     if (!info.exists())
         return;
+    // A folder cannot be read, and reading a pipe or a device waits for a writer that may
+    // never come: only a regular file is loaded.
+    if (!info.isFile())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\": not a regular file").arg(lFileName));
     const bool big = info.size() > kBigFileSize;
     // Taken before the read: a write by another program while it reads makes the file newer
     // than the stamp, and a later save asks rather than writing over that change.

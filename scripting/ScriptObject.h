@@ -42,6 +42,9 @@ public:
     void Free();
     // Raises EInvalidPointer when the object is gone.
     void CheckAlive() const;
+    // What keeps a plain object alive (its owner's pointer), null when it is gone; a part of
+    // the object handed out on its own is watched through it, so it dies with the whole.
+    std::shared_ptr<void> PlainKeeper() const { return FOwned ? FOwned : FWatch.lock(); }
 
 private:
     const TScriptClass* FClass;

@@ -4,6 +4,7 @@
 #include "ScriptTestSupport.h"
 
 #include "platform/Reflection.h"
+#include "scripting/adapters/ProgramUnits.h"
 #include "scripting/pascal/PascalErrors.h"
 
 #include <QFile>
@@ -127,6 +128,8 @@ struct ProgramObjects {
 
 TEST(ScriptAdapter, GoldenListMatchesLiveRegistrations)
 {
+    // The list start-up fills: the standard units and the program's own.
+    InitProgramScriptAdapter();
     const QString path = QStringLiteral(TALDRIX_SCRIPTING_TEST_DATA "/adapter-golden.txt");
     const QString live = GlobalScriptAdapter().Describe().join(u'\n') + u'\n';
     if (qEnvironmentVariableIsSet("TALDRIX_UPDATE_GOLDEN")) {
@@ -144,7 +147,7 @@ TEST(ScriptAdapter, GoldenListMatchesLiveRegistrations)
         if (line.startsWith(u"unit "))
             units << line.mid(5);
     EXPECT_EQ(units.join(u','), QStringLiteral("System,SysUtils,Classes,Windows,Graphics,Controls,Buttons,StdCtrls,"
-                                               "ComCtrls,ExtCtrls,Forms,Dialogs,Menus,Grids,JvEditor,JvInterpreterFm"));
+                                               "ComCtrls,ExtCtrls,Forms,Dialogs,Menus,Grids,LumConfig,mOkno,JvEditor,JvInterpreterFm"));
 }
 
 TEST(ScriptAdapter, RegistrationClosesAtFreezeAndChecksItsEntries)

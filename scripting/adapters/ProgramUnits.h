@@ -1,0 +1,16 @@
+#pragma once
+// The program's own script units, registered after the standard ones in their fixed order:
+// the settings store, the editor control, the document window, the registry, dates and the
+// shell. Start-up, the command-line runner and the tests all fill the shared adapter through
+// InitProgramScriptAdapter, so each sees the same names in the same order.
+
+class TScriptAdapter;
+
+// Unit LumConfig: the settings store TLumConfig.
+void RegisterLumConfigUnit(TScriptAdapter& a);
+// Unit mOkno: the document window TfOkno.
+void RegisterOknoUnit(TScriptAdapter& a);
+
+// Fills the global adapter with the standard units and the program's own (the first call
+// does the work) and gives it.
+TScriptAdapter& InitProgramScriptAdapter();

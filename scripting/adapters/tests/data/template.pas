@@ -1,0 +1,10 @@
+unit test;
+
+procedure Main;
+var S : String;
+begin
+  S:=ActiveEditor.Text;
+  ShowMessage(S);
+end;
+
+end.
