@@ -258,8 +258,6 @@ public:
     void OknoRun(QObject* Sender);
     void RunSkryptOptions(QObject* Sender);
     void RunNotatkiOptions(QObject* Sender);
-    void ClearMemSearchSel();
-    void Select(int Kind);
     void FormatowanieKodu();
     // The side page control's change handler: a Sender means the user chose the page (the
     // panel's state then belongs to the document); null comes from the panel's own items.
