@@ -16,6 +16,7 @@
 #include "platform/testing/FakeClipboard.h"
 #include "scripting/ScriptAdapter.h"
 #include "scripting/ScriptUnits.h"
+#include "scripting/adapters/ProgramUnits.h"
 #include "scripting/pascal/PascalInterpreter.h"
 #include "workspace/TfCzekac.h"
 #include "workspace/TfMessageBox.h"
@@ -54,6 +55,8 @@ struct ScriptHost : ::testing::Test {
 
     void SetUp() override
     {
+        // As at the program's start: the program's own units before the window's interpreter.
+        InitProgramScriptAdapter();
         UseTemporaryFolders(dir);
         AppFolders f = Folders();
         f.configFolder = dir.filePath(QStringLiteral("config/"));
@@ -241,8 +244,9 @@ TEST_F(ScriptHost, BuffersWaitsAndLookupsAnswerAsTheyShould)
 
     // The clipboard: set, then read back.
     EXPECT_EQ(Snippet(QStringLiteral("Clipboard('schowek'); Result := Clipboard;")), QStringLiteral("schowek"));
-    // Parts not built yet answer nil.
-    EXPECT_EQ(Snippet(QStringLiteral("if (LumDB = nil) and (Config = nil) then Result := 'nil';")), QStringLiteral("nil"));
+    // The settings store and its database.
+    EXPECT_EQ(Snippet(QStringLiteral("if Config <> nil then Result := 'config';")), QStringLiteral("config"));
+    EXPECT_EQ(Snippet(QStringLiteral("if Config.LumDB <> nil then Result := 'db';")), QStringLiteral("db"));
 }
 
 TEST_F(ScriptHost, FixtureScriptsGiveTheirOutput)

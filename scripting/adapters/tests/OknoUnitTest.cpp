@@ -146,8 +146,7 @@ TEST_F(OknoUnit, BadArgumentsGiveErrorsAndKeepTheDocument)
 
 TEST_F(OknoUnit, CommandsNotBuiltYetSaySo)
 {
-    for (const char* call : {"OknoRun(nil)", "RunSkryptOptions(nil)", "RunNotatkiOptions(nil)", "ClearMemSearchSel",
-                             "Select(9)", "FormatowanieKodu"}) {
+    for (const char* call : {"OknoRun(nil)", "RunSkryptOptions(nil)", "RunNotatkiOptions(nil)", "FormatowanieKodu"}) {
         const QString out = run(QStringLiteral("ActiveWindowEditor.%1;").arg(QLatin1String(call)));
         EXPECT_TRUE(out.startsWith(u"!EInvalidOperation") && out.contains(u"not available yet")) << out.toStdString();
     }
