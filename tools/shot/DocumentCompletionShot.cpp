@@ -22,6 +22,7 @@
 #include "engine/ecSyntAnal_textsource.h"
 #include "engine/ecSyntaxNames.h"
 #include "platform/AppFolders.h"
+#include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
 #include "tools/shot/ShotPicture.h"
 
@@ -72,13 +73,7 @@ QWidget* DocumentCompletionShot(const QString&)
 {
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     LintWithPhp();
-    auto* window = new TfGlowny;
-    window->SetExitMode(TfGlowny::ExitForInstaller);
-    window->TrybZakladkowy = true;
-    window->PanelSides().SetFolded(Qt::LeftDockWidgetArea, true);
-    window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
-    window->resize(1100, 720);
-    window->show();
+    auto* window = NewDocumentShotWindow(QSize(1100, 720));
 
     QFile fixture(QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php"));
     QString text = fixture.open(QIODevice::ReadOnly) ? QString::fromUtf8(fixture.readAll()) : QString();
@@ -91,23 +86,10 @@ QWidget* DocumentCompletionShot(const QString&)
                            "$opis = str_pad($koszyk->suma($rabat), \n"
                            "\n"
                            "$koszyk->\n");
-    const QString path = Folders().dataFolder + QStringLiteral("sklep.php");
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write(text.toUtf8());
-    out.close();
-    TfOkno* okno = window->OtworzPlik(path);
+    TfOkno* okno = OpenShotDocument(window, QStringLiteral("sklep.php"), text.toUtf8());
     if (!okno)
         return window;
-    window->lastOkno = okno;
-    window->ActivateLastWindow();
     TSyntMemoCore* core = okno->Edytor->Core();
-    if (TClientSyntAnalyzer* analysis = core->SyntObj()) {
-        analysis->CompleteAnalysis();
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
     okno->TimerAutoAnalizeTimer(nullptr);
     {
         QDeadlineTimer deadline(10000);

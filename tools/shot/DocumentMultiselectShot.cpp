@@ -9,6 +9,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
+#include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
@@ -18,33 +19,14 @@
 QWidget* DocumentMultiselectShot(const QString&)
 {
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
-    auto* window = new TfGlowny;
-    window->SetExitMode(TfGlowny::ExitForInstaller);
-    window->TrybZakladkowy = true;
-    window->PanelSides().SetFolded(Qt::LeftDockWidgetArea, true);
-    window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
-    window->resize(900, 560);
-    window->show();
+    auto* window = NewDocumentShotWindow(QSize(900, 560));
 
     QFile fixture(QStringLiteral(TALDRIX_SHOT_DATA "/faktura.php"));
     const QByteArray bytes = fixture.open(QIODevice::ReadOnly) ? fixture.readAll() : QByteArray();
-    const QString path = Folders().dataFolder + QStringLiteral("faktura.php");
-    QFile out(path);
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        out.write(bytes);
-    out.close();
-    TfOkno* okno = window->OtworzPlik(path);
+    TfOkno* okno = OpenShotDocument(window, QStringLiteral("faktura.php"), bytes);
     if (!okno)
         return window;
-    window->lastOkno = okno;
-    window->ActivateLastWindow();
     TSyntMemoCore* core = okno->Edytor->Core();
-    if (TClientSyntAnalyzer* analysis = core->SyntObj()) {
-        analysis->CompleteAnalysis();
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
     window->activateWindow();
     QApplication::setActiveWindow(window);
     for (int i = 0; i < 10; ++i)

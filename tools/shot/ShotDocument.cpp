@@ -1,0 +1,45 @@
+#include "tools/shot/ShotDocument.h"
+
+#include "app/Glowny.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_analysis.h"
+#include "platform/AppFolders.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+TfGlowny* NewDocumentShotWindow(QSize Size)
+{
+    auto* window = new TfGlowny;
+    window->SetExitMode(TfGlowny::ExitForInstaller);
+    window->TrybZakladkowy = true;
+    window->PanelSides().SetFolded(Qt::LeftDockWidgetArea, true);
+    window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
+    window->resize(Size);
+    window->show();
+    return window;
+}
+
+TfOkno* OpenShotDocument(TfGlowny* Window, const QString& Name, const QByteArray& Bytes)
+{
+    const QString path = Folders().dataFolder + Name;
+    QFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(Bytes);
+    out.close();
+    TfOkno* okno = Window->OtworzPlik(path);
+    if (!okno)
+        return nullptr;
+    Window->lastOkno = okno;
+    Window->ActivateLastWindow();
+    if (TClientSyntAnalyzer* analysis = okno->Edytor->Core()->SyntObj()) {
+        analysis->CompleteAnalysis();
+        QDeadlineTimer deadline(10000);
+        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return okno;
+}
