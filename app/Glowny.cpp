@@ -74,6 +74,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateToolsAndHelpItems();
     ConnectPanelPages();
     RegisterFtpPage();
+    RegisterPlacesPage();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
 }

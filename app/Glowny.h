@@ -64,6 +64,7 @@ class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
 class TfFTP;
+class TfLumListView;
 class TfOkno;
 class WorkspaceHost;
 class PascalInterpreter;
@@ -462,6 +463,17 @@ public:
     // What documents upload through (document/FtpUpload.h); it makes the FTP window when needed.
     QObject* FtpUploads();
 
+    // ---- the places panel (Glowny_places.cpp) ----
+    // The places list on the folders panel's page "Miejsca", made the first time it shows;
+    // its places are read from Config then and written back by SaveConfig.
+    QPointer<TfLumListView> fMiejsca;
+    // The page's toolbar: "Dodaj miejsce" (tag 1), "Odśwież" (2), "Utwórz folder" (3).
+    QAction* btnDodajMiejsce = nullptr;
+    QAction* mnOdswiezFolder2 = nullptr;
+    QAction* mnUtworzFolder2 = nullptr;
+    // A button of that toolbar reaches the places list, once it exists; other senders do nothing.
+    void MiejscaOptionsClick(QObject* Sender);
+
     // ---- the console panel (Glowny_console.cpp) ----
     // The page "Konsola" of the tools panel: the output view above the prompt line.
     QWidget* pgKonsola = nullptr;
@@ -728,6 +740,7 @@ private:
     void ConnectPanelPages();
     void ShowCurrentPanelPages();
     void RegisterFtpPage();
+    void RegisterPlacesPage();
     // Tools and Help (Glowny_tools.cpp).
     void CreateToolsAndHelpItems();
     QList<QAction*> FHelpLinks;

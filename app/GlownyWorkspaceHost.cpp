@@ -57,6 +57,12 @@ TfOkno* GlownyWorkspaceHost::OtworzPlik(const QString& lFileName, qint64 Size, i
     return FGlowny.OtworzPlik(lFileName, Size, Place);
 }
 
+void GlownyWorkspaceHost::MLockWindowUpdate(bool B) { FGlowny.MLockWindowUpdate(B); }
+
+void GlownyWorkspaceHost::SetLastOkno(TfOkno* Okno) { FGlowny.lastOkno = Okno; }
+
+void GlownyWorkspaceHost::ActivateLastWindow() { FGlowny.ActivateLastWindow(); }
+
 QString GlownyWorkspaceHost::OpenDialogFolder() const
 {
     QFileDialog* dialog = FGlowny.Documents().OpenDialog();

@@ -27,6 +27,9 @@ public:
     TCheckTextCodingEvent DetectEncodingHandler() const override;
     QString GenFilter() const override;
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
+    void MLockWindowUpdate(bool B) override;
+    void SetLastOkno(TfOkno* Okno) override;
+    void ActivateLastWindow() override;
     QString OpenDialogFolder() const override;
     TProjectFile* Projekt() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;

@@ -6,6 +6,7 @@
 #include "platform/AppFolders.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "workspace/mLumListView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -286,9 +287,11 @@ void TfGlowny::SaveConfig()
         config->SetValueInt(kProgram, QStringLiteral("TabWyniki"), PCWyniki->currentIndex());
         config->SetValueInt(kProgram, QStringLiteral("TabNarzedzia"), PCNarzedzia->currentIndex());
         config->SetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), lastFontSize);
-        // The places list is written by the places panel itself.
     });
     SavePanels(*config);
+    // In a transaction of its own: a failure there keeps the settings above written.
+    if (fMiejsca)
+        fMiejsca->SaveData(config);
 }
 
 void TfGlowny::SavePanels(TLumConfig& config)

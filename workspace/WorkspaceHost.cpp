@@ -8,6 +8,12 @@ WorkspaceHost::~WorkspaceHost() = default;
 
 QString WorkspaceHost::OpenDialogFolder() const { return {}; }
 
+void WorkspaceHost::MLockWindowUpdate(bool) {}
+
+void WorkspaceHost::SetLastOkno(TfOkno*) {}
+
+void WorkspaceHost::ActivateLastWindow() {}
+
 namespace {
 
 // Before the main window is made (and in tests that register no host) there is nothing to

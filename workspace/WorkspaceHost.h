@@ -66,6 +66,14 @@ public:
     // Size: -1 lets the main window measure the file. Place: 0 the first tab set, 1 the second.
     virtual TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) = 0;
 
+    // Opening several files in a row: with B the window stops redrawing until as many calls
+    // without B have come (pairs nest); the quiet default does nothing.
+    virtual void MLockWindowUpdate(bool B);
+    // The document window to bring forward after such a row: ActivateLastWindow brings the
+    // one set last (or else the active one) to the front and gives it the focus.
+    virtual void SetLastOkno(TfOkno* Okno);
+    virtual void ActivateLastWindow();
+
     // The folder the main window's open dialog starts in; empty when it has none (the file
     // dialogs of other windows then start where Qt chooses).
     virtual QString OpenDialogFolder() const;

@@ -38,6 +38,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("new-from-template"), NewFromTemplateShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
+        {QStringLiteral("places"), PlacesShot},
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},

@@ -177,3 +177,6 @@ TSyntaxManager* ShippedLibrary(QObject* owner);
 // The file comparison window over FILE and a second file: both loaded, compared, the caret on
 // the first difference.
 QWidget* CompareShot(const QString& file);
+// The main window's places page: its toolbar, a place with a folder opened and a place on a
+// disk that is away, greyed.
+QWidget* PlacesShot(const QString& file);

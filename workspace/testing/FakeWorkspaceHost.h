@@ -33,6 +33,11 @@ public:
     // OtworzPlik's answer; null without it.
     std::function<TfOkno*(const QString& fileName)> openFile;
     WindowOpeners openers{*this};
+    // The redraw lock as the calls left it, every SetLastOkno in turn, and how often the
+    // last window was activated.
+    int lockDepth = 0;
+    QList<TfOkno*> lastSet;
+    int activations = 0;
 
     FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
     ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
@@ -60,6 +65,13 @@ public:
         openedFiles << lFileName;
         return openFile ? openFile(lFileName) : nullptr;
     }
+    void MLockWindowUpdate(bool B) override { lockDepth += B ? 1 : -1; }
+    void SetLastOkno(TfOkno* Okno) override
+    {
+        lastSet << Okno;
+        last = Okno;
+    }
+    void ActivateLastWindow() override { ++activations; }
     TProjectFile* Projekt() const override { return project; }
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
     {
