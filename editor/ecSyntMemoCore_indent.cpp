@@ -4,6 +4,7 @@
 
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"
+#include "editor/ecTrailingBlanks.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_chars.h"
 
@@ -18,17 +19,6 @@ int FirstLetter(const QString& S)
     for (int i = 0; i < S.size(); ++i)
         if (!IsSpaceChar(S[i]))
             return i;
-    return 0;
-}
-
-// 1-based index of the last character that is neither a space nor a tab; 0 when there is
-// none. Only these two are blanks a save may drop: a form feed ending a page, a no-break
-// space or an ideographic space at a line's end is content the user put there.
-int LastNonBlank(const QString& S)
-{
-    for (int i = int(S.size()) - 1; i >= 0; --i)
-        if (S[i] != u' ' && S[i] != u'\t')
-            return i + 1;
     return 0;
 }
 
@@ -205,24 +195,5 @@ void TSyntMemoCore::SelChangeCase(TChangeCase Oper)
 
 void TSyntMemoCore::RemoveTrailingBlanks(bool WithUndo)
 {
-    if (ReadOnly() || LineCount() == 0)
-        return;
-    std::vector<std::pair<int, int>> spans;
-    for (int line = 0; line < LineCount(); ++line) {
-        const QString s = Lines()->Get(line);
-        const int keep = LastNonBlank(s);
-        if (keep < s.size()) {
-            const int start = Lines()->LineIndex(line) - 1 + keep;
-            spans.emplace_back(start, start + int(s.size()) - keep);
-        }
-    }
-    const TCaretPos caret = FCaretPos;
-    BeginUpdate();
-    // Protected text and the host's veto hold here as for any deletion: a save must not
-    // change what the user cannot.
-    DeleteWritableParts(spans);
-    SetCaretPos(caret);
-    EndUpdate(true);
-    if (!WithUndo)
-        ClearUndo();
+    StripTrailingBlanks(*this, LinesWithTrailingBlanks(*Lines(), false), WithUndo);
 }

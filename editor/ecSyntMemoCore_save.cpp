@@ -4,33 +4,23 @@
 
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecSyntMemoCore_state.h"
+#include "editor/ecTrailingBlanks.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Stream.h"
-
-namespace {
-
-bool HasTrailingBlanks(const TSyntMemoStrings& Lines)
-{
-    for (int i = 0; i < Lines.Count(); ++i) {
-        const QString line = Lines.Get(i);
-        if (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 void TSyntMemoCore::SaveToFile(const QString& FileName, bool KeepBlanks)
 {
     // A text saved unchanged goes back as it was loaded: stripping it would rewrite lines
     // the user never touched (a save of a file only opened, or saved again after an undo).
     const bool strip = !KeepBlanks && !FOptions.testFlag(soKeepTrailingBlanks) && !ReadOnly() && Modified();
+    // Only the lines the user changed since the file was loaded or last saved lose their
+    // blanks: the rest of the file is the user's as it was, and a save must not rewrite it.
+    const std::vector<int> stripLines = strip ? LinesWithTrailingBlanks(*Lines(), true) : std::vector<int>();
     TFileStream stream(FileName, TFileStream::fmCreate);
     // The store refuses a lossy coding before it writes a byte, and a full disk raises
     // half-way: either way the stream goes without Commit and the old file stays.
     QString written;  // set when the file gets a stripped copy of the text
-    if (strip && HasTrailingBlanks(*Lines())) {
+    if (!stripLines.empty()) {
         // The file gets the stripped text, but the editor keeps its text and its undo list
         // until the file is in place: a save that fails must leave the user's edits, and
         // the way back through them, as they were. The copy is stripped by the same code
@@ -43,7 +33,7 @@ void TSyntMemoCore::SaveToFile(const QString& FileName, bool KeepBlanks)
         copy->CharSet = Lines()->CharSet;
         copy->CodePage = Lines()->CodePage;
         stripped.SetText(Text());
-        stripped.RemoveTrailingBlanks(false);
+        StripTrailingBlanks(stripped, stripLines, false);
         copy->SaveToStream(stream);
         written = stripped.Text();
     } else {
@@ -51,7 +41,7 @@ void TSyntMemoCore::SaveToFile(const QString& FileName, bool KeepBlanks)
     }
     stream.Commit();
     if (strip)
-        RemoveTrailingBlanks(FOptions.testFlag(soUndoAfterSave));
+        StripTrailingBlanks(*this, stripLines, FOptions.testFlag(soUndoAfterSave));
     // Blanks in protected text, or whose deletion the host refused, stay in the editor
     // while the file went without them: the text then still differs from the file.
     SetModified(!written.isNull() && Text() != written);

@@ -262,6 +262,8 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
         rig->SaveToFile(Path("strip.txt"));
         EXPECT_EQ(QString::fromUtf8(ReadAll(Path("strip.txt"))), rig->Text());
         EXPECT_FALSE(rig->Text().contains(QStringLiteral("  \r\n")));
+        // The lines the user did not touch go back as they were, blanks and all.
+        EXPECT_TRUE(rig->Text().contains(QStringLiteral("two\t\r\n")));
         EXPECT_FALSE(rig->Modified());
         EXPECT_EQ(rig->CanUndo(), undoAfterSave);
         if (undoAfterSave) {
@@ -273,13 +275,34 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
     // Blanks the host does not let go stay in the editor: the file went without them, so
     // the text still counts as changed.
     SelectRig vetoed(text);
-    vetoed->SetModified(true);
+    vetoed->InsertText(QStringLiteral("x"));
     vetoed->OnBeforeDelete = [](TSyntMemoCore*, int&, int&, bool& Accept) { Accept = false; };
     vetoed->OnCanDelete = [](TSyntMemoCore*, int, int, bool& Allow) { Allow = false; };
     vetoed->SaveToFile(Path("veto.txt"));
-    EXPECT_EQ(vetoed->Text(), text);
+    EXPECT_EQ(vetoed->Text(), QStringLiteral("x") + text);
     EXPECT_FALSE(ReadAll(Path("veto.txt")).contains("one  "));
     EXPECT_TRUE(vetoed->Modified());
+}
+
+TEST_F(EditorFiles, ASaveStripsOnlyTheLinesChangedSinceTheLastSave)
+{
+    // A line's blanks go only in the save that follows its edit: lines typed, pasted or
+    // changed since then, never the rest of the file.
+    SelectRig rig(QStringLiteral("keep  \nedit\nalso kept\t\nlast"));
+    rig->SetCaretPos(TCaretPos{4, 1});
+    rig->InsertText(QStringLiteral("ed  "));
+    rig->SetCaretPos(TCaretPos{4, 3});
+    rig->InsertText(QStringLiteral("\npasted  \nlines \t"));
+    rig->SaveToFile(Path("first.txt"));
+    EXPECT_EQ(ReadAll(Path("first.txt")), QByteArray("keep  \nedited\nalso kept\t\nlast\npasted\nlines"));
+
+    // After that save the stripped lines count as saved; a new edit strips its own line only.
+    rig->SetCaretPos(TCaretPos{9, 2});
+    rig->InsertText(QStringLiteral("!"));
+    rig->SetCaretPos(TCaretPos{0, 3});
+    rig->InsertText(QStringLiteral("  "));
+    rig->SaveToFile(Path("second.txt"));
+    EXPECT_EQ(ReadAll(Path("second.txt")), QByteArray("keep  \nedited\nalso kept!\n  last\npasted\nlines"));
 }
 
 TEST_F(EditorFiles, AFailedSaveLeavesTextUndoModifiedAndTheFileAsTheyWere)
