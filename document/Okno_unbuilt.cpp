@@ -15,7 +15,6 @@ namespace {
 
 }  // namespace
 
-void TfOkno::OknoRun(QObject*) { NotYet("OknoRun"); }
 void TfOkno::RunSkryptOptions(QObject*) { NotYet("RunSkryptOptions"); }
 void TfOkno::RunNotatkiOptions(QObject*) { NotYet("RunNotatkiOptions"); }
 void TfOkno::FormatowanieKodu() { NotYet("FormatowanieKodu"); }
