@@ -4,6 +4,7 @@
 #include "document/DocumentElement.h"
 #include "document/Okno.h"
 #include "document/tests/DocumentFileRig.h"
+#include "editing/popups/ecSelCharPopup.h"
 #include "editing/search/ecMultiReplace.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -144,6 +146,10 @@ TEST_F(CommandsRig, OknoRunEveryTag)
     TfOkno* okno = document(QStringLiteral("b.txt"), QStringLiteral("|"));
     run(okno, 2000);
     EXPECT_EQ(host->Calls(QStringLiteral("ShowSymbolTable")).size(), 1);
+    // "Znak" opens the window's character picker.
+    run(okno, 2010);
+    EXPECT_TRUE(okno->ecSelCharPopup->Visible());
+    okno->ecSelCharPopup->CloseUp(false);
     // The date items carry the texts of the last opening.
     okno->popupEdytorPopup(okno->popupMenu);
     QStringList dates;
@@ -260,6 +266,15 @@ TEST_F(CommandsRig, OknoRunEditorHook)
     QTest::keyClick(plain->Edytor, Qt::Key_Tab);
     EXPECT_NE(text(plain), QStringLiteral("ab"));
     EXPECT_TRUE(text(plain).startsWith(u'a') && text(plain).endsWith(u'b'));
+
+    // A paste over the pending closing characters goes before them.
+    TfOkno* html = document(QStringLiteral("c.html"), QStringLiteral("<p>|</p>"));
+    ASSERT_TRUE(html->HasMarkedBlockStyle());
+    html->StartPending(3, 4);
+    ASSERT_TRUE(html->PendingState());
+    QApplication::clipboard()->setText(QStringLiteral("X"));
+    html->Edytor->Core()->ExecCommand(303);
+    EXPECT_EQ(text(html), QStringLiteral("<p>X</p>"));
 }
 
 // ---- the context menu ----
