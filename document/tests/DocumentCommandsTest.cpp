@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -270,10 +269,17 @@ TEST_F(CommandsRig, OknoRunEditorHook)
     // A paste over the pending closing characters goes before them.
     TfOkno* html = document(QStringLiteral("c.html"), QStringLiteral("<p>|</p>"));
     ASSERT_TRUE(html->HasMarkedBlockStyle());
+    html->LockAutoDeselelect = true;
     html->StartPending(3, 4);
+    html->LockAutoDeselelect = false;
     ASSERT_TRUE(html->PendingState());
-    QApplication::clipboard()->setText(QStringLiteral("X"));
-    html->Edytor->Core()->ExecCommand(303);
+    // (The offscreen platform has no clipboard: the hook is asked as the editor asks it.)
+    bool handled = false;
+    html->EdytorExecuteCommand(html->Edytor->Core(), 303, nullptr, handled);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(html->SelLength(), 0);
+    EXPECT_EQ(html->CaretStrPos(), 3);
+    html->Edytor->Core()->InsertText(QStringLiteral("X"));
     EXPECT_EQ(text(html), QStringLiteral("<p>X</p>"));
 }
 
