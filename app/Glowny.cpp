@@ -11,6 +11,7 @@
 #include "app/PanelPages.h"
 #include "app/SideFolding.h"
 #include "calc/SysMath.h"
+#include "document/Okno.h"
 #include "document/run/LumConsole.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
@@ -154,6 +155,11 @@ void TfGlowny::CreateComponents()
         SH[i]->setObjectName(QStringLiteral("SH%1").arg(i));
         SH[i]->setData(1070 + i);
         SH[i]->setEnabled(false);
+        // A slot button pastes its slot into the current document, as "Wklej z..." does there.
+        connect(SH[i], &QAction::triggered, this, [this, i] {
+            if (auto* okno = qobject_cast<TfOkno*>(ActiveOkno()))
+                okno->OknoRun(SH[i]);
+        });
     }
     addToolBar(Qt::TopToolBarArea, toolBarSchowki);
     CreateVariantsToolBar();
@@ -361,6 +367,7 @@ void TfGlowny::WczytajDaneDoProgramu()
     if (QFileInfo::exists(styles))
         FStylesUnread = !Step([&] { SyntStyles->LoadFromFile(styles); });
     Step([&] { FMultiReplace->Load(dataFile("data/Data.mrt")); });
+    UpdateToolsMenu();
     LoadAutoReplace();
 }
 

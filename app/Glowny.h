@@ -185,6 +185,9 @@ public:
     void WczytajDaneDoProgramu();
     // Hints and enabled states of the slot buttons.
     void OdswiezSchowki();
+    // Rebuilds the "Multi-Replace" submenu of every document window, on either tab set or
+    // in the MDI area, after the multi-replace groups changed. (GlownyDocumentHost.cpp)
+    void UpdateToolsMenu();
     // "Taldrix 2014 - v3.0 {64bit}", with " [S]" for a non-empty S.
     void SetMCaption(const QString& S = {});
 

@@ -4,7 +4,10 @@
 #include "app/Glowny.h"
 #include "remote/mFTP.h"
 #include "document/Okno.h"
+#include "editing/search/ecMultiReplace.h"
+#include "editing/actions/ecActionsSearch.h"
 #include "editing/search/ecFindDialog.h"
+#include "storage/LumFMUtilsOpen.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "platform/DialogFilter.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -268,7 +272,57 @@ void GlownyDocumentHost::FormattingClearAll(TCustomSyntaxMemo* Edytor) { FGlowny
 QAction* GlownyDocumentHost::EditorAction(const QString& Name)
 {
     TAction* action = FGlowny.EditorAction(Name);
+    // The document's menu also carries window commands (closing the document).
+    if (!action && FGlowny.ActionList)
+        action = FGlowny.ActionList->findChild<TAction*>(Name);
     return action ? action->Action() : nullptr;
+}
+
+QString GlownyDocumentHost::SchowekText(int Index)
+{
+    return Index >= 0 && Index < ClipboardSlots::Count ? FGlowny.Schowki.Text(Index) : QString();
+}
+
+void GlownyDocumentHost::SetSchowekText(int Index, const QString& Text)
+{
+    if (Index >= 0 && Index < ClipboardSlots::Count)
+        FGlowny.Schowki.SetText(Index, Text);
+}
+
+void GlownyDocumentHost::OdswiezSchowki() { FGlowny.OdswiezSchowki(); }
+
+QObject* GlownyDocumentHost::OtworzPlik(const QString& FileName) { return FGlowny.OtworzPlik(FileName, -1, 0); }
+
+QObject* GlownyDocumentHost::UtworzDokument(const QString& FileName) { return FGlowny.UtworzDokument(FileName); }
+
+void GlownyDocumentHost::MLockWindowUpdate(bool Lock) { FGlowny.MLockWindowUpdate(Lock); }
+
+void GlownyDocumentHost::ActivateLastWindow() { FGlowny.ActivateLastWindow(); }
+
+void GlownyDocumentHost::SearchText(const QString& Text)
+{
+    if (auto* dialog = qobject_cast<TSyntFindDialog*>(FGlowny.SyntFindDialog.data()))
+        dialog->SetFindText(Text);
+    if (FGlowny.ecSearch)
+        FGlowny.ecSearch->Execute();
+}
+
+void GlownyDocumentHost::OpenUrl(const QUrl& Url)
+{
+    // Only web and mail addresses and harmless local files reach the desktop.
+    const QUrl openable = OpenableUrl(Url.toString(QUrl::FullyEncoded));
+    if (openable.isValid())
+        QDesktopServices::openUrl(openable);
+}
+
+TecMultiReplace* GlownyDocumentHost::MultiReplace() { return qobject_cast<TecMultiReplace*>(FGlowny.ecMultiReplace.data()); }
+
+void TfGlowny::UpdateToolsMenu()
+{
+    if (!FDocumentHost)
+        return;
+    for (TfOkno* okno : FDocumentHost->Windows())
+        okno->UpdateToolsMenu();
 }
 
 void GlownyDocumentHost::MRU1Add(const QString& FileName) { FGlowny.MRU1Add(FileName); }

@@ -75,6 +75,16 @@ public:
     QObject* ProjektWariant() const override { return nullptr; }
     QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
+    QString SchowekText(int Index) override;
+    void SetSchowekText(int Index, const QString& Text) override;
+    void OdswiezSchowki() override;
+    QObject* OtworzPlik(const QString& FileName) override;
+    QObject* UtworzDokument(const QString& FileName) override;
+    void MLockWindowUpdate(bool Lock) override;
+    void ActivateLastWindow() override;
+    void SearchText(const QString& Text) override;
+    void OpenUrl(const QUrl& Url) override;
+    TecMultiReplace* MultiReplace() override;
 
 private:
     void CreateDocumentArea();

@@ -316,8 +316,8 @@ void TfGlowny::SystemRun(QObject* Sender)
     switch (tag) {
     case 142:
         // The multi-replace set's own window, for a document to use it on.
-        if (GetActiveEditor())
-            FMultiReplace->Set()->Customize();
+        if (GetActiveEditor() && FMultiReplace->Set()->Customize())
+            UpdateToolsMenu();
         break;
     case 604:
         if (TfOkno* okno = OtworzDokument(QString(), false, QString(), false, 0))

@@ -11,6 +11,8 @@
 
 class QAction;
 class QFileDialog;
+class QUrl;
+class TecMultiReplace;
 class QMenu;
 class QObject;
 class QTabWidget;
@@ -106,4 +108,27 @@ public:
     // a completion entry for a colour or a font opens them. Nothing in a host without them.
     virtual void ShowPaletaKolorow(QWidget* Owner) { (void)Owner; }
     virtual void ShowCzcionka(QWidget* Owner) { (void)Owner; }
+
+    // ---- what a document's context menu reaches ----
+    // The ten clipboard slots of the program (0 to 9), their whole text with lines joined by
+    // CR LF; a host without them keeps nothing.
+    virtual QString SchowekText(int Index) { (void)Index; return {}; }
+    virtual void SetSchowekText(int Index, const QString& Text) { (void)Index; (void)Text; }
+    // Brings the slot buttons up to date with the slots.
+    virtual void OdswiezSchowki() {}
+    // The symbol table window, shown without waiting; nothing in a host without it.
+    virtual void ShowSymbolTable() {}
+    // Opening and creating a document by path; null when nothing was opened.
+    virtual QObject* OtworzPlik(const QString& FileName) { (void)FileName; return nullptr; }
+    virtual QObject* UtworzDokument(const QString& FileName) { (void)FileName; return nullptr; }
+    // Redrawing of the main window held back (true) and let go (false) around an opening.
+    virtual void MLockWindowUpdate(bool Lock) { (void)Lock; }
+    // Brings the current document (lastOkno) forward.
+    virtual void ActivateLastWindow() {}
+    // Puts Text into the find dialog and runs the window's search from the caret.
+    virtual void SearchText(const QString& Text) { (void)Text; }
+    // Hands an address to the desktop (a web page in the browser).
+    virtual void OpenUrl(const QUrl& Url) { (void)Url; }
+    // The program's multi-replace groups; none in a host without them.
+    virtual TecMultiReplace* MultiReplace() { return nullptr; }
 };

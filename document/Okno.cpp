@@ -336,6 +336,7 @@ void TfOkno::CreateContextMenu()
         connect(a, &QAction::triggered, this, [this, a] { NarzedziaClick(a); });
     // The code formatter is not part of the program yet.
     mnFormatowanieKodu->setEnabled(false);
+    CreateCommandItems();
 }
 
 void TfOkno::CopyEditorMenu()

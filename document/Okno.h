@@ -255,7 +255,6 @@ public:
 
     // ---- commands scripts reach whose work is not built yet (Okno_unbuilt.cpp) ----
     // Each raises EInvalidOperation naming itself, so a script learns why nothing happened.
-    void OknoRun(QObject* Sender);
     void RunSkryptOptions(QObject* Sender);
     void RunNotatkiOptions(QObject* Sender);
     void FormatowanieKodu();
@@ -264,6 +263,48 @@ public:
     void PCChange(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
+
+    // ---- the document's commands (Okno_run.cpp) ----
+    // Runs the command of Sender's tag (a menu item's or tool button's data, a TAction's
+    // tag; anything else does nothing): bookmarks 1000-1019, the clipboard slots 1050-1079,
+    // the insertions 2000-2010.
+    void OknoRun(QObject* Sender);
+    // The editor asks before each command: a paste keeps the pending closing characters, Tab
+    // over a selection indents it.
+    void EdytorExecuteCommand(QObject* Sender, int Command, void* Data, bool& Handled);
+    void mnAutoSelectClick(QObject* Sender);
+    // Rebuilds the "Multi-Replace" submenu from the host's groups that have a category.
+    void UpdateToolsMenu();
+    void ToolClick(QObject* Sender);
+    // The clock the date items read; tests put a fixed moment in its place.
+    std::function<QDateTime()> Clock;
+    // Runs the open dialog of the file insertions and answers the chosen file, empty when
+    // cancelled; tests answer in its place.
+    std::function<QString(QFileDialog& Dialog)> RunOpenDialog;
+
+    // ---- the context menu (Okno_contextmenu.cpp) ----
+    QAction* mnMultiReplace = nullptr;
+    QMenu* mnElement = nullptr;
+    QAction* mnElementOtworz = nullptr;
+    QAction* mnElementUtworz = nullptr;
+    QAction* mnElementSzukajTekstu = nullptr;
+    QAction* mnElementSzukajDeklaracji = nullptr;
+    QAction* mnElementSzukajGoogle = nullptr;
+    QMenu* Wstaw1 = nullptr;
+    QMenu* mnWstawDataGodzina = nullptr;
+    QAction* mData[5] = {};
+    QMenu* Schowki1 = nullptr;
+    QMenu* Zakadki1 = nullptr;
+    QMenu* Formatowanie1 = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    // Refreshes the context menu before it opens: the element at the caret and its commands,
+    // the dates, the check marks and the multi-replace groups.
+    void popupEdytorPopup(QObject* Sender);
+    // The element commands by tag: 0 open, 1 create, 2 search the text, 3 the PHP
+    // declaration, 4 the web.
+    void mnElementClick(QObject* Sender);
+    // Runs the first item of the context menu that bears the shortcut; true when one bears it.
+    bool ContextMenuShortcut(quint16 ShortCut);
 
     // ---- the structure page (Okno_structure.cpp) ----
     // The items of PopupMenuTree: 0 expand all, 1 collapse all, 2 search, 3 search again,
@@ -424,6 +465,13 @@ private:
     // Whether the checker has findings that may be shown now (it exists, is idle and has some).
     bool HaveFindings() const;
     void CreateContextMenu();
+    // The commands of the context menu in front of the settings submenus.
+    void CreateCommandItems();
+    // Element commands 0-1: open or create Path and bring its window forward.
+    void OpenElement(const QString& Path, bool Create);
+    void SearchDeclaration(const QString& Element);
+    // The inserted text of 2006 (a file's lines) and 2007 (its path); empty when cancelled.
+    QString ChooseFile();
     void CopyEditorMenu();
     void CreateMenuItems();
     void InstallCodingCheck();

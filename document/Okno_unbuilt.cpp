@@ -1,6 +1,6 @@
 // Commands of the document window that scripts can already name but whose work comes with
-// the document's command dispatcher, its script and notes pages and the formatter. Until
-// then a call says so instead of doing nothing silently.
+// the document's script and notes pages and the formatter. Until then a call says so
+// instead of doing nothing silently.
 
 #include "document/Okno.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 }  // namespace
 
-void TfOkno::OknoRun(QObject*) { NotYet("OknoRun"); }
 void TfOkno::RunSkryptOptions(QObject*) { NotYet("RunSkryptOptions"); }
 void TfOkno::RunNotatkiOptions(QObject*) { NotYet("RunNotatkiOptions"); }
 void TfOkno::FormatowanieKodu() { NotYet("FormatowanieKodu"); }

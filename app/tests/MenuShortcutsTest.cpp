@@ -88,15 +88,24 @@ TEST_F(MenuShortcutsFromEditor, EveryShownShortcutRunsItsCommand)
                 continue;
             // Only whether the key reaches the command: what the command does is tested
             // with it, and would end the document or open windows here.
-            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            // A key of the document's context menu runs that menu's item first (the bookmark
+            // keys: the same command from the document's side).
+            QAction* runner = item;
+            if (auto* okno = qobject_cast<TfOkno*>(window->ActiveOkno()))
+                for (QAction* own : okno->popupMenu->findChildren<QAction*>())
+                    if (own != item && !own->menu() && own->shortcut() == item->shortcut()) {
+                        runner = own;
+                        break;
+                    }
+            QObject::disconnect(runner, &QAction::triggered, nullptr, nullptr);
             int runs = 0;
-            QObject::connect(item, &QAction::triggered, [&runs] { ++runs; });
+            QObject::connect(runner, &QAction::triggered, [&runs] { ++runs; });
             const QString before = memo->Text();
             QTest::keyClick(memo, key.key(), key.keyboardModifiers());
             EXPECT_EQ(runs, 1) << (tabs ? "tabs: " : "MDI: ") << qPrintable(item->text()) << " "
                                << qPrintable(item->shortcut().toString());
             EXPECT_EQ(memo->Text(), before) << qPrintable(item->text());
-            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+            QObject::disconnect(runner, &QAction::triggered, nullptr, nullptr);
             ++pressed;
         }
         EXPECT_GT(pressed, 0);

@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMap>
 #include <QPointer>
+#include <QUrl>
 #include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -177,4 +179,36 @@ public:
     QPointer<QFileDialog> SaveDialogWidget;
     // The FTP window a remote document uploads through; none unless a test gives one.
     QObject* Ftp = nullptr;
+
+    // ---- the context menu's services ----
+    QString SchowekText(int Index) override { return Slots.value(Index); }
+    void SetSchowekText(int Index, const QString& Text) override { Slots[Index] = Text; }
+    void OdswiezSchowki() override { Log << QStringLiteral("OdswiezSchowki"); }
+    void ShowSymbolTable() override { Log << QStringLiteral("ShowSymbolTable"); }
+    QObject* OtworzPlik(const QString& FileName) override
+    {
+        Log << QStringLiteral("OtworzPlik(%1)").arg(FileName);
+        return OnOpen ? OnOpen(FileName) : nullptr;
+    }
+    QObject* UtworzDokument(const QString& FileName) override
+    {
+        Log << QStringLiteral("UtworzDokument(%1)").arg(FileName);
+        return OnOpen ? OnOpen(FileName) : nullptr;
+    }
+    void MLockWindowUpdate(bool Lock) override
+    {
+        Log << QStringLiteral("MLockWindowUpdate(%1)").arg(Lock ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    void ActivateLastWindow() override { Log << QStringLiteral("ActivateLastWindow"); }
+    void SearchText(const QString& Text) override { Log << QStringLiteral("SearchText(%1)").arg(Text); }
+    void OpenUrl(const QUrl& Url) override { Log << QStringLiteral("OpenUrl(%1)").arg(Url.toString(QUrl::FullyEncoded)); }
+    TecMultiReplace* MultiReplace() override { return Groups; }
+    QAction* EditorAction(const QString& Name) override { return Actions.value(Name); }
+
+    QMap<int, QString> Slots;
+    // What an opening answers (the window opened), null by default.
+    std::function<QObject*(const QString&)> OnOpen;
+    TecMultiReplace* Groups = nullptr;
+    // The main window's actions by object name; none unless a test gives some.
+    QMap<QString, QAction*> Actions;
 };

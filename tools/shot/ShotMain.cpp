@@ -46,6 +46,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document-completion"), DocumentCompletionShot},
         {QStringLiteral("document-typing"), DocumentTypingShot},
         {QStringLiteral("document-multiselect"), DocumentMultiselectShot},
+        {QStringLiteral("document-menu"), DocumentMenuShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("keymapping"), KeyMappingShot},

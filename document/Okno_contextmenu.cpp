@@ -1,0 +1,422 @@
+// The document's context menu: its command items and their keys, the refresh before each
+// opening (the element at the caret, dates, check marks, multi-replace groups) and the
+// element commands.
+
+#include "document/DocumentElement.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
+#include "document/providers/CompletionProviders.h"
+#include "document/providers/LumPHPParser.h"
+#include "document/run/WariantyConfigFile.h"
+#include "editing/search/ecMultiReplace.h"
+#include "editor/ecDefaultStyles.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "platform/AppServices.h"
+#include "platform/SettingsStore.h"
+#include "platform/ShortCut.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+
+namespace {
+
+constexpr char kShortCut[] = "ShortCut";
+// Menu captions longer than this are cut for the eye; the commands read the whole text from
+// the items' hints.
+constexpr int kCaptionWidth = 80;
+
+QString Caption(const QString& Text)
+{
+    QString shown = Text.size() > kCaptionWidth ? Text.left(kCaptionWidth - 1) + u'…' : Text;
+    // "&" in an element is text, not an accelerator mark.
+    return shown.replace(u'&', QLatin1String("&&"));
+}
+
+void SetShortCut(QAction* Item, const char* Text)
+{
+    const TShortCut sc = TextToShortCut(QString::fromLatin1(Text));
+    Item->setProperty(kShortCut, int(sc));
+    Item->setShortcut(ToKeySequence(sc));
+    // The window's key filter runs these; the menu only shows the key.
+    Item->setShortcutContext(Qt::WidgetShortcut);
+}
+
+// The first item of Menu, depth first in item order, that bears ShortCut.
+QAction* ItemWithShortCut(QMenu* Menu, int ShortCut)
+{
+    for (QAction* a : Menu->actions()) {
+        if (a->menu()) {
+            if (QAction* found = ItemWithShortCut(a->menu(), ShortCut))
+                return found;
+        } else if (a->property(kShortCut).toInt() == ShortCut) {
+            return a;
+        }
+    }
+    return nullptr;
+}
+
+// The context menu's keys come before everything else the editor's keys would do.
+class ContextMenuKeys : public QObject {
+public:
+    ContextMenuKeys(TfOkno* Okno) : QObject(Okno), FOkno(Okno) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::ShortcutOverride && Event->type() != QEvent::KeyPress)
+            return false;
+        const TShortCut sc = ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(Event));
+        if (sc == 0 || !ItemWithShortCut(FOkno->popupMenu, sc))
+            return false;
+        Event->accept();
+        if (Event->type() == QEvent::KeyPress)
+            FOkno->ContextMenuShortcut(sc);
+        return true;
+    }
+
+private:
+    TfOkno* FOkno;
+};
+
+}  // namespace
+
+void TfOkno::CreateCommandItems()
+{
+    // The submenus made before go to their places among the commands.
+    QAction* narzedzia = mnNarzedzia->menuAction();
+    QAction* panel = mnPanelNarzedziowy->menuAction();
+    QAction* ustawienia = mnUstawienia->menuAction();
+    for (QAction* a : {narzedzia, panel, ustawienia})
+        popupMenu->removeAction(a);
+
+    auto item = [](QMenu* Menu, const char* Name, const QString& Text, int Tag = 0) {
+        QAction* a = Menu->addAction(Text);
+        a->setObjectName(QString::fromLatin1(Name));
+        a->setData(Tag);
+        return a;
+    };
+    auto run = [this](QAction* a) { connect(a, &QAction::triggered, this, [this, a] { OknoRun(a); }); };
+    // An item of the main window's action; left out while the program has no such action.
+    auto shared = [this](QMenu* Menu, const char* Name) {
+        QAction* a = FHost.EditorAction(QString::fromLatin1(Name));
+        if (a)
+            Menu->addAction(a);
+        return a;
+    };
+
+    mnMultiReplace = item(popupMenu, "mnMultiReplace", QStringLiteral("Włącz MultiReplace"));
+    SetShortCut(mnMultiReplace, "Ctrl+M");
+    connect(mnMultiReplace, &QAction::triggered, this, [this] { mnMultiReplaceClick(); });
+
+    mnElement = popupMenu->addMenu(QString());
+    mnElement->setObjectName(QStringLiteral("mnElement"));
+    mnElement->menuAction()->setVisible(false);
+    auto element = [&](const char* Name, int Tag, const char* Key) {
+        QAction* a = item(mnElement, Name, QString(), Tag);
+        a->setVisible(false);
+        SetShortCut(a, Key);
+        connect(a, &QAction::triggered, this, [this, a] { mnElementClick(a); });
+        return a;
+    };
+    mnElementOtworz = element("mnElementOtworz", 0, "Ctrl+Alt+O");
+    mnElementUtworz = element("mnElementUtworz", 1, "Ctrl+Alt+N");
+    mnElementSzukajTekstu = element("mnElementSzukajTekstu", 2, "Ctrl+Alt+F");
+    mnElementSzukajDeklaracji = element("mnElementSzukajDeklaracji", 3, "Ctrl+Alt+D");
+    mnElementSzukajGoogle = element("mnElementSzukajGoogle", 4, "Ctrl+Alt+G");
+    shared(popupMenu, "acDokumentacja");
+    popupMenu->addSeparator();
+
+    Wstaw1 = popupMenu->addMenu(QStringLiteral("Wstaw"));
+    Wstaw1->setObjectName(QStringLiteral("Wstaw1"));
+    run(item(Wstaw1, "mnWstawSymbol", QStringLiteral("Symbol"), 2000));
+    run(item(Wstaw1, "mnWstawZnak", QStringLiteral("Znak"), 2010));
+    mnWstawDataGodzina = Wstaw1->addMenu(QStringLiteral("Data i godzina"));
+    mnWstawDataGodzina->setObjectName(QStringLiteral("mnWstawDataGodzina"));
+    for (int i = 0; i < 5; ++i) {
+        mData[i] = item(mnWstawDataGodzina, "", QString(), 2001 + i);
+        mData[i]->setObjectName(QStringLiteral("mData%1").arg(i + 1));
+        run(mData[i]);
+    }
+    run(item(Wstaw1, "mnWstawZawartoscPliku", QStringLiteral("Zawartość pliku"), 2006));
+    run(item(Wstaw1, "mnWstawAdresPliku", QStringLiteral("Adres do pliku"), 2007));
+    run(item(Wstaw1, "mnWstawGUID", QStringLiteral("Wygeneruj GUID"), 2008));
+    run(item(Wstaw1, "mnWstawLorem", QStringLiteral("Lorem ipsum..."), 2009));
+    popupMenu->addSeparator();
+
+    QMenu* zaznacz = popupMenu->addMenu(QStringLiteral("Zaznacz"));
+    zaznacz->setObjectName(QStringLiteral("Zaznacz1"));
+    for (const char* name : {"acZaznaczLinie", "acZaznaczWyraz", "acZaznaczZdanie", "acZaznaczZnacznik",
+                             "acZaznaczBlokZnacznika", "acZaznaczPomiedzyNawiasami"})
+        shared(zaznacz, name);
+    zaznacz->menuAction()->setVisible(!zaznacz->isEmpty());
+    shared(popupMenu, "ecCopy");
+    shared(popupMenu, "ecCut");
+    shared(popupMenu, "ecPaste");
+    item(popupMenu, "Usu1", QStringLiteral("Usuń"));
+    shared(popupMenu, "acWytnijIDopisz");
+    shared(popupMenu, "acKopiujIDopisz");
+
+    Schowki1 = popupMenu->addMenu(QStringLiteral("Schowki"));
+    Schowki1->setObjectName(QStringLiteral("Schowki1"));
+    Zakadki1 = popupMenu->addMenu(QStringLiteral("Zakładki"));
+    Zakadki1->setObjectName(QStringLiteral("Zakadki1"));
+    struct Digits {
+        QMenu* parent;
+        const char* caption;
+        int tag;
+        const char* modifiers;
+    };
+    const Digits digits[] = {
+        {Schowki1, "Kopiuj do...", 1050, "Shift+Ctrl+Alt+"}, {Schowki1, "Wytnij do...", 1060, "Shift+Alt+"},
+        {Schowki1, "Wklej z...", 1070, "Alt+"},              {Zakadki1, "Ustaw zakładkę", 1000, "Shift+Ctrl+"},
+        {Zakadki1, "Skocz do zakładki", 1010, "Ctrl+"},
+    };
+    for (const Digits& d : digits) {
+        QMenu* sub = d.parent->addMenu(QString::fromUtf8(d.caption));
+        for (int n = 0; n <= 9; ++n) {
+            QAction* a = item(sub, "", QString::number(n), d.tag + n);
+            SetShortCut(a, (QByteArray(d.modifiers) + QByteArray::number(n)).constData());
+            run(a);
+        }
+    }
+    popupMenu->addSeparator();
+
+    Formatowanie1 = popupMenu->addMenu(QStringLiteral("Oznaczanie kodu"));
+    Formatowanie1->setObjectName(QStringLiteral("Formatowanie1"));
+    for (const char* name :
+         {"ecFormattingBold", "ecFormattingItalic", "ecFormattingUnderline", "ecFormattingStrikeout",
+          "ecFormattingFontColor", "ecFormattingBgColor", "ecFormattingReadOnly", "ecFormattingHidden",
+          "ecFormattingClearSel", "ecFormattingClearAll"})
+        shared(Formatowanie1, name);
+    Formatowanie1->menuAction()->setVisible(!Formatowanie1->isEmpty());
+    popupMenu->addSeparator();
+
+    popupMenu->addAction(narzedzia);
+    ToolsMenu = popupMenu->addMenu(QStringLiteral("Multi-Replace"));
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    popupMenu->addAction(panel);
+    popupMenu->addAction(ustawienia);
+    popupMenu->addSeparator();
+    shared(popupMenu, "acZamknij");
+
+    mnAutoSelect->setText(QStringLiteral("Automatycznie podświetlaj zaznaczony tekst"));
+    connect(mnAutoSelect, &QAction::triggered, this, [this] { mnAutoSelectClick(mnAutoSelect); });
+
+    connect(popupMenu, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(popupMenu); });
+    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(PopupMenuTree); });
+    auto* keys = new ContextMenuKeys(this);
+    Edytor->installEventFilter(keys);
+    Edytor->viewport()->installEventFilter(keys);
+    Edytor->Core()->OnExecuteCommand = [this](QObject* s, int command, void* data, bool& handled) {
+        EdytorExecuteCommand(s, command, data, handled);
+    };
+    UpdateToolsMenu();
+}
+
+bool TfOkno::ContextMenuShortcut(quint16 ShortCut)
+{
+    QAction* a = ItemWithShortCut(popupMenu, ShortCut);
+    if (!a)
+        return false;
+    // A key acts on the text as it is now, not on the element of the menu's last opening.
+    popupEdytorPopup(nullptr);
+    // A hidden item still runs its key (Ctrl+M while linked editing is on); only the menu
+    // does not offer it.
+    const bool visible = a->isVisible();
+    a->setVisible(true);
+    if (a->isEnabled())
+        a->trigger();
+    a->setVisible(visible);
+    return true;
+}
+
+void TfOkno::popupEdytorPopup(QObject*)
+{
+    TSyntMemoCore* core = Edytor->Core();
+    mnMultiReplace->setVisible(!FSystemAutoReplace);
+    SettingsStore* config = App().Config();
+    mnAutoSelect->setChecked(config ? config->GetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), true)
+                                    : true);
+
+    const int selLength = core->SelLength();
+    const QString element =
+        ElementAtCaret(core->Text(), core->CaretStrPos(), selLength > 0 && selLength < 50 ? core->SelText() : QString());
+    QAction* items[] = {mnElementOtworz, mnElementUtworz, mnElementSzukajTekstu, mnElementSzukajDeklaracji,
+                        mnElementSzukajGoogle};
+    if (!element.isEmpty()) {
+        mnElement->setTitle(Caption(element));
+        mnElement->menuAction()->setStatusTip(element);
+        for (QAction* a : items) {
+            a->setText(QString());
+            a->setStatusTip(QString());
+        }
+        const ElementPaths paths = ElementFilePaths(element, fFileName, fShowName,
+                                                    [](const QString& p) { return QFileInfo(p).isFile(); });
+        if (!paths.Create.isEmpty()) {
+            mnElementUtworz->setStatusTip(paths.Create);
+            mnElementUtworz->setText(Caption(QStringLiteral("Utwórz plik: ") + paths.Create));
+        }
+        if (!paths.Open.isEmpty()) {
+            mnElementOtworz->setStatusTip(paths.Open);
+            mnElementOtworz->setText(Caption(QStringLiteral("Otwórz plik: ") + paths.Open));
+        }
+        mnElementSzukajTekstu->setText(Caption(QStringLiteral("Szukaj tekstu: ") + element));
+        mnElementSzukajGoogle->setText(Caption(QStringLiteral("Szukaj w Google: ") + element));
+        if (fSyntaxLocal == u"php")
+            mnElementSzukajDeklaracji->setText(Caption(QStringLiteral("Szukaj deklaracji: ") + element));
+    }
+    bool any = false;
+    for (QAction* a : items) {
+        a->setVisible(!a->text().isEmpty());
+        any = any || a->isVisible();
+    }
+    mnElement->menuAction()->setVisible(!element.isEmpty() && any);
+
+    if (TecMultiReplace* set = FHost.MultiReplace())
+        for (QAction* category : ToolsMenu->actions())
+            if (category->menu())
+                for (QAction* group : category->menu()->actions()) {
+                    const int index = group->data().toInt();
+                    group->setEnabled(index >= 0 && index < set->Items()->Count() &&
+                                      set->Items()->Items(index)->IsEnabled(core));
+                }
+
+    mnZawijanieLinii->setChecked(Edytor->WordWrap());
+    mnMechanizmFoldow->setChecked(!Edytor->DisableFolding());
+    mnWyswietlanieZnakowSpecjalnych->setChecked(Edytor->NonPrinted()->Visible());
+    mnNumerowanieLinii->setChecked(core->LineNumbers()->Visible());
+    mnPodswietlanieLinii->setChecked(core->DefaultStyles()->CurrentLine()->Enabled());
+    mnLuznyKursor->setChecked(!Edytor->Options().testFlag(ecSyntMemoTypes::soKeepCaretInText));
+    mnPanelBoczny->setChecked(!panelPC->isHidden());
+
+    // Dates are written the program's one way ("yyyy-MM-dd", "-" between the parts); the long
+    // forms are Polish, as the rest of the program speaks.
+    const QDateTime now = Clock ? Clock() : QDateTime::currentDateTime();
+    const QLocale polish(QLocale::Polish);
+    const QString shortDate = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString longTime = now.time().toString(QStringLiteral("HH:mm:ss"));
+    mData[0]->setText(shortDate);
+    mData[1]->setText(now.date().toString(QStringLiteral("dd-MM-yyyy")));
+    mData[2]->setText(polish.toString(now.date(), QLocale::LongFormat));
+    mData[3]->setText(shortDate + u' ' + longTime);
+    mData[4]->setText(longTime);
+
+    if (QAction* documentation = FHost.EditorAction(QStringLiteral("acDokumentacja")))
+        documentation->setVisible(fWarianty && fWarianty->isDocumentation() && !element.isEmpty());
+}
+
+void TfOkno::mnElementClick(QObject* Sender)
+{
+    auto* item = qobject_cast<QAction*>(Sender);
+    const QString element = mnElement->menuAction()->statusTip();
+    if (!item || element.isEmpty())
+        return;
+    switch (item->data().toInt()) {
+    case 0:
+        if (!mnElementOtworz->text().isEmpty())
+            OpenElement(mnElementOtworz->statusTip(), false);
+        break;
+    case 1:
+        if (!mnElementUtworz->text().isEmpty())
+            OpenElement(mnElementUtworz->statusTip(), true);
+        break;
+    case 2:
+        if (!mnElementSzukajTekstu->text().isEmpty())
+            FHost.SearchText(element);
+        break;
+    case 3:
+        if (!mnElementSzukajDeklaracji->text().isEmpty() && fSyntaxLocal == u"php")
+            SearchDeclaration(element);
+        break;
+    case 4:
+        if (!mnElementSzukajGoogle->text().isEmpty()) {
+            SettingsStore* config = App().Config();
+            const QString base = config ? config->GetValue(QStringLiteral("Program"), QStringLiteral("WebSearchUrl"),
+                                                           QString::fromUtf16(kDefaultWebSearchUrl))
+                                        : QString::fromUtf16(kDefaultWebSearchUrl);
+            const QUrl url = WebSearchUrl(base, element);
+            if (url.isValid())
+                FHost.OpenUrl(url);
+            else
+                App().ShowMessageError(
+                    QStringLiteral("Adres wyszukiwarki \"%1\" nie jest adresem https. Popraw ustawienie "
+                                   "Program/WebSearchUrl.")
+                        .arg(base));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TfOkno::OpenElement(const QString& Path, bool Create)
+{
+    FHost.MLockWindowUpdate(true);
+    QObject* opened = nullptr;
+    try {
+        opened = Create ? FHost.UtworzDokument(Path) : FHost.OtworzPlik(Path);
+    } catch (...) {
+        FHost.MLockWindowUpdate(false);
+        throw;
+    }
+    if (opened)
+        FHost.SetLastOkno(opened);
+    FHost.MLockWindowUpdate(false);
+    if (opened)
+        FHost.ActivateLastWindow();
+}
+
+void TfOkno::SearchDeclaration(const QString& Element)
+{
+    TLumPHPParser* php = Providers ? Providers->PHPParser() : nullptr;
+    if (!php)
+        return;
+    php->Parse(*this);
+    const qsizetype arrow = Element.indexOf(QLatin1String("->"));
+    QString obj = arrow >= 0 ? Element.left(arrow) : QString();
+    const QString name = arrow >= 0 ? Element.mid(arrow + 2) : Element;
+
+    QString file;
+    SourcePoint at;
+    bool klasaFound = false;
+    if (obj.startsWith(u'$')) {
+        if (const TLumPHPZmienna* variable = php->FindZmienna(obj, QString(), false))
+            obj = variable->fType;
+    } else if (const TLumPHPKlasa* klasa = php->FindKlasa(name)) {
+        klasaFound = true;
+        file = klasa->fFileName;
+        at = klasa->fTPos;
+    }
+    bool variableFound = false;
+    if (!klasaFound)
+        if (const TLumPHPZmienna* member = php->FindZmienna(name, obj, true)) {
+            variableFound = true;
+            file = member->fFileName;
+            at = member->fTPos;
+        }
+    if (!variableFound)
+        if (const TLumPHPFunkcja* function = php->FindFunkcja(name, obj, true)) {
+            file = function->fFileName;
+            at = function->fTPos;
+        }
+    if (file.isEmpty())
+        return;
+
+    TfOkno* target = this;
+    if (!file.startsWith(u'@'))
+        target = qobject_cast<TfOkno*>(FHost.OtworzPlik(file));
+    if (!target)
+        return;
+    TSyntMemoCore* core = target->Edytor->Core();
+    core->SetTopLine(std::max(at.Y - 3, 0));
+    // The scanner counts columns from 1: the caret goes before the declared name.
+    core->SetCaretPos(TCaretPos{std::max(at.X - 1, 0), at.Y - 1});
+}
