@@ -15,6 +15,7 @@
 #include "remote/ftp/tests/FtpTestServer.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/MainConfig.h"
+#include "workspace/TfMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,34 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
         ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 30000));
         EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy 2 ") + original);
         EXPECT_TRUE(services.messages.empty()) << services.messages.front().body.toStdString();
+
+        // A new document on the server: an empty file where none was, the list refreshed, the
+        // document opened from there. Where the server has the file, nothing is made over it.
+        QStringList boxes;
+        const TfGlowny::DialogRunner previousRunner = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
+                boxes << box->PlainText();
+            return int(mrOk);
+        });
+        const QString made = shown.left(shown.lastIndexOf(u'/') + 1) + QStringLiteral("nowy.txt");
+        EXPECT_EQ(window.UtworzDokument(made), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentNamed(window, made); }, 30000)) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/nowy.txt")), QByteArray());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Lista->Model()->Count() == 2; }, 30000));
+        EXPECT_EQ(window.UtworzDokument(shown), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 30000));
+        EXPECT_TRUE(boxes[0].contains(shown + QStringLiteral("\". Komunikat: Plik o tej nazwie już istnieje.")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy 2 ") + original);
+
+        // Whether a file is there is the server's answer.
+        for (const auto& [name, expected] : {std::pair{shown, true}, std::pair{made + QStringLiteral("x"), false}}) {
+            std::optional<bool> exists;
+            window.URLFileExists(name, [&](bool e) { exists = e; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return exists.has_value(); }, 30000));
+            EXPECT_EQ(*exists, expected) << name.toStdString();
+        }
+        TfGlowny::SetDialogRunner(previousRunner);
 
         EXPECT_FALSE(window.windowTitle().contains(server->password));
         ftp->RozlaczPolaczenie(0);
