@@ -9,7 +9,6 @@
 #include "remote/ftp/FtpSession.h"
 #include "platform/SettingsStore.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -21,6 +20,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -358,6 +358,10 @@ bool TfFTP::eventFilter(QObject* watched, QEvent* event)
         for (const FTPPanel& slot : FTP) {
             if (!slot.Lista || (watched != slot.Lista->IconView() && watched != slot.Lista->ReportView()))
                 continue;
+            // Enter that ends the edit of a name belongs to the edit, not to opening the entry.
+            if (QWidget* focused = QApplication::focusWidget();
+                focused && focused != watched && static_cast<QWidget*>(watched)->isAncestorOf(focused))
+                break;
             auto* key = static_cast<QKeyEvent*>(event);
             const bool run = event->type() == QEvent::KeyPress;
             if (ListKey(slot.Lista, key, run)) {

@@ -173,7 +173,7 @@ struct HeldUploads : QObject, FtpUpload {
 // asking the documents it had not reached yet.
 TEST_F(CloseDocuments, ExitWaitsForAnUploadAndStopsWhenItFails)
 {
-    auto* uploads = new HeldUploads(window);
+    auto* uploads = new HeldUploads(window.get());
     TfOkno* local = modified(QStringLiteral("a.txt"));
     const QString copy = file(QStringLiteral("kopia.txt"));
     const QPointer<TfOkno> remote =

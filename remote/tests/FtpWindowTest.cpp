@@ -448,6 +448,8 @@ TEST_F(FtpWindow, RenamingInTheList)
     ASSERT_EQ(rig.Connect(), 0);
     w().show();
     TFtpFileList* list = w().FTP[0].Lista;
+    // Connected once the folder line shows: until then the slot is busy and an edit renames nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Panel->text().isEmpty() && !w().FTP[0].Busy; }, 20000));
     const int row = 4;
     ASSERT_EQ(rig.Names(0).value(row), QStringLiteral("zeta.txt"));
     auto rename = [&](const QString& name) {
@@ -460,7 +462,11 @@ TEST_F(FtpWindow, RenamingInTheList)
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->text(), QStringLiteral("zeta.txt"));
         editor->setText(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Busy; }, 20000));
+        const QPointer<QLineEdit> open(editor);
         QTest::keyClick(editor, Qt::Key_Return);
+        // The edit ends through the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 20000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Busy; }, 20000));
     };
     auto caption = [&] { return list->Model()->data(list->Model()->index(row, 0), Qt::DisplayRole).toString(); };
