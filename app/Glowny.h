@@ -700,7 +700,7 @@ private:
     bool FExitWaitsForUpload = false;
     bool FExitResuming = false;
     QList<QMetaObject::Connection> FExitUploadWatch;
-    void ExitUploadAnswered(bool ok, bool closing);
+    void ExitUploadAnswered(TfOkno* okno, bool ok, bool closing);
     void EndExitUploadWatch();
     // The console (Glowny_console.cpp).
     struct KonsolaKomenda {

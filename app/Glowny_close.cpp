@@ -278,8 +278,9 @@ bool TfGlowny::CloseAllForExit()
     for (QTabWidget* tabs : DocumentTabSets())
         for (int i = 0; i < tabs->count(); ++i)
             if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i))))
-                FExitUploadWatch << connect(okno, &TfOkno::UploadEnded, this,
-                                            [this](bool ok, bool closing) { ExitUploadAnswered(ok, closing); });
+                FExitUploadWatch << connect(okno, &TfOkno::UploadEnded, this, [this, okno](bool ok, bool closing) {
+                    ExitUploadAnswered(okno, ok, closing);
+                });
     acZamknijWszystkieExecute();
     LockAll = true;
     bool canClose = DocumentPageCount() == 0;
@@ -302,7 +303,7 @@ bool TfGlowny::CloseAllForExit()
     return canClose;
 }
 
-void TfGlowny::ExitUploadAnswered(bool ok, bool closing)
+void TfGlowny::ExitUploadAnswered(TfOkno* okno, bool ok, bool closing)
 {
     // Only the document the round stopped at speaks for the exit.
     if (!closing || !std::exchange(FExitWaitsForUpload, false))
@@ -311,13 +312,18 @@ void TfGlowny::ExitUploadAnswered(bool ok, bool closing)
     // A failure keeps the document open and modified, and the program with it.
     if (!ok)
         return;
-    // After the document's own close, queued before this answer; the rest of the round is
-    // asked then.
-    QTimer::singleShot(0, this, [this] {
-        FExitResuming = true;
-        close();
-        FExitResuming = false;
-    });
+    // The document closes itself now; until it is gone its page would count as a document
+    // that stayed open and stop the rest of the round, so that is asked once it has gone.
+    connect(
+        okno, &QObject::destroyed, this,
+        [this] {
+            QTimer::singleShot(0, this, [this] {
+                FExitResuming = true;
+                close();
+                FExitResuming = false;
+            });
+        },
+        Qt::SingleShotConnection);
 }
 
 void TfGlowny::EndExitUploadWatch()

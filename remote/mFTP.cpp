@@ -9,6 +9,7 @@
 #include "remote/ftp/FtpSession.h"
 #include "platform/SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -358,9 +358,9 @@ bool TfFTP::eventFilter(QObject* watched, QEvent* event)
         for (const FTPPanel& slot : FTP) {
             if (!slot.Lista || (watched != slot.Lista->IconView() && watched != slot.Lista->ReportView()))
                 continue;
-            // Enter that ends the edit of a name belongs to the edit, not to opening the entry.
-            if (QWidget* focused = QApplication::focusWidget();
-                focused && focused != watched && static_cast<QWidget*>(watched)->isAncestorOf(focused))
+            // Keys the name's editor passes on (Enter that ends the edit among them) belong to
+            // the edit, not to opening or deleting the entry.
+            if (auto* view = static_cast<QAbstractItemView*>(watched); view->indexWidget(view->currentIndex()))
                 break;
             auto* key = static_cast<QKeyEvent*>(event);
             const bool run = event->type() == QEvent::KeyPress;

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -177,11 +178,14 @@ TEST_F(CloseDocuments, ExitWaitsForAnUploadAndStopsWhenItFails)
     TfOkno* local = modified(QStringLiteral("a.txt"));
     const QString copy = file(QStringLiteral("kopia.txt"));
     const QPointer<TfOkno> remote =
-        window->OtworzDokument(copy, false, QStringLiteral("ftp://jan@serwer.example/www/kopia.txt"), false, 0);
+        window->OtworzDokument(copy, false, QStringLiteral("ftp://jan@127.0.0.1:1/www/kopia.txt"), false, 0);
     ASSERT_TRUE(remote);
     remote->Edytor->SetText(QStringLiteral("zdalny"));
     remote->Edytor->SetModified(true);
     window->show();
+    // The start's restoring of the last set would reopen, while the exit waits, the set the
+    // exit has just recorded.
+    window->TimerStart->stop();
     window->SetExitMode(TfGlowny::ExitForReal);
 
     services.answers = {mrYes};
@@ -203,15 +207,19 @@ TEST_F(CloseDocuments, ExitWaitsForAnUploadAndStopsWhenItFails)
     EXPECT_FALSE(window->close());
     ASSERT_TRUE(uploads->waiting);
     uploads->Answer(true);
-    for (int i = 0; i < 5 && window->isVisible(); ++i)
+    // The document's own close, its deletion, then the rest of the round.
+    for (int i = 0; i < 10 && window->isVisible(); ++i) {
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     deleteLater();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->DocumentPageCount(), 0);
     // The local document was asked only once the exit resumed.
     ASSERT_FALSE(services.messages.empty());
-    EXPECT_TRUE(services.messages.back().body.contains(QStringLiteral("a.txt")));
-    EXPECT_FALSE(services.messages[services.messages.size() - 2].body.contains(QStringLiteral("a.txt")));
+    ASSERT_EQ(services.messages.size(), 4u);
+    EXPECT_TRUE(services.messages[2].body.contains(QStringLiteral("<b>kopia.txt</b>")));
+    EXPECT_TRUE(services.messages[3].body.contains(QStringLiteral("<b>a.txt</b>")));
     // Recorded at the exit's start, with both documents.
     EXPECT_EQ(saved().size(), 2);
     Q_UNUSED(local);
