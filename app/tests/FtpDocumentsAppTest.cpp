@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -133,6 +134,8 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
         const TfGlowny::DialogRunner previousRunner = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
             if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
                 boxes << box->PlainText();
+            else if (auto* plain = qobject_cast<QMessageBox*>(&dialog))
+                boxes << plain->text();
             return int(mrOk);
         });
         const QString made = shown.left(shown.lastIndexOf(u'/') + 1) + QStringLiteral("nowy.txt");
@@ -153,6 +156,19 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
             ASSERT_TRUE(QTest::qWaitFor([&] { return exists.has_value(); }, 30000));
             EXPECT_EQ(*exists, expected) << name.toStdString();
         }
+
+        // Names the open action hands on: the document appears once downloaded; a file the
+        // server lacks opens nothing and leaves no copy.
+        boxes.clear();
+        EXPECT_EQ(window.OtworzPlik(shown, -1, 0), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentNamed(window, shown); }, 30000)) << boxes.join(u'\n').toStdString();
+        const QString missing = made + QStringLiteral("x");
+        EXPECT_EQ(window.OtworzPlik(missing, -1, 0), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return boxes.join(u'\n').contains(QStringLiteral("Nie udało się pobrać pliku z serwera FTP.")); }, 30000))
+            << boxes.join(u'\n').toStdString();
+        EXPECT_FALSE(DocumentNamed(window, missing));
+        EXPECT_TRUE(QDir(Folders().tempFolder).entryList({QStringLiteral("*~nowy.txtx")}, QDir::Files).isEmpty());
         TfGlowny::SetDialogRunner(previousRunner);
 
         EXPECT_FALSE(window.windowTitle().contains(server->password));
