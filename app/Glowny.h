@@ -317,7 +317,12 @@ public:
     // An ftp:// name opens later, once downloaded (nothing is returned for it).
     TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0);
     bool AskBigFile(const QString& name, qint64 size);
+    // Remote documents (Glowny_remote.cpp): opened once downloaded, created by uploading an
+    // empty file where none is.
     void OtworzZdalny(const QString& url, qint64 Size, int Place);
+    void UtworzZdalny(const QString& url);
+    // The box that says a new file could not be made, and why.
+    void CreateFailure(const QString& name, const QString& message);
     // Brings forward the document shown under ShowName (empty: lFileName), else makes a new
     // window and loads lFileName into it (empty: an untitled document). Null only when the
     // file could not be read; the failure has been reported then.
@@ -325,8 +330,9 @@ public:
                            bool Template = false, int Place = 0);
     // Makes a new empty file and opens it; never replaces a file that is there. Null on failure.
     TfOkno* UtworzDokument(const QString& lFileName);
-    // Whether a file (not a folder) of that name exists; remote documents exist nowhere yet.
-    bool URLFileExists(const QString& S);
+    // Whether a file (not a folder) of that name exists, locally or, for an ftp:// name, on
+    // its server. Answered through the event loop, only while the window lives.
+    void URLFileExists(const QString& S, std::function<void(bool)> done);
     // The open dialog's filter, built once.
     QString GenFilter();
     // "Otwórz": the files chosen in the open dialog, opened in the order it lists them.
@@ -420,6 +426,8 @@ public:
     // Whether the window may close: records the open documents, goes to the tray when the
     // user wants that, else closes every document and writes the changed lexer library.
     bool FormCloseQuery();
+    // The exit's close of every document and the lexer library's write.
+    bool CloseAllForExit();
     void FormClose();
     // The shared handler of the commands that carry their number as the tag.
     void SystemRun(QObject* Sender);
@@ -702,6 +710,13 @@ private:
     void AddRecent(const QString& FileName, int Place);
     void RestoreDocuments();
     std::function<bool()> FTrayAvailable;
+    // The exit stopped at a document whose upload is out: the server's answer decides
+    // whether it goes on (resuming skips what its start already did) or ends there.
+    bool FExitWaitsForUpload = false;
+    bool FExitResuming = false;
+    QList<QMetaObject::Connection> FExitUploadWatch;
+    void ExitUploadAnswered(TfOkno* okno, bool ok, bool closing);
+    void EndExitUploadWatch();
     // The console (Glowny_console.cpp).
     struct KonsolaKomenda {
         QString S;

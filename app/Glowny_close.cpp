@@ -232,6 +232,9 @@ bool TfGlowny::FormCloseQuery()
         TfGlowny& w;
         ~ResetExitMode() { w.SetExitMode(ExitClose); }
     } reset{*this};
+    // Resumed after an upload: the set was recorded and the tray declined at its start.
+    if (std::exchange(FExitResuming, false))
+        return CloseAllForExit();
 
     // Reopening a project at the next start comes with projects; until then the open
     // documents themselves are recorded.
@@ -262,6 +265,22 @@ bool TfGlowny::FormCloseQuery()
         return false;
     }
 
+    return CloseAllForExit();
+}
+
+bool TfGlowny::CloseAllForExit()
+{
+    // A document whose save question starts an upload stops the round until the server
+    // answers; the answer may come while the round still runs its events, so every document
+    // is heard from the start.
+    EndExitUploadWatch();
+    FExitWaitsForUpload = true;
+    for (QTabWidget* tabs : DocumentTabSets())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i))))
+                FExitUploadWatch << connect(okno, &TfOkno::UploadEnded, this, [this, okno](bool ok, bool closing) {
+                    ExitUploadAnswered(okno, ok, closing);
+                });
     acZamknijWszystkieExecute();
     LockAll = true;
     bool canClose = DocumentPageCount() == 0;
@@ -269,7 +288,48 @@ bool TfGlowny::FormCloseQuery()
         canClose = SaveLexerLibrary();
     if (!canClose)
         LockAll = false;
+    bool waiting = false;
+    if (!canClose)
+        for (QTabWidget* tabs : DocumentTabSets())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i)));
+                    okno && okno->Uploading() && okno->ClosesAfterUpload())
+                    waiting = true;
+    // Nothing to wait for: closed, or stopped by the user.
+    if (!waiting) {
+        EndExitUploadWatch();
+        FExitWaitsForUpload = false;
+    }
     return canClose;
+}
+
+void TfGlowny::ExitUploadAnswered(TfOkno* okno, bool ok, bool closing)
+{
+    // Only the document the round stopped at speaks for the exit.
+    if (!closing || !std::exchange(FExitWaitsForUpload, false))
+        return;
+    EndExitUploadWatch();
+    // A failure keeps the document open and modified, and the program with it.
+    if (!ok)
+        return;
+    // The document closes itself now; until it is gone its page would count as a document
+    // that stayed open and stop the rest of the round, so that is asked once it has gone.
+    connect(
+        okno, &QObject::destroyed, this,
+        [this] {
+            QTimer::singleShot(0, this, [this] {
+                FExitResuming = true;
+                close();
+                FExitResuming = false;
+            });
+        },
+        Qt::SingleShotConnection);
+}
+
+void TfGlowny::EndExitUploadWatch()
+{
+    for (const QMetaObject::Connection& c : std::exchange(FExitUploadWatch, {}))
+        disconnect(c);
 }
 
 bool TfGlowny::SaveLexerLibrary()

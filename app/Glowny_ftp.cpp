@@ -67,6 +67,7 @@ TfFTP* TfGlowny::FTPRunSupport()
 
 QObject* TfGlowny::FtpUploads()
 {
-    auto* uploads = findChild<GlownyFtpUpload*>(QStringLiteral("FtpUploads"), Qt::FindDirectChildrenOnly);
+    // Any child of that name serves: a test puts its own uploads there.
+    auto* uploads = findChild<QObject*>(QStringLiteral("FtpUploads"), Qt::FindDirectChildrenOnly);
     return uploads ? uploads : new GlownyFtpUpload(*this);
 }

@@ -9,14 +9,11 @@
 #include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "platform/Action.h"
-#include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SystemErrors.h"
-#include "remote/mFTP.h"
-#include "storage/FtpUrl.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/TfSzablon.h"
@@ -40,8 +37,6 @@ namespace {
 
 constexpr qint64 kAskSize = 5242880;
 constexpr qint64 kBigSize = 52428800;
-
-const QString kNoFtp = QStringLiteral("Dokumenty z serwerów FTP nie są jeszcze dostępne.");
 
 // Only the ASCII letters are folded: "FTP://" is remote, a name with other letters is not.
 bool isRemote(const QString& name)
@@ -116,51 +111,6 @@ bool TfGlowny::AskBigFile(const QString& name, qint64 size)
         text += QStringLiteral(" (Nawet jak otworzysz ten plik, dla poprawy wydajności wyłączona zostanie funkcja "
                                "kolorowania składni i tworzenia automatycznych kopii bezpieczeństwa).");
     return MyMessageBox(text, QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Duży plik"), true, false) != mrNo;
-}
-
-void TfGlowny::OtworzZdalny(const QString& url, qint64 Size, int Place)
-{
-    const std::optional<FtpUrl> address = URLDecode(url);
-    if (!address || address->fileName.isEmpty())
-        return;
-    // The document's name, its tab, caption and recent entry never carry the password: one
-    // given in the address serves its connection and stays in memory.
-    const QString shown = FtpUrlWithoutPassword(url);
-    if (!AskBigFile(address->fileName, Size))
-        return;
-    TfFTP* ftp = FTPRunSupport();
-    if (!ftp)
-        return;
-    const QPointer<TfGlowny> self(this);
-    ftp->FindOrOpenURL(url, -1, [self, ftp, url, shown, name = address->fileName, Place](int K) {
-        if (!self || K < 0)
-            return;
-        // The copy's name is taken at once, so two downloads never share it; the download
-        // replaces it only when complete.
-        QString copy;
-        const QString folder = Folders().tempFolder.isEmpty() ? QDir::tempPath() + u'/' : Folders().tempFolder;
-        for (int n = 0; copy.isEmpty() && n < 100000; ++n) {
-            QFile file(folder + QString::number(n) + u'~' + name);
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                copy = file.fileName();
-        }
-        if (copy.isEmpty()) {
-            self->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
-            return;
-        }
-        ftp->GetFile(K, url, copy, [self, copy, shown, Place](bool ok) {
-            if (!self || !ok) {
-                QFile::remove(copy);
-                if (self)
-                    self->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
-                return;
-            }
-            TfOkno* okno = self->OtworzDokument(copy, false, shown, false, Place);
-            // Already open: that window was brought forward and keeps its own copy.
-            if (!okno || okno->fFileName != copy)
-                QFile::remove(copy);
-        });
-    });
 }
 
 TfOkno* TfGlowny::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
@@ -276,13 +226,12 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
 TfOkno* TfGlowny::UtworzDokument(const QString& lFileName)
 {
     if (isRemote(lFileName)) {
-        ShowMessageError(kNoFtp);
+        // The document appears once the server has the new file and it came back down.
+        UtworzZdalny(lFileName);
         return nullptr;
     }
     auto fail = [&](const QString& message) {
-        MyMessageBox(QStringLiteral("Nie udało się utworzyć pliku \"") + EscapeMarkup(lFileName) +
-                         QStringLiteral("\". Komunikat: ") + EscapeMarkup(message),
-                     QStringLiteral("Uwaga!"), MB_ICONERROR, {}, true, false);
+        CreateFailure(lFileName, message);
         return nullptr;
     };
     {
@@ -299,11 +248,11 @@ TfOkno* TfGlowny::UtworzDokument(const QString& lFileName)
     return OtworzPlik(lFileName, -1, 0);
 }
 
-bool TfGlowny::URLFileExists(const QString& S)
+void TfGlowny::CreateFailure(const QString& name, const QString& message)
 {
-    if (S.startsWith(QLatin1String("ftp://")))
-        return false;
-    return QFileInfo(S).isFile();
+    MyMessageBox(QStringLiteral("Nie udało się utworzyć pliku \"") + EscapeMarkup(name) +
+                     QStringLiteral("\". Komunikat: ") + EscapeMarkup(message),
+                 QStringLiteral("Uwaga!"), MB_ICONERROR, {}, true, false);
 }
 
 QString TfGlowny::GenFilter() { return Documents().GenFilter(); }

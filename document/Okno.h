@@ -435,6 +435,14 @@ public:
     bool Modified() const override;
     // A remote document's upload has not been answered yet.
     bool Uploading() const { return FUploading; }
+    // A close waits for that answer: it goes on after a success.
+    bool ClosesAfterUpload() const { return FCloseAfterUpload; }
+Q_SIGNALS:
+    // The server answered the upload. Closing: a close was waiting for it; on success it has
+    // been queued already.
+    void UploadEnded(bool ok, bool closing);
+
+public:
     const TSyntMemoStrings& Lines() const override;
     QString LexerName() const override;
     bool SidePanelVisible() const override;

@@ -231,12 +231,14 @@ void TfOkno::UploadAnswered(bool ok)
     const bool close = std::exchange(FCloseAfterUpload, false);
     if (!ok) {
         SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
+        Q_EMIT UploadEnded(false, close);
         return;
     }
     // The editor took no input meanwhile: what the server has is what the document shows.
     TextSource->Lines()->SetModified(false);
     if (close)
         QTimer::singleShot(0, this, [this] { this->close(); });
+    Q_EMIT UploadEnded(true, close);
 }
 
 bool TfOkno::SaveAsFile(bool Rename)

@@ -39,6 +39,7 @@ QVariant FtpListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
+    case Qt::EditRole:
         return item.texts[size_t(index.column())];
     case Qt::DecorationRole:
         return index.column() == FtpListItem::Name ? QVariant(IconFor(item)) : QVariant();
@@ -58,6 +59,34 @@ QVariant FtpListModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(TFtpFileList::Columns[section].alignment);
     return {};
+}
+
+Qt::ItemFlags FtpListModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == FtpListItem::Name)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool FtpListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != FtpListItem::Name || index.row() >= Count())
+        return false;
+    const QString name = value.toString();
+    if (name == FItems[size_t(index.row())].texts[FtpListItem::Name])
+        return false;
+    Q_EMIT NameEdited(index.row(), name);
+    return true;
+}
+
+void FtpListModel::SetCaption(int row, const QString& caption)
+{
+    if (row < 0 || row >= Count())
+        return;
+    FItems[size_t(row)].texts[FtpListItem::Name] = caption;
+    const QModelIndex at = index(row, FtpListItem::Name);
+    Q_EMIT dataChanged(at, at);
 }
 
 QIcon FtpListModel::IconFor(const FtpListItem& item) const
@@ -118,6 +147,8 @@ TFtpFileList::TFtpFileList(int slot, QWidget* parent) : QStackedWidget(parent), 
     FReport->setIconSize(QSize(16, 16));
 
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(FIcons), static_cast<QAbstractItemView*>(FReport)}) {
+        // A double click opens an entry: a name is edited by F2 or a click on a selected one.
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this,
                 [this, view](const QPoint& at) { Q_EMIT MenuRequested(view->viewport()->mapToGlobal(at)); });

@@ -30,6 +30,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Names are edited in place; the edit asks for the rename and changes nothing itself.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // The caption shown for a row's name, while its rename is out or after it failed.
+    void SetCaption(int row, const QString& caption);
+
+Q_SIGNALS:
+    // An in-place edit of row's name ended with `name`.
+    void NameEdited(int row, const QString& name);
 
 private:
     QIcon IconFor(const FtpListItem& item) const;

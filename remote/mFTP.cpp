@@ -358,6 +358,10 @@ bool TfFTP::eventFilter(QObject* watched, QEvent* event)
         for (const FTPPanel& slot : FTP) {
             if (!slot.Lista || (watched != slot.Lista->IconView() && watched != slot.Lista->ReportView()))
                 continue;
+            // Keys the name's editor passes on (Enter that ends the edit among them) belong to
+            // the edit, not to opening or deleting the entry.
+            if (auto* view = static_cast<QAbstractItemView*>(watched); view->indexWidget(view->currentIndex()))
+                break;
             auto* key = static_cast<QKeyEvent*>(event);
             const bool run = event->type() == QEvent::KeyPress;
             if (ListKey(slot.Lista, key, run)) {

@@ -185,6 +185,11 @@ public:
     // a folder first in the selection is entered; files open through command 7's work.
     // "Brak połączenia z serwerem." when the slot is not usable now.
     void ListaDblClick(QObject* Sender);
+    // An in-place edit of a name in `list` ended: the entry is renamed on the server, in one
+    // try, while the slot is connected and idle. Until the answer the list shows the new
+    // name; a refusal shows the server's text and brings the old one back; a success lists
+    // the folder again. Names that could act on another entry are never sent.
+    void ListaEdited(TFtpFileList* list, int row, const QString& name);
     // Lists slot K's folder into its file list. `done` hears whether the list was filled;
     // it runs at once (false) when the slot is not usable now.
     void OdswiezKatalog(int K, bool ShowKom, std::function<void(bool)> done = {});

@@ -114,3 +114,33 @@ void TfFTP::ListaDblClick(QObject* Sender)
     if (FCommands[cmOtworzPlik])
         FCommands[cmOtworzPlik](K);
 }
+
+void TfFTP::ListaEdited(TFtpFileList* list, int row, const QString& name)
+{
+    if (!list || row < 0 || row >= list->Model()->Count())
+        return;
+    const int K = list->Slot();
+    if (K < 0 || K >= SlotCount || FTP[K].Lista != list || !FTP[K].FTP || !FTP[K].FTP->IsConnected())
+        return;
+    const QString old = list->Model()->Item(row).info.name;
+    if (name.isEmpty() || name == old)
+        return;
+    const FtpChainPtr chain = BeginChain(K);
+    if (!chain)
+        return;
+    list->Model()->SetCaption(row, name);
+    // The client itself refuses a name that is no single entry of this folder ("/", "..",
+    // line breaks): such a name reaches no server and comes back as a failure.
+    Send(K, {FtpCommand::Rename(old, name), -1, chain->Then([this, K, list, row, old, chain](const FtpResult& r) {
+             if (!r.ok()) {
+                 if (row < list->Model()->Count() && list->Model()->Item(row).info.name == old)
+                     list->Model()->SetCaption(row, old);
+                 App().ShowMessageError(ServerMessage(r.error.text));
+                 chain->End();
+                 return;
+             }
+             chain->End();
+             // The row's listing line still names the old entry: the folder is read again.
+             OdswiezKatalog(K, true);
+         })});
+}

@@ -261,6 +261,8 @@ void TfFTP::BuildPage(int K)
         popupListaPopup(list);
         popupLista->popup(at);
     });
+    connect(list->Model(), &FtpListModel::NameEdited, this,
+            [this, list](int row, const QString& name) { ListaEdited(list, row, name); });
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list->IconView()), static_cast<QAbstractItemView*>(list->ReportView())}) {
         view->installEventFilter(this);
         connect(view, &QAbstractItemView::doubleClicked, this, [this, list] { ListaDblClick(list); });

@@ -10,9 +10,11 @@
 #include "platform/ShortCut.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "document/FtpUpload.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -151,6 +153,77 @@ TEST_F(CloseDocuments, CloseFormsStopsAtTheFirstCancel)
     EXPECT_TRUE(b->Modified());
     EXPECT_TRUE(read(QStringLiteral("a.txt")) == before);
     Q_UNUSED(c);
+}
+
+// Uploads held until the test answers them, standing where the program's FTP uploads are.
+struct HeldUploads : QObject, FtpUpload {
+    explicit HeldUploads(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("FtpUploads")); }
+    void PutFile(const QString&, const QString&, QObject* receiver, std::function<void(bool)> done) override
+    {
+        waiting = [receiver = QPointer<QObject>(receiver), done](bool ok) {
+            if (receiver)
+                done(ok);
+        };
+    }
+    void Answer(bool ok) { std::exchange(waiting, {})(ok); }
+    std::function<void(bool)> waiting;
+};
+
+// The exit meets a remote document's upload: it waits for the server through the event loop,
+// stops on a failure with the text still there and modified, and goes on after a success,
+// asking the documents it had not reached yet.
+TEST_F(CloseDocuments, ExitWaitsForAnUploadAndStopsWhenItFails)
+{
+    auto* uploads = new HeldUploads(window.get());
+    TfOkno* local = modified(QStringLiteral("a.txt"));
+    const QString copy = file(QStringLiteral("kopia.txt"));
+    const QPointer<TfOkno> remote =
+        window->OtworzDokument(copy, false, QStringLiteral("ftp://jan@127.0.0.1:1/www/kopia.txt"), false, 0);
+    ASSERT_TRUE(remote);
+    remote->Edytor->SetText(QStringLiteral("zdalny"));
+    remote->Edytor->SetModified(true);
+    window->show();
+    // The start's restoring of the last set would reopen, while the exit waits, the set the
+    // exit has just recorded.
+    window->TimerStart->stop();
+    window->SetExitMode(TfGlowny::ExitForReal);
+
+    services.answers = {mrYes};
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(uploads->waiting);
+    EXPECT_TRUE(remote->Uploading());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->LockAll);
+    uploads->Answer(false);
+    QCoreApplication::processEvents();
+    deleteLater();
+    ASSERT_TRUE(remote);
+    EXPECT_TRUE(remote->Modified());
+    EXPECT_EQ(remote->Lines().Text(), QStringLiteral("zdalny"));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->DocumentPageCount(), 2);
+
+    services.answers = {mrYes, mrNo};
+    EXPECT_FALSE(window->close());
+    ASSERT_TRUE(uploads->waiting);
+    uploads->Answer(true);
+    // The document's own close, its deletion, then the rest of the round.
+    for (int i = 0; i < 10 && window->isVisible(); ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    deleteLater();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->DocumentPageCount(), 0);
+    // The local document was asked only once the exit resumed.
+    ASSERT_FALSE(services.messages.empty());
+    ASSERT_EQ(services.messages.size(), 4u);
+    EXPECT_TRUE(services.messages[2].body.contains(QStringLiteral("<b>kopia.txt</b>")));
+    EXPECT_TRUE(services.messages[3].body.contains(QStringLiteral("<b>a.txt</b>")));
+    // Recorded at the exit's start, with both documents.
+    EXPECT_EQ(saved().size(), 2);
+    Q_UNUSED(local);
+    window->SetExitMode(TfGlowny::ExitForInstaller);
 }
 
 TEST_F(CloseDocuments, MinimizeOnCloseGoesToTheTrayOnlyWhereThereIsOneAndKoniecExits)

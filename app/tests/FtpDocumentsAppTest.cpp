@@ -15,6 +15,7 @@
 #include "remote/ftp/tests/FtpTestServer.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/MainConfig.h"
+#include "workspace/TfMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -125,6 +127,49 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
         ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }, 30000));
         EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy 2 ") + original);
         EXPECT_TRUE(services.messages.empty()) << services.messages.front().body.toStdString();
+
+        // A new document on the server: an empty file where none was, the list refreshed, the
+        // document opened from there. Where the server has the file, nothing is made over it.
+        QStringList boxes;
+        const TfGlowny::DialogRunner previousRunner = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
+            if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
+                boxes << box->PlainText();
+            else if (auto* plain = qobject_cast<QMessageBox*>(&dialog))
+                boxes << plain->text();
+            return int(mrOk);
+        });
+        const QString made = shown.left(shown.lastIndexOf(u'/') + 1) + QStringLiteral("nowy.txt");
+        EXPECT_EQ(window.UtworzDokument(made), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentNamed(window, made); }, 30000)) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/nowy.txt")), QByteArray());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Lista->Model()->Count() == 2; }, 30000));
+        EXPECT_EQ(window.UtworzDokument(shown), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.isEmpty(); }, 30000));
+        EXPECT_TRUE(boxes[0].contains(shown + QStringLiteral("\". Komunikat: Plik o tej nazwie już istnieje.")))
+            << boxes[0].toStdString();
+        EXPECT_EQ(bytesOf(served + QStringLiteral("/plik.txt")), QByteArray("nowy 2 ") + original);
+
+        // Whether a file is there is the server's answer.
+        for (const auto& [name, expected] : {std::pair{shown, true}, std::pair{made + QStringLiteral("x"), false}}) {
+            std::optional<bool> exists;
+            window.URLFileExists(name, [&](bool e) { exists = e; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return exists.has_value(); }, 30000));
+            EXPECT_EQ(*exists, expected) << name.toStdString();
+        }
+
+        // Names the open action hands on: the document appears once downloaded; a file the
+        // server lacks opens nothing and leaves no copy.
+        boxes.clear();
+        EXPECT_EQ(window.OtworzPlik(shown, -1, 0), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return DocumentNamed(window, shown); }, 30000)) << boxes.join(u'\n').toStdString();
+        const QString missing = made + QStringLiteral("x");
+        EXPECT_EQ(window.OtworzPlik(missing, -1, 0), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return boxes.join(u'\n').contains(QStringLiteral("Nie udało się pobrać pliku z serwera FTP.")); }, 30000))
+            << boxes.join(u'\n').toStdString();
+        EXPECT_FALSE(DocumentNamed(window, missing));
+        EXPECT_TRUE(QDir(Folders().tempFolder).entryList({QStringLiteral("*~nowy.txtx")}, QDir::Files).isEmpty());
+        TfGlowny::SetDialogRunner(previousRunner);
 
         EXPECT_FALSE(window.windowTitle().contains(server->password));
         ftp->RozlaczPolaczenie(0);

@@ -106,11 +106,20 @@ TEST_F(OpenDocuments, NamesThatAreNoDocumentOpenNothing)
     EXPECT_TRUE(asked[0].text.contains(QStringLiteral("nie jest zwykłym plikiem"))) << qPrintable(asked[0].text);
 
     asked.clear();
-    // A remote document opens only once downloaded: nothing is there when the call returns.
-    EXPECT_EQ(window->OtworzPlik(QStringLiteral("FTP://jan:tajne@127.0.0.1:1/a.txt"), 10), nullptr);
+    // Creating a remote document goes through an FTP window already there and does not make
+    // one; the empty copy does not stay.
+    AppFolders folders = Folders();
+    folders.tempFolder = dir.filePath(QStringLiteral("tmp/"));
+    QDir().mkpath(folders.tempFolder);
+    SetFolders(folders);
     EXPECT_EQ(window->UtworzDokument(QStringLiteral("ftp://jan:tajne@127.0.0.1:1/b.txt")), nullptr);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("Dokumenty z serwerów FTP nie są jeszcze dostępne."));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Utracono dostęp do klienta FTP!"));
+    EXPECT_TRUE(window->fFTP.isNull());
+    EXPECT_TRUE(QDir(folders.tempFolder).entryList({QStringLiteral("*~b.txt")}, QDir::Files).isEmpty());
+    // A remote document opens only once downloaded: nothing is there when the call returns.
+    asked.clear();
+    EXPECT_EQ(window->OtworzPlik(QStringLiteral("FTP://jan:tajne@127.0.0.1:1/a.txt"), 10), nullptr);
     EXPECT_EQ(first()->count(), 0);
     EXPECT_TRUE(recent.isEmpty());
 }

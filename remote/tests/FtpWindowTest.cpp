@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -437,6 +438,59 @@ TEST_F(FtpWindow, FiftyThousandEntries)
     EXPECT_EQ(model->Item(1).info.name, QStringLiteral("file0.txt"));
     EXPECT_EQ(model->Item(2).info.name, QStringLiteral("file1.txt"));
     EXPECT_EQ(model->Item(3).info.name, QStringLiteral("file10.txt"));
+}
+
+// A name edited in place (F2) is renamed on the server in one try: a refusal shows the
+// server's text and brings the old caption back, a name that could act on another entry is
+// never sent, a success lists the folder again.
+TEST_F(FtpWindow, RenamingInTheList)
+{
+    ASSERT_EQ(rig.Connect(), 0);
+    w().show();
+    TFtpFileList* list = w().FTP[0].Lista;
+    // Connected once the folder line shows: until then the slot is busy and an edit renames nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Panel->text().isEmpty() && !w().FTP[0].Busy; }, 20000));
+    const int row = 4;
+    ASSERT_EQ(rig.Names(0).value(row), QStringLiteral("zeta.txt"));
+    auto rename = [&](const QString& name) {
+        rig.app.messages.clear();
+        QAbstractItemView* view = list->View();
+        view->setFocus();
+        view->setCurrentIndex(list->Model()->index(row, 0));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->text(), QStringLiteral("zeta.txt"));
+        editor->setText(name);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Busy; }, 20000));
+        const QPointer<QLineEdit> open(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The edit ends through the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !open || !open->isVisible(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[0].Busy; }, 20000));
+    };
+    auto caption = [&] { return list->Model()->data(list->Model()->index(row, 0), Qt::DisplayRole).toString(); };
+
+    rename(QStringLiteral("nowa.txt"));
+    EXPECT_EQ(server.Count("RNFR", "zeta.txt"), 1);
+    ASSERT_EQ(rig.Errors().size(), 1);
+    EXPECT_EQ(caption(), QStringLiteral("zeta.txt"));
+
+    for (const QString& hostile : {QStringLiteral("../zeta.txt"), QStringLiteral("a/b"), QStringLiteral("..")}) {
+        SCOPED_TRACE(hostile.toStdString());
+        rename(hostile);
+        EXPECT_EQ(server.Count("RNFR"), 1);
+        EXPECT_EQ(rig.Errors().size(), 1);
+        EXPECT_EQ(caption(), QStringLiteral("zeta.txt"));
+    }
+
+    server.Override("RNFR", "350 Czekam na nową nazwę.");
+    server.Override("RNTO", "250 Zmieniono.");
+    const int listings = server.Count("LIST");
+    rename(QStringLiteral("nowa.txt"));
+    EXPECT_EQ(server.Count("RNTO", "nowa.txt"), 1);
+    EXPECT_TRUE(rig.Errors().isEmpty()) << rig.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Count("LIST") > listings && !w().FTP[0].Busy; }, 20000));
 }
 
 // One model in four styles: the style is stored and applied to every open list, and the

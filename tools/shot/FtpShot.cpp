@@ -192,6 +192,12 @@ QWidget* FtpShot(const QString&)
     Settle([&] { return window->FTP[0].Panel && !window->FTP[0].Panel->text().isEmpty(); });
     if (askDelete && list)
         return DeleteQuestion(window, list);
+    // With "--ask rename" the selected name is being edited in place.
+    if (ShotOption(QStringLiteral("ask")) == QLatin1String("rename") && list) {
+        list->View()->edit(list->Model()->index(3, 0));
+        if (auto* editor = list->View()->viewport()->findChild<QLineEdit*>())
+            editor->setText(QStringLiteral("cennik – źródło.php"));
+    }
     return window;
 }
 
