@@ -106,4 +106,16 @@ public:
     // a completion entry for a colour or a font opens them. Nothing in a host without them.
     virtual void ShowPaletaKolorow(QWidget* Owner) { (void)Owner; }
     virtual void ShowCzcionka(QWidget* Owner) { (void)Owner; }
+
+    // ---- the script host ----
+    // Runs Source in the main window's shared interpreter with the wait cursor; an error is
+    // shown with its message alone. False when the run failed or could not start; a host
+    // without an interpreter runs nothing.
+    virtual bool RunScript(const QString& Source)
+    {
+        (void)Source;
+        return false;
+    }
+    // Asks the running script to stop at its next statement.
+    virtual void CancelScript() {}
 };

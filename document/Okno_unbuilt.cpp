@@ -1,5 +1,5 @@
 // Commands of the document window that scripts can already name but whose work comes with
-// the document's command dispatcher, its script and notes pages and the formatter. Until
+// the document's command dispatcher and the formatter. Until
 // then a call says so instead of doing nothing silently.
 
 #include "document/Okno.h"
@@ -16,6 +16,4 @@ namespace {
 }  // namespace
 
 void TfOkno::OknoRun(QObject*) { NotYet("OknoRun"); }
-void TfOkno::RunSkryptOptions(QObject*) { NotYet("RunSkryptOptions"); }
-void TfOkno::RunNotatkiOptions(QObject*) { NotYet("RunNotatkiOptions"); }
 void TfOkno::FormatowanieKodu() { NotYet("FormatowanieKodu"); }
