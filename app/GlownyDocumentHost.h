@@ -75,6 +75,8 @@ public:
     QObject* ProjektWariant() const override { return nullptr; }
     QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
+    bool RunScript(const QString& Source) override;
+    void CancelScript() override;
 
 private:
     void CreateDocumentArea();
