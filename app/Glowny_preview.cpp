@@ -31,7 +31,6 @@ void TfGlowny::CreatePreviewAction()
     acPrzelaczDokPod->setObjectName(QStringLiteral("acPrzelaczDokPod"));
     acPrzelaczDokPod->SetCaption(QStringLiteral("Dokument/Podgląd"));
     acPrzelaczDokPod->OnExecute = [this](TAction*) { acPrzelaczDokPodExecute(); };
-    acPrzelaczDokPod->OnUpdate = [this](TAction* self) { self->SetEnabled(PreviewedDocument(ActiveOkno()) != nullptr); };
     mnDokument->addSeparator();
     mnDokument->addAction(acPrzelaczDokPod->Action());
 }

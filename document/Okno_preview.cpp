@@ -10,7 +10,7 @@
 void TfOkno::PCDChange(QObject* Sender)
 {
     Q_UNUSED(Sender)
-    if (PCD->currentWidget() != pgPodglad)
+    if (PCD->currentWidget() != pgPodglad || !PCD->isTabVisible(PCD->indexOf(pgPodglad)))
         return;
     if (!PreviewDocument) {
         PreviewDocument = new TPreviewDocument(this);

@@ -16,6 +16,7 @@
 #include "platform/testing/FakeClipboard.h"
 #include "platform/testing/FakeWebView.h"
 #include "platform/testing/ScriptedPrompt.h"
+#include "document/PreviewDocument.h"
 #include "platform/Action.h"
 #include "scripting/ScriptAdapter.h"
 #include "scripting/ScriptUnits.h"
@@ -519,8 +520,8 @@ TEST_F(ScriptHost, DocumentScriptPageRunsInTheSharedInterpreter)
     EXPECT_EQ(dialogs[0], QStringLiteral("QMessageBox:Script cancelled"));
 }
 
-// "Dokument/Podgląd" turns the active HTML document to its preview page and back; a
-// document without a preview page leaves the command disabled.
+// "Dokument/Podgląd" turns the active HTML document to its preview page and back; for a
+// document without a preview page it does nothing.
 TEST_F(ScriptHost, DocumentMenuSwitchesBetweenTextAndPreview)
 {
     FakeWebView::Register();
@@ -530,14 +531,15 @@ TEST_F(ScriptHost, DocumentMenuSwitchesBetweenTextAndPreview)
     TAction* toggle = window->acPrzelaczDokPod;
     ASSERT_TRUE(toggle);
     EXPECT_TRUE(window->mnDokument->actions().contains(toggle->Action()));
-    window->ActionList->UpdateActions();
-    EXPECT_FALSE(toggle->Enabled());
+    Focus(plain->Edytor);
+    toggle->Action()->trigger();
+    EXPECT_EQ(plain->PCD->currentWidget(), plain->pgDokument);
+    EXPECT_FALSE(plain->PreviewDocument);
+    EXPECT_FALSE(FakeWebView::Last());
 
     TfOkno* page = OpenDocument(QStringLiteral("strona.html"), QStringLiteral("<p>strona</p>"));
     ASSERT_TRUE(page);
     Focus(page->Edytor);
-    window->ActionList->UpdateActions();
-    ASSERT_TRUE(toggle->Enabled());
     toggle->Action()->trigger();
     EXPECT_EQ(page->PCD->currentWidget(), page->pgPodglad);
     ASSERT_TRUE(FakeWebView::Last());

@@ -95,6 +95,10 @@ TEST_F(ScriptPage, FirstShowingLoadsTheSideFolderScriptOnceWithThePascalLexer)
     okno->mnSkrypt->trigger();
     EXPECT_EQ(okno->fSkrypt, editor);
     EXPECT_EQ(text(editor), QStringLiteral("end."));
+
+    // The two embedded editors took numbers of the untitled counter: the next document's
+    // number skips them.
+    EXPECT_EQ(newWindow()->fLP, okno->fLP + 3);
 }
 
 TEST_F(ScriptPage, WithoutSideFolderTheScriptIsEmptyAndSavingItWritesNothing)
@@ -428,6 +432,22 @@ TEST_F(PreviewPage, DeadRenderProcessLeavesAMessageAndTheNextShowingLoadsAgain)
     ASSERT_TRUE(okno->PreviewDocument);
     showPreview(okno);
     EXPECT_TRUE(view->Calls.last().startsWith(QStringLiteral("Navigate "))) << view->Calls.last().toStdString();
+}
+
+// Only the user's turn to the page fills it: opening a document, or its lexer changing,
+// neither previews nor saves it.
+TEST_F(PreviewPage, LexerChangesNeitherPreviewNorSave)
+{
+    TfOkno* okno = openDocument(QStringLiteral("notatka.txt"), "zwykły tekst\n");
+    EXPECT_FALSE(okno->PreviewDocument);
+    okno->SetSyntax(QStringLiteral("HTML Documents"));
+    setText(okno, QStringLiteral("<p>zmiana</p>"));
+    okno->SetSyntax(QStringLiteral("Pascal"));
+    okno->SetSyntax(QStringLiteral("HTML Documents"));
+    EXPECT_FALSE(okno->PreviewDocument);
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_EQ(bytesOf(okno->fFileName), QByteArray("zwykły tekst\n"));
+    EXPECT_EQ(okno->PCD->currentWidget(), okno->pgDokument);
 }
 
 TEST_F(PreviewPage, WithoutAWebViewThePageStaysEmpty)
