@@ -262,6 +262,7 @@ void TfGlowny::CreateMenus()
     new TMenuItemBinding(FLexersMenu, mnKolorowanieSkladni);
     CreateCodingMenus();
     ConnectDocumentMenus();
+    CreatePreviewAction();
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));

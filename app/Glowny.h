@@ -414,6 +414,9 @@ public:
     TAction* acZapiszWszystkie = nullptr;
     TAction* acZapiszProjekt = nullptr;
     TAction* acZamknij = nullptr;
+    // Switches the active document between its text and its preview page.
+    TAction* acPrzelaczDokPod = nullptr;
+    void acPrzelaczDokPodExecute();
     TAction* acZamknijWszystkie = nullptr;
     TAction* acZamknijWszystkiePozaBiezacym = nullptr;
     void acZamknijExecute();
@@ -663,6 +666,8 @@ private:
     void CreateStatusBar();
     void CreateCodingMenus();
     void ConnectDocumentMenus();
+    // "Dokument/Podgląd" (Glowny_preview.cpp).
+    void CreatePreviewAction();
     void ShowLockKeys();
     void LoadLayout(TLumConfig& config);
     void LoadPanels(TLumConfig& config);

@@ -412,3 +412,7 @@ int TfGlowny::DocumentPageCount() const
 }
 
 QObject* GlownyDocumentHost::fFTP() const { return FGlowny.FtpUploads(); }
+
+bool GlownyDocumentHost::RunScript(const QString& Source) { return FGlowny.RunScript(Source); }
+
+void GlownyDocumentHost::CancelScript() { FGlowny.CancelScript(); }

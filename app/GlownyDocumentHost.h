@@ -85,6 +85,8 @@ public:
     void SearchText(const QString& Text) override;
     void OpenUrl(const QUrl& Url) override;
     TecMultiReplace* MultiReplace() override;
+    bool RunScript(const QString& Source) override;
+    void CancelScript() override;
 
 private:
     void CreateDocumentArea();

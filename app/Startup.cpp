@@ -19,6 +19,7 @@
 #include "platform/SecretStoreBackends.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/WebEngineView.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
@@ -102,6 +103,9 @@ StartupSwitches ReadStartupSwitches(const Registry& registry)
 
 int RunProgram(int argc, char** argv)
 {
+    // The web engine shares its OpenGL contexts with the widgets: settled before the
+    // application object exists.
+    PrepareWebEngine();
     QApplication app(argc, argv);
     // After the application object: it sets the C library's locale from the environment.
     FixProcessFormats();
@@ -125,6 +129,8 @@ int RunProgram(int argc, char** argv)
     RegisterComplexHintRender();
     // The radix list spin edits open.
     RegisterIntTypeSelector();
+    // The documents' preview pages.
+    RegisterWebEngineView();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitProgramScriptAdapter();

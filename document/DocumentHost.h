@@ -131,4 +131,15 @@ public:
     virtual void OpenUrl(const QUrl& Url) { (void)Url; }
     // The program's multi-replace groups; none in a host without them.
     virtual TecMultiReplace* MultiReplace() { return nullptr; }
+    // ---- the script host ----
+    // Runs Source in the main window's shared interpreter with the wait cursor; an error is
+    // shown with its message alone. False when the run failed or could not start; a host
+    // without an interpreter runs nothing.
+    virtual bool RunScript(const QString& Source)
+    {
+        (void)Source;
+        return false;
+    }
+    // Asks the running script to stop at its next statement.
+    virtual void CancelScript() {}
 };

@@ -176,6 +176,7 @@ void TfOkno::CreateComponents()
     clientLayout->addWidget(PCD);
     pgDokument = page(PCD, "pgDokument", QStringLiteral("Dokument"));
     pgPodglad = page(PCD, "pgPodglad", QStringLiteral("Podgląd"));
+    connect(PCD, &QTabWidget::currentChanged, this, [this] { PCDChange(PCD); });
     auto* docLayout = new QGridLayout(pgDokument);
     docLayout->setContentsMargins(0, 0, 0, 0);
     docLayout->setSpacing(0);

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class TAutoCompletePopup;
+class TPreviewDocument;
 class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
 class TImageList;
@@ -229,6 +230,9 @@ public:
     // part and the document's extension (defE, with its dot, when the name has none) and
     // answers the path. The document itself, its modified mark included, stays as it is.
     QString SaveAsTemp(const QString& defE);
+    // Writes the text from the store to Path without touching the document (name, modified
+    // mark, undo); a failure is shown and answers false.
+    bool WriteTextCopy(const QString& Path);
     // Makes the document untitled again (the counter's current number, not a new one).
     void ClearNameFile();
     // Writes the side data for lFileName (empty: the document's file); with AllData also a
@@ -255,8 +259,6 @@ public:
 
     // ---- commands scripts reach whose work is not built yet (Okno_unbuilt.cpp) ----
     // Each raises EInvalidOperation naming itself, so a script learns why nothing happened.
-    void RunSkryptOptions(QObject* Sender);
-    void RunNotatkiOptions(QObject* Sender);
     void FormatowanieKodu();
     // The side page control's change handler: a Sender means the user chose the page (the
     // panel's state then belongs to the document); null comes from the panel's own items.
@@ -278,8 +280,8 @@ public:
     void ToolClick(QObject* Sender);
     // The clock the date items read; tests put a fixed moment in its place.
     std::function<QDateTime()> Clock;
-    // Runs the open dialog of the file insertions and answers the chosen file, empty when
-    // cancelled; tests answer in its place.
+    // Runs an open dialog (the file insertions, the script and notes pages) and answers the
+    // chosen file, empty when cancelled; tests answer in its place.
     std::function<QString(QFileDialog& Dialog)> RunOpenDialog;
 
     // ---- the context menu (Okno_contextmenu.cpp) ----
@@ -305,6 +307,25 @@ public:
     void mnElementClick(QObject* Sender);
     // Runs the first item of the context menu that bears the shortcut; true when one bears it.
     bool ContextMenuShortcut(quint16 ShortCut);
+    // ---- the script and notes pages (Okno_script.cpp, Okno_notes.cpp) ----
+    // Their embedded editors, made the first time the page is shown and owned by it; their
+    // texts go into the side folder with every save and close from then on.
+    QPointer<TfOkno> fNotatki;
+    QPointer<TfOkno> fSkrypt;
+    // Set while the document's script runs.
+    bool RunningLocalScript = false;
+    // The click handlers of the pages' buttons and items; the Sender's tag (an action's data)
+    // is the command: 1 open, 2 save as, 3 run, 4 save into the side folder, 5 template.
+    void RunSkryptOptions(QObject* Sender);
+    void RunNotatkiOptions(QObject* Sender);
+
+    // ---- the preview page (Okno_preview.cpp) ----
+    // Made the first time the preview page is shown; a child of this window.
+    QPointer<TPreviewDocument> PreviewDocument;
+    // The bottom page control's change handler: showing the preview page fills it.
+    void PCDChange(QObject* Sender);
+    // The file an untitled document is previewed through: its own in the temporary folder.
+    QString PreviewTempName() const;
 
     // ---- the structure page (Okno_structure.cpp) ----
     // The items of PopupMenuTree: 0 expand all, 1 collapse all, 2 search, 3 search again,
@@ -506,6 +527,21 @@ private:
     void WriteSideSettings();
     void CreateBackupList();
     void CreateStructurePage(QWidget* Page);
+    // Makes the editor of the script or notes page when that page is shown the first time.
+    void CreatePageEditors();
+    TfOkno* CreateEmbeddedEditor(QWidget* Page);
+    void CreateScriptToolbar(QWidget* Page);
+    void CreateNotesToolbar(QWidget* Page);
+    // Loads a file the user picks into Editor, and saves Editor's text under a name he picks.
+    void OpenPageText(TfOkno* Editor, const QString& Filter);
+    void SavePageTextAs(TfOkno* Editor, const QString& Filter, const QString& Extension);
+    // Writes Editor's text as Name into the side folder, when the document has one.
+    void SavePageText(TfOkno* Editor, const QString& Name);
+    // script.pas and notes.txt of the pages shown so far; errors raise.
+    void SavePageTexts();
+    void RunLocalScript();
+    // A close asked while the script runs waits for the run to stop.
+    bool FCloseAfterScript = false;
     // Switches the side page without it counting as the user's choice.
     void ShowSidePage(int Index);
     // The editor state kept in the side folder (style.ecstl).

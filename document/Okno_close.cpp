@@ -55,6 +55,13 @@ void TfOkno::closeEvent(QCloseEvent* Event)
 {
     // The window frees itself once the close is done; Qt's own close never deletes it.
     Event->ignore();
+    // The running script works on this window's editors: it stops first, and the close goes
+    // on once the run has returned.
+    if (RunningLocalScript) {
+        FCloseAfterScript = true;
+        FHost.CancelScript();
+        return;
+    }
     if (FCloseStarted || !FormCloseQuery())
         return;
     FCloseStarted = true;

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -411,6 +412,9 @@ void TfOkno::SetSyntax(const QString& S)
     // The preview page is offered for the languages a browser shows.
     const bool preview =
         fSyntax == QStringLiteral("html") || fSyntax == QStringLiteral("css") || fSyntax == QStringLiteral("php");
+    // Hiding the current tab moves the control to another page on its own: that is no
+    // choice of the user's and must not fill (and save for) a preview.
+    const QSignalBlocker blockPages(PCD);
     PCD->setTabVisible(PCD->indexOf(pgDokument), preview);
     PCD->setTabVisible(PCD->indexOf(pgPodglad), preview);
     PCD->tabBar()->setVisible(preview);

@@ -419,25 +419,32 @@ QString TfOkno::SaveAsTemp(const QString& defE)
     reserved.setAutoRemove(false);
     QString path = reserved.open() ? reserved.fileName() : Folders().tempFolder + QStringLiteral("temp") + extension;
     reserved.close();
+    WriteTextCopy(path);
+    return path;
+}
+
+bool TfOkno::WriteTextCopy(const QString& Path)
+{
     // Written from the store without going through the editor's save: the document keeps its
     // name, its modified mark and its undo list, so unsaved edits are still asked about.
     const TSyntMemoStrings& lines = *TextSource->Lines();
     try {
         try {
-            TFileStream stream(path, TFileStream::fmCreate);
+            TFileStream stream(Path, TFileStream::fmCreate);
             lines.SaveToStream(stream);
             stream.Commit();
         } catch (const ELostCharsError&) {
             // A copy must hold the whole text: what the document's coding cannot hold goes
             // into a marked UTF-8 copy, which reads back as such.
-            TFileStream stream(path, TFileStream::fmCreate);
+            TFileStream stream(Path, TFileStream::fmCreate);
             lines.SaveToStream(stream, QStringConverter::Utf8);
             stream.Commit();
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(SaveFailureMessage(path, qint64(lines.TextLength()) * 2, QFileInfo::exists(path), e));
+        App().ShowMessageError(SaveFailureMessage(Path, qint64(lines.TextLength()) * 2, QFileInfo::exists(Path), e));
+        return false;
     }
-    return path;
+    return true;
 }
 
 void TfOkno::ClearNameFile()
@@ -472,7 +479,7 @@ void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
         SaveFormattingFile();
         SaveStateFile();
     }
-    // The script and notes pages are written here once the window has them.
+    SavePageTexts();
     WriteSideSettings();
     if (AllData && !trybBigFile && programSetting("FileSaveBackup", true))
         RecordBackup(name);

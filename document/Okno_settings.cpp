@@ -151,7 +151,7 @@ void TfOkno::PCChange(QObject* Sender)
     const bool structure = fTypOkna == TypDokument && !panelPC->isHidden() &&
                            PC->currentWidget() == SyntaxTreeView->parentWidget();
     SyntaxTreeView->SetSyntaxMemo(structure ? Edytor->Core() : nullptr);
-    // The notes and script pages fill themselves when shown; those pages come later.
+    CreatePageEditors();
 }
 
 void TfOkno::NarzedziaClick(QObject* Sender)

@@ -1,6 +1,5 @@
 // Commands of the document window that scripts can already name but whose work comes with
-// the document's script and notes pages and the formatter. Until then a call says so
-// instead of doing nothing silently.
+// the formatter. Until then a call says so instead of doing nothing silently.
 
 #include "document/Okno.h"
 
@@ -15,6 +14,4 @@ namespace {
 
 }  // namespace
 
-void TfOkno::RunSkryptOptions(QObject*) { NotYet("RunSkryptOptions"); }
-void TfOkno::RunNotatkiOptions(QObject*) { NotYet("RunNotatkiOptions"); }
 void TfOkno::FormatowanieKodu() { NotYet("FormatowanieKodu"); }

@@ -14,6 +14,10 @@
 #include "platform/Registry.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeClipboard.h"
+#include "platform/testing/FakeWebView.h"
+#include "platform/testing/ScriptedPrompt.h"
+#include "document/PreviewDocument.h"
+#include "platform/Action.h"
 #include "scripting/ScriptAdapter.h"
 #include "scripting/ScriptUnits.h"
 #include "scripting/adapters/ProgramUnits.h"
@@ -478,6 +482,72 @@ TEST_F(ScriptHost, DialogsShowWhatTheScriptGives)
     };
     Snippet(QStringLiteral("ShowMessageError('Błąd zapisu');"));
     EXPECT_EQ(errorTitle, QStringLiteral("Uwaga!"));
+}
+
+}  // namespace
+
+namespace {
+
+// The script page of a document: its template run in the shared interpreter reads the
+// document's text, and an endless loop started from the page stops when cancelled.
+TEST_F(ScriptHost, DocumentScriptPageRunsInTheSharedInterpreter)
+{
+    TfOkno* doc = OpenDocument(QStringLiteral("notatka.txt"), QStringLiteral("Zażółć gęślą jaźń"));
+    ASSERT_TRUE(doc);
+    doc->mnSkrypt->trigger();
+    ASSERT_TRUE(doc->fSkrypt);
+    doc->findChild<QAction*>(QStringLiteral("mnSzablonSkryptu"))->trigger();
+    QAction* run = doc->findChild<QAction*>(QStringLiteral("ToolButton4"));
+    ASSERT_TRUE(run);
+    ScriptedPrompt prompt;
+    run->trigger();
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(u'|').toStdString();
+    ASSERT_EQ(prompt.questions.size(), 1u);
+    EXPECT_EQ(prompt.questions[0].message, QStringLiteral("Zażółć gęślą jaźń"));
+
+    doc->fSkrypt->Edytor->SetText(QStringLiteral("unit petla;\nprocedure Main;\nbegin\n  while True do ;\nend;\nend."));
+    bool runningInside = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        runningInside = doc->RunningLocalScript && window->ScriptRunning();
+        window->CancelScript();
+    });
+    run->trigger();
+    EXPECT_TRUE(runningInside);
+    EXPECT_FALSE(doc->RunningLocalScript);
+    EXPECT_FALSE(window->ScriptRunning());
+    // The error is shown by its message alone.
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0], QStringLiteral("QMessageBox:Script cancelled"));
+}
+
+// "Dokument/Podgląd" turns the active HTML document to its preview page and back; for a
+// document without a preview page it does nothing.
+TEST_F(ScriptHost, DocumentMenuSwitchesBetweenTextAndPreview)
+{
+    FakeWebView::Register();
+    window->SyntaxManager->LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl"));
+    TfOkno* plain = OpenDocument(QStringLiteral("zwykly.txt"));
+    ASSERT_TRUE(plain);
+    TAction* toggle = window->acPrzelaczDokPod;
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(window->mnDokument->actions().contains(toggle->Action()));
+    Focus(plain->Edytor);
+    toggle->Action()->trigger();
+    EXPECT_EQ(plain->PCD->currentWidget(), plain->pgDokument);
+    EXPECT_FALSE(plain->PreviewDocument);
+    EXPECT_FALSE(FakeWebView::Last());
+
+    TfOkno* page = OpenDocument(QStringLiteral("strona.html"), QStringLiteral("<p>strona</p>"));
+    ASSERT_TRUE(page);
+    Focus(page->Edytor);
+    toggle->Action()->trigger();
+    EXPECT_EQ(page->PCD->currentWidget(), page->pgPodglad);
+    ASSERT_TRUE(FakeWebView::Last());
+    EXPECT_EQ(FakeWebView::Last()->Calls.value(0),
+              QStringLiteral("Navigate ") + QUrl::fromLocalFile(page->fFileName).toString());
+    toggle->Action()->trigger();
+    EXPECT_EQ(page->PCD->currentWidget(), page->pgDokument);
+    RegisterWebViewMaker({});
 }
 
 }  // namespace

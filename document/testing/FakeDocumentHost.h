@@ -107,7 +107,7 @@ public:
 
     void MRU1Add(const QString& FileName) override { Log << QStringLiteral("MRU1Add(%1)").arg(FileName); }
     QString GenFilter() override { return QStringLiteral("*.*"); }
-    QFileDialog* OpenDialog() override { return nullptr; }
+    QFileDialog* OpenDialog() override { return OfferOpenDialog ? Opening() : nullptr; }
     QFileDialog* SaveDialog() override { return Saving(); }
     void OknoCzekaj(bool Pokaz, const QString& Kom) override
     {
@@ -133,6 +133,14 @@ public:
     {
         Log << QStringLiteral("ShowCzcionka(%1)").arg(Owner ? Owner->objectName() : QString());
     }
+
+    bool RunScript(const QString& Source) override
+    {
+        Log << QStringLiteral("RunScript");
+        Scripts << Source;
+        return OnRunScript ? OnRunScript(Source) : true;
+    }
+    void CancelScript() override { Log << QStringLiteral("CancelScript"); }
 
     // The entries of the log that start with Prefix.
     QStringList Calls(const QString& Prefix) const
@@ -177,6 +185,23 @@ public:
         return SaveDialogWidget;
     }
     QPointer<QFileDialog> SaveDialogWidget;
+    // The shared open dialog, offered only when a test asks for it (saves start in its folder).
+    bool OfferOpenDialog = false;
+    QFileDialog* Opening()
+    {
+        if (!OpenDialogWidget) {
+            OpenDialogWidget = new QFileDialog(&Window);
+            OpenDialogWidget->setOption(QFileDialog::DontUseNativeDialog);
+            OpenDialogWidget->setNameFilters({QStringLiteral("Wszystkie (*)")});
+        }
+        return OpenDialogWidget;
+    }
+    QPointer<QFileDialog> OpenDialogWidget;
+
+    // ---- the script host ----
+    // The sources run, in turn; OnRunScript runs in the middle of a run and answers for it.
+    QStringList Scripts;
+    std::function<bool(const QString&)> OnRunScript;
     // The FTP window a remote document uploads through; none unless a test gives one.
     QObject* Ftp = nullptr;
 

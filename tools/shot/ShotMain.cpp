@@ -2,6 +2,8 @@
 
 #include "tools/shot/Shots.h"
 
+#include "platform/WebEngineView.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -9,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document-typing"), DocumentTypingShot},
         {QStringLiteral("document-multiselect"), DocumentMultiselectShot},
         {QStringLiteral("document-menu"), DocumentMenuShot},
+        {QStringLiteral("document-preview"), DocumentPreviewShot},
+        {QStringLiteral("document-script"), DocumentScriptShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
         {QStringLiteral("codepages"), CodePageMenuShot},
         {QStringLiteral("keymapping"), KeyMappingShot},
@@ -113,7 +118,15 @@ int main(int argc, char** argv)
     qputenv("TALDRIX_USER_DIR", (home.path() + QStringLiteral("/user")).toUtf8());
     qputenv("TALDRIX_CONFIG_DIR", (home.path() + QStringLiteral("/config")).toUtf8());
 
+    // The preview pictures run the web engine: no GPU here, and as root its sandbox cannot
+    // start. Both are settled before the application object exists.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    PrepareWebEngine();
     QApplication app(argc, argv);
+    RegisterWebEngineView();
     QStringList args = app.arguments().mid(1);
     const qsizetype flag = args.indexOf(QStringLiteral("--screenshot"));
     if (flag < 0 || flag + 1 >= args.size())

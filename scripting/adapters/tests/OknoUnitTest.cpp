@@ -146,7 +146,7 @@ TEST_F(OknoUnit, BadArgumentsGiveErrorsAndKeepTheDocument)
 
 TEST_F(OknoUnit, CommandsNotBuiltYetSaySo)
 {
-    for (const char* call : {"RunSkryptOptions(nil)", "RunNotatkiOptions(nil)", "FormatowanieKodu"}) {
+    for (const char* call : {"FormatowanieKodu"}) {
         const QString out = run(QStringLiteral("ActiveWindowEditor.%1;").arg(QLatin1String(call)));
         EXPECT_TRUE(out.startsWith(u"!EInvalidOperation") && out.contains(u"not available yet")) << out.toStdString();
     }
@@ -156,7 +156,8 @@ TEST_F(OknoUnit, SendersOfAnyClassPass)
 {
     // No class check: the editor, a plain object and nil are senders no handler acts on.
     for (const char* sender : {"ActiveEditor", "Config", "nil"})
-        for (const char* member : {"SystemKopie", "mnPanelNarzedziowyClick", "OpcjeEdytora", "OknoRun"})
+        for (const char* member :
+             {"SystemKopie", "mnPanelNarzedziowyClick", "OpcjeEdytora", "OknoRun", "RunSkryptOptions", "RunNotatkiOptions"})
             EXPECT_EQ(run(QStringLiteral("ActiveWindowEditor.%1(%2);").arg(QLatin1String(member), QLatin1String(sender))),
                       QString())
                 << member << "(" << sender << ")";

@@ -1,0 +1,36 @@
+#pragma once
+// The web view over Qt WebEngine. Pages are shown in a profile that keeps nothing on disk,
+// never download a file and never open windows of their own: a previewed document is the
+// user's, but what it links to is not.
+
+#include "platform/WebView.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+class WebEngineView final : public WebView {
+    Q_OBJECT
+
+public:
+    explicit WebEngineView(QWidget* Parent);
+
+    QWidget* Widget() override;
+    void Navigate(const QUrl& Url) override;
+    void Reload() override;
+    QUrl Url() const override;
+    QString Title() const override;
+    void PageSource(SourceCallback Done) override;
+    void SetHtml(const QString& Html) override;
+    void SetJavaScriptEnabled(bool Enabled) override;
+    void SetLocalFileAccess(bool Enabled) override;
+
+private:
+    QWebEngineView* FView = nullptr;
+    QWebEngineProfile* FProfile = nullptr;
+};
+
+// What must happen before the application object exists: the engine shares its OpenGL
+// contexts with the widgets.
+void PrepareWebEngine();
+// Every view made from now on is a WebEngineView.
+void RegisterWebEngineView();
