@@ -34,6 +34,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 const QString TfFTP::SyncProbeName = QStringLiteral("tmptx3-0341.txt");
 
 namespace {
@@ -51,6 +54,17 @@ std::shared_ptr<QTemporaryFile> TemporaryText(const QByteArray& content)
         return nullptr;
     file->close();
     return file;
+}
+
+// Sets the file's modification time; it needs no write access to the file, only ownership.
+void StampFile(const QString& path, qint64 time)
+{
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    times[1].tv_sec = time_t(time / 1000 - (time % 1000 < 0 ? 1 : 0));
+    times[1].tv_nsec = long(((time % 1000) + 1000) % 1000) * 1000000L;
+    (void)::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
 QString UploadStatus(const QString& name, qint64 size)
@@ -136,14 +150,16 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             d();
     }
 
-    // The local entries, by exact name: two names that differ only in case are two files.
+    // The local entries a remote one can meet, by exact name: two names that differ only in
+    // case are two files. A file whose name begins with "." is among them (the server's copy
+    // of it is compared like any other), though it never goes up on its own.
     QHash<QString, QFileInfo> LocalEntries() const
     {
         QHash<QString, QFileInfo> entries;
         const QFileInfoList all =
             QDir(local).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
         for (const QFileInfo& info : all)
-            if (!IsSkippedSyncName(info.fileName(), info.isDir(), true))
+            if (!IsSkippedSyncName(info.fileName(), info.isDir(), false))
                 entries.insert(info.fileName(), info);
         return entries;
     }
@@ -166,7 +182,9 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             }
             remote.push_back(std::move(entry));
         }
-        localOnly = locals.values();
+        for (const QFileInfo& info : std::as_const(locals))
+            if (!IsSkippedSyncName(info.fileName(), info.isDir(), true))
+                localOnly << info;
         std::sort(localOnly.begin(), localOnly.end(), [](const QFileInfo& a, const QFileInfo& b) {
             const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
             return c != 0 ? c > 0 : a.fileName() > b.fileName();
@@ -308,12 +326,8 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             }
             ++self->sync->received;
             // The copy takes the server's time, so the next run sees both sides equal.
-            if (remoteTime > 0) {
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    file.setFileTime(QDateTime::fromMSecsSinceEpoch(remoteTime + self->sync->offset),
-                                     QFileDevice::FileModificationTime);
-            }
+            if (remoteTime > 0)
+                StampFile(path, remoteTime + self->sync->offset);
             self->Next();
         }));
     }

@@ -10,11 +10,14 @@ SyncAction DecideSync(const SyncEntry& entry, qint64 offset, qint64 lastSync)
         return SyncAction::Download;
     if (entry.remoteTime == 0)
         return SyncAction::Nothing;
-    const qint64 unit = qMax<qint64>(1, entry.remoteUnit);
-    // The listed time stands for any moment of its unit: the local file is newer only past it.
+    // The listed time stands for any moment of its unit, and the offset measured by the
+    // probe is only as exact as the probe's own listed time: within that much of each other
+    // the two copies count as equal. A file stamped with the remote time after a download
+    // thus stays equal on later runs, however the measured offset moves within its unit.
+    const qint64 tolerance = qMax<qint64>(1000, entry.remoteUnit);
     const qint64 localOnServer = entry.localTime - offset;
-    const bool localNewer = localOnServer >= entry.remoteTime + unit;
-    const bool remoteNewer = localOnServer < entry.remoteTime;
+    const bool localNewer = localOnServer >= entry.remoteTime + tolerance;
+    const bool remoteNewer = localOnServer <= entry.remoteTime - tolerance;
     if (lastSync > 0) {
         const bool remoteChanged = entry.remoteTime > lastSync;
         const bool localChanged = entry.localTime > lastSync + offset;

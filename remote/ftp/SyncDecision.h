@@ -7,9 +7,9 @@
 // clock as its listing reports them; `offset` is what to add to them to reach the local
 // clock (measured by a probe file at the start of each run). A listed time is only as
 // precise as the listing: whole seconds in a machine-readable listing, minutes (or days)
-// in a long listing. The local time is brought to the server's clock and counts as newer only
-// past the end of the listed unit, so a file stamped with the remote time after a download
-// compares equal on the next run even when the measured offset moved by less than one unit.
+// in a long listing; the offset, measured from the probe's listed time, is no more exact.
+// Two times within one such unit (a second at least) of each other count as equal, so a
+// file stamped with the remote time after a download is left alone on later runs.
 
 #include "remote/ftp/FtpListing.h"
 

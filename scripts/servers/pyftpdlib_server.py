@@ -72,6 +72,16 @@ class MainHandler(TLS_FTPHandler):
     auth_failed_timeout = 0
     banner = "Taldrix test server ready."
 
+    # Listings are logged with the folder they list, so a test can count those of its own
+    # folders while other tests use the server too.
+    def ftp_LIST(self, path):
+        logging.info("listing %s", self.fs.fs2ftp(path))
+        return super().ftp_LIST(path)
+
+    def ftp_MLSD(self, path):
+        logging.info("listing %s", self.fs.fs2ftp(path))
+        return super().ftp_MLSD(path)
+
     @classmethod
     def get_ssl_context(cls):
         if cls.ssl_context is None:

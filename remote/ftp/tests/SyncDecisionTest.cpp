@@ -58,7 +58,10 @@ TEST(SyncDecision, TableOfSidesTimesAndMarker)
         {"past the listed second", true, T0 + S, true, T0, S, 0, 0, SyncAction::Upload},
         {"within the listed minute", true, T0 + 59 * S, true, T0, M, 0, 0, SyncAction::Nothing},
         {"past the listed minute", true, T0 + M, true, T0, M, 0, 0, SyncAction::Upload},
-        {"millisecond listing", true, T0 + 1, true, T0, 1, 0, 0, SyncAction::Upload},
+        {"millisecond listing, within a second", true, T0 + 999, true, T0, 1, 0, 0, SyncAction::Nothing},
+        {"millisecond listing, a second apart", true, T0 + S, true, T0, 1, 0, 0, SyncAction::Upload},
+        {"remote newer within the listed minute", true, T0 - 59 * S, true, T0, M, 0, T0 - 10 * M, SyncAction::Nothing},
+        {"remote newer past the listed minute", true, T0 - M, true, T0, M, 0, T0 - 59 * S, SyncAction::Download},
         {"offset jitter below the unit, earlier", true, T0 + 300, true, T0, S, 700, T0 + M, SyncAction::Nothing},
         {"offset jitter below the unit, later", true, T0 + 700, true, T0, S, 300, T0 + M, SyncAction::Nothing},
         // Without a usable remote time nothing can be told: neither copy replaces the other.
@@ -78,14 +81,14 @@ TEST(SyncDecision, TableOfSidesTimesAndMarker)
 
 // A run applied as decided (downloads stamped with the remote time, uploads listed at the
 // run's time, the marker written at its end) leaves nothing to do for the next run, also
-// when the measured offset moved by less than the listing's unit.
+// when the measured offset moved by less than the listing's unit for the copies made.
 TEST(SyncDecision, SecondRunAfterAppliedDecisionsHasNothingToDo)
 {
     QRandomGenerator random(130);
     for (int i = 0; i < 20000; ++i) {
         const qint64 unit = std::array<qint64, 3>{1, S, M}[random.bounded(3)];
         const qint64 offset = (random.bounded(2) ? 1 : -1) * qint64(random.bounded(3 * 3600)) * S + random.bounded(1000);
-        const qint64 jitter = qint64(random.bounded(int(qMin<qint64>(unit, S)))) - qMin<qint64>(unit, S) / 2;
+        const qint64 jitter = qint64(random.bounded(int(qMax<qint64>(unit, S)))) - qMax<qint64>(unit, S) / 2;
         // Server-clock moments: the previous marker, then the run's start.
         const qint64 previous = random.bounded(2) ? 0 : (T0 / unit) * unit;
         const qint64 start = T0 + 10 * M + random.bounded(1000000);
@@ -107,7 +110,10 @@ TEST(SyncDecision, SecondRunAfterAppliedDecisionsHasNothingToDo)
             e.remoteTime = (start / unit) * unit;
         }
         const qint64 marker = ((start + 5 * S) / unit) * unit;
-        const SyncAction again = DecideSync(e, offset + jitter, marker);
+        // A copy just made must stay equal however the next probe measures; a file left
+        // alone is judged again by the same clock (near the edge of a unit a moved offset
+        // may rightly tip it).
+        const SyncAction again = DecideSync(e, action == SyncAction::Nothing ? offset : offset + jitter, marker);
         ASSERT_EQ(again, SyncAction::Nothing) << "case " << i << ": first " << Name(action) << ", again " << Name(again)
                                               << " unit " << unit << " offset " << offset << " jitter " << jitter;
     }
