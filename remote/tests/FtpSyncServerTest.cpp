@@ -413,7 +413,81 @@ TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
     EXPECT_TRUE(rig.window->btnAnuluj->isHidden());
 }
 
+// A server whose clock runs two hours ahead of ours (here: its long listing read two hours
+// off): the probe measures the difference, so equal copies stay alone, and a downloaded
+// file takes the server's time moved to our clock.
+TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
+{
+    if (!LongListing())
+        GTEST_SKIP() << "a machine-readable listing gives its times in UTC";
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
+    ASSERT_TRUE(WriteAll(served + QStringLiteral("/rowne.txt"), "remote", now - 60 * Minute));
+    ASSERT_TRUE(WriteAll(local + QStringLiteral("rowne.txt"), "local", now - 60 * Minute));
+    ASSERT_TRUE(WriteAll(served + QStringLiteral("/nowy.txt"), "remote", now - 30 * Minute));
+    ASSERT_TRUE(WriteAll(served + QStringLiteral("/stary.txt"), "remote", now - 90 * Minute));
+    ASSERT_TRUE(WriteAll(local + QStringLiteral("stary.txt"), "local", now - 30 * Minute));
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "UTC-2");
+    ::tzset();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const std::optional<bool> result = Sync();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    ::tzset();
+    EXPECT_EQ(result, true);
+    EXPECT_EQ(Last(), Closing(1, 1));
+    EXPECT_EQ(ReadAll(served + QStringLiteral("/rowne.txt")), "remote");
+    EXPECT_EQ(ReadAll(local + QStringLiteral("rowne.txt")), "local");
+    EXPECT_EQ(ReadAll(served + QStringLiteral("/stary.txt")), "local");
+    EXPECT_LT(std::abs(TimeOf(local + QStringLiteral("nowy.txt")) - (now - 30 * Minute)), Minute);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, FtpSyncServers, ::testing::Values("pyftpdlib", "vsftpd"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The hostile server's folder that lists itself, with names that would leave the folder or
+// split a command: nothing lands outside the local folder, the walk stops 64 levels down
+// and says so, and a walk that did not reach its end writes no marker.
+TEST(FtpSyncHostile, SelfListingFolderStopsWithoutMarker)
+{
+    FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
+    QTemporaryDir parent;
+    ASSERT_TRUE(parent.isValid());
+    const QString T = parent.path() + QStringLiteral("/cel/");
+    ASSERT_TRUE(QDir().mkpath(T));
+    FtpWindowRig rig;
+    rig.window->SyncInstallationId = QStringLiteral("h300D300");
+    rig.window->lAdres->setText(server->host);
+    rig.window->lPort->setText(QString::number(server->hostilePort));
+    rig.window->lUzytkownik->setText(QStringLiteral("loop"));
+    rig.window->lHaslo->setText(QStringLiteral("any"));
+    rig.window->lPassive->setChecked(true);
+    ASSERT_EQ(rig.Connect(), 0) << rig.Errors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.window->FTP[0].Busy && !rig.window->FTP[0].Lock(); }, 20000));
+    rig.app.messages.clear();
+
+    auto result = std::make_shared<std::optional<bool>>();
+    rig.window->SynchronizeFolders(0, T, {}, [result](bool ok) { *result = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, 120000));
+    EXPECT_EQ(**result, true);
+    ASSERT_EQ(rig.app.messages.size(), 2u) << Dump(rig.app.messages).toStdString();
+    EXPECT_TRUE(rig.app.messages[0].body.contains(QStringLiteral("64"))) << rig.app.messages[0].body.toStdString();
+    EXPECT_EQ(rig.app.messages[1].body, QStringLiteral("Pominięto elementy o niedozwolonych nazwach:\r\n"
+                                                       "<b>esc\\x1B[2Jname\r\na/b\r\n/etc/x\r\n../x</b>"));
+    EXPECT_EQ(rig.app.statusMessages.last(), Closing(0, 3 * (TfFTP::MaxWalkDepth + 1)));
+    QString deepest = T;
+    for (int level = 1; level <= TfFTP::MaxWalkDepth; ++level)
+        deepest += QStringLiteral("sub/");
+    EXPECT_EQ(ReadAll(deepest + QStringLiteral("ok.txt")), "hostile\n");
+    EXPECT_FALSE(QFileInfo::exists(deepest + QStringLiteral("sub")));
+    EXPECT_EQ(QDir(parent.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("cel")});
+    for (const QString& path : Tree(T))
+        EXPECT_FALSE(path.contains(QStringLiteral(".."))) << path.toStdString();
+    const QString loopHome = QFileInfo(server->root).absolutePath() + QStringLiteral("/loop/");
+    EXPECT_FALSE(QFileInfo::exists(loopHome + QStringLiteral("h300D300.sy3")));
+    EXPECT_FALSE(QFileInfo::exists(loopHome + QStringLiteral("tmptx3-0341.txt")));
+}
 
 }  // namespace

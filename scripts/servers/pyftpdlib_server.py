@@ -102,7 +102,9 @@ class HostileAuthorizer(DummyAuthorizer):
         super().__init__()
         for user in ("mlsd", "list", "dos", "stall", "drop", "die"):
             self.add_user(user, "", home, perm="elr")
-        self.add_user("loop", "", loop_home, perm="elr")
+        # The folder that lists itself takes files and lets them go again, so that a walk
+        # that sends as well as fetches can run into it.
+        self.add_user("loop", "", loop_home, perm="elrwd")
 
     def validate_authentication(self, username, password, handler):
         if username == "locked":
