@@ -89,7 +89,9 @@ struct TfFTP::Sync {
     bool conflictLeft = false;  // a file changed on both sides was left as it was
     QStringList refused;        // names that cannot be used on the other side
     QStringList mismatched;     // a file on one side, a folder on the other
-    std::function<void(bool)> done;
+    // The caller's answer; held apart from the run, so that the chain holding the run does
+    // not hold itself through it.
+    std::shared_ptr<std::function<void(bool)>> done;
 
     bool Stopped() const { return error || tooDeep || window->AnulujOperacje; }
     bool Complete() const { return !Stopped() && !conflictLeft; }
@@ -491,18 +493,18 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
     sync->window = this;
     sync->K = K;
     sync->chain = chain;
-    sync->done = answer;
+    sync->done = std::make_shared<std::function<void(bool)>>(answer);
     btnAnuluj->setEnabled(true);
     btnAnuluj->show();
     AnulujOperacje = false;
     QPointer<TfFTP> guard(this);
     // A slot closed under the run ends it: nothing of the slot is touched any more.
-    chain->OnEnd = [guard, sync](bool completed) {
+    chain->OnEnd = [guard, done = sync->done](bool completed) {
         if (completed)
             return;
         if (guard)
             guard->btnAnuluj->hide();
-        if (auto d = std::exchange(sync->done, {}))
+        if (auto d = std::exchange(*done, {}))
             d(false);
     };
 
@@ -512,7 +514,7 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
         const auto close = [this, K, sync, result] {
             sync->chain->End();
             OdswiezKatalog(K, true);
-            if (auto d = std::exchange(sync->done, {}))
+            if (auto d = std::exchange(*sync->done, {}))
                 d(result);
         };
         if (sync->cur.isEmpty()) {

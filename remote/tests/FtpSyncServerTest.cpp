@@ -411,6 +411,16 @@ TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
     EXPECT_EQ(Tree(served), QStringList{QStringLiteral("tmptx3-0341.txt")});
     EXPECT_FALSE(rig.window->FTP[0].Busy);
     EXPECT_TRUE(rig.window->btnAnuluj->isHidden());
+
+    // A local folder that is not there: the same, before anything reaches the server.
+    ASSERT_TRUE(QDir(served + QStringLiteral("/tmptx3-0341.txt")).removeRecursively());
+    local = dir.path() + QStringLiteral("/brak/");
+    EXPECT_EQ(Sync(), false);
+    const auto missing = Take();
+    ASSERT_EQ(missing.size(), 1u) << Dump(missing).toStdString();
+    EXPECT_TRUE(missing[0].body.startsWith(QStringLiteral("Nie udało się rozpocząć procedury synchronizacji.\r\n")));
+    EXPECT_TRUE(Tree(served).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local));
 }
 
 // A server whose clock runs two hours ahead of ours (here: its long listing read two hours
