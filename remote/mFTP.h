@@ -254,9 +254,9 @@ public:
     // it runs. `done` hears true when the run reached its end (also after a cancel or a
     // failure during the walk), false when the slot was not usable or the start failed.
     void SynchronizeFolders(int K, const QString& LocalPath, const QString& RemotePath, std::function<void(bool)> done = {});
-    // The clock offset (local minus the server's listed times, in ms) and the marker's
-    // listed time, from a probe uploaded into the current remote folder, listed and deleted;
-    // E is the failure's text, empty on success. `lines` is the listing taken meanwhile.
+    // The clock offset (local minus the server's listed times, in ms) and the marker's listed
+    // time, from a probe uploaded into the current remote folder, listed and deleted; E: the
+    // failure's text. `lines`: the listing taken meanwhile, empty when no probe was written.
     void DetectTimeAdd(int K, std::function<void(qint64 offset, qint64 LastSynchro, const QString& E, const QStringList& lines)> done);
     // The local file's last change; invalid when there is no such file.
     static QDateTime LocalFileTime(const QString& path);

@@ -563,7 +563,9 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
                 closing();
             }));
         };
-        SynchronizeLevel(level, false, &lines);
+        // The probe's listing serves the top folder; it holds the probe's line at least. With
+        // no probe written there is none, and the folder is listed as any other.
+        SynchronizeLevel(level, false, lines.isEmpty() ? nullptr : &lines);
     };
 
     auto probe = [this, K, sync, walk, startFailed] {
