@@ -66,6 +66,8 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
 
     auto* progress = new QHBoxLayout;
     progress->setContentsMargins(2, 2, 2, 0);
+    // "Anuluj" takes its width and 4 pixels from the bar while it shows.
+    progress->setSpacing(4);
     progress->addWidget(pasek, 1);
     progress->addWidget(btnAnuluj);
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "remote/FtpChain.h"
 #include "remote/ftp/FtpOptions.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 #include <array>
@@ -249,6 +250,26 @@ public:
     // steps of an operation already holding the slot.
     void walkGelTree(int K, const QString& Path, FtpNext done);
     void walkDelTree(int K, FtpNext done);
+    // ---- folder synchronisation (mFTP_sync.cpp) ----
+    // The probe file whose listed time tells the server's clock.
+    static const QString SyncProbeName;
+    // Brings the local folder LocalPath and the remote folder RemotePath (relative to the
+    // login's folder unless absolute) into step: what is missing or newer on one side is
+    // copied to the other, nothing is deleted. The slot stays busy and "Anuluj" shows while
+    // it runs. `done` hears true when the run reached its end (also after a cancel or a
+    // failure during the walk), false when the slot was not usable or the start failed.
+    void SynchronizeFolders(int K, const QString& LocalPath, const QString& RemotePath, std::function<void(bool)> done = {});
+    // The clock offset (local minus the server's listed times, in ms) and the marker's listed
+    // time, from a probe uploaded into the current remote folder, listed and deleted; E: the
+    // failure's text. `lines`: the listing taken meanwhile, empty when no probe was written.
+    void DetectTimeAdd(int K, std::function<void(qint64 offset, qint64 LastSynchro, const QString& E, const QStringList& lines)> done);
+    // The local file's last change; invalid when there is no such file.
+    static QDateTime LocalFileTime(const QString& path);
+    // The name of this installation's marker file on the server.
+    QString SyncMarkerName() const;
+    // This installation's id for the marker; empty: the one kept in the user data folder.
+    QString SyncInstallationId;
+
     // The file dialogs of the transfers; made when first needed.
     QFileDialog* SaveDialog = nullptr;
     QFileDialog* PathDialog = nullptr;
@@ -314,6 +335,12 @@ private:
     // The transfers' commands join the dispatcher.
     void InitTransfers();
     struct Walk;
+    struct Sync;
+    struct SyncLevel;
+    // One level of a synchronisation, in the slot's current remote folder: `created` for a
+    // folder the run has just made there (nothing to list), `listed` for a listing taken
+    // already.
+    void SynchronizeLevel(std::shared_ptr<SyncLevel> level, bool created, const QStringList* listed = nullptr);
     void WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, FtpNext done);
     void WalkDel(std::shared_ptr<Walk> walk, int K, int depth, FtpNext done);
     // Whether slot K may start an operation now: connected, neither busy nor locked.

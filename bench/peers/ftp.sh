@@ -11,7 +11,13 @@
 # The window's transfers: tools/taldrix-ftp-tree (the FTP window: connect, then walkGelTree
 # over 2 000 files in 100 folders, or the upload of 500 files chosen in its open dialog)
 # beside `lftp -e 'mirror'` and `lftp -e 'mput'` (goal: at most 1.5 each).
-#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh [transfers] [listing] [tree]   (all by default)
+# Folder synchronisation: taldrix-ftp-tree sync (the FTP window's SynchronizeFolders, both
+# ways in one run) beside lftp's `mirror -R --only-newer` followed by `mirror --only-newer`,
+# over 5 000 files in 200 folders: first all new on the local side, then, as if that run
+# was half an hour ago, 50 files changed locally and 50 others on the server. Each run once
+# (a run changes what the next one finds); wall time and the FTP commands the server logged
+# (goal: at most 1.5).
+#   TALDRIX_BUILD_DIR=<build> bench/peers/ftp.sh [transfers] [listing] [tree] [sync]   (all by default)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
@@ -19,7 +25,7 @@ tool="$build/tools/ftp/taldrix-ftp"
 lister="$build/tools/ftp/taldrix-ftp-list"
 treetool="$build/tools/ftp/taldrix-ftp-tree"
 python=/usr/bin/python3
-sections="${*:-transfers listing tree}"
+sections="${*:-transfers listing tree sync}"
 for t in "$tool" "$lister" "$treetool"; do
   [ -x "$t" ] || { echo "missing $t (build with scripts/bench.sh)" >&2; exit 1; }
 done
@@ -126,6 +132,81 @@ mput -O /pub/up-lftp %s/*
     "$treetool put $tree_options --folder /pub/up-ours $work/up" \
     "lftp -f $work/mput.script" >/dev/null
   row "500 files: upload / mput" "$work/mput.json"
+  echo
+fi
+if [[ " $sections " == *" sync "* ]]; then
+  "$python" - "$work/sync-src" <<'PY'
+import os, random, sys
+rng = random.Random(130)
+for d in range(200):
+    folder = os.path.join(sys.argv[1], "katalog-%03d" % d)
+    os.makedirs(folder)
+    for f in range(25):
+        with open(os.path.join(folder, "plik-%02d.txt" % f), "wb") as out:
+            out.write(rng.randbytes(rng.randint(1024, 4096)))
+PY
+  cp -a "$work/sync-src" "$work/sync-ours"
+  cp -a "$work/sync-src" "$work/sync-lftp"
+  mkdir -m 0777 "$remote/sync-ours" "$remote/sync-lftp"
+  login="open -u $user,$(cat "$work/password") ftp://127.0.0.1:$port"
+  for direction in up down; do
+    if [ "$direction" = up ]; then what="mirror -R --only-newer $work/sync-lftp /pub/sync-lftp"; else what="mirror --only-newer /pub/sync-lftp $work/sync-lftp"; fi
+    printf 'set cmd:fail-exit yes\nset ftp:passive-mode on\nset ftp:ssl-allow no\n%s\n%s\n' "$login" "$what" >"$work/sync-$direction.script"
+    chmod 0600 "$work/sync-$direction.script"
+  done
+  sync_options="--host 127.0.0.1 --port $port --user $user --password-file $work/password"
+  # Milliseconds and FTP commands of one command, from the server's protocol log.
+  measure() {
+    local before after start end
+    before="$(grep -c 'FTP command' "$state/vsftpd.log" || true)"
+    start="$(date +%s%N)"
+    "$@" >/dev/null 2>&1
+    end="$(date +%s%N)"
+    after="$(grep -c 'FTP command' "$state/vsftpd.log" || true)"
+    echo "$(( (end - start) / 1000000 )) $(( after - before ))"
+  }
+  same() { diff -r --exclude='*.sy3' "$1" "$2" >/dev/null || { echo "$1 and $2 differ" >&2; exit 1; }; }
+  sync_row() {
+    local name="$1" ours up down
+    ours=($(measure "$treetool" sync $sync_options --folder /pub/sync-ours "$work/sync-ours"))
+    up=($(measure lftp -f "$work/sync-up.script"))
+    down=($(measure lftp -f "$work/sync-down.script"))
+    local peer_ms=$(( up[0] + down[0] )) peer_cmds=$(( up[1] + down[1] ))
+    echo "| $name | ${ours[0]} | ${up[0]} + ${down[0]} = $peer_ms | $(ratio "${ours[0]}" "$peer_ms") | ${ours[1]} | ${up[1]} + ${down[1]} = $peer_cmds | $(ratio "${ours[1]}" "$peer_cmds") |"
+  }
+  echo "Peer: $(lftp --version | head -n 1)"
+  echo
+  echo "| synchronisation (5 000 files in 200 folders, vsftpd, passive) | taldrix-ftp-tree sync ms | lftp mirror -R + mirror ms | ratio (ours/peer) | our FTP commands | lftp FTP commands | commands ratio |"
+  echo "|---|---|---|---|---|---|---|"
+  sync_row "first run: all new on the local side"
+  same "$work/sync-src" "$remote/sync-ours"
+  same "$work/sync-src" "$remote/sync-lftp"
+  # As if that run was half an hour ago; then 50 files change locally and 50 others on the
+  # server (written there as the server's user would, a minute ago).
+  "$python" - "$work/sync-ours" "$work/sync-lftp" "$remote/sync-ours" "$remote/sync-lftp" <<'PY'
+import os, random, sys, time
+now = time.time()
+for top in sys.argv[1:]:
+    for folder, _, files in os.walk(top):
+        for name in files:
+            path = os.path.join(folder, name)
+            st = os.stat(path)
+            os.utime(path, (st.st_atime, st.st_mtime - 1800))
+rng = random.Random(1300)
+picked = rng.sample([(d, f) for d in range(200) for f in range(25)], 100)
+for i, (d, f) in enumerate(picked):
+    rel = os.path.join("katalog-%03d" % d, "plik-%02d.txt" % f)
+    data = ("zmiana %d\n" % i).encode() * 40
+    sides = sys.argv[1:3] if i < 50 else sys.argv[3:5]
+    for top in sides:
+        path = os.path.join(top, rel)
+        with open(path, "wb") as out:
+            out.write(data)
+        os.utime(path, (now, now if i < 50 else now - 60))
+PY
+  sync_row "later run: 50 changed locally, 50 on the server"
+  same "$work/sync-ours" "$remote/sync-ours"
+  same "$work/sync-lftp" "$remote/sync-lftp"
   echo
 fi
 [[ " $sections " == *" transfers "* ]] || exit 0

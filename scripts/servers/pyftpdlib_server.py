@@ -72,6 +72,16 @@ class MainHandler(TLS_FTPHandler):
     auth_failed_timeout = 0
     banner = "Taldrix test server ready."
 
+    # Listings are logged with the folder they list, so a test can count those of its own
+    # folders while other tests use the server too.
+    def ftp_LIST(self, path):
+        logging.info("listing %s", self.fs.fs2ftp(path))
+        return super().ftp_LIST(path)
+
+    def ftp_MLSD(self, path):
+        logging.info("listing %s", self.fs.fs2ftp(path))
+        return super().ftp_MLSD(path)
+
     @classmethod
     def get_ssl_context(cls):
         if cls.ssl_context is None:
@@ -92,7 +102,9 @@ class HostileAuthorizer(DummyAuthorizer):
         super().__init__()
         for user in ("mlsd", "list", "dos", "stall", "drop", "die"):
             self.add_user(user, "", home, perm="elr")
-        self.add_user("loop", "", loop_home, perm="elr")
+        # The folder that lists itself takes files and lets them go again, so that a walk
+        # that sends as well as fetches can run into it.
+        self.add_user("loop", "", loop_home, perm="elrwd")
 
     def validate_authentication(self, username, password, handler):
         if username == "locked":

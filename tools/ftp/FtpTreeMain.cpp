@@ -1,8 +1,10 @@
-// taldrix-ftp-tree get|put --host H --port P --user U --password-file F --folder DIR LOCAL
+// taldrix-ftp-tree get|put|sync --host H --port P --user U --password-file F --folder DIR LOCAL
 // The FTP window's transfers without a screen, for benchmarks: "get" connects in DIR and
 // downloads its whole tree into the local folder LOCAL (walkGelTree); "put" connects in DIR
 // and uploads every file of the local folder LOCAL as the window's open dialog hands a
-// choice over (WyslijWybranePliki), ending when the list shows the result.
+// choice over (WyslijWybranePliki), ending when the list shows the result; "sync" connects
+// in DIR and brings it and LOCAL into step (SynchronizeFolders), with a marker of its own
+// so that one run follows another.
 // Exit status: 0 done, 1 the connection or a transfer failed, 2 bad usage.
 
 #include "remote/mFTP.h"
@@ -22,16 +24,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const auto usage = [] {
-        std::fputs("usage: taldrix-ftp-tree get|put --host H --port P --user U --password-file F --folder DIR LOCAL\n", stderr);
+        std::fputs("usage: taldrix-ftp-tree get|put|sync --host H --port P --user U --password-file F --folder DIR LOCAL\n", stderr);
         return 2;
     };
     if (args.size() < 2)
         return usage();
     const QString mode = args.takeFirst();
     const QString local = QDir(args.takeLast()).absolutePath();
-    if (mode != QLatin1String("get") && mode != QLatin1String("put"))
+    if (mode != QLatin1String("get") && mode != QLatin1String("put") && mode != QLatin1String("sync"))
         return usage();
     TfFTP window;
+    window.SyncInstallationId = QStringLiteral("b130B130");
     window.TimerPing->stop();
     window.lPassive->setChecked(true);
     while (args.size() >= 2) {
@@ -64,6 +67,13 @@ int main(int argc, char** argv)
         window.NowePolaczenie(false, -1, [&](int K) {
             if (K < 0)
                 return quit();
+            if (mode == QLatin1String("sync")) {
+                window.SynchronizeFolders(K, local + QLatin1Char('/'), window.lKatalog->text(), [&](bool ok) {
+                    status = ok ? 0 : 1;
+                    quit();
+                });
+                return;
+            }
             if (mode == QLatin1String("get")) {
                 if (!QDir().mkpath(local))
                     return quit();

@@ -150,6 +150,8 @@ QWidget* FtpShot(const QString&)
 {
     if (ShotSwitch(QStringLiteral("profiles")))
         return FtpProfilesShot();
+    if (ShotSwitch(QStringLiteral("sync")))
+        return FtpSyncShot();
     // A recorded listing, served by a scripted server on 127.0.0.1 for as long as the window lives.
     auto* server = new ScriptedFtpServer;
     QFile file(QStringLiteral(TALDRIX_SHOT_DATA "/ftp-listing.txt"));

@@ -145,6 +145,9 @@ QWidget* ActionsShot(const QString& file);
 // The FTP window connected to a scripted server on 127.0.0.1 that serves a recorded
 // listing: the connection page in report view, a row selected, the folder in its status line.
 QWidget* FtpShot(const QString& file);
+// The FTP window during a folder synchronisation (ftp --sync): "Anuluj" beside the
+// narrowed progress bar, an upload under way, its status in the main window's status bar.
+QWidget* FtpSyncShot();
 // The login prompt after a refused login, the server's reply in its header.
 QWidget* FtpLoginShot(const QString& file);
 // A remote document open in the main window, named by its password-free address.
