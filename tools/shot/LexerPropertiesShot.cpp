@@ -9,6 +9,7 @@
 #include "tools/shot/Shots.h"
 
 #include <QTabWidget>
+#include <QTreeWidget>
 
 namespace {
 
