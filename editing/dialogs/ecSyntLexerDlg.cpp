@@ -252,11 +252,13 @@ void TSyntLexerDlg::FillLexerList()
 {
     const QSignalBlocker quiet(cbSubLexer);
     cbSubLexer->clear();
-    const auto* owner = FEditSynt ? qobject_cast<const TComponent*>(FEditSynt->Owner()) : nullptr;
+    // Library lexers are owned by whatever owns the library (a window, a plain object):
+    // their fellows are the lexers among its children, in the order they were made.
+    const QObject* owner = FEditSynt ? FEditSynt->Owner() : nullptr;
     if (!owner)
         return;
-    for (TComponent* component : owner->Components()) {
-        auto* lexer = qobject_cast<TSyntAnalyzer*>(component);
+    for (QObject* child : owner->children()) {
+        auto* lexer = qobject_cast<TSyntAnalyzer*>(child);
         if (lexer && lexer != FEditSynt)
             cbSubLexer->addItem(lexer->LexerName(), QVariant::fromValue(static_cast<QObject*>(lexer)));
     }

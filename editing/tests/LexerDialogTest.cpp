@@ -142,6 +142,9 @@ TEST_F(LexerDialog, PagesShowTheWorkingCopy)
     EXPECT_EQ(d.cbSubLexer->count(), library->AnalyzerCount() - 1);
     EXPECT_EQ(d.cbSubLexer->findText(QStringLiteral("Web::PHP")), -1);
     EXPECT_GE(d.cbSubLexer->findText(QStringLiteral("Web::HTML Documents")), 0);
+    const TSubAnalyzerRule* sub = d.Synt()->SubAnalyzers()->Items(0);
+    ASSERT_TRUE(sub->SyntAnalyzer());
+    EXPECT_EQ(d.cbSubLexer->currentText(), sub->SyntAnalyzer()->LexerName()) << "the rule's lexer is selected";
     // The preview is analysed by the copy; the tree follows it.
     ASSERT_TRUE(d.SyntaxMemo1->Core()->SyntObj());
     EXPECT_EQ(d.SyntaxMemo1->Core()->SyntObj()->Owner(), d.Synt());
