@@ -5,9 +5,14 @@
 
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "editor/ecSyntTree.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -35,6 +40,16 @@ QWidget* LexerPropertiesShot(const QString&)
         dlg->SetEditedLexer(lexer);
     dlg->resize(900, 700);
     dlg->show();
+    // The structure tree of the preview, as it stands once the analysis is done.
+    if (TClientSyntAnalyzer* analysis = dlg->SyntaxMemo1->Core()->SyntObj()) {
+        QDeadlineTimer deadline(10000);
+        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        dlg->SyntaxTreeView1->UpdateTree();
+        for (int i = 0; i < 1000000 && dlg->SyntaxTreeView1->BuildSlice(); ++i) {
+        }
+        dlg->SyntaxTreeView1->expandAll();
+    }
     const int page = ShotOption(QStringLiteral("page")).toInt();
     dlg->PageControl1->setCurrentIndex(page);
     if (page == TSyntLexerDlg::pgGrammar && dlg->Synt()->Gramma()->Gramma().isEmpty()) {
