@@ -77,7 +77,7 @@ const QList<MenuCaption> kCaptions = {
 
     // Opcje.
     {"ecCustomizeSyntaxHighlighting", "&Kolorowanie składni...", 0},
-    {"ecCustomizeLexerProperties", "&Właściwości leksera...", 0},
+    {"ecCustomizeLexerProperties", "&Właściwości Lexer...", 0},
     {"ecCustomizeLexerLib", "&Biblioteka lekserów...", 0},
     {"ecCustomizeUserStyles", "&Style użytkownika...", 0},
     {"ecCustomizeKeyMapping", "Skróty k&lawiszowe...", 0},

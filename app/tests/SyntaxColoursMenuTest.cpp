@@ -154,7 +154,6 @@ TEST_F(SyntaxColoursMenu, ItemsAreOfferedAsTheirActionsSay)
     expect({"a plain text", false, true});
     ASSERT_TRUE(openPhp());
     expect({"a PHP document", true, true});
-    // The dialogs not in the program yet stay off beside them.
-    for (const char* name : {"ecCustomizeLexerProperties", "ecCustomizeLexerLib"})
-        EXPECT_FALSE(action(name)->Enabled()) << name;
+    // The dialog not in the program yet stays off beside them.
+    EXPECT_FALSE(action("ecCustomizeLexerLib")->Enabled());
 }

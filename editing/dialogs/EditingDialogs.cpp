@@ -3,6 +3,7 @@
 #include "editing/dialogs/ecCustSyntMemoDlg.h"
 #include "editing/dialogs/ecCustomSyntDlg.h"
 #include "editing/dialogs/ecStylesColEdit.h"
+#include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editor/ecSyntMemo.h"
 
 bool TEditingDialogs::Offers(EditingDialog Dialog) const
@@ -10,6 +11,7 @@ bool TEditingDialogs::Offers(EditingDialog Dialog) const
     switch (Dialog) {
     case EditingDialog::CustomSynt:
     case EditingDialog::StylesColEdit:
+    case EditingDialog::SyntLexer:
     case EditingDialog::CustSyntMemo: return true;
     default: return false;
     }
@@ -17,8 +19,7 @@ bool TEditingDialogs::Offers(EditingDialog Dialog) const
 
 bool TEditingDialogs::ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) { return TCustomSyntDlg::Execute(Lexer); }
 
-// Not yet part of the program: the lexer properties dialog.
-bool TEditingDialogs::ExecuteSyntLexerDlg(TSyntAnalyzer*) { return false; }
+bool TEditingDialogs::ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) { return TSyntLexerDlg::Execute(Lexer); }
 
 // Not yet part of the program: the lexer library dialog.
 bool TEditingDialogs::ExecuteLexerLibraryDlg(TSyntaxManager*) { return false; }

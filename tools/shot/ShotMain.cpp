@@ -71,6 +71,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("import-rules"), ImportRulesShot},
         {QStringLiteral("styles-collection"), StylesCollectionShot},
         {QStringLiteral("synt-highlighting"), SyntHighlightingShot},
+        {QStringLiteral("lexer-properties"), LexerPropertiesShot},
         {QStringLiteral("code-templates"), CodeTemplatesShot},
         {QStringLiteral("editor-options"), EditorOptionsShot},
     };

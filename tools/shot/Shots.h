@@ -170,6 +170,8 @@ QWidget* AssociationsShot(const QString& file);
 QWidget* StylesCollectionShot(const QString& file);
 // "Syntax Highlighting" on the PHP code lexer, a keyword of the sample pressed.
 QWidget* SyntHighlightingShot(const QString& file);
+// "Syntax Lexer" on a library lexer (--lexer NAME, PHP unless given) at page --page N.
+QWidget* LexerPropertiesShot(const QString& file);
 // The code-template frame on the PHP lexer's templates, one selected.
 QWidget* CodeTemplatesShot(const QString& file);
 // "Editor Options" on a new editor.
