@@ -72,6 +72,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateScriptHost();
     CreateToolbarBands();
     CreateToolsAndHelpItems();
+    CreateCompileParts();
     ConnectPanelPages();
     RegisterFtpPage();
     FSideFolding = new SideFolding(this, *FPanelSides);
