@@ -253,9 +253,15 @@ void TfGlowny::AnaliseCompilerLine(const QString& S)
     for (const CompilerResultRow& row : rows) {
         if (PCWyniki->currentWidget() != pgWyniki)
             PCWyniki->setCurrentWidget(pgWyniki);
-        // A panel pulled down to its edge is raised so the results can be seen.
-        if (!panelWynikow->isFloating() && panelWynikow->height() < 40)
-            resizeDocks({panelWynikow}, {200}, Qt::Vertical);
+        // A panel pulled down to its edge (or its side folded away) is raised so the
+        // results can be seen.
+        if (!panelWynikow->isFloating()) {
+            const Qt::DockWidgetArea side = dockWidgetArea(panelWynikow);
+            if (PanelSides().IsFolded(side))
+                PanelSides().SetFolded(side, false);
+            if (panelWynikow->height() < 40)
+                resizeDocks({panelWynikow}, {200}, Qt::Vertical);
+        }
         mWynikKompilator->AddResult({row.file, row.line, row.message});
     }
 }

@@ -109,8 +109,9 @@ void TfGlowny::mWynikDblClick()
     if (!okno || line < 1)
         return;
     TSyntMemoCore* core = okno->Edytor->Core();
-    core->SetTopLine(std::max(0, line - 4));
+    // The caret first: placing it scrolls, and the line should stand a few lines below the top.
     core->SetCaretPos(TCaretPos{0, line - 1});
+    core->SetTopLine(std::max(0, line - 4));
 }
 
 void TfGlowny::opcWynikiZapiszJako(int Tag)

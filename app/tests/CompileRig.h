@@ -6,12 +6,15 @@
 #include "app/MainWindowServices.h"
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/DocumentAreaRig.h"
+#include "document/run/LumConsole.h"
 #include "document/run/WariantyConfigFile.h"
+#include "editor/ecEmbObj.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Action.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTest>
@@ -24,7 +27,7 @@ inline const QByteArray kCompileVariants = R"(<?xml version="1.0" encoding="utf-
     <field name="compiler_format" value="%%COMPILER%% -Wall -g -o ''%%FILE_PATH%%%%FILE_ENAME%%'' ''%%FILE%%''"/>
     <field name="compiler_result" value="%%FILE_PATH%%%%FILE_ENAME%%"/>
     <field name="result_analyzer" value="%file%:%line%:%temp%: %desc%"/>
-    <field name="run_format" value="''%%FILE_PATH%%%%FILE_ENAME%%''"/>
+    <field name="run_format" value=" ''%%FILE_PATH%%%%FILE_ENAME%%'' "/>
   </compiler>
   <compiler name="skrypt">
     <field name="compiler" value="/bin/sh"/>

@@ -10,6 +10,8 @@
 
 #include <QAbstractItemView>
 #include <QDockWidget>
+#include <QFileDialog>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolBar>
@@ -61,10 +63,18 @@ TEST_F(CompileRun, GccErrorsFillTheGridAndADoubleClickOpensTheLine)
     // A double click on the second row puts the caret on line 8.
     okno->Edytor->Core()->SetCaretPos(TCaretPos{0, 0});
     QTableView* grid = window->mWynik;
+    window->resizeDocks({window->panelWynikow}, {300}, Qt::Vertical);
+    QApplication::processEvents();
     grid->selectRow(1);
     const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+    ASSERT_TRUE(grid->viewport()->rect().contains(cell.center())) << grid->viewport()->height();
+    QSignalSpy doubleClicks(grid, &QAbstractItemView::doubleClicked);
+    // A double click is a click and then the second press.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     QApplication::processEvents();
+    ASSERT_EQ(doubleClicks.count(), 1);
+    ASSERT_EQ(grid->selectionModel()->selectedRows().size(), 1);
     TfOkno* shown = window->GetActiveEditor();
     ASSERT_EQ(shown, okno);
     EXPECT_EQ(shown->Edytor->Core()->CaretPos().Y, 7);
@@ -114,6 +124,7 @@ TEST_F(CompileRun, RunWithoutAProgramCompilesOnlyAndTheNextRunStartsIt)
     EXPECT_TRUE(QFileInfo(source.chopped(2)).isFile());
     EXPECT_FALSE(Console().contains(QStringLiteral("Witaj, kompilatorze")));
     Choose("Uruchom");
+    EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
     EXPECT_TRUE(Console().contains(QStringLiteral("Witaj, kompilatorze"))) << Console().toStdString();
 }
 
@@ -178,13 +189,14 @@ TEST_F(CompileRun, AnUntitledDocumentWhoseSaveIsCancelledIsNotCompiled)
     okno->fWarianty->UstawWariant();
     okno->Edytor->SetText(QString::fromUtf8(kHello));
     // The save window is answered with Cancel.
-    TfGlowny::SetDialogRunner([this](QDialog& dialog) {
-        asked.push_back({dialog.objectName(), QString()});
-        return int(QDialog::Rejected);
-    });
+    int saveAsked = 0;
+    okno->RunSaveDialog = [&saveAsked](QFileDialog&) {
+        ++saveAsked;
+        return QString();
+    };
     Choose("Kompiluj");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].heading, QStringLiteral("SaveDialog"));
+    EXPECT_EQ(saveAsked, 1);
+    EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
     EXPECT_FALSE(window->Konsola->Active());
     EXPECT_EQ(Grid().rowCount(), 0);
 }

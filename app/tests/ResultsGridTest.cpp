@@ -17,9 +17,9 @@ using ResultsGrid = CompileRig;
 
 TEST_F(ResultsGrid, MatchingLinesFillRowsAndRaiseALowPanel)
 {
-    window->resizeDocks({window->panelWynikow}, {20}, Qt::Vertical);
+    // The bottom side folded away: the first result brings the panel back.
+    window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, true);
     QApplication::processEvents();
-    const bool wasLow = window->panelWynikow->height() < 40;
     window->PCWyniki->setCurrentIndex(1);
     window->ResetWynikKompilatora();
     EXPECT_EQ(Grid().rowCount(), 1);  // one empty row waits for the first result
@@ -35,8 +35,8 @@ TEST_F(ResultsGrid, MatchingLinesFillRowsAndRaiseALowPanel)
     EXPECT_EQ(Grid().rowCount(), 2);
     EXPECT_EQ(window->PCWyniki->currentWidget(), window->pgWyniki);
     QApplication::processEvents();
-    if (wasLow)
-        EXPECT_GE(window->panelWynikow->height(), 40);
+    EXPECT_FALSE(window->PanelSides().IsFolded(Qt::BottomDockWidgetArea));
+    EXPECT_GE(window->panelWynikow->height(), 40);
 }
 
 TEST_F(ResultsGrid, ADoubleClickOpensTheFileAtTheLine)

@@ -27,7 +27,7 @@ const char kVariants[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
     <field name="compiler_format" value="%%COMPILER%% -Wall -g -o ''%%FILE_PATH%%%%FILE_ENAME%%'' ''%%FILE%%''"/>
     <field name="compiler_result" value="%%FILE_PATH%%%%FILE_ENAME%%"/>
     <field name="result_analyzer" value="%file%:%line%:%temp%: %desc%"/>
-    <field name="run_format" value="''%%FILE_PATH%%%%FILE_ENAME%%''"/>
+    <field name="run_format" value=" ''%%FILE_PATH%%%%FILE_ENAME%%'' "/>
   </compiler>
 </file>
 </root>
