@@ -223,3 +223,24 @@ TEST_F(CompileRun, TheOwnInterpreterCompilesAndRunsTheText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompileRun, CommandTextsForReadingExpandEveryPlaceholder)
+{
+    const QString source = Write(QStringLiteral("main.c"), kHello);
+    TfOkno* okno = Open(source, QStringLiteral("gcc"));
+    ASSERT_TRUE(okno);
+    okno->fWarianty->GetConfigFile(false, false);
+    const QString text = QStringLiteral("%%COMPILER%% ''%%FILE%%'' %%FILE_SNAME%% %%FILE_PATH%% %%FILE_EXT%% "
+                                        "%%EFILE%% %%SEARCH%% %%DB_PATH%%");
+    EXPECT_EQ(window->DostosujAnaliserPath(text, okno, QString(), QStringLiteral("printf")),
+              QStringLiteral("gcc \"") + source + QStringLiteral("\" main.c ") + docs + QStringLiteral("/ .c main printf ") +
+                  Folders().dataFolder);
+    // Without a document the tool placeholders stay for a later expansion.
+    EXPECT_EQ(window->DostosujAnaliserPath(QStringLiteral("%%COMPILER%% %%FILE_SNAME%%"), nullptr,
+                                           QStringLiteral("/x/y.php"), QString()),
+              QStringLiteral("%%COMPILER%% y.php"));
+}
+
+}  // namespace
