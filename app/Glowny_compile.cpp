@@ -1,6 +1,7 @@
 // Compiling and running the active document with its chosen tool variant. External tools
 // run in the console runner as argument lists in the file's folder: a file name is one
-// argument whatever it holds, and never reaches the calculator or a shell. Their output
+// argument whatever it holds, and never reaches the calculator or a shell; a compiler
+// script in the shell gets the names through its environment. Their output
 // goes to the console view and, during a compile, to the variant's result patterns, whose
 // matches fill the page "Wyniki". A variant may name the program's own Pascal interpreter
 // instead.
@@ -190,6 +191,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
 
     RunCommand command = CommandOf(formatArgs, folder);
     QString scriptCopy;
+    QMap<QString, QString> environment;
     if (!fWarianty->ecompiler_script().isEmpty()) {
         const QString script = fWarianty->ExpandPath(TWariantyConfigFile::fCompilerScript, FileName, QString());
         QFile source(script);
@@ -197,7 +199,24 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
             ShowMessageError(QStringLiteral("Nie odnaleziono skryptu kompilatora:") + script);
             return;
         }
-        const QString text = fWarianty->DostosujPath(QString::fromUtf8(source.readAll()), FileName, QStringLiteral("@"));
+        // A value is never put into a shell script's text: the script refers to it as an
+        // environment variable, so a file named a;$(touch x).c stays a name. Other
+        // interpreters get the values in their text, and a value that could end a string
+        // there is refused.
+        const QString raw = QString::fromUtf8(source.readAll());
+        const bool shell = ScriptRunsInShell(raw);
+        QString text;
+        if (shell) {
+            text = fWarianty->DostosujShellScript(raw, FileName, QStringLiteral("@"), environment);
+        } else {
+            const QString unsafe = fWarianty->UnsafeScriptValue(raw, FileName, QStringLiteral("@"));
+            if (!unsafe.isNull()) {
+                ShowMessageError(QStringLiteral("Nazwa pliku zawiera znaki, których nie można bezpiecznie wstawić "
+                                                "do skryptu kompilatora: ") + unsafe);
+                return;
+            }
+            text = fWarianty->DostosujPath(raw, FileName, QStringLiteral("@"));
+        }
         // The prepared copy gets a name of its own in the program's private folder: a file
         // of the user's that happens to carry the script's name is never written over, nor
         // deleted when the run ends.
@@ -218,9 +237,9 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         QFile::setPermissions(scriptCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // A script without an interpreter line is a shell script.
         if (text.startsWith(QLatin1String("#!")))
-            command = RunCommand{scriptCopy, {}, folder};
+            command = RunCommand{scriptCopy, {}, folder, environment};
         else
-            command = RunCommand{QStringLiteral("/bin/sh"), {scriptCopy}, folder};
+            command = RunCommand{QStringLiteral("/bin/sh"), {scriptCopy}, folder, environment};
     }
     try {
         ResolveRun(command, RunEnvironment::System());

@@ -34,6 +34,10 @@ inline const QByteArray kCompileVariants = R"(<?xml version="1.0" encoding="utf-
     <field name="compiler_script" value="%%DB_PATH%%skrypty/build.sh"/>
     <field name="result_analyzer" value="%file%:%line%: %desc%"/>
   </compiler>
+  <compiler name="skrypt python">
+    <field name="compiler" value="/bin/sh"/>
+    <field name="compiler_script" value="%%DB_PATH%%skrypty/build.py"/>
+  </compiler>
   <compiler name="brak">
     <field name="compiler" value="nie-ma-takiego-kompilatora"/>
     <field name="compiler_format" value="%%COMPILER%% ''%%FILE%%''"/>

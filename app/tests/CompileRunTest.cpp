@@ -1,6 +1,7 @@
 // Compile and run through the Narzędzia menu with real tools: gcc's and php's errors fill
-// the page "Wyniki", hostile file names stay single arguments, a compiler script never
-// touches the user's files, and every failure is told.
+// the page "Wyniki", hostile file names stay single arguments or reach a shell script
+// through its environment, a compiler script never touches the user's files, and every
+// failure is told.
 
 #include "app/tests/CompileRig.h"
 
@@ -147,6 +148,64 @@ TEST_F(CompileRun, TheScriptCopyLeavesTheUsersFileOfItsName)
     EXPECT_TRUE(Console().contains(QStringLiteral("skrypt: ") + Folders().tempFolder)) << Console().toStdString();
     EXPECT_TRUE(QDir(Folders().tempFolder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(window->AnaliseCompiler.isEmpty());
+}
+
+TEST_F(CompileRun, AShellScriptGetsHostileNamesThroughItsEnvironment)
+{
+    const QString scripts = Folders().dataFolder + QStringLiteral("skrypty");
+    QDir().mkpath(scripts);
+    const struct {
+        const char* name;
+        const char* interpreterLine;
+        const char* pwned;
+    } cases[] = {
+        {"a;$(touch PWNED).c", "", "PWNED"},
+        {"x\"$(touch PWNED2)\".c", "#!/usr/bin/env sh\n", "PWNED2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(QStringLiteral("build.sh"),
+              QByteArray(c.interpreterLine) + "echo \"plik: %%FILE%%\"\necho ''nazwa: %%FILE_SNAME%%''\n", scripts);
+        const QString name = QString::fromUtf8(c.name);
+        const QString source = Write(name, kHello);
+        ASSERT_TRUE(Open(source, QStringLiteral("skrypt")));
+        Choose("Kompiluj");
+        EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
+        // The script saw the names exactly as they are, and none of them ran.
+        EXPECT_TRUE(Console().contains(QStringLiteral("plik: ") + source)) << Console().toStdString();
+        EXPECT_TRUE(Console().contains(QStringLiteral("nazwa: ") + name)) << Console().toStdString();
+        for (const QString& folder : {docs, QDir::currentPath(), Folders().tempFolder, scripts})
+            EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(c.pwned)))) << folder.toStdString();
+    }
+}
+
+TEST_F(CompileRun, AScriptOfAnotherLanguageRefusesANameThatCouldBecomeCode)
+{
+    const QString scripts = Folders().dataFolder + QStringLiteral("skrypty");
+    QDir().mkpath(scripts);
+    Write(QStringLiteral("build.py"),
+          "#!/usr/bin/env python3\nprint(\"plik: %%FILE%%\")\nopen(\"URUCHOMIONY\", \"w\")\n", scripts);
+    const QString hostile = Write(QStringLiteral("q\"+__import__('os').system('touch PWNED')+\".c"), kHello);
+    ASSERT_TRUE(Open(hostile, QStringLiteral("skrypt python")));
+    Choose("Kompiluj");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Nazwa pliku zawiera znaki, których nie można bezpiecznie wstawić "
+                                            "do skryptu kompilatora: ") + hostile);
+    EXPECT_FALSE(window->Konsola->Active());
+    EXPECT_TRUE(Console().isEmpty()) << Console().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(docs).filePath(QStringLiteral("URUCHOMIONY"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(docs).filePath(QStringLiteral("PWNED"))));
+    EXPECT_TRUE(QDir(Folders().tempFolder).entryList(QDir::Files).isEmpty());
+
+    // A plain name goes into the text as before.
+    if (!Have("python3"))
+        return;
+    asked.clear();
+    const QString plain = Write(QStringLiteral("zwykły.c"), kHello);
+    ASSERT_TRUE(Open(plain, QStringLiteral("skrypt python")));
+    Choose("Kompiluj");
+    EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
+    EXPECT_TRUE(Console().contains(QStringLiteral("plik: ") + plain)) << Console().toStdString();
 }
 
 TEST_F(CompileRun, FailuresAreToldAndNothingRuns)
