@@ -73,6 +73,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateScriptHost();
     CreateToolbarBands();
     CreateToolsAndHelpItems();
+    CreateCompileParts();
     ConnectPanelPages();
     RegisterFtpPage();
     RegisterPlacesPage();

@@ -68,6 +68,11 @@ class TfLumListView;
 class TfOkno;
 class WorkspaceHost;
 class PascalInterpreter;
+class QFileDialog;
+class QTableView;
+class ResultsTableModel;
+class TWariantyConfigFile;
+struct RunCommand;
 struct PascalStatementEvent;
 class PanelPages;
 class SideFolding;
@@ -531,6 +536,39 @@ public:
     // Hands a document typed in the console to the desktop; tests record instead.
     std::function<void(const QUrl&)> KonsolaOtworzDokument;
 
+    // ---- compile and run (Glowny_compile.cpp) ----
+    // "Kompiluj" (F9, tag 0) and "Uruchom" (F5, tag 1), on the compiler toolbar as
+    // btnKompiluj and btnUruchom and in the "Kompilacja" group of the Narzędzia menu.
+    TAction* acKompiluj = nullptr;
+    TAction* acUruchom = nullptr;
+    // Compiles (0) or runs (1) the active document with its chosen variant; other modes do nothing.
+    void KompilacjaClick(int Mode);
+    // K 0 compiles, 1 runs (compiling first when nothing compiled is there yet). FileName
+    // empty: Okno's file.
+    void CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int K, QString FileName = {});
+    // One output line of a compile against AnaliseCompiler: a row of "Wyniki" per pattern matched.
+    void AnaliseCompilerLine(const QString& S);
+    // The placeholders of a plug-in command or a help link for reading and for the menus;
+    // what runs is cut into arguments by the variants themselves.
+    QString DostosujAnaliserPath(const QString& S, TfOkno* Okno, QString FileName, const QString& Search) const;
+    // Starts Command in the console runner unless the console is busy: its output goes to
+    // the console view (ShowResults) and to the compiler's analysis. False when refused.
+    bool KonsolaUruchom(const RunCommand& Command, bool ShowResults = true, bool PamResults = false);
+
+    // ---- the page "Wyniki" (Glowny_results.cpp) ----
+    QWidget* pgWyniki = nullptr;
+    // The grid of the page; it shows mWynikKompilator, or another model set on it.
+    QTableView* mWynik = nullptr;
+    ResultsTableModel* mWynikKompilator = nullptr;
+    QMenu* popupWyniki = nullptr;
+    QFileDialog* oSaveDialog = nullptr;
+    // Empties the grid for compiler results: "Plik", "Linia", "Komunikat".
+    void ResetWynikKompilatora();
+    // A compiler result row: opens its file at its line.
+    void mWynikDblClick();
+    // Tag 0 CSV, 1 HTML, 2 XLS, 3 DOC: asks for a file and saves the grid there.
+    void opcWynikiZapiszJako(int Tag);
+
     // ---- the script host (Glowny_scripts.cpp, its names in Glowny_scriptnames.cpp) ----
     // The shared interpreter of plug-ins, snippets and a document's script tab; it keeps the
     // last source it compiled until another script or snippet runs.
@@ -637,6 +675,8 @@ protected:
 private:
     void CreateComponents();
     void CreateVariantsToolBar();
+    void CreateCompileParts();
+    void CreateResultsPage();
     void CreateSearchDialogs();
     void CreateEditorActions();
     // How the window treats each of its editor actions.

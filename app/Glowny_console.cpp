@@ -357,6 +357,7 @@ void TfGlowny::ChangeStatusConsole(TLumConsole*, bool Status)
     FKonsolaKursor = false;
     if (!AnaliseFileCompiler.isEmpty() && QFileInfo::exists(AnaliseFileCompiler))
         QFile::remove(AnaliseFileCompiler);
+    AnaliseFileCompiler.clear();
     AnaliseCompiler.clear();
     KonsolaNastepna();
 }

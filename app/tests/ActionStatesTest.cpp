@@ -71,8 +71,9 @@ TEST_F(ActionStates, TableFollowsDocumentProjectVariantAndPages)
         return a;
     };
     TAction* powiel = action("acPowielLinie");
-    TAction* kompiluj = action("acKompiluj");
-    TAction* uruchom = action("acUruchom");
+    // Compile and run are the window's own.
+    TAction* kompiluj = window->acKompiluj;
+    TAction* uruchom = window->acUruchom;
     TAction* zamknijProjekt = action("acZamknijProjekt");
     TAction* nowyProjekt = action("acNowyProjekt");
     TAction* kopiujRtf = action("acKopiujJakoRTF");

@@ -1,5 +1,6 @@
 #include "document/run/PathMacros.h"
 
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
@@ -183,4 +184,52 @@ QString ExpandUrl(const QString& Template, const PathMacroValues& V)
     return ExpandOnce(Template, table, [](QString& out, int, const QString& value, bool) {
         out += QString::fromLatin1(QUrl::toPercentEncoding(value, "/"));
     });
+}
+
+bool ScriptRunsInShell(const QString& Script)
+{
+    if (!Script.startsWith(QLatin1String("#!")))
+        return true;
+    const QString line = Script.mid(2, Script.indexOf(QLatin1Char('\n')) - 2);
+    const QStringList words = line.split(QRegularExpression(QStringLiteral("[ \t\r]+")), Qt::SkipEmptyParts);
+    QString interpreter = words.isEmpty() ? QString() : MacroNamePart(words.front());
+    if (interpreter == QLatin1String("env")) {
+        interpreter.clear();
+        for (qsizetype w = 1; w < words.size(); ++w)
+            if (!words[w].startsWith(QLatin1Char('-')) && !words[w].contains(QLatin1Char('='))) {
+                interpreter = MacroNamePart(words[w]);
+                break;
+            }
+    }
+    static const QStringList shells{QStringLiteral("sh"), QStringLiteral("bash"), QStringLiteral("dash"),
+                                    QStringLiteral("ksh"), QStringLiteral("zsh")};
+    return shells.contains(interpreter);
+}
+
+QString ExpandMacrosForShell(const QString& S, const PathMacroValues& V, QMap<QString, QString>& Environment)
+{
+    QString text = ExpandOnce(S, MacroTable(V), [&Environment](QString& out, int m, const QString& value, bool) {
+        const QLatin1String name(kMacros[m].name);
+        const QString variable = QLatin1String("TALDRIX_") + QString::fromLatin1(name.data() + 2, name.size() - 4);
+        Environment.insert(variable, value);
+        out += QLatin1String("${") + variable + QLatin1Char('}');
+    });
+    text.replace(QLatin1String("''"), QLatin1String("\""));
+    return text;
+}
+
+QString UnsafeScriptValue(const QString& S, const PathMacroValues& V)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[\"'\\\\`$\r\n]"));
+    const MacroTable table(V);
+    QString out = S;
+    for (int m = 0; m < kMacroCount; ++m) {
+        const QLatin1String name(kMacros[m].name);
+        if (table.values[m].isNull() || !out.contains(name))
+            continue;
+        if (table.values[m].contains(unsafe))
+            return table.values[m];
+        out.replace(name, table.values[m]);
+    }
+    return QString();
 }

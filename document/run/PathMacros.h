@@ -11,6 +11,7 @@
 // once, so a value is always exactly one argument's text whatever it holds; ExpandUrl
 // does the same for an address, percent-encoding what it inserts.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -48,3 +49,18 @@ QStringList ExpandArgs(const QString& Template, const PathMacroValues& V);
 
 // An address: placeholders replaced once, each value percent-encoded ("/" kept).
 QString ExpandUrl(const QString& Template, const PathMacroValues& V);
+
+// Whether a script runs in a POSIX shell: one without an interpreter line, or whose
+// interpreter (also through env) is sh, bash, dash, ksh or zsh.
+bool ScriptRunsInShell(const QString& Script);
+
+// A shell script's text: each placeholder becomes a reference to an environment variable
+// ("%%FILE%%" -> "${TALDRIX_FILE}") whose value goes into Environment, then "''" becomes
+// "\"". A value reaches the script only through the expansion of its variable, so a file
+// named a;$(touch x).c or x"$(id)".c is text, never code.
+QString ExpandMacrosForShell(const QString& S, const PathMacroValues& V, QMap<QString, QString>& Environment);
+
+// The first value the display expansion of S would put into a script of another language
+// that holds a quote, a backslash, a backtick, "$" or a line break, which could end the
+// string it stands in and become code; a null string when every value is plain.
+QString UnsafeScriptValue(const QString& S, const PathMacroValues& V);

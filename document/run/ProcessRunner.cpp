@@ -64,6 +64,7 @@ ResolvedRun ResolveRun(const RunCommand& command, const RunEnvironment& environm
 
     ResolvedRun run;
     run.folder = command.folder;
+    run.environment = command.environment;
     switch (ProbeExecutableType(path).kind) {
     case ekElf:
     case ekScript:
@@ -155,6 +156,12 @@ void ProcessRun::Start(const ResolvedRun& run, const RunEnvironment& environment
     p->setArguments(run.arguments);
     if (!run.folder.isEmpty())
         p->setWorkingDirectory(run.folder);
+    if (!run.environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (auto it = run.environment.cbegin(); it != run.environment.cend(); ++it)
+            variables.insert(it.key(), it.value());
+        p->setProcessEnvironment(variables);
+    }
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->setStandardInputFile(QProcess::nullDevice());
     // In the child, between fork and exec: output and errors both go into the pipe.

@@ -10,6 +10,7 @@
 #include "document/run/LineCutter.h"
 #include "platform/Exception.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,7 @@ struct RunCommand {
     QString program;  // a name found on PATH or a path (relative to folder); "!" first: elevated
     QStringList arguments;
     QString folder;   // working folder; empty: the program's own
+    QMap<QString, QString> environment;  // set for this run on top of the program's own
 
     // A line the user typed in the console, for the shell to run.
     static RunCommand ConsoleLine(const QString& line, const QString& folder);
@@ -38,6 +40,7 @@ struct ResolvedRun {
     QString program;  // full path; the document for OpenDocument
     QStringList arguments;
     QString folder;
+    QMap<QString, QString> environment;
 };
 
 // What the runner reaches outside itself; tests put their own in.

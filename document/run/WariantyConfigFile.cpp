@@ -153,6 +153,17 @@ QString TWariantyConfigFile::DostosujPath(const QString& S, const QString& FileN
     return ExpandMacrosForDisplay(S, MacroValues(FileName, Search, false));
 }
 
+QString TWariantyConfigFile::DostosujShellScript(const QString& S, const QString& FileName, const QString& Search,
+                                                QMap<QString, QString>& Environment) const
+{
+    return ExpandMacrosForShell(S, MacroValues(FileName, Search, false), Environment);
+}
+
+QString TWariantyConfigFile::UnsafeScriptValue(const QString& S, const QString& FileName, const QString& Search) const
+{
+    return ::UnsafeScriptValue(S, MacroValues(FileName, Search, false));
+}
+
 bool TWariantyConfigFile::isDocumentation()
 {
     GetConfigFile(true, false);

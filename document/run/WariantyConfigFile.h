@@ -35,6 +35,12 @@ public:
     void GetConfigFile(bool Buf, bool ShowKom);
     void GenPaths(const QString& FileName, const QString& Search);
     QString DostosujPath(const QString& S, const QString& FileName, const QString& Search) const;
+    // A compiler script's text the two safe ways (PathMacros.h): for a shell, the values
+    // as environment variables the text refers to; for another interpreter, the value that
+    // must not be put into it (null when none).
+    QString DostosujShellScript(const QString& S, const QString& FileName, const QString& Search,
+                                QMap<QString, QString>& Environment) const;
+    QString UnsafeScriptValue(const QString& S, const QString& FileName, const QString& Search) const;
     bool isDocumentation();
 
     // What runs: the arguments of a field's template as the file holds it, each

@@ -64,6 +64,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("actions"), ActionsShot},
         {QStringLiteral("ftp"), FtpShot},
         {QStringLiteral("console"), ConsoleShot},
+        {QStringLiteral("compile"), CompileShot},
         {QStringLiteral("compare"), CompareShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
         {QStringLiteral("ftp-document"), FtpDocumentShot},

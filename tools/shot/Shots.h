@@ -157,6 +157,10 @@ QWidget* FtpDocumentShot(const QString& file);
 // in a small project folder, the next line typed in the prompt.
 QWidget* ConsoleShot(const QString& file);
 
+// The main window after compiling a C file with two errors: the page "Wyniki" with their two
+// rows beside the console with gcc's output.
+QWidget* CompileShot(const QString& file);
+
 // The lexer dialogs' frames over a copy of the PHP lexer: its token rules (one broken rule in
 // red), the parser states of the selected rule and its style.
 QWidget* StyleFramesShot(const QString& file);
