@@ -3,7 +3,7 @@
 
 #include "document/DocumentElement.h"
 #include "document/Okno.h"
-#include "document/tests/DocumentFileRig.h"
+#include "document/tests/MarkedDocumentRig.h"
 #include "editing/popups/ecSelCharPopup.h"
 #include "editing/search/ecMultiReplace.h"
 #include "editor/ecSyntMemo.h"
@@ -22,49 +22,15 @@
 
 namespace {
 
-class CommandsRig : public DocumentFileRig {
+class CommandsRig : public MarkedDocumentRig {
 protected:
-    void SetUp() override
-    {
-        DocumentFileRig::SetUp();
-        AppFolders folders = Folders();
-        folders.programFolder = QStringLiteral(TALDRIX_SOURCE_DIR "/");
-        SetFolders(folders);
-    }
-
     TfOkno* document(const QString& Name, const QString& Text)
     {
-        int caret = 0, selStart = -1, selEnd = -1;
-        QString plain;
-        for (QChar c : Text) {
-            if (c == u'|')
-                caret = int(plain.size());
-            else if (c == u'‹')
-                selStart = int(plain.size());
-            else if (c == u'›')
-                selEnd = int(plain.size());
-            else
-                plain += c;
-        }
-        TfOkno* okno = newWindow();
-        okno->OpenFile(file(Name, plain.toUtf8()));
-        host->Window.show();
-        okno->FormActivate(nullptr);
-        (void)QTest::qWaitForWindowExposed(&host->Window);
-        okno->Edytor->setFocus();
-        TSyntMemoCore* core = okno->Edytor->Core();
-        if (selStart >= 0) {
-            core->SetCaretStrPos(selEnd);
-            core->SetSelection(selStart, selEnd - selStart, true);
-        } else {
-            core->SetCaretStrPos(caret);
-        }
-        okno->fSyntaxLocal = okno->LanguageKeyAt(okno->CaretStrPos());
+        TfOkno* okno = MarkedDocumentRig::document(Name, Text);
         okno->Clock = [] { return QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)); };
         return okno;
     }
 
-    static QString text(TfOkno* okno) { return okno->Edytor->Core()->Text(); }
     // An item of the window's context menu, found by tag (data) or object name.
     static QAction* tagged(TfOkno* okno, int Tag)
     {

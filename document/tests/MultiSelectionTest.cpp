@@ -3,7 +3,7 @@
 
 #include "document/HighlightMarkers.h"
 #include "document/Okno.h"
-#include "document/tests/DocumentFileRig.h"
+#include "document/tests/MarkedDocumentRig.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecSyntAnal.h"
@@ -15,49 +15,8 @@
 
 namespace {
 
-class MultiRig : public DocumentFileRig {
+class MultiRig : public MarkedDocumentRig {
 protected:
-    void SetUp() override
-    {
-        DocumentFileRig::SetUp();
-        AppFolders folders = Folders();
-        folders.programFolder = QStringLiteral(TALDRIX_SOURCE_DIR "/");
-        SetFolders(folders);
-    }
-
-    TfOkno* document(const QString& Name, const QString& Text)
-    {
-        int caret = 0, selStart = -1, selEnd = -1;
-        QString plain;
-        for (QChar c : Text) {
-            if (c == u'|')
-                caret = int(plain.size());
-            else if (c == u'‹')
-                selStart = int(plain.size());
-            else if (c == u'›')
-                selEnd = int(plain.size());
-            else
-                plain += c;
-        }
-        TfOkno* okno = newWindow();
-        okno->OpenFile(file(Name, plain.toUtf8()));
-        host->Window.show();
-        okno->FormActivate(nullptr);
-        (void)QTest::qWaitForWindowExposed(&host->Window);
-        okno->Edytor->setFocus();
-        TSyntMemoCore* core = okno->Edytor->Core();
-        if (selStart >= 0) {
-            core->SetCaretStrPos(selEnd);
-            core->SetSelection(selStart, selEnd - selStart, true);
-        } else {
-            core->SetCaretStrPos(caret);
-        }
-        okno->fSyntaxLocal = okno->LanguageKeyAt(okno->CaretStrPos());
-        return okno;
-    }
-
-    static QString text(TfOkno* okno) { return okno->Edytor->Core()->Text(); }
-
     // The highlighted texts in list order.
     static QStringList highlights(TfOkno* okno)
     {

@@ -13,6 +13,7 @@
 #include "document/tests/DocumentFileRig.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_library.h"
@@ -781,7 +782,7 @@ TEST_F(SaveDocument, OutsideChangeIsAskedAboutAndNoKeepsTheOtherProgramsBytes)
     }
 }
 
-// Only spaces and tabs are blanks a save drops, and only from a text that was edited.
+// Only spaces and tabs are blanks a save drops, and only from the lines that were edited.
 TEST_F(SaveDocument, TrimBlanksTakesOnlySpacesAndTabsFromAnEditedText)
 {
     const QString lines = QStringLiteral("strona 1\f\r\nnbsp\u00A0\r\nideo\u3000\r\nnel\u0085\r\npion\v\r\n");
@@ -799,9 +800,15 @@ TEST_F(SaveDocument, TrimBlanksTakesOnlySpacesAndTabsFromAnEditedText)
     EXPECT_TRUE(okno->SaveFile());
     EXPECT_TRUE(bytesOf(path) == bytes);
 
-    okno->Edytor->Core()->InsertText(QStringLiteral("x"));
+    // Every line edited: the spaces and tabs at their ends go, the other blanks stay.
+    TSyntMemoCore* core = okno->Edytor->Core();
+    for (int line = 0; line < core->LineCount(); ++line) {
+        core->SetCaretPos(TCaretPos{0, line});
+        core->InsertText(QStringLiteral("x"));
+    }
     EXPECT_TRUE(okno->SaveFile());
-    EXPECT_EQ(QString::fromUtf8(bytesOf(path)), u'x' + lines + QStringLiteral("tab\r\nspacje\r\nkoniec"));
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path)),
+              QStringLiteral("xstrona 1\f\r\nxnbsp\u00A0\r\nxideo\u3000\r\nxnel\u0085\r\nxpion\v\r\nxtab\r\nxspacje\r\nxkoniec"));
     delete okno;
 }
 

@@ -1,11 +1,12 @@
-// The editing layer's dialog services once registered: the lexer's and the user styles'
-// Customize open the real dialogs through them; dialogs not yet part of the program answer
-// "cancelled", change nothing and are not offered to the menus.
+// The editing layer's dialog services once registered: the lexer's, its properties' and the
+// user styles' Customize open the real dialogs through them; dialogs not yet part of the
+// program answer "cancelled", change nothing and are not offered to the menus.
 
 #include "WhenShown.h"
 #include "editing/dialogs/EditingDialogs.h"
 #include "editing/dialogs/ecCustomSyntDlg.h"
 #include "editing/dialogs/ecStylesColEdit.h"
+#include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editing/dialogs/ecSyntColFrame.h"
 #include "engine/ecSyntAnal_library.h"
 
@@ -41,8 +42,14 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
     }
     EXPECT_EQ(user.Styles()->Count(), 1);
 
-    // Not built yet: nothing shown, nothing changed, nothing offered.
+    // The properties dialog, cancelled, changes nothing.
+    bool propertiesShown = false;
+    WhenShown<TSyntLexerDlg>([&](TSyntLexerDlg& dlg) {
+        propertiesShown = true;
+        dlg.btnCancel->click();
+    });
     EXPECT_FALSE(lexer.CustomizeLexer());
+    EXPECT_TRUE(propertiesShown);
     EXPECT_EQ(lexer.LexerName(), u"Próba"_qs);
     EXPECT_EQ(lexer.Formats()->Count(), styles);
     const struct {
@@ -50,7 +57,7 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
         bool offered;
     } offers[] = {{EditingDialog::CustomSynt, true},
                   {EditingDialog::StylesColEdit, true},
-                  {EditingDialog::SyntLexer, false},
+                  {EditingDialog::SyntLexer, true},
                   {EditingDialog::LexerLibrary, false},
                   {EditingDialog::CustSyntMemo, true}};
     for (const auto& o : offers)

@@ -7,6 +7,7 @@
 #include "document/run/WariantyConfigFile.h"
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
+#include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
@@ -33,21 +34,12 @@ const char kVariants[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 </root>
 )xml";
 
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
-}
-
 }  // namespace
 
 QWidget* CompileShot(const QString&)
 {
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
-    writeFile(TWariantyConfigFile::FilePath(), kVariants);
+    WriteShotFile(TWariantyConfigFile::FilePath(), kVariants);
 
     auto* window = new TfGlowny;
     auto* services = new MainWindowServices;
@@ -63,7 +55,7 @@ QWidget* CompileShot(const QString&)
     window->resizeDocks({window->panelNarzedzi, window->panelWynikow}, {560, 720}, Qt::Horizontal);
     window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
 
-    const QString source = writeFile(QDir(Folders().tempFolder).filePath(QStringLiteral("kalkulator.c")),
+    const QString source = WriteShotFile(QDir(Folders().tempFolder).filePath(QStringLiteral("kalkulator.c")),
                                      "#include <stdio.h>\n\n"
                                      "int suma(int a, int b)\n{\n    return a + b\n}\n\n"
                                      "int main(void)\n{\n    printf(\"Zażółć gęślą jaźń: %d\\n\", suma(2, 3));\n"

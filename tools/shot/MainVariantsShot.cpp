@@ -6,6 +6,7 @@
 #include "document/Okno.h"
 #include "document/run/WariantyConfigFile.h"
 #include "platform/AppFolders.h"
+#include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
 
 #include <QAbstractItemView>
@@ -32,15 +33,6 @@ const char kVariants[] = R"xml(<?xml version="1.0" encoding="utf-8"?>
 </root>
 )xml";
 
-QString writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
-}
-
 void settle()
 {
     for (int i = 0; i < 10; ++i)
@@ -53,7 +45,7 @@ QWidget* MainVariantsShot(const QString&)
 {
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     // The user copy the program reads; being there, the shipped one is not copied over it.
-    writeFile(TWariantyConfigFile::FilePath(), kVariants);
+    WriteShotFile(TWariantyConfigFile::FilePath(), kVariants);
 
     auto* window = new TfGlowny;
     auto* services = new MainWindowServices;
@@ -66,9 +58,9 @@ QWidget* MainVariantsShot(const QString&)
     window->show();
 
     QFile sample(QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php"));
-    const QString shop = writeFile(QDir(Folders().tempFolder).filePath(QStringLiteral("sklep.php")),
+    const QString shop = WriteShotFile(QDir(Folders().tempFolder).filePath(QStringLiteral("sklep.php")),
                                    sample.open(QIODevice::ReadOnly) ? sample.readAll() : QByteArray());
-    const QString program = writeFile(QDir(Folders().tempFolder).filePath(QStringLiteral("main.c")),
+    const QString program = WriteShotFile(QDir(Folders().tempFolder).filePath(QStringLiteral("main.c")),
                                       "#include <stdio.h>\n\nint main(void)\n{\n    puts(\"Zażółć gęślą jaźń\");\n"
                                       "    return 0;\n}\n");
     window->OtworzPliki({program, shop});

@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TfGlowny* NewDocumentShotWindow(QSize Size)
 {
@@ -23,13 +25,18 @@ TfGlowny* NewDocumentShotWindow(QSize Size)
     return window;
 }
 
-TfOkno* OpenShotDocument(TfGlowny* Window, const QString& Name, const QByteArray& Bytes)
+QString WriteShotFile(const QString& Path, const QByteArray& Bytes)
 {
-    const QString path = Folders().dataFolder + Name;
-    QFile out(path);
+    QDir().mkpath(QFileInfo(Path).absolutePath());
+    QFile out(Path);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         out.write(Bytes);
-    out.close();
+    return Path;
+}
+
+TfOkno* OpenShotDocument(TfGlowny* Window, const QString& Name, const QByteArray& Bytes)
+{
+    const QString path = WriteShotFile(Folders().dataFolder + Name, Bytes);
     TfOkno* okno = Window->OtworzPlik(path);
     if (!okno)
         return nullptr;

@@ -10,5 +10,7 @@ class TfGlowny;
 class TfOkno;
 
 TfGlowny* NewDocumentShotWindow(QSize Size);
+// Writes Bytes to Path, making its folder; answers Path.
+QString WriteShotFile(const QString& Path, const QByteArray& Bytes);
 // Writes Bytes as Name into the user folder and opens it; null when the window refused.
 TfOkno* OpenShotDocument(TfGlowny* Window, const QString& Name, const QByteArray& Bytes);
