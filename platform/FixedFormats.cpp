@@ -1,5 +1,6 @@
 #include "platform/FixedFormats.h"
 
+#include "platform/DateUtils.h"
 #include "platform/Exception.h"
 
 #include <QLocale>
@@ -313,13 +314,7 @@ TDateTime ToTDateTime(const QDateTime& value)
 
 QDateTime FromTDateTime(TDateTime value)
 {
-    const double whole = std::trunc(value);
-    const double frac = std::fabs(value - whole);
-    qint64 ms = std::llround(frac * 86400000.0);
-    qint64 days = static_cast<qint64>(whole);
-    if (ms >= 86400000) {
-        ms -= 86400000;
-        days += value >= 0 ? 1 : -1;
-    }
-    return QDateTime(kEpoch.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    // The one decoder of day counts: what a date shows here is what scripts compute with.
+    const DateUtils::TDateTimeParts p = DateUtils::DecodeDateTime(value);
+    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
 }

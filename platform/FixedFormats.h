@@ -43,4 +43,5 @@ bool TryStrToDateTime(const QString& text, QDateTime& value);
 QString FormatDateTime(const QString& pattern, const QDateTime& value);
 
 TDateTime ToTDateTime(const QDateTime& value);
+// Raises EConvertError for NaN, infinities and days outside years 1 to 9999.
 QDateTime FromTDateTime(TDateTime value);

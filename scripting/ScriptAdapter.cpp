@@ -21,6 +21,9 @@ QString ScriptType::WordName(int word)
     case Date: name = QStringLiteral("date"); break;
     case Boolean: name = QStringLiteral("boolean"); break;
     case Variant: name = QStringLiteral("variant"); break;
+    case Word: name = QStringLiteral("word"); break;
+    case LongWord: name = QStringLiteral("longword"); break;
+    case Int64: name = QStringLiteral("int64"); break;
     case String:
     case String2: name = QStringLiteral("string"); break;
     case Object: name = QStringLiteral("object"); break;

@@ -38,6 +38,10 @@ constexpr int Currency = 6;
 constexpr int Date = 7;
 constexpr int Boolean = 11;
 constexpr int Variant = 12;   // passed unchanged
+// Result words only (what an entry gives back): unsigned 16 and 32 bits, signed 64 bits.
+constexpr int Word = 18;
+constexpr int LongWord = 19;
+constexpr int Int64 = 20;
 constexpr int String = 256;
 constexpr int String2 = 258;
 constexpr int Object = 0x1001;   // an object value or nil, nothing else

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <gtest/gtest.h>
 
 TEST(FixedFormats, FloatToStrUsesGeneralForm)
@@ -111,4 +112,13 @@ TEST(FixedFormats, TDateTimeCountsDaysFrom1899)
     const QDateTime before(QDate(1899, 12, 29), QTime(6, 0));
     EXPECT_DOUBLE_EQ(ToTDateTime(before), -1.25);
     EXPECT_EQ(FromTDateTime(-1.25), before);
+    EXPECT_EQ(FromTDateTime(-0.25), QDateTime(QDate(1899, 12, 30), QTime(6, 0)));
+    // Half a millisecond before midnight is the next day.
+    EXPECT_EQ(FromTDateTime(1 + (86400000 - 0.4) / 86400000), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
+TEST(FixedFormats, FromTDateTimeRefusesValuesThatAreNoDate)
+{
+    for (double v : {std::nan(""), std::numeric_limits<double>::infinity(), 1e300, -1e300, -693594.0, 2958466.0})
+        EXPECT_THROW(FromTDateTime(v), EConvertError) << v;
 }

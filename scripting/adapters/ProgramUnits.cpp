@@ -9,5 +9,6 @@ TScriptAdapter& InitProgramScriptAdapter()
     return InitScriptAdapter({
         RegisterLumConfigUnit,
         RegisterOknoUnit,
+        RegisterDateUtilsUnit,
     });
 }

@@ -11,6 +11,9 @@ void RegisterLumConfigUnit(TScriptAdapter& a);
 // Unit mOkno: the document window TfOkno.
 void RegisterOknoUnit(TScriptAdapter& a);
 
+// Unit DateUtils: the date routines of platform/DateUtils.
+void RegisterDateUtilsUnit(TScriptAdapter& a);
+
 // Fills the global adapter with the standard units and the program's own (the first call
 // does the work) and gives it.
 TScriptAdapter& InitProgramScriptAdapter();

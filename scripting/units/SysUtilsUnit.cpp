@@ -2,6 +2,7 @@
 // read and write one fixed form whatever the user's locale (decimal ".", "yyyy-MM-dd",
 // "hh:nn:ss"), so a script gives the same text on every machine.
 
+#include "platform/DateUtils.h"
 #include "scripting/ScriptAdapter.h"
 #include "scripting/pascal/PascalErrors.h"
 #include "scripting/units/StandardUnits.h"
@@ -119,30 +120,17 @@ QString FormatText(const QString& format, const std::vector<PascalValue>& args)
 
 // ---- dates: days since 1899-12-30, the fraction being the time of day
 
-const QDate kEpoch(1899, 12, 30);
+double DateToSerial(const QDate& d) { return DateUtils::EncodeDate(d.year(), d.month(), d.day()); }
 
-double DateToSerial(const QDate& d) { return static_cast<double>(kEpoch.daysTo(d)); }
-
-// Day and time apart, so no clock change of the local zone moves the time of day.
+// Day and time apart, so no clock change of the local zone moves the time of day. The shared
+// decoder splits the value, so a date here has the parts the DateUtils routines give it.
 QDateTime SerialToDateTime(double serial)
 {
-    double days = std::floor(serial);
-    qint64 ms = std::llround((serial - days) * 86400000.0);
-    if (ms >= 86400000) {
-        days += 1;
-        ms = 0;
-    }
-    if (std::abs(days) > 3e6)
-        throw EConvertError(QStringLiteral("Invalid date %1").arg(serial));
-    return QDateTime(kEpoch.addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)),
-                     Qt::UTC);
+    const DateUtils::TDateTimeParts p = DateUtils::DecodeDateTime(serial);
+    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond), Qt::UTC);
 }
 
-double NowSerial()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    return DateToSerial(now.date()) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
+double NowSerial() { return DateUtils::Now(); }
 
 // FormatDateTime's words: yyyy yy mm m dd d hh h nn n ss s zzz, "quoted" or 'quoted' text.
 QString FormatSerial(const QString& format, double serial)
@@ -326,10 +314,10 @@ void RegisterSysUtilsUnit(TScriptAdapter& a)
     a.AddFunction(u, QStringLiteral("Now"), [](PascalValue& r, TScriptArgs&) { r = PascalValue::DateTime(NowSerial()); }, 0,
                   {}, T::Date);
     a.AddFunction(u, QStringLiteral("Date"),
-                  [](PascalValue& r, TScriptArgs&) { r = PascalValue::DateTime(DateToSerial(QDate::currentDate())); }, 0, {},
+                  [](PascalValue& r, TScriptArgs&) { r = PascalValue::DateTime(DateUtils::Today()); }, 0, {},
                   T::Date);
     a.AddFunction(u, QStringLiteral("Time"),
-                  [](PascalValue& r, TScriptArgs&) { r = PascalValue::DateTime(QTime::currentTime().msecsSinceStartOfDay() / 86400000.0); },
+                  [](PascalValue& r, TScriptArgs&) { r = PascalValue::DateTime(DateUtils::TimeOf(DateUtils::Now())); },
                   0, {}, T::Date);
     a.AddFunction(u, QStringLiteral("EncodeDate"),
                   [](PascalValue& r, TScriptArgs& a) {
