@@ -4,10 +4,13 @@
 
 TScriptAdapter& InitProgramScriptAdapter()
 {
-    // In unit order; the editor control, registry, dates and shell units take their places
-    // between and after these as they are added.
+    // In unit order; the editor control and the dates units take their places between
+    // these as they are added.
     return InitScriptAdapter({
         RegisterLumConfigUnit,
         RegisterOknoUnit,
+        RegisterRegistryUnit,
+
+        RegisterShellApiUnit,
     });
 }
