@@ -20,29 +20,7 @@ namespace {
 
 const QString kHostile = QStringLiteral("a \"b c\" $(touch p) ;rm -rf x *");
 
-TEST(ShellUnit, ParametersSplitIntoArgumentsWithoutAShell)
-{
-    const struct {
-        QString line;
-        QStringList args;
-    } cases[] = {
-        {kHostile, {"a", "b c", "$(touch", "p)", ";rm", "-rf", "x", "*"}},
-        {"", {}},
-        {"  \t ", {}},
-        {"\"\"", {""}},
-        {"a\\\"b", {"a\"b"}},                 // \" is a quote
-        {"\"x \\\"y\\\" z\"", {"x \"y\" z"}},
-        {"c:\\dir\\ \"d e\\\\\"", {"c:\\dir\\", "d e\\"}},  // backslashes pair up only before a quote
-        {"ab\"c d\"ef g", {"abc def", "g"}},  // quotes group inside a word
-        {"\"a\"\"b\"", {"a\"b"}},             // a doubled quote inside quotes
-        {"`id` 'q r' %PATH% ~", {"`id`", "'q", "r'", "%PATH%", "~"}},
-        {"\"open end", {"open end"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << c.line.toStdString();
-}
-
-class ShellFiles : public ::testing::Test {
+class ShellUnit : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
@@ -74,7 +52,29 @@ protected:
     }
 };
 
-TEST_F(ShellFiles, VerbTargetAndResultFormOneTable)
+TEST_F(ShellUnit, ParametersSplitIntoArgumentsWithoutAShell)
+{
+    const struct {
+        QString line;
+        QStringList args;
+    } cases[] = {
+        {kHostile, {"a", "b c", "$(touch", "p)", ";rm", "-rf", "x", "*"}},
+        {"", {}},
+        {"  \t ", {}},
+        {"\"\"", {""}},
+        {"a\\\"b", {"a\"b"}},                 // \" is a quote
+        {"\"x \\\"y\\\" z\"", {"x \"y\" z"}},
+        {"c:\\dir\\ \"d e\\\\\"", {"c:\\dir\\", "d e\\"}},  // backslashes pair up only before a quote
+        {"ab\"c d\"ef g", {"abc def", "g"}},  // quotes group inside a word
+        {"\"a\"\"b\"", {"a\"b"}},             // a doubled quote inside quotes
+        {"`id` 'q r' %PATH% ~", {"`id`", "'q", "r'", "%PATH%", "~"}},
+        {"\"open end", {"open end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitWindowsCommandLine(c.line), c.args) << c.line.toStdString();
+}
+
+TEST_F(ShellUnit, VerbTargetAndResultFormOneTable)
 {
     enum Effect { Nothing, Opens, Starts };
     const struct {
@@ -141,7 +141,7 @@ TEST_F(ShellFiles, VerbTargetAndResultFormOneTable)
     EXPECT_EQ(onPath.Started[0].Arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("exit")}));
 }
 
-TEST_F(ShellFiles, ScriptsGetTheResultAndNoErrorForAMissingFile)
+TEST_F(ShellUnit, ScriptsGetTheResultAndNoErrorForAMissingFile)
 {
     RecordingShellLauncher launcher;
     FakeScriptHost host;
@@ -155,7 +155,7 @@ TEST_F(ShellFiles, ScriptsGetTheResultAndNoErrorForAMissingFile)
     EXPECT_EQ(launcher.Opened[0], QUrl(QStringLiteral("https://example.org")));
 }
 
-TEST_F(ShellFiles, AStartedProgramGetsEachParameterAsOneArgument)
+TEST_F(ShellUnit, AStartedProgramGetsEachParameterAsOneArgument)
 {
     // The desktop's own launcher: a real start of a stub that writes its arguments, one a
     // line, and then renames the file, so the test never reads half of it.
