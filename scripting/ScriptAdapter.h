@@ -163,7 +163,10 @@ public:
     const PascalRecordData& RecordArg(int i) const;
     // A by-reference argument as the script's variable held it, before its type word
     // converted it: a member that exchanges raw bytes with the variable keeps its kind.
-    const PascalValue& Given(int i) const { return Before.empty() ? Values[static_cast<size_t>(i)] : Before[static_cast<size_t>(i)]; }
+    const PascalValue& Given(int i) const
+    {
+        return (Before.empty() ? Values : Before)[static_cast<size_t>(i)];
+    }
     std::vector<PascalValue> Before;  // filled only for entries with by-reference arguments
 
 private:

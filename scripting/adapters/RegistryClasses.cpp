@@ -274,7 +274,8 @@ std::optional<QByteArray> TRegistry::ReadBinaryData(const QString& name, qint64 
 const QString& TRegistry::WritableKey(const QString& valueName) const
 {
     if (!FCurrentKey || FReadOnly)
-        Fail(kSetFailed, valueName, FCurrentKey ? QStringLiteral("the key is open for reading only") : QStringLiteral("no key is open"));
+        Fail(kSetFailed, valueName,
+             FCurrentKey ? QStringLiteral("the key is open for reading only") : QStringLiteral("no key is open"));
     return FCurrentFull;
 }
 
