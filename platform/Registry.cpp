@@ -374,6 +374,19 @@ QString freeCopyName(const QString& path)
 
 }  // namespace
 
+namespace {
+
+// A full disk or a file-size limit cuts a write short without an error from the buffered
+// write: the size on disk is checked before the file takes the old one's place.
+bool writeWhole(QSaveFile& file, const QByteArray& bytes)
+{
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size())
+        return false;
+    return file.commit();
+}
+
+}  // namespace
+
 template <typename Change>
 bool Registry::modify(Change change)
 {
@@ -408,7 +421,7 @@ bool Registry::modify(Change change)
             return false;
         }
         copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        if (copy.write(*updated.uncopiedOriginal) != updated.uncopiedOriginal->size() || !copy.commit()) {
+        if (!writeWhole(copy, *updated.uncopiedOriginal)) {
             FError = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
             return false;
         }
@@ -421,7 +434,7 @@ bool Registry::modify(Change change)
     }
     out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray bytes = updated.serialize();
-    if (out.write(bytes) != bytes.size() || !out.commit()) {
+    if (!writeWhole(out, bytes)) {
         FError = out.errorString();
         return false;
     }
@@ -461,6 +474,44 @@ bool Registry::DeleteKey(const QString& key)
         if (!any)
             FError = QStringLiteral("key not found");
         return any;
+    });
+}
+
+bool Registry::MoveKey(const QString& from, const QString& to, bool deleteSource)
+{
+    const QString source = NormalizeKey(from);
+    const QString target = NormalizeKey(to);
+    const QString sourceLower = source.toLower();
+    const QString targetLower = target.toLower();
+    // A key moved into itself would be copied under its own subtree and then deleted with it.
+    if (targetLower == sourceLower || targetLower.startsWith(sourceLower + u'\\')) {
+        FError = QStringLiteral("cannot move a key into itself");
+        return false;
+    }
+    return modify([&](Data& d) {
+        std::vector<Key> copied;
+        for (const auto& [lower, key] : d.keys)
+            if (lower == sourceLower || lower.startsWith(sourceLower + u'\\'))
+                copied.push_back(key);
+        if (copied.empty()) {
+            FError = QStringLiteral("key not found");
+            return false;
+        }
+        if (deleteSource)
+            for (auto it = d.keys.begin(); it != d.keys.end();)
+                it = it->first == sourceLower || it->first.startsWith(sourceLower + u'\\') ? d.keys.erase(it) : std::next(it);
+        for (const Key& key : copied) {
+            Key& into = d.ensure(target + key.name.mid(source.size()));
+            for (const Entry& e : key.entries) {
+                if (!e.isValue())
+                    into.entries.push_back(e);
+                else if (Entry* same = into.find(e.name))
+                    same->value = e.value;
+                else
+                    into.entries.push_back(e);
+            }
+        }
+        return true;
     });
 }
 

@@ -42,6 +42,10 @@ public:
     bool KeyExists(const QString& key) const;
     bool CreateKey(const QString& key);
     bool DeleteKey(const QString& key);  // the key with all its subkeys
+    // Copies `from` with its values and subkeys under `to` (merging into what is there) and,
+    // with `deleteSource`, removes `from`: one rewrite of the file, so a failed write leaves
+    // everything as it was. False when `from` is missing or `to` lies inside it.
+    bool MoveKey(const QString& from, const QString& to, bool deleteSource);
     QStringList GetKeyNames(const QString& key) const;
     QStringList GetValueNames(const QString& key) const;
 

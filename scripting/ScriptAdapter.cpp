@@ -497,6 +497,13 @@ const TScriptEntry* TScriptAdapter::Choose(const std::vector<const TScriptEntry*
     for (const TScriptEntry* e : *list)
         if (e->Kind == kind && e->Class == first->Class && e->Count < 0)
             return e;
+    // A descendant may add a member of an ancestor's name with another count (an INI view of
+    // the registry reads with three arguments where the registry reads with one): a call
+    // that fits no overload of the first class takes the one that fits.
+    if (cls && !exactClass)
+        for (const TScriptEntry* e : *list)
+            if (e->Kind == kind && e->Class != first->Class && e->Count == count && cls->InheritsFrom(e->Class))
+                return e;
     return first;
 }
 
@@ -509,6 +516,11 @@ void TScriptAdapter::Call(const TScriptEntry& e, PascalArgs& args, TScriptArgs& 
     if (e.Count >= 0 && count < e.Count)
         PascalRaise(u"EScriptError", QStringLiteral("Not enough parameters"));
     const size_t typed = std::min(e.Types.size(), static_cast<size_t>(count));
+    for (size_t i = 0; i < typed; ++i)
+        if (e.Types[i] & ScriptType::VarFlag) {
+            sargs.Before = args.Values;
+            break;
+        }
     for (size_t i = 0; i < typed; ++i)
         ConvertScriptArg(e.Types[i], args.Values[i]);
     sargs.Types = &e.Types;

@@ -165,6 +165,13 @@ public:
     }
     TScriptObject* ScriptObjectArg(int i) const;
     const PascalRecordData& RecordArg(int i) const;
+    // A by-reference argument as the script's variable held it, before its type word
+    // converted it: a member that exchanges raw bytes with the variable keeps its kind.
+    const PascalValue& Given(int i) const
+    {
+        return (Before.empty() ? Values : Before)[static_cast<size_t>(i)];
+    }
+    std::vector<PascalValue> Before;  // filled only for entries with by-reference arguments
 
 private:
     QObject* SelfObject() const;

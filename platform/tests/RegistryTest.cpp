@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -285,4 +287,64 @@ TEST_F(RegistryTest, FailedWriteKeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("registry")),
               QStringList{QStringLiteral("registry.ini")})
         << "no temporary file left beside the store";
+}
+
+TEST_F(RegistryTest, MoveKeyCarriesValuesAndSubkeysAndKeepsTheSourceWhenAsked)
+{
+    Registry reg(path);
+    ASSERT_TRUE(reg.WriteString(QStringLiteral("Src"), QStringLiteral("a"), QStringLiteral("1")));
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Src\\Sub\\Deep"), QStringLiteral("n"), 7));
+    ASSERT_TRUE(reg.WriteString(QStringLiteral("Dst"), QStringLiteral("a"), QStringLiteral("old")));
+    ASSERT_TRUE(reg.WriteString(QStringLiteral("Dst"), QStringLiteral("b"), QStringLiteral("kept")));
+
+    ASSERT_TRUE(reg.MoveKey(QStringLiteral("src"), QStringLiteral("Dst"), false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Dst"), QStringLiteral("a"), {}), QStringLiteral("1"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Dst"), QStringLiteral("b"), {}), QStringLiteral("kept"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Dst\\Sub\\Deep"), QStringLiteral("n"), 0), 7);
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("Src\\Sub\\Deep")));
+
+    ASSERT_TRUE(reg.MoveKey(QStringLiteral("Src"), QStringLiteral("Other\\Place"), true));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Src")));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Other\\Place\\Sub\\Deep"), QStringLiteral("n"), 0), 7);
+    // A sibling whose name starts like the source is no part of it.
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("Other\\PlaceX"), QStringLiteral("m"), 1));
+    ASSERT_TRUE(reg.MoveKey(QStringLiteral("Other\\Place"), QStringLiteral("Moved"), true));
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("Other\\PlaceX")));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Moved\\X")));
+}
+
+TEST_F(RegistryTest, MoveKeyRefusesAMissingSourceAndAMoveIntoItself)
+{
+    Registry reg(path);
+    ASSERT_TRUE(reg.WriteInteger(QStringLiteral("A\\B"), QStringLiteral("n"), 1));
+    const QByteArray before = fileBytes();
+    EXPECT_FALSE(reg.MoveKey(QStringLiteral("Nowhere"), QStringLiteral("X"), true));
+    EXPECT_FALSE(reg.MoveKey(QStringLiteral("A"), QStringLiteral("a\\B\\C"), true));
+    EXPECT_FALSE(reg.MoveKey(QStringLiteral("A"), QStringLiteral("A"), true));
+    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("A\\B"), QStringLiteral("n"), 0), 1);
+}
+
+TEST_F(RegistryTest, MoveKeyWhoseWriteFailsLeavesTheSource)
+{
+    Registry reg(path);
+    ASSERT_TRUE(reg.WriteBinary(QStringLiteral("Src"), QStringLiteral("b"), QByteArray(64, 'x')));
+    const QByteArray before = fileBytes();
+    // A file-size limit just above the present file: the longer target names cannot be
+    // written, whoever runs the test (the owner's rights would not stop root).
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(before.size() + 8);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool moved = reg.MoveKey(QStringLiteral("Src"), QStringLiteral("A much longer name of the target key"), true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(moved);
+    EXPECT_FALSE(reg.ErrorString().isEmpty());
+    EXPECT_EQ(fileBytes(), before);
+    Registry fresh(path);
+    EXPECT_EQ(fresh.ReadBinary(QStringLiteral("Src"), QStringLiteral("b")), QByteArray(64, 'x'));
+    EXPECT_EQ(reg.ReadBinary(QStringLiteral("Src"), QStringLiteral("b")), QByteArray(64, 'x'));
 }

@@ -4,11 +4,13 @@
 
 TScriptAdapter& InitProgramScriptAdapter()
 {
-    // In unit order; the editor control, registry, dates and shell units take their places
-    // between and after these as they are added.
+    // In unit order; the editor control's unit takes its place between these when it is
+    // added.
     return InitScriptAdapter({
         RegisterLumConfigUnit,
         RegisterOknoUnit,
+        RegisterRegistryUnit,
         RegisterDateUtilsUnit,
+        RegisterShellApiUnit,
     });
 }

@@ -10,9 +10,12 @@ class TScriptAdapter;
 void RegisterLumConfigUnit(TScriptAdapter& a);
 // Unit mOkno: the document window TfOkno.
 void RegisterOknoUnit(TScriptAdapter& a);
-
+// Unit Registry: TRegistry, TRegIniFile, TRegistryIniFile over the user's registry store.
+void RegisterRegistryUnit(TScriptAdapter& a);
 // Unit DateUtils: the date routines of platform/DateUtils.
 void RegisterDateUtilsUnit(TScriptAdapter& a);
+// Unit ShellAPI: ShellExecute.
+void RegisterShellApiUnit(TScriptAdapter& a);
 
 // Fills the global adapter with the standard units and the program's own (the first call
 // does the work) and gives it.

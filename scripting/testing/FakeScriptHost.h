@@ -38,6 +38,8 @@ public:
         AppFolders folders = FSaved;
         folders.dataFolder = FDir.filePath(QStringLiteral("user/"));
         folders.tempFolder = FDir.filePath(QStringLiteral("tmp/"));
+        // The registry store lives there too: scripts under test never reach the user's own.
+        folders.configFolder = FDir.filePath(QStringLiteral("config/"));
         QDir().mkpath(folders.dataFolder);
         QDir().mkpath(folders.tempFolder);
         SetFolders(folders);
