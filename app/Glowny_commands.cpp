@@ -132,10 +132,16 @@ void TfGlowny::SystemRun(QObject* Sender)
             break;
         case 123:
         case 124:
-            if (core->SelLength() >= 1)
+            if (core->SelLength() >= 1) {
                 core->SortSelection(tag == 123, false);
-            else
-                core->SortLines(tag == 123, false, 0, core->LineCount() - 1, 0);
+            } else {
+                // The empty line after a text's last break is no line of the text: sorted
+                // with the others it would come first.
+                int last = core->LineCount() - 1;
+                if (last > 0 && okno->Lines().Strings(last).isEmpty())
+                    --last;
+                core->SortLines(tag == 123, false, 0, last, 0);
+            }
             break;
         case 126:
         case 127:

@@ -100,11 +100,11 @@ TEST_F(SystemRun, DocumentTagsReachTheirTargets)
         {117, "ab\ncd", 0, 0, 1, QStringLiteral("ab\ncd\ncd"), {}},
         {118, "ab\ncd\nef", 0, 0, 0, QStringLiteral("cd\nab\nef"), {}},
         {118, "ab\ncd", 0, 0, 1, QStringLiteral("ab\ncd"), {}},
-        {122, "ab\ncd\nef", 0, 0, 0, QStringLiteral("cd\nab\nef"), {}},
-        {121, "ab\ncd\nef", 0, 0, 2, QStringLiteral("ab\nef\ncd"), {}},
-        {123, "b\nC\na", 0, 0, 0, QStringLiteral("a\nb\nC"), {}},
-        {124, "b\nC\na", 0, 0, 0, QStringLiteral("C\nb\na"), {}},
-        {123, "z\nb\na", 2, 3, 0, QStringLiteral("z\na\nb"), {}},
+        {122, "ab\ncd\nef\n", 0, 0, 0, QStringLiteral("cd\nab\nef\n"), {}},
+        {121, "ab\ncd\nef\n", 0, 0, 2, QStringLiteral("ab\nef\ncd\n"), {}},
+        {123, "b\nC\na\n", 0, 0, 0, QStringLiteral("a\nb\nC\n"), {}},
+        {124, "b\nC\na\n", 0, 0, 0, QStringLiteral("C\nb\na\n"), {}},
+        {123, "z\nc\nb\na\n", 2, 5, 0, QStringLiteral("z\na\nb\nc\n"), {}},
         {133, "x", 0, 0, 0, QStringLiteral("x"), folder + QStringLiteral("d.txt")},
         {137, "x", 0, 0, 0, QStringLiteral("x"), QStringLiteral("d.txt")},
         {138, "x", 0, 0, 0, QStringLiteral("x"), folder},
@@ -367,23 +367,27 @@ TEST_F(CloseAndDelete, AFileNotOnDiskIsNeitherAskedAboutNorClosed)
 
 TEST_F(SystemRun, ANewDocumentWithTheSameContentLeavesTheSourceAlone)
 {
-    TfOkno* source = openText(QStringLiteral("src.php"), "<?php\n");
+    const QDir temp(Folders().tempFolder);
+    const QStringList before = temp.entryList({QStringLiteral("temp-*.txt")}, QDir::Files);
+    TfOkno* source = openText(QStringLiteral("src.txt"), "tekst\n");
     ASSERT_TRUE(source);
     source->Edytor->Core()->InsertText(QStringLiteral("// zmiana\n"));
     ASSERT_TRUE(source->Modified());
+    const int pages = first()->count();
     run(144);
-    TfOkno* copy = window->GetActiveEditor();
+    ASSERT_EQ(first()->count(), pages + 1);
+    TfOkno* copy = qobject_cast<TfOkno*>(window->FormOfPage(first()->widget(pages)));
     ASSERT_NE(copy, source);
     ASSERT_TRUE(copy);
     EXPECT_EQ(text(copy), text(source));
     EXPECT_TRUE(copy->FileName().isEmpty() || !QFileInfo(copy->FileName()).isAbsolute()) << "untitled";
     EXPECT_TRUE(copy->Modified());
     EXPECT_TRUE(source->Modified()) << "the source was never saved";
-    EXPECT_EQ(source->FileName(), dir.filePath(QStringLiteral("src.php")));
+    EXPECT_EQ(source->FileName(), dir.filePath(QStringLiteral("src.txt")));
     // Each copy is a file of its own.
     window->SetActiveDocument(source);
     run(144);
-    EXPECT_EQ(QDir(Folders().tempFolder).entryList({QStringLiteral("temp-*.php")}, QDir::Files).size(), 2);
+    EXPECT_EQ(temp.entryList({QStringLiteral("temp-*.txt")}, QDir::Files).size(), before.size() + 2);
 }
 
 TEST_F(FontSize, StepsBetweenFiveAndThirtyAndReachesEveryLexerStyle)
