@@ -37,7 +37,7 @@ TEST_F(DuplicateLine, CopiesBelowAndAfterTheLastLineWithOneUndoStep)
         {u"a\nb\nc", 0, u"a\na\nb\nc"},
         {u"a\nb\nc", 2, u"a\nb\nc\nc"},
         {u"a\r\nb", 1, u"a\r\nb\r\nb"},
-        {u"", 0, u"\n"},
+        {u"", 0, u""},  // an empty text has no line to copy
     };
     for (const auto& [start, line, expected] : cases) {
         const QString original = QString::fromUtf16(start);

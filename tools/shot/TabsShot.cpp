@@ -4,6 +4,7 @@
 // first tab.
 
 #include "app/Glowny.h"
+#include "platform/Action.h"
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
