@@ -4,6 +4,7 @@
 // the commands' places: the menus, the main tool bar and the pop-up menu of the tabs.
 
 #include "app/Glowny.h"
+#include "app/GlownyWorkspaceHost.h"
 #include "app/JoinSplitLines.h"
 #include "app/MenuCaptions.h"
 #include "app/ToolIcons.h"
@@ -363,7 +364,9 @@ void TfGlowny::CreateCommandActions()
                     command("acZaznaczPomiedzyNawiasami", QStringLiteral("Pomiędzy nawiasami"), 131, "Ctrl+M")});
     QMenu* mnPrzetworz = submenu(mnEdycja, "mnPrzetworz", QStringLiteral("Linie"));
     add(mnPrzetworz, {command("acPowielLinie", QStringLiteral("Powiel linie"), 117, "Ctrl+D"),
-                      command("acZamienLinieMiejscami", QStringLiteral("Zamień linie miejscami"), 118, "Ctrl+T"),
+                      // No key: Ctrl+T is the document's "Pokaż panel", which its
+                      // context menu takes first, so the key would never swap lines.
+                      command("acZamienLinieMiejscami", QStringLiteral("Zamień linie miejscami"), 118),
                       command("acPolaczLinie", QStringLiteral("Połącz linie"), 119, "Ctrl+I"),
                       command("acRozdzielLinie", QStringLiteral("Rozdziel linie"), 120, "Ctrl+L"),
                       command("acPrzesunDoGory", QStringLiteral("Przesuń linie do góry"), 121, "Ctrl+Alt+Space"),
@@ -442,7 +445,8 @@ void TfGlowny::CreateCommandActions()
         a->SetTag(tag);
         a->OnExecute = [this](TAction* self) { SystemRun(self); };
         a->OnUpdate = [this, document = tag == 136](TAction* self) {
-            self->SetEnabled(WorkspaceServices().CanOpenWindow(WindowOfTag(int(self->Tag()))) &&
+            // The idle update still runs while the window is torn down, its host gone.
+            self->SetEnabled(FWorkspaceHost && FWorkspaceHost->CanOpenWindow(WindowOfTag(int(self->Tag()))) &&
                              (!document || GetActiveEditor() != nullptr));
         };
         FCommandActions.insert(a->objectName(), a);
