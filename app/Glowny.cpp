@@ -293,6 +293,7 @@ void TfGlowny::CreateMenus()
     CreateCloseActions();
     CreateEditorActions();
     CreateMainMenus();
+    CreateCommandActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)

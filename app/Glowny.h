@@ -437,8 +437,24 @@ public:
     // The exit's close of every document and the lexer library's write.
     bool CloseAllForExit();
     void FormClose();
-    // The shared handler of the commands that carry their number as the tag.
+    // The shared handler of the commands that carry their number as the tag: the document
+    // commands act on GetActiveEditor's window, then the program's own commands run.
     void SystemRun(QObject* Sender);
+    // Tag 119 (Join) and 120: asks for the separator and replaces the selection.
+    void JoinOrSplitLines(TfOkno* Okno, bool Join);
+    // Tag 144: a new untitled document holding the text of Okno; null when none opened.
+    TfOkno* DuplicateDocument(TfOkno* Okno);
+    // Tag 145: after the user's yes, closes Okno and deletes its file; false when nothing
+    // was done (no file on disk, the answer no, or the window stayed open).
+    bool CloseAndDelete(TfOkno* Okno);
+    // Tag 147: the document's page goes to the other tab set.
+    void MoveToOtherTabSet(TfOkno* Okno);
+    // Tags 504 and 505: the next (or previous) document of the active one's tab set.
+    void NextWindow(bool Next);
+    // The window names the application commands open through the workspace host.
+    static QString WindowOfTag(int Tag);
+    // The commands of the handler on the menus, the main tool bar and the tab menu.
+    void CreateCommandActions();
     // Whether the desktop shows tray icons; tests answer instead (null: ask Qt).
     void SetTrayAvailable(std::function<bool()> Available) { FTrayAvailable = std::move(Available); }
     bool TrayAvailable() const;
@@ -685,6 +701,8 @@ private:
         int dialog = -1;       // an EditingDialog it opens: disabled while none is offered
     };
     QHash<const TAction*, EditorActionRole> FEditorActionRoles;
+    // The handler's commands by name, which the documents' context menus show too.
+    QHash<QString, TAction*> FCommandActions;
     // The action list's update before and after each action's own: the document editor as
     // the target, then what the roles forbid.
     void UpdateEditorAction(TAction* Action, bool& Handled);

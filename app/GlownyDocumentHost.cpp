@@ -416,3 +416,7 @@ QObject* GlownyDocumentHost::fFTP() const { return FGlowny.FtpUploads(); }
 bool GlownyDocumentHost::RunScript(const QString& Source) { return FGlowny.RunScript(Source); }
 
 void GlownyDocumentHost::CancelScript() { FGlowny.CancelScript(); }
+
+int GlownyDocumentHost::lastFontSize() const { return FGlowny.lastFontSize; }
+
+void GlownyDocumentHost::SetLastFontSize(int Size) { FGlowny.lastFontSize = Size; }

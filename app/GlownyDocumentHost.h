@@ -75,6 +75,8 @@ public:
     QObject* ProjektWariant() const override { return nullptr; }
     QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
+    int lastFontSize() const override;
+    void SetLastFontSize(int Size) override;
     QString SchowekText(int Index) override;
     void SetSchowekText(int Index, const QString& Text) override;
     void OdswiezSchowki() override;

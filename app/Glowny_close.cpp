@@ -363,27 +363,3 @@ void TfGlowny::closeEvent(QCloseEvent* event)
     FormClose();
     event->accept();
 }
-
-void TfGlowny::SystemRun(QObject* Sender)
-{
-    qint64 tag = 0;
-    if (auto* action = qobject_cast<TAction*>(Sender))
-        tag = action->Tag();
-    else if (auto* item = qobject_cast<QAction*>(Sender))
-        tag = item->data().toLongLong();
-    // The document commands and the other application commands join this dispatch with
-    // their windows.
-    switch (tag) {
-    case 142:
-        // The multi-replace set's own window, for a document to use it on.
-        if (GetActiveEditor() && FMultiReplace->Set()->Customize())
-            UpdateToolsMenu();
-        break;
-    case 604:
-        if (TfOkno* okno = OtworzDokument(QString(), false, QString(), false, 0))
-            okno->FormActivate(nullptr);
-        break;
-    default:
-        break;
-    }
-}

@@ -168,7 +168,7 @@ TAction* TfGlowny::EditorAction(const QString& Name) const
     for (auto role = FEditorActionRoles.cbegin(); role != FEditorActionRoles.cend(); ++role)
         if (role.key()->objectName() == Name)
             return const_cast<TAction*>(role.key());
-    return nullptr;
+    return FCommandActions.value(Name);
 }
 
 void TfGlowny::UpdateEditorAction(TAction* Action, bool& Handled)

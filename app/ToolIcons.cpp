@@ -148,6 +148,18 @@ void DrawPrint(QPainter& p)
     p.drawRect(QRectF(12, 8, 1.5, 1.5));
 }
 
+// A folding box: a minus for collapsing all, a plus for expanding.
+void DrawFold(QPainter& p, bool expand)
+{
+    p.setPen(QPen(kOutline, 1));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(2.5, 2.5, 11, 11));
+    p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    if (expand)
+        p.drawLine(QPointF(8, 5), QPointF(8, 11));
+}
+
 const QHash<QString, std::function<void(QPainter&)>>& Drawers()
 {
     static const QHash<QString, std::function<void(QPainter&)>> drawers = {
@@ -157,6 +169,8 @@ const QHash<QString, std::function<void(QPainter&)>>& Drawers()
         {QStringLiteral("undo"), [](QPainter& p) { DrawTurn(p, false); }},
         {QStringLiteral("redo"), [](QPainter& p) { DrawTurn(p, true); }},
         {QStringLiteral("find"), DrawFind},   {QStringLiteral("print"), DrawPrint},
+        {QStringLiteral("collapse"), [](QPainter& p) { DrawFold(p, false); }},
+        {QStringLiteral("expand"), [](QPainter& p) { DrawFold(p, true); }},
     };
     return drawers;
 }
@@ -180,5 +194,5 @@ QStringList ToolIconNames()
 {
     return {QStringLiteral("new"),  QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("cut"),
             QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo"),
-            QStringLiteral("find"), QStringLiteral("print")};
+            QStringLiteral("find"), QStringLiteral("print"), QStringLiteral("collapse"), QStringLiteral("expand")};
 }

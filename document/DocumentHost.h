@@ -108,6 +108,10 @@ public:
     // a completion entry for a colour or a font opens them. Nothing in a host without them.
     virtual void ShowPaletaKolorow(QWidget* Owner) { (void)Owner; }
     virtual void ShowCzcionka(QWidget* Owner) { (void)Owner; }
+    // The one font size of every document (the stored Editor/FontSize); a host without
+    // settings keeps the size in force.
+    virtual int lastFontSize() const { return FLastFontSize; }
+    virtual void SetLastFontSize(int Size) { FLastFontSize = Size; }
 
     // ---- what a document's context menu reaches ----
     // The ten clipboard slots of the program (0 to 9), their whole text with lines joined by
@@ -142,4 +146,7 @@ public:
     }
     // Asks the running script to stop at its next statement.
     virtual void CancelScript() {}
+
+private:
+    int FLastFontSize = 10;
 };

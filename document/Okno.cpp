@@ -335,8 +335,6 @@ void TfOkno::CreateContextMenu()
     mnPorownajDokument->setData(2);
     for (QAction* a : {mnFormatowanieKodu, mnPorownajDokument})
         connect(a, &QAction::triggered, this, [this, a] { NarzedziaClick(a); });
-    // The code formatter is not part of the program yet.
-    mnFormatowanieKodu->setEnabled(false);
     CreateCommandItems();
 }
 
@@ -417,9 +415,7 @@ void TfOkno::FormCreate()
     core->OnAfterLineDraw = [this](TSyntMemoCore* s, QRect r, int line) { EdytorAfterLineDraw(s, r, line); };
     CreateKeyHandlers();
     // Every document shows the program's one font size.
-    SettingsStore* config = App().Config();
-    const int fontSize = config ? config->GetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), 10) : 10;
-    Edytor->Font()->SetSize(fontSize > 0 ? fontSize : 10);
+    ChangeFontSize(-1);
 }
 
 TfOkno::~TfOkno()

@@ -257,9 +257,15 @@ public:
     Q_INVOKABLE void mnPanelNarzedziowyClick(int Tag);
     void NarzedziaClick(QObject* Sender);
 
-    // ---- commands scripts reach whose work is not built yet (Okno_unbuilt.cpp) ----
-    // Each raises EInvalidOperation naming itself, so a script learns why nothing happened.
+    // ---- the main window's document commands (Okno_commands.cpp) ----
+    // Reformats the whole document with the window's formatter, saying so in the status bar
+    // meanwhile; one undo step.
     void FormatowanieKodu();
+    // Duplicates the 0-based Line below itself; the last line gets its copy as a new last line.
+    void DuplicateLine(int Line);
+    // Above 4, Size becomes the program's one font size; this editor and every style of every
+    // lexer of the library take it (a smaller Size only applies the size in force).
+    void ChangeFontSize(int Size);
     // The side page control's change handler: a Sender means the user chose the page (the
     // panel's state then belongs to the document); null comes from the panel's own items.
     void PCChange(QObject* Sender);

@@ -161,7 +161,7 @@ void TfOkno::NarzedziaClick(QObject* Sender)
         return;
     switch (item->data().toInt()) {
     case 1:
-        // The code formatter joins the window with its own menu.
+        FormatowanieKodu();
         break;
     case 2:
         FHost.PorownajPliki(QStringLiteral("@"), QString());

@@ -449,7 +449,10 @@ TEST_F(MainMenus, ShortcutsAreTheSharedKeyMapsAndStealNothing)
         return 0;
     };
     // The keys the window takes from the editor on purpose.
-    const std::set<QString> windowKeys = {"Ctrl+N", "Ctrl+S", "Ctrl+W", "Ctrl+Tab", "Shift+Tab"};
+    // Ctrl+J and Shift+Ctrl+Space run the editor's own template and parameter popups; Ctrl+I
+    // joins lines.
+    const std::set<QString> windowKeys = {"Ctrl+N", "Ctrl+S", "Ctrl+W", "Ctrl+Tab", "Shift+Tab",
+                                          "Ctrl+I", "Ctrl+J", "Ctrl+Shift+Space", "Shift+Ctrl+Space"};
     for (TActionList* list : window->ActionLists())
         for (int i = 0; i < list->ActionCount(); ++i) {
             TAction* a = list->Actions(i);

@@ -33,7 +33,8 @@ TEST_F(MainToolbar, HomeBandComesFirstWithItsButtonsAndPictures)
     for (QAction* a : window->toolBarHome->actions())
         buttons << NameOf(a);
     EXPECT_EQ(buttons, (QStringList{"acNowyDokument", "acOtworzPlik", "toolZapisz", "|", "ecCut", "ecCopy", "ecPaste",
-                                    "|", "ecUndo", "ecRedo", "|", "ecSearch", "ecPrint"}));
+                                    "|", "ecUndo", "ecRedo", "|", "ecSearch", "ecPrint", "|",
+                                   "acZwinWszystkie", "acRozwinWszystkie"}));
     EXPECT_EQ(window->toolBarArea(window->toolBarHome), Qt::TopToolBarArea);
     EXPECT_EQ(window->toolBarArea(window->toolBarSchowki), Qt::TopToolBarArea);
     EXPECT_LT(window->toolBarHome->geometry().left(), window->toolBarSchowki->geometry().left()) << "band 0";

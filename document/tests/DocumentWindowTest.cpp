@@ -706,10 +706,9 @@ TEST_F(DocumentWindow, ComparisonItemHandsTheDocumentToTheMainWindow)
 {
     TfOkno* okno = open();
     host->Log.clear();
-    // The comparison is offered; the formatter waits for its own window.
     EXPECT_TRUE(okno->mnNarzedzia->isEnabled());
     EXPECT_TRUE(okno->mnPorownajDokument->isEnabled());
-    EXPECT_FALSE(okno->mnFormatowanieKodu->isEnabled());
+    EXPECT_TRUE(okno->mnFormatowanieKodu->isEnabled());
     okno->mnPorownajDokument->trigger();
     okno->NarzedziaClick(okno->Edytor);
     EXPECT_EQ(host->Log, QStringList{QStringLiteral("PorownajPliki(@,)")});

@@ -1,8 +1,10 @@
 // The main window with three documents: two in the first tab set (as MDI children, or docked
 // on their tabs in tab mode) and one in the second tab set on the right. In MDI mode --tile
-// lays the children side by side.
+// lays the children side by side; in tab mode --tab-menu opens the tab pop-up menu over the
+// first tab.
 
 #include "app/Glowny.h"
+#include "platform/Action.h"
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
@@ -11,9 +13,35 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
+
+// The window with Menu drawn where it pops up at At (window coordinates).
+QWidget* MenuOver(QWidget* window, QMenu* menu, QPoint at)
+{
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    QPixmap picture = window->grab();
+    menu->adjustSize();
+    const QPixmap items = menu->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(at, items);
+    }
+    auto* shown = new QLabel;
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->setPixmap(picture);
+    shown->resize(picture.size());
+    window->hide();
+    shown->show();
+    return shown;
+}
 
 QString WriteSample(const QString& name, const QByteArray& text)
 {
@@ -53,6 +81,16 @@ QWidget* TabsShot(bool tabMode)
         }
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
+    if (tabMode && ShotSwitch(QStringLiteral("tab-menu")))
+        if (auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("MDITabSet"))) {
+            // A right click on the first tab: that document becomes current, then the menu.
+            QTabBar* bar = tabs->tabBar();
+            tabs->setCurrentIndex(0);
+            window->popupZakladkaLeftPopup(tabs);
+            window->ActionList->UpdateActions();
+            const QPoint at = bar->mapTo(window, bar->tabRect(0).center());
+            return MenuOver(window, window->popupZakladkaLeft, at);
+        }
     return window;
 }
 

@@ -144,12 +144,10 @@ TEST_F(OknoUnit, BadArgumentsGiveErrorsAndKeepTheDocument)
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("tekst"));
 }
 
-TEST_F(OknoUnit, CommandsNotBuiltYetSaySo)
+TEST_F(OknoUnit, FormattingRunsOnTheWindow)
 {
-    for (const char* call : {"FormatowanieKodu"}) {
-        const QString out = run(QStringLiteral("ActiveWindowEditor.%1;").arg(QLatin1String(call)));
-        EXPECT_TRUE(out.startsWith(u"!EInvalidOperation") && out.contains(u"not available yet")) << out.toStdString();
-    }
+    // A plain text has no formatter: the script goes on, the text stays.
+    EXPECT_FALSE(run(QStringLiteral("ActiveWindowEditor.FormatowanieKodu;")).startsWith(u'!'));
 }
 
 TEST_F(OknoUnit, SendersOfAnyClassPass)
