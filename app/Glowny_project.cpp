@@ -368,6 +368,8 @@ bool TfGlowny::AskCloseAnyway()
 
 void TfGlowny::OdswiezOpcjeProjektu()
 {
+    if (!mnPFTP)
+        return;
     bool visible = false;
     if (FProjekt && ProjectFtpService().Enabled())
         visible = !FProjekt->Value(ProjectKey::FtpUsername).trimmed().isEmpty() &&
@@ -395,6 +397,8 @@ void TfGlowny::acWlasciwosciProjektuExecute()
 void TfGlowny::NarrowProjectActions()
 {
     // Their windows join the program later: until then the commands stay disabled.
+    if (!acNowyProjekt)
+        return;
     const std::pair<TAction*, const QString*> windows[] = {{acNowyProjekt, &kNewProjectWindow},
                                                            {acWlasciwosciProjektu, &kPropertiesWindow}};
     for (const auto& [action, name] : windows)

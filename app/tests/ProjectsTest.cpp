@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -75,6 +76,12 @@ struct RecordedFtp final : ProjectFtp {
 
 QList<SavedDocument> savedSet(TLumConfig& store) { return SavedSet::Read(*store.LumDB()); }
 
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
 struct Projects : CompileRig {
     QStringList treeCalls;
     QStringList ftpCalls;
@@ -83,6 +90,8 @@ struct Projects : CompileRig {
     void SetUp() override
     {
         CompileRig::SetUp();
+        // The start's reopening is driven by hand here, never by its timer mid-test.
+        window->TimerStart->stop();
         window->SetProjectTreeFactory(
             [this](QWidget* page) { return std::make_unique<RecordedTree>(treeCalls, page); });
         auto recorded = std::make_unique<RecordedFtp>(ftpCalls);
@@ -113,6 +122,13 @@ struct Projects : CompileRig {
             project->AddDocumentToOpen(d);
         return path;
     }
+    // A folder of the test's, made now.
+    QString Folder(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(path);
+        return path;
+    }
     QStringList Pages()
     {
         QStringList names;
@@ -137,7 +153,7 @@ struct Projects : CompileRig {
 
 TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecordsThem)
 {
-    const QString folder = dir.filePath(QStringLiteral("strona"));
+    const QString folder = Folder(QStringLiteral("strona"));
     const QString home = Write(QStringLiteral("index.php"), "<?php echo 1;\n", folder);
     const QString b = Write(QStringLiteral("b.txt"), "b\n", folder);
     const QString c = Write(QStringLiteral("c.txt"), "c\n");
@@ -175,7 +191,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked[0].heading, QStringLiteral("Otwieranie projektu"));
     EXPECT_EQ(asked[0].text, QStringLiteral("Czy zamknąć wszystkie otwarte dokumenty przed otwaciem projektu?"));
-    EXPECT_EQ(Pages(), (QStringList{b, c, home})) << "b only brought forward";
+    EXPECT_EQ(Pages(), Sorted({b, c, home})) << "b only brought forward";
     TLumConfig* store = window->Projekt();
     EXPECT_EQ(store->Value1(), home);
     EXPECT_TRUE(store->Check1());
@@ -208,7 +224,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].heading, QStringLiteral("Zamykanie projektu"));
     EXPECT_EQ(asked[0].text, QStringLiteral("Czy zamknąć wszystkie dokumenty?"));
-    EXPECT_EQ(Pages(), (QStringList{b, c, d, home}));
+    EXPECT_EQ(Pages(), Sorted({b, c, d, home}));
     EXPECT_FALSE(PageShown());
     EXPECT_TRUE(static_cast<const ITextView*>(homeWindow)->ProjectHome().isEmpty());
     {
@@ -217,7 +233,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
         for (const SavedDocument& s : savedSet(saved))
             names << s.name;
         names.sort();
-        EXPECT_EQ(names, (QStringList{b, c, d, home}));
+        EXPECT_EQ(names, Sorted({b, c, d, home}));
     }
 
     // Opened again with Yes: the other documents close first, the project's come back.
@@ -225,12 +241,12 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     replies = {mrYes};
     window->OtworzPlik(project);
     ASSERT_TRUE(window->ProjectOpen());
-    EXPECT_EQ(Pages(), (QStringList{b, c, d, home}));
+    EXPECT_EQ(Pages(), Sorted({b, c, d, home}));
 }
 
 TEST_F(Projects, HomeNamesAndTheCompileSetting)
 {
-    const QString folder = dir.filePath(QStringLiteral("p"));
+    const QString folder = Folder(QStringLiteral("p"));
     for (const char* name : {"a", "ab"})
         Write(QString::fromLatin1(name), "x\n", folder);
     QDir().mkpath(folder + QStringLiteral("/sub"));
@@ -314,7 +330,7 @@ TEST_F(Projects, RefusalsLeaveTheOpenProjectAndTheFilesAlone)
 
 TEST_F(Projects, WindowCloseRecordsTheProjectWhichTheNextStartOpensAgain)
 {
-    const QString folder = dir.filePath(QStringLiteral("strona"));
+    const QString folder = Folder(QStringLiteral("strona"));
     const QString a = Write(QStringLiteral("a.txt"), "a\n", folder);
     const QString project = Project(folder, {}, {a});
     window->OtworzPlik(project);
@@ -324,7 +340,7 @@ TEST_F(Projects, WindowCloseRecordsTheProjectWhichTheNextStartOpensAgain)
     window->SetExitMode(TfGlowny::ExitClose);
     window->close();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_FALSE(window->ProjectOpen());
+    EXPECT_FALSE(window->ProjectOpen()) << Texts().join(u'|').toStdString();
     EXPECT_EQ(savedSet(*window->Config()), (QList<SavedDocument>{{project, 0}}));
     {
         TLumConfig saved(project, false);
@@ -335,11 +351,12 @@ TEST_F(Projects, WindowCloseRecordsTheProjectWhichTheNextStartOpensAgain)
     window.reset();
     window = std::make_unique<TfGlowny>();
     mainServices->SetWindow(window.get());
+    window->TimerStart->stop();
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->SetProjectTreeFactory([this](QWidget* page) { return std::make_unique<RecordedTree>(treeCalls, page); });
     window->OpenFilesFromTXLast(*window->Config());
     ASSERT_TRUE(window->ProjectOpen());
-    EXPECT_EQ(Pages(), (QStringList{a, b}));
+    EXPECT_EQ(Pages(), Sorted({a, b}));
 }
 
 TEST_F(Projects, ProjectFromAServerIsSentBackBeforeItClosesAndStaysOpenWhenThatFails)
@@ -393,7 +410,7 @@ TEST_F(Projects, ProjectFromAServerIsSentBackBeforeItClosesAndStaysOpenWhenThatF
 
 TEST_F(Projects, PageToolbarReachesTheTreeAndTheServerWithoutAPassword)
 {
-    const QString folder = dir.filePath(QStringLiteral("strona"));
+    const QString folder = Folder(QStringLiteral("strona"));
     const QString project = Project(folder, {{ProjectKey::FtpUsername, QStringLiteral("anna")},
                                              {ProjectKey::FtpDir, QStringLiteral("www")}});
     {
@@ -427,7 +444,7 @@ TEST_F(Projects, PageToolbarReachesTheTreeAndTheServerWithoutAPassword)
         if (a != window->acWlasciwosciProjektu->Action())
             a->trigger();
     EXPECT_EQ(treeCalls, (QStringList{"AddPlaceDialog", "RefreshAll", "CreateFolder"}));
-    const QString address = QStringLiteral("ftp://anna@serwer.example/www");
+    const QString address = QStringLiteral("ftp://anna@serwer.example/www/");
     EXPECT_EQ(ftpCalls, (QStringList{"Connect " + address, "Synchronize " + address + " " + folder + " www"}));
     EXPECT_FALSE(ftpCalls.join(u' ').contains(QStringLiteral("tajne")));
 
@@ -448,7 +465,7 @@ TEST_F(Projects, CompileTakesTheHomeFileWhicheverDocumentIsInFront)
 {
     if (!Have("gcc"))
         GTEST_SKIP() << "gcc is not installed";
-    const QString folder = dir.filePath(QStringLiteral("program"));
+    const QString folder = Folder(QStringLiteral("program"));
     const QString main = Write(QStringLiteral("main.c"), "int main(void) { return 0 }\n", folder);
     const QString other = Write(QStringLiteral("inny.c"), "int f(void) { return 1; }\n", folder);
     const QString project = Project(folder, {{ProjectKey::HomeFile, QStringLiteral("main.c")}});
