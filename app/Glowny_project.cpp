@@ -97,11 +97,11 @@ void TfGlowny::CreateProjectParts()
     mnPOdswiez = button("mnPOdswiez", QStringLiteral("Odśwież"), QStyle::SP_BrowserReload, 2);
     mnPUtworzFolder = button("mnPUtworzFolder", QStringLiteral("Utwórz folder"), QStyle::SP_FileDialogNewFolder, 3);
     mnPFTP = button("mnPFTP", QStringLiteral("Połącz z FTP"), QStyle::SP_DriveNetIcon, 4);
-    mnPSynchronizacja = button("mnPSynchronizacja", QStringLiteral("Synchronizuj"), QStyle::SP_BrowserReload, 5);
+    mnPSynchronizacja = button("mnPSynchronizacja", QStringLiteral("Synchronizuj"), QStyle::SP_ArrowUp, 5);
     acWlasciwosciProjektu->Action()->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     bar->addAction(acWlasciwosciProjektu->Action());
     layout->addWidget(bar);
-    layout->addStretch();
+    layout->setAlignment(bar, Qt::AlignTop);
     OdswiezOpcjeProjektu();
 
     FProjectTreeFactory = MakePlacesProjectTree;

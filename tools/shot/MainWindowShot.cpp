@@ -57,8 +57,15 @@ void OpenProject(TfGlowny* window, const QString& file)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     window->resizeDocks({window->panelKatalogow}, {300}, Qt::Horizontal);
-    if (auto* tree = window->pgProjekt->findChild<TfLumListView*>(QStringLiteral("ProjektTree")))
-        tree->Lista->expandToDepth(1);
+    if (auto* tree = window->pgProjekt->findChild<TfLumListView*>(QStringLiteral("ProjektTree"))) {
+        QTreeWidgetItem* place = tree->Lista->topLevelItem(0);
+        if (place)
+            place->setExpanded(true);
+        for (int i = 0; place && i < place->childCount(); ++i)
+            place->child(i)->setExpanded(true);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace
