@@ -252,6 +252,15 @@ void TfGlowny::acZamknijProjektExecute(QObject* Sender, std::function<void(bool)
         answer(false);
         return;
     }
+    // A file deleted while open takes nothing more: writes would go into the deleted file
+    // and look as if they were kept.
+    if (!QFileInfo::exists(FProjekt->FileName())) {
+        ShowMessageError(QStringLiteral("Plik projektu nie istnieje: ") + FProjekt->Config().Value2() +
+                         QStringLiteral("\r\nLista dokumentów i miejsc projektu nie została zapisana."));
+        AbandonProject(Sender != nullptr);
+        answer(true);
+        return;
+    }
     TLumConfig& store = FProjekt->Config();
     try {
         SaveFilesToTXLast(store);

@@ -12,6 +12,7 @@
 #include "workspace/ProjectFile.h"
 #include "workspace/WorkspaceHost.h"
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTimer>
@@ -311,8 +312,15 @@ TEST_F(Projects, RefusalsLeaveTheOpenProjectAndTheFilesAlone)
     EXPECT_EQ(window->Projekt()->FileName(), first);
     EXPECT_EQ(RecentRows().size(), 3) << "x.txt and the first project twice";
 
-    replies = {mrNo};
+    // A project file deleted while open: told, closed, not made again.
+    QFile::remove(first);
+    asked.clear();
+    replies = {mrOk, mrNo};
     window->acZamknijProjekt->Execute();
+    EXPECT_FALSE(window->ProjectOpen());
+    ASSERT_FALSE(asked.empty());
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Plik projektu nie istnieje: ") + first)) << asked[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(first));
     // A damaged project file and a missing one: a clear error, the bytes kept, nothing open.
     const QString damaged = Write(QStringLiteral("zepsuty.tx3"), QByteArray("to nie jest baza danych\n").repeated(200));
     asked.clear();
@@ -459,6 +467,19 @@ TEST_F(Projects, PageToolbarReachesTheTreeAndTheServerWithoutAPassword)
     window->acWlasciwosciProjektu->Execute();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(window->mnPFTP->isVisible());
+
+    // A new document is first saved beside the project while the open dialog was never sent
+    // anywhere.
+    window->acNowyDokument->Execute();
+    auto* untitled = qobject_cast<TfOkno*>(window->ActiveOkno());
+    ASSERT_TRUE(untitled);
+    QString offered;
+    untitled->RunSaveDialog = [&](QFileDialog& dialog) {
+        offered = dialog.directory().absolutePath();
+        return QString();
+    };
+    untitled->SaveAsFile(false);
+    EXPECT_EQ(offered, folder);
 }
 
 TEST_F(Projects, CompileTakesTheHomeFileWhicheverDocumentIsInFront)
