@@ -9,10 +9,13 @@
 #include "app/MainPrinter.h"
 #include "app/OwnerMenuStatus.h"
 #include "app/PanelPages.h"
+#include "app/ProjectFtp.h"
+#include "app/ProjectTree.h"
 #include "app/SideFolding.h"
 #include "calc/SysMath.h"
 #include "document/Okno.h"
 #include "document/run/LumConsole.h"
+#include "document/run/WariantyConfigFile.h"
 #include "document/encoding/CharacterSets.h"
 #include "editing/popups/ecTemplatePopup.h"
 #include "editing/search/ecMultiReplace.h"
@@ -28,6 +31,7 @@
 #include "scripting/pascal/PascalInterpreter.h"
 #include "storage/LumFMXMLReader.h"
 #include "storage/database/LumConfig.h"
+#include "workspace/ProjectFile.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,6 +81,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     ConnectPanelPages();
     RegisterFtpPage();
     RegisterPlacesPage();
+    CreateProjectParts();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
 }
@@ -94,6 +99,7 @@ TfGlowny::~TfGlowny()
     Konsola->OnChangeStatus = nullptr;
     if (FKonsolaKursor)
         QApplication::restoreOverrideCursor();
+    ReleaseProject();
     FDocumentHost.reset();
     FormDestroy();
     FScriptHost.reset();

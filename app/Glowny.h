@@ -72,6 +72,9 @@ class QFileDialog;
 class QTableView;
 class ResultsTableModel;
 class TWariantyConfigFile;
+class TProjectFile;
+class ProjectTree;
+class ProjectFtp;
 struct RunCommand;
 struct PascalStatementEvent;
 class PanelPages;
@@ -183,8 +186,8 @@ public:
     QPointer<QObject> lastOkno;
     // The pages of both document tab sets together.
     virtual int DocumentPageCount() const;
-    // Whether a project is open; none can be until projects join the program.
-    virtual bool ProjectOpen() const { return false; }
+    // Whether a project is open.
+    virtual bool ProjectOpen() const { return FProjekt != nullptr; }
 
     // Loads the clipboard slots, the lexer library and the user styles.
     void WczytajDaneDoProgramu();
@@ -509,6 +512,49 @@ public:
     // A button of that toolbar reaches the places list, once it exists; other senders do nothing.
     void MiejscaOptionsClick(QObject* Sender);
 
+    // ---- the open project (Glowny_project.cpp) ----
+    // One project at most is open: its file, its tree of places on the folders panel's page
+    // "Projekt" and its compiler variants. The store's slots hold the home file (Value1,
+    // an absolute path or an ftp:// address), the name the project was opened under
+    // (Value2: its path, or the address of a project fetched from a server) and whether the
+    // home file is compiled as the project's main file (Check1).
+    TProjectFile* ProjektFile() const { return FProjekt.get(); }
+    TLumConfig* Projekt() const;
+    ProjectTree* ProjektTree() const { return FProjektTree.get(); }
+    TWariantyConfigFile* ProjektWariant() const { return FProjektWariant.get(); }
+    QMenu* mnProjekt = nullptr;
+    TAction* acNowyProjekt = nullptr;
+    TAction* acZamknijProjekt = nullptr;
+    TAction* acWlasciwosciProjektu = nullptr;
+    QWidget* pgProjekt = nullptr;
+    // The page's toolbar: "Dodaj miejsce" 1, "Odśwież" 2, "Utwórz folder" 3, "Połącz z FTP"
+    // 4, "Synchronizuj" 5, and the project's properties.
+    QAction* mnPDodajMiejsce = nullptr;
+    QAction* mnPOdswiez = nullptr;
+    QAction* mnPUtworzFolder = nullptr;
+    QAction* mnPFTP = nullptr;
+    QAction* mnPSynchronizacja = nullptr;
+    // Opens the project file lFileName, shown as NewName (empty: lFileName; a project
+    // fetched from a server: its address).
+    void OtworzProjekt(const QString& lFileName, QString NewName = {});
+    // Records the project's documents and places in its file and closes it; a project from a
+    // server is sent back first and stays open when that fails. With Sender (the action)
+    // the user may also close the documents. Done hears whether the project was closed.
+    void acZamknijProjektExecute(QObject* Sender = nullptr, std::function<void(bool)> Done = {});
+    void acZapiszProjektExecute();
+    // The two FTP buttons show while FTP support is on and the project names a login and a host.
+    void OdswiezOpcjeProjektu();
+    void acNowyProjektExecute();
+    void acWlasciwosciProjektuExecute();
+    void projektyOptionsClick(QObject* Sender);
+    // What makes the tree (the places frame unless a test sets another) and what reaches
+    // the FTP window (made over fFTP unless set).
+    void SetProjectTreeFactory(std::function<std::unique_ptr<ProjectTree>(QWidget* Page)> Factory);
+    void SetProjectFtp(std::unique_ptr<ProjectFtp> Ftp);
+    ProjectFtp& ProjectFtpService();
+    // A project compiles its home file with its own variants.
+    bool ProjectCompilesHome() const;
+
     // ---- the console panel (Glowny_console.cpp) ----
     // The page "Konsola" of the tools panel: the output view above the prompt line.
     QWidget* pgKonsola = nullptr;
@@ -822,6 +868,29 @@ private:
     void ShowCurrentPanelPages();
     void RegisterFtpPage();
     void RegisterPlacesPage();
+    // The open project (Glowny_project.cpp).
+    std::unique_ptr<TProjectFile> FProjekt;
+    std::unique_ptr<ProjectTree> FProjektTree;
+    std::unique_ptr<TWariantyConfigFile> FProjektWariant;
+    std::function<std::unique_ptr<ProjectTree>(QWidget* Page)> FProjectTreeFactory;
+    std::unique_ptr<ProjectFtp> FProjectFtp;
+    // Set while a project's file is on its way back to its server.
+    bool FProjectClosing = false;
+    void CreateProjectParts();
+    void NarrowProjectActions();
+    void OpenProjectHome();
+    // Hides the project's page and frees the project; with AskDocuments the user may close
+    // the documents too.
+    void AbandonProject(bool AskDocuments);
+    // The window's close with a project open: records the project to reopen at the next
+    // start and closes it. False while its file is on the way to the server (the close is
+    // asked for again once it arrived) or when the user keeps the program open.
+    bool CloseProjectForExit();
+    bool AskCloseAnyway();
+    // The project was recorded and closed by the close that was put off.
+    bool FExitProjectRecorded = false;
+    // Frees what the open project holds, the store last.
+    void ReleaseProject();
     // Tools and Help (Glowny_tools.cpp).
     void CreateToolsAndHelpItems();
     QList<QAction*> FHelpLinks;

@@ -413,6 +413,10 @@ int TfGlowny::DocumentPageCount() const
 
 QObject* GlownyDocumentHost::fFTP() const { return FGlowny.FtpUploads(); }
 
+TLumConfig* GlownyDocumentHost::Projekt() const { return FGlowny.Projekt(); }
+
+TWariantyConfigFile* GlownyDocumentHost::ProjektWariant() const { return FGlowny.ProjektWariant(); }
+
 bool GlownyDocumentHost::RunScript(const QString& Source) { return FGlowny.RunScript(Source); }
 
 void GlownyDocumentHost::CancelScript() { FGlowny.CancelScript(); }

@@ -71,8 +71,8 @@ public:
     void OknoCzekaj(bool Pokaz, const QString& Kom = {}) override;
     void KonsolaUstawFolder(const QString& Folder) override;
     void PorownajPliki(const QString& File1, const QString& File2) override;
-    QObject* Projekt() const override { return nullptr; }
-    QObject* ProjektWariant() const override { return nullptr; }
+    TLumConfig* Projekt() const override;
+    TWariantyConfigFile* ProjektWariant() const override;
     QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
     int lastFontSize() const override;

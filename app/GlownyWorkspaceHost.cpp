@@ -69,8 +69,7 @@ QString GlownyWorkspaceHost::OpenDialogFolder() const
     return dialog ? dialog->directory().absolutePath() : QString();
 }
 
-// The main window opens no project yet; ProjectOpen() answers the same.
-TProjectFile* GlownyWorkspaceHost::Projekt() const { return nullptr; }
+TProjectFile* GlownyWorkspaceHost::Projekt() const { return FGlowny.ProjektFile(); }
 
 void GlownyWorkspaceHost::RegisterWindowOpener(const QString& Name, WindowOpener Opener)
 {

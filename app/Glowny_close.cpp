@@ -60,8 +60,7 @@ void TfGlowny::CreateCloseActions()
     acZapiszPlikJako->OnExecute = [this](TAction*) { acZapiszPlikJakoExecute(); };
     acZapiszWszystkie = action("acZapiszWszystkie", QStringLiteral("Zapisz wszystkie"));
     acZapiszWszystkie->OnExecute = [this](TAction*) { acZapiszWszystkieExecute(); };
-    // Saving a project's open documents comes with projects; until then there is none open
-    // and the table keeps it disabled.
+    // Its handler comes with the project's menu.
     acZapiszProjekt = action("acZapiszProjekt", QStringLiteral("Zapisz projekt"));
     acZamknij = action("acZamknij", QStringLiteral("Zamknij"), "Ctrl+W");
     acZamknij->OnExecute = [this](TAction*) { acZamknijExecute(); };
@@ -236,9 +235,12 @@ bool TfGlowny::FormCloseQuery()
     if (std::exchange(FExitResuming, false))
         return CloseAllForExit();
 
-    // Reopening a project at the next start comes with projects; until then the open
-    // documents themselves are recorded.
-    if (TLumConfig* config = Config(); config && config->LumDB()) {
+    // With a project open, the project is what the next start reopens.
+    if (std::exchange(FExitProjectRecorded, false)) {
+    } else if (ProjectOpen()) {
+        if (!CloseProjectForExit())
+            return false;
+    } else if (TLumConfig* config = Config(); config && config->LumDB()) {
         try {
             SaveFilesToTXLast(*config);
         } catch (const Exception& e) {

@@ -7,6 +7,7 @@
 // instead.
 
 #include "app/Glowny.h"
+#include "storage/database/LumConfig.h"
 #include "app/MenuCaptions.h"
 #include "app/results/CompilerPatterns.h"
 #include "app/results/ResultsTableModel.h"
@@ -103,8 +104,15 @@ void TfGlowny::CreateCompileParts()
 
 void TfGlowny::KompilacjaClick(int Mode)
 {
-    // Projects compile their home file; until they join the program a document compiles itself.
     TfOkno* okno = qobject_cast<TfOkno*>(ActiveOkno());
+    // A project compiles its home file with its own variants, whichever document is in front.
+    if (ProjectCompilesHome()) {
+        if (okno && QFileInfo(okno->FileName()).isFile())
+            okno->SaveFile();
+        if (Mode >= 0 && Mode <= 1)
+            CompileProgram(nullptr, ProjektWariant(), Mode, Projekt()->Value1());
+        return;
+    }
     if (Mode < 0 || Mode > 1 || !okno)
         return;
     if (okno->fShowName.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive)) {

@@ -140,7 +140,7 @@ TfOkno* TfGlowny::OtworzPlik(const QString& lFileName, qint64 Size, int Place)
     if (!AskBigFile(info.fileName(), size))
         return nullptr;
     if (isProjectFile(lFileName)) {
-        // Projects open with their own window, which is not part of the program yet.
+        OtworzProjekt(lFileName);
         return nullptr;
     }
     return OtworzDokument(lFileName, false, QString(), false, Place);

@@ -2,11 +2,13 @@
 // private copy, a new one created on the server, and whether a name exists there.
 
 #include "app/Glowny.h"
+#include "app/ProjectFtp.h"
 
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
 #include "remote/mFTP.h"
 #include "storage/FtpUrl.h"
+#include "workspace/ProjectFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +63,18 @@ void TfGlowny::OtworzZdalny(const QString& url, qint64 Size, int Place)
     const QString shown = FtpUrlWithoutPassword(url);
     if (!AskBigFile(address->fileName, Size))
         return;
+    if (address->fileName.endsWith(QLatin1String(".tx3"), Qt::CaseInsensitive)) {
+        // A project is worked on in its copy, which goes back to the server when it closes.
+        const QPointer<TfGlowny> self(this);
+        ProjectFtpService().Download(url, [self, shown](const QString& copy) {
+            if (self && !copy.isEmpty())
+                self->OtworzProjekt(copy, shown);
+            // A copy no project took (a second project, a damaged file) is of no use.
+            if (self && !copy.isEmpty() && (!self->ProjektFile() || self->ProjektFile()->FileName() != copy))
+                QFile::remove(copy);
+        });
+        return;
+    }
     TfFTP* ftp = FTPRunSupport();
     if (!ftp)
         return;
@@ -164,3 +178,90 @@ void TfGlowny::URLFileExists(const QString& S, std::function<void(bool)> done)
     }
     ftp->FTPFileExists(-1, S, answer);
 }
+
+namespace {
+
+// The project's transfers through the FTP window on the folders panel's page "FTP".
+class WindowProjectFtp final : public ProjectFtp {
+public:
+    explicit WindowProjectFtp(TfGlowny& Glowny) : FGlowny(Glowny) {}
+
+    bool Enabled() const override
+    {
+        QWidget* page = FGlowny.PCKatalogi->findChild<QWidget*>(QStringLiteral("pgFTP"));
+        return page && FGlowny.PCKatalogi->isTabVisible(FGlowny.PCKatalogi->indexOf(page));
+    }
+
+    void Download(const QString& Url, std::function<void(const QString&)> Done) override
+    {
+        const QPointer<TfFTP> ftp = FGlowny.FTPRunSupport();
+        const QPointer<TfGlowny> owner(&FGlowny);
+        if (!ftp) {
+            Later([Done] { Done({}); });
+            return;
+        }
+        ftp->FindOrOpenURL(Url, -1, [owner, ftp, Url, Done](int K) {
+            const QString copy = K >= 0 && ftp ? NewTemporaryCopy(CopyName(Url)) : QString();
+            if (copy.isEmpty()) {
+                if (owner)
+                    owner->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
+                Done({});
+                return;
+            }
+            ftp->GetFile(K, Url, copy, [owner, copy, Done](bool ok) {
+                if (ok) {
+                    Done(copy);
+                    return;
+                }
+                QFile::remove(copy);
+                if (owner)
+                    owner->ShowMessageError(QStringLiteral("Nie udało się pobrać pliku z serwera FTP."));
+                Done({});
+            });
+        });
+    }
+
+    void Exists(const QString& Url, std::function<void(bool)> Done) override { FGlowny.URLFileExists(Url, Done); }
+
+    void Upload(const QString& Url, const QString& File, std::function<void(bool)> Done) override
+    {
+        const QPointer<TfFTP> ftp = FGlowny.FTPRunSupport();
+        if (!ftp) {
+            Later([Done] { Done(false); });
+            return;
+        }
+        ftp->FindOrOpenURL(Url, -1, [ftp, Url, File, Done](int K) {
+            if (K < 0 || !ftp) {
+                Done(false);
+                return;
+            }
+            ftp->PutFile(K, Url, File, Done);
+        });
+    }
+
+    void Connect(const QString& Address) override
+    {
+        if (TfFTP* ftp = FGlowny.FTPRunSupport())
+            ftp->FindOrOpenURL(Address, -1, [](int) {});
+    }
+
+    void Synchronize(const QString& Address, const QString& LocalFolder, const QString& RemoteFolder) override
+    {
+        const QPointer<TfFTP> ftp = FGlowny.FTPRunSupport();
+        if (!ftp)
+            return;
+        ftp->FindOrOpenURL(Address, -1, [ftp, LocalFolder, RemoteFolder](int K) {
+            if (K >= 0 && ftp)
+                ftp->SynchronizeFolders(K, LocalFolder, RemoteFolder);
+        });
+    }
+
+private:
+    void Later(std::function<void()> Call) { QTimer::singleShot(0, &FGlowny, std::move(Call)); }
+
+    TfGlowny& FGlowny;
+};
+
+}  // namespace
+
+std::unique_ptr<ProjectFtp> MakeWindowProjectFtp(TfGlowny& Glowny) { return std::make_unique<WindowProjectFtp>(Glowny); }

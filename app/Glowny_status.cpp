@@ -221,6 +221,7 @@ void TfGlowny::OdswiezStatusy(TAction* Action, bool& Handled)
         inputs.variantSelected = variants->currentIndex() >= 0;
     inputs.pages = DocumentPageCount();
     ApplyActionStates(this, inputs);
+    NarrowProjectActions();
 }
 
 void TfGlowny::OdswiezStatusyGlowne()

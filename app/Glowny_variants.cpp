@@ -38,4 +38,8 @@ void TfGlowny::WariantyChange()
 {
     if (TfOkno* okno = GetActiveEditor())
         okno->fWarianty->SetWariant(Warianty->currentIndex());
+    // While a project compiles its home file the box offers the project's variants, and
+    // the choice is what its compile uses.
+    if (ProjectCompilesHome())
+        ProjektWariant()->SetWariant(Warianty->currentIndex());
 }

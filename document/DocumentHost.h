@@ -20,6 +20,8 @@ class QWidget;
 class TCustomSyntaxMemo;
 class TSyntaxManager;
 class TXMLBuffers;
+class TLumConfig;
+class TWariantyConfigFile;
 
 class DocumentHost {
 public:
@@ -98,9 +100,11 @@ public:
     virtual void KonsolaUstawFolder(const QString& Folder) = 0;
     // The file comparison with File1 ("@": the current document) and File2 (empty: none).
     virtual void PorownajPliki(const QString& File1, const QString& File2) = 0;
-    // The open project, its variant selector and the FTP window; null while there is none.
-    virtual QObject* Projekt() const = 0;
-    virtual QObject* ProjektWariant() const = 0;
+    // The open project's store (its slots: Value1 the home file, Check1 whether the home
+    // file is compiled as the project's main file), the project's variant selector and the
+    // FTP window; null while there is none.
+    virtual TLumConfig* Projekt() const = 0;
+    virtual TWariantyConfigFile* ProjektWariant() const = 0;
     virtual QObject* fFTP() const = 0;
     // Enables the main window's variant box.
     virtual void SetVariantsEnabled(bool Enabled) = 0;

@@ -497,9 +497,7 @@ void TfOkno::FormActivate(QObject* Sender)
     FHost.SetMCaption(fFileName);
     if (gone())
         return;
-    // Without projects the variant box shows this document's variants.
-    FHost.SetVariantsEnabled(!fWarianty->Warianty().isEmpty());
-    fWarianty->UstawWariant();
+    ShowVariants();
     if (gone())
         return;
     for (QAction* a : FHost.mnOkno()->actions())

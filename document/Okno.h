@@ -525,8 +525,17 @@ private:
     void ReadSideSettings();
     // The tool variants of the document's lexer, through the host's XML cache when it has one.
     void LoadVariants();
-    // Puts the document's variants into the main window's variant box when it is the current one.
+    // Puts the document's variants into the main window's variant box when it is the current
+    // one; while a project compiles its home file, the project's, offered for a choice only
+    // in the home file itself.
     void ShowVariants();
+    // The open project compiles its home file with its own variants (Okno_project.cpp).
+    bool ProjectCompilesHome() const;
+    // This document is that home file (Name: the file name it is opened under, empty: its own).
+    bool IsProjectHome(const QString& Name = {}) const;
+    QString ProjectHome() const override;
+    // The open project's folder on the disk; empty without one, or for a project kept on a server.
+    QString ProjectFolder() const;
     // format.ecfrm: the text source's formatting ranges, or no file when there are none.
     void SaveFormattingFile();
     // Writes the document's own settings into the side folder's config.ini.

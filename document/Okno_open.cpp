@@ -186,6 +186,9 @@ void TfOkno::ReadSideSettings()
         panelPC->resize(width, panelPC->height());
     // An index the variants no longer have (the file was edited since) leaves the first one chosen.
     fWarianty->SetWariant(ini->ReadInteger(kSettings, QStringLiteral("Compiler"), -1));
+    // The home file's choice is the project's too: its compile uses the project's variants.
+    if (IsProjectHome())
+        FHost.ProjektWariant()->SetWariant(ini->ReadInteger(kSettings, QStringLiteral("Compiler"), -1));
 
     TSyntMemoCore* core = Edytor->Core();
     const struct {
@@ -420,6 +423,16 @@ void TfOkno::SetSyntax(const QString& S)
     PCD->tabBar()->setVisible(preview);
     PCD->setCurrentWidget(pgDokument);
     LoadVariants();
+    if (IsProjectHome(S.startsWith(u'@') ? S.mid(1) : S)) {
+        TWariantyConfigFile* project = FHost.ProjektWariant();
+        if (TXMLBuffers* cache = FHost.XMLBuffers()) {
+            project->LoadWarianty(fOrgSyntax, *cache);
+        } else {
+            TXMLBuffers own;
+            project->LoadWarianty(fOrgSyntax, own);
+        }
+        project->SetWariant(0);
+    }
     fWarianty->SetWariant(0);
     ShowVariants();
 }
@@ -442,6 +455,11 @@ void TfOkno::ShowVariants()
     // window shows its variants when it becomes current.
     if (FHost.lastOkno() != this)
         return;
+    if (ProjectCompilesHome()) {
+        FHost.SetVariantsEnabled(IsProjectHome() && !fWarianty->Warianty().isEmpty());
+        FHost.ProjektWariant()->UstawWariant();
+        return;
+    }
     FHost.SetVariantsEnabled(!fWarianty->Warianty().isEmpty());
     fWarianty->UstawWariant();
 }

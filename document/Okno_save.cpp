@@ -262,6 +262,10 @@ bool TfOkno::SaveAsFile(bool Rename)
     if (!fFileName.isEmpty() && current.isFile()) {
         dialog->setDirectory(current.absolutePath());
         dialog->setDefaultSuffix(current.suffix());
+    } else if (const QString project = ProjectFolder();
+               !project.isEmpty() && (!FHost.OpenDialog() || FHost.OpenDialog()->directory() == QDir::current())) {
+        // The open dialog was never sent anywhere: a new file of a project goes beside it.
+        dialog->setDirectory(project);
     } else if (QFileDialog* open = FHost.OpenDialog(); open && !open->directory().path().isEmpty()) {
         dialog->setDirectory(open->directory());
     }

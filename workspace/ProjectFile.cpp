@@ -132,7 +132,8 @@ int TProjectFile::ProjectType() const
 QString TProjectFile::HomeFile(const QString& openedAs) const
 {
     QString home = Value(ProjectKey::HomeFile);
-    if (home.isEmpty() || QDir::isAbsolutePath(home))
+    // An address names its server itself: joined to a folder it would name nothing.
+    if (home.isEmpty() || QDir::isAbsolutePath(home) || home.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive))
         return home;
     home.replace(u'\\', u'/');
     const QString folder = openedAs.left(openedAs.lastIndexOf(u'/') + 1);

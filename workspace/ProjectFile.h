@@ -91,8 +91,8 @@ public:
     // home/type when it names a listed type, else -1.
     int ProjectType() const;
 
-    // The home file as a path to open: empty without one; an absolute path unchanged; a
-    // relative one (with "\" read as "/") joined to the folder of `openedAs`, the name the
+    // The home file as a path to open: empty without one; an absolute path or an ftp://
+    // address unchanged; a relative one (with "\" read as "/") joined to the folder of `openedAs`, the name the
     // project was opened under (a local path or an ftp:// address).
     QString HomeFile(const QString& openedAs) const;
 

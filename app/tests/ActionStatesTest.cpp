@@ -1,6 +1,7 @@
 #include "app/ActionStates.h"
 #include "app/tests/StatusWindowFixture.h"
 #include "platform/Action.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,8 +75,10 @@ TEST_F(ActionStates, TableFollowsDocumentProjectVariantAndPages)
     // Compile and run are the window's own.
     TAction* kompiluj = window->acKompiluj;
     TAction* uruchom = window->acUruchom;
-    TAction* zamknijProjekt = action("acZamknijProjekt");
-    TAction* nowyProjekt = action("acNowyProjekt");
+    TAction* zamknijProjekt = window->acZamknijProjekt;
+    TAction* nowyProjekt = window->acNowyProjekt;
+    // With the wizard's opener registered only the table decides.
+    window->WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfProjekt"), [](QWidget*) {});
     TAction* kopiujRtf = action("acKopiujJakoRTF");
     TAction* zapiszWszystkie = action("acZapiszWszystkie");
     auto* zapisz = new QAction(window.get());

@@ -68,7 +68,7 @@ TEST_F(MainMenus, BarReadsInOrderInPolishWithOneLetterPerItem)
     QStringList bar;
     for (QAction* a : window->menuBar()->actions())
         bar << Plain(a->text());
-    EXPECT_EQ(bar, (QStringList{"Plik", "Edycja", "Szukaj", "Widok", "Dokument", "Narzędzia", "Opcje", "Okno", "Pomoc"}));
+    EXPECT_EQ(bar, (QStringList{"Plik", "Edycja", "Szukaj", "Widok", "Dokument", "Projekt", "Narzędzia", "Opcje", "Okno", "Pomoc"}));
 
     // The words of the default command table are the key-map editor's; none reaches a menu.
     std::set<QString> english;

@@ -270,7 +270,8 @@ TEST_F(MainWindow, MenusAndActionsWithoutConflicts)
     for (QAction* a : w.menuBar()->actions())
         menus << a->text().remove(u'&');
     EXPECT_EQ(menus, (QStringList{QStringLiteral("Plik"), QStringLiteral("Edycja"), QStringLiteral("Szukaj"),
-                                  QStringLiteral("Widok"), QStringLiteral("Dokument"), QStringLiteral("Narzędzia"),
+                                  QStringLiteral("Widok"), QStringLiteral("Dokument"), QStringLiteral("Projekt"),
+                                  QStringLiteral("Narzędzia"),
                                   QStringLiteral("Opcje"), QStringLiteral("Okno"), QStringLiteral("Pomoc")}));
 
     // Whatever is enabled at a time, no two actions share a key.

@@ -99,7 +99,12 @@ TEST_F(OpenDocuments, NamesThatAreNoDocumentOpenNothing)
     EXPECT_TRUE(asked.empty());
     // "/" and "\" stay what they are: a backslash is a character of a name.
     EXPECT_EQ(window->OtworzPlik(dir.path() + QStringLiteral("\\a.txt")), nullptr);
+    // A project file opens a project, not a document; this one is no project and says so.
     EXPECT_EQ(window->OtworzPlik(project), nullptr);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("Nie udało się otworzyć pliku projektu."))) << qPrintable(asked[0].text);
+    EXPECT_FALSE(window->ProjectOpen());
+    asked.clear();
 
     EXPECT_EQ(window->OtworzPlik(fifo), nullptr);
     ASSERT_EQ(asked.size(), 1u);

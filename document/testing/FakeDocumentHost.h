@@ -118,8 +118,8 @@ public:
     {
         Log << QStringLiteral("PorownajPliki(%1,%2)").arg(File1, File2);
     }
-    QObject* Projekt() const override { return nullptr; }
-    QObject* ProjektWariant() const override { return nullptr; }
+    TLumConfig* Projekt() const override { return project; }
+    TWariantyConfigFile* ProjektWariant() const override { return projectVariants; }
     QObject* fFTP() const override { return Ftp; }
     void SetVariantsEnabled(bool Enabled) override
     {
@@ -204,6 +204,9 @@ public:
     std::function<bool(const QString&)> OnRunScript;
     // The FTP window a remote document uploads through; none unless a test gives one.
     QObject* Ftp = nullptr;
+    // The open project's store and variants (not owned).
+    TLumConfig* project = nullptr;
+    TWariantyConfigFile* projectVariants = nullptr;
 
     // ---- the context menu's services ----
     QString SchowekText(int Index) override { return Slots.value(Index); }

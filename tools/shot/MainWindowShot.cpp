@@ -5,9 +5,12 @@
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
+#include "workspace/mLumListView.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +35,37 @@ void OpenSample(TfGlowny* window)
     core->InsertText(QStringLiteral("<?php // zamówienia ?>\n"));
     core->SetSelection(6, 2, false);
     window->ActionList->UpdateActions();
+}
+
+// A project opened from its copy in the user's folder, with the folder of the same name
+// beside it (its files), so the picture never changes the file it was given.
+void OpenProject(TfGlowny* window, const QString& file)
+{
+    const QFileInfo source(file);
+    const QString target = Folders().dataFolder + QStringLiteral("projekty/");
+    QDir().mkpath(target);
+    QFile::copy(source.absoluteFilePath(), target + source.fileName());
+    const QString files = source.absolutePath() + u'/' + source.completeBaseName();
+    QDirIterator it(files, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString copy = target + source.completeBaseName() + path.mid(files.size());
+        QDir().mkpath(QFileInfo(copy).absolutePath());
+        QFile::copy(path, copy);
+    }
+    window->OtworzPlik(target + source.fileName());
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    window->resizeDocks({window->panelKatalogow}, {300}, Qt::Horizontal);
+    if (auto* tree = window->pgProjekt->findChild<TfLumListView*>(QStringLiteral("ProjektTree"))) {
+        QTreeWidgetItem* place = tree->Lista->topLevelItem(0);
+        if (place)
+            place->setExpanded(true);
+        for (int i = 0; place && i < place->childCount(); ++i)
+            place->child(i)->setExpanded(true);
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace
@@ -59,6 +93,8 @@ QWidget* MainWindowShot(const QString& file)
     // A document opened as the user opens one: its notices show in the status bar.
     if (const QString open = ShotOption(QStringLiteral("open")); !open.isEmpty())
         window->OtworzPlik(open);
+    if (const QString project = ShotOption(QStringLiteral("project")); !project.isEmpty())
+        OpenProject(window, project);
     const QString caption = ShotOption(QStringLiteral("menu"));
     if (caption.isEmpty())
         return window;

@@ -172,6 +172,12 @@ TEST_F(ProjectFile, EdgeCasesAsTheFileShowsThem)
                        QStringLiteral("ftp://jan@serwer.pl/www/index.html"));
          },
          QStringLiteral("SELECT value FROM tx_config WHERE name = 'home'"), QStringLiteral("index.html")},
+        {"a home file on a server is used unchanged",
+         QStringLiteral("INSERT INTO tx_config (section, name, value) VALUES ('files', 'home', 'ftp://jan@serwer.pl/a.php')"),
+         [](TProjectFile& p) {
+             EXPECT_EQ(p.HomeFile(QStringLiteral("/p/projekt.tx3")), QStringLiteral("ftp://jan@serwer.pl/a.php"));
+         },
+         QStringLiteral("SELECT value FROM tx_config WHERE name = 'home'"), QStringLiteral("ftp://jan@serwer.pl/a.php")},
         {"a description of several lines keeps its CR LF, and its length",
          {},
          [](TProjectFile& p) {

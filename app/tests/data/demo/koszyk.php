@@ -1,0 +1,4 @@
+<?php
+// Koszyk trzymany w sesji: nazwa herbaty => liczba paczek.
+session_start();
+$_SESSION['koszyk'] ??= [];
