@@ -80,6 +80,8 @@ public:
     QString SchowekText(int Index) override;
     void SetSchowekText(int Index, const QString& Text) override;
     void OdswiezSchowki() override;
+    void ShowSymbolTable() override;
+    void ShowCzcionka(QWidget* Owner) override;
     QObject* OtworzPlik(const QString& FileName) override;
     QObject* UtworzDokument(const QString& FileName) override;
     void MLockWindowUpdate(bool Lock) override;
@@ -103,5 +105,6 @@ private:
     QPointer<TCustomSyntaxMemo> FLastEdytor;
     QPointer<QFileDialog> FOpenDialog;
     QPointer<QFileDialog> FSaveDialog;
+    QPointer<QWidget> FWstawSymbol;  // the one symbol window, while it is open
     QString FFilter;
 };

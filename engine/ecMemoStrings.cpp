@@ -7,6 +7,8 @@
 #include <QObject>
 
 #include <algorithm>
+#include <atomic>
+#include <limits>
 
 namespace {
 
@@ -64,7 +66,14 @@ void RemoveText(QString& text, qsizetype pos, qsizetype count)
 
 }  // namespace
 
-TSyntMemoStrings::TSyntMemoStrings() = default;
+namespace {
+
+// One sequence for every store, so a mark names the store it came from.
+std::atomic<quint64> changeSerials{0};
+
+}  // namespace
+
+TSyntMemoStrings::TSyntMemoStrings() : FChangeSerial(++changeSerials), FCreatedSerial(FChangeSerial) {}
 
 TSyntMemoStrings::~TSyntMemoStrings()
 {
@@ -128,8 +137,43 @@ void TSyntMemoStrings::FitLineLists()
     }
 }
 
+void TSyntMemoStrings::LogChange(int Pos)
+{
+    Pos = std::max(Pos, 0);
+    FChangeSerial = ++changeSerials;
+    if (!FChangeMarkTaken && !FChangeLog.isEmpty()) {
+        ChangeLogEntry& last = FChangeLog.last();
+        last.Serial = FChangeSerial;
+        last.Pos = std::min(last.Pos, Pos);
+        return;
+    }
+    FChangeMarkTaken = false;
+    if (FChangeLog.size() == kChangeLogSize) {
+        FChangeLog.removeFirst();
+        FChangeLogCut = true;
+    }
+    FChangeLog.append({FChangeSerial, Pos});
+}
+
+int TSyntMemoStrings::UnchangedBefore(quint64 Mark) const
+{
+    if (Mark == FChangeSerial)
+        return std::numeric_limits<int>::max();
+    int lowest = std::numeric_limits<int>::max();
+    for (qsizetype i = FChangeLog.size() - 1; i >= 0; --i) {
+        const ChangeLogEntry& e = FChangeLog[i];
+        if (e.Serial == Mark)
+            return lowest;
+        if (e.Serial < Mark)
+            return 0;  // not a state of this text
+        lowest = std::min(lowest, e.Pos);
+    }
+    return Mark == FCreatedSerial && !FChangeLogCut ? lowest : 0;
+}
+
 void TSyntMemoStrings::FireChange(int Pos, int Count, int LineChange)
 {
+    LogChange(Pos);
     if (OnChange)
         OnChange(this, Pos, Count, LineChange);
 }

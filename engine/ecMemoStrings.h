@@ -93,6 +93,18 @@ public:
     int TextLength() const { return int(FText.size()); }
     bool ContainUnicode() const;  // a character above 127
 
+    // A reader that keeps what it computed from the text's beginning takes a mark with it
+    // and later asks how much of the text is still as it was: the offset before which
+    // nothing changed since the mark (INT_MAX when nothing changed at all, 0 when the store
+    // no longer knows). Marks are unique across stores, so a mark taken from another store
+    // answers 0.
+    quint64 ChangeMark() const
+    {
+        FChangeMarkTaken = true;
+        return FChangeSerial;
+    }
+    int UnchangedBefore(quint64 Mark) const;
+
     // --- Lines --------------------------------------------------------------------------
 
     int Count() const { return int(FLines.size()); }
@@ -282,6 +294,21 @@ private:
     int FGroupUndoCount = 0;
     int FModifiedWatchDepth = 0;
     bool FLossyLoad = false;
+    void LogChange(int Pos);
+    // For UnchangedBefore: the serial of the text as it is, and for the latest changes
+    // (oldest first) the serial they made and the lowest offset they touched since the
+    // entry before. Changes with no mark taken in between share one entry, so typing with
+    // no reader costs one entry; past kChangeLogSize entries the oldest go.
+    struct ChangeLogEntry {
+        quint64 Serial;
+        int Pos;
+    };
+    static constexpr qsizetype kChangeLogSize = 64;
+    quint64 FChangeSerial;
+    quint64 FCreatedSerial;
+    bool FChangeLogCut = false;  // entries were dropped: older marks answer 0
+    mutable bool FChangeMarkTaken = false;
+    QList<ChangeLogEntry> FChangeLog;
 };
 
 // Makes Dst a copy of Src's text with its coding and line-break format.

@@ -14,6 +14,7 @@
 #include "document/providers/LumTEXParser.h"
 #include "document/providers/LumXMLParser.h"
 #include "document/providers/ProviderText.h"
+#include "document/providers/XmlElementPath.h"
 #include "engine/ecMemoStrings.h"
 
 #include <cstdint>
@@ -95,6 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(path.isEmpty() || (path.startsWith(QStringLiteral("<b>")) && path.endsWith(QStringLiteral("</b>"))));
     for (const TLumZnacznik& t : xml.Znaczniki())
         check(!t.Tag.isEmpty());
+    // Read through checkpoints a few characters apart, at the caret and then at every
+    // tenth place and the caret again, the path is what the whole read gives.
+    XmlElementPath stepped;
+    stepped.SetCheckpointStep(1 + int(flags % 9));
+    const QStringList whole = XmlElementPath().OpenAt(view.text, view.caret);
+    check(stepped.OpenAt(view.text, view.caret) == whole);
+    for (int at = length; at >= 0; at -= 10)
+        check(stepped.OpenAt(view.text, at) == XmlElementPath().OpenAt(view.text, at));
+    check(stepped.OpenAt(view.text, view.caret) == whole);
 
     TLumTEXParser& tex = *providers.TEXParser();
     const int code = tex.InTag(view, tag);

@@ -9,26 +9,6 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// What may follow "<" for the caret to count as in a tag of the path: as for completion,
-// and "/" too, since a caret in a closing tag still names the element it closes.
-bool CanFollowPathTagOpen(QChar c) { return c == u'/' || CanFollowTagOpen(c); }
-
-// True when the characters p - n + 1 .. p are Mark.
-bool EndsAt(const ProviderText& t, int p, QStringView Mark)
-{
-    const int n = int(Mark.size());
-    if (p - n + 1 < 1)
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (t.At(p - n + 1 + i) != Mark[i])
-            return false;
-    return true;
-}
-
-}  // namespace
-
 void TLumAtrybut::AddValue(const QString& Value)
 {
     const QString folded = Value.toCaseFolded();
@@ -146,88 +126,12 @@ void TLumXMLParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
 
 QString TLumXMLParser::GetPath(const ITextView& Edytor) const
 {
-    const ProviderText t(Edytor.Lines());
-    const int L = t.Length();
-    const int c = std::clamp(Edytor.CaretStrPos(), 0, L);
-
-    int s = c;
-    while (s >= 1 && t.At(s) != u'<' && t.At(s) != u'>')
-        --s;
-    int p = c;
-    bool inTagEnd = false;
-    bool selfClosing = false;
-    int nameEnd = 0;
-    if (t.At(s) == u'<' && CanFollowPathTagOpen(t.At(s + 1))) {
-        p = s + 1;
-        if (t.At(p) == u'/') {
-            p -= 2;  // in a closing tag: the path is that before it
-        } else {
-            // At the text's end the name runs to its last character.
-            while (p <= L && !IsBlank(t.At(p)) && t.At(p) != u'>')
-                ++p;
-            if (t.At(p) == u'>' && t.At(p - 1) == u'/')
-                --p;
-            inTagEnd = true;
-            nameEnd = p;
-        }
-    }
-
-    int depth = 0;
-    int cdata = 0;
-    int comment = 0;
-    QStringList names;  // innermost first
-    // A comment's or CDATA section's marks are recognised at their last character, the
-    // first one met going left, so a caret just after "-->" or "]]>" is outside, and the
-    // character after such an end is still read as markup.
-    for (; p > 1; --p) {
-        if (EndsAt(t, p, u"]]>")) {
-            ++cdata;
-        } else if (EndsAt(t, p, u"<![CDATA[")) {
-            if (cdata <= 0)
-                return QString();  // the caret is in a CDATA section
-            --cdata;
-        }
-        if (cdata <= 0) {
-            if (EndsAt(t, p, u"-->")) {
-                ++comment;
-            } else if (EndsAt(t, p, u"<!--")) {
-                if (comment <= 0)
-                    return QString();  // the caret is in a comment
-                --comment;
-            }
-        }
-        if (cdata > 0 || comment > 0)
-            continue;
-        const QChar ch = t.At(p);
-        if (inTagEnd && IsBlank(ch))
-            nameEnd = p;
-        if (ch == u'>' && !inTagEnd) {
-            inTagEnd = true;
-            nameEnd = p;
-            if (t.At(p - 1) == u'/') {
-                nameEnd = p - 1;
-                selfClosing = true;
-            }
-        }
-        if (ch == u'<' && inTagEnd) {
-            if (nameEnd - p >= 2 && !selfClosing) {
-                if (t.At(p + 1) == u'/')
-                    ++depth;
-                else if (depth <= 0)
-                    names << t.Span(p + 1, std::min(nameEnd - 1, p + 999));
-                else
-                    --depth;
-            }
-            inTagEnd = false;
-            selfClosing = false;
-        }
-    }
-
+    const QStringList names = fPath.OpenAt(Edytor.Lines(), Edytor.CaretStrPos());
     QString path;
-    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+    for (const QString& name : names) {
         if (!path.isEmpty())
             path += QStringLiteral(" :: ");
-        path += QStringLiteral("<b>") + names[i] + QStringLiteral("</b>");
+        path += QStringLiteral("<b>") + name + QStringLiteral("</b>");
     }
     return path;
 }

@@ -5,6 +5,7 @@
 // style attribute goes to the CSS provider.
 
 #include "document/providers/CompletionProvider.h"
+#include "document/providers/XmlElementPath.h"
 
 #include <QHash>
 #include <QSet>
@@ -73,4 +74,5 @@ private:
     int fStartChange = 999999999;
     int fEndChange = 0;
     bool FFirstRun = true;
+    mutable XmlElementPath fPath;
 };

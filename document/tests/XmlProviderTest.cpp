@@ -5,8 +5,11 @@
 #include "ProviderTestSupport.h"
 
 #include "document/providers/LumXMLParser.h"
+#include "document/providers/XmlElementPath.h"
+#include "engine/ecMemoStrings.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -168,4 +171,41 @@ TEST(XmlProvider, ElementPathAtTheCaret)
     // A very long name is cut to 999 characters.
     const QString name(2000, u'n');
     EXPECT_EQ(PathAt(QStringLiteral("x<") + name + QStringLiteral(">|")).size(), 999 + 7);
+}
+
+TEST(XmlProvider, ElementPathReadThroughCheckpointsMatchesAWholeRead)
+{
+    // A reader keeping checkpoints every few characters, asked again and again while the
+    // text changes under it, answers what a reader that reads the whole text answers.
+    const char* const pieces[] = {"<a>", "</a>", "<b x='1'>", "</b>", "<c/>", "tekst ", "\n", "<!-- k -->",
+                                  "<![CDATA[<d>]]>", "<!--", "-->", "<e\t", ">", "]]>", "<", "/", "<żółw>"};
+    std::mt19937 rng(98);
+    const auto piece = [&] { return QString::fromUtf8(pieces[rng() % std::size(pieces)]); };
+    TSyntMemoStrings text;
+    QString start;
+    for (int i = 0; i < 200; ++i)
+        start += piece();
+    text.SetTextStr(start);
+    for (const int step : {1, 7, 64}) {
+        XmlElementPath kept;
+        kept.SetCheckpointStep(step);
+        for (int round = 0; round < 1500; ++round) {
+            const int length = text.TextLength();
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                text.InsertTxt(piece(), int(rng() % unsigned(length + 1)));
+                break;
+            case 2:
+                text.DeleteTxt(int(rng() % unsigned(length + 1)), int(rng() % 12));
+                break;
+            default:
+                break;  // the caret moves only
+            }
+            const int caret = int(rng() % unsigned(text.TextLength() + 1));
+            XmlElementPath whole;
+            ASSERT_EQ(kept.OpenAt(text, caret), whole.OpenAt(text, caret))
+                << "step " << step << ", round " << round << ", caret " << caret;
+        }
+    }
 }

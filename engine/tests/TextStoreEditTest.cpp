@@ -3,6 +3,7 @@
 #include "TextStoreFixtures.h"
 
 #include <QObject>
+#include <climits>
 #include <random>
 
 using namespace textstore_test;
@@ -397,4 +398,41 @@ TEST(TextStore, LineStatesResetAndSave)
     EXPECT_EQ(States(s), (std::vector<TLineState>(4, lsNormal)));
     EXPECT_THROW(s.GetLineState(4), EListError);
     EXPECT_THROW(s.SetLineState(-1, lsNew), EListError);
+}
+
+TEST(TextStore, ChangeMarksTellHowMuchOfTheTextIsAsItWas)
+{
+    TSyntMemoStrings s;
+    With(s, QStringLiteral("abcdefghij\r\nklmnop"));
+    const quint64 start = s.ChangeMark();
+    EXPECT_EQ(s.UnchangedBefore(start), INT_MAX);
+
+    // Edits without a mark taken in between share one entry; the lowest offset counts.
+    s.InsertTxt(QStringLiteral("X"), 8);
+    s.DeleteTxt(5, 1);
+    s.InsertTxt(QStringLiteral("Y"), 12);
+    EXPECT_EQ(s.UnchangedBefore(start), 5);
+    const quint64 later = s.ChangeMark();
+    s.SetChar(11, u'Z');
+    EXPECT_EQ(s.UnchangedBefore(later), 10);
+    EXPECT_EQ(s.UnchangedBefore(start), 5);
+    s.Put(0, QStringLiteral("new"));  // a line replaced from its start
+    EXPECT_EQ(s.UnchangedBefore(later), 0);
+
+    // The whole text replaced, a mark of another store, one the log forgot.
+    const quint64 before = s.ChangeMark();
+    s.SetTextStr(QStringLiteral("other"));
+    EXPECT_EQ(s.UnchangedBefore(before), 0);
+    TSyntMemoStrings other;
+    EXPECT_EQ(s.UnchangedBefore(other.ChangeMark()), 0);
+    EXPECT_EQ(other.UnchangedBefore(s.ChangeMark()), 0);
+    const quint64 old = s.ChangeMark();
+    for (int i = 0; i < 100; ++i) {
+        s.InsertTxt(QStringLiteral("z"), s.TextLength());
+        (void)s.ChangeMark();
+    }
+    EXPECT_EQ(s.UnchangedBefore(old), 0);
+    const quint64 recent = s.ChangeMark();
+    s.InsertTxt(QStringLiteral("z"), s.TextLength());
+    EXPECT_EQ(s.UnchangedBefore(recent), s.TextLength() - 1);
 }

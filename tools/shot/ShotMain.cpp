@@ -50,6 +50,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document-typing"), DocumentTypingShot},
         {QStringLiteral("document-multiselect"), DocumentMultiselectShot},
         {QStringLiteral("document-menu"), DocumentMenuShot},
+        {QStringLiteral("symbols"), SymbolsShot},
+        {QStringLiteral("fonts"), FontsShot},
         {QStringLiteral("document-preview"), DocumentPreviewShot},
         {QStringLiteral("document-script"), DocumentScriptShot},
         {QStringLiteral("formatted-list"), FormattedListShot},
