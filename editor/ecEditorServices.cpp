@@ -35,7 +35,10 @@ public:
     void SaveToFile(const QString& FileName) override
     {
         QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly) || file.write(FText.toUtf8()) < 0 || !file.commit())
+        // A write the system cut short answers fewer bytes without an error: committing it
+        // would put a cut file in place of the old one.
+        const QByteArray bytes = FText.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
     }
 

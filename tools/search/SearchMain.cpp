@@ -65,7 +65,8 @@ int main(int argc, char** argv)
             dialog.Execute(true);
             count = dialog.ReplacedCount();
             QSaveFile out(args[3]);
-            if (!out.open(QIODevice::WriteOnly) || out.write(memo.Lines()->GetTextStr().toUtf8()) < 0 || !out.commit()) {
+            const QByteArray bytes = memo.Lines()->GetTextStr().toUtf8();
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
                 std::fprintf(stderr, "taldrix-search: cannot write %s\n", qPrintable(args[3]));
                 return 1;
             }
