@@ -5,7 +5,6 @@
 
 #include "editing/dialogs/FieldColors.h"
 #include "editing/dialogs/LexerDlgFields.h"
-#include "editing/dialogs/ListButtonIcons.h"
 #include "editing/dialogs/ecConditionListBox.h"
 #include "editing/dialogs/ecTokenTypeCheckList.h"
 #include "editor/ecSyntMemoCore.h"
@@ -26,13 +25,13 @@ using namespace LexerDlgFields;
 
 namespace {
 
-QToolButton* MakeConditionButton(TListButton Glyph, const QString& Caption, const char* Name, QWidget* Parent)
+QToolButton* MakeConditionButton(const QString& Caption, const char* Name, QWidget* Parent)
 {
     auto* button = new QToolButton(Parent);
     button->setObjectName(QString::fromLatin1(Name));
-    button->setIcon(ListButtonIcon(Glyph));
     button->setText(Caption);
-    button->setToolTip(Caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setMinimumWidth(24);
     return button;
 }
 
@@ -50,8 +49,8 @@ void TSyntLexerDlg::BuildConditionsPage(QWidget* Page)
     auto* header = new QHBoxLayout;
     lbConditions = new TConditionListBox(group);
     lbConditions->setObjectName(QStringLiteral("lbConditions"));
-    btnAddCondition = MakeConditionButton(TListButton::New, QStringLiteral("+"), "btnAddCondition", group);
-    btnDeleteCondition = MakeConditionButton(TListButton::Delete, QStringLiteral("-"), "btnDeleteCondition", group);
+    btnAddCondition = MakeConditionButton(QStringLiteral("+"), "btnAddCondition", group);
+    btnDeleteCondition = MakeConditionButton(QStringLiteral("-"), "btnDeleteCondition", group);
     auto* index = new QLabel(QStringLiteral("Index"), group);
     index->setBuddy(lbConditions);
     header->addWidget(index, 1);
