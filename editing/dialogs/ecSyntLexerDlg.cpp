@@ -285,10 +285,20 @@ void TSyntLexerDlg::FillTokenTypeLists()
     cbChangeTokenType->clear();
     cbChangeTokenType->addItem(QStringLiteral("-"));
     cbChangeTokenType->addItems(names);
-    cbChangeTokenType->setCurrentIndex(-1);
     // The check list has lines only while a condition is shown.
+    const TTagBlockCondition* block = FShownBlock;
+    if (!block || block != SelectedBlockRule()) {
+        cbChangeTokenType->setCurrentIndex(-1);
+        return;
+    }
+    const int typeEntry = block->TokenType() + 1;
+    cbChangeTokenType->setCurrentIndex(typeEntry >= 0 && typeEntry < cbChangeTokenType->count() ? typeEntry : -1);
     if (TokenTypeCheck->Condition())
         TokenTypeCheck->SetNames(names);
+    // The lines of conditions with token types name them.
+    TConditionCollection* conditions = block->ConditionList();
+    for (int i = 0; i < conditions->Count() && i < lbConditions->count(); ++i)
+        lbConditions->item(i)->setText(ConditionLine(i, conditions->Items(i), names));
 }
 
 void TSyntLexerDlg::FillCommonFields()

@@ -492,6 +492,21 @@ TEST_F(BlockRulePages, TokenTypeCheckListTogglesByClickAndSpace)
     d.ToggleConditionTokenType(32);
     EXPECT_FALSE(condition->HasTokenType(32));
     EXPECT_EQ(condition->TokenTypeWordCount(), 1);
+
+    // Renamed token types reach the check list and the condition's line once stored.
+    d.PageControl1->setCurrentIndex(TSyntLexerDlg::pgCommon);
+    d.mTokenTypeNames->setFocus();
+    d.mTokenTypeNames->selectAll();
+    QTest::keyClicks(d.mTokenTypeNames, QStringLiteral("Zero"));
+    QTest::keyClick(d.mTokenTypeNames, Qt::Key_Return);
+    QTest::keyClicks(d.mTokenTypeNames, QStringLiteral("Jeden"));
+    QTest::keyClick(d.mTokenTypeNames, Qt::Key_Return);
+    QTest::keyClicks(d.mTokenTypeNames, QStringLiteral("Dwa"));
+    d.lbConditions->setFocus();
+    EXPECT_EQ(d.TokenTypeCheck->LinesStrings(),
+              (QStringList{QStringLiteral("Zero"), QStringLiteral("Jeden"), QStringLiteral("Dwa")}));
+    EXPECT_EQ(d.lbConditions->item(0)->text(), QStringLiteral("0   <Dwa>"));
+    EXPECT_EQ(d.cbChangeTokenType->count(), 4);
 }
 
 TEST_F(BlockRulePages, GrammarRuleListFollowsEveryCompile)
