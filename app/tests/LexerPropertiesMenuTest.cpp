@@ -1,7 +1,8 @@
 // "Opcje → Właściwości Lexer..." in the real main window started on temporary folders that
 // hold the shipped lexer library: it opens the lexer dialog on the lexer of the document,
 // what Apply copies reaches the library lexer, the document's highlighting and the user's
-// library file at exit, and a later Cancel takes none of it back.
+// library file at exit, and a later Cancel takes none of it back; a block rule changed on
+// the Rules page reaches the library lexer on OK.
 
 #include "app/tests/MainMenusRig.h"
 #include "editing/dialogs/EditingDialogs.h"
@@ -12,12 +13,15 @@
 #include "editing/tests/WhenShown.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Component.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QCheckBox>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QPushButton>
 
 namespace {
@@ -101,4 +105,33 @@ TEST_F(LexerPropertiesMenu, AppliedStyleReachesTheLibraryTheDocumentAndTheUsersF
     TSyntAnalyzer* php = saved->FindAnalyzer(QStringLiteral("Web::PHP"));
     ASSERT_TRUE(php);
     EXPECT_EQ(php->Formats()->ItemByName(styleName)->BgColor(), clAqua);
+}
+
+TEST_F(LexerPropertiesMenu, RulesPageChangesABlockRuleOfTheDocumentsLexerOnOk)
+{
+    TfOkno* okno = openPhp(QStringLiteral("alfa.c"));
+    ASSERT_TRUE(okno);
+    TSyntAnalyzer* lexer = okno->Edytor->Core()->SyntObj()->Owner();
+    ASSERT_GT(lexer->BlockRules()->Count(), 0);
+    int startIndex = -1;
+    for (int i = 0; i < lexer->BlockRules()->Count() && startIndex < 0; ++i)
+        if (lexer->BlockRules()->Items(i)->BlockType() == btRangeStart)
+            startIndex = i;
+    ASSERT_GE(startIndex, 0);
+    const bool staple = lexer->BlockRules()->Items(startIndex)->DrawStaple();
+    update();
+    QAction* menuItem = item(QStringLiteral("Opcje/Właściwości Lexer..."));
+    ASSERT_TRUE(menuItem);
+
+    WhenShown<TSyntLexerDlg>([&](TSyntLexerDlg& dlg) {
+        dlg.PageControl1->setCurrentIndex(TSyntLexerDlg::pgRules);
+        dlg.SyntColFrameBlocks->ListBox->setCurrentRow(startIndex);
+        dlg.pcBlockRule->setCurrentIndex(TSyntLexerDlg::rpTextRange);
+        ASSERT_TRUE(dlg.chDrawStaple->isEnabled());
+        dlg.chDrawStaple->setChecked(!staple);
+        EXPECT_EQ(lexer->BlockRules()->Items(startIndex)->DrawStaple(), staple) << "not before OK";
+        dlg.btnOK->click();
+    });
+    menuItem->trigger();
+    EXPECT_EQ(lexer->BlockRules()->Items(startIndex)->DrawStaple(), !staple);
 }

@@ -1,8 +1,10 @@
 #include "editing/dialogs/ecSyntLexerDlg.h"
 
+#include "editing/dialogs/ecConditionListBox.h"
 #include "editing/dialogs/ecRuleStatesFrame.h"
 #include "editing/dialogs/ecSyntCodeTemplFrame.h"
 #include "editing/dialogs/ecSyntStyleFrame.h"
+#include "editing/dialogs/ecTokenTypeCheckList.h"
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editor/ecEdits.h"
 #include "editor/ecSyntMemo.h"
@@ -89,6 +91,7 @@ TSyntLexerDlg::TSyntLexerDlg(QWidget* Parent) : QDialog(Parent)
     BuildCommonPage(pages[pgCommon]);
     BuildStylesPage(pages[pgStyles]);
     BuildParserPage(pages[pgParser]);
+    BuildRulesPage(tsRules);
     BuildSubLexersPage(pages[pgSubLexers]);
     BuildGrammarPage(pages[pgGrammar]);
     CodeTemplFrame = new TSyntCodeTemplFrame(pages[pgCodeTemplates]);
@@ -159,6 +162,9 @@ TSyntLexerDlg::~TSyntLexerDlg()
     SyntStyleFrame1->SetStyle(nullptr);
     TokenStatesFrame->SetRule(nullptr);
     SubStatesFrame->SetRule(nullptr);
+    BlockStatesFrame->SetRule(nullptr);
+    TokenTypeCheck->SetCondition(nullptr);
+    edAutoCloseText->Core()->OnChange = nullptr;
     CodeTemplFrame->SetTemplates(nullptr);
 }
 
@@ -214,6 +220,7 @@ void TSyntLexerDlg::FillDialog()
     FillBlockLists();
     SyntColFrameStyles->SetCollection(FSynt->Formats());
     SyntColFrameTokens->SetCollection(FSynt->TokenRules());
+    SyntColFrameBlocks->SetCollection(FSynt->BlockRules());
     SyntColFrameSubLexers->SetCollection(FSynt->SubAnalyzers());
     FillStyleLists();
     CodeTemplFrame->SetTemplates(FSynt->CodeTemplates());
@@ -223,6 +230,7 @@ void TSyntLexerDlg::FillDialog()
     mGramma->SetText(FSynt->Gramma()->Gramma());
     mGramma->SetModified(false);
     FSelfChange = false;
+    FillGrammaRuleList();
     RebuildGrammaTree();
 }
 
@@ -266,10 +274,31 @@ void TSyntLexerDlg::FillLexerList()
 
 void TSyntLexerDlg::FillTokenTypeLists()
 {
-    const QSignalBlocker quiet(cbTokenType);
-    cbTokenType->clear();
-    cbTokenType->addItems(FSynt->TokenTypeNames()->Strings());
-    cbTokenType->setCurrentIndex(-1);
+    const QStringList names = FSynt->TokenTypeNames()->Strings();
+    {
+        const QSignalBlocker quiet(cbTokenType);
+        cbTokenType->clear();
+        cbTokenType->addItems(names);
+        cbTokenType->setCurrentIndex(-1);
+    }
+    const QSignalBlocker quiet(cbChangeTokenType);
+    cbChangeTokenType->clear();
+    cbChangeTokenType->addItem(QStringLiteral("-"));
+    cbChangeTokenType->addItems(names);
+    // The check list has lines only while a condition is shown.
+    const TTagBlockCondition* block = FShownBlock;
+    if (!block || block != SelectedBlockRule()) {
+        cbChangeTokenType->setCurrentIndex(-1);
+        return;
+    }
+    const int typeEntry = block->TokenType() + 1;
+    cbChangeTokenType->setCurrentIndex(typeEntry >= 0 && typeEntry < cbChangeTokenType->count() ? typeEntry : -1);
+    if (TokenTypeCheck->Condition())
+        TokenTypeCheck->SetNames(names);
+    // The lines of conditions with token types name them.
+    TConditionCollection* conditions = block->ConditionList();
+    for (int i = 0; i < conditions->Count() && i < lbConditions->count(); ++i)
+        lbConditions->item(i)->setText(ConditionLine(i, conditions->Items(i), names));
 }
 
 void TSyntLexerDlg::FillCommonFields()
@@ -314,21 +343,13 @@ void TSyntLexerDlg::FillStyleLists()
     FillStyleList(cbTokenStyle, entries, token ? std::optional<QObject*>(token->Style()) : std::nullopt);
     const TSubAnalyzerRule* sub = SelectedSubRule();
     FillStyleList(cbSubStyle, entries, sub ? std::optional<QObject*>(sub->Style()) : std::nullopt);
+    const TTagBlockCondition* block = SelectedBlockRule();
+    FillStyleList(cbBlockStyle, entries, block ? std::optional<QObject*>(block->Style()) : std::nullopt);
+    FillStyleList(cbTreeItemStyle, entries,
+                  block ? std::optional<QObject*>(block->TreeItemStyleObj()) : std::nullopt);
+    FillStyleList(cbTreeGroupStyle, entries,
+                  block ? std::optional<QObject*>(block->TreeGroupStyleObj()) : std::nullopt);
     FSelfChange = false;
-}
-
-void TSyntLexerDlg::FillBlockLists()
-{
-    for (QComboBox* box : {cbTokenParent, cbSubParent}) {
-        const QSignalBlocker quiet(box);
-        box->clear();
-        box->addItem(QStringLiteral("-"), QVariant::fromValue(static_cast<QObject*>(nullptr)));
-        TBlockRuleCollection* blocks = FSynt->BlockRules();
-        for (int i = 0; i < blocks->Count(); ++i)
-            if (blocks->Items(i)->BlockType() == btRangeStart)
-                box->addItem(blocks->Items(i)->DisplayName(), QVariant::fromValue(static_cast<QObject*>(blocks->Items(i))));
-        box->setCurrentIndex(0);
-    }
 }
 
 TSyntaxFormat* TSyntLexerDlg::StyleOfEntry(const QComboBox* Box, int Index)
@@ -352,8 +373,10 @@ void TSyntLexerDlg::CommitPendingFields()
     CommitRuleExpression();
     CommitColumns();
     CommitConditions();
+    CommitBlockFields();
+    CommitConditionKeys();
     // A state mask typed and not left yet.
-    for (TRuleStatesFrame* frame : {TokenStatesFrame, SubStatesFrame})
+    for (TRuleStatesFrame* frame : {TokenStatesFrame, BlockStatesFrame, SubStatesFrame})
         for (int tag = 0; tag < 4; ++tag)
             if (frame->Edits[tag] && frame->Edits[tag]->hasFocus())
                 frame->StoreField(tag);
@@ -373,6 +396,7 @@ void TSyntLexerDlg::StoreChanges()
     if (mGramma->Modified()) {
         FSynt->Gramma()->SetGramma(mGramma->Text());
         mGramma->SetModified(false);
+        FillGrammaRuleList();
         RebuildGrammaTree();
     }
     FSynt->SetLineComment(edLineComment->text());

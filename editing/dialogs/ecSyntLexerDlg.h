@@ -23,6 +23,12 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QLineEdit;
+class QGroupBox;
+class QToolButton;
+class TColorBox;
+class TConditionListBox;
+class TSingleTagCondition;
+class TTokenTypeCheckList;
 class TAutoCompletePopup;
 class TRuleStatesFrame;
 class TSubAnalyzerRule;
@@ -41,6 +47,8 @@ class TSyntLexerDlg : public QDialog, public TLexerEditorWindow {
 public:
     // The pages, in their order on the page control.
     enum TPage { pgCommon, pgStyles, pgParser, pgRules, pgSubLexers, pgGrammar, pgCodeTemplates, pgNotes };
+    // The sub-pages of the Rules page, in their order.
+    enum TRulesPage { rpProperties, rpTextRange, rpHighlight, rpConditions };
 
     // A character set offered on the Common page: shown text and stored value.
     struct TCharsetEntry {
@@ -84,6 +92,23 @@ public:
     // The object a style list entry carries; none for "-" and outside the list.
     static TSyntaxFormat* StyleOfEntry(const QComboBox* Box, int Index);
     static TTagBlockCondition* BlockOfEntry(const QComboBox* Box, int Index);
+
+    // Block rules: the selected rule and condition (none without a selection).
+    TTagBlockCondition* SelectedBlockRule() const;
+    TSingleTagCondition* SelectedCondition() const;
+    // The line of condition Index in the condition list: the number padded to four
+    // characters, then its first key or its first token type in angle brackets.
+    static QString ConditionLine(int Index, const TSingleTagCondition* Condition, const QStringList& TypeNames);
+    // Rebuilds the condition list and selects line Preferred (-1: the line selected
+    // before), the first line when that is outside the list, the last when there was none.
+    void FillConditionList(int Preferred);
+    // "+" and "-" beside the condition list.
+    void AddCondition();
+    void DeleteCondition();
+    // Moves condition From to line To (-1: the end) and selects it there.
+    void MoveCondition(int From, int To);
+    // Toggles token type Type in the selected condition; nothing without one.
+    void ToggleConditionTokenType(int Type);
 
     QTabWidget* PageControl1 = nullptr;
     QSplitter* Splitter1 = nullptr;
@@ -129,8 +154,68 @@ public:
     QSpinBox* seColumnTo = nullptr;
     TRuleStatesFrame* TokenStatesFrame = nullptr;
 
-    // Rules: the block rule pages are placed here.
+    // Rules: the block rule list beside the four sub-pages of the selected rule.
     QWidget* tsRules = nullptr;
+    TSyntColFrame* SyntColFrameBlocks = nullptr;
+    QTabWidget* pcBlockRule = nullptr;
+    // Properties.
+    QComboBox* cbBlockType = nullptr;
+    QComboBox* cbBlockParent = nullptr;
+    QLabel* lbRangeEndCond = nullptr;
+    QLabel* lbRangeStartCond = nullptr;
+    QComboBox* cbRangeCond = nullptr;
+    QSpinBox* seIdentIndex = nullptr;
+    QSpinBox* seBlockOffset = nullptr;
+    QSpinBox* seGroupIndex = nullptr;
+    QComboBox* cbGrammaRule = nullptr;
+    QLabel* lbChangeTokenType = nullptr;
+    QComboBox* cbChangeTokenType = nullptr;
+    QLabel* lbLinePos = nullptr;
+    QComboBox* cbLinePos = nullptr;
+    QCheckBox* chSameIdent = nullptr;
+    QCheckBox* chRefToCondEnd = nullptr;
+    QCheckBox* chBlockStrictParent = nullptr;
+    QCheckBox* chBlockNotParent = nullptr;
+    QCheckBox* chCancelNextRules = nullptr;
+    QCheckBox* chBlockAlwaysEnabled = nullptr;
+    TRuleStatesFrame* BlockStatesFrame = nullptr;
+    // Text range.
+    QLineEdit* edNameFmt = nullptr;
+    QLineEdit* edGroupFmt = nullptr;
+    QLineEdit* edCollapseFmt = nullptr;
+    QComboBox* cbAutoCloseMode = nullptr;
+    TSyntaxMemo* edAutoCloseText = nullptr;
+    QCheckBox* chAutoCloseInternal = nullptr;
+    QCheckBox* chEndOfTextClose = nullptr;
+    QCheckBox* chSelfClose = nullptr;
+    QCheckBox* chNoEndRule = nullptr;
+    QCheckBox* chDisplayInTree = nullptr;
+    QCheckBox* chNotCollapsed = nullptr;
+    QCheckBox* chDrawStaple = nullptr;
+    QCheckBox* chIgnoreAsParent = nullptr;
+    // Highlight.
+    QComboBox* cbBlockStyle = nullptr;
+    QComboBox* cbDynHighlight = nullptr;
+    QComboBox* cbHighlightPos = nullptr;
+    QCheckBox* chDynSelectMin = nullptr;
+    QCheckBox* chHighlight = nullptr;
+    QCheckBox* chInvertColors = nullptr;
+    QComboBox* cbTreeItemStyle = nullptr;
+    QSpinBox* seTreeItemImage = nullptr;
+    QComboBox* cbTreeGroupStyle = nullptr;
+    QSpinBox* seTreeGroupImage = nullptr;
+    QCheckBox* chUseCustomPen = nullptr;
+    QSpinBox* sePenWidth = nullptr;
+    TColorBox* cbPenColor = nullptr;
+    QComboBox* cbPenStyle = nullptr;
+    // Conditions.
+    TConditionListBox* lbConditions = nullptr;
+    QToolButton* btnAddCondition = nullptr;
+    QToolButton* btnDeleteCondition = nullptr;
+    QComboBox* cbCondType = nullptr;
+    QCheckBox* chIgnoreCase = nullptr;
+    TTokenTypeCheckList* TokenTypeCheck = nullptr;
+    QPlainTextEdit* mKeys = nullptr;
 
     // Sub lexers.
     TSyntColFrame* SyntColFrameSubLexers = nullptr;
@@ -166,6 +251,13 @@ private:
     void BuildStylesPage(QWidget* Page);
     void BuildParserPage(QWidget* Page);
     void BuildSubLexersPage(QWidget* Page);
+    void BuildRulesPage(QWidget* Page);
+    void BuildBlockPropertiesPage(QWidget* Page);
+    void BuildBlockTextRangePage(QWidget* Page);
+    void BuildBlockHighlightPage(QWidget* Page);
+    void BuildConditionsPage(QWidget* Page);
+    void ConnectBlockFields();
+    void ConnectConditions();
     void BuildGrammarPage(QWidget* Page);
     void ConnectFields();
     void ConnectGrammar();
@@ -188,11 +280,29 @@ private:
     void ShowStyle();
     void ShowTokenRule();
     void ShowSubRule();
+    // The block-rule pages: showing a rule, the enabling by its type, the lists of it.
+    void ShowBlockRule();
+    void ApplyBlockEnabling();
+    void FillRangeCondList();
+    void FillGrammaRuleList();
+    void ShowCondition();
+    // Writes a change of the selected block rule; nothing without one.
+    template <typename F>
+    void EditBlock(F&& Handler)
+    {
+        Edit([&] {
+            if (TTagBlockCondition* rule = SelectedBlockRule())
+                Handler(rule);
+        });
+    }
     // Fields stored when they are left after a change.
     void CommitTokenTypeNames();
     void CommitRuleExpression();
     void CommitColumns();
     void CommitConditions();
+    // The block rule's number and text fields, and the selected condition's keys.
+    void CommitBlockFields();
+    void CommitConditionKeys();
     // Every field of that kind with a change not yet stored (a button pressed by its
     // shortcut leaves the focus where it was).
     void CommitPendingFields();
@@ -213,6 +323,11 @@ private:
     QPointer<TSyntAnalyzer> FEditSynt;
     bool FSelfChange = false;
     bool FColumnsChanged = false;
+    // The rule and condition the block-rule fields show: a field left later writes there.
+    QPointer<TTagBlockCondition> FShownBlock;
+    QPointer<TSingleTagCondition> FShownCondition;
+    // Number fields of the block-rule pages changed and not stored yet.
+    QList<QSpinBox*> FChangedNumbers;
     // The page the grammar is compiled on leaving.
     int FLastPage = 0;
 };

@@ -108,6 +108,7 @@ void TSyntLexerDlg::CompileGrammaText()
         FSynt->Gramma()->SetGramma(mGramma->Text());
         mGramma->SetModified(false);
     }
+    FillGrammaRuleList();
     RebuildGrammaTree();
 }
 

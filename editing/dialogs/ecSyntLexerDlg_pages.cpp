@@ -3,6 +3,7 @@
 
 #include "editing/dialogs/ecSyntLexerDlg.h"
 
+#include "editing/dialogs/LexerDlgFields.h"
 #include "editing/dialogs/ecRuleStatesFrame.h"
 #include "editing/dialogs/ecSyntStyleFrame.h"
 #include "editor/ecEditsRes.h"
@@ -24,53 +25,7 @@
 
 #include <climits>
 
-namespace {
-
-QComboBox* MakeList(const char* Name, QWidget* Parent)
-{
-    auto* box = new QComboBox(Parent);
-    box->setObjectName(QString::fromLatin1(Name));
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    return box;
-}
-
-QCheckBox* MakeCheck(const QString& Caption, const char* Name, QWidget* Parent)
-{
-    auto* check = new QCheckBox(Caption, Parent);
-    check->setObjectName(QString::fromLatin1(Name));
-    return check;
-}
-
-// A multi-line field for a regular expression, coloured as one.
-TSyntaxMemo* MakeExpressionField(const char* Name, QWidget* Parent)
-{
-    auto* memo = new TSyntaxMemo(Parent);
-    memo->setObjectName(QString::fromLatin1(Name));
-    memo->SetSyntaxAnalyzer(GetSyntaxEditsRes()->Lex_RegExpressions());
-    memo->SetTabMode(tmDialog);
-    memo->setMinimumHeight(48);
-    return memo;
-}
-
-QSpinBox* MakeNumber(const char* Name, int Min, int Step, QWidget* Parent)
-{
-    auto* spin = new QSpinBox(Parent);
-    spin->setObjectName(QString::fromLatin1(Name));
-    spin->setRange(Min, INT_MAX);
-    spin->setSingleStep(Step);
-    return spin;
-}
-
-void AddLabelled(QGridLayout* Grid, int Row, const QString& Caption, QWidget* Field, int Column = 0)
-{
-    auto* label = new QLabel(Caption, Field->parentWidget());
-    label->setBuddy(Field);
-    Grid->addWidget(label, Row, Column);
-    Grid->addWidget(Field, Row, Column + 1);
-}
-
-}  // namespace
+using namespace LexerDlgFields;
 
 void TSyntLexerDlg::BuildCommonPage(QWidget* Page)
 {
@@ -362,6 +317,7 @@ void TSyntLexerDlg::ConnectFields()
             });
         });
 
+    ConnectBlockFields();
     ConnectGrammar();
 }
 
@@ -522,6 +478,8 @@ bool TSyntLexerDlg::eventFilter(QObject* Watched, QEvent* Event)
             CommitRuleExpression();
         else if (Watched == edStartCond || Watched == edEndCond)
             CommitConditions();
+        else if (Watched == mKeys)
+            CommitConditionKeys();
     }
     return QDialog::eventFilter(Watched, Event);
 }

@@ -1,7 +1,10 @@
 // "Syntax Lexer" on a lexer of the shipped library (--lexer NAME: the library name, or the
-// part after "::"; PHP unless given), on the page --page N (0 Common … 7 Notes). The Grammar
-// page gets a small grammar compiled when the lexer has none, one of its references to a
-// rule that does not exist, so the tree shows a red branch.
+// part after "::"; PHP unless given), on the page --page N (0 Common … 7 Notes, or the
+// page's caption). The Grammar page gets a small grammar compiled when the lexer has none,
+// one of its references to a rule that does not exist, so the tree shows a red branch. The
+// Rules page takes, of the lexers the name fits, the first with block rules, selects the
+// rule --rule NAME (the first range start unless given) and shows the sub-page --sub N
+// (0 Properties … 3 Conditions).
 
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editor/ecSyntMemo.h"
@@ -9,6 +12,8 @@
 #include "editor/ecSyntTree.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_rules.h"
+#include "editing/dialogs/ecSyntColFrame.h"
 #include "tools/shot/Shots.h"
 
 #include <QCoreApplication>
@@ -18,14 +23,43 @@
 
 namespace {
 
-TSyntAnalyzer* FindLexer(TSyntaxManager* library, const QString& name)
+TSyntAnalyzer* FindLexer(TSyntaxManager* library, const QString& name, bool withBlockRules)
 {
     if (TSyntAnalyzer* exact = library->FindAnalyzer(name))
         return exact;
-    for (int i = 0; i < library->AnalyzerCount(); ++i)
-        if (library->Items(i)->LexerName().endsWith(QStringLiteral("::") + name, Qt::CaseInsensitive))
-            return library->Items(i);
-    return nullptr;
+    TSyntAnalyzer* first = nullptr;
+    for (int i = 0; i < library->AnalyzerCount(); ++i) {
+        TSyntAnalyzer* lexer = library->Items(i);
+        if (!lexer->LexerName().endsWith(QStringLiteral("::") + name, Qt::CaseInsensitive))
+            continue;
+        if (!withBlockRules || lexer->BlockRules()->Count() > 0)
+            return lexer;
+        if (!first)
+            first = lexer;
+    }
+    return first;
+}
+
+int PageOption(const QTabWidget* pages, const QString& value)
+{
+    bool number = false;
+    const int index = value.toInt(&number);
+    if (number)
+        return index;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->tabText(i).compare(value, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+void SelectBlockRule(TSyntLexerDlg* dlg, const QString& name)
+{
+    TBlockRuleCollection* blocks = dlg->Synt()->BlockRules();
+    for (int i = 0; i < blocks->Count(); ++i)
+        if (name.isEmpty() ? blocks->Items(i)->BlockType() == btRangeStart : blocks->Items(i)->DisplayName() == name) {
+            dlg->SyntColFrameBlocks->ListBox->setCurrentRow(i);
+            return;
+        }
 }
 
 }  // namespace
@@ -35,7 +69,9 @@ QWidget* LexerPropertiesShot(const QString&)
     auto* dlg = new TSyntLexerDlg;
     auto* holder = new QObject(dlg);
     const QString name = ShotOption(QStringLiteral("lexer"));
-    TSyntAnalyzer* lexer = FindLexer(ShippedLibrary(holder), name.isEmpty() ? QStringLiteral("PHP") : name);
+    const int page = PageOption(dlg->PageControl1, ShotOption(QStringLiteral("page")));
+    TSyntAnalyzer* lexer = FindLexer(ShippedLibrary(holder), name.isEmpty() ? QStringLiteral("PHP") : name,
+                                     page == TSyntLexerDlg::pgRules);
     if (lexer)
         dlg->SetEditedLexer(lexer);
     dlg->resize(900, 700);
@@ -50,8 +86,11 @@ QWidget* LexerPropertiesShot(const QString&)
         }
         dlg->SyntaxTreeView1->expandAll();
     }
-    const int page = ShotOption(QStringLiteral("page")).toInt();
     dlg->PageControl1->setCurrentIndex(page);
+    if (page == TSyntLexerDlg::pgRules) {
+        SelectBlockRule(dlg, ShotOption(QStringLiteral("rule")));
+        dlg->pcBlockRule->setCurrentIndex(ShotOption(QStringLiteral("sub")).toInt());
+    }
     if (page == TSyntLexerDlg::pgGrammar && dlg->Synt()->Gramma()->Gramma().isEmpty()) {
         dlg->mGramma->SetText(QStringLiteral("// Wywołanie funkcji\n"
                                              "Call = <Identifier> \"(\" Args? \")\" ;\n"
