@@ -11,12 +11,15 @@
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editing/dialogs/ecSyntStyleFrame.h"
 #include "editing/tests/WhenShown.h"
+#include "document/DocumentCheck.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Component.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QCheckBox>
@@ -96,6 +99,16 @@ TEST_F(LexerPropertiesMenu, AppliedStyleReachesTheLibraryTheDocumentAndTheUsersF
     ASSERT_TRUE(after);
     EXPECT_EQ(after->BgColor(), clAqua) << "the open document is analysed again";
 
+    // The background check the new lexer started may still run: the window's close would
+    // then wait for it and report the exit as not done yet. It is stopped first.
+    if (okno->XParser && okno->XParser->Active()) {
+        bool stopped = false;
+        okno->XParser->RequestStop([&] { stopped = true; });
+        QDeadlineTimer deadline(30'000);
+        while (!stopped && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(stopped);
+    }
     window->SetExitMode(TfGlowny::ExitForReal);
     ASSERT_TRUE(window->FormCloseQuery());
     window.reset();
