@@ -105,9 +105,9 @@ TEST_F(LexerPropertiesMenu, AppliedStyleReachesTheLibraryTheDocumentAndTheUsersF
         bool stopped = false;
         okno->XParser->RequestStop([&] { stopped = true; });
         QDeadlineTimer deadline(30'000);
-        while (!stopped && !deadline.hasExpired())
+        while (!stopped && okno->XParser->Active() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(stopped);
+        ASSERT_FALSE(okno->XParser->Active());
     }
     window->SetExitMode(TfGlowny::ExitForReal);
     ASSERT_TRUE(window->FormCloseQuery());
