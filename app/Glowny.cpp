@@ -264,6 +264,7 @@ void TfGlowny::CreateMenus()
     CreateCodingMenus();
     ConnectDocumentMenus();
     CreatePreviewAction();
+    CreateHelpWindows();
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));

@@ -31,3 +31,5 @@ QUrl WebAddress(const QString& Text)
 void RegisterWebViewMaker(WebViewMaker Maker_) { Maker() = std::move(Maker_); }
 
 WebView* CreateWebView(QWidget* Parent) { return Maker() ? Maker()(Parent) : nullptr; }
+
+bool WebViewAvailable() { return bool(Maker()); }

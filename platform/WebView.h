@@ -66,3 +66,5 @@ using WebViewMaker = std::function<WebView*(QWidget* Parent)>;
 void RegisterWebViewMaker(WebViewMaker Maker);
 // A new view whose widget is a child of Parent, or null when no maker is registered.
 WebView* CreateWebView(QWidget* Parent);
+// Whether a maker is registered, so that views can be made.
+bool WebViewAvailable();
