@@ -270,6 +270,7 @@ void TfGlowny::CreateMenus()
     CreateCodingMenus();
     ConnectDocumentMenus();
     CreatePreviewAction();
+    CreateHelpWindows();
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));

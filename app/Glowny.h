@@ -66,6 +66,8 @@ class TfCzekac;
 class TfFTP;
 class TfLumListView;
 class TfOkno;
+class TfPodglad;
+class TfPomoc;
 class WorkspaceHost;
 class PascalInterpreter;
 class QFileDialog;
@@ -718,6 +720,14 @@ public:
     std::function<QString(const QString& Name)> FindProgram;
     std::function<void(const QUrl&)> OtworzAdres;
 
+    // ---- the help panel and the preview window (Glowny_help.cpp) ----
+    // The help panel of the page "Pomoc", made the first time that page shows.
+    QPointer<TfPomoc> fPomoc;
+    // The one preview window "Podgląd", made on first use and kept for the rest of the run.
+    TfPodglad* PodgladWindow();
+    // Shows File (the page within it does not count for a plain page) in the preview window.
+    void OpenHelpPage(const QString& File, const QString& Page);
+
     // ---- folding a side by a double click on its splitter (SideFolding.cpp) ----
     SideFolding& SideFolds() { return *FSideFolding; }
 
@@ -772,6 +782,7 @@ private:
     void ConnectDocumentMenus();
     // "Dokument/Podgląd" (Glowny_preview.cpp).
     void CreatePreviewAction();
+    void CreateHelpWindows();
     void ShowLockKeys();
     void LoadLayout(TLumConfig& config);
     void LoadPanels(TLumConfig& config);
@@ -895,5 +906,6 @@ private:
     void CreateToolsAndHelpItems();
     QList<QAction*> FHelpLinks;
     HelpPageOpener FHelpPageOpener;
+    QPointer<TfPodglad> fPodglad;
     SideFolding* FSideFolding = nullptr;
 };

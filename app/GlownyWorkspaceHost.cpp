@@ -3,6 +3,8 @@
 #include "app/Glowny.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "workspace/TfPodglad.h"
+#include "workspace/TfPomoc.h"
 
 #include <QTabWidget>
 #include <QFileDialog>
@@ -81,3 +83,7 @@ bool GlownyWorkspaceHost::CanOpenWindow(const QString& Name) const { return FOpe
 bool GlownyWorkspaceHost::OpenWindow(const QString& Name) { return FOpeners.Open(Name); }
 
 void GlownyWorkspaceHost::BindWindowAction(TAction* Action, const QString& Name) { FOpeners.Bind(Action, Name); }
+
+TfPomoc* GlownyWorkspaceHost::fPomoc() const { return FGlowny.fPomoc; }
+
+TfPodglad* GlownyWorkspaceHost::Podglad() { return FGlowny.PodgladWindow(); }

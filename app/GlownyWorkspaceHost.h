@@ -36,6 +36,8 @@ public:
     bool CanOpenWindow(const QString& Name) const override;
     bool OpenWindow(const QString& Name) override;
     void BindWindowAction(TAction* Action, const QString& Name) override;
+    TfPomoc* fPomoc() const override;
+    TfPodglad* Podglad() override;
 
 private:
     TfGlowny& FGlowny;

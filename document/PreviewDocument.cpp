@@ -15,37 +15,6 @@ bool IsUntitled(const QString& Name) { return Name.isEmpty() || Name.startsWith(
 
 }  // namespace
 
-TfPodgladIE::TfPodgladIE(QWidget* Parent) : QWidget(Parent)
-{
-    setObjectName(QStringLiteral("fPodgladIE"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Preview = CreateWebView(this);
-    if (!Preview)
-        return;
-    layout->addWidget(Preview->Widget());
-    connect(Preview, &WebView::RenderProcessEnded, this, [this] { RenderProcessEnded(); });
-}
-
-void TfPodgladIE::ShowFile(const QString& Path)
-{
-    if (!Preview)
-        return;
-    if (Path != fLastFile)
-        Preview->Navigate(QUrl::fromLocalFile(Path));
-    else
-        Preview->Reload();
-    fLastFile = Path;
-}
-
-void TfPodgladIE::RenderProcessEnded()
-{
-    Preview->SetHtml(QStringLiteral("<html><body><p>Podgląd przestał działać. Pokaż go ponownie, aby wczytać "
-                                    "dokument od nowa.</p></body></html>"));
-    // A reload would reload the message.
-    fLastFile.clear();
-}
-
 TPreviewDocument::TPreviewDocument(TfOkno* okno) : QObject(okno), fOkno(okno)
 {
     setObjectName(QStringLiteral("PreviewDocument"));

@@ -1,8 +1,10 @@
 #include "platform/WebEngineView.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -34,6 +36,9 @@ WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
     connect(page, &QWebEnginePage::urlChanged, this, &WebView::UrlChanged);
     connect(page, &QWebEnginePage::titleChanged, this, &WebView::TitleChanged);
     connect(page, &QWebEnginePage::loadFinished, this, &WebView::LoadFinished);
+    // The page keeps its back and forward actions enabled exactly while its history allows.
+    for (const auto action : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        connect(page->action(action), &QAction::changed, this, &WebView::HistoryChanged);
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (status != QWebEnginePage::NormalTerminationStatus)
@@ -46,6 +51,16 @@ QWidget* WebEngineView::Widget() { return FView; }
 void WebEngineView::Navigate(const QUrl& Url) { FView->setUrl(Url); }
 
 void WebEngineView::Reload() { FView->reload(); }
+
+void WebEngineView::Back() { FView->back(); }
+
+void WebEngineView::Forward() { FView->forward(); }
+
+bool WebEngineView::CanGoBack() const { return FView->history()->canGoBack(); }
+
+bool WebEngineView::CanGoForward() const { return FView->history()->canGoForward(); }
+
+void WebEngineView::Stop() { FView->stop(); }
 
 QUrl WebEngineView::Url() const { return FView->url(); }
 

@@ -17,6 +17,11 @@ public:
     QWidget* Widget() override;
     void Navigate(const QUrl& Url) override;
     void Reload() override;
+    void Back() override;
+    void Forward() override;
+    bool CanGoBack() const override;
+    bool CanGoForward() const override;
+    void Stop() override;
     QUrl Url() const override;
     QString Title() const override;
     void PageSource(SourceCallback Done) override;

@@ -14,6 +14,10 @@ void WorkspaceHost::SetLastOkno(TfOkno*) {}
 
 void WorkspaceHost::ActivateLastWindow() {}
 
+TfPomoc* WorkspaceHost::fPomoc() const { return nullptr; }
+
+TfPodglad* WorkspaceHost::Podglad() { return nullptr; }
+
 namespace {
 
 // Before the main window is made (and in tests that register no host) there is nothing to

@@ -22,6 +22,8 @@ class TCustomSyntaxMemo;
 class TProjectFile;
 class TSyntaxManager;
 class TfOkno;
+class TfPodglad;
+class TfPomoc;
 
 class WorkspaceHost {
 public:
@@ -93,6 +95,14 @@ public:
     // From now on Action opens the window Name when run, and is enabled exactly while an
     // opener of Name is registered (its OnUpdate and OnExecute are replaced).
     virtual void BindWindowAction(TAction* Action, const QString& Name) = 0;
+
+    // ---- the help panel and the preview window ----
+    // The help panel of the bottom page "Pomoc"; null before that page was first shown (and
+    // in the quiet default).
+    virtual TfPomoc* fPomoc() const;
+    // The one preview window "Podgląd", made on first use with the main window as owner and
+    // kept for the rest of the run; null in the quiet default.
+    virtual TfPodglad* Podglad();
 };
 
 // The registered host, or the quiet default.

@@ -7,10 +7,14 @@
 #include "document/tests/DocumentFileRig.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "platform/BrowserToolBar.h"
 #include "platform/testing/FakeWebView.h"
 #include "platform/testing/FileBytes.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 #include <QDirIterator>
 #include <QTabWidget>
 #include <QToolBar>
@@ -448,6 +452,60 @@ TEST_F(PreviewPage, LexerChangesNeitherPreviewNorSave)
     EXPECT_TRUE(okno->Modified());
     EXPECT_EQ(bytesOf(okno->fFileName), QByteArray("zwykły tekst\n"));
     EXPECT_EQ(okno->PCD->currentWidget(), okno->pgDokument);
+}
+
+TEST_F(PreviewPage, AddressFieldAndButtonsDriveTheFrame)
+{
+    TfOkno* okno = openDocument();
+    okno->show();
+    showPreview(okno);
+    // A frame put into a shown page's layout shows with the next round of events.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(okno->PreviewDocument);
+    TfPodgladIE* frame = okno->PreviewDocument->fPodgladIE;
+    FakeWebView* view = FakeWebView::Last();
+    ASSERT_TRUE(frame && view);
+    EXPECT_FALSE(frame->btnWstecz->isEnabled());
+    EXPECT_FALSE(frame->btnDalej->isEnabled());
+
+    // After each completed navigation the field shows where the view is.
+    const QUrl other = QUrl::fromLocalFile(QStringLiteral("/srv/strona/inna.html"));
+    Q_EMIT view->UrlChanged(other);
+    view->Navigate(other);
+    Q_EMIT view->LoadFinished(true);
+    EXPECT_EQ(frame->IEAddress->text(), other.toString());
+    view->Calls.clear();
+
+    // Enter takes the address without its blanks and remembers it; a blank one does nothing.
+    frame->IEAddress->setText(QStringLiteral("   "));
+    QTest::keyClick(frame->IEAddress, Qt::Key_Return);
+    EXPECT_TRUE(view->Calls.isEmpty());
+    frame->IEAddress->setText(QStringLiteral("  ") + okno->fFileName + QStringLiteral(" "));
+    QTest::keyClick(frame->IEAddress, Qt::Key_Return);
+    EXPECT_EQ(view->Calls, QStringList{QStringLiteral("Navigate ") + QUrl::fromLocalFile(okno->fFileName).toString()});
+    EXPECT_EQ(frame->fLastFile, okno->fFileName);
+    showPreview(okno);
+    EXPECT_EQ(view->Calls.last(), QStringLiteral("Reload")) << "the same file again reloads";
+
+    view->Calls.clear();
+    for (QToolButton* button : {frame->btnZatrzymaj, frame->btnOdswiez})
+        button->click();
+    EXPECT_EQ(view->Calls, (QStringList{QStringLiteral("Stop"), QStringLiteral("Reload")}));
+    view->CanBack = true;
+    Q_EMIT view->HistoryChanged();
+    EXPECT_TRUE(frame->btnWstecz->isEnabled());
+    EXPECT_FALSE(frame->btnDalej->isEnabled());
+    view->CanForward = true;
+    Q_EMIT view->HistoryChanged();
+    view->Calls.clear();
+    frame->btnWstecz->click();
+    frame->btnDalej->click();
+    EXPECT_EQ(view->Calls, (QStringList{QStringLiteral("Back"), QStringLiteral("Forward")}));
+
+    // The address panel takes the width the buttons leave.
+    ASSERT_TRUE(frame->ToolBar->isVisible());
+    frame->ToolBar->resize(600, frame->ToolBar->height());
+    EXPECT_EQ(frame->ToolBar->Panel()->width(), 500);
 }
 
 TEST_F(PreviewPage, WithoutAWebViewThePageStaysEmpty)

@@ -19,8 +19,13 @@ public:
         FUrl = Url;
     }
     void Reload() override { Calls << QStringLiteral("Reload"); }
+    void Back() override { Calls << QStringLiteral("Back"); }
+    void Forward() override { Calls << QStringLiteral("Forward"); }
+    bool CanGoBack() const override { return CanBack; }
+    bool CanGoForward() const override { return CanForward; }
+    void Stop() override { Calls << QStringLiteral("Stop"); }
     QUrl Url() const override { return FUrl; }
-    QString Title() const override { return {}; }
+    QString Title() const override { return PageTitle; }
     void PageSource(SourceCallback Done) override
     {
         Calls << QStringLiteral("PageSource");
@@ -36,6 +41,11 @@ public:
     void SetLocalFileAccess(bool Enabled) override { Calls << QStringLiteral("LocalFiles %1").arg(Enabled); }
 
     QStringList Calls;
+    // What the history answers; a test sets them and emits HistoryChanged.
+    bool CanBack = false;
+    bool CanForward = false;
+    // The title the page reports; a test sets it and emits TitleChanged.
+    QString PageTitle;
     QString Source;
     QString Html_;
 

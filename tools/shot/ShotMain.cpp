@@ -77,6 +77,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("lexer-properties"), LexerPropertiesShot},
         {QStringLiteral("code-templates"), CodeTemplatesShot},
         {QStringLiteral("editor-options"), EditorOptionsShot},
+        {QStringLiteral("preview-window"), PreviewWindowShot},
+        {QStringLiteral("help-panel"), HelpPanelShot},
     };
     return shots;
 }

@@ -109,6 +109,9 @@ QWidget* KeyMappingShot(const QString& file);
 
 // The print preview of a PHP file (FILE, or a fixture) with line numbers, two pages side by side.
 QWidget* PreviewShot(const QString& file);
+// The preview window and the help panel on a local manual page.
+QWidget* PreviewWindowShot(const QString& file);
+QWidget* HelpPanelShot(const QString& file);
 // The page-setup dialog of an editor printer, margins in millimetres.
 QWidget* PageSetupShot(const QString& file);
 

@@ -38,6 +38,11 @@ public:
     int lockDepth = 0;
     QList<TfOkno*> lastSet;
     int activations = 0;
+    // The help panel and the preview window the host answers with; not owned. The preview
+    // comes from makePodglad on first use when set.
+    TfPomoc* pomoc = nullptr;
+    TfPodglad* podglad = nullptr;
+    std::function<TfPodglad*()> makePodglad;
 
     FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
     ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
@@ -84,6 +89,13 @@ public:
         return openers.Open(Name);
     }
     void BindWindowAction(TAction* Action, const QString& Name) override { openers.Bind(Action, Name); }
+    TfPomoc* fPomoc() const override { return pomoc; }
+    TfPodglad* Podglad() override
+    {
+        if (!podglad && makePodglad)
+            podglad = makePodglad();
+        return podglad;
+    }
 
 private:
     WorkspaceHost* FPrevious;
