@@ -50,6 +50,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document-typing"), DocumentTypingShot},
         {QStringLiteral("document-multiselect"), DocumentMultiselectShot},
         {QStringLiteral("document-menu"), DocumentMenuShot},
+        {QStringLiteral("document-gutter"), DocumentGutterShot},
         {QStringLiteral("document-preview"), DocumentPreviewShot},
         {QStringLiteral("document-script"), DocumentScriptShot},
         {QStringLiteral("formatted-list"), FormattedListShot},

@@ -91,6 +91,7 @@ QWidget* DocumentCompletionShot(const QString& file);
 QWidget* DocumentTypingShot(const QString& file);
 QWidget* DocumentMultiselectShot(const QString& file);
 QWidget* DocumentMenuShot(const QString& file);
+QWidget* DocumentGutterShot(const QString& file);
 QWidget* DocumentPreviewShot(const QString& file);
 QWidget* DocumentScriptShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
