@@ -1,5 +1,6 @@
 #include "app/GlownyDocumentHost.h"
 
+#include "app/BookmarkImages.h"
 #include "app/GenFilter.h"
 #include "app/Glowny.h"
 #include "remote/mFTP.h"
@@ -11,6 +12,7 @@
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "platform/DialogFilter.h"
+#include "platform/ImageList.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -307,12 +309,35 @@ void GlownyDocumentHost::SearchText(const QString& Text)
         FGlowny.ecSearch->Execute();
 }
 
+bool GlownyDocumentHost::FindDialogOptions(bool& Backward, bool& CaseSensitive)
+{
+    auto* dialog = qobject_cast<TSyntFindDialog*>(FGlowny.SyntFindDialog.data());
+    if (!dialog)
+        return false;
+    Backward = dialog->Flags().testFlag(TTextFinder::ftBackward);
+    CaseSensitive = dialog->Flags().testFlag(TTextFinder::ftCaseSensitive);
+    return true;
+}
+
+void GlownyDocumentHost::SetFindDialogText(const QString& Text)
+{
+    if (auto* dialog = qobject_cast<TSyntFindDialog*>(FGlowny.SyntFindDialog.data()))
+        dialog->SetFindText(Text);
+}
+
 void GlownyDocumentHost::OpenUrl(const QUrl& Url)
 {
     // Only web and mail addresses and harmless local files reach the desktop.
     const QUrl openable = OpenableUrl(Url.toString(QUrl::FullyEncoded));
     if (openable.isValid())
         QDesktopServices::openUrl(openable);
+}
+
+TImageList* GlownyDocumentHost::ilRysunki()
+{
+    if (!FRysunki)
+        FRysunki = NewMainImageList();
+    return FRysunki.get();
 }
 
 TecMultiReplace* GlownyDocumentHost::MultiReplace() { return qobject_cast<TecMultiReplace*>(FGlowny.ecMultiReplace.data()); }

@@ -8,11 +8,14 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QMdiArea;
 class QMdiSubWindow;
 class QSplitter;
 class TfGlowny;
 class TfOkno;
+class TImageList;
 
 class GlownyDocumentHost final : public DocumentHost {
 public:
@@ -87,10 +90,13 @@ public:
     void MLockWindowUpdate(bool Lock) override;
     void ActivateLastWindow() override;
     void SearchText(const QString& Text) override;
+    bool FindDialogOptions(bool& Backward, bool& CaseSensitive) override;
+    void SetFindDialogText(const QString& Text) override;
     void OpenUrl(const QUrl& Url) override;
     TecMultiReplace* MultiReplace() override;
     bool RunScript(const QString& Source) override;
     void CancelScript() override;
+    TImageList* ilRysunki() override;
 
 private:
     void CreateDocumentArea();
@@ -107,4 +113,5 @@ private:
     QPointer<QFileDialog> FSaveDialog;
     QPointer<QWidget> FWstawSymbol;  // the one symbol window, while it is open
     QString FFilter;
+    std::unique_ptr<TImageList> FRysunki;
 };

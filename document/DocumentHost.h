@@ -13,6 +13,7 @@ class QAction;
 class QFileDialog;
 class QUrl;
 class TecMultiReplace;
+class TImageList;
 class QMenu;
 class QObject;
 class QTabWidget;
@@ -135,10 +136,23 @@ public:
     virtual void ActivateLastWindow() {}
     // Puts Text into the find dialog and runs the window's search from the caret.
     virtual void SearchText(const QString& Text) { (void)Text; }
+    // The find dialog's direction and case; false in a host without the dialog.
+    virtual bool FindDialogOptions(bool& Backward, bool& CaseSensitive)
+    {
+        (void)Backward;
+        (void)CaseSensitive;
+        return false;
+    }
+    // Puts Text into the find dialog without searching, so that finding the next occurrence
+    // goes on with it.
+    virtual void SetFindDialogText(const QString& Text) { (void)Text; }
     // Hands an address to the desktop (a web page in the browser).
     virtual void OpenUrl(const QUrl& Url) { (void)Url; }
     // The program's multi-replace groups; none in a host without them.
     virtual TecMultiReplace* MultiReplace() { return nullptr; }
+    // The main window's picture list (the bookmarks' pictures at 161 to 170), shown in the
+    // documents' gutters; none in a host without it.
+    virtual TImageList* ilRysunki() { return nullptr; }
     // ---- the script host ----
     // Runs Source in the main window's shared interpreter with the wait cursor; an error is
     // shown with its message alone. False when the run failed or could not start; a host

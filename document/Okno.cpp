@@ -485,6 +485,7 @@ void TfOkno::FormActivate(QObject* Sender)
     const QPointer<TfOkno> alive(this);
     auto gone = [&] { return !alive || fClosing; };
     FHost.SetLastOkno(this);
+    EdytorScroll(Edytor);
     ParkedTimersResume();
     FHost.AktualizujPasekStatusu(this, true);
     if (gone())

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTimer;
 class QTreeWidget;
 class TAutoCompletePopup;
+class TBookmark;
 class TPreviewDocument;
 class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
@@ -437,7 +438,8 @@ public:
     void SortMultiSelectSel();
     // Repaints the scroll bar's markers of the highlights.
     void MemSearchRysowanie();
-    // Keeps Start, Length as an extra range of the multi-selection (a Ctrl-selection).
+    // Keeps Start, Length as an extra range of the multi-selection (a Ctrl-selection), unless
+    // its start already carries a mark of its own (a highlight, a user range, a search mark).
     void AddMultiSelectSel(int Start, int Length);
     // Inserts the snippet Code at the selection and at every multi-selection range: "#sel#"
     // is each range's text, "#_#" that text with the caret after it, "#|#" the caret.
@@ -452,6 +454,35 @@ public:
     // Linked editing on; with a selection it becomes the area the highlights are sought in,
     // without one the area is removed.
     void mnMultiReplaceClick();
+
+    // ---- the mouse, the scroll bars, the gutter and the focus (Okno_mouse.cpp, Okno_scrollbars.cpp) ----
+    // The current mouse selection began with a plain left press.
+    bool StartSelectObszar = false;
+    // The selection found at a Ctrl+left press, to become a multi-selection range at the next
+    // move with a new selection; a length of 0 is none.
+    int MultiSelectLastStart = 0;
+    int MultiSelectLastLength = 0;
+    // Alt+click on an identifier searches its declaration and the editor does nothing more.
+    void EdytorMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y,
+                         bool& Handled);
+    void EdytorMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void EdytorMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+    // The pointer entered or left the editor: no token is highlighted.
+    void EdytorMouseEnter(QObject* Sender);
+    // The two bars follow the editor's line count, view and scroll position.
+    void EdytorScroll(QObject* Sender);
+    void scrollRightScroll(QObject* Sender);
+    void scrollBottomScroll(QObject* Sender);
+    // A double click (two clicks within five refresh ticks) or a Ctrl+click toggles a
+    // numbered bookmark on Line.
+    void EdytorGutterClick(QObject* Sender, int Line, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+    void EdytorSetBookmark(QObject* Sender, TBookmark* Bookmark, bool& Accept);
+    void EdytorEnter(QObject* Sender);
+    void EdytorExit(QObject* Sender);
+    // Bookmark N's picture in the host's image list.
+    static constexpr int kBookmarkImage0 = 161;
+    // The columns the horizontal bar spans when it does not follow the widest line.
+    static constexpr int kFixedColumns = 800;
 
     // ---- IDocumentView ----
     TCaretPos CaretPos() const override;
@@ -617,6 +648,12 @@ private:
     // Whether an edit at Pos touches a highlight's formatting.
     bool TouchesHighlight(int Pos);
     void CreateMultiSelectHandlers();
+    // Binds the mouse, scroll, gutter and focus events of Edytor and the two bars.
+    void CreateMouseHandlers();
+    void CreateScrollBarHandlers();
+    // Whether Edytor's selection is a search highlight itself (its attributes have that
+    // background).
+    bool SelectionIsHighlight() const;
     // Binds the key events of Edytor, the form's preview of its keys first.
     void CreateKeyHandlers();
     // The steps that work on the multi-selection and the search highlights; each answers

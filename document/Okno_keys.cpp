@@ -86,6 +86,7 @@ void TfOkno::CreateKeyHandlers()
     core->OnCheckChar = [this](TSyntMemoCore* sender, char16_t c, bool& isWord) { EdytorCheckChar(sender, c, isWord); };
     core->OnSelectionChanged = [this](TSyntMemoCore* sender) { EdytorSelectionChanged(sender); };
     CreateMultiSelectHandlers();
+    CreateMouseHandlers();
 }
 
 void TfOkno::FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift)

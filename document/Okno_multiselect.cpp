@@ -67,9 +67,9 @@ void TfOkno::CreateMultiSelectHandlers()
     };
     core->OnPasteFromClipboard = [this](TSyntMemoCore* s, QString& text) { PasteToEditorEvent(s, text); };
     core->OnIncSearchChange = [this](TSyntMemoCore* s, TIncSearchState state) { EdytorIncSearchChange(s, state); };
-    // The markers of the highlights go on the editor's own vertical scroll bar.
+    // The markers of the highlights go on the page's vertical scroll bar.
     new HighlightMarkers(
-        Edytor->verticalScrollBar(),
+        scrollRight,
         [this] {
             std::vector<MarkerLines> lines;
             lines.reserve(MemSearchSel.size());
@@ -139,7 +139,7 @@ void TfOkno::SortMultiSelectSel()
 
 void TfOkno::MemSearchRysowanie()
 {
-    Edytor->verticalScrollBar()->update();
+    scrollRight->update();
 }
 
 void TfOkno::AddMultiSelectSel(int Start, int Length)
@@ -147,6 +147,10 @@ void TfOkno::AddMultiSelectSel(int Start, int Length)
     if (Length <= 0)
         return;
     TSyntMemoCore* core = Edytor->Core();
+    TStyleEntries styles;
+    core->GetStyleList(Start, styles, kAddOnStyles, false);
+    if (styles.Count() > 0)
+        return;
     FlagScope lock(LockAutoDeselelect);
     const int selStart = core->SelStart();
     const int selLength = core->SelLength();
@@ -474,10 +478,29 @@ void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
 void TfOkno::EdytorIncSearchChange(QObject*, int State)
 {
     TSyntMemoCore* core = Edytor->Core();
+    if (State == isStart) {
+        // The typed search goes the way and with the case the find dialog was last set to.
+        bool backward = false;
+        bool caseSensitive = false;
+        if (FHost.FindDialogOptions(backward, caseSensitive) &&
+            (core->IncSearchBack() != backward || core->IncSearchIgnoreCase() == caseSensitive)) {
+            // The editor ends a running search when either changes: it starts again from
+            // the same place, now searching the dialog's way.
+            const int from = core->IncSearchPos();
+            core->SetIncSearchBack(backward);
+            core->SetIncSearchIgnoreCase(!caseSensitive);
+            core->IncSearchStart(from);
+            return;
+        }
+    }
     if (State == isStop)
         FHost.ShowStatusMessage(QString());
     else
         FHost.ShowStatusMessage(QStringLiteral("Szukanie: ") + core->IncSearchStr());
+    // Finding the next occurrence goes on with what was typed; a search just started (or
+    // left without typing) keeps the dialog's own text.
+    if (!core->IncSearchStr().isEmpty())
+        FHost.SetFindDialogText(core->IncSearchStr());
 }
 
 // ---- selecting around the caret ----

@@ -30,7 +30,9 @@ void TfOkno::TimerRefreshTimer()
     if (TimerRefreshTag >= 0)
         --TimerRefreshTag;
     if (TimerRefreshTag == 16) {
-        // Four ticks after the last caret move: the language at the caret and the status bar.
+        // Four ticks after the last caret move: the scroll bars, the language at the caret and
+        // the status bar.
+        EdytorScroll(Edytor);
         fSyntaxLocal = LanguageKeyAt(CaretStrPos());
         FHost.AktualizujPasekStatusu(this, false);
         if (fSyntax == u"xml" && Providers && Providers->XMLParser()) {

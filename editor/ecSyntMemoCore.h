@@ -1031,7 +1031,11 @@ public:
     using TSyntMouseEvent = std::function<void(TSyntMemoCore* Sender, Qt::MouseButton Button,
                                                Qt::KeyboardModifiers Shift, int X, int Y)>;
     using TDragTextMarginEvent = std::function<void(TSyntMemoCore* Sender, TecTextMargin* Margin, int& Pos)>;
-    TSyntMouseEvent OnMouseDown;
+    // A handler that sets Handled has done all a press should do: the editor then neither
+    // moves the caret nor starts a selection or a drag.
+    using TSyntMouseDownEvent = std::function<void(TSyntMemoCore* Sender, Qt::MouseButton Button,
+                                                   Qt::KeyboardModifiers Shift, int X, int Y, bool& Handled)>;
+    TSyntMouseDownEvent OnMouseDown;
     TSyntMouseEvent OnMouseMove;  // Button is Qt::NoButton
     TSyntMouseEvent OnMouseUp;
     TDragTextMarginEvent OnDragTextMargin;

@@ -123,8 +123,12 @@ void TSyntMemoCore::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
         if (to != FCaretPos)
             SetCaretPos(to);
     }
-    if (OnMouseDown)
-        OnMouseDown(this, Button, Shift, X, Y);
+    if (OnMouseDown) {
+        bool handled = false;
+        OnMouseDown(this, Button, Shift, X, Y, handled);
+        if (handled)
+            return;
+    }
 
     if (Button == Qt::LeftButton) {
         const quint32 now = MouseTicks();

@@ -296,19 +296,22 @@ void TSyntMemoCore::UpdateScrollBars()
         info.Pos = ScrollPosY() / std::max(1, FScrollDelit.y());
         FHost->SetScrollBar(TScrollBarKind::Vertical, info, FHost->ScrollBarShown(TScrollBarKind::Vertical), true);
     } else {
-        bool shown = false;
+        // Whether the text needs scrolling at all is another question than whether the bar
+        // shows: an editor whose owner scrolls it with bars of its own has none.
+        bool needed = false;
         TScrollBarInfo info;
-        if ((FScrollBars == ssVertical || FScrollBars == ssBoth) && FMultiLine && LineCount() > 0) {
+        if (FMultiLine && LineCount() > 0) {
             const int page = VisibleLines();
             qint64 max = FLineCount;
             if (FOptions.testFlag(soScrollLastLine) && page > 0)
                 max += page - 1;
             --max;
             info = TScrollBarInfo{0, int(std::min<qint64>(max, INT_MAX)), page, ScrollPosY()};
-            shown = max > 0 && page > 0 && max >= page;
+            needed = max > 0 && page > 0 && max >= page;
         }
-        FHost->SetScrollBar(TScrollBarKind::Vertical, info, shown, true);
-        if (!shown && ScrollPosY() > 0)
+        const bool allowed = FScrollBars == ssVertical || FScrollBars == ssBoth;
+        FHost->SetScrollBar(TScrollBarKind::Vertical, allowed ? info : TScrollBarInfo{}, allowed && needed, true);
+        if (!needed && ScrollPosY() > 0)
             SetScrollPosY(0);
     }
 

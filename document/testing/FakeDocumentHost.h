@@ -229,6 +229,18 @@ public:
     }
     void ActivateLastWindow() override { Log << QStringLiteral("ActivateLastWindow"); }
     void SearchText(const QString& Text) override { Log << QStringLiteral("SearchText(%1)").arg(Text); }
+    // A find dialog searching as FindBackward and FindCaseSensitive say, once HasFindDialog.
+    bool FindDialogOptions(bool& Backward, bool& CaseSensitive) override
+    {
+        Backward = FindBackward;
+        CaseSensitive = FindCaseSensitive;
+        return HasFindDialog;
+    }
+    void SetFindDialogText(const QString& Text) override { FindDialogText = Text; }
+    bool HasFindDialog = false;
+    bool FindBackward = false;
+    bool FindCaseSensitive = false;
+    QString FindDialogText;
     void OpenUrl(const QUrl& Url) override { Log << QStringLiteral("OpenUrl(%1)").arg(Url.toString(QUrl::FullyEncoded)); }
     TecMultiReplace* MultiReplace() override { return Groups; }
     QAction* EditorAction(const QString& Name) override { return Actions.value(Name); }

@@ -9,7 +9,9 @@
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -219,6 +221,54 @@ TEST_F(MultiRig, IncSearchStatusShowsTheSearchedText)
     EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage()")));
 }
 
+TEST_F(MultiRig, SearchHighlightsClaimTheAltPressBeforeAMenuBarCanTakeIt)
+{
+    auto claimed = [](TfOkno* okno) {
+        QKeyEvent event(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+        event.ignore();
+        QApplication::sendEvent(okno->Edytor, &event);
+        return event.isAccepted();
+    };
+    TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹alpha› alpha"));
+    EXPECT_TRUE(claimed(okno));
+    // Alt with Ctrl is no press of Alt alone.
+    QKeyEvent both(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
+    both.ignore();
+    QApplication::sendEvent(okno->Edytor, &both);
+    EXPECT_FALSE(both.isAccepted());
+    // A text without a marked-block style has no highlights for Alt: the press stays free.
+    TfOkno* plain = document(QStringLiteral("a.txt"), QStringLiteral("‹alpha› alpha"));
+    EXPECT_FALSE(claimed(plain));
+}
+
+TEST_F(MultiRig, IncSearchTakesTheFindDialogsDirectionAndCaseAndGivesItsTextBack)
+{
+    TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("alpha Beta beta|"));
+    TSyntMemoCore* core = okno->Edytor->Core();
+    // Without a find dialog the editor keeps its own way of searching.
+    core->IncSearchStart(core->CaretStrPos());
+    EXPECT_FALSE(core->IncSearchBack());
+    EXPECT_TRUE(core->IncSearchIgnoreCase());
+    core->IncSearchStop();
+
+    host->HasFindDialog = true;
+    host->FindBackward = true;
+    host->FindCaseSensitive = true;
+    host->FindDialogText = QStringLiteral("dawny");
+    core->IncSearchStart(core->CaretStrPos());
+    EXPECT_TRUE(core->IncSearchBack());
+    EXPECT_FALSE(core->IncSearchIgnoreCase());
+    // Starting does not wipe the dialog's text; what is typed goes there.
+    EXPECT_EQ(host->FindDialogText, QStringLiteral("dawny"));
+    core->SetIncSearchStr(QStringLiteral("Be"));
+    EXPECT_EQ(host->FindDialogText, QStringLiteral("Be"));
+    // Backwards and with case: the capital "Beta", not the nearer "beta".
+    EXPECT_TRUE(core->IncSearching());
+    EXPECT_EQ(core->CaretStrPos(), 6);
+    core->IncSearchStop();
+    EXPECT_EQ(host->FindDialogText, QStringLiteral("Be"));
+}
+
 TEST(SearchHighlightMarkers, SpansFollowTheLinesWithHalvesToEven)
 {
     // 10 lines on a bar of 140 pixels: 10 pixels a line between the free ends.
@@ -238,7 +288,7 @@ TEST_F(MultiRig, SearchHighlightMarkersArePaintedOnTheScrollBar)
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹ab›\n") + many);
     alt(okno);
     ASSERT_EQ(okno->SearchSelCount(), 2);
-    QScrollBar* bar = okno->Edytor->verticalScrollBar();
+    QScrollBar* bar = okno->scrollRight;
     ASSERT_TRUE(bar->isVisible());
     const QImage image = bar->grab().toImage();
     const QColor yellow(255, 255, 28);

@@ -304,6 +304,39 @@ TEST(MouseInput, RightClickMovesTheCaretOnlyOutsideTheSelection)
     EXPECT_EQ(rig.core()->CaretPos(), (TCaretPos{4, 2}));
 }
 
+TEST(MouseInput, APressItsHandlerTookMovesNothingAndSelectsNothing)
+{
+    MouseRig rig(kWords);
+    rig.core()->SetSelection(rig.Offset(0, 0), 5, false);
+    const TCaretPos caret = rig.core()->CaretPos();
+    QStringList told;
+    bool take = true;
+    rig.core()->OnMouseDown = [&](TSyntMemoCore*, Qt::MouseButton, Qt::KeyboardModifiers, int, int, bool& Handled) {
+        told << QStringLiteral("down");
+        Handled = take;
+    };
+    rig.core()->OnMouseUp = [&](TSyntMemoCore*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        told << QStringLiteral("up");
+    };
+    // A press inside the selection would start a drag, one outside it a new selection.
+    rig.Press(rig.At(2, 0));
+    rig.Move(rig.At(4, 1));
+    rig.Release(rig.At(4, 1));
+    rig.now += 1000;
+    rig.Drag(rig.At(3, 2), rig.At(6, 2));
+    EXPECT_EQ(told, (QStringList{"down", "up", "down", "up"}));
+    EXPECT_TRUE(rig.dragged.isEmpty());
+    EXPECT_EQ(rig.core()->CaretPos(), caret);
+    EXPECT_EQ(rig.core()->SelStart(), 0);
+    EXPECT_EQ(rig.core()->SelLength(), 5);
+
+    // Left alone, the same press selects as always.
+    take = false;
+    rig.now += 1000;
+    rig.Drag(rig.At(3, 2), rig.At(6, 2));
+    EXPECT_EQ(rig.core()->SelText(), QStringLiteral("rd "));
+}
+
 TEST(MouseInput, PressInsideTheSelectionDragsItAndAClickThatDroppedNothingPlacesTheCaret)
 {
     MouseRig rig(kWords);

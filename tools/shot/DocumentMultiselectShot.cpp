@@ -47,6 +47,8 @@ QWidget* DocumentMultiselectShot(const QString&)
     for (const QString& word : words)
         if (const qsizetype at = text.indexOf(word); at >= 0)
             okno->AddMultiSelectSel(int(at), int(word.size()));
+    // The blue ranges and the first yellow highlights in one view.
+    core->SetTopLine(11);
     okno->TimerRefreshTag = 17;
     okno->TimerRefreshTimer();
     for (int i = 0; i < 10; ++i)

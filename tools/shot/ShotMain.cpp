@@ -52,6 +52,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("document-menu"), DocumentMenuShot},
         {QStringLiteral("symbols"), SymbolsShot},
         {QStringLiteral("fonts"), FontsShot},
+        {QStringLiteral("document-gutter"), DocumentGutterShot},
         {QStringLiteral("document-preview"), DocumentPreviewShot},
         {QStringLiteral("document-script"), DocumentScriptShot},
         {QStringLiteral("formatted-list"), FormattedListShot},

@@ -93,6 +93,7 @@ QWidget* DocumentMultiselectShot(const QString& file);
 QWidget* DocumentMenuShot(const QString& file);
 QWidget* SymbolsShot(const QString& file);
 QWidget* FontsShot(const QString& file);
+QWidget* DocumentGutterShot(const QString& file);
 QWidget* DocumentPreviewShot(const QString& file);
 QWidget* DocumentScriptShot(const QString& file);
 // An editor with the formatted completion list open at its caret: images, styles and three
