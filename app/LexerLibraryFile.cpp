@@ -37,6 +37,13 @@ LexerLibraryFile ChooseLexerLibraryFile(const QString& StoredName, const AppFold
         return {};
     if (!isInside(name, Folders.programFolder))
         return {QFileInfo(name).exists() ? name : QString(), name};
-    const QString own = Folders.dataFolder + QStringLiteral("data/lexers/") + QFileInfo(name).fileName();
+    const QString own = LexerLibraryNameInUse(name, Folders);
     return {QFileInfo(own).isFile() ? own : name, own};
+}
+
+QString LexerLibraryNameInUse(const QString& FileName, const AppFolders& Folders)
+{
+    if (FileName.isEmpty() || !isInside(FileName, Folders.programFolder))
+        return FileName;
+    return Folders.dataFolder + QStringLiteral("data/lexers/") + QFileInfo(FileName).fileName();
 }

@@ -18,3 +18,7 @@ struct LexerLibraryFile {
 // folder is used under the user's copy's name (DataFolder + "data/lexers/" + its file
 // name), and is loaded from that copy when it exists.
 LexerLibraryFile ChooseLexerLibraryFile(const QString& StoredName, const AppFolders& Folders);
+
+// The name a library file opened or saved by the user is kept under: a file inside the
+// program folder under the user's copy's name, any other as it is.
+QString LexerLibraryNameInUse(const QString& FileName, const AppFolders& Folders);

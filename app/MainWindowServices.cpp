@@ -1,7 +1,9 @@
 #include "app/MainWindowServices.h"
 
 #include "app/Glowny.h"
+#include "app/LexerLibraryFile.h"
 #include "document/Okno.h"
+#include "platform/AppFolders.h"
 #include "platform/KeyPreview.h"
 #include "storage/database/LumConfig.h"
 
@@ -129,8 +131,10 @@ QString MainWindowServices::SyntaxManagerFileName() { return FWindow ? FWindow->
 
 void MainWindowServices::SetSyntaxManagerFileName(const QString& FileName)
 {
+    // Nothing is ever saved into the program folder: a library from there is kept under
+    // the name of the user's copy, where the exit save then goes.
     if (FWindow)
-        FWindow->SyntaxManagerFileName = FileName;
+        FWindow->SyntaxManagerFileName = LexerLibraryNameInUse(FileName, Folders());
 }
 
 void MainWindowServices::ShowVariants(const QStringList& names, int selected)

@@ -78,7 +78,7 @@ const QList<MenuCaption> kCaptions = {
     // Opcje.
     {"ecCustomizeSyntaxHighlighting", "&Kolorowanie składni...", 0},
     {"ecCustomizeLexerProperties", "&Właściwości Lexer...", 0},
-    {"ecCustomizeLexerLib", "&Biblioteka lekserów...", 0},
+    {"ecCustomizeLexerLib", "&Biblioteka Lexer...", 0},
     {"ecCustomizeUserStyles", "&Style użytkownika...", 0},
     {"ecCustomizeKeyMapping", "Skróty k&lawiszowe...", 0},
     {"ecCustomizeEditorOptions", "&Opcje edytora...", 0},

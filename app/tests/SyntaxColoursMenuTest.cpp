@@ -154,6 +154,6 @@ TEST_F(SyntaxColoursMenu, ItemsAreOfferedAsTheirActionsSay)
     expect({"a plain text", false, true});
     ASSERT_TRUE(openPhp());
     expect({"a PHP document", true, true});
-    // The dialog not in the program yet stays off beside them.
-    EXPECT_FALSE(action("ecCustomizeLexerLib")->Enabled());
+    // The library dialog needs no document.
+    EXPECT_TRUE(action("ecCustomizeLexerLib")->Enabled());
 }

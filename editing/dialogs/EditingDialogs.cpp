@@ -2,6 +2,7 @@
 
 #include "editing/dialogs/ecCustSyntMemoDlg.h"
 #include "editing/dialogs/ecCustomSyntDlg.h"
+#include "editing/dialogs/ecLexerLibraryDlg.h"
 #include "editing/dialogs/ecStylesColEdit.h"
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editor/ecSyntMemo.h"
@@ -12,6 +13,7 @@ bool TEditingDialogs::Offers(EditingDialog Dialog) const
     case EditingDialog::CustomSynt:
     case EditingDialog::StylesColEdit:
     case EditingDialog::SyntLexer:
+    case EditingDialog::LexerLibrary:
     case EditingDialog::CustSyntMemo: return true;
     default: return false;
     }
@@ -21,8 +23,7 @@ bool TEditingDialogs::ExecuteCustomSyntDlg(TSyntAnalyzer* Lexer) { return TCusto
 
 bool TEditingDialogs::ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) { return TSyntLexerDlg::Execute(Lexer); }
 
-// Not yet part of the program: the lexer library dialog.
-bool TEditingDialogs::ExecuteLexerLibraryDlg(TSyntaxManager*) { return false; }
+bool TEditingDialogs::ExecuteLexerLibraryDlg(TSyntaxManager* Library) { return TLexerLibraryDlg::Execute(Library); }
 
 bool TEditingDialogs::ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
 {

@@ -1,10 +1,11 @@
-// The editing layer's dialog services once registered: the lexer's, its properties' and the
-// user styles' Customize open the real dialogs through them; dialogs not yet part of the
-// program answer "cancelled", change nothing and are not offered to the menus.
+// The editing layer's dialog services once registered: the lexer's, its properties', the
+// library's and the user styles' Customize open the real dialogs through them, and the
+// menus are told every dialog is there.
 
 #include "WhenShown.h"
 #include "editing/dialogs/EditingDialogs.h"
 #include "editing/dialogs/ecCustomSyntDlg.h"
+#include "editing/dialogs/ecLexerLibraryDlg.h"
 #include "editing/dialogs/ecStylesColEdit.h"
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editing/dialogs/ecSyntColFrame.h"
@@ -52,13 +53,28 @@ TEST(EditingDialogs, CustomizeOpensTheBuiltDialogsAndTheOthersAnswerCancelled)
     EXPECT_TRUE(propertiesShown);
     EXPECT_EQ(lexer.LexerName(), u"Próba"_qs);
     EXPECT_EQ(lexer.Formats()->Count(), styles);
+
+    // The library dialog shows the library's lexers; closing it raises the change notice.
+    TComponent owner;
+    auto* library = new TSyntaxManager(&owner);
+    library->AddAnalyzer()->SetLexerName(u"Próba"_qs);
+    int notices = 0;
+    library->OnChange = [&](QObject*) { ++notices; };
+    QString libraryRow;
+    WhenShown<TLexerLibraryDlg>([&](TLexerLibraryDlg& dlg) {
+        libraryRow = dlg.lvLexers->topLevelItem(0)->text(0);
+        dlg.acClose->trigger();
+    });
+    EXPECT_TRUE(library->Customize());
+    EXPECT_EQ(libraryRow, u"Próba"_qs);
+    EXPECT_EQ(notices, 1);
     const struct {
         EditingDialog dialog;
         bool offered;
     } offers[] = {{EditingDialog::CustomSynt, true},
                   {EditingDialog::StylesColEdit, true},
                   {EditingDialog::SyntLexer, true},
-                  {EditingDialog::LexerLibrary, false},
+                  {EditingDialog::LexerLibrary, true},
                   {EditingDialog::CustSyntMemo, true}};
     for (const auto& o : offers)
         EXPECT_EQ(Editing().Offers(o.dialog), o.offered) << int(o.dialog);

@@ -76,6 +76,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("styles-collection"), StylesCollectionShot},
         {QStringLiteral("synt-highlighting"), SyntHighlightingShot},
         {QStringLiteral("lexer-properties"), LexerPropertiesShot},
+        {QStringLiteral("lexer-library"), LexerLibraryShot},
         {QStringLiteral("code-templates"), CodeTemplatesShot},
         {QStringLiteral("editor-options"), EditorOptionsShot},
         {QStringLiteral("preview-window"), PreviewWindowShot},

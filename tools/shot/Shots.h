@@ -182,6 +182,8 @@ QWidget* StylesCollectionShot(const QString& file);
 QWidget* SyntHighlightingShot(const QString& file);
 // "Syntax Lexer" on a library lexer (--lexer NAME, PHP unless given) at page --page N.
 QWidget* LexerPropertiesShot(const QString& file);
+// "Biblioteka Lexer" on the shipped library, the counts shown, one lexer internal.
+QWidget* LexerLibraryShot(const QString& file);
 // The code-template frame on the PHP lexer's templates, one selected.
 QWidget* CodeTemplatesShot(const QString& file);
 // "Editor Options" on a new editor.
