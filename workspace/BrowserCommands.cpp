@@ -1,5 +1,6 @@
 #include "workspace/BrowserCommands.h"
 
+#include "platform/BrowserToolBar.h"
 #include "platform/WebView.h"
 
 #include <QUrl>
@@ -41,4 +42,17 @@ void RunBrowserCommand(WebView* View, int Tag, const QString& URL, const QString
     default:
         break;
     }
+}
+
+BrowserButtons AddBrowserButtons(BrowserToolBar* Bar)
+{
+    BrowserButtons b{};
+    b.Poczatek = Bar->AddButton("btnPoczatek", QStringLiteral("Początek"), QStyle::SP_DirHomeIcon, 0);
+    b.Wstecz = Bar->AddButton("btnWstecz", QStringLiteral("Wstecz"), QStyle::SP_ArrowBack, 1);
+    b.Dalej = Bar->AddButton("btnDalej", QStringLiteral("Dalej"), QStyle::SP_ArrowForward, 2);
+    b.Odswiez = Bar->AddButton("btnOdswiez", QStringLiteral("Odśwież"), QStyle::SP_BrowserReload, 3);
+    b.Stop = Bar->AddButton("btnStop", QStringLiteral("Stop"), QStyle::SP_BrowserStop, 4);
+    b.StronaGlowna = Bar->AddButton("btnStronaGlowna", QStringLiteral("Wersja online"), QStyle::SP_DriveNetIcon, 5,
+                                    QStringLiteral("Wersja Online"));
+    return b;
 }

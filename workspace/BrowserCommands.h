@@ -6,6 +6,19 @@
 
 #include <QString>
 
+class BrowserToolBar;
+class QToolButton;
 class WebView;
+
+// The buttons of tags 0 to 5, added to Bar in that order.
+struct BrowserButtons {
+    QToolButton* Poczatek;
+    QToolButton* Wstecz;
+    QToolButton* Dalej;
+    QToolButton* Odswiez;
+    QToolButton* Stop;
+    QToolButton* StronaGlowna;
+};
+BrowserButtons AddBrowserButtons(BrowserToolBar* Bar);
 
 void RunBrowserCommand(WebView* View, int Tag, const QString& URL, const QString& URLONLINE);

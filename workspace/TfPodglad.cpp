@@ -46,13 +46,13 @@ TfPodglad::TfPodglad(QWidget* Owner) : QWidget(Owner, Qt::Window | Qt::WindowSta
     chm->setContentsMargins(0, 0, 0, 0);
     chm->setSpacing(0);
     ToolBar = new BrowserToolBar(pgCHM, 200);
-    btnPoczatek = ToolBar->AddButton("btnPoczatek", QStringLiteral("Początek"), QStyle::SP_DirHomeIcon, 0);
-    btnWstecz = ToolBar->AddButton("btnWstecz", QStringLiteral("Wstecz"), QStyle::SP_ArrowBack, 1);
-    btnDalej = ToolBar->AddButton("btnDalej", QStringLiteral("Dalej"), QStyle::SP_ArrowForward, 2);
-    btnOdswiez = ToolBar->AddButton("btnOdswiez", QStringLiteral("Odśwież"), QStyle::SP_BrowserReload, 3);
-    btnStop = ToolBar->AddButton("btnStop", QStringLiteral("Stop"), QStyle::SP_BrowserStop, 4);
-    btnStronaGlowna = ToolBar->AddButton("btnStronaGlowna", QStringLiteral("Wersja online"), QStyle::SP_DriveNetIcon, 5,
-                                         QStringLiteral("Wersja Online"));
+    const BrowserButtons buttons = AddBrowserButtons(ToolBar);
+    btnPoczatek = buttons.Poczatek;
+    btnWstecz = buttons.Wstecz;
+    btnDalej = buttons.Dalej;
+    btnOdswiez = buttons.Odswiez;
+    btnStop = buttons.Stop;
+    btnStronaGlowna = buttons.StronaGlowna;
     btnWstecz->setEnabled(false);
     btnDalej->setEnabled(false);
     panelIE = new QWidget;

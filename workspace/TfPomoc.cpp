@@ -19,13 +19,13 @@ TfPomoc::TfPomoc(QWidget* Parent) : QWidget(Parent)
     layout->setSpacing(0);
     // No address field: the whole bar is buttons.
     ToolBar = new BrowserToolBar(this, 0);
-    btnPoczatek = ToolBar->AddButton("btnPoczatek", QStringLiteral("Początek"), QStyle::SP_DirHomeIcon, 0);
-    btnWstecz = ToolBar->AddButton("btnWstecz", QStringLiteral("Wstecz"), QStyle::SP_ArrowBack, 1);
-    btnDalej = ToolBar->AddButton("btnDalej", QStringLiteral("Dalej"), QStyle::SP_ArrowForward, 2);
-    btnOdswiez = ToolBar->AddButton("btnOdswiez", QStringLiteral("Odśwież"), QStyle::SP_BrowserReload, 3);
-    btnStop = ToolBar->AddButton("btnStop", QStringLiteral("Stop"), QStyle::SP_BrowserStop, 4);
-    btnStronaGlowna = ToolBar->AddButton("btnStronaGlowna", QStringLiteral("Wersja online"), QStyle::SP_DriveNetIcon, 5,
-                                         QStringLiteral("Wersja Online"));
+    const BrowserButtons buttons = AddBrowserButtons(ToolBar);
+    btnPoczatek = buttons.Poczatek;
+    btnWstecz = buttons.Wstecz;
+    btnDalej = buttons.Dalej;
+    btnOdswiez = buttons.Odswiez;
+    btnStop = buttons.Stop;
+    btnStronaGlowna = buttons.StronaGlowna;
     btnZewnetrzneOkno = ToolBar->AddButton("btnZewnetrzneOkno", QStringLiteral("Zewnętrzne okno"),
                                            QStyle::SP_TitleBarNormalButton, 6,
                                            QStringLiteral("Pokaż pomoc w zewnętrznym oknie"));

@@ -2,29 +2,18 @@
 // downloads. The engine runs its own processes; these tests wait for its answers.
 
 #include "platform/WebEngineView.h"
+#include "platform/testing/WebEngineForTests.h"
 
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
-// The engine reads its switches and the shared contexts before the application object is
-// made, which the shared test main does: this runs before it.
-const bool kPrepared = [] {
-    // No GPU on test machines; as root the engine's sandbox cannot start at all.
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    PrepareWebEngine();
-    return true;
-}();
-
-constexpr int kEngineMs = 30000;
+const bool kPrepared = PrepareWebEngineForTests();
+constexpr int kEngineMs = kWebEngineAnswerMs;
 
 QUrl Fixture(const char* name)
 {
