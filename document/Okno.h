@@ -518,6 +518,8 @@ public:
     int CaretPosToStrPos(TCaretPos P) const override;
     QString LanguageKeyAt(int Offset) const override;
     QString Syntax() const override { return fSyntax; }
+    // The open project's home file, read as the project gives it; empty without a project.
+    QString ProjectHome() const override;
 
     DocumentHost& Host() const { return FHost; }
 
@@ -564,7 +566,6 @@ private:
     bool ProjectCompilesHome() const;
     // This document is that home file (Name: the file name it is opened under, empty: its own).
     bool IsProjectHome(const QString& Name = {}) const;
-    QString ProjectHome() const override;
     // The open project's folder on the disk; empty without one, or for a project kept on a server.
     QString ProjectFolder() const;
     // format.ecfrm: the text source's formatting ranges, or no file when there are none.
