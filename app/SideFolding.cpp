@@ -97,9 +97,14 @@ void SideFolding::Fold(Qt::DockWidgetArea Area, bool Folded)
 
 void SideFolding::UpdateBars()
 {
-    const QWidget* central = FWindow->centralWidget();
+    QWidget* central = FWindow->centralWidget();
     if (!central)
         return;
+    // A bar takes its strip of the document area for its own, so it hides no document's
+    // edge (a gutter's bookmarks, a tab's first letters).
+    auto room = [this](Qt::DockWidgetArea Area) { return FSides.IsFolded(Area) ? kBar : 0; };
+    central->setContentsMargins(room(Qt::LeftDockWidgetArea), room(Qt::TopDockWidgetArea),
+                                room(Qt::RightDockWidgetArea), room(Qt::BottomDockWidgetArea));
     const QRect middle = central->geometry();
     for (int i = 0; i < 4; ++i) {
         QWidget* bar = FBars[i];

@@ -52,16 +52,18 @@ constexpr int kFoldBandWidth = 14;
 
 // The line numbers get a band of their own that takes the width of the document's widest
 // number, recomputed whenever lines come or go; the fold buttons keep theirs beside it. A
-// fixed gutter cuts the leading digits off the numbers of long documents.
+// fixed gutter cuts the leading digits off the numbers of long documents. The bookmark
+// pictures stand in a band left of the numbers: drawn over them, they hid the first digit.
 void LayOutGutter(TSyntMemoCore* Core)
 {
     TGutter* gutter = Core->Gutter();
     gutter->Bands()->Clear();
+    gutter->Bands()->Add()->SetWidth(TfOkno::kBookmarkBandWidth);
     gutter->Bands()->Add();
     gutter->Bands()->Add()->SetWidth(kFoldBandWidth);
     gutter->SetAutoSize(true);
     TLineNumbers* numbers = Core->LineNumbers();
-    numbers->SetBand(0);
+    numbers->SetBand(TfOkno::kBookmarkBand + 1);
     numbers->SetAutoSize(true);
     // Beside the fold buttons rather than under them, every line can show its number.
     numbers->SetUnderColor(numbers->Font()->Color());

@@ -481,6 +481,10 @@ public:
     void EdytorExit(QObject* Sender);
     // Bookmark N's picture in the host's image list.
     static constexpr int kBookmarkImage0 = 161;
+    // The gutter band of the bookmark pictures, left of the line numbers, and its width
+    // (a picture and a pixel either side).
+    static constexpr int kBookmarkBand = 0;
+    static constexpr int kBookmarkBandWidth = 16;
     // The columns the horizontal bar spans when it does not follow the widest line.
     static constexpr int kFixedColumns = 800;
 

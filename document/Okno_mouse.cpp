@@ -225,6 +225,7 @@ void TfOkno::EdytorSetBookmark(QObject*, TBookmark* Bookmark, bool&)
     if (number < 0 || number > 9)
         return;
     Bookmark->SetImageIndex(kBookmarkImage0 + number);
+    Bookmark->SetBand(kBookmarkBand);
     Bookmark->SetHint(QStringLiteral("Zakładka ") + QString::number(number));
     // Deleting the text under a bookmark moves it with the text instead of losing it.
     Bookmark->SetAllowDelete(false);

@@ -425,6 +425,10 @@ TEST_F(XmlMenusWindow, SideFoldedByADoubleClickStaysFoldedAcrossARestart)
     QWidget* bar = window->SideFolds().Bar(Qt::LeftDockWidgetArea);
     ASSERT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->geometry().left(), window->centralWidget()->geometry().left());
+    // The documents give the bar its strip: it covers none of them.
+    const QWidget* central = window->centralWidget();
+    const QRect documents(central->mapTo(window.get(), central->contentsRect().topLeft()), central->contentsRect().size());
+    EXPECT_FALSE(bar->geometry().intersects(documents));
 
     // The bar opens it again; folded once more it stays folded in the next session.
     QTest::mouseDClick(bar, Qt::LeftButton, {}, bar->rect().center());

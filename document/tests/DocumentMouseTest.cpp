@@ -3,9 +3,12 @@
 
 #include "document/tests/MarkedDocumentRig.h"
 #include "editor/ecBookmarks.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemoTypes.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/testing/AnalysisDoc.h"
+#include "platform/ImageList.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -231,6 +234,20 @@ TEST_F(MouseRig, GutterBookmarksDoubleClickTogglesTheFirstFreeNumberCtrlClickAtO
     EXPECT_EQ(mark->ImageIndex(), 161);
     EXPECT_EQ(mark->Hint(), QStringLiteral("Zakładka 0"));
     EXPECT_FALSE(mark->AllowDelete());
+    // Its picture stands left of the line numbers, never over their first digit (the main
+    // window's pictures are 14 pixels square).
+    static TImageList pictures;
+    pictures.SetWidth(14);
+    pictures.SetHeight(14);
+    QImage strip(14 * 171, 14, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::blue);
+    pictures.Add(strip);
+    c->Gutter()->SetImages(&pictures);
+    vp(okno)->grab();
+    const auto [numbersLeft, numbersRight] = c->Gutter()->GetBandBound(c->LineNumbers()->Band());
+    EXPECT_FALSE(mark->Bounds().isEmpty());
+    EXPECT_LT(mark->Bounds().right(), numbersLeft);
+    EXPECT_GT(numbersRight, numbersLeft);
 
     // Five ticks later the next click is a first click again.
     ticks(okno, 10);
