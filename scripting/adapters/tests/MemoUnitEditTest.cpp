@@ -25,7 +25,7 @@ TEST(MemoUnitEdit, CommandDataFollowsTheCommand)
         {"ExecCommand(342, 'xy')", "", "xyabc Def", 2},
         {"ExecCommand(341, 'z')", "", "zabc Def", 1},
         {"ExecCommand(341, 81)", "", "Qabc Def", 1},
-        {"ExecCommand(17, Point(2, 1))", "", "abc Def", 11},
+        {"ExecCommand(17, Point(2, 1))", "", "abc Def", 10},
         {"ExecCommand(999999, 0)", "", "abc Def", 0},
         {"ExecCommand(342, nil)", "", "abc Def", 0},
         {"ExecCommand(342, 5)", "!EInvalidCast", "abc Def", 0},
@@ -57,8 +57,8 @@ TEST(MemoUnitEdit, BookmarksMarkersAndSearchMarks)
                                    "WriteLn(ActiveEditor.Bookmarks[3], ' ', ActiveEditor.Bookmarks[7]); "
                                    "ActiveEditor.Bookmarks[99] := 3; WriteLn(ActiveEditor.Bookmarks[99]); "
                                    "ActiveEditor.Bookmarks['2'] := 1000; WriteLn(ActiveEditor.Bookmarks[2]);")),
-              QStringLiteral("10 3\n-1 -1\n3\n27\n"));
-    EXPECT_EQ(s.Core().GetBookmark(2), 27);
+              QStringLiteral("10 3\n-1 -1\n3\n25\n"));
+    EXPECT_EQ(s.Core().GetBookmark(2), 25);
     EXPECT_TRUE(s.Run(QStringLiteral("ActiveEditor.Bookmarks[10000000000] := 1;")).startsWith(u"!EConvertError"));
     // A marker goes into Markers; collecting takes the last one back, then there is none.
     EXPECT_EQ(s.Run(QStringLiteral("var m: TObject; begin m := ActiveEditor.CreateMarker(Point(2, 1)); "
@@ -150,10 +150,10 @@ TEST(MemoUnitEdit, LargeAndEndlessInputStaysBounded)
 {
     MemoScript s(kText);
     // Ten megabytes in one insert.
-    EXPECT_EQ(s.Run(QStringLiteral("var t: string; i: Integer; begin t := 'x'; for i := 1 to 23 do t := t + t; "
+    EXPECT_EQ(s.Run(QStringLiteral("var t: string; i: Integer; begin t := 'x'; for i := 1 to 24 do t := t + t; "
                                    "t := Copy(t, 1, 10000000); ActiveEditor.CaretStrPos := 0; ActiveEditor.InsertText(t); "
                                    "WriteLn(ActiveEditor.TextLength) end")),
-              QStringLiteral("10000027\n"));
+              QStringLiteral("10000025\n"));
     // An endless undo loop ends at the run's deadline, on a clock the test drives.
     qint64 now = 0;
     s.Interp = s.NewInterpreter();

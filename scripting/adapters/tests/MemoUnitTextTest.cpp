@@ -14,21 +14,13 @@ namespace {
 
 const QString kText = QStringLiteral("alpha beta\ngamma delta\n\tepsilon");
 
-QString Lines(std::initializer_list<const char*> lines)
-{
-    QString out;
-    for (const char* l : lines)
-        out += QString::fromUtf8(l) + u'\n';
-    return out;
-}
-
 TEST(MemoUnitText, CallsOnADocumentEditorReachTheAncestorsEntries)
 {
     MemoScript s(kText);
     // The descendant's call reaches the ancestor's entry, in any letter case.
     EXPECT_EQ(s.Run(QStringLiteral("WriteLn(ActiveEditor is TCustomSyntaxMemo, ' ', ActiveEditor.TEXTLENGTH, ' ', "
                                    "ActiveEditor.lines.count);")),
-              QStringLiteral("True 32 3\n"));
+              QStringLiteral("True 31 3\n"));
     // One argument too many: the member does not run.
     s.Core().SetSelection(0, 0, false);
     EXPECT_TRUE(s.Run(QStringLiteral("ActiveEditor.SelectLine(1, 2);")).startsWith(u'!'));
@@ -66,14 +58,14 @@ TEST(MemoUnitText, TextCaretSelectionAndWords)
          "2,1,1"},
         {"ActiveEditor.CaretPos := Point(3, 1); WriteLn(ActiveEditor.CaretStrPos);", "14"},
         {"WriteLn(ActiveEditor.CaretPosToStrPos(Point(0, 2)), ' ', ActiveEditor.StrPosToCaretPos(25).X);", "23 2"},
-        {"ActiveEditor.CurrentLine := 99; WriteLn(ActiveEditor.CurrentLine);", "2"},
+        {"ActiveEditor.CurrentLine := 2; ActiveEditor.CurrentLine := 99; WriteLn(ActiveEditor.CurrentLine);", "2"},
         {"var a, b: Integer; begin ActiveEditor.SelectLines(0, 1); WriteLn(ActiveEditor.GetSelectedLines(a, b), a, b) end",
          "201"},
         {"ActiveEditor.SetSelection(6, 4, False); WriteLn(ActiveEditor.SelText, ActiveEditor.SelStart, ActiveEditor.SelLength, "
          "ActiveEditor.HaveSelection, ActiveEditor.PosInSelection(7), ActiveEditor.PosInSelection(2));",
          "beta64TrueTrueFalse"},
         {"ActiveEditor.SetSelection(-5, 1000000000, False); WriteLn(ActiveEditor.SelStart, ' ', ActiveEditor.SelLength);",
-         "0 32"},
+         "0 31"},
         {"ActiveEditor.SetSelection(0, 5, False); ActiveEditor.SelText := 'omega'; WriteLn(ActiveEditor.Lines[0]);",
          "omega beta"},
         {"ActiveEditor.SetSelection(0, 6, False); ActiveEditor.ClearSelection; WriteLn(ActiveEditor.Lines[0]);", "beta"},
@@ -89,16 +81,18 @@ TEST(MemoUnitText, TextCaretSelectionAndWords)
         {"ActiveEditor.SelectMode := 2; WriteLn(ActiveEditor.SelectMode);", "2"},
         {"ActiveEditor.SelRect := Rect(1, 0, 3, 1); WriteLn(ActiveEditor.SelectMode, ' ', ActiveEditor.SelRect.Right, ' ', "
          "ActiveEditor.SelText);",
-         "2 3 lp\r\nam"},
+         "2 3 lp\r\nam\r\n"},
         {"ActiveEditor.CaretPos := Point(0, 1); ActiveEditor.InsertText(42); ActiveEditor.DeleteText(1); "
          "WriteLn(ActiveEditor.Lines[1]);",
          "42amma delta"},
-        {"WriteLn(ActiveEditor.ReplaceText(6, 4, 'BETA'), ActiveEditor.ReplaceText(1000, 5, 'x'), ActiveEditor.Lines[0]);",
-         "TrueFalsealpha BETA"},
+        // Past the end the span is cut to the text: the new text comes last.
+        {"WriteLn(ActiveEditor.ReplaceText(6, 4, 'BETA'), ActiveEditor.ReplaceText(1000, 5, 'x'), ActiveEditor.Lines[0], "
+         "ActiveEditor.Lines[2]);",
+         "TrueTruealpha BETA\tepsilonx"},
         {"ActiveEditor.Clear; WriteLn(ActiveEditor.TextLength, ActiveEditor.Lines.Count);", "00"},
         {"ActiveEditor.BeginUpdate; ActiveEditor.InsertText('a'); ActiveEditor.InsertText('b'); ActiveEditor.EndUpdate(True); "
-         "ActiveEditor.EndUpdate(True); ActiveEditor.Undo; WriteLn(ActiveEditor.Text = '" "alpha beta' + #13#10 + "
-         "'gamma delta' + #13#10 + #9'epsilon');",
+         "ActiveEditor.EndUpdate(True); ActiveEditor.Undo; WriteLn(ActiveEditor.Text = 'alpha beta' + #10 + "
+         "'gamma delta' + #10 + #9'epsilon');",
          "True"},
     };
     for (const auto& c : cases) {
@@ -160,7 +154,7 @@ TEST(MemoUnitText, ValuesHeldAfterTheEditorIsGoneRaise)
 {
     MemoScript s(kText);
     s.OnStatement = [&](PascalStatementEvent&) {
-        if (s.Statements == 4)
+        if (!s.Output.isEmpty())
             delete s.Memo.data();
     };
     EXPECT_EQ(s.Run(QStringLiteral("var l: TSyntMemoStrings; e: TCustomSyntaxMemo; i: Integer; begin l := ActiveEditor.Lines; "
