@@ -98,10 +98,21 @@ PascalValue WrapWatched(TScriptArgs& a, Root* object, const QString& className, 
 {
     if (!object || !owner)
         return PascalValue::Nil();
-    auto* token = dynamic_cast<TLifeToken*>(owner->findChild<QObject*>(TLifeToken::Name(), Qt::FindDirectChildrenOnly));
-    if (!token)
-        token = new TLifeToken(owner);
-    std::shared_ptr<Root> alias(token->Token, object);
+    // A loop over the lines asks for the same owner's token again and again: the last one is
+    // kept (weakly: it dies with its owner, so an object born at the same address misses).
+    thread_local const QObject* lastOwner = nullptr;
+    thread_local std::weak_ptr<int> lastToken;
+    std::shared_ptr<int> life = lastOwner == owner ? lastToken.lock() : nullptr;
+    if (!life) {
+        auto* token =
+            dynamic_cast<TLifeToken*>(owner->findChild<QObject*>(TLifeToken::Name(), Qt::FindDirectChildrenOnly));
+        if (!token)
+            token = new TLifeToken(owner);
+        life = token->Token;
+        lastOwner = owner;
+        lastToken = life;
+    }
+    std::shared_ptr<Root> alias(std::move(life), object);
     return a.Adapter.WrapPlain(std::move(alias), className, PascalObject::Owner::Program);
 }
 
