@@ -625,6 +625,13 @@ bool TScriptAdapter::GetMember(const PascalValue& target, QStringView name, QStr
     }
     const TScriptEntry* e =
         Choose(list, args.Indexed ? TScriptEntryKind::IndexedRead : TScriptEntryKind::Read, cls, false, args.Count());
+    if (!e && args.Indexed) {
+        // obj.Lines[i] without an indexed Lines: the object Lines gives, indexed by its default.
+        PascalArgs none;
+        PascalValue inner;
+        if (GetMember(target, name, folded, none, inner) && inner.IsObject() && !inner.IsNil())
+            return GetDefault(inner, args, result);
+    }
     if (!e) {
         if (folded == u"free" && args.Count() == 0) {
             obj->Free();
@@ -664,6 +671,12 @@ bool TScriptAdapter::SetMember(const PascalValue& target, QStringView name, QStr
     const TScriptEntry* e = Choose(it == FEntriesByName.end() ? nullptr : &it->second,
                                    args.Indexed ? TScriptEntryKind::IndexedWrite : TScriptEntryKind::Write, cls, false,
                                    args.Count());
+    if (!e && args.Indexed) {
+        PascalArgs none;
+        PascalValue inner;
+        if (GetMember(target, name, folded, none, inner) && inner.IsObject() && !inner.IsNil())
+            return SetDefault(inner, args, value);
+    }
     if (!e)
         return false;
     TScriptArgs sargs(args.Values, *this);

@@ -4,7 +4,9 @@
 # python3 on the same programs (bench/peers/pascal/*.pas and *.py): a 10^7-step integer loop,
 # 10^5 string appends with Copy/Pos, recursive fib(27), 10^6 calls and 10^5 rounds of two
 # adapter calls (a method entry, TStringList.Count, and a published property, TFont.Size)
-# beside python3 method and property access. Prints hyperfine's
+# beside python3 method and property access, and, through --document, an editor's lines read
+# one by one (ActiveEditor.Lines[i] over 50 000 and 100 000 lines) and 10^5 caret writes
+# (ActiveEditor.CaretStrPos) beside python3 indexing a list and setting a property. Prints hyperfine's
 # means, the ratio ours / python3 (goal: at most 2), callgrind instruction counts of one run
 # each, and the compile times of generated units of 10^4 and 10^5 lines.
 #   TALDRIX_BUILD_DIR=<build> [PYTHON=python3] bench/peers/pascal.sh
@@ -45,6 +47,26 @@ for name in loop strings fib calls adapter; do
   our_ir="$(instructions "$tool" "$programs/$name.pas")"
   peer_ir="$(instructions "$python" "$programs/$name.py")"
   echo "| $name | $ours | $peer | $(ratio "$ours" "$peer") | $our_ir | $peer_ir | $(ratio "$our_ir" "$peer_ir") |"
+done
+
+# The editor's lines and caret through a document window: the same file for both.
+for lines in 50000 100000; do
+  "$python" -c "import sys; open(sys.argv[1], 'w').write(''.join('linia %d tekstu\n' % i for i in range(int(sys.argv[2]))))" \
+    "$work/memo$lines.txt" "$lines"
+done
+for run in "memo_lines 50000" "memo_lines 100000" "memo_caret 100000"; do
+  set -- $run
+  name="$1"; doc="$work/memo$2.txt"
+  ours_out="$("$tool" "$programs/$name.pas" --document "$doc")"
+  peer_out="$("$python" "$programs/$name.py" "$doc")"
+  [ "$ours_out" = "$peer_out" ] || { echo "$name: outputs differ ($ours_out / $peer_out)" >&2; exit 1; }
+  hyperfine -N --warmup 1 --runs 5 --style none --export-json "$work/h.json" \
+    "$tool $programs/$name.pas --document $doc" "$python $programs/$name.py $doc" >/dev/null
+  ours="$(mean_ms "$work/h.json" 0)"
+  peer="$(mean_ms "$work/h.json" 1)"
+  our_ir="$(instructions "$tool" "$programs/$name.pas" --document "$doc")"
+  peer_ir="$(instructions "$python" "$programs/$name.py" "$doc")"
+  echo "| $name ($2 lines) | $ours | $peer | $(ratio "$ours" "$peer") | $our_ir | $peer_ir | $(ratio "$our_ir" "$peer_ir") |"
 done
 
 # Compile times of generated units: routines with locals, arithmetic, a loop and calls.

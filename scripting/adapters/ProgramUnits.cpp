@@ -4,10 +4,10 @@
 
 TScriptAdapter& InitProgramScriptAdapter()
 {
-    // In unit order; the editor control's unit takes its place between these when it is
-    // added.
+    // In unit order.
     return InitScriptAdapter({
         RegisterLumConfigUnit,
+        RegisterSyntMemoUnit,
         RegisterOknoUnit,
         RegisterRegistryUnit,
         RegisterDateUtilsUnit,

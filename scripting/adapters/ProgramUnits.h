@@ -8,6 +8,8 @@ class TScriptAdapter;
 
 // Unit LumConfig: the settings store TLumConfig.
 void RegisterLumConfigUnit(TScriptAdapter& a);
+// Unit ecSyntMemo: the editor control TCustomSyntaxMemo and what it hands out.
+void RegisterSyntMemoUnit(TScriptAdapter& a);
 // Unit mOkno: the document window TfOkno.
 void RegisterOknoUnit(TScriptAdapter& a);
 // Unit Registry: TRegistry, TRegIniFile, TRegistryIniFile over the user's registry store.

@@ -102,20 +102,21 @@ public:
     // ScriptHost
     void PASGetValue(const QString& Identifier, PascalArgs& Args, PascalValue& Value, bool& Done) override
     {
-        const QString name = Identifier.toLower();
+        // Asked at every use of a name: compared in place, no lower-cased copy each time.
+        const auto is = [&Identifier](QStringView name) { return Identifier.compare(name, Qt::CaseInsensitive) == 0; };
         const TScriptAdapter& a = InitProgramScriptAdapter();
         Done = true;
-        if (name == u"config")
+        if (is(u"config"))
             Value = a.WrapPlain(Config, QStringLiteral("TLumConfig"), PascalObject::Owner::Program);
-        else if (name == u"activewindoweditor")
+        else if (is(u"activewindoweditor"))
             Value = a.WrapObject(Okno.data(), PascalObject::Owner::Program);
-        else if (name == u"activeeditor" || name == u"activehomeeditor")
+        else if (is(u"activeeditor") || is(u"activehomeeditor"))
             Value = a.WrapObject(Okno ? Okno->Edytor : nullptr, PascalObject::Owner::Program);
-        else if (name == u"write" || name == u"writeln") {
+        else if (is(u"write") || is(u"writeln")) {
             QString line;
             for (const PascalValue& v : Args.Values)
                 line += v.ToString();
-            if (name == u"writeln")
+            if (is(u"writeln"))
                 line += u'\n';
             Write(line);
         } else

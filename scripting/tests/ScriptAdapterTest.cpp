@@ -147,7 +147,7 @@ TEST(ScriptAdapter, GoldenListMatchesLiveRegistrations)
         if (line.startsWith(u"unit "))
             units << line.mid(5);
     EXPECT_EQ(units.join(u','), QStringLiteral("System,SysUtils,Classes,Windows,Graphics,Controls,Buttons,StdCtrls,"
-                                               "ComCtrls,ExtCtrls,Forms,Dialogs,Menus,Grids,LumConfig,mOkno,Registry,DateUtils,"
+                                               "ComCtrls,ExtCtrls,Forms,Dialogs,Menus,Grids,LumConfig,ecSyntMemo,mOkno,Registry,DateUtils,"
                                                "ShellAPI,JvEditor,JvInterpreterFm"));
 }
 

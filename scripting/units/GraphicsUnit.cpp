@@ -41,6 +41,9 @@ void RegisterGraphicsUnit(TScriptAdapter& a)
     a.AddGet(QStringLiteral("TBitmap"), QStringLiteral("Create"),
              [](PascalValue& r, TScriptArgs& a) { r = a.Adapter.WrapObject(new TBitmap, PascalObject::Owner::Script); }, 0,
              {}, T::Object);
-    // Canvases are handed out by the controls that draw; a script cannot make one.
+    a.AddGet(QStringLiteral("TBitmap"), QStringLiteral("Canvas"),
+             [](PascalValue& r, TScriptArgs& a) { r = WrapCanvas(a.Adapter, a.Self<TBitmap>()->Canvas()); }, 0, {},
+             T::Object);
+    // Canvases are handed out by bitmaps and the controls that draw; a script cannot make one.
     a.AddPlainClass<TCanvas>(u, QStringLiteral("TCanvas"), QStringLiteral("TObject"));
 }

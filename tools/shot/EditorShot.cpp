@@ -10,6 +10,7 @@
 #include "tools/shot/EditorShotMouse.h"
 #include "tools/shot/EditorShotHint.h"
 #include "tools/shot/EditorShotEdits.h"
+#include "tools/shot/EditorShotScript.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
 
@@ -143,5 +144,6 @@ QWidget* EditorShot(const QString& file)
     ApplySyncRange(memo->Core());
     ApplyMouseDrag(memo);
     ApplyHintOptions(memo);
+    ApplyScript(memo);
     return WithSyntaxTree(memo);
 }

@@ -34,7 +34,7 @@ QWidget* FindShot(const QString& file);
 // file of --open (or FILE, or a line of Polish text), highlighted by the lexer the library
 // of --lexlib chooses for it; --select FROM-TO selects the characters FROM..TO, as a column
 // block with those corners when --column is given too; --fold, --bookmark and --search as
-// EditorShotFold.h says.
+// EditorShotFold.h says; --script FILE runs a script on the control (EditorShotScript.h).
 QWidget* EditorShot(const QString& file);
 // The editor picture with its default context menu open over the text (its first characters
 // selected unless --select says otherwise).

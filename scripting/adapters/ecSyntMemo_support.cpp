@@ -1,0 +1,133 @@
+#include "scripting/adapters/ecSyntMemo_support.h"
+
+#include "editor/ecSyntMemo.h"
+#include "editor/ecMarker.h"
+#include "engine/ecLists.h"
+#include "engine/ecMemoStrings.h"
+#include "platform/Exception.h"
+#include "scripting/pascal/PascalErrors.h"
+
+#include <climits>
+
+namespace SyntMemoScript {
+
+namespace {
+
+// Lives as a child of the object that owns a line list: the list's script values watch the
+// token, which goes with its parent.
+class TLifeToken : public QObject {
+public:
+    explicit TLifeToken(QObject* parent) : QObject(parent) { setObjectName(Name()); }
+    static QString Name() { return QStringLiteral("TaldrixScriptLifeToken"); }
+    std::shared_ptr<int> Token = std::make_shared<int>(0);
+};
+
+const PascalRecordData& Record(const PascalValue& value, const char* typeName)
+{
+    if (value.Kind() != PascalKind::Record)
+        PascalRaise(u"EScriptError", QStringLiteral("Record expected, found %1").arg(value.KindName()));
+    const PascalRecordData& r = *value.RawRecordPtr();
+    if (!r.Type || r.Type->Name.compare(QLatin1String(typeName), Qt::CaseInsensitive) != 0)
+        PascalRaise(u"EScriptError", QStringLiteral("Record %1 expected, found %2")
+                                         .arg(QLatin1String(typeName), r.Type ? r.Type->Name : QStringLiteral("?")));
+    return r;
+}
+
+int Field(const PascalRecordData& r, size_t i)
+{
+    const qint64 v = i < r.Fields.size() ? r.Fields[i].ToInt64() : 0;
+    if (v < INT_MIN || v > INT_MAX)
+        throw EConvertError(QStringLiteral("%1 is out of the range of a record field").arg(v));
+    return int(v);
+}
+
+}  // namespace
+
+TCustomSyntaxMemo& Memo(TScriptArgs& a)
+{
+    TCustomSyntaxMemo* memo = a.Self<TCustomSyntaxMemo>();
+    if (!memo)
+        PascalRaise(u"EAccessViolation", QStringLiteral("The editor control is nil"));
+    return *memo;
+}
+
+TSyntMemoCore& Core(TScriptArgs& a) { return *Memo(a).Core(); }
+
+TCaretPos PointValue(const PascalValue& value)
+{
+    const PascalRecordData& r = Record(value, "TPoint");
+    return TCaretPos{Field(r, 0), Field(r, 1)};
+}
+
+TCaretPos PointArg(TScriptArgs& a, int i) { return PointValue(a.Values[size_t(i)]); }
+
+QPoint PixelPointValue(const PascalValue& value)
+{
+    const TCaretPos p = PointValue(value);
+    return QPoint(p.X, p.Y);
+}
+
+QRect RectValue(const PascalValue& value)
+{
+    const PascalRecordData& r = Record(value, "TRect");
+    return QRect(QPoint(Field(r, 0), Field(r, 1)), QPoint(Field(r, 2), Field(r, 3)));
+}
+
+PascalValue MakePoint(TScriptArgs& a, int x, int y) { return a.Adapter.MakeRecord(QStringLiteral("TPoint"), {x, y}); }
+
+PascalValue MakeRect(TScriptArgs& a, const QRect& r)
+{
+    return a.Adapter.MakeRecord(QStringLiteral("TRect"), {r.left(), r.top(), r.right(), r.bottom()});
+}
+
+int Ordinal(qint64 value, int last, const char* typeName)
+{
+    const int cut = int(value & 0xFF);
+    if (cut > last)
+        throw EConvertError(QStringLiteral("%1 is no value of %2 (0 to %3)").arg(value).arg(QLatin1String(typeName)).arg(last));
+    return cut;
+}
+
+int Int(TScriptArgs& a, int i) { return int(a.Int(i)); }
+
+namespace {
+
+// Shares the token's life, points at the object: the script sees it die with its owner.
+template <class Root>
+PascalValue WrapWatched(TScriptArgs& a, Root* object, const QString& className, QObject* owner)
+{
+    if (!object || !owner)
+        return PascalValue::Nil();
+    // A loop over the lines asks for the same owner's token again and again: the last one is
+    // kept (weakly: it dies with its owner, so an object born at the same address misses).
+    thread_local const QObject* lastOwner = nullptr;
+    thread_local std::weak_ptr<int> lastToken;
+    std::shared_ptr<int> life = lastOwner == owner ? lastToken.lock() : nullptr;
+    if (!life) {
+        auto* token =
+            dynamic_cast<TLifeToken*>(owner->findChild<QObject*>(TLifeToken::Name(), Qt::FindDirectChildrenOnly));
+        if (!token)
+            token = new TLifeToken(owner);
+        life = token->Token;
+        lastOwner = owner;
+        lastToken = life;
+    }
+    std::shared_ptr<Root> alias(std::move(life), object);
+    return a.Adapter.WrapPlain(std::move(alias), className, PascalObject::Owner::Program);
+}
+
+}  // namespace
+
+PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner)
+{
+    return WrapWatched(a, lines, kStrings, owner);
+}
+
+PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject* owner) { return WrapWatched(a, marker, kMarker, owner); }
+
+PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner)
+{
+    return WrapWatched(a, list, kRangeList, owner);
+}
+
+}  // namespace SyntMemoScript

@@ -1,0 +1,64 @@
+#pragma once
+// What the entries of unit ecSyntMemo share: the control an entry was called on, the
+// records points and rectangles travel in, enumeration ordinals checked before they reach
+// the control, and the control's line list handed out without a copy. Each topic of the
+// unit registers its entries from a file of its own (ecSyntMemo_<topic>.cpp), in the order
+// the unit lists them; ecSyntMemo_unit.cpp calls them.
+
+#include "engine/CaretPos.h"
+#include "scripting/ScriptAdapter.h"
+
+#include <QRect>
+
+class TCustomSyntaxMemo;
+class TMarker;
+class TRangeList;
+class TSyntMemoCore;
+class TSyntMemoStrings;
+
+namespace SyntMemoScript {
+
+inline const QString kUnit = QStringLiteral("ecSyntMemo");
+inline const QString kMemo = QStringLiteral("TCustomSyntaxMemo");
+inline const QString kStrings = QStringLiteral("TSyntMemoStrings");
+inline const QString kMarker = QStringLiteral("TMarker");
+inline const QString kRangeList = QStringLiteral("TRangeList");
+
+// The control called on; EAccessViolation for nil, EInvalidCast for another class, and
+// EInvalidPointer once the program closed it.
+TCustomSyntaxMemo& Memo(TScriptArgs& a);
+TSyntMemoCore& Core(TScriptArgs& a);
+
+// A TPoint record (X column, Y line); any other value fails with the interpreter's record
+// error before the member runs.
+TCaretPos PointArg(TScriptArgs& a, int i);
+TCaretPos PointValue(const PascalValue& value);
+QPoint PixelPointValue(const PascalValue& value);
+QRect RectValue(const PascalValue& value);
+PascalValue MakePoint(TScriptArgs& a, int x, int y);
+PascalValue MakeRect(TScriptArgs& a, const QRect& r);
+
+// An enumeration's ordinal, cut to 8 bits as an ordinal argument is; one past the last
+// value raises EConvertError, so the control never meets a value it has no case for.
+int Ordinal(qint64 value, int last, const char* typeName);
+int Int(TScriptArgs& a, int i);
+
+// The control's line list as scripts hold it: watched, so once its owner (the control or
+// the text source) is gone the script's use of it raises.
+PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner);
+// A marker and the search-mark list, watched the same way through the control.
+PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject* owner);
+PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner);
+
+// Entries by topic, registered in this order after the class entry.
+void RegisterCreateAndText(TScriptAdapter& a);
+void RegisterCaret(TScriptAdapter& a);
+void RegisterSelection(TScriptAdapter& a);
+void RegisterWords(TScriptAdapter& a);
+void RegisterCommands(TScriptAdapter& a);
+void RegisterLineTools(TScriptAdapter& a);
+void RegisterFilesAndMarks(TScriptAdapter& a);
+// The line list's own class, registered before the control.
+void RegisterStrings(TScriptAdapter& a);
+
+}  // namespace SyntMemoScript
