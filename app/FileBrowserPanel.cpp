@@ -101,6 +101,14 @@ void FileBrowserPanel::SetFolder(const QString& Path)
         folder = parentOf(folder);
     FFolder = folder;
     FModel->setRootPath(folder);
+    // The tree shows every folder beside the way down, as when the user opened each in turn.
+    for (QString up = folder;; up = parentOf(up)) {
+        const QModelIndex above = FModel->index(up);
+        if (above.isValid() && FModel->canFetchMore(above))
+            FModel->fetchMore(above);
+        if (up == parentOf(up))
+            break;
+    }
     const QModelIndex index = FModel->index(folder);
     FList->setRootIndex(index);
     FList->setCurrentIndex(QModelIndex());
