@@ -60,6 +60,10 @@ FileBrowserPanel::FileBrowserPanel(QWidget* Parent) : QWidget(Parent)
 
     FFolders = new FoldersOnly(this);
     FFolders->setDynamicSortFilter(true);
+    // The tree keeps its folders in name order whatever order the disk gave them in.
+    FFolders->setSortCaseSensitivity(Qt::CaseInsensitive);
+    FFolders->setSortLocaleAware(true);
+    FFolders->sort(0, Qt::AscendingOrder);
     Attach(new QFileSystemModel(this));
 }
 
