@@ -1,6 +1,7 @@
 #include "app/Glowny.h"
 
 #include "app/CopyIfMissing.h"
+#include "app/FileBrowserPage.h"
 #include "app/FileVersion.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/GlownyScriptHost.h"
@@ -81,6 +82,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     ConnectPanelPages();
     RegisterFtpPage();
     RegisterPlacesPage();
+    RegisterFileBrowserPage(*this);
     CreateProjectParts();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();

@@ -2,6 +2,7 @@
 // bringing forward a document already open, the new document window with the defaults for
 // new documents, the open dialog, files dropped on the window and the bulk-open frame.
 
+#include "app/FileBrowserPage.h"
 #include "app/GenFilter.h"
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
@@ -320,12 +321,16 @@ void TfGlowny::DropFilesDropFiles(const QStringList& Files)
 
 void TfGlowny::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (FileBrowserPage* browser = FileBrowserPage::Of(*this); browser && browser->FormDragOver(event))
+        return;
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
 void TfGlowny::dropEvent(QDropEvent* event)
 {
+    if (FileBrowserPage* browser = FileBrowserPage::Of(*this); browser && browser->FormDragDrop(event))
+        return;
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())

@@ -2,6 +2,7 @@
 
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
+#include "document/FileListDrops.h"
 #include "document/encoding/EncodingDetection.h"
 #include "document/providers/CompletionProviders.h"
 #include "editing/popups/ecAutoCompletePopup.h"
@@ -416,6 +417,7 @@ void TfOkno::FormCreate()
     };
     core->OnAfterLineDraw = [this](TSyntMemoCore* s, QRect r, int line) { EdytorAfterLineDraw(s, r, line); };
     CreateKeyHandlers();
+    ConnectFileListDrops(*core);
     // Every document shows the program's one font size.
     ChangeFontSize(-1);
 }

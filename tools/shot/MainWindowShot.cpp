@@ -70,6 +70,9 @@ void OpenProject(TfGlowny* window, const QString& file)
 
 }  // namespace
 
+// With --browser: the folders panel on its page "Katalog" (BrowserShot.cpp).
+QWidget* BrowserShot(const QString& file);
+
 QWidget* MainWindowShot(const QString& file)
 {
     if (ShotSwitch(QStringLiteral("restore")))
@@ -78,6 +81,8 @@ QWidget* MainWindowShot(const QString& file)
         return MainVariantsShot(file);
     if (ShotSwitch(QStringLiteral("plugins")))
         return MainPluginsShot(file);
+    if (ShotSwitch(QStringLiteral("browser")))
+        return BrowserShot(file);
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.
