@@ -57,6 +57,8 @@ TfProjekt::TfProjekt(QWidget* owner, const QString& Root) : QDialog(owner)
     Browser->SetRoot(Root.isEmpty() ? Folders().programFolder + QStringLiteral("data/projects") : Root,
                      QStringLiteral("Projekty"));
     WyborKatalogow2 = Browser->tvKategorie;
+    // Room for the shipped categories' names.
+    WyborKatalogow2->setFixedWidth(200);
     Lista2 = Browser->lvSzablony;
     lOpis = Browser->lInfo;
     lOpis->setText(kNoInformation);
@@ -109,7 +111,7 @@ TfProjekt::TfProjekt(QWidget* owner, const QString& Root) : QDialog(owner)
     layout->addWidget(Browser, 1);
     layout->addLayout(fields);
     layout->addLayout(buttons);
-    resize(640, 480);
+    resize(680, 480);
 
     connect(Browser, &TemplateBrowser::CategoryChosen, this, &TfProjekt::CategoryChosen);
     connect(Browser, &TemplateBrowser::TemplateChosen, this, &TfProjekt::TemplateChosen);

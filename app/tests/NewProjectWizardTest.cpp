@@ -36,6 +36,8 @@ struct NewProjectWizard : DocumentAreaRig {
             if (!wizard) {
                 if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
                     asked.push_back({box->lTytul->text(), box->PlainText()});
+                else if (auto* plain = qobject_cast<QMessageBox*>(&dialog))
+                    asked.push_back({plain->windowTitle(), plain->text()});
                 else
                     asked.push_back({dialog.windowTitle(), QString()});
                 return int(mrNo);
@@ -104,7 +106,7 @@ TEST_F(NewProjectWizard, TheMenuOpensTheWizardAndTheWebSiteOpensAsTheProjectWith
     pages.sort();
     EXPECT_EQ(pages, QStringList({folder + QStringLiteral("/css/style.css"), folder + QStringLiteral("/index.html")}));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/img")).isDir());
-    EXPECT_EQ(window->fCzekac, nullptr);
+    EXPECT_TRUE(window->fCzekac.isNull());
     EXPECT_TRUE(asked.empty()) << qPrintable(asked.front().text);
 }
 
@@ -121,9 +123,9 @@ TEST_F(NewProjectWizard, ASecondProjectWhileOneIsOpenIsRefusedWithoutAWaitWindow
     window->acNowyProjektExecute();
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("W tej chwili otwarty jest inny projekt."))) << qPrintable(asked[0].text);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("W tej chwili otwarty jest inny projekt."))) << qPrintable(asked[0].heading + u'|' + asked[0].text);
     EXPECT_EQ(window->ProjektFile()->FileName(), open);
-    EXPECT_EQ(window->fCzekac, nullptr);
+    EXPECT_TRUE(window->fCzekac.isNull());
     // What was made stays for the user to open later.
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Drugi.tx3")).isFile());
 }
