@@ -4,6 +4,7 @@
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
+#include "app/NewProjectWizard.h"
 #include "app/ProjectFtp.h"
 #include "app/ProjectTree.h"
 
@@ -62,6 +63,7 @@ void TfGlowny::CreateProjectParts()
     };
     acNowyProjekt = action("acNowyProjekt", QStringLiteral("Nowy projekt"));
     acNowyProjekt->OnExecute = [this](TAction*) { acNowyProjektExecute(); };
+    RegisterNewProjectWizard(WorkspaceServices());
     acZamknijProjekt = action("acZamknijProjekt", QStringLiteral("Zamknij projekt"));
     acZamknijProjekt->OnExecute = [this](TAction* a) { acZamknijProjektExecute(a); };
     acWlasciwosciProjektu = action("acWlasciwosciProjektu", QStringLiteral("Właściwości projektu"));

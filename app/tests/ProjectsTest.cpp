@@ -175,7 +175,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     window->ActionList->UpdateActions();
     EXPECT_FALSE(window->acZamknijProjekt->Enabled());
     EXPECT_FALSE(window->acZapiszProjekt->Enabled());
-    EXPECT_FALSE(window->acNowyProjekt->Enabled()) << "no wizard registered yet";
+    EXPECT_TRUE(window->acNowyProjekt->Enabled()) << "the main window registers the wizard";
     EXPECT_FALSE(PageShown());
 
     // b is open already and c is not the project's; the documents stay (No).

@@ -40,6 +40,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("messagebox"), MessageBoxShot},
         {QStringLiteral("wait"), WaitShot},
         {QStringLiteral("new-from-template"), NewFromTemplateShot},
+        {QStringLiteral("new-project"), NewProjectShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("places"), PlacesShot},
         {QStringLiteral("update"), PendingUpdateShot},

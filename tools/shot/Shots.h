@@ -69,6 +69,7 @@ QWidget* MainPluginsShot(const QString& file);
 QWidget* MessageBoxShot(const QString& file);
 // "Nowy z szablonu" over the shipped templates, the web category chosen, one template selected.
 QWidget* NewFromTemplateShot(const QString& file);
+QWidget* NewProjectShot(const QString& file);
 // The wait window with a detail line, its bar moved a few steps.
 QWidget* WaitShot(const QString& file);
 // The main window restoring a stored layout: a docked, a floating and a folded-away panel.

@@ -1,0 +1,133 @@
+// "Projekt → Nowy projekt" in the real main window over the shipped project templates: the
+// menu opens the wizard, a project made from the web site template opens as the project with
+// its home file, and a second project made while one is open is refused by the main window
+// without leaving the wait window behind.
+
+#include "app/MainWindowServices.h"
+#include "app/tests/DocumentAreaRig.h"
+#include "workspace/ProjectFile.h"
+#include "workspace/TemplateBrowser.h"
+#include "workspace/TfProjekt.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+struct NewProjectWizard : DocumentAreaRig {
+    std::unique_ptr<MainWindowServices> real;
+    // What the runner types into the wizard; an empty name closes it untouched.
+    QString name;
+    QString folder;
+    int shown = 0;
+
+    void SetUp() override
+    {
+        DocumentAreaRig::SetUp();
+        ASSERT_TRUE(QFile::link(QStringLiteral(TALDRIX_SOURCE_DIR "/data/projects"),
+                                Folders().programFolder + QStringLiteral("data/projects")));
+        real = std::make_unique<MainWindowServices>();
+        real->SetWindow(window.get());
+        window->TrybZakladkowy = true;
+        TfGlowny::SetDialogRunner([this](QDialog& dialog) {
+            auto* wizard = qobject_cast<TfProjekt*>(&dialog);
+            if (!wizard) {
+                if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
+                    asked.push_back({box->lTytul->text(), box->PlainText()});
+                else if (auto* plain = qobject_cast<QMessageBox*>(&dialog))
+                    asked.push_back({plain->windowTitle(), plain->text()});
+                else
+                    asked.push_back({dialog.windowTitle(), QString()});
+                return int(mrNo);
+            }
+            ++shown;
+            dialog.show();
+            if (name.isEmpty()) {
+                wizard->btnZamknij->click();
+                return dialog.result();
+            }
+            EXPECT_TRUE(wizard->Browser->ChooseCategory(wizard->Browser->Root() + QStringLiteral("/Serwis WWW")));
+            const auto found = wizard->Lista2->findItems(QStringLiteral("Strona HTML5"), Qt::MatchExactly);
+            EXPECT_EQ(found.size(), 1);
+            if (!found.isEmpty())
+                wizard->Lista2->setCurrentItem(found.first());
+            wizard->eNazwa->setText(name);
+            wizard->eKatalog->setText(folder);
+            wizard->btnUtworz->click();
+            return dialog.result();
+        });
+    }
+    void TearDown() override
+    {
+        if (window->ProjektFile())
+            window->acZamknijProjektExecute(nullptr);
+        real.reset();
+        DocumentAreaRig::TearDown();
+    }
+
+    QAction* menuItem() const
+    {
+        for (QAction* a : window->mnProjekt->actions())
+            if (a->text() == QStringLiteral("Nowy projekt"))
+                return a;
+        return nullptr;
+    }
+    QStringList Pages()
+    {
+        QStringList names;
+        for (int i = 0; i < first()->count(); ++i)
+            if (auto* okno = qobject_cast<TfOkno*>(window->FormOfPage(first()->widget(i))))
+                names << okno->fFileName;
+        return names;
+    }
+};
+
+TEST_F(NewProjectWizard, TheMenuOpensTheWizardAndTheWebSiteOpensAsTheProjectWithItsHome)
+{
+    QAction* item = menuItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(window->ProjektFile(), nullptr);
+
+    name = QStringLiteral("Mój serwis");
+    folder = dir.filePath(QStringLiteral("projekty/serwis"));
+    item->trigger();
+    EXPECT_EQ(shown, 2);
+    const QString project = folder + QStringLiteral("/Moj_serwis.tx3");
+    ASSERT_NE(window->ProjektFile(), nullptr);
+    EXPECT_EQ(window->ProjektFile()->FileName(), project);
+    EXPECT_EQ(window->ProjektFile()->Value(ProjectKey::Name), name);
+    // The home file, and the documents the template lists for opening.
+    QStringList pages = Pages();
+    pages.sort();
+    EXPECT_EQ(pages, QStringList({folder + QStringLiteral("/css/style.css"), folder + QStringLiteral("/index.html")}));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/img")).isDir());
+    EXPECT_TRUE(window->fCzekac.isNull());
+    EXPECT_TRUE(asked.empty()) << qPrintable(asked.front().text);
+}
+
+TEST_F(NewProjectWizard, ASecondProjectWhileOneIsOpenIsRefusedWithoutAWaitWindow)
+{
+    name = QStringLiteral("Pierwszy");
+    folder = dir.filePath(QStringLiteral("pierwszy"));
+    window->acNowyProjektExecute();
+    ASSERT_NE(window->ProjektFile(), nullptr);
+    const QString open = window->ProjektFile()->FileName();
+
+    name = QStringLiteral("Drugi");
+    folder = dir.filePath(QStringLiteral("drugi"));
+    window->acNowyProjektExecute();
+    EXPECT_EQ(shown, 2);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.startsWith(QStringLiteral("W tej chwili otwarty jest inny projekt."))) << qPrintable(asked[0].heading + u'|' + asked[0].text);
+    EXPECT_EQ(window->ProjektFile()->FileName(), open);
+    EXPECT_TRUE(window->fCzekac.isNull());
+    // What was made stays for the user to open later.
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Drugi.tx3")).isFile());
+}
+
+}  // namespace
