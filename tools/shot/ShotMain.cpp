@@ -42,6 +42,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("new-from-template"), NewFromTemplateShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("places"), PlacesShot},
+        {QStringLiteral("project-properties"), ProjectPropertiesShot},
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},
