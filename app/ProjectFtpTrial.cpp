@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <memory>
+#include <utility>
 
 void RunFtpTrial(const FtpTrialSettings& Settings, QObject* Receiver,
                  std::function<void(bool, const QString&)> Done)
