@@ -548,6 +548,9 @@ public:
     void OdswiezOpcjeProjektu();
     void acNowyProjektExecute();
     void acWlasciwosciProjektuExecute();
+    // Registers the project properties window (Glowny_projectproperties.cpp) as the opener
+    // of "Właściwości projektu".
+    void CreateProjectPropertiesOpener();
     void projektyOptionsClick(QObject* Sender);
     // What makes the tree (the places frame unless a test sets another) and what reaches
     // the FTP window (made over fFTP unless set).

@@ -1,6 +1,8 @@
 #include "app/GlownyWorkspaceHost.h"
 
 #include "app/Glowny.h"
+#include "app/ProjectFtp.h"
+#include "app/ProjectFtpTrial.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "workspace/TfPodglad.h"
@@ -87,3 +89,11 @@ void GlownyWorkspaceHost::BindWindowAction(TAction* Action, const QString& Name)
 TfPomoc* GlownyWorkspaceHost::fPomoc() const { return FGlowny.fPomoc; }
 
 TfPodglad* GlownyWorkspaceHost::Podglad() { return FGlowny.PodgladWindow(); }
+
+bool GlownyWorkspaceHost::FtpPanelShown() const { return FGlowny.ProjectFtpService().Enabled(); }
+
+void GlownyWorkspaceHost::TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
+                                            std::function<void(bool, const QString&)> Done)
+{
+    RunFtpTrial(Settings, Receiver, std::move(Done));
+}

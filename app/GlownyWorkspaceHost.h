@@ -38,6 +38,11 @@ public:
     void BindWindowAction(TAction* Action, const QString& Name) override;
     TfPomoc* fPomoc() const override;
     TfPodglad* Podglad() override;
+    // The project properties window's: the FTP page's state and the trial connection
+    // (app/ProjectFtpTrial.h).
+    bool FtpPanelShown() const override;
+    void TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
+                           std::function<void(bool Ok, const QString& Error)> Done) override;
 
 private:
     TfGlowny& FGlowny;

@@ -107,6 +107,7 @@ void TfGlowny::CreateProjectParts()
     OdswiezOpcjeProjektu();
 
     FProjectTreeFactory = MakePlacesProjectTree;
+    CreateProjectPropertiesOpener();
 }
 
 TLumConfig* TfGlowny::Projekt() const { return FProjekt ? &FProjekt->Config() : nullptr; }

@@ -2,6 +2,8 @@
 
 #include "workspace/WindowOpeners.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <utility>
 
 WorkspaceHost::~WorkspaceHost() = default;
@@ -17,6 +19,18 @@ void WorkspaceHost::ActivateLastWindow() {}
 TfPomoc* WorkspaceHost::fPomoc() const { return nullptr; }
 
 TfPodglad* WorkspaceHost::Podglad() { return nullptr; }
+
+bool WorkspaceHost::FtpPanelShown() const { return false; }
+
+void WorkspaceHost::TestFtpConnection(const FtpTrialSettings&, QObject* Receiver,
+                                      std::function<void(bool, const QString&)> Done)
+{
+    if (!Receiver || !Done)
+        return;
+    QMetaObject::invokeMethod(
+        Receiver, [Done = std::move(Done)] { Done(false, QStringLiteral("Obsługa FTP jest niedostępna.")); },
+        Qt::QueuedConnection);
+}
 
 namespace {
 

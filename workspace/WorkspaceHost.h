@@ -24,6 +24,17 @@ class TSyntaxManager;
 class TfOkno;
 class TfPodglad;
 class TfPomoc;
+class QObject;
+
+// A trial connection to an FTP server: what the project properties window tries.
+struct FtpTrialSettings {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    QString folder;  // changed to after logging in when not empty
+    bool passive = false;
+};
 
 class WorkspaceHost {
 public:
@@ -103,6 +114,17 @@ public:
     // The one preview window "Podgląd", made on first use with the main window as owner and
     // kept for the rest of the run; null in the quiet default.
     virtual TfPodglad* Podglad();
+
+    // ---- the project properties window ----
+    // Whether the folders panel shows its page "FTP"; the quiet default says no.
+    virtual bool FtpPanelShown() const;
+    // Connects with Settings, asks the server's current folder, changes to Settings.folder
+    // when it is not empty and disconnects, off the user-interface thread. Done hears once,
+    // through the event loop and only while Receiver lives, whether that worked, with the
+    // message to show otherwise (ready for the message box: a server's reply escaped).
+    // Freeing Receiver cancels the trial. The quiet default answers that FTP is missing.
+    virtual void TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
+                                   std::function<void(bool Ok, const QString& Error)> Done);
 };
 
 // The registered host, or the quiet default.

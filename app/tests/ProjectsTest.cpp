@@ -207,7 +207,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     window->ActionList->UpdateActions();
     EXPECT_TRUE(window->acZamknijProjekt->Enabled());
     EXPECT_TRUE(window->acZapiszProjekt->Enabled());
-    EXPECT_FALSE(window->acWlasciwosciProjektu->Enabled()) << "no properties window registered yet";
+    EXPECT_TRUE(window->acWlasciwosciProjektu->Enabled()) << "the properties window opens while a project is open";
 
     // Recorded once in each list; documents opened meanwhile are not.
     const QString d = Write(QStringLiteral("d.txt"), "d\n");

@@ -43,6 +43,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("new-project"), NewProjectShot},
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("places"), PlacesShot},
+        {QStringLiteral("project-properties"), ProjectPropertiesShot},
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},

@@ -201,3 +201,5 @@ QWidget* CompareShot(const QString& file);
 // The main window's places page: its toolbar, a place with a folder opened and a place on a
 // disk that is away, greyed.
 QWidget* PlacesShot(const QString& file);
+// The project properties window on a filled web-shop project, the page of --page (0-3) in front.
+QWidget* ProjectPropertiesShot(const QString& file);

@@ -7,6 +7,7 @@
 #include "workspace/WindowOpeners.h"
 #include "workspace/WorkspaceHost.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -43,6 +44,20 @@ public:
     TfPomoc* pomoc = nullptr;
     TfPodglad* podglad = nullptr;
     std::function<TfPodglad*()> makePodglad;
+    // FtpPanelShown()'s answer, and every trial connection asked for; the test answers a
+    // trial through its done (only while its receiver lives, as the program does).
+    bool ftpPanelShown = false;
+    struct Trial {
+        FtpTrialSettings settings;
+        QPointer<QObject> receiver;
+        std::function<void(bool, const QString&)> done;
+        void Answer(bool ok, const QString& error = {}) const
+        {
+            if (receiver && done)
+                done(ok, error);
+        }
+    };
+    std::vector<Trial> trials;
 
     FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
     ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
@@ -95,6 +110,12 @@ public:
         if (!podglad && makePodglad)
             podglad = makePodglad();
         return podglad;
+    }
+    bool FtpPanelShown() const override { return ftpPanelShown; }
+    void TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
+                           std::function<void(bool, const QString&)> Done) override
+    {
+        trials.push_back({Settings, Receiver, std::move(Done)});
     }
 
 private:
