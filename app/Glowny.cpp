@@ -1,4 +1,5 @@
 #include "app/Glowny.h"
+#include "app/GlownyResultsHost.h"
 
 #include "app/CopyIfMissing.h"
 #include "app/FileVersion.h"
@@ -80,6 +81,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateCompileParts();
     ConnectPanelPages();
     RegisterFtpPage();
+    RegisterDatabasePage();
     RegisterPlacesPage();
     CreateProjectParts();
     FSideFolding = new SideFolding(this, *FPanelSides);
