@@ -11,6 +11,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>

@@ -15,6 +15,7 @@
 class DatabaseRowsModel;
 class DocumentHost;
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QAction;
 class QLabel;

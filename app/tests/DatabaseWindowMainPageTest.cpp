@@ -5,11 +5,13 @@
 #include "app/Glowny.h"
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/TemporaryFolders.h"
+#include "platform/Exception.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
 #include "platform/testing/ScriptedPrompt.h"
 #include "remote/database/DatabaseRowsModel.h"
 #include "remote/mBazaDanych.h"
+#include "scripting/pascal/PascalInterpreter.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/MainConfig.h"
@@ -31,6 +33,18 @@
 #include <QtTest/QTest>
 
 namespace {
+
+// What a script asking for the host name LumDB sees.
+QString ScriptLumDB(TfGlowny& window)
+{
+    try {
+        window.PAS->SetSource(QStringLiteral("unit snippet;\nfunction main: string;\nbegin\nif LumDB <> nil then "
+                                             "Result := 'db' else Result := 'nil';\nend;\nend."));
+        return window.PAS->Run().ToString();
+    } catch (const Exception& e) {
+        return QStringLiteral("error: ") + e.Message();
+    }
+}
 
 TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 {
@@ -86,10 +100,12 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
         window.PCNarzedzia->setCurrentIndex(dbTab);
         EXPECT_EQ(window.fBaza, baza);
 
+        EXPECT_EQ(ScriptLumDB(window), QStringLiteral("nil"));
         baza->lProtokol->setCurrentText(QStringLiteral("SQLite"));
         baza->lBaza->setText(file);
         QTest::mouseClick(baza->btnPolacz, Qt::LeftButton);
         ASSERT_TRUE(baza->LumDB());
+        EXPECT_EQ(ScriptLumDB(window), QStringLiteral("db"));
         EXPECT_EQ(baza->sTabele->count(), 1);
 
         // The rows show on "Wyniki" as a model of their own; compiler results keep theirs.
@@ -131,6 +147,7 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 
         QTest::mouseClick(baza->btnRozlacz, Qt::LeftButton);
         EXPECT_FALSE(baza->LumDB());
+        EXPECT_EQ(ScriptLumDB(window), QStringLiteral("nil"));
     }
     SetFolders(saved);
 }
