@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 using namespace LumSql;
@@ -32,6 +33,37 @@ sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q)
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
         return nullptr;
     return *static_cast<sqlite3_stmt* const*>(h.constData());
+}
+
+// PostgreSQL's driver names no table for a forward-only result (asking the catalogue there
+// would end the pending rows), so the table of each column is read from the result itself
+// through the client library the driver already loaded, and named on a connection of its own.
+using PQftableFunction = unsigned int (*)(const void* result, int column);
+
+PQftableFunction pqFtable()
+{
+    static const PQftableFunction fn = [] {
+        void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        return lib ? reinterpret_cast<PQftableFunction>(dlsym(lib, "PQftable")) : nullptr;
+    }();
+    return fn;
+}
+
+QList<unsigned int> postgresTableOids(const QSqlQuery& q, int columns)
+{
+    QList<unsigned int> oids;
+    const PQftableFunction fn = pqFtable();
+    if (!fn || !q.result())
+        return oids;
+    const QVariant h = q.result()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGresult*") != 0)
+        return oids;
+    const void* result = *static_cast<const void* const*>(h.constData());
+    if (!result)
+        return oids;
+    for (int i = 0; i < columns; ++i)
+        oids << fn(result, i);
+    return oids;
 }
 
 }  // namespace
@@ -81,9 +113,31 @@ std::unique_ptr<TLumBlockReader> TLumDatabase::OpenBlockReader(const QString& SQ
     if (!select)
         fQueriesCache.Clear();
     const bool declared = sqliteStatementOf(*q) != nullptr;
+    const QList<unsigned int> oids =
+        select && FEngine == TEngine::PostgreSQL ? postgresTableOids(*q, q->record().count()) : QList<unsigned int>();
     std::unique_ptr<TLumBlockReader> reader(new TLumBlockReader(this, std::move(q), declared));
     if (!select)
         reader->Close();
+    QStringList oidTexts;
+    for (unsigned int oid : oids)
+        if (oid != 0 && !oidTexts.contains(QString::number(oid)))
+            oidTexts << QString::number(oid);
+    if (!oidTexts.isEmpty()) {
+        try {
+            auto other = CloneDB(false);
+            QMap<QString, QString> names;
+            auto rows = other->GetTable(QStringLiteral("SELECT oid, relname FROM pg_class WHERE oid IN (") +
+                                        oidTexts.join(u',') + u')');
+            while (rows && !rows->Eof()) {
+                names.insert(rows->GetFields(0), rows->GetFields(1));
+                rows->Next();
+            }
+            for (int i = 0; i < oids.size() && i < reader->FTables.size(); ++i)
+                reader->FTables[i] = names.value(QString::number(oids[i]));
+        } catch (const EDatabaseError&) {
+            // Without the names the result only shows; it is not offered for editing.
+        }
+    }
     return reader;
 }
 
