@@ -7,12 +7,13 @@
 //
 // Statements run on the user-interface thread, bounded by the database layer's time-outs.
 
+#include "remote/database/DatabaseRowsModel.h"
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class DatabaseRowsModel;
 class DocumentHost;
 class QCheckBox;
 class QKeyEvent;

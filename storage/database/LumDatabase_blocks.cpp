@@ -204,7 +204,11 @@ QList<QStringList> TLumBlockReader::ReadBlock(int Count)
                 if (k != TLumFieldKind::Other)
                     kind = k == TLumFieldKind::Integer ? TLumFieldKind::Int64 : k;
             }
-            row << LumFields::ValueText(v, kind, FAnsiBlobs);
+            QString text = LumFields::ValueText(v, kind, FAnsiBlobs);
+            // As the whole-result cursor reads them: an empty small number is 0.
+            if (text.isEmpty() && LumFields::EmptyReadsAsZero(kind))
+                text = QStringLiteral("0");
+            row << text;
         }
         rows << row;
         ++FRowsRead;
