@@ -110,7 +110,7 @@ void TfBazaDanych::Wykonaj(const QString& Text)
             App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(*FLumDB));
         } else {
             FRows = rows;
-            if (ResultFromOneTable(table, tables))
+            if (ResultFromOneTable(table, tables) && !NamesAJoin(FLumDB->Engine(), S))
                 FResults.SetSimpleSelectTabela(table);
             connect(rows, &DatabaseRowsModel::Finished, this, [this, rows] {
                 if (rows == FRows)

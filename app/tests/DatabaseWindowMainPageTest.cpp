@@ -127,8 +127,8 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
         EXPECT_EQ(baza->LumDB()->GetValue(QStringLiteral("SELECT name FROM users WHERE id=2"), {}),
                   QStringLiteral("Janusz"));
 
-        // A join is not editable.
-        baza->Wykonaj(QStringLiteral("SELECT a.id, b.name FROM users a JOIN users b ON b.id = a.id"));
+        // A table joined with itself reports one table, yet its rows are no rows of it.
+        baza->Wykonaj(QStringLiteral("SELECT a.id, b.name FROM users a JOIN users b ON b.id = a.id + 1"));
         rows = qobject_cast<DatabaseRowsModel*>(window.mWynik->model());
         ASSERT_TRUE(rows);
         EXPECT_FALSE(rows->flags(rows->index(0, 1)) & Qt::ItemIsEditable);

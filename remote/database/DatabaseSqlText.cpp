@@ -63,6 +63,14 @@ bool IsChangeStatement(LumSql::TEngine Engine, const QString& S)
     return false;
 }
 
+bool NamesAJoin(LumSql::TEngine Engine, const QString& S)
+{
+    for (const auto& token : LumSql::ScanSql(Engine, S))
+        if (token.isWord(S, QLatin1StringView("join")))
+            return true;
+    return false;
+}
+
 QString OneTableOfText(const QString& S)
 {
     const QString L = asciiLower(S);

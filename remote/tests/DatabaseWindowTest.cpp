@@ -300,6 +300,7 @@ TEST(DatabaseWindow, OnlyAResultOfOneTableIsOfferedForEditing)
         {"SELECT id, (SELECT count(*) FROM orders) FROM users", ""},
         {"SELECT id, upper(name) FROM users", ""},
         {"SELECT * FROM users LEFT JOIN orders ON 1", ""},
+        {"SELECT a.id, b.name FROM users a JOIN users b ON b.id = a.id + 1", ""},
     };
     for (const auto& c : cases) {
         r.w().Wykonaj(QString::fromUtf8(c.sql));

@@ -1,8 +1,10 @@
 #include "app/Glowny.h"
+#include "app/MainWindowServices.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppFolders.h"
 #include "remote/mBazaDanych.h"
+#include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "tools/shot/Shots.h"
 
@@ -24,6 +26,10 @@ TfGlowny* WindowWithDatabasePage()
     QDir().mkpath(folders.tempFolder);
     SetFolders(folders);
     auto* window = new TfGlowny;
+    // Messages and the status bar reach the window as in the program.
+    auto* services = new MainWindowServices;
+    services->SetWindow(window);
+    QObject::connect(window, &QObject::destroyed, [services] { delete services; });
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->resize(1280, 800);
     window->show();
@@ -33,6 +39,7 @@ TfGlowny* WindowWithDatabasePage()
         if (window->PCNarzedzia->widget(i)->objectName() == QLatin1String("pgBazyDanych"))
             window->PCNarzedzia->setCurrentIndex(i);
     window->resizeDocks({window->panelNarzedzi, window->panelWynikow}, {330, 330}, Qt::Vertical);
+    window->resizeDocks({window->panelNarzedzi, window->panelWynikow}, {620, 660}, Qt::Horizontal);
     return window;
 }
 
