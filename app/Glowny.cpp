@@ -1,4 +1,6 @@
 #include "app/Glowny.h"
+#include "app/GlownyResultsHost.h"
+#include "remote/mBazaDanych.h"
 
 #include "app/CopyIfMissing.h"
 #include "app/FileBrowserPage.h"
@@ -81,6 +83,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateCompileParts();
     ConnectPanelPages();
     RegisterFtpPage();
+    RegisterDatabasePage();
     RegisterPlacesPage();
     RegisterFileBrowserPage(*this);
     CreateProjectParts();
@@ -90,6 +93,9 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
 
 TfGlowny::~TfGlowny()
 {
+    // The database window's SQL editor is a document window: it goes while the document
+    // host it reports to still lives.
+    delete fBaza.data();
     // The list outlives this part of the window (children go with QObject), and hiding the
     // widgets as they go moves the focus, which runs another idle update.
     ActionList->OnUpdate = nullptr;

@@ -64,6 +64,9 @@ class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
 class TfFTP;
+class TfBazaDanych;
+class GlownyResultsHost;
+class QPlainTextEdit;
 class TfLumListView;
 class TfOkno;
 class TfPodglad;
@@ -636,6 +639,16 @@ public:
     // Tag 0 CSV, 1 HTML, 2 XLS, 3 DOC: asks for a file and saves the grid there.
     void opcWynikiZapiszJako(int Tag);
 
+    // ---- the database window and its results (Glowny_database.cpp) ----
+    QPointer<TfBazaDanych> fBaza;
+    // The memo under the grid: the database window's errors, shown while the grid hides.
+    QPlainTextEdit* mBlad = nullptr;
+    // The table the grid's database rows come from while they may be edited there.
+    QString SimpleSelectTabela;
+    bool mWynikCanEditCell() const;
+    // Writes the edited cell back through the database window's connection; whether it was.
+    bool mWynikEditCellDone(int ACol, int ARow, const QString& Value);
+
     // ---- the script host (Glowny_scripts.cpp, its names in Glowny_scriptnames.cpp) ----
     // The shared interpreter of plug-ins, snippets and a document's script tab; it keeps the
     // last source it compiled until another script or snippet runs.
@@ -881,6 +894,8 @@ private:
     void ConnectPanelPages();
     void ShowCurrentPanelPages();
     void RegisterFtpPage();
+    void RegisterDatabasePage();
+    std::unique_ptr<GlownyResultsHost> FResultsHost;
     void RegisterPlacesPage();
     // The open project (Glowny_project.cpp).
     std::unique_ptr<TProjectFile> FProjekt;

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -77,6 +78,11 @@ void TfGlowny::ResetWynikKompilatora()
 {
     mWynikKompilator->Reset({QStringLiteral("Plik"), QStringLiteral("Linia"), QStringLiteral("Komunikat")}, 1);
     mWynik->setModel(mWynikKompilator);
+    // A database error may have left the memo in the grid's place.
+    mWynik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (mBlad)
+        mBlad->hide();
+    mWynik->show();
     QHeaderView* header = mWynik->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(true);

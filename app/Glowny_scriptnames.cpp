@@ -21,7 +21,9 @@
 #include "scripting/host/ScriptRegistryReads.h"
 #include "scripting/pascal/PascalErrors.h"
 #include "storage/LumInlineUtils.h"
+#include "remote/mBazaDanych.h"
 #include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -210,7 +212,18 @@ void TfGlowny::CreateScriptNames()
 
     // ---- windows of parts that join later: they answer nil until then
     n.Add(QStringLiteral("ShowIEWindow"), Count::AtLeast(1), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
-    n.Add(QStringLiteral("LumDB"), Count::Any(), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
+    // The database window's open connection, watched: once the window disconnects, a script
+    // still holding it gets an error instead of a freed connection.
+    n.Add(QStringLiteral("LumDB"), Count::Any(), [this](PascalArgs&, PascalValue& v) {
+        const std::shared_ptr<TLumDatabase> db = fBaza ? fBaza->LumDB() : nullptr;
+        if (!db) {
+            v = PascalValue::Nil();
+            return;
+        }
+        v = PascalValue::Object(std::make_shared<TScriptObject>(GlobalScriptAdapter().Class(u"tobject"),
+                                                                &typeid(TLumDatabase), db.get(), nullptr,
+                                                                std::weak_ptr<void>(db), PascalObject::Owner::Program));
+    });
     // The store is only watched: a script that outlives it gets an error, not freed memory.
     n.Add(QStringLiteral("Config"), Count::Any(), [this](PascalArgs&, PascalValue& v) {
         v = GlobalScriptAdapter().WrapPlain(SharedConfig(), QStringLiteral("TLumConfig"), PascalObject::Owner::Program);

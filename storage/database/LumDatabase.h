@@ -28,6 +28,7 @@
 #include <optional>
 
 struct sqlite3;
+class TLumBlockReader;
 class TLumInsertUpdateRow;
 class TLumTableInfoCache;
 class TLumTablesInfoCache;
@@ -109,6 +110,11 @@ public:
     // The cursor when the query gives exactly one row, else nullptr.
     std::unique_ptr<TLumTable> GetRow(const QString& SQL, const QVariantList& Params = {});
     std::unique_ptr<TLumTable> GetTableInline(const QString& SQL);
+    // The rows of a query read forward a block at a time (storage/database/LumBlockReader.h):
+    // the statement rewritten for the engine as GetTable does, or as typed with Direct.
+    // A statement that gives no rows runs all the same; its reader says so. Raises
+    // EDatabaseError with the engine's message, and without a connection.
+    std::unique_ptr<TLumBlockReader> OpenBlockReader(const QString& SQL, bool Direct = false);
 
     // ---- values of the first row ----
     QString GetValue(const QString& SQL, const QString& Def, int NrField = 0, const QVariantList& Params = {});

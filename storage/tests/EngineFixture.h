@@ -7,6 +7,7 @@
 // and change event is recorded.
 
 #include "DatabaseFixture.h"
+#include "storage/testing/ServerEndpoint.h"
 
 #include <QFile>
 #include <QProcess>
@@ -36,63 +37,6 @@ inline const char* EngineName(TestEngine e)
 }
 
 inline void PrintTo(TestEngine e, std::ostream* os) { *os << EngineName(e); }
-
-// What a server fixture wrote into its state folder: key=value lines, the password apart.
-struct ServerEndpoint {
-    QString host;
-    int port = 0;
-    QString login;
-    QString password;
-    QString database;
-    QString ca;
-    QString otherCa;
-    QString lock;  // Firebird: the lock folder in-process access shares
-    QString state;
-    QString error;  // why the endpoint could not be read
-};
-
-inline QString ServerScript(const char* server)
-{
-    return QStringLiteral(TALDRIX_SERVER_SCRIPTS "/") + QString::fromLatin1(server) + QStringLiteral(".sh");
-}
-
-inline ServerEndpoint ReadEndpoint(const QString& server)
-{
-    ServerEndpoint e;
-    e.state = QStringLiteral(TALDRIX_SERVER_STATE "/") + server;
-    QFile f(e.state + QStringLiteral("/endpoint"));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        e.error = QStringLiteral("no endpoint in %1: the server fixture did not run").arg(e.state);
-        return e;
-    }
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
-        const QString key = line.left(eq);
-        const QString value = line.mid(eq + 1);
-        if (key == u"host")
-            e.host = value;
-        else if (key == u"port")
-            e.port = value.toInt();
-        else if (key == u"login")
-            e.login = value;
-        else if (key == u"database")
-            e.database = value;
-        else if (key == u"ca")
-            e.ca = value;
-        else if (key == u"other_ca")
-            e.otherCa = value;
-        else if (key == u"lock")
-            e.lock = value;
-    }
-    QFile pw(e.state + QStringLiteral("/password"));
-    if (pw.open(QIODevice::ReadOnly))
-        e.password = QString::fromUtf8(pw.readAll());
-    return e;
-}
 
 inline QString ProtocolOf(TestEngine e)
 {
@@ -178,14 +122,6 @@ inline ServerEndpoint SqlServerFromEnvironment()
     else if (e.error.isEmpty() && driver != u"FreeTDS"_qs)
         e.error = QStringLiteral("FreeTDS is registered as \"%1\", not as \"FreeTDS\"").arg(driver);
     return e;
-}
-
-// The engine opened in-process keeps its locks in the folder FIREBIRD_LOCK names; every
-// connection of the process must use the fixture's, set before the first one.
-inline void UseFirebirdLock(const ServerEndpoint& e)
-{
-    if (!e.lock.isEmpty())
-        qputenv("FIREBIRD_LOCK", e.lock.toLocal8Bit());
 }
 
 // Runs a fixture script ("start", "restart", "stop") with a deadline; its output on failure.

@@ -73,6 +73,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("compare"), CompareShot},
         {QStringLiteral("ftp-login"), FtpLoginShot},
         {QStringLiteral("ftp-document"), FtpDocumentShot},
+        {QStringLiteral("database"), DatabaseShot},
+        {QStringLiteral("database-profiles"), DatabaseProfilesShot},
         {QStringLiteral("style-frames"), StyleFramesShot},
         {QStringLiteral("import-rules"), ImportRulesShot},
         {QStringLiteral("styles-collection"), StylesCollectionShot},

@@ -159,6 +159,10 @@ QWidget* FtpSyncShot();
 QWidget* FtpLoginShot(const QString& file);
 // A remote document open in the main window, named by its password-free address.
 QWidget* FtpDocumentShot(const QString& file);
+// The database window connected to a fixture file, a query's rows on "Wyniki".
+QWidget* DatabaseShot(const QString& file);
+// The database window's connection page with saved profiles.
+QWidget* DatabaseProfilesShot(const QString& file);
 
 // The main window's console page after a calculator line, "cd .." and the listing of "ls -l"
 // in a small project folder, the next line typed in the prompt.

@@ -1,0 +1,319 @@
+// The database window's form: its pages and controls, the two states (disconnected and
+// connected), the keys, and the table list of the open connection.
+
+#include "remote/mBazaDanych.h"
+
+#include "document/Okno.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "platform/AppServices.h"
+#include "platform/Exception.h"
+#include "platform/ShortCut.h"
+#include "remote/database/DatabaseRowsModel.h"
+#include "storage/database/LumDatabase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+bool isSqlite(const QString& protocol) { return protocol.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+TfBazaDanych::TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidget* owner)
+    : QWidget(owner), FDocuments(Documents), FResults(Results)
+{
+    setObjectName(QStringLiteral("fBazaDanych"));
+    setWindowTitle(QStringLiteral("Baza danych"));
+    CreateControls();
+    CreateProfiles();
+
+    // FormCreate
+    App().RegisterCreateWindow(this);
+    PC->setCurrentIndex(0);
+    PC->setTabVisible(PC->indexOf(pgDane), false);
+    lProtokolChange();
+
+    fEdit = new TfOkno(FDocuments, this, false, TfOkno::TypOsadzony);
+    fEdit->setObjectName(QStringLiteral("fEdit"));
+    fEdit->fParent = nullptr;
+    fEdit->hide();
+    panelEdit->layout()->addWidget(fEdit);
+    TSyntMemoCore* core = fEdit->Edytor->Core();
+    core->HorzRuler()->SetVisible(false);
+    core->LineNumbers()->SetVisible(false);
+    core->Gutter()->SetVisible(false);
+    fEdit->show();
+    fEdit->SetSyntax(QStringLiteral("MySQL SQL"));
+    fEdit->onKeyDown = [this](QObject*, quint16& Key, Qt::KeyboardModifiers) {
+        if (Key == VirtualKey::F1 + 8) {
+            Key = 0;
+            btnWykonajClick();
+        }
+    };
+    OdswiezListeProfili();
+}
+
+TfBazaDanych::~TfBazaDanych()
+{
+    // The grid may still show the rows; their query must end before its connection.
+    DropRows();
+    FLumDB.reset();
+}
+
+void TfBazaDanych::CreateControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    PC = named(new QTabWidget(this), "PC");
+    layout->addWidget(PC);
+
+    // ---- "Połączenie"
+    pgPolaczenie = named(new QWidget(PC), "pgPolaczenie");
+    PC->addTab(pgPolaczenie, QStringLiteral("&Połączenie"));
+    auto* conn = new QHBoxLayout(pgPolaczenie);
+    auto* listGroup = named(new QGroupBox(QStringLiteral("&Lista profili "), pgPolaczenie), "GroupBox1");
+    auto* listLayout = new QVBoxLayout(listGroup);
+    sProfile = named(new QListWidget(listGroup), "sProfile");
+    listLayout->addWidget(sProfile);
+    popupListaProfili = named(new QMenu(sProfile), "popupListaProfili");
+    mnUsunProfil = named(popupListaProfili->addAction(QStringLiteral("Usuń profil")), "mnUsunProfil");
+    sProfile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sProfile, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupListaProfili->popup(sProfile->viewport()->mapToGlobal(at)); });
+    conn->addWidget(listGroup, 1);
+
+    auto* settings = named(new QGroupBox(QStringLiteral("Ustawienia "), pgPolaczenie), "GroupBox2");
+    auto* form = new QFormLayout(settings);
+    lProtokol = named(new QComboBox(settings), "lProtokol");
+    lProtokol->addItems({QStringLiteral("SQLite"), QStringLiteral("MySQL"), QStringLiteral("PostgreSQL"),
+                         QStringLiteral("MSSQL"), QStringLiteral("Firebird")});
+    lProtokol->setCurrentIndex(1);
+    auto label = [settings](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, settings);
+        l->setBuddy(buddy);
+        return l;
+    };
+    form->addRow(label(QStringLiteral("Pr&otokół:"), lProtokol), lProtokol);
+    lAdres = named(new QLineEdit(settings), "lAdres");
+    lPort = named(new QLineEdit(settings), "lPort");
+    lPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), lPort));
+    lPort->setMaximumWidth(80);
+    auto* addressRow = new QHBoxLayout;
+    addressRow->setSpacing(20);
+    addressRow->addWidget(lAdres, 1);
+    auto* portBox = new QHBoxLayout;
+    portBox->addWidget(label(QStringLiteral("Por&t:"), lPort));
+    portBox->addWidget(lPort);
+    addressRow->addLayout(portBox);
+    form->addRow(label(QStringLiteral("&Adres serwera:"), lAdres), addressRow);
+    lUzytkownik = named(new QLineEdit(settings), "lUzytkownik");
+    form->addRow(label(QStringLiteral("Nazwa &użytkownika:"), lUzytkownik), lUzytkownik);
+    lHaslo = named(new QLineEdit(settings), "lHaslo");
+    lHaslo->setEchoMode(QLineEdit::Password);
+    form->addRow(label(QStringLiteral("&Hasło:"), lHaslo), lHaslo);
+    lBaza = named(new QLineEdit(settings), "lBaza");
+    lBaza->setMaxLength(255);
+    btnBaza = named(new QPushButton(QStringLiteral("..."), settings), "btnBaza");
+    btnBaza->setFixedWidth(30);
+    connect(btnBaza, &QPushButton::clicked, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, QString(), lBaza->text());
+        if (!file.isEmpty())
+            lBaza->setText(file);
+    });
+    auto* baseRow = new QHBoxLayout;
+    baseRow->addWidget(lBaza, 1);
+    baseRow->addWidget(btnBaza);
+    form->addRow(label(QStringLiteral("Nazwa &bazy danych:"), lBaza), baseRow);
+    auto* buttons = new QHBoxLayout;
+    btnPolacz = named(new QPushButton(QStringLiteral("&Połącz"), settings), "btnPolacz");
+    btnRozlacz = named(new QPushButton(QStringLiteral("&Rozłącz"), settings), "btnRozlacz");
+    btnRozlacz->setEnabled(false);
+    btnZapiszProfil = named(new QPushButton(QStringLiteral("&Zapisz profil"), settings), "btnZapiszProfil");
+    btnZapiszProfilJako = named(new QPushButton(QStringLiteral("Zapisz profil &jako"), settings), "btnZapiszProfilJako");
+    btnNowy = named(new QPushButton(QStringLiteral("&Nowy"), settings), "btnNowy");
+    for (QPushButton* b : {btnPolacz, btnRozlacz, btnZapiszProfil, btnZapiszProfilJako, btnNowy})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    form->addRow(buttons);
+    conn->addWidget(settings, 2);
+
+    // ---- "Dane"
+    pgDane = named(new QWidget(PC), "pgDane");
+    PC->addTab(pgDane, QStringLiteral("&Dane"));
+    auto* data = new QHBoxLayout(pgDane);
+    auto* tables = named(new QGroupBox(QStringLiteral("Tabele"), pgDane), "GroupBox3");
+    auto* tablesLayout = new QVBoxLayout(tables);
+    sTabele = named(new QListWidget(tables), "sTabele");
+    tablesLayout->addWidget(sTabele);
+    popupTabele = named(new QMenu(sTabele), "popupTabele");
+    mnOdswiezTabele = named(popupTabele->addAction(QStringLiteral("Odśwież listę tabel")), "mnOdswiezTabele");
+    mnOdswiezTabele->setData(0);
+    popupTabele->addSeparator();
+    sTabele->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(sTabele, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupTabele->popup(sTabele->viewport()->mapToGlobal(at)); });
+    connect(mnOdswiezTabele, &QAction::triggered, this, [this] { OpcjeNaTabelach(0); });
+    connect(sTabele, &QListWidget::itemDoubleClicked, this, [this] { sTabeleDblClick(); });
+    data->addWidget(tables, 1);
+    auto* queryBox = new QVBoxLayout;
+    queryBox->addWidget(new QLabel(QStringLiteral("Query:"), pgDane));
+    panelEdit = named(new QWidget(pgDane), "panelEdit");
+    auto* editLayout = new QVBoxLayout(panelEdit);
+    editLayout->setContentsMargins(0, 0, 0, 0);
+    queryBox->addWidget(panelEdit, 1);
+    auto* runRow = new QHBoxLayout;
+    btnWykonaj = named(new QPushButton(QStringLiteral("&Wykonaj [F9]"), pgDane), "btnWykonaj");
+    connect(btnWykonaj, &QPushButton::clicked, this, &TfBazaDanych::btnWykonajClick);
+    mnBezposrednio = named(new QCheckBox(QStringLiteral("&Zapytania bezpośrednie"), pgDane), "mnBezposrednio");
+    runRow->addWidget(btnWykonaj);
+    runRow->addWidget(mnBezposrednio);
+    runRow->addStretch(1);
+    queryBox->addLayout(runRow);
+    data->addLayout(queryBox, 3);
+
+    // ---- "Narzędzia": no dump is written by this program, so both stay unavailable.
+    pgNarzedzia = named(new QWidget(PC), "pgNarzedzia");
+    PC->addTab(pgNarzedzia, QStringLiteral("&Narzędzia"));
+    auto* tools = new QVBoxLayout(pgNarzedzia);
+    btnKopia = named(new QPushButton(QStringLiteral("&Utwórz kopię zapasową"), pgNarzedzia), "btnKopia");
+    btnKopia->setProperty("tag", 1);
+    btnOdtworz = named(new QPushButton(QStringLiteral("&Odtwórz z kopii zapasowej"), pgNarzedzia), "btnOdtworz");
+    btnOdtworz->setProperty("tag", 0);
+    for (QPushButton* b : {btnKopia, btnOdtworz}) {
+        b->setEnabled(false);
+        tools->addWidget(b, 0, Qt::AlignLeft);
+    }
+    tools->addStretch(1);
+
+    connect(lProtokol, &QComboBox::currentTextChanged, this, [this] {
+        lProtokolChange();
+        UpdatePasswordField();
+    });
+    connect(btnPolacz, &QPushButton::clicked, this, &TfBazaDanych::btnPolaczClick);
+    connect(btnRozlacz, &QPushButton::clicked, this, &TfBazaDanych::btnRozlaczClick);
+}
+
+void TfBazaDanych::keyPressEvent(QKeyEvent* event) { FormKeyDown(event); }
+
+void TfBazaDanych::FormKeyDown(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F9) {
+        event->accept();
+        btnWykonajClick();
+        return;
+    }
+    // The window lives on a page of the main window: Escape has nothing here to close.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    App().DefaultFormKeyDown(this, event);
+    QWidget::keyPressEvent(event);
+}
+
+void TfBazaDanych::lProtokolChange()
+{
+    if (lProtokol->currentText().toLower() != QLatin1String("mysql"))
+        return;
+    lPort->setText(QStringLiteral("3306"));
+    lUzytkownik->setText(QStringLiteral("root"));
+    lAdres->setText(QStringLiteral("localhost"));
+}
+
+void TfBazaDanych::UpdatePasswordField()
+{
+    // SQLite files here have no page encryption: a password could open nothing.
+    const bool sqlite = isSqlite(lProtokol->currentText());
+    if (sqlite)
+        lHaslo->clear();
+    lHaslo->setEnabled(!sqlite && !FLumDB);
+}
+
+void TfBazaDanych::SetConnected(bool Connected)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{lProtokol, lAdres, lUzytkownik, lBaza, btnBaza, lPort, btnPolacz,
+                                                      btnNowy, btnZapiszProfil, btnZapiszProfilJako, sProfile})
+        w->setEnabled(!Connected);
+    btnRozlacz->setEnabled(Connected);
+    UpdatePasswordField();
+    PC->setTabVisible(PC->indexOf(pgDane), Connected);
+    PC->setCurrentWidget(Connected ? pgDane : pgPolaczenie);
+}
+
+void TfBazaDanych::btnPolaczClick()
+{
+    const QString protocol = lProtokol->currentText();
+    bool number = false;
+    int port = lPort->text().toInt(&number);
+    if (!number)
+        port = 0;
+    const QString database = lBaza->text();
+    try {
+        if (isSqlite(protocol)) {
+            // The engine would make an empty file of a mistyped name; a missing file is an error.
+            if (!QFileInfo(database).isFile())
+                throw EDatabaseError(QStringLiteral("Nie znaleziono pliku bazy danych: ") + database);
+            FLumDB = TLumDatabase::CreateSQLite(database, QString());
+        } else {
+            FLumDB = TLumDatabase::CreateRemote(protocol, lAdres->text(), port, lUzytkownik->text(), lHaslo->text(),
+                                                database);
+        }
+    } catch (const Exception& e) {
+        FLumDB.reset();
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    SetConnected(true);
+    OpcjeNaTabelach(0);
+}
+
+void TfBazaDanych::btnRozlaczClick()
+{
+    // The grid keeps the rows it shows; the ones not read yet are not read.
+    if (FRows)
+        FRows->StopReading();
+    FLumDB.reset();
+    SetConnected(false);
+}
+
+void TfBazaDanych::OpcjeNaTabelach(int Tag)
+{
+    if (!FLumDB || Tag != 0)
+        return;
+    sTabele->clear();
+    QStringList names;
+    try {
+        FLumDB->Tables(names);
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    sTabele->addItems(names);
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The database window, embedded in the main window's tools page "Bazy danych": named
+// connection profiles (table tx_sqlprofiles of the settings file, their passwords in the
+// secret store), one open connection at a time, its table list, and an SQL editor whose
+// text runs against the connection. Results, errors and timings go to the main window's
+// page "Wyniki" (ResultsHost) and its status bar.
+//
+// Statements run on the user-interface thread, bounded by the database layer's time-outs.
+
+#include "remote/database/DatabaseRowsModel.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class DocumentHost;
+class QCheckBox;
+class QKeyEvent;
+class QComboBox;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class ResultsHost;
+class TLumDatabase;
+class TfOkno;
+
+class TfBazaDanych : public QWidget {
+    Q_OBJECT
+public:
+    TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidget* owner = nullptr);
+    // FormDestroy: the connection and the SQL editor go with the window.
+    ~TfBazaDanych() override;
+
+    // The open connection, null while disconnected. Shared so a script holding it sees it
+    // go when the window disconnects.
+    const std::shared_ptr<TLumDatabase>& LumDB() const { return FLumDB; }
+    // The rows the grid shows from this window's last query, null when none.
+    DatabaseRowsModel* Rows() const { return FRows; }
+
+    // ---- handlers ----
+    void FormKeyDown(QKeyEvent* event);
+    void lProtokolChange();
+    // Loads the selected profile into the fields; `then` runs once its password is in.
+    void sProfileDblClick(std::function<void()> then = {});
+    void btnNowyClick();
+    void btnPolaczClick();
+    void btnRozlaczClick();
+    void btnZapiszProfilClick();
+    void btnZapiszProfilJakoClick();
+    void mnUsunProfilClick();
+    void sTabeleDblClick();
+    // Tag 0 refreshes the table list; the dump commands (tags 1 and 2) stay unavailable.
+    void OpcjeNaTabelach(int Tag);
+    void btnWykonajClick();
+    // Runs one SQL text against the connection; nothing without one.
+    void Wykonaj(const QString& S);
+    void OdswiezListeProfili();
+
+    // Writes an edited cell of the shown result back into `Table` through the connection:
+    // the row whose id is `Id`, the column `Column` as the table's structure names it.
+    // False with a message to the user when it cannot be written.
+    bool ZapiszKomorke(const QString& Table, const QString& Column, const QString& Id, const QString& Text);
+
+    // ---- components ----
+    QTabWidget* PC = nullptr;
+    QWidget* pgPolaczenie = nullptr;
+    QWidget* pgDane = nullptr;
+    QWidget* pgNarzedzia = nullptr;
+    QListWidget* sProfile = nullptr;
+    QMenu* popupListaProfili = nullptr;
+    QAction* mnUsunProfil = nullptr;
+    QComboBox* lProtokol = nullptr;
+    QLineEdit* lAdres = nullptr;
+    QLineEdit* lPort = nullptr;
+    QLineEdit* lUzytkownik = nullptr;
+    QLineEdit* lHaslo = nullptr;
+    QLineEdit* lBaza = nullptr;
+    QPushButton* btnBaza = nullptr;
+    QPushButton* btnPolacz = nullptr;
+    QPushButton* btnRozlacz = nullptr;
+    QPushButton* btnZapiszProfil = nullptr;
+    QPushButton* btnZapiszProfilJako = nullptr;
+    QPushButton* btnNowy = nullptr;
+    QListWidget* sTabele = nullptr;
+    QMenu* popupTabele = nullptr;
+    QAction* mnOdswiezTabele = nullptr;
+    QWidget* panelEdit = nullptr;
+    QPushButton* btnWykonaj = nullptr;
+    QCheckBox* mnBezposrednio = nullptr;
+    QPushButton* btnKopia = nullptr;
+    QPushButton* btnOdtworz = nullptr;
+    TfOkno* fEdit = nullptr;
+    QString fName;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateProfiles();
+    void SetConnected(bool Connected);
+    void UpdatePasswordField();
+    void MoveProfilePasswords();
+    void SaveProfile();
+    void DropRows();
+    void ShowQueryStatus();
+    QString ProfileAccount() const;
+
+    DocumentHost& FDocuments;
+    ResultsHost& FResults;
+    std::shared_ptr<TLumDatabase> FLumDB;
+    QPointer<DatabaseRowsModel> FRows;
+    bool FPasswordsMoved = false;
+    quint64 FProfilePick = 0;
+};

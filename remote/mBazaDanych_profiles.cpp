@@ -1,0 +1,269 @@
+// The database window's connection profiles: named sets of connection values in the table
+// tx_sqlprofiles of the settings file. Passwords go to the secret store under the
+// connection's account; the table's password column stays empty, and rows an older version
+// filled are emptied once their password is in the store. Profile names reach the table
+// only as bound values.
+
+#include "remote/mBazaDanych.h"
+
+#include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
+#include "platform/SecretStore.h"
+#include "platform/UserPrompt.h"
+#include "storage/database/LumConfig.h"
+#include "storage/database/LumDatabase.h"
+#include "storage/database/LumInsertUpdateRow.h"
+#include "storage/database/MainConfig.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+TLumDatabase* ProfilesDB()
+{
+    TLumConfig* config = MainConfig();
+    return config ? config->LumDB() : nullptr;
+}
+
+int PortNumber(const QString& typed)
+{
+    bool number = false;
+    const int port = typed.toInt(&number);
+    return number ? port : 0;
+}
+
+QString Account(const QString& protocol, const QString& login, const QString& host, const QString& port,
+                const QString& database)
+{
+    return DatabaseAccount(protocol, login, host, PortNumber(port), database);
+}
+
+}  // namespace
+
+QString TfBazaDanych::ProfileAccount() const
+{
+    return Account(lProtokol->currentText(), lUzytkownik->text(), lAdres->text(), lPort->text(), lBaza->text());
+}
+
+void TfBazaDanych::CreateProfiles()
+{
+    connect(sProfile, &QListWidget::itemClicked, this, [this] { sProfileDblClick(); });
+    connect(sProfile, &QListWidget::itemDoubleClicked, this, [this] {
+        sProfileDblClick([this] {
+            if (btnPolacz->isEnabled())
+                btnPolaczClick();
+        });
+    });
+    connect(mnUsunProfil, &QAction::triggered, this, &TfBazaDanych::mnUsunProfilClick);
+    connect(btnNowy, &QPushButton::clicked, this, &TfBazaDanych::btnNowyClick);
+    connect(btnZapiszProfil, &QPushButton::clicked, this, &TfBazaDanych::btnZapiszProfilClick);
+    connect(btnZapiszProfilJako, &QPushButton::clicked, this, &TfBazaDanych::btnZapiszProfilJakoClick);
+    // A password typed by the user wins over one still on its way from the store.
+    connect(lHaslo, &QLineEdit::textEdited, this, [this] { ++FProfilePick; });
+}
+
+void TfBazaDanych::OdswiezListeProfili()
+{
+    sProfile->clear();
+    TLumDatabase* db = ProfilesDB();
+    if (!db)
+        return;
+    try {
+        if (!FPasswordsMoved) {
+            FPasswordsMoved = true;
+            MoveProfilePasswords();
+        }
+        auto names = db->GetTable(QStringLiteral("SELECT name FROM tx_sqlprofiles ORDER BY name"));
+        while (names && !names->Eof()) {
+            sProfile->addItem(names->GetFields(0));
+            names->Next();
+        }
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+    }
+}
+
+void TfBazaDanych::MoveProfilePasswords()
+{
+    TLumDatabase* db = ProfilesDB();
+    auto rows = db->GetTable(QStringLiteral(
+        "SELECT id, protocol, address, port, username, password, database FROM tx_sqlprofiles WHERE password<>''"));
+    while (rows && !rows->Eof()) {
+        const qint64 id = rows->FieldAsInteger(0);
+        const QString password = rows->GetFields(5);
+        const QString account =
+            Account(rows->GetFields(1), rows->GetFields(4), rows->GetFields(2), rows->GetFields(3), rows->GetFields(6));
+        rows->Next();
+        // The column is emptied only once the store holds the password: a store that cannot
+        // keep it leaves the row as it was, to be moved on a later start.
+        Secrets().Store(account, password, this, [id, password](const SecretAnswer& answer) {
+            TLumDatabase* db = ProfilesDB();
+            if (!answer.Ok() || !db)
+                return;
+            try {
+                // Overwritten, not merely released: the old text must leave the file.
+                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = ON"));
+                db->ExecSQL(QStringLiteral("UPDATE tx_sqlprofiles SET password='' WHERE id=? AND password=?"),
+                            {id, password});
+                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = OFF"));
+            } catch (const Exception& e) {
+                App().ShowMessageError(e.Message());
+            }
+        });
+    }
+}
+
+void TfBazaDanych::sProfileDblClick(std::function<void()> then)
+{
+    QListWidgetItem* item = sProfile->currentItem();
+    TLumDatabase* db = ProfilesDB();
+    if (!item || !db)
+        return;
+    std::unique_ptr<TLumTable> row;
+    try {
+        row = db->GetRow(QStringLiteral("SELECT * FROM tx_sqlprofiles WHERE name=?"), {item->text()});
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    if (!row || row->Eof())
+        return;
+    fName = row->GetFieldByName(QStringLiteral("name"));
+    const int protocol = lProtokol->findText(row->GetFieldByName(QStringLiteral("protocol")), Qt::MatchFixedString);
+    // Loading is not choosing: the MySQL defaults must not overwrite the profile's values.
+    {
+        const QSignalBlocker quiet(lProtokol);
+        if (protocol >= 0)
+            lProtokol->setCurrentIndex(protocol);
+    }
+    lAdres->setText(row->GetFieldByName(QStringLiteral("address")));
+    lPort->setText(row->GetFieldByName(QStringLiteral("port")));
+    lUzytkownik->setText(row->GetFieldByName(QStringLiteral("username")));
+    lBaza->setText(row->GetFieldByName(QStringLiteral("database")));
+    lHaslo->clear();
+    UpdatePasswordField();
+    // A row not yet moved into the store still answers with its own password.
+    const QString legacy = row->GetFieldByName(QStringLiteral("password"));
+    const quint64 pick = ++FProfilePick;
+    const QString name = fName;
+    Secrets().Lookup(ProfileAccount(), this, [this, pick, name, legacy, then = std::move(then)](const SecretAnswer& answer) {
+        if (pick != FProfilePick || name != fName)
+            return;
+        if (lHaslo->isEnabled())
+            lHaslo->setText(answer.found ? answer.secret.Text() : legacy);
+        if (then)
+            then();
+    });
+}
+
+void TfBazaDanych::btnNowyClick()
+{
+    {
+        const QSignalBlocker quiet(lProtokol);
+        lProtokol->setCurrentIndex(-1);
+    }
+    lAdres->clear();
+    lUzytkownik->clear();
+    lHaslo->clear();
+    lBaza->clear();
+    UpdatePasswordField();
+    fName.clear();
+}
+
+void TfBazaDanych::btnZapiszProfilClick()
+{
+    if (fName.isEmpty()) {
+        btnZapiszProfilJakoClick();
+        return;
+    }
+    SaveProfile();
+}
+
+void TfBazaDanych::btnZapiszProfilJakoClick()
+{
+    TLumDatabase* db = ProfilesDB();
+    if (!db)
+        return;
+    QString name = fName;
+    if (name.isEmpty())
+        name = lAdres->text() + QLatin1Char(':') + lBaza->text();
+    // Cancel saves nothing, whatever the suggestion was.
+    if (!InputQuery(QStringLiteral("Podaj nazwę profilu"), QStringLiteral("Nazwa:"), name) || name.isEmpty())
+        return;
+    try {
+        if (db->CountSQL(QStringLiteral("SELECT count(*) FROM tx_sqlprofiles WHERE name=?"), {name}) > 0) {
+            App().ShowMessageError(QStringLiteral("Istnieje już profil o tej nazwie!"));
+            return;
+        }
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    fName = name;
+    SaveProfile();
+}
+
+void TfBazaDanych::SaveProfile()
+{
+    TLumDatabase* db = ProfilesDB();
+    if (!db || fName.isEmpty())
+        return;
+    try {
+        const QString id =
+            db->GetValue(QStringLiteral("SELECT id FROM tx_sqlprofiles WHERE name=?"), QStringLiteral("0"), 0, {fName});
+        TLumInsertUpdateRow row(db, QStringLiteral("tx_sqlprofiles"));
+        row.setTrimValues(false);
+        const QString varchar = QStringLiteral("varchar");
+        row.Add(QStringLiteral("name"), varchar, fName, false);
+        row.Add(QStringLiteral("protocol"), varchar, lProtokol->currentText(), false);
+        row.Add(QStringLiteral("address"), varchar, lAdres->text(), false);
+        row.Add(QStringLiteral("port"), varchar, lPort->text(), false);
+        row.Add(QStringLiteral("username"), varchar, lUzytkownik->text(), false);
+        // The password goes to the secret store below; the file never holds it.
+        row.Add(QStringLiteral("password"), varchar, QString(), false);
+        row.Add(QStringLiteral("database"), varchar, lBaza->text(), false);
+        row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    OdswiezListeProfili();
+    if (const QList<QListWidgetItem*> items = sProfile->findItems(fName, Qt::MatchExactly); !items.isEmpty())
+        sProfile->setCurrentItem(items.first());
+    // An empty field keeps what the store has for the account.
+    const QString password = lHaslo->isEnabled() ? lHaslo->text() : QString();
+    if (password.isEmpty())
+        return;
+    Secrets().Store(ProfileAccount(), password, this, [](const SecretAnswer& answer) {
+        if (!answer.Ok())
+            App().ShowMessageError(
+                QStringLiteral("Profil zapisano bez hasła: nie udało się go zachować w magazynie haseł.\n") +
+                answer.error);
+    });
+}
+
+void TfBazaDanych::mnUsunProfilClick()
+{
+    QListWidgetItem* item = sProfile->currentItem();
+    TLumDatabase* db = ProfilesDB();
+    if (!item || !db)
+        return;
+    const QString name = item->text();
+    if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć profil <b>") + EscapeMarkup(name) +
+                               QStringLiteral("</b>?"),
+                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie profilu")) != mrYes)
+        return;
+    // The account's password stays in the store: another profile of the server may use it.
+    try {
+        db->ExecSQL(QStringLiteral("DELETE FROM tx_sqlprofiles WHERE name=?"), {name});
+    } catch (const Exception& e) {
+        App().ShowMessageError(e.Message());
+        return;
+    }
+    OdswiezListeProfili();
+}
