@@ -301,6 +301,7 @@ void TfGlowny::CreateMenus()
     CreateEditorActions();
     CreateMainMenus();
     CreateCommandActions();
+    CreateDocumentationAction();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)
