@@ -7,6 +7,7 @@
 #include "document/Okno.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/Exception.h"

@@ -169,4 +169,32 @@ TEST_F(DocumentationSearch, WithoutDocumentationOnlyThePageShows)
     EXPECT_TRUE(Navigations().isEmpty());
 }
 
+TEST_F(DocumentationSearch, HtmlAndCssWordsGoToTheCompiledCourseOnlyWhenItsTableIsThere)
+{
+    const QString folder = Folders().programFolder + QStringLiteral("data/sfiles/html/");
+    const QString course = QStringLiteral("mk:@MSITStore:") + folder + QStringLiteral("kurs_html.chm::");
+    TfOkno* html = Document(QStringLiteral("strona.txt"), QStringLiteral("<a| href>"));
+    ASSERT_TRUE(html);
+    html->fSyntaxLocal = QStringLiteral("html");
+    window->acDokumentacjaExecute();
+    EXPECT_TRUE(PomocShown());
+    EXPECT_TRUE(Navigations().isEmpty()) << "no table installed";
+
+    QDir().mkpath(folder);
+    Write(QStringLiteral("help_control1.ini"), "[zamienniki]\na=znacznik_a.htm\n", folder);
+    Write(QStringLiteral("help_control4.ini"), "[zamienniki]\n", folder);
+    window->acDokumentacjaExecute();
+    EXPECT_EQ(window->fPomoc->URL, course + QStringLiteral("index.htm"));
+    EXPECT_FALSE(window->fPomoc->URLONLINE.isEmpty());
+    ASSERT_EQ(Navigations().size(), 1);
+    EXPECT_EQ(static_cast<FakeWebView*>(window->fPomoc->Podglad)->Url(), QUrl(course + QStringLiteral("znacznik_a.htm")));
+
+    // A word the table does not list is the page itself.
+    TfOkno* css = Document(QStringLiteral("styl.txt"), QStringLiteral("color|: red;"));
+    ASSERT_TRUE(css);
+    css->fSyntaxLocal = QStringLiteral("css");
+    window->acDokumentacjaExecute();
+    EXPECT_EQ(static_cast<FakeWebView*>(window->fPomoc->Podglad)->Url(), QUrl(course + QStringLiteral("color")));
+}
+
 }  // namespace
