@@ -42,10 +42,15 @@ std::optional<CompiledHelpPage> ParseCompiledHelpAddress(const QUrl& Address)
 {
     if (Address.scheme().compare(QStringLiteral("mk"), Qt::CaseInsensitive) != 0)
         return std::nullopt;
-    const QString path = Address.path(QUrl::FullyDecoded);
+    QString path = Address.path(QUrl::FullyDecoded);
     const QString store = QStringLiteral("@MSITStore:");
     if (!path.startsWith(store, Qt::CaseInsensitive))
         return std::nullopt;
+    // The engine asks for a page's style sheets a second time with the full address read
+    // as a name beside the page ("…::/dir/@MSITStore:…::/dir/styl.css"): the last full
+    // address is the one meant, and is checked like any other.
+    if (const qsizetype inner = path.lastIndexOf(store, -1, Qt::CaseInsensitive); inner > 0)
+        path = path.mid(inner);
     // The file ends at the first ".chm::": a folder name may hold "::" itself.
     const qsizetype end = path.indexOf(QStringLiteral(".chm::"), store.size(), Qt::CaseInsensitive);
     if (end < 0)

@@ -111,6 +111,12 @@ TEST_F(CompiledHelp, PageAndALinkInsideItOpenAndTheAddressFieldGoes)
 
     auto* view = qobject_cast<QWebEngineView*>(window->Podglad->Widget());
     ASSERT_TRUE(view);
+    // The page's style sheet comes from the same file.
+    QString colour;
+    view->page()->runJavaScript(QStringLiteral("getComputedStyle(document.querySelector('h1')).color"),
+                                [&](const QVariant& v) { colour = v.toString(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !colour.isEmpty(); }, kWebEngineAnswerMs));
+    EXPECT_EQ(colour, QStringLiteral("rgb(26, 95, 180)"));
     ASSERT_TRUE(Loaded([&] { view->page()->runJavaScript(QStringLiteral("document.getElementById('dalej').click()")); }));
     EXPECT_EQ(window->Podglad->Url(), CompiledHelpUrl(chm, QStringLiteral("/rozdzial/strona.htm")));
     EXPECT_TRUE(Source().contains(QStringLiteral("Zażółć gęślą jaźń")));
@@ -176,6 +182,11 @@ TEST(CompiledHelpAddresses, OpenersAddressChmFilesByTheirPagesAndOtherFilesAsThe
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->file, QStringLiteral("/a::b/k.chm"));
     EXPECT_EQ(parsed->page, QStringLiteral("/sub/p.htm"));
+    const auto again = ParseCompiledHelpAddress(
+        QUrl(QStringLiteral("mk:@MSITStore:/a/k.chm::/d/@MSITStore:/b/m.chm::/d/styl.css")));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->file, QStringLiteral("/b/m.chm"));
+    EXPECT_EQ(again->page, QStringLiteral("/d/styl.css"));
 }
 
 }  // namespace
