@@ -30,7 +30,7 @@ void WaitForPage(WebView* view, const std::function<void()>& start)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     start();
     loop.exec();
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
