@@ -36,8 +36,10 @@ void TfGlowny::CreateDocumentationAction()
     acDokumentacja->setObjectName(QStringLiteral("acDokumentacja"));
     acDokumentacja->SetCaption(QStringLiteral("Szukaj w dokumentacji"));
     acDokumentacja->OnExecute = [this](TAction*) { acDokumentacjaExecute(); };
-    // The document's context menu shows it only where its language has documentation.
-    acDokumentacja->OnUpdate = [this](TAction* self) { self->SetEnabled(ActiveOkno() != nullptr); };
+    // Enabled for good: the document's context menu, its one place, shows it only where the
+    // document's language has documentation, and the command itself stops without a
+    // document. No update rule: the idle pass still runs while the window is torn down.
+    acDokumentacja->SetEnabled(true);
     FCommandActions.insert(acDokumentacja->objectName(), acDokumentacja);
 }
 
