@@ -309,6 +309,7 @@ void TfGlowny::CreateMenus()
     CreateEditorActions();
     CreateMainMenus();
     CreateCommandActions();
+    CreateDocumentationAction();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)

@@ -741,8 +741,15 @@ public:
     QPointer<TfPomoc> fPomoc;
     // The one preview window "Podgląd", made on first use and kept for the rest of the run.
     TfPodglad* PodgladWindow();
-    // Shows File (the page within it does not count for a plain page) in the preview window.
+    // Shows Page of a compiled help file, or a plain File itself, in the preview window.
     void OpenHelpPage(const QString& File, const QString& Page);
+
+    // ---- "Szukaj w dokumentacji" (Glowny_documentation.cpp) ----
+    TAction* acDokumentacja = nullptr;
+    void CreateDocumentationAction();
+    // Looks the word at the caret up in the documentation of the document's language, on the
+    // help panel of the page "Pomoc".
+    void acDokumentacjaExecute();
 
     // ---- folding a side by a double click on its splitter (SideFolding.cpp) ----
     SideFolding& SideFolds() { return *FSideFolding; }

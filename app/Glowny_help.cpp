@@ -5,6 +5,7 @@
 
 #include "app/PanelPages.h"
 #include "platform/WebView.h"
+#include "workspace/CompiledHelpAddress.h"
 #include "workspace/TfPodglad.h"
 #include "workspace/TfPomoc.h"
 
@@ -29,11 +30,11 @@ TfPodglad* TfGlowny::PodgladWindow()
 
 void TfGlowny::OpenHelpPage(const QString& File, const QString& Page)
 {
-    // A plain page is shown as it is: only a compiled manual has pages inside.
-    Q_UNUSED(Page)
-    const QString address = File.trimmed();
-    const QUrl url = WebAddress(address);
+    // A compiled help file has pages inside; a plain page is shown as it is.
+    const QString file = File.trimmed();
+    const QUrl url = HelpPageAddress(file, Page);
     if (!url.isValid())
         return;
-    PodgladWindow()->ShowPage(url, address, address);
+    const QString start = IsCompiledHelpFile(file) ? CompiledHelpAddress(file, Page) : file;
+    PodgladWindow()->ShowPage(url, start, start);
 }

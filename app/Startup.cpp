@@ -20,6 +20,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
+#include "workspace/CompiledHelpScheme.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
@@ -106,6 +107,8 @@ int RunProgram(int argc, char** argv)
     // The web engine shares its OpenGL contexts with the widgets: settled before the
     // application object exists.
     PrepareWebEngine();
+    // The pages of compiled help files: a scheme the engine must know before it starts.
+    RegisterCompiledHelpScheme();
     QApplication app(argc, argv);
     // After the application object: it sets the C library's locale from the environment.
     FixProcessFormats();
@@ -129,8 +132,9 @@ int RunProgram(int argc, char** argv)
     RegisterComplexHintRender();
     // The radix list spin edits open.
     RegisterIntTypeSelector();
-    // The documents' preview pages.
+    // The documents' preview pages, and the help windows' compiled help pages.
     RegisterWebEngineView();
+    InstallCompiledHelpScheme();
 
     // Every interpreter shares these units; they are complete before any script can run.
     InitProgramScriptAdapter();

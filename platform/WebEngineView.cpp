@@ -8,7 +8,21 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <QList>
+#include <utility>
+
+namespace {
+
+QList<std::pair<QByteArray, QPointer<QWebEngineUrlSchemeHandler>>>& SchemeHandlers()
+{
+    static QList<std::pair<QByteArray, QPointer<QWebEngineUrlSchemeHandler>>> handlers;
+    return handlers;
+}
+
+}  // namespace
 
 WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
 {
@@ -18,6 +32,9 @@ WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
     FProfile = new QWebEngineProfile();
     FProfile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     FProfile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    for (const auto& [scheme, handler] : SchemeHandlers())
+        if (handler)
+            FProfile->installUrlSchemeHandler(scheme, handler);
     auto* page = new QWebEnginePage(FProfile);
     FView->setPage(page);
     setParent(FView);
@@ -93,4 +110,16 @@ void PrepareWebEngine() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLConte
 void RegisterWebEngineView()
 {
     RegisterWebViewMaker([](QWidget* parent) -> WebView* { return new WebEngineView(parent); });
+}
+
+void AddWebEngineSchemeHandler(const QByteArray& Scheme, QWebEngineUrlSchemeHandler* Handler)
+{
+    // A scheme has one handler: a later one takes the place of the earlier.
+    auto& handlers = SchemeHandlers();
+    for (auto& entry : handlers)
+        if (entry.first == Scheme) {
+            entry.second = Handler;
+            return;
+        }
+    handlers.append({Scheme, Handler});
 }

@@ -6,6 +6,7 @@
 #include "platform/WebView.h"
 
 class QWebEngineProfile;
+class QWebEngineUrlSchemeHandler;
 class QWebEngineView;
 
 class WebEngineView final : public WebView {
@@ -39,3 +40,6 @@ private:
 void PrepareWebEngine();
 // Every view made from now on is a WebEngineView.
 void RegisterWebEngineView();
+// Every view made from now on answers addresses of Scheme through Handler, which must outlive
+// the views (the scheme itself is declared before the application object exists).
+void AddWebEngineSchemeHandler(const QByteArray& Scheme, QWebEngineUrlSchemeHandler* Handler);

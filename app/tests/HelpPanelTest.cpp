@@ -145,7 +145,11 @@ TEST_F(HelpPanel, HelpMenuManualOpensThePreviewWindowOnceForAllItsUses)
     TfPodglad* preview = window->findChild<TfPodglad*>();
     ASSERT_TRUE(preview);
     EXPECT_TRUE(preview->isVisible());
-    EXPECT_TRUE(CallsOf(preview->Podglad).last().contains(QStringLiteral("KursPHP.chm")));
+    // A compiled manual is shown by its page: both start pages are that page's address.
+    const QString page = QStringLiteral("mk:@MSITStore:") + manual + QStringLiteral("::index.html");
+    EXPECT_EQ(CallsOf(preview->Podglad).last(), QStringLiteral("Navigate ") + QUrl(page).toString());
+    EXPECT_EQ(preview->URL, page);
+    EXPECT_EQ(preview->URLONLINE, page);
     QTest::keyClick(preview, Qt::Key_Escape);
     EXPECT_FALSE(preview->isVisible());
     item->trigger();

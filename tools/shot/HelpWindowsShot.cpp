@@ -1,15 +1,18 @@
-// The preview window and the help panel, each showing a local manual page with its styles.
+// The preview window and the help panel, each showing a local manual page with its styles;
+// with --chm FILE the help panel shows that compiled help file's start page instead.
 
 #include "app/Glowny.h"
 #include "platform/AppFolders.h"
 #include "platform/WebView.h"
 #include "tools/shot/Shots.h"
+#include "workspace/CompiledHelpAddress.h"
 #include "workspace/TfPodglad.h"
 #include "workspace/TfPomoc.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -27,7 +30,7 @@ void WaitForPage(WebView* view, const std::function<void()>& start)
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     start();
     loop.exec();
-    QTimer::singleShot(500, &loop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -59,7 +62,8 @@ QWidget* HelpPanelShot(const QString&)
         if (tabs->tabText(i) == QStringLiteral("Pomoc"))
             window->PCWyniki->setCurrentIndex(i);
     if (TfPomoc* pomoc = window->fPomoc; pomoc && pomoc->Podglad) {
-        pomoc->URL = kPage;
+        const QString chm = ShotOption(QStringLiteral("chm"));
+        pomoc->URL = chm.isEmpty() ? kPage : CompiledHelpAddress(QFileInfo(chm).absoluteFilePath(), QString());
         WaitForPage(pomoc->Podglad, [&] { pomoc->btnPoczatek->click(); });
     }
     return window;

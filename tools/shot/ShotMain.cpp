@@ -3,6 +3,7 @@
 #include "tools/shot/Shots.h"
 
 #include "platform/WebEngineView.h"
+#include "workspace/CompiledHelpScheme.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -137,8 +138,10 @@ int main(int argc, char** argv)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     PrepareWebEngine();
+    RegisterCompiledHelpScheme();
     QApplication app(argc, argv);
     RegisterWebEngineView();
+    InstallCompiledHelpScheme();
     QStringList args = app.arguments().mid(1);
     const qsizetype flag = args.indexOf(QStringLiteral("--screenshot"));
     if (flag < 0 || flag + 1 >= args.size())
