@@ -346,6 +346,7 @@ void TfGlowny::FormCreate()
         FKalkulator = std::make_unique<TObliczenia>();
     });
     Step([&] { WczytajPlugins(); });
+    WczytajSzablony();
     Step([&] {
         const QString fileName = dataFile("config.db");
         FConfig = std::make_shared<TLumConfig>(fileName, true);

@@ -623,7 +623,7 @@ public:
     QString DostosujAnaliserPath(const QString& S, TfOkno* Okno, QString FileName, const QString& Search) const;
     // Starts Command in the console runner unless the console is busy: its output goes to
     // the console view (ShowResults) and to the compiler's analysis. False when refused.
-    bool KonsolaUruchom(const RunCommand& Command, bool ShowResults = true, bool PamResults = false);
+    bool KonsolaUruchom(const ::RunCommand& Command, bool ShowResults = true, bool PamResults = false);
 
     // ---- the page "Wyniki" (Glowny_results.cpp) ----
     QWidget* pgWyniki = nullptr;
@@ -686,6 +686,32 @@ public:
     // The active document window: the one whose editor (a document's own or an embedded
     // script or notes editor) has the focus, else the current document's; none without one.
     TfOkno* ActiveWindowEditor() const;
+
+    // ---- command strings of menus, toolbars and keys (Glowny_runcommand.cpp) ----
+    // Parses and carries out a command string; every failure is shown, none leaves.
+    void RunCommand(const QString& Code);
+    // Runs Code for a definition file: the function of its plug-in's script named by the
+    // first piece, the other pieces as string arguments; else Code as a snippet.
+    void RunFromXML(const QString& XMLFileName, const QString& SRCFileName, const QString& Code);
+    // Shows the plug-in window FormName of the definition file when its maker is registered.
+    void ShowFormXML(const QString& XMLFileName, const QString& SRCFileName, const QString& FormName);
+    using FormXmlOpener = std::function<void(QWidget* Owner, const QString& XMLFileName, const QString& SRCFileName,
+                                             const QString& FormName)>;
+    // The plug-in windows register their maker here; an empty one removes it.
+    void RegisterFormXmlOpener(FormXmlOpener Opener);
+    // The beep of a failed XML check on the status bar; tests count it (null: the system's).
+    std::function<void()> SystemBeep;
+
+    // ---- the document templates of the new-document menus (Glowny_templates.cpp) ----
+    // The drop-down of the new-document button of toolBarHome.
+    QMenu* popupNowyPlik = nullptr;
+    // One entry per template file of data/templates in popupNowyPlik, mnNowyGlobal and the
+    // File menu's "Nowy"; once, at creation. A file that is not well-formed is reported and skipped.
+    void WczytajSzablony();
+    void SzablonMenuClick(QObject* Sender);
+    // A new untitled document filled from the template file F; nothing when F holds none.
+    void OtworzDokumentZSzablonu(const QString& F);
+    static QString TemplateFill(const QString& S);
 
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
@@ -927,6 +953,16 @@ private:
     bool FExitProjectRecorded = false;
     // Frees what the open project holds, the store last.
     void ReleaseProject();
+    // Command strings (Glowny_runcommand.cpp).
+    void RunCommandString(const QString& Code);
+    void OpenCommandTarget(const QString& Target);
+    void RunComponent(const QString& Name);
+    void InsertCommandText(TfOkno& Okno, const QString& Text);
+    void AnaliseXmlCommand(TfOkno& Okno, const QString& Flag);
+    void RunSnippet(const QString& Code);
+    FormXmlOpener FFormXmlOpener;
+    // The templates' menus and the opener of the template window (Glowny_templates.cpp).
+    void CreateTemplateMenus();
     // Tools and Help (Glowny_tools.cpp).
     void CreateToolsAndHelpItems();
     QList<QAction*> FHelpLinks;

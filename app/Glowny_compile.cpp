@@ -160,7 +160,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         const QStringList args = fWarianty->ExpandArgs(TWariantyConfigFile::fRunFormat, FileName, QString());
         if (args.isEmpty() || KonsolaZajeta())
             return;
-        const RunCommand command = CommandOf(args, folder);
+        const ::RunCommand command = CommandOf(args, folder);
         try {
             ResolveRun(command, RunEnvironment::System());
         } catch (const Exception& e) {
@@ -197,7 +197,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
     if (KonsolaZajeta())
         return;
 
-    RunCommand command = CommandOf(formatArgs, folder);
+    ::RunCommand command = CommandOf(formatArgs, folder);
     QString scriptCopy;
     QMap<QString, QString> environment;
     if (!fWarianty->ecompiler_script().isEmpty()) {
@@ -245,9 +245,9 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         QFile::setPermissions(scriptCopy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // A script without an interpreter line is a shell script.
         if (text.startsWith(QLatin1String("#!")))
-            command = RunCommand{scriptCopy, {}, folder, environment};
+            command = ::RunCommand{scriptCopy, {}, folder, environment};
         else
-            command = RunCommand{QStringLiteral("/bin/sh"), {scriptCopy}, folder, environment};
+            command = ::RunCommand{QStringLiteral("/bin/sh"), {scriptCopy}, folder, environment};
     }
     try {
         ResolveRun(command, RunEnvironment::System());
@@ -263,7 +263,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
     KonsolaUruchom(command);
 }
 
-bool TfGlowny::KonsolaUruchom(const RunCommand& Command, bool ShowResults, bool PamResults)
+bool TfGlowny::KonsolaUruchom(const ::RunCommand& Command, bool ShowResults, bool PamResults)
 {
     if (KonsolaZajeta())
         return false;

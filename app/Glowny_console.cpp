@@ -272,7 +272,7 @@ void TfGlowny::KonsolaPolecenie(QString S, bool ShowCmd, const QString& RunFolde
             if (KonsolaOtworzDokument)
                 KonsolaOtworzDokument(document);
         } else {
-            Konsola->Run(RunCommand::ConsoleLine(line, RunFolder),
+            Konsola->Run(::RunCommand::ConsoleLine(line, RunFolder),
                          [this](TLumConsole* sender, const QString& output) { KonsolaNewLine(sender, output); });
         }
     }

@@ -103,6 +103,7 @@ void TfGlowny::CreateMainMenus()
 
     CreateToolBarHome();
     CreateGlobalPopup();
+    CreateTemplateMenus();
 }
 
 void TfGlowny::CreateSettingsAction()

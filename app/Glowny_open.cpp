@@ -17,7 +17,7 @@
 #include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
-#include "workspace/TfSzablon.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QApplication>
 #include <QDir>
@@ -298,11 +298,7 @@ void TfGlowny::acOtworzPlikExecute()
     OtworzPliki(dialog->selectedFiles());
 }
 
-void TfGlowny::acNowyZSzablonuExecute()
-{
-    TfSzablon window(this);
-    ExecDialog(window);
-}
+void TfGlowny::acNowyZSzablonuExecute() { WorkspaceServices().OpenWindow(QStringLiteral("TfSzablon")); }
 
 void TfGlowny::DropFilesDropFiles(const QStringList& Files)
 {

@@ -107,7 +107,11 @@ QObject* MainWindowServices::OtworzDokument(const QString& fileName, bool linked
 
 QObject* MainWindowServices::ActiveOkno() { return FWindow ? FWindow->ActiveOkno() : nullptr; }
 
-void MainWindowServices::RunCommand(const QString&) {}
+void MainWindowServices::RunCommand(const QString& command)
+{
+    if (FWindow)
+        FWindow->RunCommand(command);
+}
 
 void MainWindowServices::RegisterCreateWindow(QWidget* form)
 {

@@ -83,6 +83,8 @@ QWidget* MainWindowShot(const QString& file)
         return MainPluginsShot(file);
     if (ShotSwitch(QStringLiteral("browser")))
         return BrowserShot(file);
+    if (ShotSwitch(QStringLiteral("templates")))
+        return MainTemplatesShot(file);
     SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
     auto* window = new TfGlowny;
     // A slot with text, as a user who has worked with the program has them.

@@ -64,6 +64,8 @@ QWidget* MainVariantsShot(const QString& file);
 // With --plugins: a PHP document current, the HTML toolbar of data/menu/html.xml showing its
 // buttons and the drop-down of its headings button open.
 QWidget* MainPluginsShot(const QString& file);
+// With --templates: the File menu open with "Nowy" beside it, listing the shipped document templates.
+QWidget* MainTemplatesShot(const QString& file);
 // The program's message box with mark-up, a heading and the Tak/Nie/Anuluj buttons; with
 // --outside-change the question before a save over a file another program changed.
 QWidget* MessageBoxShot(const QString& file);
