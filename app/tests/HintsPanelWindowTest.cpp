@@ -1,5 +1,5 @@
-// The hints panel in the real main window: made when its results page first shows, fed by
-// the current document's refresh timer only while that page is the one shown.
+// The hints panel in the real main window: the window of its results page, fed by the
+// current document's refresh timer only while that page is the one shown.
 
 #include "app/Glowny.h"
 #include "app/PanelPages.h"
@@ -12,6 +12,7 @@
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeWebView.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,15 +58,15 @@ struct HintsPanelWindow : ::testing::Test {
     }
 };
 
-TEST_F(HintsPanelWindow, ThePageMakesThePanelOnceAndOnlyAShownPanelIsFed)
+TEST_F(HintsPanelWindow, ThePageHoldsOnePanelAndOnlyAShownPanelIsFed)
 {
+    DocumentHost& host = window->Documents();
+    window->PCWyniki->setCurrentIndex(2);
     window->PanelSides().SetFolded(Qt::BottomDockWidgetArea, false);
     window->panelWynikow->show();
     window->resize(1000, 700);
     window->show();
-    DocumentHost& host = window->Documents();
-    clickTab(QStringLiteral("Wyniki"));
-    EXPECT_EQ(host.fPodpowiedzi(), nullptr);
+    ASSERT_EQ(window->PCWyniki->currentWidget()->objectName(), QStringLiteral("pgWyniki"));
     EXPECT_FALSE(host.PodpowiedziActive());
 
     clickTab(QStringLiteral("Podpowiedzi"));

@@ -472,6 +472,21 @@ TEST_F(HintsRefresh, AStyleSheetBlockIsPreviewedWithItsPicturesBesideTheDocument
     EXPECT_EQ(lines[3], QStringLiteral("<table><tr><td>Przykładowy element</td></tr></table>"));
 }
 
+TEST_F(HintsRefresh, AStyleRegionStillTakenForHtmlStartsTheAnalysisOver)
+{
+    TfOkno* okno = document(QStringLiteral("strona.html"),
+                            QStringLiteral("<html><head><style>\np { col|or: red }\n</style></head></html>\n"));
+    TClientSyntAnalyzer* analysis = okno->TextSource->SyntObj();
+    ASSERT_TRUE(analysis);
+    ASSERT_GT(analysis->TagCount(), 0);
+    tick(okno, 19);
+    // The language at the caret as the regions read before an edit that made the style block.
+    okno->fSyntaxLocal = QStringLiteral("html");
+    tick(okno, 1);
+    EXPECT_EQ(analysis->TagCount(), 0);
+    EXPECT_EQ(page(), panel->pgOgolne);
+}
+
 TEST_F(HintsRefresh, NothingIsWorkedOutWhileTheHintsPageIsHidden)
 {
     host->HintsShown = false;

@@ -10,6 +10,7 @@
 #include "tools/shot/Shots.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QImage>
 #include <QPainter>
