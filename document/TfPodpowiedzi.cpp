@@ -161,17 +161,26 @@ TfPodpowiedzi::TfPodpowiedzi(DocumentHost* Host, QWidget* Parent) : QWidget(Pare
     pgCSS = AddPage(PC, "pgCSS", QStringLiteral("CSS"));
     auto* styles = new QVBoxLayout(pgCSS);
     styles->setContentsMargins(0, 0, 0, 0);
-    IECSS = CreateWebView(pgCSS);
-    if (IECSS) {
-        // The page shows a document's text: it runs nothing and reads no other local file
-        // than the pictures it shows.
-        IECSS->SetJavaScriptEnabled(false);
-        IECSS->SetLocalFileAccess(false);
-        IECSS->Widget()->setObjectName(QStringLiteral("IECSS"));
-        styles->addWidget(IECSS->Widget());
-    }
 
     PC->setCurrentWidget(pgOgolne);
+}
+
+bool TfPodpowiedzi::MakeBrowser()
+{
+    // The web engine starts a process of its own: it is started by the first style block,
+    // not by the panel, which the main window makes at start-up.
+    if (IECSS)
+        return true;
+    IECSS = CreateWebView(pgCSS);
+    if (!IECSS)
+        return false;
+    // The page shows a document's text: it runs nothing and reads no other local file than
+    // the pictures it shows.
+    IECSS->SetJavaScriptEnabled(false);
+    IECSS->SetLocalFileAccess(false);
+    IECSS->Widget()->setObjectName(QStringLiteral("IECSS"));
+    pgCSS->layout()->addWidget(IECSS->Widget());
+    return true;
 }
 
 TfPodpowiedzi::~TfPodpowiedzi() = default;
@@ -260,7 +269,7 @@ bool TfPodpowiedzi::ShowCSS(QObject* O, const QString& CSS, const QString& DSC)
     lastCSS = style;
 
     const QString path = PreviewFile();
-    if (!IECSS || path.isEmpty())
+    if (path.isEmpty() || !MakeBrowser())
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

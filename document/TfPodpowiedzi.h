@@ -53,7 +53,8 @@ public:
     QLabel* imgLabel2 = nullptr;
     QLabel* colorLabel1 = nullptr;
     QWidget* Shape = nullptr;
-    // Null when the program has no web view: style blocks cannot be previewed then.
+    // Made by the first style block; null before, and when the program has no web view
+    // (style blocks cannot be previewed then).
     WebView* IECSS = nullptr;
     // 0 until the preview file was first loaded into IECSS, then 1: later previews reload.
     int IECSSTag = 0;
@@ -65,5 +66,7 @@ public:
     QColor ShapeColor;
 
 private:
+    bool MakeBrowser();
+
     DocumentHost* FHost;
 };

@@ -31,7 +31,6 @@ protected:
         SetFolders(folders);
         FakeWebView::Register();
         panel = new TfPodpowiedzi(host.get(), &host->Window);
-        view = FakeWebView::Last();
         host->Hints = panel;
     }
     void TearDown() override
@@ -63,7 +62,6 @@ protected:
     QWidget* page() const { return panel->PC->currentWidget(); }
 
     TfPodpowiedzi* panel = nullptr;
-    QPointer<FakeWebView> view;
 };
 
 // ---- the panel on its own ----
@@ -81,8 +79,8 @@ TEST_F(HintsPanel, StartsOnTheGeneralPageWithItsTabsHidden)
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Ogólne"), QStringLiteral("IMG"), QStringLiteral("Kolor"),
                                      QStringLiteral("CSS")}));
     EXPECT_EQ(panel->sLabel1->text(), QStringLiteral("Brak podpowiedzi kontekstowych."));
-    ASSERT_TRUE(view);
-    EXPECT_EQ(view->Calls, (QStringList{QStringLiteral("JavaScript 0"), QStringLiteral("LocalFiles 0")}));
+    // The web engine waits for the first style block.
+    EXPECT_EQ(panel->IECSS, nullptr);
 }
 
 TEST_F(HintsPanel, ShowsAPictureWithItsSizeAndLoadsTheSamePathOnceWhileShown)
@@ -270,9 +268,11 @@ class ShowCss : public HintsRig {};
 
 TEST_F(ShowCss, WritesTheFiveLinesAndLoadsThePageOnceThenReloads)
 {
-    ASSERT_TRUE(view);
-    view->Calls.clear();
     EXPECT_TRUE(panel->ShowCSS(nullptr, QStringLiteral("  { color: red; }  "), QStringLiteral("A:Hover")));
+    QPointer<FakeWebView> view = FakeWebView::Last();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(panel->IECSS, view);
+    EXPECT_EQ(view->Widget()->parentWidget(), panel->pgCSS);
     EXPECT_EQ(page(), panel->pgCSS);
     EXPECT_EQ(preview(), (QStringList{QStringLiteral("<html><head><meta charset=\"utf-8\"><style type=\"text/css\">"),
                                       QStringLiteral("a {color: red;}"), QStringLiteral("</style></head><body>"),
@@ -280,7 +280,10 @@ TEST_F(ShowCss, WritesTheFiveLinesAndLoadsThePageOnceThenReloads)
     EXPECT_EQ(panel->lastCSS, QStringLiteral("color: red;"));
     EXPECT_EQ(panel->IECSSTag, 1);
     const QString address = QUrl::fromLocalFile(TfPodpowiedzi::PreviewFile()).toString();
-    EXPECT_EQ(view->Calls, QStringList{QStringLiteral("Navigate ") + address});
+    EXPECT_EQ(view->Calls, (QStringList{QStringLiteral("JavaScript 0"), QStringLiteral("LocalFiles 0"),
+                                        QStringLiteral("Navigate ") + address}));
+    view->Calls.removeFirst();
+    view->Calls.removeFirst();
 
     // The same declarations under another selector: the first preview stays.
     EXPECT_TRUE(panel->ShowCSS(nullptr, QStringLiteral("color: red;"), QStringLiteral("p")));

@@ -69,15 +69,17 @@ QWidget* HintsShot(const QString&)
         panel->ShowImage(nullptr, DrawnPicture());
     } else if (page == u"color") {
         panel->ShowColor(nullptr, QStringLiteral("#f80"));
-    } else if (page == u"css" && panel->IECSS) {
+    } else if (page == u"css") {
+        const bool shown = panel->ShowCSS(nullptr,
+                                          QStringLiteral("{ background: #fff3e0; color: #a03c00; font: bold 18px "
+                                                         "sans-serif; border: 2px solid #f80; padding: 8px 16px; }"),
+                                          QStringLiteral("td.cena"));
+        if (!shown || !panel->IECSS)
+            return window;
         // The engine loads in its own process: the picture waits for the page, within reason.
         QEventLoop loop;
         QObject::connect(panel->IECSS, &WebView::LoadFinished, &loop, &QEventLoop::quit);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        panel->ShowCSS(nullptr,
-                       QStringLiteral("{ background: #fff3e0; color: #a03c00; font: bold 18px sans-serif;"
-                                      " border: 2px solid #f80; padding: 8px 16px; }"),
-                       QStringLiteral("td.cena"));
         loop.exec();
         QTimer::singleShot(500, &loop, &QEventLoop::quit);
         loop.exec();
