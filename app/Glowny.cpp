@@ -279,6 +279,7 @@ void TfGlowny::CreateMenus()
     ConnectDocumentMenus();
     CreatePreviewAction();
     CreateHelpWindows();
+    static_cast<GlownyDocumentHost&>(Documents()).CreateHintsPanel(PanelPageWindows());
 
     mnOkno = menuBar()->addMenu(QStringLiteral("&Okno"));
     mnOkno->setObjectName(QStringLiteral("mnOkno"));

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class PanelPages;
 class QMdiArea;
 class QMdiSubWindow;
 class QSplitter;
@@ -98,6 +99,12 @@ public:
     void CancelScript() override;
     TImageList* ilRysunki() override;
 
+    // ---- the hints panel (Glowny_hints.cpp) ----
+    // Registers the panel as the window of the results page "Podpowiedzi".
+    void CreateHintsPanel(PanelPages& Pages);
+    TfPodpowiedzi* fPodpowiedzi() const override;
+    bool PodpowiedziActive() const override;
+
 private:
     void CreateDocumentArea();
 
@@ -114,4 +121,5 @@ private:
     QPointer<QWidget> FWstawSymbol;  // the one symbol window, while it is open
     QString FFilter;
     std::unique_ptr<TImageList> FRysunki;
+    QPointer<TfPodpowiedzi> FPodpowiedzi;
 };

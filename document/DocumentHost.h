@@ -21,6 +21,7 @@ class QWidget;
 class TCustomSyntaxMemo;
 class TSyntaxManager;
 class TXMLBuffers;
+class TfPodpowiedzi;
 class TLumConfig;
 class TWariantyConfigFile;
 
@@ -113,6 +114,20 @@ public:
     // a completion entry for a colour or a font opens them. Nothing in a host without them.
     virtual void ShowPaletaKolorow(QWidget* Owner) { (void)Owner; }
     virtual void ShowCzcionka(QWidget* Owner) { (void)Owner; }
+    // The one colour palette window, made for Owner when there is none yet, shown without
+    // waiting and brought to the front on Color ("#rrggbb" or a colour name). Nothing in a
+    // host without it.
+    virtual void PaletaKolorowWybierzKolor(QWidget* Owner, const QString& Color)
+    {
+        (void)Owner;
+        (void)Color;
+    }
+    // The hints panel of the results page "Podpowiedzi", once that page was first shown;
+    // null before, and in a host without it.
+    virtual TfPodpowiedzi* fPodpowiedzi() const { return nullptr; }
+    // Whether "Podpowiedzi" is the current page of its page control: hints are worked out
+    // only for a panel that can be seen.
+    virtual bool PodpowiedziActive() const { return false; }
     // The one font size of every document (the stored Editor/FontSize); a host without
     // settings keeps the size in force.
     virtual int lastFontSize() const { return FLastFontSize; }

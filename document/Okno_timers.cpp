@@ -4,6 +4,7 @@
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "document/OknoHints.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumXMLParser.h"
 #include "editor/ecSyntMemo.h"
@@ -40,7 +41,8 @@ void TfOkno::TimerRefreshTimer()
             panelBottom->show();
         }
     }
-    // At 0 the hints panel would be fed; it is not part of the program yet.
+    if (TimerRefreshTag == 0)
+        UpdateHints(*this);
 }
 
 void TfOkno::TimerAutoSaveTimer()

@@ -303,8 +303,12 @@ TEST_F(XmlMenusWindow, PanelPagesMakeTheirWindowOnceOnFirstShow)
     EXPECT_EQ(window->PanelPageWindows().Window(QStringLiteral("pgPomoc")), pomoc);
 
     // A page nobody registered stays empty.
-    clickTab(QStringLiteral("Podpowiedzi"));
-    EXPECT_TRUE(window->PCWyniki->currentWidget()->children().isEmpty());
+    auto* empty = new QWidget;
+    empty->setObjectName(QStringLiteral("pgPusta"));
+    window->PCWyniki->addTab(empty, QStringLiteral("Pusta"));
+    clickTab(QStringLiteral("Pusta"));
+    EXPECT_EQ(window->PCWyniki->currentWidget(), empty);
+    EXPECT_TRUE(empty->children().isEmpty());
 }
 
 QAction* menuItem(QMenu* menu, const QString& caption)

@@ -133,6 +133,15 @@ public:
     {
         Log << QStringLiteral("ShowCzcionka(%1)").arg(Owner ? Owner->objectName() : QString());
     }
+    void PaletaKolorowWybierzKolor(QWidget* Owner, const QString& Color) override
+    {
+        Log << QStringLiteral("PaletaKolorowWybierzKolor(%1,%2)").arg(Owner ? Owner->objectName() : QString(), Color);
+    }
+    TfPodpowiedzi* fPodpowiedzi() const override { return Hints; }
+    bool PodpowiedziActive() const override { return HintsShown; }
+    // The hints panel a test gives, and whether its page is the one shown.
+    TfPodpowiedzi* Hints = nullptr;
+    bool HintsShown = true;
 
     bool RunScript(const QString& Source) override
     {

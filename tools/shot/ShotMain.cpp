@@ -86,6 +86,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor-options"), EditorOptionsShot},
         {QStringLiteral("preview-window"), PreviewWindowShot},
         {QStringLiteral("help-panel"), HelpPanelShot},
+        {QStringLiteral("hints"), HintsShot},
     };
     return shots;
 }
