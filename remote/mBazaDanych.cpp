@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -91,8 +92,15 @@ void TfBazaDanych::CreateControls()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    PC = named(new QTabWidget(this), "PC");
-    layout->addWidget(PC);
+    // The pages scroll rather than make the panel they sit on wider than the window can give:
+    // the connection page's row of buttons alone asks for some 600 pixels, which would squeeze
+    // the panels beside it out of the widths the user left them at.
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    PC = named(new QTabWidget(scroll), "PC");
+    scroll->setWidget(PC);
+    layout->addWidget(scroll);
 
     // ---- "Połączenie"
     pgPolaczenie = named(new QWidget(PC), "pgPolaczenie");
