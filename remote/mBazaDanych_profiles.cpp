@@ -5,16 +5,15 @@
 // only as bound values.
 
 #include "remote/mBazaDanych.h"
+#include "remote/ProfilePasswords.h"
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPrompt.h"
-#include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumInsertUpdateRow.h"
-#include "storage/database/MainConfig.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,12 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-TLumDatabase* ProfilesDB()
-{
-    TLumConfig* config = MainConfig();
-    return config ? config->LumDB() : nullptr;
-}
 
 int PortNumber(const QString& typed)
 {
@@ -70,7 +63,7 @@ void TfBazaDanych::CreateProfiles()
 void TfBazaDanych::OdswiezListeProfili()
 {
     sProfile->clear();
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!db)
         return;
     try {
@@ -90,7 +83,7 @@ void TfBazaDanych::OdswiezListeProfili()
 
 void TfBazaDanych::MoveProfilePasswords()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     auto rows = db->GetTable(QStringLiteral(
         "SELECT id, protocol, address, port, username, password, database FROM tx_sqlprofiles WHERE password<>''"));
     while (rows && !rows->Eof()) {
@@ -99,29 +92,14 @@ void TfBazaDanych::MoveProfilePasswords()
         const QString account =
             Account(rows->GetFields(1), rows->GetFields(4), rows->GetFields(2), rows->GetFields(3), rows->GetFields(6));
         rows->Next();
-        // The column is emptied only once the store holds the password: a store that cannot
-        // keep it leaves the row as it was, to be moved on a later start.
-        Secrets().Store(account, password, this, [id, password](const SecretAnswer& answer) {
-            TLumDatabase* db = ProfilesDB();
-            if (!answer.Ok() || !db)
-                return;
-            try {
-                // Overwritten, not merely released: the old text must leave the file.
-                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = ON"));
-                db->ExecSQL(QStringLiteral("UPDATE tx_sqlprofiles SET password='' WHERE id=? AND password=?"),
-                            {id, password});
-                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = OFF"));
-            } catch (const Exception& e) {
-                App().ShowMessageError(e.Message());
-            }
-        });
+        MoveProfilePassword(this, QStringLiteral("tx_sqlprofiles"), id, account, password);
     }
 }
 
 void TfBazaDanych::sProfileDblClick(std::function<void()> then)
 {
     QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!item || !db)
         return;
     std::unique_ptr<TLumTable> row;
@@ -186,7 +164,7 @@ void TfBazaDanych::btnZapiszProfilClick()
 
 void TfBazaDanych::btnZapiszProfilJakoClick()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!db)
         return;
     QString name = fName;
@@ -210,7 +188,7 @@ void TfBazaDanych::btnZapiszProfilJakoClick()
 
 void TfBazaDanych::SaveProfile()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!db || fName.isEmpty())
         return;
     try {
@@ -250,7 +228,7 @@ void TfBazaDanych::SaveProfile()
 void TfBazaDanych::mnUsunProfilClick()
 {
     QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!item || !db)
         return;
     const QString name = item->text();

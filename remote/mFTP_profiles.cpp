@@ -4,16 +4,15 @@
 // rows that an older version filled are emptied once their password is in the store.
 
 #include "remote/mFTP.h"
+#include "remote/ProfilePasswords.h"
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SecretStore.h"
 #include "platform/UserPrompt.h"
-#include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumInsertUpdateRow.h"
-#include "storage/database/MainConfig.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,12 +23,6 @@
 namespace {
 
 const QString kTable = QStringLiteral("tx_ftpprofiles");
-
-TLumDatabase* ProfilesDB()
-{
-    TLumConfig* config = MainConfig();
-    return config ? config->LumDB() : nullptr;
-}
 
 // The port as the connection reads it: anything but a port number is 21.
 int ProfilePort(const QString& typed)
@@ -63,7 +56,7 @@ void TfFTP::CreateProfiles()
 
 void TfFTP::OdswiezPolaczenia()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     const bool available = db != nullptr;
     if (available != ProfilesAvailable) {
         ProfilesAvailable = available;
@@ -89,7 +82,7 @@ void TfFTP::OdswiezPolaczenia()
 
 void TfFTP::MoveProfilePasswords()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     auto rows = db->GetTable(
         QStringLiteral("SELECT id, address, port, username, password FROM tx_ftpprofiles WHERE password<>''"));
     while (rows && !rows->Eof()) {
@@ -97,29 +90,14 @@ void TfFTP::MoveProfilePasswords()
         const QString password = rows->GetFields(4);
         const QString account = ProfileAccount(rows->GetFields(3), rows->GetFields(1), rows->GetFields(2));
         rows->Next();
-        // The column is emptied only once the store holds the password: a store that cannot
-        // keep it leaves the row as it was, to be moved on a later start.
-        Secrets().Store(account, password, this, [id, password](const SecretAnswer& answer) {
-            TLumDatabase* db = ProfilesDB();
-            if (!answer.Ok() || !db)
-                return;
-            try {
-                // Overwritten, not merely released: the old text must leave the file.
-                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = ON"));
-                db->ExecSQL(QStringLiteral("UPDATE tx_ftpprofiles SET password='' WHERE id=? AND password=?"),
-                            {id, password});
-                db->ExecSQLInline(QStringLiteral("PRAGMA secure_delete = OFF"));
-            } catch (const Exception& e) {
-                App().ShowMessageError(e.Message());
-            }
-        });
+        MoveProfilePassword(this, kTable, id, account, password);
     }
 }
 
 void TfFTP::sProfilClick(std::function<void()> then)
 {
     QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!item || !db)
         return;
     std::unique_ptr<TLumTable> row;
@@ -175,7 +153,7 @@ void TfFTP::btnZapiszProfilClick()
 
 void TfFTP::btnZapiszProfilJakoClick()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!db)
         return;
     QString name = fName;
@@ -199,7 +177,7 @@ void TfFTP::btnZapiszProfilJakoClick()
 
 void TfFTP::SaveProfile()
 {
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!db || fName.isEmpty())
         return;
     try {
@@ -242,7 +220,7 @@ void TfFTP::SaveProfile()
 void TfFTP::mnUsunProfilClick()
 {
     QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDB();
+    TLumDatabase* db = ProfilesDatabase();
     if (!item || !db)
         return;
     const QString name = item->text();
