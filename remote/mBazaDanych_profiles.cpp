@@ -6,12 +6,11 @@
 
 #include "remote/mBazaDanych.h"
 #include "remote/ProfilePasswords.h"
+#include "remote/ProfileRows.h"
 
 #include "platform/AppServices.h"
-#include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SecretStore.h"
-#include "platform/UserPrompt.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumInsertUpdateRow.h"
 
@@ -22,6 +21,8 @@
 #include <QPushButton>
 
 namespace {
+
+const QString kTable = QStringLiteral("tx_sqlprofiles");
 
 int PortNumber(const QString& typed)
 {
@@ -71,11 +72,7 @@ void TfBazaDanych::OdswiezListeProfili()
             FPasswordsMoved = true;
             MoveProfilePasswords();
         }
-        auto names = db->GetTable(QStringLiteral("SELECT name FROM tx_sqlprofiles ORDER BY name"));
-        while (names && !names->Eof()) {
-            sProfile->addItem(names->GetFields(0));
-            names->Next();
-        }
+        sProfile->addItems(ProfileNames(*db, kTable));
     } catch (const Exception& e) {
         App().ShowMessageError(e.Message());
     }
@@ -92,7 +89,7 @@ void TfBazaDanych::MoveProfilePasswords()
         const QString account =
             Account(rows->GetFields(1), rows->GetFields(4), rows->GetFields(2), rows->GetFields(3), rows->GetFields(6));
         rows->Next();
-        MoveProfilePassword(this, QStringLiteral("tx_sqlprofiles"), id, account, password);
+        MoveProfilePassword(this, kTable, id, account, password);
     }
 }
 
@@ -170,18 +167,8 @@ void TfBazaDanych::btnZapiszProfilJakoClick()
     QString name = fName;
     if (name.isEmpty())
         name = lAdres->text() + QLatin1Char(':') + lBaza->text();
-    // Cancel saves nothing, whatever the suggestion was.
-    if (!InputQuery(QStringLiteral("Podaj nazwę profilu"), QStringLiteral("Nazwa:"), name) || name.isEmpty())
+    if (!AskNewProfileName(*db, kTable, name))
         return;
-    try {
-        if (db->CountSQL(QStringLiteral("SELECT count(*) FROM tx_sqlprofiles WHERE name=?"), {name}) > 0) {
-            App().ShowMessageError(QStringLiteral("Istnieje już profil o tej nazwie!"));
-            return;
-        }
-    } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
-        return;
-    }
     fName = name;
     SaveProfile();
 }
@@ -232,16 +219,8 @@ void TfBazaDanych::mnUsunProfilClick()
     if (!item || !db)
         return;
     const QString name = item->text();
-    if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć profil <b>") + EscapeMarkup(name) +
-                               QStringLiteral("</b>?"),
-                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie profilu")) != mrYes)
-        return;
     // The account's password stays in the store: another profile of the server may use it.
-    try {
-        db->ExecSQL(QStringLiteral("DELETE FROM tx_sqlprofiles WHERE name=?"), {name});
-    } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+    if (!DeleteProfileAsked(*db, kTable, name))
         return;
-    }
     OdswiezListeProfili();
 }

@@ -5,12 +5,11 @@
 
 #include "remote/mFTP.h"
 #include "remote/ProfilePasswords.h"
+#include "remote/ProfileRows.h"
 
 #include "platform/AppServices.h"
-#include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/SecretStore.h"
-#include "platform/UserPrompt.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumInsertUpdateRow.h"
 
@@ -70,11 +69,7 @@ void TfFTP::OdswiezPolaczenia()
             FProfilePasswordsMoved = true;
             MoveProfilePasswords();
         }
-        auto names = db->GetTable(QStringLiteral("SELECT name FROM tx_ftpprofiles ORDER BY name"));
-        while (names && !names->Eof()) {
-            sProfile->addItem(names->GetFields(0));
-            names->Next();
-        }
+        sProfile->addItems(ProfileNames(*db, kTable));
     } catch (const Exception& e) {
         App().ShowMessageError(e.Message());
     }
@@ -159,18 +154,8 @@ void TfFTP::btnZapiszProfilJakoClick()
     QString name = fName;
     if (name.isEmpty())
         name = lAdres->text() + QLatin1Char('/') + lKatalog->text() + QLatin1Char(':') + lUzytkownik->text();
-    // Cancel saves nothing, whatever the proposal was.
-    if (!InputQuery(QStringLiteral("Podaj nazwę profilu"), QStringLiteral("Nazwa:"), name) || name.isEmpty())
+    if (!AskNewProfileName(*db, kTable, name))
         return;
-    try {
-        if (db->CountSQL(QStringLiteral("SELECT count(*) FROM tx_ftpprofiles WHERE name=?"), {name}) > 0) {
-            App().ShowMessageError(QStringLiteral("Istnieje już profil o tej nazwie!"));
-            return;
-        }
-    } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
-        return;
-    }
     fName = name;
     SaveProfile();
 }
@@ -224,17 +209,9 @@ void TfFTP::mnUsunProfilClick()
     if (!item || !db)
         return;
     const QString name = item->text();
-    if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć profil <b>") + EscapeMarkup(name) +
-                               QStringLiteral("</b>?"),
-                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie profilu")) != mrYes)
-        return;
     // The account's password stays in the store: projects and documents of that server use it.
-    try {
-        db->ExecSQL(QStringLiteral("DELETE FROM tx_ftpprofiles WHERE name=?"), {name});
-    } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+    if (!DeleteProfileAsked(*db, kTable, name))
         return;
-    }
     OdswiezPolaczenia();
 }
 
