@@ -96,11 +96,7 @@ TEST_P(DatabaseWindowServer, ConnectsListsQueriesReadsInBlocksAndWritesACellBack
         rows->fetchMore({});
     EXPECT_EQ(rows->rowCount(), 2500);
     EXPECT_TRUE(rig.LastStatus().startsWith(QStringLiteral("Wyników: 2500 (Czas: "))) << rig.LastStatus().toStdString();
-    // PostgreSQL's driver names no table for rows read forward: such a result is only shown.
-    if (GetParam().server == Server::PostgreSQL)
-        EXPECT_TRUE(rig.results.table.isEmpty() || rig.results.table == QStringLiteral("items"));
-    else
-        EXPECT_EQ(rig.results.table.toLower(), QStringLiteral("items"));
+    EXPECT_EQ(rig.results.table.toLower(), QStringLiteral("items"));
 
     const QString id = rows->Text(4, 0);
     EXPECT_TRUE(rig.w().ZapiszKomorke(QStringLiteral("items"), rows->Headers().at(1), id, QStringLiteral("x'); --")));

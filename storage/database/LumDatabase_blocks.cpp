@@ -56,7 +56,8 @@ QList<unsigned int> postgresTableOids(const QSqlQuery& q, int columns)
     if (!fn || !q.result())
         return oids;
     const QVariant h = q.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGresult*") != 0)
+    // The driver registers the handle under the client library's struct name.
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
         return oids;
     const void* result = *static_cast<const void* const*>(h.constData());
     if (!result)
