@@ -109,6 +109,9 @@ void TfBazaDanych::CreateControls()
     auto* listGroup = named(new QGroupBox(QStringLiteral("&Lista profili "), pgPolaczenie), "GroupBox1");
     auto* listLayout = new QVBoxLayout(listGroup);
     sProfile = named(new QListWidget(listGroup), "sProfile");
+    // Room for a name such as "Sklep (produkcja)": the settings beside it take what is left.
+    sProfile->setMinimumWidth(sProfile->fontMetrics().horizontalAdvance(QStringLiteral("Sklep (produkcja)")) +
+                              2 * sProfile->frameWidth() + 8);
     listLayout->addWidget(sProfile);
     popupListaProfili = named(new QMenu(sProfile), "popupListaProfili");
     mnUsunProfil = named(popupListaProfili->addAction(QStringLiteral("Usuń profil")), "mnUsunProfil");
@@ -166,10 +169,17 @@ void TfBazaDanych::CreateControls()
     btnZapiszProfil = named(new QPushButton(QStringLiteral("&Zapisz profil"), settings), "btnZapiszProfil");
     btnZapiszProfilJako = named(new QPushButton(QStringLiteral("Zapisz profil &jako"), settings), "btnZapiszProfilJako");
     btnNowy = named(new QPushButton(QStringLiteral("&Nowy"), settings), "btnNowy");
-    for (QPushButton* b : {btnPolacz, btnRozlacz, btnZapiszProfil, btnZapiszProfilJako, btnNowy})
+    // Connecting on one row and the profile's own buttons on the next, so the page fits the
+    // panel's usual width without scrolling sideways.
+    for (QPushButton* b : {btnPolacz, btnRozlacz})
         buttons->addWidget(b);
     buttons->addStretch(1);
     form->addRow(buttons);
+    auto* profileButtons = new QHBoxLayout;
+    for (QPushButton* b : {btnZapiszProfil, btnZapiszProfilJako, btnNowy})
+        profileButtons->addWidget(b);
+    profileButtons->addStretch(1);
+    form->addRow(profileButtons);
     conn->addWidget(settings, 2);
 
     // ---- "Dane"

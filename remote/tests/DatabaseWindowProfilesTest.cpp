@@ -152,3 +152,14 @@ TEST(DatabaseWindowProfiles, AStoreThatCannotKeepThePasswordLeavesTheRowAsItWas)
         QStringLiteral("Magazyn haseł jest niedostępny."));
     EXPECT_EQ(r.settings().GetValue(QStringLiteral("SELECT password FROM tx_sqlprofiles"), {}), oldPassword);
 }
+
+TEST(DatabaseWindowProfiles, AProfileNameOfSeventeenLettersFitsTheListInANarrowPanel)
+{
+    DatabaseWindowRig r;
+    // Narrower than the page: the page scrolls at its smallest width.
+    r.w().resize(300, 500);
+    r.w().show();
+    QCoreApplication::processEvents();
+    const QString name = QStringLiteral("Sklep (produkcja)");
+    EXPECT_GE(r.w().sProfile->viewport()->width(), r.w().sProfile->fontMetrics().horizontalAdvance(name));
+}
