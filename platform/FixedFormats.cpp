@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -24,38 +25,59 @@ QString FloatToStr(double value, int precision)
         return QStringLiteral("0");
     precision = std::clamp(precision, 1, 17);
 
-    // Round once to the significant digits, then lay them out.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, precision - 1);
-    const QByteArray sci(buf, res.ptr - buf);
-    const qsizetype ePos = sci.indexOf('e');
-    const int exponent = sci.mid(ePos + 1).toInt();
-    const bool negative = sci.startsWith('-');
-    QByteArray digits;
-    for (char c : sci.left(ePos))
-        if (c >= '0' && c <= '9')
-            digits += c;
-    while (digits.size() > 1 && digits.endsWith('0'))
-        digits.chop(1);
-    const int count = static_cast<int>(digits.size());
+    // Round once to the significant digits, then lay them out. Plain buffers: result grids
+    // format a number per cell, and every heap block here would cost more than the digits.
+    char sci[64];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, precision - 1);
+    const char* const sciEnd = res.ptr;
+    const char* ePos = std::find(static_cast<const char*>(sci), sciEnd, 'e');
+    int exponent = 0;
+    std::from_chars(ePos + 1 + (ePos[1] == '+' ? 1 : 0), sciEnd, exponent);
+    const bool negative = sci[0] == '-';
+    char digits[32];
+    int count = 0;
+    for (const char* c = sci; c != ePos; ++c)
+        if (*c >= '0' && *c <= '9')
+            digits[count++] = *c;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
-    QByteArray out;
-    if (exponent >= -5 && exponent < precision) {
-        if (exponent < 0)
-            out = "0." + QByteArray(-exponent - 1, '0') + digits;
-        else if (count <= exponent + 1)
-            out = digits + QByteArray(exponent + 1 - count, '0');
-        else
-            out = digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
-    } else {
-        out = digits.left(1);
-        if (count > 1)
-            out += '.' + digits.mid(1);
-        out += 'E' + QByteArray::number(exponent);
-    }
+    char out[96];
+    int n = 0;
+    const auto put = [&](char c) { out[n++] = c; };
+    const auto putDigits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            put(digits[i]);
+    };
     if (negative)
-        out.prepend('-');
-    return QString::fromLatin1(out);
+        put('-');
+    if (exponent >= -5 && exponent < precision) {
+        if (exponent < 0) {
+            put('0');
+            put('.');
+            for (int i = 0; i < -exponent - 1; ++i)
+                put('0');
+            putDigits(0, count);
+        } else if (count <= exponent + 1) {
+            putDigits(0, count);
+            for (int i = 0; i < exponent + 1 - count; ++i)
+                put('0');
+        } else {
+            putDigits(0, exponent + 1);
+            put('.');
+            putDigits(exponent + 1, count);
+        }
+    } else {
+        put(digits[0]);
+        if (count > 1) {
+            put('.');
+            putDigits(1, count);
+        }
+        put('E');
+        const auto e = std::to_chars(out + n, out + sizeof out, exponent);
+        n = static_cast<int>(e.ptr - out);
+    }
+    return QString::fromLatin1(out, n);
 }
 
 bool TryStrToFloat(const QString& text, double& value)
