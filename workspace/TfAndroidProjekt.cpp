@@ -43,9 +43,10 @@ public:
         view->setItemsExpandable(false);
         view->setUniformRowHeights(true);
         view->setAllColumnsShowFocus(true);
+        setView(view);
+        // The header has its two sections once the view shows the model.
         view->header()->setStretchLastSection(true);
         view->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-        setView(view);
     }
 
 protected:

@@ -390,7 +390,9 @@ TEST_F(AndroidProjectWindow, TypedDotsDashesAndBlanksAreDroppedAndTheDotsThereSt
     QTest::keyClick(d->ePakiet, Qt::Key_Backspace);
     EXPECT_EQ(d->ePakiet->text(), QStringLiteral("pl.irma.projektab_1"));
     d->eAktywnosc->setCursorPosition(4);
-    QTest::keyClicks(d->eAktywnosc, QStringLiteral("ą -2"));
+    // Key by key with its text: Polish letters have no key code of their own.
+    for (const QChar c : QStringLiteral("ą -2"))
+        QTest::sendKeyEvent(QTest::Click, d->eAktywnosc, Qt::Key_unknown, QString(c), Qt::NoModifier);
     EXPECT_EQ(d->eAktywnosc->text(), QStringLiteral("Main2Activity"));
 }
 
