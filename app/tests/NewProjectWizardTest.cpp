@@ -1,12 +1,14 @@
 // "Projekt → Nowy projekt" in the real main window over the shipped project templates: the
 // menu opens the wizard, a project made from the web site template opens as the project with
 // its home file, and a second project made while one is open is refused by the main window
-// without leaving the wait window behind.
+// without leaving the wait window behind; the Android template hands over to the Android
+// project dialog.
 
 #include "app/MainWindowServices.h"
 #include "app/tests/DocumentAreaRig.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/TemplateBrowser.h"
+#include "workspace/TfAndroidProjekt.h"
 #include "workspace/TfProjekt.h"
 
 #include <QLineEdit>
@@ -21,7 +23,11 @@ struct NewProjectWizard : DocumentAreaRig {
     // What the runner types into the wizard; an empty name closes it untouched.
     QString name;
     QString folder;
+    QString category = QStringLiteral("Serwis WWW");
+    QString caption = QStringLiteral("Strona HTML5");
     int shown = 0;
+    // The Android project dialogs shown: the name and folder each was given.
+    std::vector<std::pair<QString, QString>> android;
 
     void SetUp() override
     {
@@ -32,6 +38,11 @@ struct NewProjectWizard : DocumentAreaRig {
         real->SetWindow(window.get());
         window->TrybZakladkowy = true;
         TfGlowny::SetDialogRunner([this](QDialog& dialog) {
+            if (auto* androidDialog = qobject_cast<TfAndroidProjekt*>(&dialog)) {
+                android.emplace_back(androidDialog->NM, androidDialog->PT);
+                androidDialog->done(1);
+                return dialog.result();
+            }
             auto* wizard = qobject_cast<TfProjekt*>(&dialog);
             if (!wizard) {
                 if (auto* box = qobject_cast<TfMessageBox*>(&dialog))
@@ -48,8 +59,8 @@ struct NewProjectWizard : DocumentAreaRig {
                 wizard->btnZamknij->click();
                 return dialog.result();
             }
-            EXPECT_TRUE(wizard->Browser->ChooseCategory(wizard->Browser->Root() + QStringLiteral("/Serwis WWW")));
-            const auto found = wizard->Lista2->findItems(QStringLiteral("Strona HTML5"), Qt::MatchExactly);
+            EXPECT_TRUE(wizard->Browser->ChooseCategory(wizard->Browser->Root() + u'/' + category));
+            const auto found = wizard->Lista2->findItems(caption, Qt::MatchExactly);
             EXPECT_EQ(found.size(), 1);
             if (!found.isEmpty())
                 wizard->Lista2->setCurrentItem(found.first());
@@ -128,6 +139,22 @@ TEST_F(NewProjectWizard, ASecondProjectWhileOneIsOpenIsRefusedWithoutAWaitWindow
     EXPECT_TRUE(window->fCzekac.isNull());
     // What was made stays for the user to open later.
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Drugi.tx3")).isFile());
+}
+
+TEST_F(NewProjectWizard, TheAndroidTemplateShowsTheAndroidDialogWithTheTypedNameAndFolder)
+{
+    category = QStringLiteral("Android");
+    caption = QStringLiteral("Aplikacja dla Androida");
+    name = QStringLiteral("Moja apka");
+    folder = dir.filePath(QStringLiteral("apka"));
+    menuItem()->trigger();
+    ASSERT_EQ(android.size(), 1u);
+    EXPECT_EQ(android[0].first, name);
+    EXPECT_EQ(android[0].second, folder);
+    ASSERT_NE(window->ProjektFile(), nullptr);
+    EXPECT_EQ(window->ProjektFile()->FileName(), folder + QStringLiteral("/Moja_apka.tx3"));
+    EXPECT_TRUE(window->fCzekac.isNull());
+    EXPECT_TRUE(asked.empty()) << qPrintable(asked.front().text);
 }
 
 }  // namespace
