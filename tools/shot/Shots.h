@@ -211,3 +211,8 @@ QWidget* CompareShot(const QString& file);
 QWidget* PlacesShot(const QString& file);
 // The project properties window on a filled web-shop project, the page of --page (0-3) in front.
 QWidget* ProjectPropertiesShot(const QString& file);
+// "Obsługiwane pliki" on the shipped library, PHP selected and its second variant shown; the
+// page of --page (0-1) in front.
+QWidget* VariantsShot(const QString& file);
+// "Ustawienia dodatkowych narzędzi" with the four locations stored; the page of --page (0-1).
+QWidget* ToolPathsShot(const QString& file);
