@@ -554,6 +554,8 @@ public:
     // Registers the project properties window (Glowny_projectproperties.cpp) as the opener
     // of "Właściwości projektu".
     void CreateProjectPropertiesOpener();
+    // Registers the variants editor and the tool paths window (Glowny_settingswindows.cpp).
+    void CreateSettingsWindowsOpeners();
     void projektyOptionsClick(QObject* Sender);
     // What makes the tree (the places frame unless a test sets another) and what reaches
     // the FTP window (made over fFTP unless set).

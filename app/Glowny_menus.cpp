@@ -76,6 +76,7 @@ void TfGlowny::CreateMainMenus()
                   "ecCustomizeUserStyles", nullptr, "ecCustomizeKeyMapping", "ecCustomizeEditorOptions", nullptr,
                   "ecCustomizeAutoReplace"});
     CreateSettingsAction();
+    CreateSettingsWindowsOpeners();
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);

@@ -88,6 +88,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("help-panel"), HelpPanelShot},
         {QStringLiteral("hints"), HintsShot},
         {QStringLiteral("android-project"), AndroidProjectShot},
+        {QStringLiteral("variants"), VariantsShot},
+        {QStringLiteral("tool-paths"), ToolPathsShot},
     };
     return shots;
 }

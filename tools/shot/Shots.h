@@ -213,3 +213,9 @@ QWidget* PlacesShot(const QString& file);
 QWidget* ProjectPropertiesShot(const QString& file);
 // The Android project dialog over a stand-in SDK tool: its platforms listed, the log filled.
 QWidget* AndroidProjectShot(const QString& file);
+
+// "Obsługiwane pliki" on the shipped library, PHP selected and its second variant shown; the
+// page of --page (0-1) in front.
+QWidget* VariantsShot(const QString& file);
+// "Ustawienia dodatkowych narzędzi" with the four locations stored; the page of --page (0-1).
+QWidget* ToolPathsShot(const QString& file);
