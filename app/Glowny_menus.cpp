@@ -76,6 +76,7 @@ void TfGlowny::CreateMainMenus()
                   "ecCustomizeUserStyles", nullptr, "ecCustomizeKeyMapping", "ecCustomizeEditorOptions", nullptr,
                   "ecCustomizeAutoReplace"});
     CreateSettingsAction();
+    CreatePluginAction();
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);

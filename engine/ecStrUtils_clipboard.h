@@ -22,7 +22,8 @@ void ClipboardClose();
 class TClipboardScope {
 public:
     TClipboardScope() { ClipboardOpen(); }
-    ~TClipboardScope() { ClipboardClose(); }
+    // Closing publishes, and a clipboard that refuses the write raises from here.
+    ~TClipboardScope() noexcept(false) { ClipboardClose(); }
     TClipboardScope(const TClipboardScope&) = delete;
     TClipboardScope& operator=(const TClipboardScope&) = delete;
 };

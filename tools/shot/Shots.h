@@ -211,3 +211,7 @@ QWidget* CompareShot(const QString& file);
 QWidget* PlacesShot(const QString& file);
 // The project properties window on a filled web-shop project, the page of --page (0-3) in front.
 QWidget* ProjectPropertiesShot(const QString& file);
+// "System pluginów", the plug-in manager's window.
+QWidget* PluginsShot(const QString& file);
+// The program's confirmation with the buttons Yes, No and All, under its title.
+QWidget* PromptShot(const QString& file);
