@@ -22,8 +22,7 @@ void ClipboardClose();
 class TClipboardScope {
 public:
     TClipboardScope() { ClipboardOpen(); }
-    // Closing publishes, and a clipboard that refuses the write raises from here.
-    ~TClipboardScope() noexcept(false) { ClipboardClose(); }
+    ~TClipboardScope() { ClipboardClose(); }
     TClipboardScope(const TClipboardScope&) = delete;
     TClipboardScope& operator=(const TClipboardScope&) = delete;
 };
