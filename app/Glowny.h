@@ -777,11 +777,6 @@ public:
     // help panel of the page "Pomoc".
     void acDokumentacjaExecute();
 
-    // ---- "Zarządzanie pluginami" (Glowny_plugins.cpp) ----
-    TAction* acPlugin = nullptr;
-    // Shows the plug-in manager modally, kept in fPlugin while it is shown, then frees it.
-    void acPluginExecute();
-
     // ---- folding a side by a double click on its splitter (SideFolding.cpp) ----
     SideFolding& SideFolds() { return *FSideFolding; }
 
@@ -826,8 +821,6 @@ private:
     void CreateToolBarHome();
     // "Ustawienia programu" in the Opcje menu, and the opener of its window.
     void CreateSettingsAction();
-    // "Zarządzanie pluginami" beside it (Glowny_plugins.cpp).
-    void CreatePluginAction();
     void CreateGlobalPopup();
     // Set while the not-found question's search from the beginning runs.
     bool FSearchingFromStart = false;

@@ -4,6 +4,7 @@
 
 #include "app/Glowny.h"
 #include "app/MenuCaptions.h"
+#include "app/PluginManagerAction.h"
 #include "app/ToolIcons.h"
 
 #include "platform/Action.h"
@@ -76,7 +77,7 @@ void TfGlowny::CreateMainMenus()
                   "ecCustomizeUserStyles", nullptr, "ecCustomizeKeyMapping", "ecCustomizeEditorOptions", nullptr,
                   "ecCustomizeAutoReplace"});
     CreateSettingsAction();
-    CreatePluginAction();
+    CreatePluginAction(*this);
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);

@@ -1,28 +1,27 @@
-// "Zarządzanie pluginami" in the Opcje menu: the plug-in manager, shown modally.
+#include "app/PluginManagerAction.h"
 
 #include "app/Glowny.h"
-
 #include "platform/Action.h"
 #include "workspace/TfPlugin.h"
 
 #include <QMenu>
 
-void TfGlowny::CreatePluginAction()
+void CreatePluginAction(TfGlowny& Window)
 {
-    acPlugin = new TAction(ActionList);
+    auto* acPlugin = new TAction(Window.ActionList);
     acPlugin->setObjectName(QStringLiteral("acPlugin"));
     acPlugin->SetCaption(QStringLiteral("Zarządzanie pluginami"));
-    acPlugin->OnExecute = [this](TAction*) { acPluginExecute(); };
-    mnOpcje->addAction(acPlugin->Action());
+    acPlugin->OnExecute = [window = &Window](TAction*) { acPluginExecute(*window); };
+    Window.mnOpcje->addAction(acPlugin->Action());
 }
 
-void TfGlowny::acPluginExecute()
+void acPluginExecute(TfGlowny& Window)
 {
-    TfPlugin window(this);
+    TfPlugin window(&Window);
     fPlugin = &window;
     // Cleared however the dialog ends, an error included: nobody may reach a freed window.
     struct Clear {
         ~Clear() { fPlugin = nullptr; }
     } clear;
-    ExecDialog(window);
+    TfGlowny::ExecDialog(window);
 }
