@@ -4,6 +4,7 @@
 
 #include "app/Glowny.h"
 #include "app/MenuCaptions.h"
+#include "app/PluginManagerAction.h"
 #include "app/ToolIcons.h"
 
 #include "platform/Action.h"
@@ -77,6 +78,7 @@ void TfGlowny::CreateMainMenus()
                   "ecCustomizeAutoReplace"});
     CreateSettingsAction();
     CreateSettingsWindowsOpeners();
+    CreatePluginAction(*this);
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);

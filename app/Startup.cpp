@@ -18,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/SecretStoreBackends.h"
 #include "platform/SingleInstance.h"
+#include "platform/StandardTexts.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
 #include "workspace/CompiledHelpScheme.h"
@@ -143,6 +144,9 @@ int RunProgram(int argc, char** argv)
     if (qtTexts.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
+    // Above Qt's own: the standard buttons read the program's words, also where Qt's
+    // Polish texts are missing.
+    InstallStandardTexts(app);
 
     try {
         SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));

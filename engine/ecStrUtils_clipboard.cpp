@@ -5,6 +5,7 @@
 
 #include "engine/ecStrUtils_codings.h"
 #include "platform/ClipboardService.h"
+#include "platform/ExceptionReport.h"
 
 #include <QMimeData>
 #include <QtEndian>
@@ -30,7 +31,13 @@ void ClipboardOpen()
 
 void ClipboardClose()
 {
-    Clipboard().Close();
+    // TClipboardScope closes from its destructor, where a refused write cannot be raised: it
+    // is reported as any caught error is, never passed over as a success.
+    try {
+        Clipboard().Close();
+    } catch (const Exception& e) {
+        ShowException(e);
+    }
 }
 
 QString AnsiClipboardFormat(int CharSet)
@@ -44,9 +51,13 @@ void SetClipboardText(const QString& S, int CharSet)
     // clipboard as it was instead of half written.
     const QString format = AnsiClipboardFormat(CharSet);
     const QByteArray ansi = UnicodeToAnsiByCharset(S, CharSet, 0);
-    TClipboardScope scope;
-    Clipboard().WriteText(S);
-    Clipboard().Write(format, ansi);
+    // A bracket of its own rather than a scope: a clipboard that refuses the write raises to
+    // the caller.
+    ClipboardService& clipboard = Clipboard();
+    clipboard.Open();
+    clipboard.WriteText(S);
+    clipboard.Write(format, ansi);
+    clipboard.Close();
 }
 
 QString GetClipboardText(int CharSet)

@@ -1,8 +1,10 @@
 #include "platform/ClipboardService.h"
 
+#include "platform/StandardTexts.h"
 #include "platform/SystemClipboard.h"
 
 #include <QMimeData>
+#include <exception>
 #include <utility>
 
 ClipboardService::ClipboardService() = default;
@@ -10,6 +12,9 @@ ClipboardService::~ClipboardService() = default;
 
 void ClipboardService::Open()
 {
+    if (FOpenCount == 0)
+        if (const QString reason = Unreachable(); !reason.isEmpty())
+            throw EClipboardError(ClipboardFailureText(reason));
     ++FOpenCount;
 }
 
@@ -19,7 +24,12 @@ void ClipboardService::Close()
         return;
     if (--FOpenCount > 0 || !FPending)
         return;
+    FRefusal.clear();
     Publish(std::move(FPending));
+    const QString refusal = std::exchange(FRefusal, QString());
+    // Brackets close from destructors too, also while another error unwinds the stack.
+    if (!refusal.isEmpty() && std::uncaught_exceptions() == 0)
+        throw EClipboardError(ClipboardFailureText(refusal));
 }
 
 QMimeData& ClipboardService::Pending()
@@ -29,32 +39,20 @@ QMimeData& ClipboardService::Pending()
     return *FPending;
 }
 
-namespace {
-
-// A write outside a bracket is a bracket of its own.
-class Bracket {
-public:
-    explicit Bracket(ClipboardService& service) : FService(service) { FService.Open(); }
-    ~Bracket() { FService.Close(); }
-    Bracket(const Bracket&) = delete;
-    Bracket& operator=(const Bracket&) = delete;
-
-private:
-    ClipboardService& FService;
-};
-
-}  // namespace
-
+// A write outside a bracket is a bracket of its own; its Close may raise, so it is no
+// destructor's work.
 void ClipboardService::WriteText(const QString& Text)
 {
-    Bracket bracket(*this);
+    Open();
     Pending().setText(Text);
+    Close();
 }
 
 void ClipboardService::Write(const QString& Format, const QByteArray& Data)
 {
-    Bracket bracket(*this);
+    Open();
     Pending().setData(Format, Data);
+    Close();
 }
 
 const QMimeData* ClipboardService::Data() const

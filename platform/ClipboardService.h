@@ -8,12 +8,21 @@
 // platform/testing/FakeClipboard.h) so no test depends on the desktop's clipboard. Each
 // service keeps its own bracket, so a fake starts with none open. User-interface thread
 // only.
+//
+// A clipboard that cannot be reached raises EClipboardError "Nie mogę otworzyć schowka "
+// and the reason: the outermost Open when there is no clipboard, the Close that publishes
+// when the clipboard refuses the write. A bracket that closes while another error is on its
+// way does not raise: the first error is the one the user needs.
+
+#include "platform/Exception.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 class QMimeData;
+
+TALDRIX_DECLARE_EXCEPTION(EClipboardError, Exception)
 
 class ClipboardService {
 public:
@@ -23,7 +32,8 @@ public:
     ClipboardService& operator=(const ClipboardService&) = delete;
 
     void Open();
-    // A Close without an Open does nothing.
+    // A Close without an Open does nothing. Whatever a refused write raises, the bracket is
+    // closed and what it wrote is gone.
     void Close();
     bool IsOpen() const { return FOpenCount > 0; }
 
@@ -36,14 +46,19 @@ public:
 protected:
     // What the clipboard holds; null when nothing.
     virtual const QMimeData* Held() const = 0;
-    // Hands over what a bracket wrote.
+    // Hands over what a bracket wrote; calls Refuse when the clipboard did not take it.
     virtual void Publish(std::unique_ptr<QMimeData> Data) = 0;
+    // Why the clipboard cannot be reached; empty when it can.
+    virtual QString Unreachable() const { return {}; }
+    // Reported by Publish: the write did not reach the clipboard, for Reason.
+    void Refuse(const QString& Reason) { FRefusal = Reason; }
 
 private:
     QMimeData& Pending();
 
     int FOpenCount = 0;
     std::unique_ptr<QMimeData> FPending;  // what the open bracket has written so far
+    QString FRefusal;                      // set by Publish through Refuse
 };
 
 // The registered service, or the system clipboard.

@@ -21,6 +21,21 @@ const QMimeData* SystemClipboard::Held() const
 
 void SystemClipboard::Publish(std::unique_ptr<QMimeData> Data)
 {
-    if (QClipboard* cb = DesktopClipboard())
-        cb->setMimeData(Data.release(), QClipboard::Clipboard);  // the clipboard owns it now
+    QClipboard* cb = DesktopClipboard();
+    if (!cb) {
+        Refuse(QStringLiteral("(brak schowka systemowego)"));
+        return;
+    }
+    const QStringList formats = Data->formats();
+    cb->setMimeData(Data.release(), QClipboard::Clipboard);  // the clipboard owns it now
+    // Qt reports no failed write; a clipboard that does not hold the first format written
+    // did not take it.
+    const QMimeData* held = cb->mimeData(QClipboard::Clipboard);
+    if (!formats.isEmpty() && (!held || !held->hasFormat(formats.front())))
+        Refuse(QStringLiteral("(system nie przyjął danych)"));
+}
+
+QString SystemClipboard::Unreachable() const
+{
+    return DesktopClipboard() ? QString() : QStringLiteral("(brak schowka systemowego)");
 }

@@ -1,5 +1,8 @@
 #include "platform/WidgetPrompt.h"
 
+#include "platform/StandardTexts.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -14,19 +17,19 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
     switch (type) {
     case mtWarning:
         box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(QStringLiteral("Ostrzeżenie"));
+        box.setWindowTitle(PolishStandardText(u"Warning"));
         break;
     case mtError:
         box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle(QStringLiteral("Błąd"));
+        box.setWindowTitle(PolishStandardText(u"Error"));
         break;
     case mtInformation:
         box.setIcon(QMessageBox::Information);
-        box.setWindowTitle(QStringLiteral("Informacja"));
+        box.setWindowTitle(PolishStandardText(u"Information"));
         break;
     case mtConfirmation:
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(QStringLiteral("Potwierdzenie"));
+        box.setWindowTitle(PolishStandardText(u"Confirm"));
         break;
     case mtCustom: box.setWindowTitle(QApplication::applicationDisplayName()); break;
     }
@@ -34,12 +37,13 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
         TMsgDlgBtn ours;
         QMessageBox::StandardButton qt;
         int result;
+        QStringView library;  // the button's text in the table of standard texts
     };
     // "All" means "yes, and the same for every later question of this kind".
     static const Map kButtons[] = {
-        {mbYes, QMessageBox::Yes, mrYes},       {mbNo, QMessageBox::No, mrNo},
-        {mbAll, QMessageBox::YesToAll, mrAll},  {mbOK, QMessageBox::Ok, mrOk},
-        {mbCancel, QMessageBox::Cancel, mrCancel},
+        {mbYes, QMessageBox::Yes, mrYes, u"&Yes"},        {mbNo, QMessageBox::No, mrNo, u"&No"},
+        {mbAll, QMessageBox::YesToAll, mrAll, u"&All"},   {mbOK, QMessageBox::Ok, mrOk, u"OK"},
+        {mbCancel, QMessageBox::Cancel, mrCancel, u"Cancel"},
     };
     QMessageBox::StandardButtons shown;
     for (const Map& m : kButtons)
@@ -48,6 +52,11 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
     if (!shown)
         shown = QMessageBox::Ok;
     box.setStandardButtons(shown);
+    // Our own words on every button, whatever translations Qt found: the box reads the same
+    // on a system without Qt's Polish texts.
+    for (const Map& m : kButtons)
+        if (QAbstractButton* button = box.button(m.qt))
+            button->setText(PolishStandardText(m.library));
     box.setEscapeButton(shown & QMessageBox::Cancel ? QMessageBox::Cancel
                         : shown & QMessageBox::No   ? QMessageBox::No
                                                     : QMessageBox::NoButton);

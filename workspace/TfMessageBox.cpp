@@ -2,6 +2,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/ClipboardService.h"
+#include "platform/ExceptionReport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -204,9 +205,15 @@ void TfMessageBox::keyPressEvent(QKeyEvent* event)
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         target = FirstShown({btnTak, btnOK});
     else if (event->key() == Qt::Key_C && mods == Qt::ControlModifier) {
-        Clipboard().WriteText(PlainText());
-        QApplication::beep();
         event->accept();
+        // An event handler is no place for an error to leave by: a refused clipboard is told.
+        try {
+            Clipboard().WriteText(PlainText());
+        } catch (const Exception& e) {
+            ShowException(e);
+            return;
+        }
+        QApplication::beep();
         return;
     } else {
         QDialog::keyPressEvent(event);

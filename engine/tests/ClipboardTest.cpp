@@ -2,6 +2,7 @@
 
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
+#include "platform/ExceptionReport.h"
 #include "platform/testing/FakeClipboard.h"
 
 #include <QMimeData>
@@ -98,4 +99,26 @@ TEST_F(StrUtilsClipboard, BuffersAndDataBlocks)
     EXPECT_EQ(GetTextFromHandle(QByteArray(), CF_TEXT, 1), QString());
     EXPECT_EQ(GetHandleFirstByte(QByteArray("\x07z")), 7);
     EXPECT_EQ(GetHandleFirstByte(QByteArray()), 0);
+}
+
+// A refused write raises to a caller of SetClipboardText; a scope that closes in its
+// destructor reports it instead of ending the program, and the clipboard keeps what it had.
+TEST_F(StrUtilsClipboard, ARefusedWriteRaisesOrIsReportedAndKeepsTheClipboard)
+{
+    PutOnClipboard({{QStringLiteral("text/plain"), "kept"}});
+    clipboard.refusal = QStringLiteral("zajęty");
+    EXPECT_THROW(SetClipboardText(QStringLiteral("nowy"), 1), EClipboardError);
+    EXPECT_EQ(GetClipboardText(1), QStringLiteral("kept"));
+
+    QStringList reported;
+    const ExceptionReportHandler previous =
+        SetExceptionReportHandler([&](const QString& message) { reported << message; });
+    {
+        TClipboardScope scope;
+        SetClipboardBlockType(1);
+    }
+    SetExceptionReportHandler(previous);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Nie mogę otworzyć schowka zajęty")});
+    EXPECT_FALSE(clipboard.IsOpen());
+    EXPECT_EQ(GetClipboardText(1), QStringLiteral("kept"));
 }

@@ -13,6 +13,8 @@
 class FakeClipboard : public ClipboardService {
 public:
     int publishCount = 0;  // brackets that went out
+    QString unreachable;   // set: opening fails for this reason
+    QString refusal;       // set: writes are refused for this reason, nothing is kept
 
     FakeClipboard() : FPrevious(RegisterClipboardService(this)) {}
     ~FakeClipboard() override { RegisterClipboardService(FPrevious); }
@@ -33,9 +35,14 @@ protected:
     const QMimeData* Held() const override { return FHeld.get(); }
     void Publish(std::unique_ptr<QMimeData> data) override
     {
+        if (!refusal.isEmpty()) {
+            Refuse(refusal);
+            return;
+        }
         FHeld = std::move(data);
         ++publishCount;
     }
+    QString Unreachable() const override { return unreachable; }
 
 private:
     ClipboardService* FPrevious;

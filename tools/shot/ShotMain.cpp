@@ -90,6 +90,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("android-project"), AndroidProjectShot},
         {QStringLiteral("variants"), VariantsShot},
         {QStringLiteral("tool-paths"), ToolPathsShot},
+        {QStringLiteral("plugins"), PluginsShot},
+        {QStringLiteral("prompt"), PromptShot},
     };
     return shots;
 }

@@ -219,3 +219,8 @@ QWidget* AndroidProjectShot(const QString& file);
 QWidget* VariantsShot(const QString& file);
 // "Ustawienia dodatkowych narzędzi" with the four locations stored; the page of --page (0-1).
 QWidget* ToolPathsShot(const QString& file);
+
+// "System pluginów", the plug-in manager's window.
+QWidget* PluginsShot(const QString& file);
+// The program's confirmation with the buttons Yes, No and All, under its title.
+QWidget* PromptShot(const QString& file);
