@@ -87,6 +87,9 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview-window"), PreviewWindowShot},
         {QStringLiteral("help-panel"), HelpPanelShot},
         {QStringLiteral("hints"), HintsShot},
+        {QStringLiteral("splash"), SplashShot},
+        {QStringLiteral("about"), AboutShot},
+        {QStringLiteral("start"), StartShot},
     };
     return shots;
 }

@@ -211,3 +211,9 @@ QWidget* CompareShot(const QString& file);
 QWidget* PlacesShot(const QString& file);
 // The project properties window on a filled web-shop project, the page of --page (0-3) in front.
 QWidget* ProjectPropertiesShot(const QString& file);
+// The splash as the start shows it; with --status TEXT its status line shows TEXT.
+QWidget* SplashShot(const QString& file);
+// "O programie", the page of --page (0-2) in front, the licence page with --licence FILE.
+QWidget* AboutShot(const QString& file);
+// The start window of a main window with three recent files, one deleted since.
+QWidget* StartShot(const QString& file);
