@@ -18,7 +18,7 @@ StartLink::StartLink(const QString& Caption, const QIcon& Icon, int Tag, const Q
 
 QSize StartLink::sizeHint() const
 {
-    const int text = fontMetrics().horizontalAdvance(FCaption);
+    const int text = fontMetrics().horizontalAdvance(QString(FCaption).replace(u'\n', u' '));
     return {(FIcon.isNull() ? 0 : kIconSize + kGap) + text + 2, qMax(kIconSize, fontMetrics().height()) + 2};
 }
 
@@ -36,8 +36,11 @@ void StartLink::paintEvent(QPaintEvent*)
     p.setFont(font);
     p.setPen(isEnabled() ? palette().color(QPalette::Link) : palette().color(QPalette::Disabled, QPalette::WindowText));
     const QRect room(x, 0, width() - x, height());
+    // A name with line breaks stays on its one line; the tooltip shows it whole.
+    QString shown = FCaption;
+    shown.replace(u'\r', u' ').replace(u'\n', u' ');
     // A long name is cut at its end with an ellipsis rather than running under the next column.
-    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(FCaption, Qt::ElideRight, room.width()));
+    p.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(shown, Qt::ElideRight, room.width()));
 }
 
 void StartLink::enterEvent(QEnterEvent*)
