@@ -10,6 +10,9 @@
 #include "workspace/start/TfStartForum.h"
 #include "workspace/start/TfWizytowka.h"
 
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 
 TfWizytowka* ShowStartSplash(const StartupSwitches& Switches)
@@ -34,6 +37,8 @@ void StartSplashMainWindowShown()
     if (TfWizytowka* splash = fWizytowka())
         splash->MainWindowShown();
 }
+
+void CloseStartSplash() { delete fWizytowka(); }
 
 void RegisterStartWindows(WorkspaceHost& Host)
 {

@@ -12,5 +12,8 @@ class WorkspaceHost;
 TfWizytowka* ShowStartSplash(const StartupSwitches& Switches);
 // The main window is shown: a splash the start timer never fades goes by itself.
 void StartSplashMainWindowShown();
+// Frees the splash at once when there is one: the welcome wizard of a first run is shown
+// in its place.
+void CloseStartSplash();
 // Registers the openers of "TfAbout" and "TfStartForum" with Host.
 void RegisterStartWindows(WorkspaceHost& Host);

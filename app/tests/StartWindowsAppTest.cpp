@@ -20,7 +20,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -108,6 +111,16 @@ TEST_F(SplashAtStart, ShownWhenAskedAndGoneAfterTheStartTimersTicks)
         EXPECT_TRUE(splash.isNull());
         window.reset();
     }
+}
+
+TEST_F(SplashAtStart, TheWelcomeWizardOfAFirstRunTakesItsPlace)
+{
+    const QPointer<TfWizytowka> splash = ShowStartSplash(StartupSwitches{});
+    ASSERT_TRUE(splash);
+    CloseStartSplash();
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_EQ(fWizytowka(), nullptr);
+    CloseStartSplash();  // none left: nothing happens
 }
 
 TEST_F(HelpMenuWindows, AboutOpensFromTheHelpMenuWithTheProgramsLicence)

@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/StartWindows.h"
 #include "app/Startup.h"
+#include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 #include "workspace/start/TfAbout.h"
