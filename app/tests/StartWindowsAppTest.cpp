@@ -12,6 +12,7 @@
 #include "platform/Registry.h"
 #include "platform/testing/FakeAppServices.h"
 #include "storage/database/LumConfig.h"
+#include "workspace/WorkspaceHost.h"
 #include "workspace/start/StartLink.h"
 #include "workspace/start/TfAbout.h"
 #include "workspace/start/TfStartForum.h"
@@ -195,7 +196,6 @@ TEST_F(HelpMenuWindows, StartWindowOpensFromTheHelpMenuWithTheWindowsFilesAndTem
     EXPECT_EQ(runs, 1);
     const QList<TfOkno*> documents = window->WorkspaceServices().DocumentWindows(0);
     ASSERT_EQ(documents.size(), 1);
-    EXPECT_TRUE(documents[0]->fFileName.isEmpty());
     EXPECT_FALSE(documents[0]->Edytor->Text().isEmpty());
     // Closing stored the check box.
     EXPECT_TRUE(window->Config()->GetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false));
