@@ -1,4 +1,5 @@
 #include "app/Glowny.h"
+#include "app/StartWindows.h"
 #include "app/GlownyResultsHost.h"
 #include "remote/mBazaDanych.h"
 
@@ -311,6 +312,7 @@ void TfGlowny::CreateMenus()
     CreateMainMenus();
     CreateCommandActions();
     CreateDocumentationAction();
+    RegisterStartWindows(*FWorkspaceHost);
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)

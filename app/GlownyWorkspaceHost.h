@@ -43,6 +43,12 @@ public:
     bool FtpPanelShown() const override;
     void TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
                            std::function<void(bool Ok, const QString& Error)> Done) override;
+    // The start window's: the recent files, the "Nowy" entries, the actions it runs
+    // (app/GlownyStartWindows.cpp).
+    QStringList RecentFileNames() const override;
+    QList<NewMenuEntry> NewMenuEntries() const override;
+    TAction* MainAction(const QString& Name) const override;
+    void OtworzDokumentZSzablonu(const QString& FileName) override;
 
 private:
     TfGlowny& FGlowny;

@@ -9,6 +9,7 @@
 #include "platform/ExceptionReport.h"
 #include "platform/SystemErrors.h"
 #include "storage/database/LumConfig.h"
+#include "workspace/start/TfWizytowka.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -18,6 +19,7 @@ void TfGlowny::TimerStartTimer()
     if (TimerStartTick == 1)
         RestoreDocuments();
     ++TimerStartTick;
+    FadeStartSplash(TimerStartTick);
 }
 
 void TfGlowny::SetStartupFile(const QString& FileName)

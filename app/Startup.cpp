@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
+#include "app/StartWindows.h"
 #include "document/run/PascalCompileCheck.h"
 #include "editing/actions/EditorDialogs.h"
 #include "editing/dialogs/EditingDialogs.h"
@@ -22,6 +23,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
 #include "workspace/CompiledHelpScheme.h"
+#include "workspace/start/TfWizytowka.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
@@ -173,6 +175,9 @@ int RunProgram(int argc, char** argv)
     if (role == SingleInstance::Unavailable)
         std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(instance.ErrorString()));
 
+    // The splash covers the making of the main window.
+    ShowStartSplash(switches);
+
     // FTP and database passwords: the desktop keyring when one answers, else the sealed file
     // in the user's folders. Registered until the window has gone, as the window may use it
     // while it closes; a second start that only hands its file over makes none.
@@ -199,6 +204,7 @@ int RunProgram(int argc, char** argv)
         std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(e.Message()));
     }
 
+    SplashStatus(QStringLiteral("Tworzenie okna programu..."));
     auto window = std::make_unique<TfGlowny>();
     services.SetWindow(window.get());
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
@@ -215,6 +221,7 @@ int RunProgram(int argc, char** argv)
             window->SetStartupFile(target);
     }
     window->show();
+    StartSplashMainWindowShown();
     const int exitCode = app.exec();
     // Destruction writes the user's data; it reports through the services, still registered.
     window.reset();

@@ -32,6 +32,14 @@ void WorkspaceHost::TestFtpConnection(const FtpTrialSettings&, QObject* Receiver
         Qt::QueuedConnection);
 }
 
+QStringList WorkspaceHost::RecentFileNames() const { return {}; }
+
+QList<WorkspaceHost::NewMenuEntry> WorkspaceHost::NewMenuEntries() const { return {}; }
+
+TAction* WorkspaceHost::MainAction(const QString&) const { return nullptr; }
+
+void WorkspaceHost::OtworzDokumentZSzablonu(const QString&) {}
+
 namespace {
 
 // Before the main window is made (and in tests that register no host) there is nothing to

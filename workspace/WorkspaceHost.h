@@ -125,6 +125,23 @@ public:
     // Freeing Receiver cancels the trial. The quiet default answers that FTP is missing.
     virtual void TestFtpConnection(const FtpTrialSettings& Settings, QObject* Receiver,
                                    std::function<void(bool Ok, const QString& Error)> Done);
+
+    // ---- the start window ----
+    // The files of the recent-files menu in its order, as its items name them; the quiet
+    // default has none.
+    virtual QStringList RecentFileNames() const;
+    // The entries of the File menu's "Nowy" after its first two: the caption ("-" for a
+    // separator) and the hint (the template file; empty for none).
+    struct NewMenuEntry {
+        QString caption;
+        QString hint;
+    };
+    virtual QList<NewMenuEntry> NewMenuEntries() const;
+    // The main window's action Name ("acOtworzPlik", "acNowyProjekt", ...); null without one.
+    virtual TAction* MainAction(const QString& Name) const;
+    // A new untitled document filled from the template file FileName; nothing when it holds
+    // no template (and in the quiet default).
+    virtual void OtworzDokumentZSzablonu(const QString& FileName);
 };
 
 // The registered host, or the quiet default.

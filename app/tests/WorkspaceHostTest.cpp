@@ -86,12 +86,14 @@ TEST_F(WorkspaceHostOnMainWindow, OpensFilesAndAnswersTheActiveDocumentAndItsEdi
     EXPECT_EQ(host.lastEdytor(), nullptr);
 }
 
-// "O programie" waits for its window: disabled until an opener of "TfAbout" is registered,
+// "O programie" follows its window's opener: disabled while no opener of "TfAbout" is registered,
 // then it opens the window with the main window as owner; removing the opener disables it.
 TEST_F(WorkspaceHostOnMainWindow, AnOpenerEnablesItsActionAndItsRemovalDisablesIt)
 {
     auto* about = window->findChild<TAction*>(QStringLiteral("acOprogramie"));
     ASSERT_NE(about, nullptr);
+    // The program's own box is taken away first: the action follows whatever is registered.
+    Workspace().RegisterWindowOpener(QStringLiteral("TfAbout"), nullptr);
     window->ActionList->UpdateActions();
     EXPECT_FALSE(about->Enabled());
     EXPECT_FALSE(about->Action()->isEnabled());

@@ -92,6 +92,9 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("tool-paths"), ToolPathsShot},
         {QStringLiteral("plugins"), PluginsShot},
         {QStringLiteral("prompt"), PromptShot},
+        {QStringLiteral("splash"), SplashShot},
+        {QStringLiteral("about"), AboutShot},
+        {QStringLiteral("start"), StartShot},
     };
     return shots;
 }

@@ -224,3 +224,10 @@ QWidget* ToolPathsShot(const QString& file);
 QWidget* PluginsShot(const QString& file);
 // The program's confirmation with the buttons Yes, No and All, under its title.
 QWidget* PromptShot(const QString& file);
+
+// The splash as the start shows it; with --status TEXT its status line shows TEXT.
+QWidget* SplashShot(const QString& file);
+// "O programie", the page of --page (0-2) in front, the licence page with --licence FILE.
+QWidget* AboutShot(const QString& file);
+// The start window of a main window with three recent files, one deleted since.
+QWidget* StartShot(const QString& file);

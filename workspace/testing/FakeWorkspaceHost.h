@@ -7,6 +7,7 @@
 #include "workspace/WindowOpeners.h"
 #include "workspace/WorkspaceHost.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -58,6 +59,12 @@ public:
         }
     };
     std::vector<Trial> trials;
+    // The start window's sources: the recent files, the "Nowy" entries and the main
+    // window's actions by name (not owned); every template opened in turn.
+    QStringList recentFiles;
+    QList<NewMenuEntry> newEntries;
+    QHash<QString, TAction*> actions;
+    QStringList openedTemplates;
 
     FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
     ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
@@ -117,6 +124,11 @@ public:
     {
         trials.push_back({Settings, Receiver, std::move(Done)});
     }
+
+    QStringList RecentFileNames() const override { return recentFiles; }
+    QList<NewMenuEntry> NewMenuEntries() const override { return newEntries; }
+    TAction* MainAction(const QString& Name) const override { return actions.value(Name); }
+    void OtworzDokumentZSzablonu(const QString& FileName) override { openedTemplates << FileName; }
 
 private:
     WorkspaceHost* FPrevious;
