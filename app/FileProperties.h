@@ -8,3 +8,7 @@
 // names no file or no session bus could take the request. The request does not wait for an
 // answer: when no file manager runs, nothing is shown.
 bool PropertiesOfFile(const QString& Path);
+
+// Whether a file manager on the session bus answers such requests: one runs, or the bus can
+// start one.
+bool FileManagerAvailable();

@@ -16,6 +16,7 @@
 #include "app/ProjectFtp.h"
 #include "app/ProjectTree.h"
 #include "app/SideFolding.h"
+#include "app/StatisticsWindow.h"
 #include "calc/SysMath.h"
 #include "document/Okno.h"
 #include "document/run/LumConsole.h"
@@ -87,6 +88,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     RegisterDatabasePage();
     RegisterPlacesPage();
     RegisterFileBrowserPage(*this);
+    RegisterStatisticsWindow(WorkspaceServices());
     CreateProjectParts();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();

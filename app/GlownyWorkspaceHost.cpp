@@ -1,5 +1,6 @@
 #include "app/GlownyWorkspaceHost.h"
 
+#include "app/FileProperties.h"
 #include "app/Glowny.h"
 #include "app/ProjectFtp.h"
 #include "app/ProjectFtpTrial.h"
@@ -97,3 +98,7 @@ void GlownyWorkspaceHost::TestFtpConnection(const FtpTrialSettings& Settings, QO
 {
     RunFtpTrial(Settings, Receiver, std::move(Done));
 }
+
+bool GlownyWorkspaceHost::CanShowFileProperties() const { return FileManagerAvailable(); }
+
+bool GlownyWorkspaceHost::PropertiesOfFile(const QString& Path) { return ::PropertiesOfFile(Path); }

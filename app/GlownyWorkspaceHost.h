@@ -50,6 +50,11 @@ public:
     TAction* MainAction(const QString& Name) const override;
     void OtworzDokumentZSzablonu(const QString& FileName) override;
 
+    // The statistics window's "&Właściwości": the file manager over the session bus
+    // (app/FileProperties.h).
+    bool CanShowFileProperties() const override;
+    bool PropertiesOfFile(const QString& Path) override;
+
 private:
     TfGlowny& FGlowny;
     WindowOpeners FOpeners;

@@ -45,3 +45,6 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value);
 TDateTime ToTDateTime(const QDateTime& value);
 // Raises EConvertError for NaN, infinities and days outside years 1 to 9999.
 QDateTime FromTDateTime(TDateTime value);
+
+// Fixed notation with `decimals` digits after a "." (the C "%.Nf" form), whatever the locale.
+QString FormatFixed(double value, int decimals);

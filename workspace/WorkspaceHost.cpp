@@ -22,6 +22,10 @@ TfPodglad* WorkspaceHost::Podglad() { return nullptr; }
 
 bool WorkspaceHost::FtpPanelShown() const { return false; }
 
+bool WorkspaceHost::CanShowFileProperties() const { return false; }
+
+bool WorkspaceHost::PropertiesOfFile(const QString&) { return false; }
+
 void WorkspaceHost::TestFtpConnection(const FtpTrialSettings&, QObject* Receiver,
                                       std::function<void(bool, const QString&)> Done)
 {

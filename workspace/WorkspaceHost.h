@@ -142,6 +142,13 @@ public:
     // A new untitled document filled from the template file FileName; nothing when it holds
     // no template (and in the quiet default).
     virtual void OtworzDokumentZSzablonu(const QString& FileName);
+
+    // ---- the desktop's properties dialog of a file ----
+    // Whether a file manager on the session bus can show a file's properties; the quiet
+    // default says no.
+    virtual bool CanShowFileProperties() const;
+    // Asks it to show those of the existing file Path; false when nothing was asked.
+    virtual bool PropertiesOfFile(const QString& Path);
 };
 
 // The registered host, or the quiet default.

@@ -40,6 +40,7 @@ TEST(FileProperties, AsksTheFileManagerForExistingFilesOnly)
     ASSERT_TRUE(manager.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fake,
                                        QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(manager.registerService(kService));
+    EXPECT_TRUE(FileManagerAvailable());
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("zamówienia #1 100%.txt"));
@@ -64,6 +65,9 @@ TEST(FileProperties, AsksTheFileManagerForExistingFilesOnly)
     ASSERT_TRUE(manager.unregisterService(kService));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !QDBusConnection::sessionBus().interface()->isServiceRegistered(kService).value(); }, 5000));
+    // Unless the bus could start one, nobody answers now.
+    const QStringList startable = QDBusConnection::sessionBus().interface()->activatableServiceNames().value();
+    EXPECT_EQ(FileManagerAvailable(), startable.contains(kService));
     EXPECT_TRUE(PropertiesOfFile(file));
     QTest::qWait(0);
     EXPECT_EQ(fake.asked.size(), 1);

@@ -45,6 +45,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("main-layout"), MainLayoutShot},
         {QStringLiteral("places"), PlacesShot},
         {QStringLiteral("project-properties"), ProjectPropertiesShot},
+        {QStringLiteral("statistics"), StatisticsShot},
         {QStringLiteral("update"), PendingUpdateShot},
         {QStringLiteral("statusbar"), StatusBarShot},
         {QStringLiteral("spell"), SpellShot},

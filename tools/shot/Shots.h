@@ -231,3 +231,7 @@ QWidget* SplashShot(const QString& file);
 QWidget* AboutShot(const QString& file);
 // The start window of a main window with three recent files, one deleted since.
 QWidget* StartShot(const QString& file);
+
+// "Właściwości pliku" on FILE opened in the main window (none: no document), the page of
+// --page (0-2, default 2 "Wyrazy") in front.
+QWidget* StatisticsShot(const QString& file);

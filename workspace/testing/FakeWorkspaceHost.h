@@ -66,6 +66,10 @@ public:
     QHash<QString, TAction*> actions;
     QStringList openedTemplates;
 
+    // CanShowFileProperties()'s answer, and every file whose properties were asked for.
+    bool fileManager = true;
+    QStringList fileProperties;
+
     FakeWorkspaceHost() : FPrevious(RegisterWorkspaceHost(this)) {}
     ~FakeWorkspaceHost() override { RegisterWorkspaceHost(FPrevious); }
     FakeWorkspaceHost(const FakeWorkspaceHost&) = delete;
@@ -123,6 +127,12 @@ public:
                            std::function<void(bool, const QString&)> Done) override
     {
         trials.push_back({Settings, Receiver, std::move(Done)});
+    }
+    bool CanShowFileProperties() const override { return fileManager; }
+    bool PropertiesOfFile(const QString& Path) override
+    {
+        fileProperties << Path;
+        return fileManager;
     }
 
     QStringList RecentFileNames() const override { return recentFiles; }
