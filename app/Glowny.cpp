@@ -87,6 +87,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     RegisterPlacesPage();
     RegisterFileBrowserPage(*this);
     CreateProjectParts();
+    static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
 }

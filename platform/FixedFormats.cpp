@@ -318,3 +318,5 @@ QDateTime FromTDateTime(TDateTime value)
     const DateUtils::TDateTimeParts p = DateUtils::DecodeDateTime(value);
     return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
 }
+
+QString FloatToStrFixed(double value, int decimals) { return QString::number(value, 'f', decimals); }

@@ -45,3 +45,6 @@ QString FormatDateTime(const QString& pattern, const QDateTime& value);
 TDateTime ToTDateTime(const QDateTime& value);
 // Raises EConvertError for NaN, infinities and days outside years 1 to 9999.
 QDateTime FromTDateTime(TDateTime value);
+
+// Fixed notation with exactly `decimals` digits after a "." ("0.50" for 0.5 and 2).
+QString FloatToStrFixed(double value, int decimals);

@@ -87,6 +87,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview-window"), PreviewWindowShot},
         {QStringLiteral("help-panel"), HelpPanelShot},
         {QStringLiteral("hints"), HintsShot},
+        {QStringLiteral("palette"), PaletteShot},
     };
     return shots;
 }

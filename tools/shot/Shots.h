@@ -211,3 +211,5 @@ QWidget* CompareShot(const QString& file);
 QWidget* PlacesShot(const QString& file);
 // The project properties window on a filled web-shop project, the page of --page (0-3) in front.
 QWidget* ProjectPropertiesShot(const QString& file);
+// The colour palette on the shipped web-safe palette, a swatch selected.
+QWidget* PaletteShot(const QString& file);
