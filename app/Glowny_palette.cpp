@@ -5,6 +5,7 @@
 #include "app/GlownyDocumentHost.h"
 #include "platform/Action.h"
 #include "workspace/TfPaletaKolorow.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QToolBar>
 
