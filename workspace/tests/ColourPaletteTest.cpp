@@ -228,7 +228,10 @@ protected:
         okno->fSyntax = syntax;
         TSyntMemoCore* core = okno->Edytor->Core();
         core->SetText(text);
-        core->SetSelection(selStart, selLength, false);
+        if (selLength > 0)
+            core->SetSelection(selStart, selLength, false);
+        else
+            core->SetCaretStrPos(selStart);
     }
     QString text() const { return okno->Edytor->Core()->Lines()->Text(); }
     TfPaletaKolorow* shown()
