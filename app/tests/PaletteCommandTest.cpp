@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
