@@ -89,6 +89,7 @@ TEST_F(PaletteCommand, InsertsIntoHtmlAndLatexDocuments)
     TfOkno* html = openText(QStringLiteral("strona.html"), "<font color=\"#1a2b3c\">", QStringLiteral("HTML"));
     ASSERT_TRUE(html);
     html->Edytor->Core()->SetSelection(13, 7, false);
+    window->ActionList->UpdateActions();
     paletteItem()->trigger();
     TfPaletaKolorow* palette = TfPaletaKolorow::Global();
     ASSERT_TRUE(palette);
