@@ -90,6 +90,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     RegisterFileBrowserPage(*this);
     RegisterStatisticsWindow(WorkspaceServices());
     CreateProjectParts();
+    static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
 }

@@ -105,6 +105,12 @@ public:
     TfPodpowiedzi* fPodpowiedzi() const override;
     bool PodpowiedziActive() const override;
 
+    // ---- the colour palette (Glowny_palette.cpp) ----
+    // Registers the palette's opener.
+    void CreatePalette();
+    void ShowPaletaKolorow(QWidget* Owner) override;
+    void PaletaKolorowWybierzKolor(QWidget* Owner, const QString& Color) override;
+
 private:
     void CreateDocumentArea();
 

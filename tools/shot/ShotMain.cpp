@@ -96,6 +96,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("splash"), SplashShot},
         {QStringLiteral("about"), AboutShot},
         {QStringLiteral("start"), StartShot},
+        {QStringLiteral("palette"), PaletteShot},
     };
     return shots;
 }

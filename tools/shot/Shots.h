@@ -235,3 +235,6 @@ QWidget* StartShot(const QString& file);
 // "Właściwości pliku" on FILE opened in the main window (none: no document), the page of
 // --page (0-2, default 2 "Wyrazy") in front.
 QWidget* StatisticsShot(const QString& file);
+
+// The colour palette on the shipped web-safe palette, a swatch selected.
+QWidget* PaletteShot(const QString& file);
