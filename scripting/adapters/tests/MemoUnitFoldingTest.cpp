@@ -83,10 +83,10 @@ TEST(MemoUnitFolding, FoldsOfTheEditorHeldAfterTheTextWentRaise)
     MemoScript s(kText);
     ExposeFolds(s);
     s.Core().Collapsed()->Add(new TCollapsedRange(TextLine(1), TextPos(7), TextPos(27), 3));
-    EXPECT_EQ(s.Run(QStringLiteral("var r: TCollapsedRange; begin r := Folds[0]; WriteLn(r.Line, ' ', Folds.Count); "
-                                   "ActiveEditor.Clear; WriteLn(Folds.Count); WriteLn(r.Line) end")),
+    EXPECT_EQ(s.Run(QStringLiteral("var f: TCollapsedRanges; r: TCollapsedRange; begin f := Folds; r := f[0]; WriteLn(r.Line, ' ', f.Count); "
+                                   "ActiveEditor.Clear; WriteLn(f.Count); WriteLn(r.Line) end")),
               QStringLiteral("1 1\n0\n!EInvalidPointer: The TCollapsedRange object was already freed"));
-    EXPECT_TRUE(s.Run(QStringLiteral("Folds[0].Free;")).startsWith(u"!EListError"));
+    EXPECT_TRUE(s.Run(QStringLiteral("var f: TCollapsedRanges; begin f := Folds; f[0].Free end")).startsWith(u"!EListError"));
 }
 
 TEST(MemoUnitFolding, UserRangesAndTheirItems)

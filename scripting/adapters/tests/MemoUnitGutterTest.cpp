@@ -21,8 +21,8 @@ TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
                   "var g: TGutter; o, k: TGutterObject; begin g := ActiveEditor.Gutter; o := g.Objects.Add; "
                   "o.Line := 4; o.ImageIndex := 2; o.Hint := 'Błąd kompilacji'; o.Band := 1; o.Tag := 9; o.Name := 'err'; "
                   "WriteLn(g.Objects.Items[0] = g.Objects[0], ' ', g.Objects[0] = o, ' ', o.Line, ' ', o.SubLine, ' ', o.Hint); "
-                  "k := TCustomGutterObject.Create(nil); k.Hint := 'kopia'; k.ImageIndex := 7; g.Objects[0] := k; "
-                  "WriteLn(g.Objects[0] = o, ' ', g.Objects[0] = k, ' ', o.Hint, ' ', o.ImageIndex); k.Free; "
+                  "k := g.Objects.Add; k.Hint := 'kopia'; k.ImageIndex := 7; g.Objects[0] := k; k.Hint := 'inna'; "
+                  "WriteLn(g.Objects[0] = o, ' ', g.Objects[0] = k, ' ', o.Hint, ' ', o.ImageIndex); "
                   "WriteLn(o.Hint) end")),
               QStringLiteral("True True 4 -1 Błąd kompilacji\nTrue False kopia 7\nkopia\n"));
     const struct {
@@ -30,7 +30,8 @@ TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
         const char* result;
     } cases[] = {
         {"WriteLn(g.Objects[0])", "!EListError"},
-        {"g.Objects.Add; g.Objects[1] := TGutterObject.Create(nil)", "!EListError"},
+        {"g.Objects.Add; g.Objects[1] := g.Objects[0]", "!EListError"},
+        {"g.Objects.Add; g.Objects[0] := TCustomGutterObject.CreateObj(1, 1)", "!EInvalidCast"},
         {"g.Objects.Add; g.Objects[0] := nil", "!EInvalidCast"},
         {"g.Objects.Add; g.Objects[0] := g.Bands[0]", "!E"},
         {"g.Objects.Add.Free", "!EInvalidOperation"},

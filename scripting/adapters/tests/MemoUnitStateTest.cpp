@@ -88,11 +88,11 @@ TEST(MemoUnitState, StoredListsAreCopiesOfTheScriptsObjects)
     // Markers: a list of the editor's markers is copied; the copies stay when the editor
     // collects its own.
     EXPECT_EQ(s.Run(QStringLiteral(
-                  "var st: TecMemoStateStorage; begin st := TecMemoStateStorage.Create(nil); "
+                  "var st: TecMemoStateStorage; m: TMarker; begin st := TecMemoStateStorage.Create(nil); "
                   "ActiveEditor.CreateMarker(Point(1, 1)); ActiveEditor.CreateMarker(Point(3, 2)); "
                   "st.Markers := ActiveEditor.Markers; ActiveEditor.CollectMarker; ActiveEditor.CollectMarker; "
-                  "WriteLn(st.Markers.Count, ' ', TMarker(st.Markers[1]).Position); st.Free end")),
-              QStringLiteral("2 25\n"));
+                  "m := st.Markers[1]; WriteLn(st.Markers.Count, ' ', m.Position); st.Free; WriteLn(m.Position) end")),
+              QStringLiteral("2 26\n!EInvalidPointer: The TMarker object was already freed"));
     const struct {
         const char* body;
         const char* result;
