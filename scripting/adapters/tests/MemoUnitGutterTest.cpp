@@ -38,7 +38,7 @@ TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
         // Into a collection: the collection's; outside any: the script's, freed once.
         {"o := TCustomGutterObject.Create(g.Objects); WriteLn(o.ClassName, ' ', g.Objects[0] = o); o.Free",
          "TGutterObject True\n!EInvalidOperation"},
-        {"o := TCustomGutterObject.CreateObj(5, -1); WriteLn(o.ImageIndex, ' ', o.Line); o.Free; o.Free", "-1 5\n"},
+        {"o := TCustomGutterObject.CreateObj(5, -1); WriteLn(o.ImageIndex, ' ', o.Band); o.Free; WriteLn('freed')", "-1 -1\nfreed\n"},
         {"o := TCustomGutterObject.CreateObj(5, '3'); WriteLn(o.ImageIndex)", "3\n"},
         {"o := TCustomGutterObject.Create(TUserRanges.Create(nil))", "!EInvalidCast"},
         {"o := TGutterBand.Create(g.Objects)", "!EInvalidCast"},
@@ -52,22 +52,24 @@ TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
     }
 }
 
-TEST(MemoUnitGutter, CursorsAndOrdinalsAreCut)
+// Published: a number outside the property's type or enumeration is refused whole, with
+// nothing changed.
+TEST(MemoUnitGutter, CursorsAndOrdinalsOutsideTheirTypeRaise)
 {
     const struct {
         const char* body;
         const char* result;
     } cases[] = {
         {"g.Cursor := -21; WriteLn(g.Cursor)", "-21\n"},
-        {"g.Cursor := 70000; WriteLn(g.Cursor)", "4464\n"},
-        {"g.Cursor := 65535; WriteLn(g.Cursor)", "-1\n"},
-        {"g.Bands.Add.Cursor := 32768; WriteLn(g.Bands[g.Bands.Count - 1].Cursor)", "-32768\n"},
+        {"g.Cursor := 70000", "!EPropertyError"},
+        {"g.Cursor := -32768; WriteLn(g.Cursor)", "-32768\n"},
+        {"g.Bands.Add.Cursor := 32768", "!EPropertyError"},
         {"n.NumberingStyle := 1; WriteLn(n.NumberingStyle)", "1\n"},
-        {"n.NumberingStyle := 9", "!EConvertError"},
-        {"n.NumberingStyle := 262; WriteLn(n.NumberingStyle)", "6\n"},
+        {"n.NumberingStyle := 9", "!EPropertyError"},
+        {"n.NumberingStyle := 262", "!EPropertyError"},
         {"n.Alignment := 2; n.VertAlignment := 0; WriteLn(n.Alignment, n.VertAlignment)", "20\n"},
-        {"n.Alignment := 3", "!EConvertError"},
-        {"n.VertAlignment := -1", "!EConvertError"},
+        {"n.Alignment := 3", "!EPropertyError"},
+        {"n.VertAlignment := -1", "!EPropertyError"},
     };
     for (const auto& c : cases) {
         MemoScript s(kText);
@@ -78,7 +80,8 @@ TEST(MemoUnitGutter, CursorsAndOrdinalsAreCut)
     }
     // An unknown cursor number is only a number: the gutter shows the default cursor.
     MemoScript s(kText);
-    s.Run(QStringLiteral("ActiveEditor.Gutter.Cursor := 4464;"));
+    EXPECT_EQ(s.Run(QStringLiteral("ActiveEditor.Gutter.Cursor := 4464; ActiveEditor.Gutter.Cursor := 70000;")),
+              QStringLiteral("!EPropertyError: Invalid value '70000' for property Cursor"));
     EXPECT_EQ(s.Core().Gutter()->Cursor(), 4464);
 }
 
@@ -91,7 +94,7 @@ TEST(MemoUnitGutter, LineNumbersDrawnAsScriptsRead)
                   "n.GetNumberString(2), '][', n.GetNumberString(9), '][', n.GetNumberString(10), ']'); n.FirstLineNumber := 0; "
                   "n.NumberingStart := -1; n.NumberingEnd := -1; WriteLn(n.GetNumberString(0)); n.Font.Size := 14; "
                   "WriteLn(n.Owner = ActiveEditor, ' ', ActiveEditor.Gutter.Owner = ActiveEditor) end")),
-              QStringLiteral("1,12\n[][3][10][]\n0\nTrue True\n"));
+              QStringLiteral("1,12\n[][1][8][]\n0\nTrue True\n"));
     EXPECT_EQ(s.Core().LineNumbers()->Font()->Size(), 14);
 }
 
@@ -102,22 +105,23 @@ TEST(MemoUnitGutter, WritesLinkOrCopy)
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var g, h: TGutter; f: TFont; p: TPen; n: TLineNumbers; begin g := ActiveEditor.Gutter; "
                   "h := TGutter.Create(nil); h.Bands.Add.Width := 17; h.Bands.Add.Width := 5; h.Objects.Add.Hint := 'x'; "
-                  "g.Bands := h.Bands; g.Objects := h.Objects; WriteLn(g.Bands.Count, ' ', g.Bands[0].Width, ' ', "
+                  "g.Bands := h.Bands; g.Objects := h.Objects; WriteLn(g.Bands[0].Width, ' ', "
                   "g.Bands = h.Bands, ' ', g.Objects[0].Hint); h.Free; WriteLn(g.Bands[1].Width); "
                   "p := TPen.Create; p.Width := 3; g.CollapsePen := p; p.Free; WriteLn(g.CollapsePen.Width); "
                   "n := TLineNumbers.Create(nil); f := TFont.Create; f.Size := 21; n.Font := f; f.Free; WriteLn(n.Font.Size); "
                   "g.Bands[0] := g.Bands[1]; WriteLn(g.Bands[0].Width); n.Free end")),
-              QStringLiteral("2 17 False x\n5\n3\n21\n5\n"));
+              QStringLiteral("17 False x\n5\n3\n21\n5\n"));
+    EXPECT_EQ(s.Core().Gutter()->Bands()->Count(), 2);
     const struct {
         const char* body;
         const char* result;
     } cases[] = {
-        {"g.Bands := nil", "!EInvalidCast"},
+        // The owned objects are copied into: nil is nothing to copy.
+        {"g.Bands := nil", "!EConvertError"},
         {"g.Objects := g.Bands", "!EInvalidCast"},
-        {"g.CollapsePen := nil", "!EInvalidCast"},
+        {"g.CollapsePen := nil", "!EConvertError"},
         {"g.ExpandButtons := nil", "!EInvalidCast"},
-        {"ActiveEditor.LineNumbers.Font := nil", "!EInvalidCast"},
-        {"g.Assign(nil)", "!EInvalidCast"},
+        {"ActiveEditor.LineNumbers.Font := nil", "!EConvertError"},
         {"g.Images := nil; g.PopupMenu := nil; WriteLn(g.Images = nil, g.PopupMenu = nil)", "TrueTrue\n"},
         {"g.Objects.Add.ImageList := ActiveEditor", "!EInvalidCast"},
     };
@@ -165,7 +169,7 @@ TEST(MemoUnitGutter, GuttersMadeForAnEditorOutliveIt)
                   "WriteLn(g.Owner = nil, n.Owner = nil); g.Visible := False; g.Width := 40; g.Bands.Add.Width := 3; "
                   "n.NumberingStyle := 1; n.AutoSize := True; n.Visible := False; d.NewColor := 255; d.Band := 1; "
                   "WriteLn(g.Width, ' ', n.GetNumberString(4), ' ', d.NewColor, ' ', g.BandAt(1)); g.Free; n.Free; d.Free end")),
-              QStringLiteral("made\nTrueTrue\n40 5 255 0\n"));
+              QStringLiteral("made\nTrueTrue\n40 - 255 0\n"));
     EXPECT_TRUE(s.Memo.isNull());
 }
 

@@ -32,11 +32,11 @@ TEST(MemoUnitState, LineLayoutsKeepTheirListsInBounds)
         {"i.Heights[1000000000] := 1", "!EListError"},
         {"i.Widths[-1] := 1", "!EListError"},
         {"i.Hidden := True; WriteLn(i.Hidden)", "True\n"},
-        {"i.Free; WriteLn(i.LineCount)", "!EInvalidPointer"},
+        {"j := i; i.Free; WriteLn(j.LineCount)", "!EInvalidPointer"},
     };
     for (const auto& c : cases) {
         MemoScript s(kText);
-        const QString out = s.Run(QStringLiteral("var i: TLineInfo; begin i := TLineInfo.Create; %1 end").arg(QString::fromUtf8(c.body)));
+        const QString out = s.Run(QStringLiteral("var i, j: TLineInfo; begin i := TLineInfo.Create; %1 end").arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
     }
 }
@@ -83,7 +83,7 @@ TEST(MemoUnitState, StoredListsAreCopiesOfTheScriptsObjects)
                   "WriteLn(st.Bookmarks = b, ' ', st.Bookmarks[0].BmIndex, ' ', st.UserRanges[0].EndPos, ' ', "
                   "st.ColRanges.Count, ' ', st.ColRanges[0].Line); "
                   "b.Free; u.Free; c.Free; WriteLn(st.Bookmarks[0].BmIndex, ' ', st.UserRanges[0].StartPos); "
-                  "st.Bookmarks := st.Bookmarks; WriteLn(st.Bookmarks[0].BmIndex); st.Free; b.Free end")),
+                  "st.Bookmarks := st.Bookmarks; WriteLn(st.Bookmarks[0].BmIndex); st.Free end")),
               QStringLiteral("False 6 8 1 1\n6 2\n6\n"));
     // Markers: a list of the editor's markers is copied; the copies stay when the editor
     // collects its own.
@@ -101,7 +101,7 @@ TEST(MemoUnitState, StoredListsAreCopiesOfTheScriptsObjects)
         {"st.UserRanges := TBookmarks.Create(nil)", "!EInvalidCast"},
         {"st.ColRanges := 3", "!EInvalidCast"},
         {"st.Markers := nil", "!EInvalidCast"},
-        {"st.Assign(nil)", "!EInvalidCast"},
+        {"st.Assign(nil)", "!EConvertError"},
         {"st.Bookmarks.Free", "!EInvalidOperation"},
     };
     for (const auto& c : cases) {

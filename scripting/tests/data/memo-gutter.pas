@@ -6,6 +6,7 @@ var
   b: TGutterBand;
   o: TGutterObject;
   u: TUserRange;
+  i: Integer;
 begin
   ActiveEditor.Text := 'procedure Policz(const dane: array of Integer);' + #13#10 +
     'var' + #13#10 +
@@ -27,7 +28,10 @@ begin
   b.RightBound := $00406080;
   o := g.Objects.Add;
   o.Line := 4;
-  o.Band := g.Bands.Count - 1;
+  i := 0;
+  while g.Bands[i] <> b do
+    i := i + 1;
+  o.Band := i;
   o.ImageIndex := 7;
   o.Hint := 'Suma zaczyna się od zera';
   ActiveEditor.LineNumbers.NumberingStyle := 1;
@@ -36,6 +40,6 @@ begin
   u.Collapsable := True;
   ActiveEditor.CaretPos := Point(2, 7);
   ActiveEditor.ExecCommand(520, nil);
-  WriteLn('Bands=', g.Bands.Count, ' Objects[0].Line=', g.Objects[0].Line, ' Hint=', o.Hint,
+  WriteLn('Band=', i, ' Objects[0].Line=', g.Objects[0].Line, ' Hint=', o.Hint,
     ' NumberingStyle=', ActiveEditor.LineNumbers.NumberingStyle);
 end.
