@@ -4,10 +4,12 @@
 
 #include "scripting/adapters/tests/MemoScript.h"
 
+#include "editor/ecCollapsedRanges.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "platform/MenuItem.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +183,30 @@ TEST(MemoUnitGutter, LineStateColours)
                   "d.SavedColor := 12; d.UnchangedColor := 13; e := TLineStateDisplay.Create(nil); e.Assign(d); "
                   "WriteLn(e.Band, ' ', e.ModifiedColor, ' ', e.SavedColor, ' ', e.UnchangedColor, ' ', e.NewColor); e.Free end")),
               QStringLiteral("0 65280 12 13 32768\n"));
+}
+
+}  // namespace
+
+namespace {
+
+// The script the editor picture runs: a band of its own, an image with a hint on line 5,
+// numbering in the every-tenth style and a user range folded.
+TEST(MemoUnitGutter, PictureScriptRuns)
+{
+    QFile file(QStringLiteral(TALDRIX_MEMO_TEST_DATA "/memo-gutter.pas"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    MemoScript s;
+    s.Interp = s.NewInterpreter();
+    s.Interp->SetSource(QString::fromUtf8(file.readAll()));
+    EXPECT_NO_THROW(s.Interp->Run());
+    EXPECT_TRUE(s.Output.startsWith(u"Band=")) << s.Output.toStdString();
+    TSyntMemoCore& core = s.Core();
+    ASSERT_EQ(core.Gutter()->Objects()->Count(), 1);
+    EXPECT_EQ(core.Gutter()->Objects()->Items(0)->Line().Value(), 4);
+    EXPECT_EQ(core.Gutter()->Objects()->Items(0)->Hint(), QStringLiteral("Suma zaczyna się od zera"));
+    EXPECT_EQ(core.LineNumbers()->NumberingStyle(), lsBDS);
+    EXPECT_EQ(core.Collapsed()->Count(), 1);
+    EXPECT_FALSE(core.Collapsed()->IsLineVisible(TextLine(8)));
 }
 
 }  // namespace
