@@ -9,6 +9,7 @@
 // editor; here folds only follow text changes.
 
 #include "editor/EditorUnits.h"
+#include "editor/ecLifeToken.h"
 #include "engine/ecLists.h"
 #include "platform/Persistent.h"
 
@@ -43,9 +44,13 @@ public:
     // Shown in place of the folded lines; empty: the editor's own mark.
     const QString& ColText() const { return FColText; }
     void SetColText(const QString& Value) { FColText = Value; }
+    // Expires when the fold is freed (unfolded, deleted, the list cleared).
+    const TLifeToken& Life() const { return FLife; }
 
 private:
     friend class TCollapsedRanges;
+
+    TLifeToken FLife;
 
     TextLine FLine;
     TextPos FPos;

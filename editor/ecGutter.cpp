@@ -80,7 +80,9 @@ TGutter::~TGutter()
     FBands.reset();
 }
 
-QObject* TGutter::GetOwner() const { return FOwner; }
+TSyntMemoCore* TGutter::Owner() const { return FOwner.data(); }
+
+QObject* TGutter::GetOwner() const { return FOwner.data(); }
 
 void TGutter::Invalidate() const
 {

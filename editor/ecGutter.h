@@ -18,6 +18,7 @@
 #include "platform/Pen.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <memory>
 #include <utility>
@@ -142,7 +143,8 @@ public:
     explicit TGutter(TSyntMemoCore* AOwner = nullptr);
     ~TGutter() override;
 
-    TSyntMemoCore* Owner() const { return FOwner; }
+    // None once the editor is gone: a gutter made for an editor may outlive it.
+    TSyntMemoCore* Owner() const;
     QObject* GetOwner() const override;
 
     // ---- settings ------------------------------------------------------------------------
@@ -241,7 +243,7 @@ public:
 private:
     void TextAreaChanged() const;
 
-    TSyntMemoCore* FOwner;
+    QPointer<TSyntMemoCore> FOwner;
     bool FVisible = true;
     int FWidth = 30;
     QImage FExpandButtons;

@@ -21,7 +21,9 @@ TLineNumbers::TLineNumbers(TSyntMemoCore* AOwner) : FOwner(AOwner)
 
 TLineNumbers::~TLineNumbers() { FFont->disconnect(this); }
 
-QObject* TLineNumbers::GetOwner() const { return FOwner; }
+TSyntMemoCore* TLineNumbers::Owner() const { return FOwner.data(); }
+
+QObject* TLineNumbers::GetOwner() const { return FOwner.data(); }
 
 template <typename T>
 void TLineNumbers::StoreAndRefresh(T& Field, const T& Value)
@@ -197,7 +199,7 @@ void TLineNumbers::FontChanged()
 
 TLineStateDisplay::TLineStateDisplay(TSyntMemoCore* AOwner) : FOwner(AOwner) {}
 
-QObject* TLineStateDisplay::GetOwner() const { return FOwner; }
+QObject* TLineStateDisplay::GetOwner() const { return FOwner.data(); }
 
 void TLineStateDisplay::Store(TColor& Field, TColor Value)
 {

@@ -10,6 +10,7 @@
 #include "platform/Persistent.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -53,7 +54,8 @@ public:
     explicit TLineNumbers(TSyntMemoCore* AOwner = nullptr);
     ~TLineNumbers() override;
 
-    TSyntMemoCore* Owner() const { return FOwner; }
+    // None once the editor is gone: a gutter made for an editor may outlive it.
+    TSyntMemoCore* Owner() const;
     QObject* GetOwner() const override;
 
     bool Visible() const { return FVisible; }
@@ -108,7 +110,7 @@ private:
     template <typename T>
     void StoreAndRefresh(T& Field, const T& Value);
 
-    TSyntMemoCore* FOwner;
+    QPointer<TSyntMemoCore> FOwner;
     bool FVisible = true;
     TColor FUnderColor = clNone;
     std::unique_ptr<TFont> FFont;
@@ -167,7 +169,7 @@ public:
 private:
     void Store(TColor& Field, TColor Value);
 
-    TSyntMemoCore* FOwner;
+    QPointer<TSyntMemoCore> FOwner;
     int FBand = -1;
     TColor FNewColor = clGreen;
     TColor FModifiedColor = clYellow;

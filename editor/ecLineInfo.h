@@ -9,6 +9,7 @@
 // stored.
 
 #include "editor/EditorUnits.h"
+#include "editor/ecLifeToken.h"
 #include "platform/Exception.h"
 
 #include <memory>
@@ -83,7 +84,11 @@ public:
     // sub-line starting there; past the last break, the last sub-line.
     int SubLineForPos(LinePos Pos) const;
 
+    // Expires when the layout is freed: its line dropped, removed or the list rebuilt.
+    const TLifeToken& Life() const { return FLife; }
+
 private:
+    TLifeToken FLife;
     // Sub-lines after the first; index i of the size lists is sub-line i + 1.
     struct Wrap {
         std::vector<LinePos> breaks;

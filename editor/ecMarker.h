@@ -3,6 +3,7 @@
 // in the editor's state file as "Position;CaretX;CaretY;ScrollX;ScrollY".
 
 #include "editor/EditorUnits.h"
+#include "editor/ecLifeToken.h"
 #include "engine/CaretPos.h"
 #include "platform/Exception.h"
 
@@ -26,8 +27,11 @@ public:
     // allowed). Fewer than five raise EListError, one that is no 32-bit integer
     // EConvertError; the numbers read before keep their new values.
     void SetAsString(const QString& Value);
+    // Expires when the marker is freed (collected, dropped, the editor gone).
+    const TLifeToken& Life() const { return FLife; }
 
 private:
+    TLifeToken FLife;
     QPoint FScrollPos;
     TCaretPos FCaretPos;
     TextPos FPos;

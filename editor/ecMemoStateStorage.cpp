@@ -158,3 +158,5 @@ void TecMemoStateStorage::AssignTo(TSyntMemoCore* Dest) const
     }
     e.EndUpdate(true);
 }
+
+void TecMemoStateStorage::SetMarkers(std::vector<std::unique_ptr<TMarker>> Value) { FMarkers = std::move(Value); }

@@ -57,6 +57,8 @@ public:
     TBookmarks* Bookmarks() const { return FBookmarks.get(); }
     TCollapsedRanges* ColRanges() const { return FColRanges.get(); }
     const std::vector<std::unique_ptr<TMarker>>& Markers() const { return FMarkers; }
+    // Frees the markers held and keeps these.
+    void SetMarkers(std::vector<std::unique_ptr<TMarker>> Value);
     bool Modified() const { return FModified; }
     void SetModified(bool Value) { FModified = Value; }
 

@@ -85,3 +85,19 @@ void TScriptObject::Free()
         FOwned.reset();
     }
 }
+
+void TScriptObject::HandToProgram(std::weak_ptr<void> watch)
+{
+    CheckAlive();
+    if (Ownership() == Owner::Program)
+        PascalRaise(u"EInvalidOperation", QStringLiteral("The %1 object already belongs to the program").arg(ClassName()));
+    if (!FIsQObject) {
+        auto* deleter = std::get_deleter<TScriptPlainDeleter>(FOwned);
+        if (!deleter)
+            PascalRaise(u"EInvalidOperation", QStringLiteral("The %1 object cannot be handed over").arg(ClassName()));
+        deleter->Released = true;
+        FOwned.reset();
+        FWatch = std::move(watch);
+    }
+    SetOwnership(Owner::Program);
+}

@@ -18,6 +18,24 @@
 
 class TScriptClass;
 
+// Deletes a plain script object unless it was handed to the program, which frees it then.
+struct TScriptPlainDeleter {
+    void (*Destroy)(void*) = nullptr;
+    bool Released = false;
+    void operator()(void* p) const
+    {
+        if (p && !Released)
+            Destroy(p);
+    }
+};
+
+// A plain object made by a script, held so that it can later be handed to the program.
+template <class T>
+std::shared_ptr<T> MakeScriptPlain(T* object)
+{
+    return std::shared_ptr<T>(object, TScriptPlainDeleter{[](void* p) { delete static_cast<T*>(p); }});
+}
+
 class TScriptObject final : public PascalObject {
 public:
     // A QObject under its registered class.
@@ -42,6 +60,11 @@ public:
     void Free();
     // Raises EInvalidPointer when the object is gone.
     void CheckAlive() const;
+    // A script object taken over by the program (a list it was added to): from now on the
+    // script only watches it through `watch` (ignored for a QObject) and cannot free it.
+    // Raises EInvalidOperation for an object the program already holds, EInvalidPointer for
+    // a freed one; a plain object not made through MakeScriptPlain cannot change hands.
+    void HandToProgram(std::weak_ptr<void> watch);
     // What keeps a plain object alive (its owner's pointer), null when it is gone; a part of
     // the object handed out on its own is watched through it, so it dies with the whole.
     std::shared_ptr<void> PlainKeeper() const { return FOwned ? FOwned : FWatch.lock(); }

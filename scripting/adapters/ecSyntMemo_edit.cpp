@@ -79,14 +79,6 @@ struct TCommandData {
     }
 };
 
-int IntValue(const PascalValue& v)
-{
-    const qint64 n = v.ToInt64();
-    if (n < INT_MIN || n > INT_MAX)
-        throw EConvertError(QStringLiteral("%1 is out of the range of an integer").arg(n));
-    return int(n);
-}
-
 TAction& ActionArg(TScriptArgs& a)
 {
     auto* action = a.ObjectArg<TAction>(0);

@@ -1,12 +1,17 @@
 #include "scripting/adapters/ecSyntMemo_support.h"
 
+#include "editor/EditorOwner.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "editor/ecBookmarks.h"
 #include "editor/ecMarker.h"
+#include "editor/ecUserRanges.h"
 #include "engine/ecLists.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Exception.h"
 #include "scripting/pascal/PascalErrors.h"
 
+#include <QPointer>
 #include <climits>
 
 namespace SyntMemoScript {
@@ -90,6 +95,86 @@ int Ordinal(qint64 value, int last, const char* typeName)
 
 int Int(TScriptArgs& a, int i) { return int(a.Int(i)); }
 
+void NilArgument(const char* needed)
+{
+    PascalRaise(u"EInvalidCast", QStringLiteral("Invalid class typecast: nil where %1 is needed").arg(QLatin1String(needed)));
+}
+
+int IntValue(const PascalValue& v)
+{
+    const qint64 n = v.ToInt64();
+    if (n < INT_MIN || n > INT_MAX)
+        throw EConvertError(QStringLiteral("%1 is out of the range of an integer").arg(n));
+    return int(n);
+}
+
+qint16 CursorValue(const PascalValue& v) { return qint16(quint16(v.ToInt64() & 0xFFFF)); }
+
+namespace {
+
+// Forwards to the editor while it lives; afterwards answers as an editor with no text,
+// no styles and nothing to repaint, which is how a companion without owner behaves.
+class TWatchedEditorOwner : public QObject, public IEditorOwner {
+public:
+    explicit TWatchedEditorOwner(TSyntMemoCore* core) : FCore(core) {}
+
+    QObject* OwnerObject() const override { return Live() ? Live()->OwnerObject() : nullptr; }
+    TCaretPos StrPosToCaretPos(TextPos Pos) const override
+    {
+        return Live() ? Live()->StrPosToCaretPos(Pos) : TCaretPos{0, 0};
+    }
+    TextPos CaretPosToStrPos(TCaretPos Pos) const override { return Live() ? Live()->CaretPosToStrPos(Pos) : TextPos(0); }
+    int LineCount() const override { return Live() ? Live()->LineCount() : 0; }
+    TStylesCollection* UserStyles() const override { return Live() ? Live()->UserStyles() : nullptr; }
+    TStylesCollection* LexerFormats() const override { return Live() ? Live()->LexerFormats() : nullptr; }
+    void ApplyStyle(TTextStyle& Style, const TSyntaxFormat* Format) override
+    {
+        if (Live())
+            Live()->ApplyStyle(Style, Format);
+    }
+    void Invalidate() override
+    {
+        if (Live())
+            Live()->Invalidate();
+    }
+    void ResetLineHeights(bool Clear, TextLine From, TextLine To) override
+    {
+        if (Live())
+            Live()->ResetLineHeights(Clear, From, To);
+    }
+    void UpdateEditor() override
+    {
+        if (Live())
+            Live()->UpdateEditor();
+    }
+    void FormatChanged() override
+    {
+        if (Live())
+            Live()->FormatChanged();
+    }
+    bool IsDestroying() const override { return Live() && Live()->IsDestroying(); }
+
+private:
+    IEditorOwner* Live() const { return FCore ? FCore->EditorOwner() : nullptr; }
+    QPointer<TSyntMemoCore> FCore;
+};
+
+}  // namespace
+
+template <class C>
+C* NewWatched(TCustomSyntaxMemo* memo)
+{
+    if (!memo)
+        return new C(nullptr);
+    auto* watcher = new TWatchedEditorOwner(memo->Core());
+    auto* made = new C(watcher);
+    watcher->setParent(made);
+    return made;
+}
+
+TUserRanges* NewUserRanges(TCustomSyntaxMemo* memo) { return NewWatched<TUserRanges>(memo); }
+TBookmarks* NewBookmarks(TCustomSyntaxMemo* memo) { return NewWatched<TBookmarks>(memo); }
+
 namespace {
 
 // Shares the token's life, points at the object: the script sees it die with its owner.
@@ -123,11 +208,49 @@ PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner)
     return WrapWatched(a, lines, kStrings, owner);
 }
 
-PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject* owner) { return WrapWatched(a, marker, kMarker, owner); }
+// The marker's own token: a marker collected or dropped is gone although the control lives.
+PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject*) { return WrapLiving(a, marker, kMarker); }
 
 PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner)
 {
     return WrapWatched(a, list, kRangeList, owner);
+}
+
+}  // namespace SyntMemoScript
+
+#include "scripting/adapters/ecSyntMemo_rows.h"
+
+namespace SyntMemoScript {
+
+QObject* QObjectValue(const PascalValue& v)
+{
+    if (v.Kind() != PascalKind::Object)
+        PascalRaise(u"EInvalidCast", QStringLiteral("Invalid typecast: Object expected, found %1").arg(v.KindName()));
+    if (v.IsNil())
+        return nullptr;
+    auto* o = dynamic_cast<TScriptObject*>(v.RawObject().get());
+    if (!o)
+        PascalRaise(u"EInvalidCast", QStringLiteral("Invalid class typecast: %1").arg(v.RawObject()->ClassName()));
+    return o->QObj();
+}
+
+void WrongClass(const QString& given, const char* needed)
+{
+    PascalRaise(u"EInvalidCast",
+                QStringLiteral("Invalid class typecast: %1 where %2 is needed").arg(given, QLatin1String(needed)));
+}
+
+TScriptObject& PlainValue(const PascalValue& v, const char* needed, QStringView folded)
+{
+    if (v.Kind() != PascalKind::Object)
+        PascalRaise(u"EInvalidCast", QStringLiteral("Invalid typecast: Object expected, found %1").arg(v.KindName()));
+    if (v.IsNil())
+        NilArgument(needed);
+    auto* o = dynamic_cast<TScriptObject*>(v.RawObject().get());
+    if (!o || o->IsQObject() || !o->Class()->InheritsFrom(folded))
+        WrongClass(v.RawObject()->ClassName(), needed);
+    o->CheckAlive();
+    return *o;
 }
 
 }  // namespace SyntMemoScript

@@ -9,7 +9,12 @@
 #include "scripting/ScriptAdapter.h"
 
 #include <QRect>
+#include <memory>
 
+class IEditorOwner;
+class QObject;
+class TBookmarks;
+class TUserRanges;
 class TCustomSyntaxMemo;
 class TMarker;
 class TRangeList;
@@ -49,6 +54,38 @@ PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner);
 // A marker and the search-mark list, watched the same way through the control.
 PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject* owner);
 PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner);
+
+// A plain object the editor keeps (a fold, a marker, a line layout), watched through its
+// own life token: once the editor frees it, the script's use of it raises.
+template <class T>
+PascalValue WrapLiving(TScriptArgs& a, T* object, const QString& className)
+{
+    if (!object)
+        return PascalValue::Nil();
+    std::shared_ptr<T> alias(object->Life().Get(), object);
+    return a.Adapter.WrapPlain(std::move(alias), className, PascalObject::Owner::Program);
+}
+
+// Where nil means nothing to the member, it is refused as a wrong object would be.
+[[noreturn]] void NilArgument(const char* needed);
+// An integer argument or value that must fit an int; EConvertError else.
+int IntValue(const PascalValue& v);
+// A cursor number as the control keeps it: the low 16 bits, sign-extended.
+qint16 CursorValue(const PascalValue& v);
+
+// Collections a script makes for an editor. They refer to it through a watcher that is
+// their child: the collection may outlive the editor and then refers to no editor.
+TUserRanges* NewUserRanges(TCustomSyntaxMemo* memo);
+TBookmarks* NewBookmarks(TCustomSyntaxMemo* memo);
+
+// Companion classes in the unit's order; the control's registration calls them.
+void RegisterFolding(TScriptAdapter& a);       // TSyntMemoPlugin, TCollapsedRange, TCollapsedRanges
+void RegisterGutterObjects(TScriptAdapter& a); // TCustomGutterObject, TGutterObject, TGutterObjects
+void RegisterGutter(TScriptAdapter& a);        // TLineNumbers, TGutterBand, TGutterBands, TGutter
+void RegisterUserRanges(TScriptAdapter& a);    // TUserRange, TUserRanges, TBookmark, TBookmarks, TMarker
+void RegisterLineInfo(TScriptAdapter& a);      // TLineInfo
+void RegisterLineState(TScriptAdapter& a);     // TLineStateDisplay
+void RegisterStateStorage(TScriptAdapter& a);  // TecMemoStateStorage
 
 // Entries by topic, registered in this order after the class entry.
 void RegisterCreateAndText(TScriptAdapter& a);

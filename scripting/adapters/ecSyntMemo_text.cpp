@@ -33,12 +33,6 @@ void Set(TScriptAdapter& a, const char* name, TScriptSetter fn)
     a.AddSet(kMemo, QLatin1String(name), fn, 0, {}, T::Any);
 }
 
-// Where nil means nothing to the member, it is refused as a wrong object would be.
-[[noreturn]] void NilArgument(const char* needed)
-{
-    PascalRaise(u"EInvalidCast", QStringLiteral("Invalid class typecast: nil where %1 is needed").arg(QLatin1String(needed)));
-}
-
 TSyntMemoStrings* LinesArg(const PascalValue& value)
 {
     if (!value.IsObject())

@@ -46,8 +46,15 @@ void RegisterSyntMemoUnit(TScriptAdapter& a)
 {
     using namespace SyntMemoScript;
     a.AddUnit(kUnit);
-    // Companions the control hands out; their own entries come with their classes.
-    a.AddPlainClass<TMarker>(kUnit, kMarker, QStringLiteral("TObject"));
+    // Companions the control hands out, in the unit's order; their own entries come with
+    // their classes.
+    RegisterFolding(a);
+    RegisterGutterObjects(a);
+    RegisterGutter(a);
+    RegisterUserRanges(a);
+    RegisterLineInfo(a);
+    RegisterLineState(a);
+    RegisterStateStorage(a);
     a.AddPlainClass<TRangeList>(kUnit, kRangeList, QStringLiteral("TObject"));
     RegisterStrings(a);
 

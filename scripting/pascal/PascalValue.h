@@ -47,6 +47,10 @@ public:
     // What `=` compares: two wrappers of one program object are the same object.
     virtual const void* Identity() const { return this; }
 
+protected:
+    // A script object handed to the program (taken into a program list) changes hands once.
+    void SetOwnership(Owner owner) { FOwner = owner; }
+
 private:
     Owner FOwner;
 };
