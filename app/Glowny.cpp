@@ -311,6 +311,7 @@ void TfGlowny::CreateMenus()
     CreateMainMenus();
     CreateCommandActions();
     CreateDocumentationAction();
+    CreateWelcomeActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)

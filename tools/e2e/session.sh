@@ -45,3 +45,15 @@ wait_for() {
     sleep 0.2
   done
 }
+
+# The first run shows the welcome wizard before the main window; Enter starts the work with
+# the choices it offers.
+welcome_window() { xdotool search --onlyvisible --name '^Taldrix 2014 - Powitanie$' 2>/dev/null | head -n 1; }
+has_welcome() { [ -n "$(welcome_window)" ]; }
+pass_welcome() {
+  wait_for 60 has_welcome || fail "no welcome wizard on the first run"
+  local win
+  win="$(welcome_window)"
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  xdotool key Return
+}

@@ -87,6 +87,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("preview-window"), PreviewWindowShot},
         {QStringLiteral("help-panel"), HelpPanelShot},
         {QStringLiteral("hints"), HintsShot},
+        {QStringLiteral("welcome"), WelcomeShot},
+        {QStringLiteral("tips"), TipsShot},
     };
     return shots;
 }

@@ -211,3 +211,6 @@ QWidget* CompareShot(const QString& file);
 QWidget* PlacesShot(const QString& file);
 // The project properties window on a filled web-shop project, the page of --page (0-3) in front.
 QWidget* ProjectPropertiesShot(const QString& file);
+// The welcome wizard of the first run, and the tips window over the shipped tips.
+QWidget* WelcomeShot(const QString& file);
+QWidget* TipsShot(const QString& file);
