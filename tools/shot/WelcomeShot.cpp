@@ -34,7 +34,7 @@ QWidget* WelcomeShot(const QString&)
 QWidget* TipsShot(const QString&)
 {
     TfGlowny* window = hiddenMainWindow();
-    // The same tip on every run, one that breaks its line.
+    // The same tip on every run.
     static QRandomGenerator random(4);
     auto* tips = new TfCzyWieszZe(nullptr, window->Config(), Folders().languageFolder + QStringLiteral("tipsy.txt"), &random);
     QObject::connect(tips, &QObject::destroyed, [window] { delete window; });
