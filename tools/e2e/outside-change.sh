@@ -24,6 +24,7 @@ focus() {
 "$exe" "$doc" >"$work/out.log" 2>&1 &
 pid=$!
 pass_welcome
+pass_tips
 wait_for 60 has_document || fail "no window with the document"
 focus "$(window_named 'zmieniany\.txt')"
 sleep 1
@@ -32,8 +33,10 @@ sleep 1
 xdotool type --delay 30 'moja zmiana'
 sleep 0.5
 printf 'zmiana innego programu\n' >"$work/outside"
-cp "$work/outside" "$doc"
-touch -d '+5 seconds' "$doc"
+# Put in place at once, its time already set, so the program never sees half of the change.
+cp "$work/outside" "$work/outside.new"
+touch -d '+5 seconds' "$work/outside.new"
+mv "$work/outside.new" "$doc"
 
 # The program notices the change by itself within two seconds and offers to reload; "Nie"
 # keeps the user's text.

@@ -26,6 +26,7 @@ start() {
   "$exe" "$@" >"$work/out.log" 2>&1 &
   pid=$!
   [ "$first" -eq 0 ] || pass_welcome
+  pass_tips
   wait_for 60 has_window || { cat "$work/out.log"; fail "no window with the document (start: $*)"; }
   local win
   win="$(window_with_document)"
