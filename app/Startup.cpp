@@ -26,6 +26,7 @@
 #include "scripting/host/PascalCompileService.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,8 +216,10 @@ int RunProgram(int argc, char** argv)
     if (termination)
         duringWelcome = QObject::connect(termination.get(), &TerminationSignals::Received, [&endedInWelcome] {
             endedInWelcome = true;
-            if (QWidget* wizard = QApplication::activeModalWidget())
-                wizard->close();
+            // A message shown over the wizard (a file handed over meanwhile) goes with it.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                    dialog->reject();
         });
     window->ShowWelcomeOnFirstRun();
     QObject::disconnect(duringWelcome);
