@@ -316,6 +316,7 @@ void TfGlowny::CreateMenus()
     CreateCommandActions();
     CreateDocumentationAction();
     RegisterStartWindows(*FWorkspaceHost);
+    CreateWelcomeActions();
     ActionList->OnUpdate = [this](TAction* a, bool& handled) {
         UpdateEditorAction(a, handled);
         if (!handled)

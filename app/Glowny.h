@@ -720,6 +720,24 @@ public:
     void TimerStartTimer();
     // The file named on the command line, opened by the restore step after the saved set.
     void SetStartupFile(const QString& FileName);
+    // Run every 20 ticks; false ends that tick there (a download is still pending). None
+    // until the update check registers one.
+    using NoticesHook = std::function<bool()>;
+    void SetNoticesHook(NoticesHook Hook) { FNoticesHook = std::move(Hook); }
+    // Every document whose file another program changed, the last page first: reloaded or
+    // left as it is, as the user answers (Glowny_outsidechanges.cpp).
+    void CheckOutsideChanges();
+
+    // ---- the welcome wizard and the tips (Glowny_welcome.cpp) ----
+    TAction* acPokazKreatorPowitalny = nullptr;
+    void CreateWelcomeActions();
+    void acPokazKreatorPowitalnyExecute();
+    // On the first run only: the welcome wizard, before the window is shown and with the
+    // start window gone.
+    void ShowWelcomeOnFirstRun();
+    // The welcome wizard's "expanded panels": the left dock site Left pixels wide, the bottom
+    // one Bottom high (also for panels of a folded side, when it opens).
+    void ExpandDockSites(int Left, int Bottom);
 
     // ---- menus, toolbars and plug-ins of the definition files (Glowny_xmlmenus.cpp) ----
     QToolBar* toolBarHTML = nullptr;
@@ -871,6 +889,7 @@ private:
     // What scripting/ asks of this window; made with the interpreter.
     std::unique_ptr<GlownyScriptHost> FScriptHost;
     std::unique_ptr<TCharsetList> FListaKodowanie;
+    NoticesHook FNoticesHook;
 
     // Closing, recent files, the start timer.
     void CreateCloseActions();

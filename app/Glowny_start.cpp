@@ -1,25 +1,85 @@
 // The start timer of the main window: on its second tick the documents open at the last
-// exit come back, followed by the file named on the command line.
+// exit come back, followed by the file named on the command line; on the third the start
+// window and the tips; from then on the periodic checks. Each step stops the timer while
+// it runs, so a question it asks holds the whole schedule.
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
+#include "app/StartSplash.h"
 #include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "engine/ecSupport.h"
 #include "platform/ExceptionReport.h"
 #include "platform/SystemErrors.h"
+#include "platform/Action.h"
 #include "storage/database/LumConfig.h"
-#include "workspace/start/TfWizytowka.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
+
+namespace {
+
+// Stops the timer for one step and starts it again afterwards, also when the step failed;
+// a timer that was not running (the window is closing) stays stopped.
+class TimerPause {
+public:
+    explicit TimerPause(QTimer* Timer) : FTimer(Timer), FWasActive(Timer && Timer->isActive())
+    {
+        if (FWasActive)
+            FTimer->stop();
+    }
+    ~TimerPause()
+    {
+        if (FWasActive && FTimer)
+            FTimer->start();
+    }
+    TimerPause(const TimerPause&) = delete;
+    TimerPause& operator=(const TimerPause&) = delete;
+
+private:
+    QPointer<QTimer> FTimer;
+    bool FWasActive;
+};
+
+}  // namespace
 
 void TfGlowny::TimerStartTimer()
 {
+    // The skins' border step has nothing to do: the look follows the desktop style.
     if (TimerStartTick == 1)
         RestoreDocuments();
     ++TimerStartTick;
-    FadeStartSplash(TimerStartTick);
+    TLumConfig* config = Config();
+    const auto setting = [config](const char* Name) {
+        return !config || config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(Name), true);
+    };
+    if (TimerStartTick == 3) {
+        const TimerPause pause(TimerStart);
+        if (setting("StartForm"))
+            WorkspaceServices().OpenWindow(WindowOfTag(607));
+        if (setting("Tips") && acCzyWieszZe && acCzyWieszZe->Visible())
+            SystemRun(acCzyWieszZe);
+    }
+    if (TimerStartTick % 20 == 0 && FNoticesHook) {
+        bool goOn = true;
+        {
+            const TimerPause pause(TimerStart);
+            try {
+                goOn = FNoticesHook();
+            } catch (...) {
+                ShowCurrentException();
+            }
+        }
+        if (!goOn)
+            return;
+    }
+    if (TimerStartTick % 10 == 0) {
+        const TimerPause pause(TimerStart);
+        CheckOutsideChanges();
+    }
+    RequestStartSplashFade(TimerStartTick);
 }
 
 void TfGlowny::SetStartupFile(const QString& FileName)

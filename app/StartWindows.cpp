@@ -2,6 +2,7 @@
 
 #include "app/FileVersion.h"
 #include "app/Glowny.h"
+#include "app/StartSplash.h"
 #include "app/GlownyWorkspaceHost.h"
 #include "app/Startup.h"
 #include "platform/Action.h"
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 
 TfWizytowka* ShowStartSplash(const StartupSwitches& Switches)
 {
@@ -27,6 +29,15 @@ TfWizytowka* ShowStartSplash(const StartupSwitches& Switches)
     splash->Opis->hide();
     splash->Shape->hide();
     SetWizytowka(splash);
+    // The start timer and the welcome wizard reach it through the registered hook.
+    const QPointer<TfWizytowka> shown(splash);
+    RegisterStartSplash({[shown] { return shown ? shown->Tag : 0; },
+                         [shown](int Tag) {
+                             if (shown)
+                                 shown->Tag = Tag;
+                         },
+                         [shown] { delete shown.data(); }});
+    QObject::connect(splash, &QObject::destroyed, [] { RegisterStartSplash({}); });
     splash->show();
     splash->repaint();
     return splash;

@@ -29,6 +29,7 @@
 #include "scripting/host/PascalCompileService.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -210,9 +211,6 @@ int RunProgram(int argc, char** argv)
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
     handOvers.SetWindow(window.get());
     handOvers.SetActivateLastWindow([w = window.get()] { w->ActivateLastWindow(); });
-    if (termination)
-        QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
-                         [w = window.get()] { w->mnKoniecTrayClick(); });
     // A file named on the command line opens after the documents of the last run, once the
     // window is shown.
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {
@@ -220,6 +218,29 @@ int RunProgram(int argc, char** argv)
         if (!IsHandOverUrl(target))
             window->SetStartupFile(target);
     }
+    // The first run asks for the few choices that matter before the window shows. A
+    // termination request meanwhile closes the wizard and ends the program; the window,
+    // never shown, still closes as on "Koniec" and writes the user's data.
+    bool endedInWelcome = false;
+    QMetaObject::Connection duringWelcome;
+    if (termination)
+        duringWelcome = QObject::connect(termination.get(), &TerminationSignals::Received, [&endedInWelcome] {
+            endedInWelcome = true;
+            // A message shown over the wizard (a file handed over meanwhile) goes with it.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
+                    dialog->reject();
+        });
+    window->ShowWelcomeOnFirstRun();
+    QObject::disconnect(duringWelcome);
+    if (endedInWelcome) {
+        window->mnKoniecTrayClick();
+        window.reset();
+        return 0;
+    }
+    if (termination)
+        QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
+                         [w = window.get()] { w->mnKoniecTrayClick(); });
     window->show();
     StartSplashMainWindowShown();
     const int exitCode = app.exec();

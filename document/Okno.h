@@ -179,6 +179,16 @@ public:
     static constexpr qint64 kBigFileSize = 52428800;
     QString fOrgSyntaxLocal;
     QDateTime DataModyfikacji;
+    // The file's size when DataModyfikacji was taken: a copy put in place with an older or
+    // the same time still tells by its size that it is another file.
+    qint64 FRecordedSize = -1;
+    // Takes the file's last write and size as what the document knows of it: after opening
+    // and saving, and when the user keeps his text over another program's change.
+    void RecordFileState(const QString& FileName);
+    // Another program changed the document's file since it was recorded: any other time of
+    // the last write, earlier ones too, or another size. False without such a file (none
+    // recorded, gone, or a folder in its place).
+    bool FileChangedOutside() const;
     // Opens a file for reading; tests put streams that break in its place.
     std::function<std::unique_ptr<TStream>(const QString& FileName)> OpenStream;
     // Loads lFileName into the window; ShowName is the name shown (an ftp:// address) or empty.

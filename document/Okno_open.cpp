@@ -93,7 +93,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     MemSearchSel.clear();
     MultiSelectSel.clear();
     FSystemAutoReplace = false;
-    DataModyfikacji = QFileInfo(lFileName).lastModified();
+    RecordFileState(lFileName);
     if (trybBigFile) {
         // Analysing a text of this size would hold the program up: the document is plain text.
         TextSource->SetSyntaxAnalyzer(nullptr);
@@ -291,7 +291,7 @@ bool TfOkno::ReloadFile(const QString& FileName)
         FDiskCopyKept = false;
     }
     CheckLoadedText(name);
-    DataModyfikacji = QFileInfo(name).lastModified();
+    RecordFileState(name);
     SetSyntax(QStringLiteral("@") + name);
     return true;
 }

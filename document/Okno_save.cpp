@@ -178,7 +178,7 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     // The analysis starts over on the whole text once it was saved.
     if (TClientSyntAnalyzer* analysis = TextSource->SyntObj())
         analysis->Clear();
-    DataModyfikacji = QFileInfo(name).lastModified();
+    RecordFileState(name);
     FHost.MRU1Add(fShowName.isEmpty() ? name : fShowName);
     SetFileName(name, fShowName);
 

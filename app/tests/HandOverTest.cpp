@@ -202,6 +202,9 @@ TEST(SecondStart, RealSecondStartHandsOverAndEndsWithoutAWindow)
     QTemporaryDir dir;
     const QString user = dir.path() + QStringLiteral("/user");
     const QString cfg = dir.path() + QStringLiteral("/cfg");
+    // Not a first run: the welcome wizard would hold the window back.
+    QDir().mkpath(user);
+    QFile(user + QStringLiteral("/config.db")).open(QIODevice::WriteOnly);
     QProcess first;
     startEditor(first, user, cfg);
     Registry registry(cfg + QStringLiteral("/registry.ini"));

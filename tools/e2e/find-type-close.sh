@@ -36,6 +36,8 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 
 "$exe" "$doc" >"$work/out.log" 2>&1 &
 pid=$!
+pass_welcome
+pass_tips
 wait_for 60 has_document || fail "no window with the document"
 main="$(window_with_document)"
 xdotool windowfocus --sync "$main" 2>/dev/null || xdotool windowfocus "$main"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End to end on a virtual X server: open a file, type into it, let another program rewrite
-# the file, press Ctrl+S. The program must ask before writing over the other program's
-# change: "Nie" leaves the file byte for byte as the other program wrote it; Ctrl+S again
-# and "Tak" writes the document.
+# the file (the program offers to reload it: "Nie"), press Ctrl+S. The program must ask
+# before writing over the other program's change: "Nie" leaves the file byte for byte as the
+# other program wrote it; Ctrl+S again and "Tak" writes the document.
 #   tools/e2e/outside-change.sh TALDRIX_EXECUTABLE
 # Exit code 77 (skipped) when Xvfb or xdotool is missing. Everything the program writes
 # goes into a private temporary home, never into the user's own settings.
@@ -23,6 +23,8 @@ focus() {
 
 "$exe" "$doc" >"$work/out.log" 2>&1 &
 pid=$!
+pass_welcome
+pass_tips
 wait_for 60 has_document || fail "no window with the document"
 focus "$(window_named 'zmieniany\.txt')"
 sleep 1
@@ -31,9 +33,21 @@ sleep 1
 xdotool type --delay 30 'moja zmiana'
 sleep 0.5
 printf 'zmiana innego programu\n' >"$work/outside"
-cp "$work/outside" "$doc"
-touch -d '+5 seconds' "$doc"
+# Put in place at once, its time already set, so the program never sees half of the change.
+cp "$work/outside" "$work/outside.new"
+touch -d '+5 seconds' "$work/outside.new"
+mv "$work/outside.new" "$doc"
 
+# The program notices the change by itself within two seconds and offers to reload; "Nie"
+# keeps the user's text.
+wait_for 20 has_question || fail "the change of the file was not noticed"
+focus "$(window_named '^Uwaga!$')"
+xdotool key alt+n
+wait_for 20 no_question || fail "the reload question did not close on Nie"
+sleep 1
+cmp -s "$doc" "$work/outside" || fail "the reload question changed the file"
+
+focus "$(window_named 'zmieniany\.txt')"
 xdotool key ctrl+s
 wait_for 20 has_question || fail "Ctrl+S wrote over the other program's change without asking"
 question="$(window_named '^Uwaga!$')"

@@ -21,8 +21,12 @@ has_window() { [ -n "$(window_with_document)" ]; }
 file_has() { grep -q -- "$1" "$doc"; }
 
 start() {
+  local first=0
+  [ -e "$TALDRIX_USER_DIR/config.db" ] || first=1
   "$exe" "$@" >"$work/out.log" 2>&1 &
   pid=$!
+  [ "$first" -eq 0 ] || pass_welcome
+  pass_tips
   wait_for 60 has_window || { cat "$work/out.log"; fail "no window with the document (start: $*)"; }
   local win
   win="$(window_with_document)"

@@ -45,3 +45,31 @@ wait_for() {
     sleep 0.2
   done
 }
+
+# The first run shows the welcome wizard before the main window; Enter starts the work with
+# the choices it offers. Every start shows the tips right after the window; Escape closes
+# them (tried again until they go: without a window manager a new window may miss the
+# first keys).
+welcome_window() { xdotool search --onlyvisible --name '^Taldrix 2014 - Powitanie$' 2>/dev/null | head -n 1; }
+has_welcome() { [ -n "$(welcome_window)" ]; }
+tips_window() { xdotool search --onlyvisible --name '^Porady$' 2>/dev/null | head -n 1; }
+has_tips() { [ -n "$(tips_window)" ]; }
+pass_welcome() {
+  wait_for 60 has_welcome || fail "no welcome wizard on the first run"
+  local win
+  win="$(welcome_window)"
+  xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+  xdotool key Return
+}
+pass_tips() {
+  wait_for 60 has_tips || fail "no tips after the start"
+  local tries=0 win
+  while has_tips; do
+    [ "$tries" -lt 40 ] || fail "the tips did not close on Escape"
+    win="$(tips_window)"
+    [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
+    xdotool key Escape
+    sleep 0.3
+    tries=$((tries + 1))
+  done
+}

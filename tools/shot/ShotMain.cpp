@@ -97,6 +97,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("about"), AboutShot},
         {QStringLiteral("start"), StartShot},
         {QStringLiteral("palette"), PaletteShot},
+        {QStringLiteral("welcome"), WelcomeShot},
+        {QStringLiteral("tips"), TipsShot},
     };
     return shots;
 }

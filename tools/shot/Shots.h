@@ -238,3 +238,7 @@ QWidget* StatisticsShot(const QString& file);
 
 // The colour palette on the shipped web-safe palette, a swatch selected.
 QWidget* PaletteShot(const QString& file);
+
+// The welcome wizard of the first run, and the tips window over the shipped tips.
+QWidget* WelcomeShot(const QString& file);
+QWidget* TipsShot(const QString& file);
