@@ -26,6 +26,8 @@ begin
   b.Width := 14;
   b.Color := $00C0E0FF;
   b.RightBound := $00406080;
+  { The gutter keeps its width: room for the new band is made here. }
+  g.Width := g.Width + b.Width;
   o := g.Objects.Add;
   o.Line := 4;
   i := 0;
