@@ -106,7 +106,7 @@ public:
     bool PodpowiedziActive() const override;
 
     // ---- the colour palette (Glowny_palette.cpp) ----
-    // Registers the palette's opener and puts its command on the HTML toolbar.
+    // Registers the palette's opener.
     void CreatePalette();
     void ShowPaletaKolorow(QWidget* Owner) override;
     void PaletaKolorowWybierzKolor(QWidget* Owner, const QString& Color) override;

@@ -1,28 +1,16 @@
-// The colour palette as the program reaches it: the main window's command (Tools menu, the
-// HTML toolbar and the plug-ins' "showcolors"), a document's "[color]" completion and the
-// hints panel's colour swatch.
+// The colour palette as the program reaches it: the main window's command (Tools menu and
+// the plug-ins' "showcolors"), a document's "[color]" completion and the hints panel's colour swatch.
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
-#include "app/ToolIcons.h"
-#include "platform/Action.h"
 #include "workspace/TfPaletaKolorow.h"
 #include "workspace/WorkspaceHost.h"
-
-#include <QToolBar>
 
 void GlownyDocumentHost::CreatePalette()
 {
     FGlowny.WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfPaletaKolorow"), [this](QWidget* owner) {
         TfPaletaKolorow::ShowShared(owner ? owner : &FGlowny);
     });
-    // A picture of the toolbar's own size: a text button would make the bar taller than its
-    // neighbours.
-    if (auto* palette = FGlowny.ActionList->findChild<TAction*>(QStringLiteral("acPaletaKolorow"));
-        palette && FGlowny.toolBarHTML) {
-        palette->Action()->setIcon(ToolIcon(QStringLiteral("palette")));
-        FGlowny.toolBarHTML->addAction(palette->Action());
-    }
 }
 
 void GlownyDocumentHost::ShowPaletaKolorow(QWidget* Owner)

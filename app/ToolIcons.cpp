@@ -160,26 +160,6 @@ void DrawFold(QPainter& p, bool expand)
         p.drawLine(QPointF(8, 5), QPointF(8, 11));
 }
 
-// A painter's palette: a rounded board with a thumb hole and four dabs of colour.
-void DrawPalette(QPainter& p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath board;
-    board.addEllipse(QRectF(1.5, 2.5, 13, 11));
-    QPainterPath hole;
-    hole.addEllipse(QRectF(9, 8.5, 3, 3));
-    p.setPen(QPen(kOutline, 1));
-    p.setBrush(QColor(0xf1, 0xdc, 0xb4));
-    p.drawPath(board.subtracted(hole));
-    p.setPen(Qt::NoPen);
-    const QColor dabs[] = {QColor(0xd6, 0x2f, 0x2f), kGreen, kBlue, QColor(0xf2, 0xc2, 0x1b)};
-    const QPointF places[] = {{4.5, 6.5}, {7.5, 4.8}, {11, 5.5}, {5, 10}};
-    for (int i = 0; i < 4; ++i) {
-        p.setBrush(dabs[i]);
-        p.drawEllipse(places[i], 1.6, 1.6);
-    }
-}
-
 const QHash<QString, std::function<void(QPainter&)>>& Drawers()
 {
     static const QHash<QString, std::function<void(QPainter&)>> drawers = {
@@ -191,7 +171,6 @@ const QHash<QString, std::function<void(QPainter&)>>& Drawers()
         {QStringLiteral("find"), DrawFind},   {QStringLiteral("print"), DrawPrint},
         {QStringLiteral("collapse"), [](QPainter& p) { DrawFold(p, false); }},
         {QStringLiteral("expand"), [](QPainter& p) { DrawFold(p, true); }},
-        {QStringLiteral("palette"), DrawPalette},
     };
     return drawers;
 }
@@ -215,6 +194,5 @@ QStringList ToolIconNames()
 {
     return {QStringLiteral("new"),  QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("cut"),
             QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo"),
-            QStringLiteral("find"), QStringLiteral("print"), QStringLiteral("collapse"), QStringLiteral("expand"),
-            QStringLiteral("palette")};
+            QStringLiteral("find"), QStringLiteral("print"), QStringLiteral("collapse"), QStringLiteral("expand")};
 }

@@ -56,7 +56,6 @@ TEST_F(PaletteCommand, TheMenuItemOpensOneWindowAndRaisesIt)
 {
     QAction* item = paletteItem();
     ASSERT_TRUE(item);
-    EXPECT_TRUE(window->toolBarHTML->actions().contains(item)) << "on the HTML toolbar too";
     window->ActionList->UpdateActions();
     ASSERT_TRUE(item->isEnabled());
 

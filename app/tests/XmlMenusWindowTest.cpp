@@ -9,7 +9,6 @@
 #include "app/SideFolding.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
-#include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/ExceptionReport.h"
 #include "platform/testing/FakeAppServices.h"
@@ -211,10 +210,7 @@ TEST_F(XmlMenusWindow, ConditionsFollowTheCurrentDocument)
     ASSERT_EQ(latex->actions().size(), 14);
     for (QAction* a : latex->actions())
         EXPECT_TRUE(a->isSeparator() || !a->icon().isNull()) << plain(a).toStdString();
-    // The colour palette's command is the toolbar's own; the definition file's items are the rest.
-    QList<QAction*> items = window->toolBarHTML->actions();
-    if (auto* palette = window->ActionList->findChild<TAction*>(QStringLiteral("acPaletaKolorow")))
-        items.removeAll(palette->Action());
+    const QList<QAction*> items = window->toolBarHTML->actions();
     ASSERT_GE(items.size(), 10);
     QAction* bold = items.first();
     QAction* php = items.last();
