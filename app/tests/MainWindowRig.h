@@ -3,6 +3,7 @@
 // documents it holds and of the menus acting on them.
 
 #include "app/Glowny.h"
+#include "app/tests/QuietStart.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
@@ -25,6 +26,7 @@ struct MainWindowRig : ::testing::Test {
     {
         UseTemporaryFolders(dir);
         window = std::make_unique<TfGlowny>();
+        QuietStart(*window);
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });
     }

@@ -5,6 +5,7 @@
 #include "app/Glowny.h"
 #include "app/StartWindows.h"
 #include "app/Startup.h"
+#include "app/tests/QuietStart.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
@@ -45,6 +46,7 @@ struct StartRig : ::testing::Test {
     void make()
     {
         window = std::make_unique<TfGlowny>();
+        QuietStart(*window);
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });
         // The windows keep their settings in the window's store, as in the program.

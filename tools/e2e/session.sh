@@ -47,9 +47,9 @@ wait_for() {
 }
 
 # The first run shows the welcome wizard before the main window; Enter starts the work with
-# the choices it offers. Every start shows the tips right after the window; Escape closes
-# them (tried again until they go: without a window manager a new window may miss the
-# first keys).
+# the choices it offers. Every start shows the start window and then the tips right after
+# the window; Escape closes each (tried again until it goes: without a window manager a new
+# window may miss the first keys).
 welcome_window() { xdotool search --onlyvisible --name '^Taldrix 2014 - Powitanie$' 2>/dev/null | head -n 1; }
 has_welcome() { [ -n "$(welcome_window)" ]; }
 tips_window() { xdotool search --onlyvisible --name '^Porady$' 2>/dev/null | head -n 1; }
@@ -61,9 +61,22 @@ pass_welcome() {
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
   xdotool key Return
 }
+start_window() { xdotool search --onlyvisible --name '^Rozpocznij pracę\.\.\.$' 2>/dev/null | head -n 1; }
+has_start() { [ -n "$(start_window)" ]; }
+has_start_or_tips() { has_start || has_tips; }
 pass_tips() {
-  wait_for 60 has_tips || fail "no tips after the start"
+  wait_for 60 has_start_or_tips || fail "no start window or tips after the start"
   local tries=0 win
+  while has_start; do
+    [ "$tries" -lt 40 ] || fail "the start window did not close on Escape"
+    win="$(start_window)"
+    [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
+    xdotool key Escape
+    sleep 0.3
+    tries=$((tries + 1))
+  done
+  tries=0
+  wait_for 60 has_tips || fail "no tips after the start"
   while has_tips; do
     [ "$tries" -lt 40 ] || fail "the tips did not close on Escape"
     win="$(tips_window)"
