@@ -6,6 +6,7 @@
 #include "app/MainWindowServices.h"
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/DocumentAreaRig.h"
+#include "app/tests/QuietStart.h"
 #include "document/run/LumConsole.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecEmbObj.h"
@@ -71,6 +72,8 @@ struct CompileRig : DocumentAreaRig {
     void SetUp() override
     {
         DocumentAreaRig::SetUp();
+        // Compiling waits through the start timer's third tick.
+        QuietStart(*window);
         AppFolders folders = Folders();
         folders.tempFolder = dir.filePath(QStringLiteral("temp"));
         QDir().mkpath(folders.tempFolder);

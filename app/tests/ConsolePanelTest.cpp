@@ -3,6 +3,7 @@
 // calculation stopped while the window goes on working.
 
 #include "app/tests/MainWindowRig.h"
+#include "app/tests/QuietStart.h"
 #include "document/run/LumConsole.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
@@ -30,6 +31,7 @@ struct ConsolePanel : MainWindowRig {
     void SetUp() override
     {
         MainWindowRig::SetUp();
+        QuietStart(*window);
         window->resize(1000, 700);
         window->show();
     }

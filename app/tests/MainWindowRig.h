@@ -3,7 +3,6 @@
 // documents it holds and of the menus acting on them.
 
 #include "app/Glowny.h"
-#include "app/tests/QuietStart.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
@@ -26,7 +25,6 @@ struct MainWindowRig : ::testing::Test {
     {
         UseTemporaryFolders(dir);
         window = std::make_unique<TfGlowny>();
-        QuietStart(*window);
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });
     }

@@ -46,7 +46,6 @@ struct StartRig : ::testing::Test {
     void make()
     {
         window = std::make_unique<TfGlowny>();
-        QuietStart(*window);
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });
         // The windows keep their settings in the window's store, as in the program.
@@ -99,6 +98,7 @@ TEST_F(SplashAtStart, ShownWhenAskedAndGoneAfterTheStartTimersTicks)
         EXPECT_TRUE(splash->Shape->isHidden());
 
         make();
+        QuietStart(*window);
         window->show();
         StartSplashMainWindowShown();
         EXPECT_TRUE(splash->TimerZapas->isActive());
