@@ -5,6 +5,7 @@
 
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/MemorySettings.h"
 #include "platform/testing/ScriptedFolderPrompt.h"
 #include "platform/testing/Unprivileged.h"
 #include "platform/SettingsStore.h"
@@ -27,37 +28,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
 #include <gtest/gtest.h>
 
 namespace {
-
-// The settings the wizard reads and writes, in memory.
-struct MemorySettings final : SettingsStore {
-    QHash<QString, QString> values;
-    QString name;
-    static QString key(const QString& s, const QString& n) { return s + u'/' + n; }
-    QString GetValue(const QString& S, const QString& N, const QString& D) override
-    {
-        return values.value(key(S, N), D);
-    }
-    int GetValueInt(const QString& S, const QString& N, int D) override
-    {
-        bool ok = false;
-        const int v = values.value(key(S, N)).toInt(&ok);
-        return ok ? v : D;
-    }
-    bool GetValueBool(const QString& S, const QString& N, bool D) override
-    {
-        return values.contains(key(S, N)) ? values.value(key(S, N)) == QStringLiteral("1") : D;
-    }
-    void SetValue(const QString& S, const QString& N, const QString& V) override { values.insert(key(S, N), V); }
-    void SetValueInt(const QString& S, const QString& N, int V) override { SetValue(S, N, QString::number(V)); }
-    void SetValueBool(const QString& S, const QString& N, bool V) override
-    {
-        SetValue(S, N, V ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    const QString& FileName() const override { return name; }
-};
 
 struct ProjectWizard : ::testing::Test {
     QTemporaryDir dir;
