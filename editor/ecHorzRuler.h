@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/Persistent.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -113,7 +114,8 @@ private:
     std::unique_ptr<TecBackGround> FBackGround;
     std::unique_ptr<TFont> FFont;
     int FHeight = 17;
-    TSyntMemoCore* FOwner;
+    // A ruler made apart from the editor may outlive it: then it measures nothing.
+    QPointer<TSyntMemoCore> FOwner;
     TColor FSeparatorColor = clGray;
     int FCurPos = 0;
     bool FShowCurrentPos = true;

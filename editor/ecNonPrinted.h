@@ -11,19 +11,24 @@
 
 class IEditorOwner;
 
+// The marks are stored as their UTF-16 numbers; "char:" tells scripts to see a character.
 class TNonPrinted : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_CLASSINFO("default:Visible", "False")
     Q_PROPERTY(bool UseFont READ UseFont WRITE SetUseFont)
     Q_CLASSINFO("default:UseFont", "False")
+    Q_CLASSINFO("char:SpaceChar", "")
     Q_PROPERTY(ushort SpaceChar READ SpaceCharCode WRITE SetSpaceCharCode)
     Q_CLASSINFO("default:SpaceChar", "183")
+    Q_CLASSINFO("char:TabChar", "")
     Q_PROPERTY(ushort TabChar READ TabCharCode WRITE SetTabCharCode)
     Q_CLASSINFO("default:TabChar", "8250")
+    Q_CLASSINFO("char:LineBreakChar", "")
     Q_PROPERTY(ushort LineBreakChar READ LineBreakCharCode WRITE SetLineBreakCharCode)
     Q_CLASSINFO("default:LineBreakChar", "182")
     Q_PROPERTY(TFont* Font READ Font WRITE SetFont)
+    Q_CLASSINFO("char:SoftLineBreakChar", "")
     Q_PROPERTY(ushort SoftLineBreakChar READ SoftLineBreakCharCode WRITE SetSoftLineBreakCharCode)
     Q_CLASSINFO("default:SoftLineBreakChar", "172")
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)

@@ -5,11 +5,13 @@
 // changed, paints the ranges and the occurrences in three styles, and reports the caret so
 // the group it stands in is shown as the active one.
 
+#include "editor/ecLifeToken.h"
 #include "engine/ecLists.h"
 #include "platform/Persistent.h"
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -54,8 +56,12 @@ public:
     void Shift(int Delta);
     void Grow(int Delta) { FEndPos += Delta; }
 
+    // Watched by whoever hands the range out beyond the editor's own code.
+    const TLifeToken& Life() const { return FLife; }
+
 private:
     std::vector<std::unique_ptr<TRangeList>> FList;
+    TLifeToken FLife;
 };
 
 class TSyntSyncEdit : public TPersistent {
@@ -126,7 +132,8 @@ private:
     TSyncRecord* Record(int Index) const;
     void Repaint() const;
 
-    TSyntMemoCore* FOwner;
+    // A sync edit made apart from the editor may outlive it: then it has no text to follow.
+    QPointer<TSyntMemoCore> FOwner;
     std::unique_ptr<TRangeList> FSyncList;
     std::unique_ptr<TSyntaxFormat> FInactiveWordsStyle;
     std::unique_ptr<TSyntaxFormat> FActiveWordsStyle;

@@ -94,6 +94,30 @@ bool IsCharProperty(const TPropInfo& prop)
     return prop.MetaProperty().metaType().id() == QMetaType::QChar;
 }
 
+// A character kept as its UTF-16 number so that stored forms hold it as a number; the
+// class marks it with Q_CLASSINFO("char:<name>", ""), and scripts see a one-character text.
+bool IsCodeCharProperty(const TPropInfo& prop)
+{
+    if (prop.Kind() != TPropKind::Integer || prop.MetaProperty().metaType().id() != QMetaType::UShort)
+        return false;
+    const QMetaObject* meta = prop.MetaProperty().enclosingMetaObject();
+    return meta->indexOfClassInfo(QByteArray("char:") + prop.MetaProperty().name()) >= 0;
+}
+
+// The one UTF-16 unit a character property takes from a text: its first character. None
+// for an empty text, and none for a character beyond the first plane, whose first unit
+// alone is half of a pair and no character at all.
+QChar OneCharacter(const PascalValue& value)
+{
+    const QString text = value.ToString();
+    if (text.isEmpty())
+        PascalRaise(u"EConvertError", QStringLiteral("A character property cannot take an empty text"));
+    if (text.front().isSurrogate())
+        PascalRaise(u"EConvertError", QStringLiteral("A character property holds one UTF-16 unit; U+%1 needs two")
+                                          .arg(text.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper());
+    return text.front();
+}
+
 }  // namespace
 
 bool IsScriptProperty(const TPropInfo& prop)
@@ -120,6 +144,8 @@ PascalValue ReadScriptProperty(const TScriptAdapter& adapter, QObject* object, c
 {
     // The plain kinds straight from the property: the object is the property's own class
     // (the property was found through its class), so the general checked read adds nothing.
+    if (IsCodeCharProperty(prop))
+        return PascalValue::String(QString(QChar(char16_t(prop.MetaProperty().read(object).toUInt()))));
     switch (prop.Kind()) {
     case TPropKind::Integer:
     case TPropKind::Int64: return PascalValue::Integer(prop.MetaProperty().read(object).toLongLong(), PascalIntType::Int64);
@@ -148,6 +174,19 @@ PascalValue ReadScriptProperty(const TScriptAdapter& adapter, QObject* object, c
 
 void WriteScriptProperty(QObject* object, const TPropInfo& prop, const PascalValue& value)
 {
+    if (IsCodeCharProperty(prop)) {
+        SetPropValue(object, prop, QVariant(int(OneCharacter(value).unicode())));
+        return;
+    }
+    // An unsigned 32-bit property takes the 32 bits of a negative integer, as an
+    // assignment of an integer to a cardinal does: -1 is 4294967295.
+    if (prop.MetaProperty().metaType().id() == QMetaType::UInt) {
+        const qint64 v = value.ToInt64();
+        if (v < 0 && v >= std::numeric_limits<qint32>::min()) {
+            SetPropValue(object, prop, QVariant(qint64(quint32(qint32(v)))));
+            return;
+        }
+    }
     switch (prop.Kind()) {
     case TPropKind::Integer:
     case TPropKind::Int64:
@@ -178,12 +217,10 @@ void WriteScriptProperty(QObject* object, const TPropInfo& prop, const PascalVal
         return;
     }
     default: {
-        const QString text = value.ToString();
-        if (text.isEmpty())
-            PascalRaise(u"EConvertError", QStringLiteral("A character property cannot take an empty text"));
+        const QChar c = OneCharacter(value);
         if (!prop.IsWritable())
             throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(prop.Name()));
-        prop.MetaProperty().write(object, QVariant::fromValue(text.front()));
+        prop.MetaProperty().write(object, QVariant::fromValue(c));
         return;
     }
     }

@@ -1,5 +1,8 @@
 #include "scripting/adapters/ecSyntMemo_support.h"
 
+#include "scripting/adapters/ecSyntMemo_companions.h"
+#include "scripting/adapters/ecSyntMemo_rows.h"
+
 #include "editor/EditorOwner.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
@@ -173,6 +176,25 @@ C* NewWatched(TCustomSyntaxMemo* memo)
 }
 
 TUserRanges* NewUserRanges(TCustomSyntaxMemo* memo) { return NewWatched<TUserRanges>(memo); }
+
+IEditorOwner* NewEditorWatcher(TCustomSyntaxMemo* memo, QObject** keeper)
+{
+    auto* watcher = new TWatchedEditorOwner(memo->Core());
+    *keeper = watcher;
+    return watcher;
+}
+
+TCustomSyntaxMemo* MemoArg(TScriptArgs& a, int i)
+{
+    return ValueAs<TCustomSyntaxMemo>(a.Values[size_t(i)], "TCustomSyntaxMemo", true);
+}
+
+TSyntMemoCore* RequiredCore(TScriptArgs& a, int i)
+{
+    return ValueAs<TCustomSyntaxMemo>(a.Values[size_t(i)], "TCustomSyntaxMemo", false)->Core();
+}
+
+PascalValue ProgramValue(TScriptArgs& a, QObject* object) { return a.Adapter.WrapObject(object, PascalObject::Owner::Program); }
 TBookmarks* NewBookmarks(TCustomSyntaxMemo* memo) { return NewWatched<TBookmarks>(memo); }
 
 namespace {

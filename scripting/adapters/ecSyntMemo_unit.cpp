@@ -9,6 +9,7 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/Exception.h"
 #include "scripting/adapters/ProgramUnits.h"
+#include "scripting/adapters/ecSyntMemo_companions.h"
 #include "scripting/adapters/ecSyntMemo_support.h"
 
 namespace SyntMemoScript {
@@ -50,12 +51,21 @@ void RegisterSyntMemoUnit(TScriptAdapter& a)
     // their classes.
     RegisterFolding(a);
     RegisterGutterObjects(a);
+    RegisterTabsAndMarks(a);
     RegisterGutter(a);
+    RegisterHints(a);
     RegisterUserRanges(a);
+    RegisterAnimationAndStyles(a);
     RegisterLineInfo(a);
     RegisterLineState(a);
+    RegisterSyncEditing(a);
+    RegisterBackGround(a);
     RegisterStateStorage(a);
+    RegisterSelAttributes(a);
+    RegisterRulerMarginsCaret(a);
     a.AddPlainClass<TRangeList>(kUnit, kRangeList, QStringLiteral("TObject"));
+    // What a sync edit hands out for one of its ranges; scripts only hold and compare it.
+    a.AddPlainClass<TRange>(kUnit, kRange, QStringLiteral("TObject"));
     RegisterStrings(a);
 
     a.AddClass(kUnit, &TCustomSyntaxMemo::staticMetaObject, kMemo);
