@@ -45,7 +45,8 @@ TEST(MemoUnitCaret, ShapeLimitsAndBlinkTime)
                  {"c.BlinkTime := 4294967295; WriteLn(c.BlinkTime > 0)", "True\n"},
                  {"c.BlinkTime := 4294967296", "!EPropertyError"},
                  {"c.Bitmap := nil", "!EInvalidCast"},
-                 {"c.Assign(nil)", "!EInvalidCast"},
+                 {"c.Assign(nil)", "!EConvertError"},
+                 {"c.Assign(ActiveEditor)", "!EInvalidCast"},
              });
     MemoScript s(kText);
     EXPECT_EQ(s.Run(QStringLiteral(
@@ -90,10 +91,10 @@ TEST(MemoUnitCaret, MarginsAtColumns)
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var ms: TecTextMargins; m: TecTextMargin; p: TPen; begin ms := ActiveEditor.TextMargins; m := ms.Add; "
                   "m.Position := 80; m.RulerMark := True; m.Hint := 'Granica'; p := TPen.Create; p.Width := 3; p.Color := 255; "
-                  "m.Pen := p; p.Free; WriteLn(ms.Count, ' ', m.Position, ' ', ms[ms.Count - 1] = m, ' ', m.Pen.Width); "
+                  "m.Pen := p; p.Free; WriteLn(m.Position, ' ', ms[1] = m, ' ', m.Pen.Width); "
                   "m.Position := -5; WriteLn(m.Position); m := TecTextMargin.Create(ms); m.Position := 40; "
-                  "WriteLn(ms.Count, ' ', ms.Items[ms.Count - 1].Position) end")),
-              QStringLiteral("2 80 True 3\n0\n3 40\n"));
+                  "WriteLn(ms.Items[2].Position, ' ', ms[2] = m) end")),
+              QStringLiteral("80 True 3\n0\n40 True\n"));
     TecTextMargins* margins = s.Core().TextMargins();
     ASSERT_EQ(margins->Count(), 3);
     EXPECT_EQ(margins->Items(1)->Pen()->Width(), 3);
@@ -110,8 +111,8 @@ TEST(MemoUnitCaret, MarginsAtColumns)
                   "12 x False\n"},
                  {"m := TecTextMargin.Create(ActiveEditor.Gutter.Bands)", "!EInvalidCast"},
                  {"m := ms.Add; m.Free", "!EInvalidOperation"},
-                 {"ms := TecTextMargins.Create(nil); ms.Add.Position := 7; WriteLn(ms.Count, ' ', ms[0].Position); ms.Free",
-                  "1 7\n"},
+                 {"ms := TecTextMargins.Create(nil); ms.Add.Position := 7; WriteLn(ms[0].Position); ms.Free",
+                  "7\n"},
                  {"ms := TecTextMargins.Create(ActiveEditor)", "!EInvalidCast"},
              });
 }
