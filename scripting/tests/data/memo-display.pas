@@ -51,7 +51,7 @@ begin
   ActiveEditor.SelLength := 4;
   t := TecTextAttributes.Create(ActiveEditor);
   t.Bold := True;
-  WriteLn('Margins=', ActiveEditor.TextMargins.Count, ' TabChar=', n.TabChar, ' Bold=', t.Bold,
+  WriteLn('Margin[1]=', ActiveEditor.TextMargins[1].Position, ' TabChar=', n.TabChar, ' Bold=', t.Bold,
     ' CanFormat=', t.CanFormat);
   t.Free;
 end.
