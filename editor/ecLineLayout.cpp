@@ -1349,6 +1349,14 @@ QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, 
     return walk.Run(FromPos, ToPos);
 }
 
+void TLineLayout::RunMeasuringWalk(const std::function<void()>& Walk)
+{
+    FKeptRanges.valid = false;
+    const QScopedValueRollback measuring(FMeasuringWalks, FMeasuringWalks + 1);
+    Walk();
+    FKeptRanges.valid = false;
+}
+
 QSize TLineLayout::DefTextExt() const
 {
     if (FView.MonoFont)

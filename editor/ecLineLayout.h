@@ -199,6 +199,9 @@ public:
     // the view it started from still holds: the editor need not bring it up to date again
     // for the style list every run asks for.
     bool MeasuringWalk() const { return FMeasuringWalks > 0; }
+    // Runs Walk as such a walk: one that asks the style list of many runs and changes
+    // nothing in between (an export) is answered from the view as it is now.
+    void RunMeasuringWalk(const std::function<void()>& Walk);
 
     // Where the canvas of the last run was set (for tests and the drawing of decorations):
     // the style value the walk put on the canvas.

@@ -434,6 +434,9 @@ public:
     // The style entries covering CurPos from the sources Flags names, and the next offset
     // where they may change (see TLineLayout).
     virtual int GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine);
+    // Runs Walk, which asks the style list of many runs and must change nothing in the
+    // editor, with the view brought up to date once instead of on every GetStyleList.
+    void RunStyleWalk(const std::function<void()>& Walk);
     int PrepareCanvasAt(TCanvas& Canvas, int Pos);
     // The one walk over a line: paints it, measures it, converts points and columns.
     QPoint ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, TProcessLineOper ProcType, const QRect& R,

@@ -151,6 +151,11 @@ int TSyntMemoCore::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool
     return layout.GetStyleList(CurPos, List, Flags, IncludeLine);
 }
 
+void TSyntMemoCore::RunStyleWalk(const std::function<void()>& Walk)
+{
+    Layout().RunMeasuringWalk(Walk);
+}
+
 int TSyntMemoCore::PrepareCanvasAt(TCanvas& Canvas, int Pos)
 {
     return Layout().PrepareCanvasAt(Canvas, Pos);

@@ -1,13 +1,15 @@
 #pragma once
 // Exporters of an editor's highlighted text: plain text, an HTML document with a style
 // sheet, or an RTF document, delivered as a string, to a stream, to a new file or to the
-// clipboard. Each walks the text in runs of constant styling; the formatted ones look at
-// the style entries of every run, leave hidden text out and apply letter case.
+// clipboard. Each walks the text once, forward, in runs of constant styling; the formatted
+// ones look at the style entries of every run, leave hidden text out, apply letter case and
+// write their document body as bytes, in the form it is saved in.
 //
 // An exporter is bound to one editor (SyntMemo) and forgets it when the editor goes; every
 // export starts by emptying what the last one made, and what an export made stays until the
 // next one, so a caller may export first and save afterwards (etCustom).
 
+#include "editing/print/ExportBuffer.h"
 #include "editor/ecEditorServices.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Color.h"
@@ -75,8 +77,13 @@ protected:
     virtual int NextRun(int& Pos);
     virtual void BeginExport();
     virtual void EndExport();
-    virtual void WriteText(const QString& Text);
+    virtual void WriteText(QStringView Text);
     virtual QString GetText(int Pos, int Count);
+    // GetText gives other characters than the editor holds (letter case); without it the
+    // text is written straight from the editor's.
+    virtual bool ChangesText() const { return false; }
+    // Count more characters are about to be exported: room for what they will become.
+    virtual void ReserveFor(qsizetype) {}
     virtual void NewLine();
     virtual QString GetDocHeader() const;
     virtual QString GetDocFooter() const;
@@ -87,6 +94,9 @@ protected:
     QString GetDocBody() const;
     // The bytes a saved piece of the export consists of.
     virtual QByteArray EncodeData(QStringView Data) const;
+    // Writes the body as saved and answers true, for a body kept as bytes already; false
+    // has it handed over by WriteDocBody and encoded.
+    virtual bool WriteBodyBytes(TStream&) const { return false; }
 
     // Appends to the line being written.
     void AppendToBuffer(QStringView Text) { FBuffer += Text; }
@@ -127,6 +137,7 @@ protected:
     int NextRun(int& Pos) override;
     void BeginExport() override;
     QString GetText(int Pos, int Count) override;
+    bool ChangesText() const override;
     // The plain text goes out in the document's own coding, not the editor's.
     QByteArray EncodeData(QStringView Data) const override;
 
@@ -155,18 +166,26 @@ protected:
     int NextRun(int& Pos) override;
     void BeginExport() override;
     void EndExport() override;
-    void WriteText(const QString& Text) override;
+    void WriteText(QStringView Text) override;
     void NewLine() override;
+    void ReserveFor(qsizetype Count) override;
     QString GetDocHeader() const override;
+    void WriteDocBody(const TSink& Sink) const override;
+    bool WriteBodyBytes(TStream& Stream) const override;
     QString GetDocFooter() const override;
 
 private:
     void CloseSpans();
-    // The opening tag of a style's span, made once per export.
-    const QString& SpanTag(const TSyntaxFormat* Style);
+    // The opening tag of a style's span, made once per style and export.
+    const QByteArray& SpanTag(const TSyntaxFormat* Style);
 
+    // The body, UTF-8.
+    TExportBuffer FHtml;
     int FOpenSpans = 0;
-    QHash<const TSyntaxFormat*, QString> FSpanNames;
+    QHash<const TSyntaxFormat*, QByteArray> FSpanNames;
+    // The last style asked for and its tag: runs of one style follow each other often.
+    const TSyntaxFormat* FLastSpanStyle = nullptr;
+    const QByteArray* FLastSpanTag = nullptr;
     // Logical column of the next character written on the line, and the text position
     // that follows the last piece (a piece starting elsewhere has its column computed).
     int FColumn = 0;
@@ -186,10 +205,12 @@ public:
 protected:
     int NextRun(int& Pos) override;
     void BeginExport() override;
-    void WriteText(const QString& Text) override;
+    void WriteText(QStringView Text) override;
     void NewLine() override;
+    void ReserveFor(qsizetype Count) override;
     QString GetDocHeader() const override;
     void WriteDocBody(const TSink& Sink) const override;
+    bool WriteBodyBytes(TStream& Stream) const override;
     QString GetDocFooter() const override;
 
 private:
@@ -199,31 +220,40 @@ private:
         int Size = 0;
         TFontStyles Style;
     };
+    // The formatting a run's styles give it.
+    struct TRunFormat {
+        TRtfFont Font;
+        TColor Background = clWhite;
+    };
     static TRtfFont FontOf(const TFont& Font);
     void ApplyFormatting(const TRtfFont& Font, TColor Background);
-    void ApplyStyle(const TSyntaxFormat* Style);
+    static void ApplyStyle(TRunFormat& Format, const TSyntaxFormat* Style);
+    // The editor's font and colour with the lexer's default style on them.
+    TRunFormat BaseFormat() const;
     int ColorIndex(TColor Color);
     int FontIndex(const QString& Name);
 
-    // The RTF lines, each but the last with its CR LF.
-    QString FRtf;
+    // The RTF lines, each but the last with its CR LF; ASCII.
+    TExportBuffer FRtf;
+    // The formatting of a run with no style entry, and of one with one entry, by style:
+    // the styles do not change during an export.
+    TRunFormat FBaseFormat;
+    QHash<const TSyntaxFormat*, TRunFormat> FStyleFormats;
     QList<TColor> FColors;  // resolved RGB values in order of first use
     QStringList FFonts;
     TRtfFont FCurFont;
     TColor FCurBackground = clWhite;
-    TRtfFont FNewFont;
-    TColor FNewBackground = clWhite;
 };
 
 // Text escaped for the places the exporters put it.
 namespace ExportEscape {
-// Element content: "<", ">", "&" as entities, characters from 256 on as one numeric
-// reference per code point; NUL and lone surrogates as U+FFFD.
-void AppendHtml(QString& Out, QStringView Text);
+// Element content, as UTF-8: "<", ">", "&" as entities, characters from 256 on as one
+// numeric reference per code point; NUL and lone surrogates as U+FFFD.
+void AppendHtml(TExportBuffer& Out, QStringView Text);
 // Inside a double-quoted CSS string (also safe inside a style element).
 QString CssString(QStringView Text);
 // RTF text: "\", "{", "}" escaped, a tab as \tab, control characters as \'hh and every
 // character above 127 as \uN? (UTF-16 units, signed), so the result is ASCII.
-void AppendRtf(QString& Out, QStringView Text);
+void AppendRtf(TExportBuffer& Out, QStringView Text);
 QString Rtf(QStringView Text);
 }  // namespace ExportEscape

@@ -1,52 +1,76 @@
-// Escaping of exported text for HTML, CSS strings and RTF.
+// Escaping of exported text for HTML, CSS strings and RTF. The document writers escape
+// straight into their byte buffers: each ASCII character is looked up in a table, stretches
+// that pass unchanged are copied as they are.
 #include "editing/print/ecSyntExport.h"
+
+#include <array>
 
 namespace {
 
-// The code point starting at S[i] and how many UTF-16 units it takes; a lone surrogate
-// reads as U+FFFD, since no document format can hold half a character.
-char32_t CodePointAt(QStringView S, qsizetype i, int& Units)
+// What an ASCII character becomes in element content: nothing (0, copied) or its entity.
+constexpr std::array<const char*, 128> HtmlEntities()
 {
-    const char16_t c = S[i].unicode();
-    Units = 1;
-    if (QChar::isHighSurrogate(c) && i + 1 < S.size() && QChar::isLowSurrogate(S[i + 1].unicode())) {
-        Units = 2;
-        return QChar::surrogateToUcs4(c, S[i + 1].unicode());
-    }
-    if (QChar::isSurrogate(c))
-        return 0xFFFD;
-    return c;
+    std::array<const char*, 128> t{};
+    t[0] = "&#65533;";
+    t['<'] = "&lt;";
+    t['>'] = "&gt;";
+    t['&'] = "&amp;";
+    return t;
 }
+constexpr auto kHtmlEntities = HtmlEntities();
+
+// ASCII characters RTF takes as they are: the printable ones but "\", "{" and "}".
+constexpr std::array<bool, 128> RtfPlain()
+{
+    std::array<bool, 128> t{};
+    for (int c = 32; c < 127; ++c)
+        t[c] = c != '\\' && c != '{' && c != '}';
+    return t;
+}
+constexpr auto kRtfPlain = RtfPlain();
+
+char* PutText(char* d, const char* Text)
+{
+    while (*Text)
+        *d++ = *Text++;
+    return d;
+}
+
+char* PutNumber(char* d, long long N) { return std::to_chars(d, d + 24, N).ptr; }
 
 }  // namespace
 
-void ExportEscape::AppendHtml(QString& out, QStringView Text)
+void ExportEscape::AppendHtml(TExportBuffer& Out, QStringView Text)
 {
-    // Characters that pass unchanged are copied in stretches.
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < Text.size();) {
-        const char16_t u = Text[i].unicode();
-        if (u < 256 && u != u'<' && u != u'>' && u != u'&' && u != 0) {
-            ++i;
-            continue;
-        }
-        out += Text.sliced(plain, i - plain);
-        int units = 1;
-        const char32_t c = CodePointAt(Text, i, units);
-        i += units;
-        plain = i;
-        switch (c) {
-        case U'<': out += QStringView(u"&lt;"); break;
-        case U'>': out += QStringView(u"&gt;"); break;
-        case U'&': out += QStringView(u"&amp;"); break;
-        case 0: out += QStringView(u"&#65533;"); break;
-        default:
-            out += QStringView(u"&#");
-            out += QString::number(quint32(c));
-            out += u';';
+    // Worst case per UTF-16 unit: "&#65533;" (8 bytes); a pair's reference is shorter than two.
+    char* d = Out.Room(Text.size() * 8);
+    const char16_t* s = Text.utf16();
+    const char16_t* const end = s + Text.size();
+    while (s < end) {
+        const char16_t u = *s++;
+        if (u < 128) {
+            if (const char* entity = kHtmlEntities[u])
+                d = PutText(d, entity);
+            else
+                *d++ = char(u);
+        } else if (u < 256) {
+            *d++ = char(0xC0 | (u >> 6));
+            *d++ = char(0x80 | (u & 0x3F));
+        } else {
+            // One reference per code point; a lone surrogate is U+FFFD, since no document
+            // can hold half a character.
+            char32_t c = u;
+            if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s))
+                c = QChar::surrogateToUcs4(u, *s++);
+            else if (QChar::isSurrogate(u))
+                c = 0xFFFD;
+            *d++ = '&';
+            *d++ = '#';
+            d = PutNumber(d, c);
+            *d++ = ';';
         }
     }
-    out += Text.sliced(plain);
+    Out.Commit(d);
 }
 
 QString ExportEscape::CssString(QStringView Text)
@@ -66,43 +90,47 @@ QString ExportEscape::CssString(QStringView Text)
 
 QString ExportEscape::Rtf(QStringView Text)
 {
-    QString out;
+    TExportBuffer out;
     AppendRtf(out, Text);
-    return out;
+    return QString::fromLatin1(out.View());
 }
 
-void ExportEscape::AppendRtf(QString& out, QStringView Text)
+void ExportEscape::AppendRtf(TExportBuffer& Out, QStringView Text)
 {
-    // Characters that pass unchanged are copied in stretches.
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        char16_t c = Text[i].unicode();
-        if (c >= 32 && c < 127 && c != u'\\' && c != u'{' && c != u'}')
+    // Worst case per UTF-16 unit: "\u-32768?" (9 bytes).
+    char* d = Out.Room(Text.size() * 9);
+    const char16_t* const begin = Text.utf16();
+    const char16_t* const end = begin + Text.size();
+    for (const char16_t* s = begin; s < end; ++s) {
+        char16_t c = *s;
+        if (c < 128 && kRtfPlain[c]) {
+            *d++ = char(c);
             continue;
-        out += Text.sliced(plain, i - plain);
-        plain = i + 1;
-        if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && QChar::isLowSurrogate(Text[i + 1].unicode())) {
+        }
+        if (QChar::isHighSurrogate(c) && s + 1 < end && QChar::isLowSurrogate(s[1])) {
             // A pair stays two units: RTF readers join them again.
-        } else if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(Text[i - 1].unicode())) {
+        } else if (QChar::isLowSurrogate(c) && s > begin && QChar::isHighSurrogate(s[-1])) {
         } else if (QChar::isSurrogate(c)) {
             c = 0xFFFD;
         }
         switch (c) {
-        case u'\\': out += QStringView(u"\\\\"); break;
-        case u'{': out += QStringView(u"\\{"); break;
-        case u'}': out += QStringView(u"\\}"); break;
-        case u'\t': out += QStringView(u"\\tab "); break;
+        case u'\\': d = PutText(d, "\\\\"); break;
+        case u'{': d = PutText(d, "\\{"); break;
+        case u'}': d = PutText(d, "\\}"); break;
+        case u'\t': d = PutText(d, "\\tab "); break;
         default:
             if (c > 127) {
-                out += QStringView(u"\\u");
-                out += QString::number(int(qint16(c)));
-                out += u'?';
+                d = PutText(d, "\\u");
+                d = PutNumber(d, qint16(c));
+                *d++ = '?';
             } else {
                 static const char hex[] = "0123456789abcdef";
-                const char16_t code[] = {u'\\', u'\'', char16_t(hex[c >> 4]), char16_t(hex[c & 15])};
-                out += QStringView(code, 4);
+                *d++ = '\\';
+                *d++ = '\'';
+                *d++ = hex[c >> 4];
+                *d++ = hex[c & 15];
             }
         }
     }
-    out += Text.sliced(plain);
+    Out.Commit(d);
 }

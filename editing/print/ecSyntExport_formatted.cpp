@@ -35,10 +35,15 @@ void TBaseFormattedExport::BeginExport()
     FStyles.Clear();
 }
 
+bool TBaseFormattedExport::ChangesText() const
+{
+    return FUseCaseFormatting || SyntMemo()->OptionsEx().testFlag(soUseCaseFormat);
+}
+
 QString TBaseFormattedExport::GetText(int Pos, int Count)
 {
     QString s = TPlainTextSyntExport::GetText(Pos, Count);
-    if (FUseCaseFormatting || SyntMemo()->OptionsEx().testFlag(soUseCaseFormat)) {
+    if (ChangesText()) {
         switch (SyntMemo()->CharCase()) {
         case ecUpperCase: ChangeStringCase(s, ccUpper); break;
         case ecLowerCase: ChangeStringCase(s, ccLower); break;

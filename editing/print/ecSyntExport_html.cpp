@@ -10,6 +10,9 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecStrUtils_chars.h"
+#include "platform/Stream.h"
+
+#include <cstring>
 
 namespace {
 
@@ -115,25 +118,38 @@ QString THTMLSyntExport::GetDocFooter() const { return QStringLiteral("</body></
 void THTMLSyntExport::BeginExport()
 {
     TBaseFormattedExport::BeginExport();
+    FHtml.Clear();
     FOpenSpans = 0;
     FSpanNames.clear();
+    FLastSpanStyle = nullptr;
+    FLastSpanTag = nullptr;
     FColumn = 0;
     FNextPos = -1;
 }
 
-void THTMLSyntExport::CloseSpans()
+void THTMLSyntExport::ReserveFor(qsizetype Count)
 {
-    static const QString close = QStringLiteral("</span>");
-    for (; FOpenSpans > 0; --FOpenSpans)
-        FBuffer += close;
+    // Code comes out at two to three times its size with its spans and entities.
+    FHtml.Reserve(Count * 3);
 }
 
-const QString& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+void THTMLSyntExport::CloseSpans()
 {
+    for (; FOpenSpans > 0; --FOpenSpans)
+        FHtml.Append("</span>");
+}
+
+const QByteArray& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+{
+    if (FLastSpanTag && Style == FLastSpanStyle)
+        return *FLastSpanTag;
     auto it = FSpanNames.find(Style);
     if (it == FSpanNames.end())
-        it = FSpanNames.insert(Style, QStringLiteral("<SPAN id=\"") + CssName(Style ? Style->DisplayName() : QString()) +
-                                          QStringLiteral("\">"));
+        it = FSpanNames.insert(Style, "<SPAN id=\"" + CssName(Style ? Style->DisplayName() : QString()).toLatin1() +
+                                          "\">");
+    // Taken again before the next insertion could move it.
+    FLastSpanStyle = Style;
+    FLastSpanTag = &*it;
     return *it;
 }
 
@@ -142,7 +158,7 @@ int THTMLSyntExport::NextRun(int& Pos)
     CloseSpans();
     const int r = TBaseFormattedExport::NextRun(Pos);
     for (int i = 0; i < FStyles.Count(); ++i)
-        FBuffer += SpanTag(FStyles.Items(i)->Style());
+        FHtml.Append(SpanTag(FStyles.Items(i)->Style()));
     FOpenSpans = FStyles.Count();
     return r;
 }
@@ -153,7 +169,7 @@ void THTMLSyntExport::EndExport()
     FStyles.Clear();
 }
 
-void THTMLSyntExport::WriteText(const QString& Text)
+void THTMLSyntExport::WriteText(QStringView Text)
 {
     const TSyntMemoCore* memo = SyntMemo();
     const QString& source = memo->Lines()->Text();
@@ -165,17 +181,19 @@ void THTMLSyntExport::WriteText(const QString& Text)
     FNextPos = FWriteEnd;
     if (!Text.contains(u'\t')) {
         FColumn += int(Text.size());
-        ExportEscape::AppendHtml(FBuffer, Text);
+        ExportEscape::AppendHtml(FHtml, Text);
         return;
     }
     const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
-    QString expanded;
+    // Stretches between tabs are escaped as they are; each tab becomes the blanks up to its stop.
+    qsizetype plain = 0;
     for (qsizetype i = 0; i < Text.size(); ++i) {
         if (Text[i] != u'\t') {
-            expanded += Text[i];
             ++FColumn;
             continue;
         }
+        ExportEscape::AppendHtml(FHtml, Text.sliced(plain, i - plain));
+        plain = i + 1;
         // Same rule as the editor's own layout: a tab takes no room only after a character
         // that is neither a tab nor a line break.
         const int at = FWritePos + int(i);
@@ -184,15 +202,26 @@ void THTMLSyntExport::WriteText(const QString& Text)
         const int stop = memo->TabList() ? std::max(memo->TabList()->NextTab(DisplayCol(FColumn), allowZero).Value(),
                                                     FColumn)
                                          : FColumn + 1;
-        expanded += QString(stop - FColumn, u' ');
+        char* blanks = FHtml.Room(stop - FColumn);
+        std::memset(blanks, ' ', size_t(stop - FColumn));
+        FHtml.Commit(blanks + (stop - FColumn));
         FColumn = stop;
     }
-    ExportEscape::AppendHtml(FBuffer, expanded);
+    ExportEscape::AppendHtml(FHtml, Text.sliced(plain));
+}
+
+void THTMLSyntExport::WriteDocBody(const TSink& Sink) const { Sink(FHtml.ToUtf8String()); }
+
+bool THTMLSyntExport::WriteBodyBytes(TStream& Stream) const
+{
+    Stream.Write(FHtml.View().data(), FHtml.Size());
+    return true;
 }
 
 void THTMLSyntExport::NewLine()
 {
-    TBaseFormattedExport::NewLine();
+    // The body keeps its blanks: a line change is the document's own.
+    FHtml.Append("\r\n");
     FColumn = 0;
     FNextPos = -1;
 }

@@ -73,6 +73,7 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
     const int end = int(std::clamp<qint64>(qint64(Pos) + std::max(Count, 0), Pos, textLength));
     if (TClientSyntAnalyzer* analysis = FSyntMemo->SyntObj())
         analysis->AppendToPos(end);
+    ReserveFor(end - Pos);
     // Runs only move forward, so the line of a position is found by walking on from the
     // line of the one before.
     // LineIndex is 1-based; a start is its offset.
@@ -84,27 +85,31 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
             ++line;
         return line;
     };
-    while (Pos < end) {
-        int r = NextRun(Pos);
-        r = std::min(r, end);
-        if (r <= Pos)
-            break;
-        const int a = lineOf(Pos);
-        const int ax = Pos - start(a);
-        const int b = lineOf(r);
-        if (a == b) {
-            WriteSpan(Pos, ax, r - Pos);
-        } else {
-            WriteSpan(Pos, ax, lines->LineLength(a) - ax);
-            NewLine();
-            for (int y = a + 1; y < b; ++y) {
-                WriteSpan(start(y), 0, lines->LineLength(y));
+    // The walk changes nothing in the editor, so the style list of each run is answered
+    // from the editor's view as it is now.
+    FSyntMemo->RunStyleWalk([&] {
+        while (Pos < end) {
+            int r = NextRun(Pos);
+            r = std::min(r, end);
+            if (r <= Pos)
+                break;
+            const int a = lineOf(Pos);
+            const int ax = Pos - start(a);
+            const int b = lineOf(r);
+            if (a == b) {
+                WriteSpan(Pos, ax, r - Pos);
+            } else {
+                WriteSpan(Pos, ax, lines->LineLength(a) - ax);
                 NewLine();
+                for (int y = a + 1; y < b; ++y) {
+                    WriteSpan(start(y), 0, lines->LineLength(y));
+                    NewLine();
+                }
+                WriteSpan(start(b), 0, r - start(b));
             }
-            WriteSpan(start(b), 0, r - start(b));
+            Pos = r;
         }
-        Pos = r;
-    }
+    });
 }
 
 void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
@@ -115,7 +120,10 @@ void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
     FWritePos = Pos;
     FWriteX = X;
     FWriteEnd = Pos + Count;
-    WriteText(GetText(Pos, Count));
+    if (ChangesText())
+        WriteText(GetText(Pos, Count));
+    else
+        WriteText(QStringView(FSyntMemo->Lines()->Text()).sliced(Pos, Count));
 }
 
 int TPlainTextSyntExport::GetRunStyles(int Pos, TStyleEntries& List)
@@ -132,7 +140,7 @@ void TPlainTextSyntExport::BeginExport() { FBuffer.clear(); }
 
 void TPlainTextSyntExport::EndExport() {}
 
-void TPlainTextSyntExport::WriteText(const QString& Text) { AppendToBuffer(Text); }
+void TPlainTextSyntExport::WriteText(QStringView Text) { AppendToBuffer(Text); }
 
 QString TPlainTextSyntExport::GetText(int Pos, int Count) { return FSyntMemo->Lines()->Text().mid(Pos, Count); }
 
@@ -198,7 +206,8 @@ void TPlainTextSyntExport::WriteData(TStream& Stream) const
         }
     };
     put(GetDocHeader());
-    WriteDocBody(put);
+    if (!WriteBodyBytes(Stream))
+        WriteDocBody(put);
     put(GetDocFooter());
 }
 

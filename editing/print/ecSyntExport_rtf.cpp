@@ -7,6 +7,7 @@
 #include "engine/ecStrUtils_clipboard.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
+#include "platform/Stream.h"
 
 namespace {
 
@@ -49,15 +50,19 @@ int TRTFSyntExport::FontIndex(const QString& Name)
 
 void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
 {
-    QString s;
+    const qsizetype before = FRtf.Size();
+    auto word = [this](const char* Word, int Value) {
+        FRtf.Append(QByteArrayView(Word));
+        FRtf.AppendNumber(Value);
+    };
     if (Background != FCurBackground)
-        s += QStringLiteral("\\highlight%1").arg(ColorIndex(Background));
+        word("\\highlight", ColorIndex(Background));
     if (Font.Color != FCurFont.Color)
-        s += QStringLiteral("\\cf%1").arg(ColorIndex(Font.Color));
+        word("\\cf", ColorIndex(Font.Color));
     if (Font.Name != FCurFont.Name)
-        s += QStringLiteral("\\f%1").arg(FontIndex(Font.Name));
+        word("\\f", FontIndex(Font.Name));
     if (Font.Size != FCurFont.Size)
-        s += QStringLiteral("\\fs%1").arg(Font.Size * 2);
+        word("\\fs", Font.Size * 2);
     static const struct {
         TFontStyle Style;
         const char* Word;
@@ -65,13 +70,13 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
     for (const auto& a : attributes) {
         const bool on = Font.Style.testFlag(a.Style);
         if (on != FCurFont.Style.testFlag(a.Style)) {
-            s += QLatin1String(a.Word);
+            FRtf.Append(QByteArrayView(a.Word));
             if (!on)
-                s += u'0';
+                FRtf.Append('0');
         }
     }
-    if (!s.isEmpty())
-        FRtf += s + u' ';
+    if (FRtf.Size() != before)
+        FRtf.Append(' ');
     FCurFont = Font;
     FCurBackground = Background;
 }
@@ -79,58 +84,88 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
 void TRTFSyntExport::BeginExport()
 {
     TBaseFormattedExport::BeginExport();
-    FRtf.clear();
+    FRtf.Clear();
     FFonts.clear();
     FColors.clear();
+    FStyleFormats.clear();
     FCurFont = TRtfFont{};
     FCurBackground = clWhite;
     ApplyFormatting(FontOf(*SyntMemo()->Font()), SyntMemo()->Color());
     if (FFonts.isEmpty())
         FFonts.append(FCurFont.Name);
+    FBaseFormat = BaseFormat();
 }
 
-void TRTFSyntExport::ApplyStyle(const TSyntaxFormat* Style)
+void TRTFSyntExport::ReserveFor(qsizetype Count)
+{
+    // The text itself, control words where the formatting changes and a \par per line.
+    FRtf.Reserve(Count + Count / 2);
+}
+
+void TRTFSyntExport::ApplyStyle(TRunFormat& Format, const TSyntaxFormat* Style)
 {
     if (!Style || !Style->Enabled())
         return;
     if (Style->BgColor() != clNone)
-        FNewBackground = Style->BgColor();
+        Format.Background = Style->BgColor();
     const TFont& font = *Style->Font();
     switch (Style->FormatType()) {
     case ftCustomFont: {
-        const TColor kept = FNewFont.Color;
-        FNewFont = FontOf(font);
+        const TColor kept = Format.Font.Color;
+        Format.Font = FontOf(font);
         if (font.Color() == clNone)
-            FNewFont.Color = kept;
+            Format.Font.Color = kept;
         break;
     }
     case ftFontAttr:
-        FNewFont.Style = font.Style();
+        Format.Font.Style = font.Style();
         if (font.Color() != clNone)
-            FNewFont.Color = font.Color();
+            Format.Font.Color = font.Color();
         break;
     case ftColor:
         if (font.Color() != clNone)
-            FNewFont.Color = font.Color();
+            Format.Font.Color = font.Color();
         break;
     case ftBackGround: break;
     }
 }
 
+TRTFSyntExport::TRunFormat TRTFSyntExport::BaseFormat() const
+{
+    TRunFormat format{FontOf(*SyntMemo()->Font()), SyntMemo()->Color()};
+    if (TSyntAnalyzer* lexer = LexerOf(SyntMemo()); lexer && lexer->DefStyle())
+        ApplyStyle(format, lexer->DefStyle());
+    return format;
+}
+
 int TRTFSyntExport::NextRun(int& Pos)
 {
-    FNewFont = FontOf(*SyntMemo()->Font());
-    FNewBackground = SyntMemo()->Color();
-    if (TSyntAnalyzer* lexer = LexerOf(SyntMemo()); lexer && lexer->DefStyle())
-        ApplyStyle(lexer->DefStyle());
     const int r = TBaseFormattedExport::NextRun(Pos);
-    for (int i = 0; i < FStyles.Count(); ++i)
-        ApplyStyle(FStyles.Items(i)->Style());
-    ApplyFormatting(FNewFont, FNewBackground);
+    switch (FStyles.Count()) {
+    case 0: ApplyFormatting(FBaseFormat.Font, FBaseFormat.Background); break;
+    case 1: {
+        // Most runs have one style: its formatting is worked out on its first run.
+        const TSyntaxFormat* style = FStyles.Items(0)->Style();
+        auto it = FStyleFormats.constFind(style);
+        if (it == FStyleFormats.cend()) {
+            TRunFormat format = FBaseFormat;
+            ApplyStyle(format, style);
+            it = FStyleFormats.insert(style, format);
+        }
+        ApplyFormatting(it->Font, it->Background);
+        break;
+    }
+    default: {
+        TRunFormat format = FBaseFormat;
+        for (int i = 0; i < FStyles.Count(); ++i)
+            ApplyStyle(format, FStyles.Items(i)->Style());
+        ApplyFormatting(format.Font, format.Background);
+    }
+    }
     return r;
 }
 
-void TRTFSyntExport::WriteText(const QString& Text)
+void TRTFSyntExport::WriteText(QStringView Text)
 {
     TBaseFormattedExport::WriteText(Text);
     ExportEscape::AppendRtf(FRtf, Text);
@@ -139,8 +174,7 @@ void TRTFSyntExport::WriteText(const QString& Text)
 void TRTFSyntExport::NewLine()
 {
     TBaseFormattedExport::NewLine();
-    static const QString par = QStringLiteral("\r\n\\par ");
-    FRtf += par;
+    FRtf.Append("\r\n\\par ");
 }
 
 QString TRTFSyntExport::GetDocHeader() const
@@ -161,10 +195,19 @@ QString TRTFSyntExport::GetDocHeader() const
 
 void TRTFSyntExport::WriteDocBody(const TSink& Sink) const
 {
-    if (FRtf.isEmpty())
+    if (FRtf.IsEmpty())
         return;
-    Sink(FRtf);
+    Sink(QString::fromLatin1(FRtf.View()));
     Sink(kCrLf);
+}
+
+bool TRTFSyntExport::WriteBodyBytes(TStream& Stream) const
+{
+    if (!FRtf.IsEmpty()) {
+        Stream.Write(FRtf.View().data(), FRtf.Size());
+        Stream.Write("\r\n", 2);
+    }
+    return true;
 }
 
 QString TRTFSyntExport::GetDocFooter() const { return QStringLiteral("}"); }

@@ -418,3 +418,46 @@ TEST(Export, EditorCopiesAndExportsThroughTheRegisteredExporters)
     EXPECT_THROW(f.memo.ExportToRtf(dir.filePath(QStringLiteral("missing/a.rtf"))), Exception);
     RegisterEditorServices(before);
 }
+
+TEST(Export, SavedDocumentIsTheExportedOneAndAnExportForgetsTheLast)
+{
+    ExportFixture f;
+    const QString longer = kSample + QStringLiteral("\r\n") + kSample;
+    auto check = [&](TPlainTextSyntExport& e, auto encode) {
+        e.SetSyntMemo(&f.memo);
+        e.SetExportType(etAllText);
+        f.memo.SetText(longer);
+        TMemoryStream first;
+        e.SaveToStream(first);
+        EXPECT_EQ(first.Bytes(), encode(e.ExportData()));
+        // A shorter text after a longer one: nothing of the first body is left over.
+        f.memo.SetText(kSample);
+        TMemoryStream second;
+        e.SaveToStream(second);
+        EXPECT_EQ(second.Bytes(), encode(e.ExportData()));
+        return second.Bytes();
+    };
+    THTMLSyntExport html, freshHtml;
+    TRTFSyntExport rtf, freshRtf;
+    auto utf8 = [](const QString& s) { return s.toUtf8(); };
+    auto latin1 = [](const QString& s) { return s.toLatin1(); };
+    const QByteArray html2 = check(html, utf8);
+    const QByteArray rtf2 = check(rtf, latin1);
+    EXPECT_EQ(html2, check(freshHtml, utf8));
+    EXPECT_EQ(rtf2, check(freshRtf, latin1));
+}
+
+TEST(Export, StylesOfTheEditorsHandlerJoinTheTokensOnTheirRuns)
+{
+    ExportFixture f;
+    // The handler styles the first five characters, across a token boundary.
+    f.memo.OnGetStyleEntry = [&f](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
+        if (pos < 5) {
+            list.Add(f.string, 0, 5);
+            next = 5;
+        }
+    };
+    EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("ab if ef")),
+              QStringLiteral("<SPAN id=\"String\">ab</span><SPAN id=\"String\"> </span>"
+                             "<SPAN id=\"Reserved_word\"><SPAN id=\"String\">if</span></span> ef"));
+}
