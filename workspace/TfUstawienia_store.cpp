@@ -117,6 +117,8 @@ void TfUstawienia::FormCreate()
     LoadRows();
     cbPHPDynamicSyntaxClick();
     FillCodePages();
+    // Kept in the registry alone; one instance unless the key says otherwise.
+    mnOpcOnlyOneInstance->setChecked(true);
     LoadRegistry();
     cbOpcAutoStart->setChecked(DesktopIntegration(FProgramPath).AutostartEnabled());
 }
