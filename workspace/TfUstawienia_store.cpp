@@ -260,6 +260,10 @@ QString TfUstawienia::StoreRows()
                 break;
             }
         }
+        // The main window stores its bars only when it closes; a menu switched off here
+        // would come back as soon as the settings are applied again below.
+        config->SetValueBool(kWindows, QStringLiteral("ShowStatus"), mnOpcShowStatus->isChecked());
+        config->SetValueBool(kWindows, QStringLiteral("ShowMainMenu"), mnOpcShowMainMenu->isChecked());
         if (db)
             db->Commit();
     } catch (const std::exception& e) {

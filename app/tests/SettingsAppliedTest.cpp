@@ -6,11 +6,13 @@
 #include "app/tests/MainMenusRig.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterLineNumbers.h"
+#include "storage/database/LumConfig.h"
 #include "workspace/TfUstawienia.h"
 #include "workspace/testing/XdgFolders.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -47,7 +49,8 @@ struct SettingsApplied : MainMenusRig {
             QTimer::singleShot(0, settings, [this, settings] {
                 if (change)
                     change(*settings);
-                settings->btnOK->click();
+                if (settings->isVisible())
+                    settings->btnOK->click();
             });
             return dialog.exec();
         });
@@ -101,6 +104,21 @@ TEST_F(SettingsApplied, TheMenuAndThePopUpOpenTheWindowAlsoWithoutTheMainMenu)
     EXPECT_EQ(shown, 2);
     EXPECT_FALSE(window->menuBar()->isHidden());
     EXPECT_TRUE(window->statusBar()->isHidden()) << "left as the window had it";
+}
+
+TEST_F(SettingsApplied, EscapeClosesTheWindowWithoutStoring)
+{
+    change = [](TfUstawienia& w) {
+        w.opcWordWrap->setChecked(true);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &escape);
+    };
+    item(QStringLiteral("Opcje/Ustawienia programu..."))->trigger();
+    settle();
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(window->Config()->GetValue(QStringLiteral("Editor"), QStringLiteral("WordWrap"), QStringLiteral("<brak>")),
+              QStringLiteral("<brak>"));
+    EXPECT_FALSE(left->Edytor->WordWrap());
 }
 
 TEST_F(SettingsApplied, EditorSettingsReachBothEditorsAndTheirHighlightsAreCleared)

@@ -225,6 +225,8 @@ TEST_F(SettingsWindow, OkOnAnEmptyStoreWritesEveryRowWithItsDefaultInOrder)
     QStringList stored;
     for (const StoredRow& r : kEmptyStoreRows)
         stored << QString::fromLatin1(r.row) + u'=' + QString::fromUtf8(r.absent);
+    // The bars as chosen, so that applying the settings keeps them.
+    stored << QStringLiteral("windows/showstatus=1") << QStringLiteral("windows/showmainmenu=1");
     EXPECT_EQ(rows(), stored);
     EXPECT_EQ(host.loadConfigs, QList<bool>{false});
     Registry registry(registryPath());
