@@ -55,6 +55,16 @@ public:
     bool CanShowFileProperties() const override;
     bool PropertiesOfFile(const QString& Path) override;
 
+    // The settings window's: the bars, the tray option and applying the stored settings
+    // (app/GlownyWorkspaceHost_settings.cpp).
+    bool StatusBarShown() const override;
+    void SetStatusBarShown(bool Shown) override;
+    bool MainMenuAttached() const override;
+    void SetMainMenuAttached(bool Attached) override;
+    bool TrayAutoHide() const override;
+    void SetTrayAutoHide(bool On) override;
+    void LoadConfig(bool Reload) override;
+
 private:
     TfGlowny& FGlowny;
     WindowOpeners FOpeners;

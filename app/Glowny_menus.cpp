@@ -8,7 +8,7 @@
 #include "app/ToolIcons.h"
 
 #include "platform/Action.h"
-#include "workspace/IntegrationSettingsDialog.h"
+#include "workspace/TfUstawienia.h"
 #include "workspace/WorkspaceHost.h"
 
 #include <QCoreApplication>
@@ -115,11 +115,9 @@ void TfGlowny::CreateSettingsAction()
     acUstawienia->setObjectName(QStringLiteral("acUstawienia"));
     acUstawienia->SetCaption(MenuCaptionOf(u"acUstawienia"));
     WorkspaceServices().BindWindowAction(acUstawienia, QStringLiteral("TfUstawienia"));
-    // For now the window holds the desktop side of the settings: autostart and the file
-    // associations.
-    WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfUstawienia"), [](QWidget* owner) {
-        IntegrationSettingsDialog window(QCoreApplication::applicationFilePath(), owner);
-        window.exec();
+    WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfUstawienia"), [this](QWidget* owner) {
+        TfUstawienia window(owner ? owner : this);
+        ExecDialog(window);
     });
     mnOpcje->addSeparator();
     mnOpcje->addAction(acUstawienia->Action());
@@ -174,9 +172,18 @@ void TfGlowny::CreateGlobalPopup()
     nowy->addAction(acNowyDokument->Action());
     popupGlobal->addMenu(nowy);
     popupGlobal->addMenu(mnOstatnioGlobal);
+    // The way back to the settings once the main menu is switched off.
+    if (auto* settings = ActionList->findChild<TAction*>(QStringLiteral("acUstawienia"))) {
+        popupGlobal->addSeparator();
+        popupGlobal->addAction(settings->Action());
+    }
     // The document area asks for it where no document takes the click itself.
     QWidget* area = centralWidget();
     area->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(area, &QWidget::customContextMenuRequested, this,
             [this, area](const QPoint& at) { popupGlobal->popup(area->mapToGlobal(at)); });
+    // So do the tool bars and whatever else of the window leaves the click to it.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popupGlobal->popup(mapToGlobal(at)); });
 }

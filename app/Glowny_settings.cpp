@@ -2,6 +2,7 @@
 
 #include "app/FileVersion.h"
 #include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
 #include "app/WindowPlacement.h"
 #include "platform/AppFolders.h"
 #include "storage/database/LumConfig.h"
@@ -250,6 +251,12 @@ void TfGlowny::LoadRunningOptions(TLumConfig& config)
     ShowAnimations = config.GetValueBool(kProgram, QStringLiteral("ShowAnimations"), true);
     ShowOneTab = config.GetValueBool(kProgram, QStringLiteral("ShowOneTab"), true);
     ShowCloseTab = config.GetValueBool(kProgram, QStringLiteral("ShowCloseTab"), true);
+    // The open tab sets follow at once, not only the ones made later.
+    if (FDocumentHost) {
+        FDocumentHost->MDITabSet()->setTabsClosable(ShowCloseTab);
+        FDocumentHost->MDITabSet2()->setTabsClosable(ShowCloseTab);
+        UpdateTabSetsVisibility();
+    }
 }
 
 void TfGlowny::SaveConfig()

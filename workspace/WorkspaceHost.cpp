@@ -26,6 +26,20 @@ bool WorkspaceHost::CanShowFileProperties() const { return false; }
 
 bool WorkspaceHost::PropertiesOfFile(const QString&) { return false; }
 
+bool WorkspaceHost::StatusBarShown() const { return true; }
+
+void WorkspaceHost::SetStatusBarShown(bool) {}
+
+bool WorkspaceHost::MainMenuAttached() const { return true; }
+
+void WorkspaceHost::SetMainMenuAttached(bool) {}
+
+bool WorkspaceHost::TrayAutoHide() const { return false; }
+
+void WorkspaceHost::SetTrayAutoHide(bool) {}
+
+void WorkspaceHost::LoadConfig(bool) {}
+
 void WorkspaceHost::TestFtpConnection(const FtpTrialSettings&, QObject* Receiver,
                                       std::function<void(bool, const QString&)> Done)
 {

@@ -149,6 +149,20 @@ public:
     virtual bool CanShowFileProperties() const;
     // Asks it to show those of the existing file Path; false when nothing was asked.
     virtual bool PropertiesOfFile(const QString& Path);
+
+    // ---- the program's settings window ----
+    // The main window's status bar shown, its main menu attached, and the tray icon's
+    // auto-hide option (minimising leaves only the tray icon); the quiet default shows both
+    // bars, hides nothing and changes nothing.
+    virtual bool StatusBarShown() const;
+    virtual void SetStatusBarShown(bool Shown);
+    virtual bool MainMenuAttached() const;
+    virtual void SetMainMenuAttached(bool Attached);
+    virtual bool TrayAutoHide() const;
+    virtual void SetTrayAutoHide(bool On);
+    // Applies the stored settings again; without Reload only those that change the running
+    // window (menu, tray, animations, document tabs). The quiet default does nothing.
+    virtual void LoadConfig(bool Reload);
 };
 
 // The registered host, or the quiet default.

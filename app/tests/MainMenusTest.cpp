@@ -578,12 +578,14 @@ TEST_F(MainMenus, SettingsItemOpensTheAssociationsPage)
     ASSERT_TRUE(settings->isEnabled());
     ModalCatcher modals;
     QStringList seen;
+    // The window runs through the main window's dialog runner: shown modally here.
+    const TfGlowny::DialogRunner rigRunner = TfGlowny::SetDialogRunner([](QDialog& dialog) { return dialog.exec(); });
     modals.Answer = [&](QWidget* shown) {
         auto* page = shown->findChild<AssociationsPage*>();
         auto* tabs = shown->findChild<QTabWidget*>();
         if (page && tabs) {
-            tabs->setCurrentIndex(1);
-            seen << tabs->tabText(1) << page->title() << QString::number(page->listExt->count())
+            tabs->setCurrentIndex(4);
+            seen << tabs->tabText(4) << page->title() << QString::number(page->listExt->count())
                  << QString::number(page->isVisibleTo(shown))
                  << QString::number(shown->findChild<QCheckBox*>(QStringLiteral("cbOpcAutoStart")) != nullptr);
         }
@@ -592,6 +594,7 @@ TEST_F(MainMenus, SettingsItemOpensTheAssociationsPage)
     };
     settings->trigger();
     settle();
-    EXPECT_EQ(modals.shown, QStringList{QStringLiteral("IntegrationSettingsDialog")});
+    TfGlowny::SetDialogRunner(rigRunner);
+    EXPECT_EQ(modals.shown, QStringList{QStringLiteral("TfUstawienia")});
     EXPECT_EQ(seen, (QStringList{"&Integracja z systemem", " Skojarzenie plików z Taldrix ", "15", "1", "1"}));
 }

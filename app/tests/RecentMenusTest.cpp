@@ -43,7 +43,7 @@ TEST_F(RecentMenus, ButtonAndDocumentAreaListTheRecentFilesAndOpenThem)
     QStringList popup;
     for (QAction* item : window->popupGlobal->actions())
         popup << QString(item->text()).remove(u'&');
-    EXPECT_EQ(popup, (QStringList{"Nowy", "Ostatnio otwarte"}));
+    EXPECT_EQ(popup, (QStringList{"Nowy", "Ostatnio otwarte", "", "Ustawienia programu..."}));
     QMenu* nowy = window->popupGlobal->actions().at(0)->menu();
     ASSERT_NE(nowy, nullptr);
     EXPECT_EQ(nowy->actions(), QList<QAction*>{window->acNowyDokument->Action()});

@@ -1,7 +1,7 @@
 #include "tools/shot/Shots.h"
 #include "workspace/AssociationsPage.h"
 #include "workspace/DesktopIntegration.h"
-#include "workspace/IntegrationSettingsDialog.h"
+#include "workspace/TfUstawienia.h"
 
 #include <QCoreApplication>
 #include <QTabWidget>
@@ -18,8 +18,8 @@ QWidget* AssociationsShot(const QString&)
     const QString program = QCoreApplication::applicationFilePath();
     DesktopIntegration(program).Apply({QStringLiteral("php"), QStringLiteral("html")}, {});
 
-    auto* window = new IntegrationSettingsDialog(program);
-    window->Strony->setCurrentIndex(1);
+    auto* window = new TfUstawienia(nullptr, program);
+    window->PageControl->setCurrentIndex(4);
     window->show();
     return window;
 }

@@ -242,3 +242,5 @@ QWidget* PaletteShot(const QString& file);
 // The welcome wizard of the first run, and the tips window over the shipped tips.
 QWidget* WelcomeShot(const QString& file);
 QWidget* TipsShot(const QString& file);
+// The program's settings window with a user's choices stored; --page N (0 to 5).
+QWidget* SettingsShot(const QString& file);

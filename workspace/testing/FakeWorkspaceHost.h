@@ -140,6 +140,20 @@ public:
     TAction* MainAction(const QString& Name) const override { return actions.value(Name); }
     void OtworzDokumentZSzablonu(const QString& FileName) override { openedTemplates << FileName; }
 
+    // The main window's bars and tray option as the settings window reads and sets them,
+    // and every LoadConfig in turn (its Reload flag).
+    bool statusBarShown = true;
+    bool mainMenuAttached = true;
+    bool trayAutoHide = false;
+    QList<bool> loadConfigs;
+    bool StatusBarShown() const override { return statusBarShown; }
+    void SetStatusBarShown(bool Shown) override { statusBarShown = Shown; }
+    bool MainMenuAttached() const override { return mainMenuAttached; }
+    void SetMainMenuAttached(bool Attached) override { mainMenuAttached = Attached; }
+    bool TrayAutoHide() const override { return trayAutoHide; }
+    void SetTrayAutoHide(bool On) override { trayAutoHide = On; }
+    void LoadConfig(bool Reload) override { loadConfigs << Reload; }
+
 private:
     WorkspaceHost* FPrevious;
 };

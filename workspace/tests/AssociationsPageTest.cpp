@@ -1,6 +1,5 @@
 #include "platform/testing/FakeAppServices.h"
 #include "workspace/AssociationsPage.h"
-#include "workspace/IntegrationSettingsDialog.h"
 #include "workspace/testing/XdgFolders.h"
 #include "platform/testing/FileBytes.h"
 
@@ -112,23 +111,6 @@ TEST_F(AssociationsPageUse, AFailureIsShownOnce)
     EXPECT_EQ(app.messages[0].kind, QStringLiteral("error"));
     EXPECT_TRUE(app.messages[0].body.startsWith(QStringLiteral("Nie udało się skojarzyć plików z Taldrix.")));
     EXPECT_TRUE(app.messages[0].body.contains(QStringLiteral("Nie można utworzyć folderu"))) << qPrintable(app.messages[0].body);
-}
-
-TEST_F(AssociationsPageUse, TheSettingsWindowSwitchesAutostartOnOk)
-{
-    IntegrationSettingsDialog window(program);
-    EXPECT_EQ(window.Strony->tabText(1), QStringLiteral("&Integracja z systemem"));
-    EXPECT_FALSE(window.cbOpcAutoStart->isChecked());
-    window.cbOpcAutoStart->setChecked(true);
-    window.btnAnuluj->click();
-    EXPECT_FALSE(QFileInfo::exists(xdg.Path("config/autostart/taldrix.desktop"))) << "cancel stores nothing";
-
-    IntegrationSettingsDialog again(program);
-    again.cbOpcAutoStart->setChecked(true);
-    again.btnOK->click();
-    EXPECT_EQ(again.result(), QDialog::Accepted);
-    EXPECT_TRUE(bytesOf(xdg.Path("config/autostart/taldrix.desktop")).contains("\nExec=" + program.toUtf8() + "\n"));
-    EXPECT_TRUE(IntegrationSettingsDialog(program).cbOpcAutoStart->isChecked());
 }
 
 }  // namespace
