@@ -99,6 +99,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("palette"), PaletteShot},
         {QStringLiteral("welcome"), WelcomeShot},
         {QStringLiteral("tips"), TipsShot},
+        {QStringLiteral("update-download"), UpdateDownloadShot},
+        {QStringLiteral("message-window"), MessageWindowShot},
     };
     return shots;
 }

@@ -242,3 +242,6 @@ QWidget* PaletteShot(const QString& file);
 // The welcome wizard of the first run, and the tips window over the shipped tips.
 QWidget* WelcomeShot(const QString& file);
 QWidget* TipsShot(const QString& file);
+// The installer download window at half its file; the message window over a local page.
+QWidget* UpdateDownloadShot(const QString& file);
+QWidget* MessageWindowShot(const QString& file);
