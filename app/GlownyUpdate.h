@@ -19,6 +19,8 @@ std::shared_ptr<UpdateAnswerFile> SharedUpdateAnswer();
 // Starts the worker when the machine is online and the setting Windows/UpdateUrl names an
 // https service; returns it (it frees itself when done), or null.
 TAktualizacje* StartUpdateCheck(TfGlowny& Window);
+// The worker of this run while it exists.
+QPointer<TAktualizacje> RunningUpdateCheck();
 // The start timer's notices step; false ends the tick.
 bool RunUpdateNoticesOf(TfGlowny& Window);
 // Downloads the offered installer into the update folder in the download window.

@@ -8,6 +8,7 @@
 #include "app/update/UpdateNotices.h"
 #include "app/update/UpdateSecurity.h"
 #include "platform/AppFolders.h"
+#include "platform/AppServices.h"
 #include "platform/NetworkState.h"
 #include "platform/WebView.h"
 #include "storage/database/LumConfig.h"
@@ -19,6 +20,7 @@
 namespace {
 
 QPointer<TfAutoPobieranie> fAutoPobieranie;
+QPointer<TAktualizacje> g_worker;
 
 class WindowNoticeActions final : public UpdateNoticeActions {
 public:
@@ -81,15 +83,16 @@ std::shared_ptr<UpdateAnswerFile> SharedUpdateAnswer()
 TAktualizacje* StartUpdateCheck(TfGlowny& Window)
 {
     TLumConfig* config = Window.Config();
-    if (!config || Folders().dataFolder.isEmpty() || !IsConnect())
+    if (!config || Folders().dataFolder.isEmpty())
         return nullptr;
     const QString section = QStringLiteral("Windows");
     UpdateRequest request;
+    // Without a service there is nothing to ask, not even whether the machine is online.
     request.Url = HttpsUpdateUrl(config->GetValue(section, QStringLiteral("UpdateUrl"), QString()));
-    if (!request.Url.isValid())
+    if (!request.Url.isValid() || !IsConnect())
         return nullptr;
     const QString title = Window.windowTitle();
-    request.ProgramName = title.left(title.indexOf(QLatin1Char('[')) < 0 ? title.size() : title.indexOf(QLatin1Char('['))).trimmed();
+    request.ProgramName = title.section(QLatin1Char('['), 0, 0).trimmed();
     request.Version = VersionText(false);
     request.DownloadByWeb = config->GetValueBool(section, QStringLiteral("DownloadByWeb"), true);
     request.Beta = config->GetValueBool(section, QStringLiteral("DownloadByWebBeta"), false);
@@ -107,8 +110,14 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
             guard->wait();
         }
     });
+    g_worker = worker;
     worker->start();
     return worker;
+}
+
+QPointer<TAktualizacje> RunningUpdateCheck()
+{
+    return g_worker;
 }
 
 bool RunUpdateNoticesOf(TfGlowny& Window)

@@ -8,7 +8,6 @@
 #include "app/update/UpdateCheck.h"
 #include "platform/NetworkState.h"
 #include "platform/testing/FakeWebView.h"
-#include "scripting/pascal/PascalErrors.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <climits>
+
 QList<QSslCertificate>& UpdateExtraCaCertificates()
 {
     static QList<QSslCertificate> certificates;

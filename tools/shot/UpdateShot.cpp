@@ -47,6 +47,9 @@ QWidget* MessageWindowShot(const QString&)
         QTimer::singleShot(15000, &loop, &QEventLoop::quit);
         form->Podglad->Navigate(QUrl::fromLocalFile(page));
         loop.exec();
+        // The engine paints in its own process a moment after the load.
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return form;
 }

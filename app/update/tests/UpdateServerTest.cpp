@@ -2,11 +2,17 @@
 // update service (scripts/servers/update.sh): what is sent, what is kept, and every answer,
 // address, path and file that must be refused.
 
+#include "app/Glowny.h"
+#include "app/GlownyUpdate.h"
+#include "app/tests/QuietStart.h"
+#include "app/tests/TemporaryFolders.h"
 #include "app/update/TfAutoPobieranie.h"
 #include "app/update/UpdateCheck.h"
 #include "app/update/UpdateSecurity.h"
 #include "app/update/tests/UpdateSigner.h"
+#include "platform/NetworkState.h"
 #include "platform/testing/FakeAppServices.h"
+#include "storage/database/LumConfig.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,10 +22,12 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -332,8 +340,9 @@ struct UpdateDownloadWindow : UpdateServer {
         form.show();
         form.Timer->stop();
         form.Uruchom();
-        if (done.isEmpty())
+        if (done.isEmpty()) {
             EXPECT_TRUE(done.wait(120000));
+        }
         return form.Tag;
     }
 };
@@ -397,4 +406,70 @@ TEST_F(UpdateDownloadWindow, CancelledMidwaySaysItFailed)
     EXPECT_TRUE(updateFiles().isEmpty());
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].body, QStringLiteral("Nie udało się dokonać aktualizacji."));
+}
+
+namespace {
+
+// The running window's restore step, which starts the check once per run.
+struct UpdateCheckFromWindow : UpdateServer {
+    QTemporaryDir dir;
+    AppFolders saved = Folders();
+    FakeAppServices services;
+    std::unique_ptr<TfGlowny> window;
+
+    void SetUp() override
+    {
+        UpdateServer::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        UseTemporaryFolders(dir);
+        window = std::make_unique<TfGlowny>();
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        window->SetLockKeyReader([] { return std::nullopt; });
+        QuietStart(*window);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetFolders(saved);
+        SetNetworkStateOverride({});
+        UpdateServer::TearDown();
+    }
+    void set(const char* name, const QString& value)
+    {
+        window->Config()->SetValue(QStringLiteral("Windows"), QString::fromLatin1(name), value);
+    }
+};
+
+}  // namespace
+
+TEST_F(UpdateCheckFromWindow, StartsOnlyOnlineWithAnHttpsServiceAndSendsTheWindowsName)
+{
+    serveSigned(QStringLiteral("update.php"), answer({QStringLiteral("show@x#s")}));
+    set("UpdatePublicKey", signer.PublicKey());
+    SetNetworkStateOverride(true);
+    EXPECT_FALSE(StartUpdateCheck(*window)) << "no service set";
+    set("UpdateUrl", QStringLiteral("http://127.0.0.1:%1/%2/update.php").arg(port).arg(prefix));
+    EXPECT_FALSE(StartUpdateCheck(*window));
+    set("UpdateUrl", url(QStringLiteral("update.php")));
+    SetNetworkStateOverride(false);
+    EXPECT_FALSE(StartUpdateCheck(*window));
+    EXPECT_TRUE(requests().isEmpty());
+
+    SetNetworkStateOverride(true);
+    window->SetMCaption(QStringLiteral("plik.txt"));
+    while (window->TimerStartTick < 2) {  // through the restore step
+        window->TimerStartTimer();
+        window->TimerStart->stop();
+    }
+    const QPointer<TAktualizacje> worker = RunningUpdateCheck();
+    ASSERT_TRUE(worker);
+    ASSERT_TRUE(worker->wait(120000));
+    const QString answerFile = UpdateAnswerPath(Folders().dataFolder);
+    const QList<Request> sent = requests();
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].body.contains("\r\n\r\n" + window->windowTitle().section(u'[', 0, 0).trimmed().toUtf8() + "\r\n"));
+    EXPECT_FALSE(window->windowTitle().section(u'[', 0, 0).contains(u'['));
+    EXPECT_EQ(DecodeUpdateLines(ReadAll(answerFile)), QStringList{QStringLiteral("show@x#s")});
 }
