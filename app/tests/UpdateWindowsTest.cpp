@@ -6,6 +6,7 @@
 #include "app/tests/StartRig.h"
 #include "app/update/TfKomunikat.h"
 #include "app/update/UpdateCheck.h"
+#include "scripting/pascal/PascalInterpreter.h"
 #include "platform/NetworkState.h"
 #include "platform/testing/FakeWebView.h"
 

@@ -60,7 +60,6 @@ void TfKomunikat::PodgladDownloadComplete(bool Ok)
 void TfKomunikat::btnAnulujClick()
 {
     Tag = 1;
-    reject();
     close();
 }
 

@@ -73,6 +73,9 @@ QString ConfinedUpdatePath(const QString& UpdateFolder, const QString& Relative,
     if (relative.isEmpty())
         return fail(QStringLiteral("Pusta ścieżka pliku aktualizacji."));
     // A longer name would have been cut; a cut name lands where nobody asked for it.
+    for (const QChar c : relative)
+        if (c.category() == QChar::Other_Control)
+            return fail(QStringLiteral("Niedozwolony znak w ścieżce pliku aktualizacji."));
     if (relative.size() > 999)
         return fail(QStringLiteral("Zbyt długa ścieżka pliku aktualizacji."));
     if (QDir::isAbsolutePath(relative) || relative.startsWith(QLatin1Char('/')) ||

@@ -84,7 +84,8 @@ TEST(UpdateSecurity, PathsStayInsideTheUpdateFolder)
     QFile::link(dir.path(), folder + QStringLiteral("/out"));
     for (const QString& refused : {QStringLiteral("../x"), QStringLiteral("a/../../x"), QStringLiteral("/abs"),
                                    QStringLiteral("\\abs"), QStringLiteral("C:\\x"), QStringLiteral(""),
-                                   QStringLiteral("out/x"), QString(1000, QLatin1Char('a')), QStringLiteral("./")}) {
+                                   QStringLiteral("out/x"), QString(1000, QLatin1Char('a')), QStringLiteral("./"),
+                                   QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QStringLiteral("a\nb")}) {
         QString error;
         EXPECT_TRUE(ConfinedUpdatePath(folder, refused, &error).isEmpty()) << refused.left(20).toStdString();
         EXPECT_FALSE(error.isEmpty());
