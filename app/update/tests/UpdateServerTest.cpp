@@ -87,7 +87,13 @@ struct UpdateServer : ::testing::Test {
         dataFolder = data.path() + u'/';
         QDir().mkpath(dataFolder + QStringLiteral("update"));
     }
-    void TearDown() override { UpdateExtraCaCertificates().clear(); }
+    void TearDown() override
+    {
+        UpdateExtraCaCertificates().clear();
+        // Some answers are megabytes; the server's folder keeps nothing of a finished test.
+        if (!docroot.isEmpty())
+            QDir(docroot + u'/' + prefix).removeRecursively();
+    }
 
     QString url(const QString& name) const
     {
