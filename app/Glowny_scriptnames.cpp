@@ -4,6 +4,7 @@
 // count a name does not take is left to the interpreter, which reports the name as unknown.
 
 #include "app/Glowny.h"
+#include "app/GlownyUpdate.h"
 
 #include "document/Okno.h"
 #include "document/run/LumConsole.h"
@@ -211,7 +212,14 @@ void TfGlowny::CreateScriptNames()
     });
 
     // ---- windows of parts that join later: they answer nil until then
-    n.Add(QStringLiteral("ShowIEWindow"), Count::AtLeast(1), [](PascalArgs&, PascalValue& v) { v = PascalValue::Nil(); });
+    // A plug-in's page: an https address or one of its own local files.
+    n.Add(QStringLiteral("ShowIEWindow"), Count::AtLeast(1), [this](PascalArgs& a, PascalValue& v) {
+        QStringList fields;
+        for (int i = 0; i < a.Count(); ++i)
+            fields << Str(a, i);
+        PokazKomunikat(*this, fields, true);
+        v = PascalValue::Nil();
+    });
     // The database window's open connection, watched: once the window disconnects, a script
     // still holding it gets an error instead of a freed connection.
     n.Add(QStringLiteral("LumDB"), Count::Any(), [this](PascalArgs&, PascalValue& v) {

@@ -5,6 +5,7 @@
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
+#include "app/GlownyUpdate.h"
 #include "app/StartSplash.h"
 #include "document/FileMessages.h"
 #include "document/Okno.h"
@@ -126,5 +127,9 @@ void TfGlowny::RestoreDocuments()
     if (last)
         lastOkno = last;
     ActivateLastWindow();
+    // The answer of an earlier run may still hold notices, so they are read also offline.
+    if (!FNoticesHook)
+        SetNoticesHook([this] { return RunUpdateNoticesOf(*this); });
+    StartUpdateCheck(*this);
     TimerStart->start();
 }

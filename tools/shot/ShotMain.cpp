@@ -100,6 +100,8 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("welcome"), WelcomeShot},
         {QStringLiteral("tips"), TipsShot},
         {QStringLiteral("settings"), SettingsShot},
+        {QStringLiteral("update-download"), UpdateDownloadShot},
+        {QStringLiteral("message-window"), MessageWindowShot},
     };
     return shots;
 }

@@ -244,3 +244,6 @@ QWidget* WelcomeShot(const QString& file);
 QWidget* TipsShot(const QString& file);
 // The program's settings window with a user's choices stored; --page N (0 to 5).
 QWidget* SettingsShot(const QString& file);
+// The installer download window at half its file; the message window over a local page.
+QWidget* UpdateDownloadShot(const QString& file);
+QWidget* MessageWindowShot(const QString& file);

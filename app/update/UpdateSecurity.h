@@ -1,0 +1,26 @@
+#pragma once
+// What the update service sends is taken only when it proves itself: addresses are https,
+// the answer carries a signature of the service's key, every file its SHA-256, and every
+// path stays inside the update folder.
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// An answer's or a line's address as https: blanks become "%20"; anything but a well-formed
+// https address with a host gives an invalid address.
+QUrl HttpsUpdateUrl(const QString& Text);
+
+// Whether Signature (base64 of 64 bytes) is the Ed25519 signature of Body under PublicKey
+// (base64 of the raw 32-byte key). Any malformed part is no.
+bool VerifyUpdateSignature(const QByteArray& Body, const QByteArray& Signature, const QString& PublicKey);
+
+// Lower-case hex of the file's SHA-256; empty when the file cannot be read.
+QString FileSha256(const QString& Path);
+// Whether Text is a SHA-256 written as 64 hex digits (any case).
+bool IsSha256Text(const QString& Text);
+
+// The target of a relative path under UpdateFolder ("/" or "\" between names); empty with
+// Error set when the path is empty, absolute, too long, leaves the folder ("..") or passes
+// through a link.
+QString ConfinedUpdatePath(const QString& UpdateFolder, const QString& Relative, QString* Error = nullptr);
