@@ -99,6 +99,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("palette"), PaletteShot},
         {QStringLiteral("welcome"), WelcomeShot},
         {QStringLiteral("tips"), TipsShot},
+        {QStringLiteral("plugin-form"), PluginFormShot},
     };
     return shots;
 }

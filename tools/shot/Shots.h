@@ -242,3 +242,6 @@ QWidget* PaletteShot(const QString& file);
 // The welcome wizard of the first run, and the tips window over the shipped tips.
 QWidget* WelcomeShot(const QString& file);
 QWidget* TipsShot(const QString& file);
+
+// A plug-in window built from FILE, the form of --form (eksport unless given).
+QWidget* PluginFormShot(const QString& file);
