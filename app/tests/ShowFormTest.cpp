@@ -4,6 +4,7 @@
 // reports and opens nothing.
 
 #include "app/MainWindowServices.h"
+#include "app/PluginFormOpener.h"
 #include "app/tests/MainWindowRig.h"
 #include "scripting/forms/FormControls.h"
 #include "scripting/forms/mRekord.h"
@@ -108,6 +109,27 @@ TEST_F(ShowForm, AnUnknownFormIsReportedAndNothingOpens)
     ASSERT_EQ(titles.size(), 2u);
     for (const QString& t : titles)
         EXPECT_NE(t, QStringLiteral("TfRekord"));
+    EXPECT_TRUE(window->findChildren<TfRekord*>().isEmpty());
+}
+
+TEST_F(ShowForm, AFormOpeningItselfAgainStopsAtALimit)
+{
+    int forms = 0;
+    int deepest = 0;
+    QStringList others;
+    previous = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
+        if (!qobject_cast<TfRekord*>(&dialog)) {
+            others << dialog.metaObject()->className();
+            return int(QDialog::Rejected);
+        }
+        deepest = std::max(deepest, ++forms);
+        ShowPluginForm(*window, folder + QStringLiteral("plugin.xml"), QString(), QStringLiteral("eksport"));
+        --forms;
+        return int(QDialog::Rejected);
+    });
+    ShowPluginForm(*window, folder + QStringLiteral("plugin.xml"), QString(), QStringLiteral("eksport"));
+    EXPECT_EQ(deepest, 8);
+    EXPECT_EQ(others.size(), 1);
     EXPECT_TRUE(window->findChildren<TfRekord*>().isEmpty());
 }
 

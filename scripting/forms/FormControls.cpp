@@ -359,13 +359,18 @@ void TFormScrollBox::ChildrenBuilt()
 TFormGroupBox::TFormGroupBox(QWidget* parent) : TFormControl(parent)
 {
     FBox = new QGroupBox(this);
+    // Children sit below the title, in the box's own contents area.
+    FContent = new QWidget(FBox);
+    auto* layout = new QVBoxLayout(FBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FContent);
     SetInner(FBox);
     resize(185, 105);
 }
 
 QString TFormGroupBox::Caption() const { return FBox->title(); }
 void TFormGroupBox::SetCaption(const QString& value) { FBox->setTitle(value); }
-QWidget* TFormGroupBox::Container() { return FBox; }
+QWidget* TFormGroupBox::Container() { return FContent; }
 
 // ---------------------------------------------------------------------------------------
 

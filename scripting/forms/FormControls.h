@@ -8,6 +8,8 @@
 // Each control is a frame holding the Qt widget that does the work; positions and sizes
 // are clamped, so no definition or script can ask Qt for a geometry it cannot hold.
 
+#include "engine/ecStringList.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QPointer>
@@ -21,7 +23,6 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-#include "engine/ecStringList.h"
 
 enum class TFormAlign { None, Top, Bottom, Left, Right, Client };
 
@@ -256,6 +257,7 @@ public:
 
 private:
     QGroupBox* FBox;
+    QWidget* FContent;
 };
 
 class TFormPageControl : public TFormControl {

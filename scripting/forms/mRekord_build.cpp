@@ -113,8 +113,12 @@ bool TfRekord::BuildForm(const QString& XMLFile, const QString& SRCFile, const Q
 
 void TfRekord::CreateForm_XML_Form(const IXMLNode* Node)
 {
-    resize(ClampFormSize(IntAttr(Node, QStringLiteral("width"), width())),
-           ClampFormSize(IntAttr(Node, QStringLiteral("height"), height())));
+    QSize size(ClampFormSize(IntAttr(Node, QStringLiteral("width"), width())),
+               ClampFormSize(IntAttr(Node, QStringLiteral("height"), height())));
+    // No larger than the screen: a window's picture is kept whole in memory while it shows.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size);
     setWindowTitle(Attr(Node, QStringLiteral("caption"), windowTitle()));
 
     Naglowek->SetVisible(BoolAttr(Node, QStringLiteral("title_visible"), true));
