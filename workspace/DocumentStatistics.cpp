@@ -3,7 +3,6 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/FixedFormats.h"
 
-#include <QHash>
 #include <algorithm>
 #include <utility>
 
@@ -35,52 +34,123 @@ QString Share(qint64 Part, qint64 Whole)
 
 bool IsWordCharacter(QChar C) { return C.unicode() < kTableEnd && kWordTable[C.unicode()]; }
 
-DocumentStatistics GatherStatistics(QStringView Text, const TSyntMemoStrings* Lines)
-{
-    DocumentStatistics stats;
-    stats.Characters = Text.size();
+namespace {
 
+bool IsBreakUnit(char16_t C) { return (C >= 0x0A && C <= 0x0D) || C == 0x85 || C == 0x2028 || C == 0x2029; }
+
+void AppendLowered(QString& To, QStringView From)
+{
+    const qsizetype at = To.size();
+    To.resize(at + From.size());
+    char16_t* out = reinterpret_cast<char16_t*>(To.data()) + at;
+    const char16_t* in = From.utf16();
+    for (qsizetype i = 0; i < From.size(); ++i) {
+        const char16_t c = in[i];
+        *out++ = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+}
+
+}  // namespace
+
+StatisticsCounter::StatisticsCounter(bool CountLines) : FCountLines(CountLines)
+{
     // The table is searched through an index of its words: a linear search per word takes
     // hours on a text of tens of megabytes.
-    QHash<QString, int> index;
-    index.reserve(DocumentStatistics::MaxWords);
-    QString word;  // reused, so a word already seen costs no allocation
-    const char16_t* chars = Text.utf16();
-    const qsizetype n = Text.size();
-    qsizetype start = -1;
-    auto endWord = [&](qsizetype end) {
-        const qsizetype length = end - start;
-        word.resize(length);
-        char16_t* out = reinterpret_cast<char16_t*>(word.data());
-        for (qsizetype i = 0; i < length; ++i) {
-            const char16_t c = chars[start + i];
-            out[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-        }
-        ++stats.Words;
-        const auto found = index.constFind(word);
-        if (found != index.cend())
-            ++stats.WordTable[size_t(*found)].Count;
-        else if (stats.WordTable.size() < size_t(DocumentStatistics::MaxWords)) {
-            index.insert(word, int(stats.WordTable.size()));
-            stats.WordTable.push_back({word, 1});
-        }
-        start = -1;
-    };
+    FIndex.reserve(DocumentStatistics::MaxWords);
+}
+
+void StatisticsCounter::EndWord(QStringView Tail)
+{
+    FWord.resize(0);
+    if (!FCarry.isEmpty()) {
+        FWord = FCarry;
+        FCarry.resize(0);
+    }
+    AppendLowered(FWord, Tail);
+    ++FStats.Words;
+    const auto found = FIndex.constFind(FWord);
+    if (found != FIndex.cend())
+        ++FStats.WordTable[size_t(*found)].Count;
+    else if (FStats.WordTable.size() < size_t(DocumentStatistics::MaxWords)) {
+        FIndex.insert(FWord, int(FStats.WordTable.size()));
+        FStats.WordTable.push_back({FWord, 1});
+    }
+    FInWord = false;
+}
+
+void StatisticsCounter::EndLine()
+{
+    ++FStats.Lines;
+    FStats.LongestLine = std::max(FStats.LongestLine, FLineLength - FTrailingBreaks);
+    FLineLength = FTrailingBreaks = 0;
+}
+
+void StatisticsCounter::Feed(QStringView Piece)
+{
+    const char16_t* chars = Piece.utf16();
+    const qsizetype n = Piece.size();
+    FStats.Characters += n;
+    qsizetype start = FInWord ? 0 : -1;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = chars[i];
         if (c < 256)
-            ++stats.CharacterCounts[c];
+            ++FStats.CharacterCounts[c];
         if (c < kTableEnd && kWordTable[c]) {
-            if (start < 0)
+            if (start < 0) {
                 start = i;
+                FInWord = true;
+            }
         } else if (start >= 0) {
-            endWord(i);
+            EndWord(Piece.sliced(start, i - start));
+            start = -1;
+        }
+        if (!FCountLines)
+            continue;
+        if (FPendingCR) {
+            FPendingCR = false;
+            if (c == u'\n') {
+                ++FLineLength;
+                ++FTrailingBreaks;
+                EndLine();
+                continue;
+            }
+            EndLine();
+        }
+        ++FLineLength;
+        if (IsBreakUnit(c)) {
+            ++FTrailingBreaks;
+            if (c == u'\n')
+                EndLine();
+            else if (c == u'\r')
+                FPendingCR = true;
+        } else {
+            FTrailingBreaks = 0;
         }
     }
     if (start >= 0)
-        endWord(n);
-    SortWordTable(stats.WordTable);
+        AppendLowered(FCarry, Piece.sliced(start));
+}
 
+DocumentStatistics StatisticsCounter::Finish()
+{
+    if (FInWord)
+        EndWord({});
+    if (FCountLines && FStats.Characters > 0) {
+        // A pending CR ends its line; the text's last line, even an empty one after a final
+        // break, is a line of the store as well.
+        if (FPendingCR)
+            EndLine();
+        EndLine();
+    }
+    SortWordTable(FStats.WordTable);
+    return std::move(FStats);
+}
+
+DocumentStatistics GatherStatistics(QStringView Text, const TSyntMemoStrings* Lines)
+{
+    StatisticsCounter counter(false);
+    counter.Feed(Text);
+    DocumentStatistics stats = counter.Finish();
     if (Lines) {
         stats.Lines = Lines->Count();
         for (int i = 0; i < stats.Lines; ++i)

@@ -7,6 +7,7 @@
 // A word is counted after lower-casing A-Z only, so "Ż" and "ż" stay two words. The table
 // keeps the first 10000 distinct words; later new words count towards the total only.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -33,6 +34,32 @@ struct DocumentStatistics {
 };
 
 bool IsWordCharacter(QChar C);
+
+// Counts a text handed over in pieces, so a file can be counted while it is decoded, without
+// ever holding all of it. A word or a CR LF may run across two pieces. With CountLines the
+// line figures are counted too, with the text store's break rule (CR LF, a lone CR, a lone
+// LF; a line's length leaves out its trailing run of line-break characters).
+class StatisticsCounter {
+public:
+    explicit StatisticsCounter(bool CountLines);
+    void Feed(QStringView Piece);
+    // The figures of everything fed, the word table sorted. Call once.
+    DocumentStatistics Finish();
+
+private:
+    void EndWord(QStringView Tail);
+    void EndLine();
+
+    DocumentStatistics FStats;
+    QHash<QString, int> FIndex;
+    QString FWord;   // the word being ended, reused so a word already seen costs no allocation
+    QString FCarry;  // the lowered start of a word that began in an earlier piece
+    bool FCountLines;
+    bool FInWord = false;
+    bool FPendingCR = false;
+    int FLineLength = 0;
+    int FTrailingBreaks = 0;
+};
 
 // Counts Text; the line figures come from Lines (none when it is null).
 DocumentStatistics GatherStatistics(QStringView Text, const TSyntMemoStrings* Lines);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The document statistics (tools/taldrix-stats: read a UTF-8 file, build its line table,
-# count characters, words and lines, index and sort the word table; the MD5 of the file read
+# The document statistics (tools/taldrix-stats: decode a UTF-8 file in pieces and
+# count characters, words and lines in each, index and sort the word table; the MD5 of the file read
 # in pieces) beside the shell's tools on the same generated Polish text of 50 MiB:
 #   counts  taldrix-stats FILE          beside  wc -lwm FILE
 #   words   taldrix-stats --words FILE  beside  tr -cs LETTERS '\n' | sort | uniq -c | sort -rn

@@ -6,7 +6,6 @@
 //   --md5    the file's MD5 digest and its name, as md5sum prints them
 // Exit status: 0 done, 2 trouble.
 
-#include "engine/ecMemoStrings.h"
 #include "workspace/DocumentStatistics.h"
 #include "workspace/FileMd5.h"
 
@@ -15,6 +14,7 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <limits>
@@ -76,22 +76,30 @@ int main(int argc, char** argv)
     QByteArrayView view(mapped, mapped ? size : 0);
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
-    // ICU's decoder: several times faster than QString::fromUtf8 on Polish text; malformed
-    // bytes become U+FFFD.
-    QString text(view.size(), Qt::Uninitialized);
-    int32_t length = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(text.data()), int32_t(text.size()), &length, view.data(),
-                         int32_t(view.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status)) {
-        std::fprintf(stderr, "taldrix-stats: %s: %s\n", path, u_errorName(status));
-        return 2;
+    // Decoded and counted a piece at a time: the piece stays in the cache, where decoding the
+    // whole file first would touch a hundred megabytes of new memory for a 50 MB file. ICU's
+    // decoder: several times faster than QString::fromUtf8 on Polish text; malformed bytes
+    // become U+FFFD.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QString piece(kPiece, Qt::Uninitialized);
+    StatisticsCounter counter(true);
+    for (qsizetype pos = 0; pos < view.size();) {
+        qsizetype end = std::min(view.size(), pos + kPiece);
+        // A piece ends before a character's lead byte, so no character is cut in two.
+        for (int back = 0; back < 3 && end < view.size() && end > pos + 1 && (uchar(view[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        int32_t length = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        u_strFromUTF8WithSub(reinterpret_cast<UChar*>(piece.data()), int32_t(piece.size()), &length,
+                             view.data() + pos, int32_t(end - pos), 0xFFFD, nullptr, &status);
+        if (U_FAILURE(status)) {
+            std::fprintf(stderr, "taldrix-stats: %s: %s\n", path, u_errorName(status));
+            return 2;
+        }
+        counter.Feed(QStringView(piece).first(length));
+        pos = end;
     }
-    text.resize(length);
-    TSyntMemoStrings lines;
-    lines.SetTextStr(text);
-    text = QString();
-    const DocumentStatistics stats = GatherStatistics(lines.Text(), &lines);
+    const DocumentStatistics stats = counter.Finish();
 
     if (!std::strcmp(mode, "--words")) {
         for (const WordCount& w : stats.WordTable)

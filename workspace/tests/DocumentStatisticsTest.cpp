@@ -203,6 +203,44 @@ TEST(DocumentStatistics, IndexedTableEqualsTheLinearProcedureOnRandomTexts)
 }
 
 // Digests as md5sum gives them, for the empty file, a small one and one of many pieces.
+// The tool counts a file piece by piece as it decodes it: cut anywhere (inside a word, between
+// CR and LF, before a final break), the pieces must give the figures of the whole text and
+// the lines of the text store.
+TEST(DocumentStatistics, CountingInPiecesEqualsCountingTheWhole)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("Ala ma kota,\r\na kot ma Alę."),
+        QStringLiteral("\r"),
+        QStringLiteral("a\r"),
+        QStringLiteral("a\r\n"),
+        QStringLiteral("\n\n"),
+        QStringLiteral("\r\r\n\rżółw\n"),
+        QStringLiteral("x\f\n yy\x85"),
+        QStringLiteral("Źdźbło\u2028źdźbło\tŹDŹBŁO"),
+        QStringLiteral("wyraz"),
+    };
+    for (const QString& text : texts) {
+        const DocumentStatistics whole = Gather(text);
+        for (qsizetype cut1 = 0; cut1 <= text.size(); ++cut1) {
+            for (qsizetype cut2 = cut1; cut2 <= text.size(); ++cut2) {
+                StatisticsCounter counter(true);
+                counter.Feed(QStringView(text).first(cut1));
+                counter.Feed(QStringView(text).sliced(cut1, cut2 - cut1));
+                counter.Feed(QStringView(text).sliced(cut2));
+                const DocumentStatistics pieces = counter.Finish();
+                const QString where = text + QStringLiteral(" cut at %1, %2").arg(cut1).arg(cut2);
+                EXPECT_EQ(pieces.Characters, whole.Characters) << where.toStdString();
+                EXPECT_EQ(pieces.Words, whole.Words) << where.toStdString();
+                EXPECT_EQ(pieces.Lines, whole.Lines) << where.toStdString();
+                EXPECT_EQ(pieces.LongestLine, whole.LongestLine) << where.toStdString();
+                EXPECT_EQ(pieces.CharacterCounts, whole.CharacterCounts) << where.toStdString();
+                EXPECT_EQ(TableOf(pieces), TableOf(whole)) << where.toStdString();
+            }
+        }
+    }
+}
+
 TEST(DocumentStatistics, Md5EqualsMd5sum)
 {
     QTemporaryDir dir;
@@ -250,6 +288,28 @@ TEST(DocumentStatistics, ToolPrintsTheFiguresAndTheDigest)
     EXPECT_EQ(run({path}), QStringLiteral("2 7 27 13 %1\n").arg(path));
     EXPECT_TRUE(run({QStringLiteral("--words"), path}).startsWith(u"2\tma\n1\tala\n1\tkota\n"_qs));
     EXPECT_EQ(run({QStringLiteral("--md5"), path}).left(32), *FileMd5(path));
+
+    // Several of the pieces the tool decodes at a time, with two- and three-byte characters
+    // and CR LF falling across every kind of piece end.
+    QString big;
+    for (int i = 0; big.size() < 300000; ++i)
+        big += QStringLiteral("Źdźbło żółw%1 ąę€ %2\r\n").arg(i % 97).arg(QString(i % 13, u'ł'));
+    const QString bigPath = dir.filePath(QStringLiteral("duzy.txt"));
+    QFile g(bigPath);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(big.toUtf8());
+    g.close();
+    const DocumentStatistics expected = Gather(big);
+    EXPECT_EQ(run({bigPath}), QStringLiteral("%1 %2 %3 %4 %5\n")
+                                  .arg(expected.Lines)
+                                  .arg(expected.Words)
+                                  .arg(expected.Characters)
+                                  .arg(expected.LongestLine)
+                                  .arg(bigPath));
+    QString words;
+    for (const WordCount& w : expected.WordTable)
+        words += QString::number(w.Count) + u'\t' + w.Word + u'\n';
+    EXPECT_EQ(run({QStringLiteral("--words"), bigPath}), words);
 }
 #endif
 
