@@ -1,3 +1,4 @@
+#include "scripting/forms/FormControls.h"
 #include "scripting/forms/mRekord.h"
 #include "tools/shot/Shots.h"
 
@@ -19,6 +20,10 @@ QWidget* PluginFormShot(const QString& file)
         QTextStream(stderr) << "taldrix-shot: no form \"" << name << "\" in " << definition << '\n';
         std::exit(1);
     }
+    // --page N: the first page control shows its page N.
+    if (!ShotOption(QStringLiteral("page")).isEmpty())
+        if (auto* pages = form->findChild<TFormPageControl*>())
+            pages->SetItemIndex(ShotOption(QStringLiteral("page")).toInt());
     form->show();
     return form;
 }

@@ -243,5 +243,6 @@ QWidget* PaletteShot(const QString& file);
 QWidget* WelcomeShot(const QString& file);
 QWidget* TipsShot(const QString& file);
 
-// A plug-in window built from FILE, the form of --form (eksport unless given).
+// A plug-in window built from FILE, the form of --form (eksport unless given); --page N
+// shows page N of its first page control.
 QWidget* PluginFormShot(const QString& file);
