@@ -5,6 +5,7 @@
 #include "app/Glowny.h"
 #include "app/MenuCaptions.h"
 #include "app/PluginManagerAction.h"
+#include "app/PluginFormOpener.h"
 #include "app/ToolIcons.h"
 
 #include "platform/Action.h"
@@ -79,6 +80,7 @@ void TfGlowny::CreateMainMenus()
     CreateSettingsAction();
     CreateSettingsWindowsOpeners();
     CreatePluginAction(*this);
+    RegisterPluginFormOpener(*this);
 
     menuBar()->insertMenu(mnWidok->menuAction(), mnEdycja);
     menuBar()->insertMenu(mnWidok->menuAction(), mnSzukaj);

@@ -102,6 +102,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("settings"), SettingsShot},
         {QStringLiteral("update-download"), UpdateDownloadShot},
         {QStringLiteral("message-window"), MessageWindowShot},
+        {QStringLiteral("plugin-form"), PluginFormShot},
     };
     return shots;
 }

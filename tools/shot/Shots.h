@@ -247,3 +247,7 @@ QWidget* SettingsShot(const QString& file);
 // The installer download window at half its file; the message window over a local page.
 QWidget* UpdateDownloadShot(const QString& file);
 QWidget* MessageWindowShot(const QString& file);
+
+// A plug-in window built from FILE, the form of --form (eksport unless given); --page N
+// shows page N of its first page control.
+QWidget* PluginFormShot(const QString& file);
