@@ -19,7 +19,9 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "platform/Action.h"
 #include "platform/AppFolders.h"
+#include "platform/AppServices.h"
 #include "storage/database/LumConfig.h"
 
 #include <QApplication>
@@ -44,7 +46,17 @@ constexpr qint64 kInputBytes = 2'000'000;
 
 class DocumentSide : public editorcases::Side {
 public:
-    DocumentSide() { window.SetExitMode(TfGlowny::ExitForInstaller); }
+    DocumentSide()
+    {
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        // The start window and the tips would wait in front of the documents, and a large
+        // file is opened after a question: the user answers yes.
+        if (TLumConfig* config = window.Config()) {
+            config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false);
+            config->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), false);
+        }
+        TfGlowny::SetDialogRunner([](QDialog&) { return int(mrYes); });
+    }
     QWidget* Window() override { return &window; }
     QWidget* KeyTarget() override { return okno ? static_cast<QWidget*>(okno->Edytor) : &window; }
     QWidget* PaintTarget() override { return okno ? okno->Edytor->viewport() : &window; }
@@ -169,11 +181,6 @@ int IdleCase(DocumentSide& side, int argc, char** argv)
     files = files.mid(0, documents);
 
     TfGlowny& window = side.MainWindow();
-    // The start window and the tips would wait in front of the documents.
-    if (TLumConfig* config = window.Config()) {
-        config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false);
-        config->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), false);
-    }
     window.resize(editorcases::kWidth, editorcases::kHeight);
     window.show();
     RunLoopFor(2000);
@@ -188,13 +195,18 @@ int IdleCase(DocumentSide& side, int argc, char** argv)
     QElapsedTimer wall;
     wall.start();
     const double cpu0 = CpuSeconds();
+    const int passes0 = TActionList::UpdatePasses();
     RunLoopFor(seconds * 1000);
+    const int passes = TActionList::UpdatePasses() - passes0;
     const double cpu = CpuSeconds() - cpu0;
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     qApp->removeEventFilter(&count);
 
     std::printf("RESULT\tidle\tCPU of one core, %d documents\tdocument\t%.3f\t%%\n", int(files.size()),
                 100.0 * cpu / elapsed);
+    // The main window's action states are brought up to date on an idle pass; an idle
+    // program should run few.
+    std::printf("RESULT\tidle\taction state passes a second\tdocument\t%.2f\tpasses\n", passes / elapsed);
     const double resident = editorcases::ResidentMiB();
     std::printf("RESULT\tidle\tresident memory\tdocument\t%.1f\tMiB\n", resident);
     std::printf("RESULT\tidle\tresident memory a document\tdocument\t%.2f\tMiB\n",
