@@ -151,7 +151,8 @@ TEST(MemoUnitFolding, UserRangeFilesLoseNothingOnBadInput)
     const QString binary = dir.filePath(QStringLiteral("binary.ini"));
     QFile bin(binary);
     ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
-    bin.write(QByteArray("[Ranges]\n\0\x01\x02\xff\xfe garbage", 30));
+    static const char kBinary[] = "[Ranges]\n\0\x01\x02\xff\xfe garbage";
+    bin.write(kBinary, sizeof kBinary - 1);
     bin.close();
     MemoScript s(kText);
     const QString body = QStringLiteral(
