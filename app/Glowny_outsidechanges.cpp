@@ -8,8 +8,47 @@
 #include "platform/EscapeMarkup.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTabWidget>
+
+namespace {
+
+// The document of each tab page, gathered once a check: in MDI mode a page holds no window,
+// and looking each page's document up among all windows walked every window's objects once
+// a page, which grew with the square of the open documents (a hundred of them kept a fifth
+// of a core busy every two seconds while the program sat idle).
+class DocumentsOfPages {
+public:
+    explicit DocumentsOfPages(GlownyDocumentHost& Host) : FHost(Host) {}
+    TfOkno* Of(QWidget* Page)
+    {
+        if (!Page)
+            return nullptr;
+        if (auto* okno = Page->findChild<TfOkno*>(QString(), Qt::FindDirectChildrenOnly))
+            return okno;
+        if (!FGathered) {
+            for (TfOkno* okno : FHost.Windows())
+                if (okno->fPage && !FByPage.contains(okno->fPage))
+                    FByPage.insert(okno->fPage, okno);
+            FGathered = true;
+        }
+        return FByPage.value(Page).data();
+    }
+    // After a question the user may have closed documents or opened others.
+    void Forget()
+    {
+        FByPage.clear();
+        FGathered = false;
+    }
+
+private:
+    GlownyDocumentHost& FHost;
+    QHash<QWidget*, QPointer<TfOkno>> FByPage;
+    bool FGathered = false;
+};
+
+}  // namespace
 
 void TfGlowny::CheckOutsideChanges()
 {
@@ -17,13 +56,14 @@ void TfGlowny::CheckOutsideChanges()
         return;
     // A check that fails is tried again two seconds later; nothing of it reaches the user.
     try {
+        DocumentsOfPages documents(*FDocumentHost);
         for (QTabWidget* tabs : DocumentTabSets()) {
             const bool second = tabs == FDocumentHost->MDITabSet2();
             for (int i = tabs->count() - 1; i >= 0; --i) {
                 // A question asked meanwhile may have let documents go.
                 if (i >= tabs->count())
                     continue;
-                const QPointer<TfOkno> okno = qobject_cast<TfOkno*>(FormOfPage(tabs->widget(i)));
+                const QPointer<TfOkno> okno = documents.Of(tabs->widget(i));
                 if (!okno || okno->fClosing || !okno->FileChangedOutside())
                     continue;
                 // What the user is asked about: a change made while he reads the question is
@@ -35,6 +75,7 @@ void TfGlowny::CheckOutsideChanges()
                                                     QStringLiteral("</b> został zmodyfikowany. Czy odświeżyć go?"),
                                                 QStringLiteral("Uwaga!"), MB_YESNO,
                                                 QStringLiteral("Zmodyfikowane pliki"), true);
+                documents.Forget();
                 if (!okno || okno->fClosing)
                     continue;
                 if (answer == mrYes) {

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QString>
 #include <QWheelEvent>
 #include <QWidget>
@@ -76,6 +77,19 @@ struct Options {
     // Every key's time on standard error, one a line, in the order typed: a median hides
     // a stretch of keys that cost more than the rest.
     bool series = false;
+};
+
+// Counts the paints of scroll bars: a bar repainted with every key costs some styles more
+// than the line typed into.
+class BarPaints : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<QScrollBar*>(receiver))
+            ++count;
+        return false;
+    }
 };
 
 class Driver {
@@ -164,14 +178,19 @@ private:
         const bool counted = Counted("keys");
         if (counted)
             BENCH_CALLGRIND_TOGGLE;
+        BarPaints bars;
+        qApp->installEventFilter(&bars);
         for (int i = 0; i < keys; ++i) {
             ms.push_back(Typed(i));
             s.Idle();
         }
+        QApplication::processEvents();
+        qApp->removeEventFilter(&bars);
         if (counted)
             BENCH_CALLGRIND_TOGGLE;
         if (o.callgrind)
             return;
+        Report((std::string(metric) + ": scroll bar paints").c_str(), bars.count, "paints");
         if (o.series)
             for (const double v : ms)
                 std::fprintf(stderr, "%.3f\n", v);

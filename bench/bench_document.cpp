@@ -8,21 +8,35 @@
 // Kate's editor part on the same 2 MB PHP/HTML file.
 //
 //   bench_document [--case=typing-php] [--input=FILE] [--keys=N] [--series]
+//   bench_document --case=idle [--documents=100] [--settle=20] [--seconds=60]
 // Without --input the file is made from the lexer tests' PHP/HTML sample; the benchmark
 // runner's --benchmark_min_time (scripts/bench.sh --smoke) asks for a short run.
+// The idle case opens the program's own sources, leaves the window alone and reports the
+// process's CPU time over the quiet stretch, with the timers that woke it on standard error.
 
 #include "app/Glowny.h"
 #include "bench/EditorCaseDriver.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "platform/Action.h"
 #include "platform/AppFolders.h"
+#include "platform/AppServices.h"
+#include "storage/database/LumConfig.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -32,7 +46,17 @@ constexpr qint64 kInputBytes = 2'000'000;
 
 class DocumentSide : public editorcases::Side {
 public:
-    DocumentSide() { window.SetExitMode(TfGlowny::ExitForInstaller); }
+    DocumentSide()
+    {
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        // The start window and the tips would wait in front of the documents, and a large
+        // file is opened after a question: the user answers yes.
+        if (TLumConfig* config = window.Config()) {
+            config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false);
+            config->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), false);
+        }
+        TfGlowny::SetDialogRunner([](QDialog&) { return int(mrYes); });
+    }
     QWidget* Window() override { return &window; }
     QWidget* KeyTarget() override { return okno ? static_cast<QWidget*>(okno->Edytor) : &window; }
     QWidget* PaintTarget() override { return okno ? okno->Edytor->viewport() : &window; }
@@ -60,6 +84,7 @@ public:
     }
     void SetWordWrap(bool on) override { okno->Edytor->SetWordWrap(on); }
     void Idle() override { QApplication::processEvents(); }
+    TfGlowny& MainWindow() { return window; }
 
 private:
     // Fresh user folders, set before the window reads its settings: nothing of the user's
@@ -98,6 +123,117 @@ QString MakeInput(const QTemporaryDir& dir)
     return path;
 }
 
+// Counts the timer events of the quiet stretch by who received them: the wake-ups left.
+class TimerCount : public QObject {
+public:
+    QHash<QString, int> byReceiver;
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            QString name = QString::fromLatin1(receiver->metaObject()->className());
+            if (!receiver->objectName().isEmpty())
+                name += QLatin1Char(' ') + receiver->objectName();
+            if (QObject* parent = receiver->parent())
+                name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className());
+            ++byReceiver[name];
+        }
+        return false;
+    }
+};
+
+double CpuSeconds()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+void RunLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+int IdleCase(DocumentSide& side, int argc, char** argv)
+{
+    int documents = 100, settleSeconds = 20, seconds = 60;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray a(argv[i]);
+        if (a.startsWith("--documents="))
+            documents = a.mid(12).toInt();
+        else if (a.startsWith("--settle="))
+            settleSeconds = a.mid(9).toInt();
+        else if (a.startsWith("--seconds="))
+            seconds = a.mid(10).toInt();
+    }
+    // The program's own sources, the same list every run.
+    QStringList files;
+    QDirIterator it(QStringLiteral(TALDRIX_BENCH_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) {
+                    return f.contains(QLatin1String("/build")) || f.contains(QLatin1String("/."));
+                }),
+                files.end());
+    files = files.mid(0, documents);
+
+    TfGlowny& window = side.MainWindow();
+    window.resize(editorcases::kWidth, editorcases::kHeight);
+    window.show();
+    RunLoopFor(2000);
+    const double residentBefore = editorcases::ResidentMiB();
+    for (const QString& f : files)
+        if (!window.OtworzPlik(f))
+            qFatal("the main window did not open %s", qPrintable(f));
+    RunLoopFor(settleSeconds * 1000);
+
+    TimerCount count;
+    qApp->installEventFilter(&count);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = CpuSeconds();
+    const int passes0 = TActionList::UpdatePasses();
+    RunLoopFor(seconds * 1000);
+    const int passes = TActionList::UpdatePasses() - passes0;
+    const double cpu = CpuSeconds() - cpu0;
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    qApp->removeEventFilter(&count);
+
+    std::printf("RESULT\tidle\tCPU of one core, %d documents\tdocument\t%.3f\t%%\n", int(files.size()),
+                100.0 * cpu / elapsed);
+    // The main window's action states are brought up to date on an idle pass; an idle
+    // program should run few.
+    std::printf("RESULT\tidle\taction state passes a second\tdocument\t%.2f\tpasses\n", passes / elapsed);
+    const double resident = editorcases::ResidentMiB();
+    std::printf("RESULT\tidle\tresident memory\tdocument\t%.1f\tMiB\n", resident);
+    std::printf("RESULT\tidle\tresident memory a document\tdocument\t%.2f\tMiB\n",
+                (resident - residentBefore) / std::max<qsizetype>(files.size(), 1));
+    // What one document window is made of: its objects by class.
+    if (const QList<TfOkno*> oknos = window.findChildren<TfOkno*>(); !oknos.isEmpty()) {
+        QHash<QString, int> byClass;
+        const QList<QObject*> objects = oknos.first()->findChildren<QObject*>();
+        for (const QObject* o : objects)
+            ++byClass[QString::fromLatin1(o->metaObject()->className())];
+        std::printf("RESULT\tidle\tobjects in a document window\tdocument\t%d\tobjects\n", int(objects.size()));
+        std::vector<std::pair<int, QString>> classes;
+        for (auto i = byClass.cbegin(); i != byClass.cend(); ++i)
+            classes.emplace_back(i.value(), i.key());
+        std::sort(classes.rbegin(), classes.rend());
+        for (size_t i = 0; i < std::min<size_t>(classes.size(), 12); ++i)
+            std::fprintf(stderr, "%8d objects  %s\n", classes[i].first, qPrintable(classes[i].second));
+    }
+    std::vector<std::pair<int, QString>> wakes;
+    for (auto i = count.byReceiver.cbegin(); i != count.byReceiver.cend(); ++i)
+        wakes.emplace_back(i.value(), i.key());
+    std::sort(wakes.rbegin(), wakes.rend());
+    for (const auto& [n, who] : wakes)
+        std::fprintf(stderr, "%8d timer events  %s\n", n, qPrintable(who));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +243,10 @@ int main(int argc, char** argv)
     options.sideName = QStringLiteral("document");
     if (options.caseName.isEmpty())
         options.caseName = QStringLiteral("typing-php");
+    if (options.caseName == QLatin1String("idle")) {
+        DocumentSide side;
+        return IdleCase(side, argc, argv);
+    }
     for (int i = 1; i < argc; ++i)
         if (QByteArray(argv[i]).startsWith("--benchmark_min_time"))
             options.keys = 50;

@@ -291,6 +291,9 @@ void TfOkno::EdytorTextChanged(QObject*, int Pos, int Count, int LineChange)
 void TfOkno::EdytorCaretPosChanged(QObject*)
 {
     TimerRefreshTag = 20;
+    // The refresh timer rests while it has nothing to count down.
+    if (!fClosing && !TimerRefresh->isActive())
+        TimerRefresh->start();
     TSyntMemoCore* core = Edytor->Core();
     if (fopcVar10 && !core->WordWrap() && !isMouseDown) {
         // Ten columns stay in sight right of the caret, so that what is typed next shows.

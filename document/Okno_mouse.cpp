@@ -22,6 +22,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -204,6 +205,9 @@ void TfOkno::EdytorGutterClick(QObject*, int Line, Qt::MouseButton Button, Qt::K
     // The refresh timer counts this down by one a tick: a second click within five ticks
     // finds it above 5. A toggle leaves it as it is, so a third quick click toggles again.
     GutterDblClick += 5;
+    // The refresh timer rests while it has nothing to count down.
+    if (!fClosing && !TimerRefresh->isActive())
+        TimerRefresh->start();
     if ((Shift & kKeys) != Qt::ControlModifier && GutterDblClick <= 5)
         return;
     TSyntMemoCore* core = Edytor->Core();

@@ -43,6 +43,11 @@ void TfOkno::TimerRefreshTimer()
     }
     if (TimerRefreshTag == 0)
         UpdateHints(*this);
+    // Nothing left to count down in front either: every tick would only wake the program
+    // (and its idle pass over the main window's actions) for nothing. A caret move or a
+    // gutter click starts it again.
+    if (TimerRefreshTag < 0 && GutterDblClick == 0)
+        TimerRefresh->stop();
 }
 
 void TfOkno::TimerAutoSaveTimer()

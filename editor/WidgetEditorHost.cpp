@@ -1,5 +1,6 @@
 #include "editor/WidgetEditorHost.h"
 
+#include "editor/QuietScrollBar.h"
 #include "editor/ecCaret.h"
 #include "platform/PainterCanvas.h"
 
@@ -64,9 +65,13 @@ void WidgetEditorHost::SetScrollBar(TScrollBarKind Kind, const TScrollBarInfo& I
     // The bar's range counts the positions the first visible one can take.
     const int page = std::max(Info.Page, 0);
     const qint64 last = std::max<qint64>(Info.Min, qint64(Info.Max) - std::max(page, 1) + 1);
-    bar->setRange(Info.Min, int(last));
-    bar->setPageStep(std::max(page, 1));
-    bar->setValue(Info.Pos);
+    if (auto* quiet = dynamic_cast<QuietScrollBar*>(bar)) {
+        quiet->SetAll(Info.Min, int(last), std::max(page, 1), Info.Pos);
+    } else {
+        bar->setRange(Info.Min, int(last));
+        bar->setPageStep(std::max(page, 1));
+        bar->setValue(Info.Pos);
+    }
     bar->setEnabled(Enabled);
     const Qt::ScrollBarPolicy policy = Shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     const bool horizontal = Kind == TScrollBarKind::Horizontal;

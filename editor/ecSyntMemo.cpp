@@ -1,5 +1,6 @@
 #include "editor/ecSyntMemo.h"
 
+#include "editor/QuietScrollBar.h"
 #include "editor/WidgetEditorHost.h"
 #include "editor/ecHintPopup.h"
 #include "editor/ecWindowCanvas.h"
@@ -25,6 +26,8 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     SetUpDrop();
     connect(FCore, &TSyntMemoCore::WindowStyleChanged, this, &TCustomSyntaxMemo::ApplyWindowStyle);
     ApplyWindowStyle();
+    setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal));
+    setVerticalScrollBar(new QuietScrollBar(Qt::Vertical));
     ConnectScrollBars();
     FCore->UpdateMargins();
     SetUpInput();

@@ -5,7 +5,15 @@
 # file made from the lexer tests' sample, each timed from the key press to the end of the
 # forced repaint. The document window paints the editor inside the main window, so its view
 # is smaller than the bare sides' 1280 x 800 window. Prints one Markdown table.
-#   TALDRIX_BUILD_DIR=<build> bench/peers/document.sh
+# Then the large inputs through the document window beside QScintilla (editor_cases
+# --side=qscintilla), the two sides interleaved, ROUNDS rounds (default 1), medians:
+#   load-php      20 MB of PHP/HTML opened to its first paint, resident memory added
+#   load-plain    50 MiB of plain text, the same
+#   typing-plain  1000 keys at line 1 of the 50 MiB
+#   oneline       5 MB of minified JavaScript on one line: first paint, End, keys at the end
+# and the idle case: the program with 100 of its own sources open, left alone for a minute,
+# its CPU time over that minute (IDLE=0 leaves it out).
+#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] bench/peers/document.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
@@ -44,7 +52,7 @@ nice "$cases_bin" --side=ours "${args[@]}" 2>/dev/null | grep '^RESULT' >>"$resu
 nice "$kate_bin" "${args[@]}" 2>/dev/null | grep '^RESULT' >>"$results" || echo "Kate part failed" >&2
 
 awk -F'\t' '
-  $3 ~ /key to paint/ { v[$3, $4] = $5; if (!($3 in seen)) { seen[$3] = 1; order[++n] = $3 } }
+  $2 == "typing-php" && $3 ~ /key to paint/ { v[$3, $4] = $5; if (!($3 in seen)) { seen[$3] = 1; order[++n] = $3 } }
   function cell(m, s) { return ((m, s) in v) ? v[m, s] : "-" }
   function ratio(m, s) { return ((m, "document") in v) && ((m, s) in v) && v[m, s] + 0 != 0 ? sprintf("%.2f", v[m, "document"] / v[m, s]) : "-" }
   END {
@@ -55,3 +63,49 @@ awk -F'\t' '
       printf "| %s | %s | %s | %s | %s | %s |\n", m, cell(m, "document"), cell(m, "ours"), cell(m, "kate"), ratio(m, "ours"), ratio(m, "kate")
     }
   }' "$results"
+
+# The large inputs, as bench/peers/editor.sh makes them.
+code_lines() {  # code_lines LINES
+  awk -v n="$1" 'BEGIN {for (i = 0; i < n; i++) printf "    value_%d = compute(value_%d, %d); // step %d\n", i, int(i / 2), i % 97, i}'
+}
+sample="$root/tools/lexlib/tests/golden/web-php/sample.php"
+[ -s "$inputs/php20m.php" ] || (set +o pipefail; awk '{l[NR]=$0} END {for (i = 0; ; i++) print l[i % NR + 1]}' "$sample" | head -c 20000000 >"$inputs/php20m.php")
+[ -s "$inputs/plain50m.txt" ] || (set +o pipefail; code_lines 2000000 | head -c 52428800 >"$inputs/plain50m.txt")
+if [ ! -s "$inputs/oneline.js" ]; then
+  minified=(/usr/share/javascript/jquery/jquery.min.js /usr/share/javascript/jquery-ui/jquery-ui.min.js)
+  for f in "${minified[@]}"; do [ -s "$f" ] || { echo "missing $f (bench/deps.txt)" >&2; exit 1; }; done
+  (set +o pipefail; for _ in $(seq 1 40); do cat "${minified[@]}"; done | tr '\n\r' '  ' | head -c 5000000 >"$inputs/oneline.js")
+fi
+declare -A input=([load-php]=php20m.php [load-plain]=plain50m.txt [typing-plain]=plain50m.txt [oneline]=oneline.js)
+peer="$(mktemp)"
+trap 'rm -f "$results" "$peer"' EXIT
+for ((round = 0; round < ${ROUNDS:-1}; round++)); do
+  for c in load-php load-plain typing-plain oneline; do
+    a=(--case="$c" --input="$inputs/${input[$c]}")
+    nice "$document_bin" "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: document window failed" >&2
+    nice "$cases_bin" --side=qscintilla "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: QScintilla failed" >&2
+  done
+done
+if [ "${IDLE:-1}" != 0 ]; then
+  nice "$document_bin" --case=idle 2>/dev/null | grep '^RESULT' >>"$peer" || echo "idle: document window failed" >&2
+fi
+echo
+awk -F'\t' '
+  { key = $2 " | " $3; if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+    k = key SUBSEP $4; c = ++cnt[k]; val[k, c] = $5 + 0; unit[key] = $6 }
+  function median(k,   c, i, j, t, a) {
+    c = cnt[k]; if (!c) return ""
+    for (i = 1; i <= c; i++) a[i] = val[k, i]
+    for (i = 1; i <= c; i++) for (j = i + 1; j <= c; j++) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+    return a[int((c + 1) / 2)]
+  }
+  END {
+    print "| case | metric | document window | QScintilla | document / QScintilla |"
+    print "|---|---|---|---|---|"
+    for (i = 1; i <= n; i++) {
+      key = order[i]; d = median(key SUBSEP "document"); q = median(key SUBSEP "qscintilla")
+      split(key, p, " \\| ")
+      printf "| %s | %s (%s) | %s | %s | %s |\n", p[1], p[2], unit[key], d == "" ? "-" : d, q == "" ? "-" : q,
+        (d != "" && q != "" && q + 0 != 0) ? sprintf("%.2f", d / q) : "-"
+    }
+  }' "$peer"

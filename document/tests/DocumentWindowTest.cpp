@@ -649,6 +649,42 @@ TEST_F(DocumentWindow, RefreshTimerWorksForTheCurrentDocumentOnly)
     EXPECT_EQ(current->GutterDblClick, 0);
 }
 
+// In front too the refresh timer rests once it has nothing left to count down, so an idle
+// program is not woken a dozen times a second; a caret move or a gutter click wakes it, with
+// the same status bar refresh four ticks later as before.
+TEST_F(DocumentWindow, RefreshTimerOfTheDocumentInFrontRestsUntilTheCaretMoves)
+{
+    TfOkno* okno = open();
+    okno->FormActivate(nullptr);
+    okno->Edytor->SetText(QStringLiteral("abc\ndef\n"));
+    okno->GutterDblClick = 0;
+    okno->TimerRefreshTag = 1;
+    okno->TimerRefreshTimer();
+    EXPECT_TRUE(okno->TimerRefresh->isActive());
+    okno->TimerRefreshTimer();
+    EXPECT_EQ(okno->TimerRefreshTag, -1);
+    EXPECT_FALSE(okno->TimerRefresh->isActive());
+
+    host->Log.clear();
+    okno->Edytor->Core()->SetCaretPos({1, 1});
+    EXPECT_TRUE(okno->TimerRefresh->isActive());
+    EXPECT_EQ(okno->TimerRefreshTag, 20);
+    for (int i = 0; i < 4; ++i)
+        okno->TimerRefreshTimer();
+    EXPECT_TRUE(host->Log.contains(QStringLiteral("AktualizujPasekStatusu(okno,false)")));
+    for (int i = 0; i < 20; ++i)
+        okno->TimerRefreshTimer();
+    EXPECT_FALSE(okno->TimerRefresh->isActive());
+
+    // The gutter's double-click guard is counted by the same timer: a first click wakes it,
+    // and a second one within its five ticks still sets a bookmark.
+    okno->EdytorGutterClick(okno->Edytor, 0, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(okno->TimerRefresh->isActive());
+    okno->TimerRefreshTimer();
+    okno->EdytorGutterClick(okno->Edytor, 0, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_GE(okno->Edytor->Core()->BookmarkForLine(0), 0);
+}
+
 // A hundred open documents must cost nothing while they wait behind the one in front: their
 // refresh timer and their countdown to a background check rest, and go on where they stood
 // when the document comes to the front again.
@@ -677,7 +713,8 @@ TEST_F(DocumentWindow, TimersOfADocumentBehindAnotherRestUntilItComesBack)
     EXPECT_FALSE(behind->TimerAutoAnalize->isActive());
     EXPECT_EQ(behind->TimerAutoAnalizeTag, 2);
     EXPECT_EQ(check->Runs, 0);
-    // The one in front keeps its timer.
+    // The one in front keeps its timer while it has a caret move to follow.
+    front->TimerRefreshTag = 20;
     front->TimerRefreshTimer();
     EXPECT_TRUE(front->TimerRefresh->isActive());
 

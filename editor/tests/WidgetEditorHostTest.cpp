@@ -3,7 +3,10 @@
 
 #include "editor/WidgetEditorHost.h"
 
+#include "editor/QuietScrollBar.h"
+
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -57,6 +60,62 @@ TEST(WidgetEditorHost, ScrollBarsTakeTheEditorsRangeAndPageWithoutReportingBack)
     area.host.SetScrollBar(TScrollBarKind::Horizontal, TScrollBarInfo{}, false, true);
     EXPECT_FALSE(area.host.ScrollBarShown(TScrollBarKind::Horizontal));
     EXPECT_EQ(area.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Counts the paints of one widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The editor sets its bars after every key; a bar repaints only when what it shows changes,
+// and always shows the last values it was given.
+TEST(WidgetEditorHost, QuietBarRepaintsOnlyWhenItsHandleOrAnEndChanges)
+{
+    Area area;
+    area.resize(400, 200);
+    area.setHorizontalScrollBar(new QuietScrollBar(Qt::Horizontal));
+    area.host.SetScrollBar(TScrollBarKind::Horizontal, TScrollBarInfo{0, 10009, 10, 0}, true, true);
+    area.show();
+    QApplication::processEvents();
+    QScrollBar* bar = area.horizontalScrollBar();
+    PaintCount count;
+    bar->installEventFilter(&count);
+
+    struct Step {
+        TScrollBarInfo info;
+        bool painted;
+    };
+    const Step steps[] = {
+        {{0, 10009, 10, 1}, true},          // off the start: the left arrow wakes
+        {{0, 10010, 10, 2}, false},         // a column on ten thousand: no pixel moves
+        {{0, 10011, 10, 3}, false},
+        {{0, 10011, 10, 3}, false},         // nothing changed at all
+        {{0, 10011, 10, 5000}, true},       // the handle moves
+        {{0, 10011, 10, 10002}, true},      // the end reached
+        {{0, 20, 10, 5}, true},             // a short range: a bigger handle
+        {{0, 20, 11, 5}, true},             // the page grows the handle
+    };
+    for (const Step& step : steps) {
+        count.paints = 0;
+        area.host.SetScrollBar(TScrollBarKind::Horizontal, step.info, true, true);
+        QApplication::processEvents();
+        EXPECT_EQ(count.paints > 0, step.painted) << step.info.Max << " " << step.info.Pos;
+        EXPECT_EQ(area.host.ScrollBar(TScrollBarKind::Horizontal), step.info);
+        EXPECT_EQ(bar->value(), step.info.Pos);
+        EXPECT_EQ(bar->maximum(), step.info.Max - step.info.Page + 1);
+    }
+    // The user's drag repaints as any bar does.
+    count.paints = 0;
+    bar->setValue(4);
+    QApplication::processEvents();
+    EXPECT_GT(count.paints, 0);
 }
 
 TEST(WidgetEditorHost, TheCaretShowsOnceEveryHideIsMatchedAndBlinksByTheTimerStep)
