@@ -30,3 +30,14 @@ WindowHeader MakeWindowHeader(QWidget* parent, const QString& title, const QStri
     h.rule->setFrameShadow(QFrame::Sunken);
     return h;
 }
+
+void LayOutBelowHeader(QWidget* window, const WindowHeader& header, QBoxLayout* body, int top)
+{
+    body->setContentsMargins(10, top, 10, 10);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header.band);
+    layout->addWidget(header.rule);
+    layout->addLayout(body, 1);
+}

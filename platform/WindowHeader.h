@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QWidget;
@@ -16,3 +17,7 @@ struct WindowHeader {
 };
 
 WindowHeader MakeWindowHeader(QWidget* parent, const QString& title, const QString& subtitle);
+
+// Lays a tool window out under its header: the band and the rule across the top, and below
+// them body with the windows' common margins (top above its first widget); body stretches.
+void LayOutBelowHeader(QWidget* window, const WindowHeader& header, QBoxLayout* body, int top = 8);

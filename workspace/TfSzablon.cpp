@@ -70,15 +70,9 @@ TfSzablon::TfSzablon(QWidget* owner, const QString& Root) : QDialog(owner)
     buttons->addWidget(btnUtworz);
     buttons->addWidget(btnZamknij);
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 6, 10, 10);
     body->addWidget(Browser, 1);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header.band);
-    layout->addWidget(header.rule);
-    layout->addLayout(body, 1);
+    LayOutBelowHeader(this, header, body, 6);
     resize(600, 420);
 
     connect(Browser, &TemplateBrowser::TemplateChosen, this,

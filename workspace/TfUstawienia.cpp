@@ -125,15 +125,9 @@ TfUstawienia::TfUstawienia(QWidget* owner, const QString& ProgramPath)
     buttons->addWidget(btnOK);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 8, 10, 10);
     body->addWidget(PageControl, 1);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header.band);
-    layout->addWidget(header.rule);
-    layout->addLayout(body, 1);
+    LayOutBelowHeader(this, header, body);
     resize(640, 560);
 
     connect(btnOK, &QPushButton::clicked, this, &TfUstawienia::ZapiszUstawienia);

@@ -181,15 +181,9 @@ TfUstawieniaWarianty::TfUstawieniaWarianty(QWidget* owner) : QDialog(owner)
     bottom->addWidget(btnAnuluj);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 8, 10, 10);
     body->addLayout(middle, 1);
     body->addLayout(bottom);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header.band);
-    layout->addWidget(header.rule);
-    layout->addLayout(body, 1);
+    LayOutBelowHeader(this, header, body);
     resize(720, 520);
 
     connect(Lista, &QListWidget::currentRowChanged, this, [this] { ListaClick(); });

@@ -142,15 +142,9 @@ TfWlasciwosci::TfWlasciwosci(QWidget* owner) : QDialog(owner)
     buttons->addWidget(btnZamknij);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 8, 10, 10);
     body->addWidget(PageControl, 1);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header.band);
-    layout->addWidget(header.rule);
-    layout->addLayout(body, 1);
+    LayOutBelowHeader(this, header, body);
     resize(470, 520);
 
     connect(btnWlasciwosci, &QPushButton::clicked, this, &TfWlasciwosci::btnWlasciwosciClick);

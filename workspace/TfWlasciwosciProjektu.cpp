@@ -265,15 +265,9 @@ TfWlasciwosciProjektu::TfWlasciwosciProjektu(QWidget* owner) : QDialog(owner)
     buttons->addWidget(btnAnuluj);
 
     auto* body = new QVBoxLayout;
-    body->setContentsMargins(10, 8, 10, 10);
     body->addWidget(PageControl, 1);
     body->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header.band);
-    layout->addWidget(header.rule);
-    layout->addLayout(body, 1);
+    LayOutBelowHeader(this, header, body);
     resize(520, 470);
 
     connect(btnZapisz, &QPushButton::clicked, this, &TfWlasciwosciProjektu::btnZapiszClick);
