@@ -186,17 +186,6 @@ void RegisterBands(TScriptAdapter& a)
     a.AddIDSet(kBands, set, 1, {T::Any}, T::Any);
 }
 
-// The button pictures as a bitmap of the script's own: the gutter keeps an image.
-PascalValue ButtonsBitmap(TScriptArgs& a, const QImage& image)
-{
-    auto* bitmap = new TBitmap;
-    bitmap->SetWidth(image.width());
-    bitmap->SetHeight(image.height());
-    if (!image.isNull())
-        bitmap->Canvas()->DrawImage(QPoint(0, 0), image);
-    return a.Adapter.WrapObject(bitmap, PascalObject::Owner::Script);
-}
-
 void RegisterGutterRows(TScriptAdapter& a)
 {
     a.AddClass(kUnit, &TGutter::staticMetaObject, kGutter);
@@ -216,7 +205,7 @@ void RegisterGutterRows(TScriptAdapter& a)
     SM_COLOR(kGutter, TGutter, Color);
     SM_GET(kGutter, TGutter, "Images", T::Object, Program(a, o.Images()));
     SM_SET(kGutter, TGutter, "Images", o.SetImages(ValueAs<TImageList>(v, "TCustomImageList", true)));
-    SM_GET(kGutter, TGutter, "ExpandButtons", T::Object, ButtonsBitmap(a, o.ExpandButtons()));
+    SM_GET(kGutter, TGutter, "ExpandButtons", T::Object, ImageAsScriptBitmap(a, o.ExpandButtons()));
     SM_SET(kGutter, TGutter, "ExpandButtons", o.SetExpandButtons(ValueAs<TBitmap>(v, "TBitmap", false)->Image()));
     SM_GET(kGutter, TGutter, "Bands", T::Object, Program(a, o.Bands()));
     SM_SET(kGutter, TGutter, "Bands", o.SetBands(ValueAs<TGutterBands>(v, "TGutterBands", false)));

@@ -47,17 +47,6 @@ TCanvas& PaintingCanvas(TScriptArgs& a)
     return *canvas;
 }
 
-// The picture as a bitmap of the script's own: the shape keeps an image.
-PascalValue BitmapCopy(TScriptArgs& a, const QImage& image)
-{
-    auto* bitmap = new TBitmap;
-    bitmap->SetWidth(image.width());
-    bitmap->SetHeight(image.height());
-    if (!image.isNull())
-        bitmap->Canvas()->DrawImage(QPoint(0, 0), image);
-    return a.Adapter.WrapObject(bitmap, PascalObject::Owner::Script);
-}
-
 void RegisterRuler(TScriptAdapter& a)
 {
     a.AddClass(kUnit, &TecHorzRuler::staticMetaObject, kRuler);
@@ -169,7 +158,7 @@ void RegisterCaretShapes(TScriptAdapter& a)
     SM_ASSIGN(kShape, TecCaretShape);
     SM_INT(kShape, TecCaretShape, Width);
     SM_INT(kShape, TecCaretShape, Height);
-    SM_GET(kShape, TecCaretShape, "Bitmap", T::Object, BitmapCopy(a, o.Bitmap()));
+    SM_GET(kShape, TecCaretShape, "Bitmap", T::Object, ImageAsScriptBitmap(a, o.Bitmap()));
     SM_SET(kShape, TecCaretShape, "Bitmap", o.SetBitmap(ValueAs<TBitmap>(v, "TBitmap", false)->Image()));
     SM_BOOL(kShape, TecCaretShape, Stretch);
     SM_COLOR(kShape, TecCaretShape, Color);

@@ -11,8 +11,10 @@
 #include "editor/ecUserRanges.h"
 #include "engine/ecLists.h"
 #include "engine/ecMemoStrings.h"
+#include "platform/Canvas.h"
 #include "platform/Exception.h"
 #include "scripting/pascal/PascalErrors.h"
+#include "scripting/units/GraphicsShells.h"
 
 #include <QPointer>
 #include <climits>
@@ -86,6 +88,16 @@ PascalValue MakePoint(TScriptArgs& a, int x, int y) { return a.Adapter.MakeRecor
 PascalValue MakeRect(TScriptArgs& a, const QRect& r)
 {
     return a.Adapter.MakeRecord(QStringLiteral("TRect"), {r.left(), r.top(), r.right(), r.bottom()});
+}
+
+PascalValue ImageAsScriptBitmap(TScriptArgs& a, const QImage& image)
+{
+    auto* bitmap = new TBitmap;
+    bitmap->SetWidth(image.width());
+    bitmap->SetHeight(image.height());
+    if (!image.isNull())
+        bitmap->Canvas()->DrawImage(QPoint(0, 0), image);
+    return a.Adapter.WrapObject(bitmap, PascalObject::Owner::Script);
 }
 
 int Ordinal(qint64 value, int last, const char* typeName)

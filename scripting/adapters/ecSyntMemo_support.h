@@ -8,6 +8,7 @@
 #include "engine/CaretPos.h"
 #include "scripting/ScriptAdapter.h"
 
+#include <QImage>
 #include <QRect>
 #include <memory>
 
@@ -42,6 +43,8 @@ QPoint PixelPointValue(const PascalValue& value);
 QRect RectValue(const PascalValue& value);
 PascalValue MakePoint(TScriptArgs& a, int x, int y);
 PascalValue MakeRect(TScriptArgs& a, const QRect& r);
+// A copy of a picture the editor keeps as an image, as a bitmap the script owns.
+PascalValue ImageAsScriptBitmap(TScriptArgs& a, const QImage& image);
 
 // An enumeration's ordinal, cut to 8 bits as an ordinal argument is; one past the last
 // value raises EConvertError, so the control never meets a value it has no case for.
