@@ -12,7 +12,10 @@
 
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 class MemoScript {
 public:
@@ -79,3 +82,19 @@ public:
     qint64 Statements = 0;
     std::function<void(PascalStatementEvent&)> OnStatement;
 };
+
+// A script body and the text its output must start with.
+struct MemoCase {
+    const char* body;
+    const char* result;
+};
+
+// Runs each case's body in Frame ("%1" stands for it) on a fresh editor holding Text.
+inline void RunMemoCases(const QString& text, const QString& frame, std::initializer_list<MemoCase> cases)
+{
+    for (const MemoCase& c : cases) {
+        MemoScript s(text);
+        const QString out = s.Run(frame.arg(QString::fromUtf8(c.body)));
+        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
+    }
+}

@@ -18,23 +18,9 @@ namespace {
 
 const QString kText = QStringLiteral("procedure Zażółć;\nbegin\n\tWriteLn('gęślą jaźń');\nend;\n");
 
-struct TCase {
-    const char* body;
-    const char* result;
-};
-
-void RunCases(const QString& frame, std::initializer_list<TCase> cases)
-{
-    for (const TCase& c : cases) {
-        MemoScript s(kText);
-        const QString out = s.Run(frame.arg(QString::fromUtf8(c.body)));
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
-    }
-}
-
 TEST(MemoUnitCaret, ShapeLimitsAndBlinkTime)
 {
-    RunCases(QStringLiteral("var c: TecCaretShape; begin c := TecCaretShape.Create; %1; c.Free end"),
+    RunMemoCases(kText, QStringLiteral("var c: TecCaretShape; begin c := TecCaretShape.Create; %1; c.Free end"),
              {
                  {"WriteLn(c.Width, ' ', c.Height, ' ', c.BlinkTime, ' ', c.Visible, ' ', c.Stretch)", "-2 100 0 True True\n"},
                  {"c.Height := 100; c.Width := -7; WriteLn(c.Height, ' ', c.Width)", "100 -7\n"},
@@ -65,7 +51,7 @@ TEST(MemoUnitCaret, ShapesAreCopiedIntoTheCaret)
               QStringLiteral("100 255\nFalse 100\n"));
     EXPECT_EQ(s.Core().Caret()->Insert()->Width(), 100);
     EXPECT_TRUE(s.Core().Caret()->UseCustom());
-    RunCases(QStringLiteral("var k: TecCaret; begin k := ActiveEditor.Caret; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var k: TecCaret; begin k := ActiveEditor.Caret; %1 end"),
              {
                  {"k.Insert := nil", "!EConvertError"},
                  {"k.ReadOnly := ActiveEditor.HorzRuler", "!EInvalidCast"},
@@ -100,7 +86,7 @@ TEST(MemoUnitCaret, MarginsAtColumns)
     EXPECT_EQ(margins->Items(1)->Pen()->Width(), 3);
     EXPECT_EQ(margins->Items(2)->Position(), 40);
 
-    RunCases(QStringLiteral("var ms: TecTextMargins; m: TecTextMargin; begin ms := ActiveEditor.TextMargins; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var ms: TecTextMargins; m: TecTextMargin; begin ms := ActiveEditor.TextMargins; %1 end"),
              {
                  {"WriteLn(ms[5])", "!EListError"},
                  {"ms.Items[-1] := ms[0]", "!EListError"},
@@ -155,7 +141,7 @@ TEST(MemoUnitCaret, RulerDrawnOntoAScriptBitmap)
         dark += qGray(drawn.pixel(x, 10)) < 128;
     EXPECT_GT(dark, 10);
 
-    RunCases(QStringLiteral("var r: TecHorzRuler; b: TBitmap; begin r := ActiveEditor.HorzRuler; b := TBitmap.Create; %1; b.Free end"),
+    RunMemoCases(kText, QStringLiteral("var r: TecHorzRuler; b: TBitmap; begin r := ActiveEditor.HorzRuler; b := TBitmap.Create; %1; b.Free end"),
              {
                  // An empty bitmap's canvas has nothing to draw on.
                  {"r.PaintTo(b.Canvas)", "!EInvalidOperation: Canvas does not allow drawing"},

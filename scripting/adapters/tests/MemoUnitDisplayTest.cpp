@@ -20,21 +20,6 @@ namespace {
 
 const QString kText = QStringLiteral("alpha beta alpha\nbeta gamma\n");
 
-struct TCase {
-    const char* body;
-    const char* result;
-};
-
-// Each case on a fresh editor; the output must start with the expected text.
-void RunCases(const QString& frame, std::initializer_list<TCase> cases)
-{
-    for (const TCase& c : cases) {
-        MemoScript s(kText);
-        const QString out = s.Run(frame.arg(QString::fromUtf8(c.body)));
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
-    }
-}
-
 TEST(MemoUnitDisplay, TabStopsReadAndWriteAsText)
 {
     MemoScript s(kText);
@@ -46,7 +31,7 @@ TEST(MemoUnitDisplay, TabStopsReadAndWriteAsText)
                   "t.Assign(u); u.Free; WriteLn(t.AsString, ' ', t.NextTab(21, False), ' ', t.Owner = ActiveEditor) end")),
               QStringLiteral("[4 8 16]\n0 8\n3 16 4\n3 7 12\n7 12 20 True\n7 12 20 28 True\n"));
     EXPECT_EQ(s.Core().TabList()->AsString(), QStringLiteral("7 12 20"));
-    RunCases(QStringLiteral("var t: TTabList; begin t := ActiveEditor.TabList; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var t: TTabList; begin t := ActiveEditor.TabList; %1 end"),
              {
                  {"t.Add(4)", "!Exception: Duplicate tab position"},
                  {"t.Add(9); t.Add(9)", "!Exception: Duplicate tab position"},
@@ -75,7 +60,7 @@ TEST(MemoUnitDisplay, GlyphsAreOneUtf16Unit)
               QStringLiteral("→1 6 ż 1\nTrue 255\n"));
     EXPECT_EQ(s.Core().NonPrinted()->TabChar(), QChar(u'→'));
     EXPECT_TRUE(s.Core().NonPrinted()->Visible());
-    RunCases(QStringLiteral("var n: TNonPrinted; c: string; begin n := ActiveEditor.NonPrinted; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var n: TNonPrinted; c: string; begin n := ActiveEditor.NonPrinted; %1 end"),
              {
                  {"n.TabChar := ''", "!EConvertError"},
                  {"try n.TabChar := '' except end; c := n.TabChar; WriteLn(Ord(c[1]))", "8250\n"},
@@ -123,7 +108,7 @@ TEST(MemoUnitDisplay, HintSettings)
     delete images;  // linked, not owned: dropped
     EXPECT_EQ(s.Run(QStringLiteral("WriteLn(ActiveEditor.HintProps.Images = nil);")), QStringLiteral("True\n"));
 
-    RunCases(QStringLiteral("var h: THintProps; begin h := ActiveEditor.HintProps; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var h: THintProps; begin h := ActiveEditor.HintProps; %1 end"),
              {
                  {"h.DelayBefore := 0", "!Exception: Time must be greater 0"},
                  {"try h.TimeTokens := -5 except end; WriteLn(h.TimeTokens)", "10000\n"},
@@ -153,7 +138,7 @@ TEST(MemoUnitDisplay, AnimationOrdinalsAndDefaults)
                   "WriteLn(ActiveEditor.Animation.MarkerAnim, ActiveEditor.Animation.BookmarkAnim, ' ', ActiveEditor.Animation.Step); "
                   "ActiveEditor.Animation.Reset end")),
               QStringLiteral("10 100 10 1 2 True\n50 10\n"));
-    RunCases(QStringLiteral("var a: TSyntAnimation; begin a := ActiveEditor.Animation; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var a: TSyntAnimation; begin a := ActiveEditor.Animation; %1 end"),
              {
                  {"a.MarkerAnim := 6", "!EPropertyError"},
                  {"try a.BookmarkAnim := 262 except end; WriteLn(a.BookmarkAnim)", "2\n"},
@@ -173,7 +158,7 @@ TEST(MemoUnitDisplay, StyleWritesCopy)
                   "WriteLn(d.SearchMark.BgColor, ' ', d.SearchMark.Font.Size, ' ', y.ActiveWordsStyle.BgColor); "
                   "d.CurrentLine := nil; WriteLn('nil ignored'); d.Free end")),
               QStringLiteral("255 17 255\nnil ignored\n"));
-    RunCases(QStringLiteral("var d: TDefaultStyles; begin d := TDefaultStyles.Create(ActiveEditor); %1 end"),
+    RunMemoCases(kText, QStringLiteral("var d: TDefaultStyles; begin d := TDefaultStyles.Create(ActiveEditor); %1 end"),
              {
                  {"d.SelectioMark := ActiveEditor.TabList", "!EInvalidCast"},
                  {"ActiveEditor.SyncEditing.SyncRangeStyle := d", "!EInvalidCast"},
@@ -191,7 +176,7 @@ TEST(MemoUnitDisplay, SyncEditingRanges)
                   "WriteLn(r.ClassName) end"))
                     .startsWith(u"True 1 0 -1 0\nTrue TRange\n0\n!EInvalidPointer"));
     EXPECT_TRUE(s.Core().SyncEditing()->IgnoreCase());
-    RunCases(QStringLiteral("var y: TSyntSyncEdit; begin y := ActiveEditor.SyncEditing; %1 end"),
+    RunMemoCases(kText, QStringLiteral("var y: TSyntSyncEdit; begin y := ActiveEditor.SyncEditing; %1 end"),
              {
                  {"WriteLn(y.SyncRanges[5])", "!EListError"},
                  {"WriteLn(y[0])", "!EListError"},
