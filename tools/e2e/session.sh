@@ -64,25 +64,21 @@ pass_welcome() {
 start_window() { xdotool search --onlyvisible --name '^Rozpocznij pracę\.\.\.$' 2>/dev/null | head -n 1; }
 has_start() { [ -n "$(start_window)" ]; }
 has_start_or_tips() { has_start || has_tips; }
+# Presses Escape on the window FINDER names until PRESENT says it is gone.
+escape_until_gone() {
+  local finder="$1" present="$2" what="$3" tries=0 win
+  while "$present"; do
+    [ "$tries" -lt 40 ] || fail "$what did not close on Escape"
+    win="$("$finder")"
+    [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
+    xdotool key Escape
+    sleep 0.3
+    tries=$((tries + 1))
+  done
+}
 pass_tips() {
   wait_for 60 has_start_or_tips || fail "no start window or tips after the start"
-  local tries=0 win
-  while has_start; do
-    [ "$tries" -lt 40 ] || fail "the start window did not close on Escape"
-    win="$(start_window)"
-    [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
-    xdotool key Escape
-    sleep 0.3
-    tries=$((tries + 1))
-  done
-  tries=0
+  escape_until_gone start_window has_start "the start window"
   wait_for 60 has_tips || fail "no tips after the start"
-  while has_tips; do
-    [ "$tries" -lt 40 ] || fail "the tips did not close on Escape"
-    win="$(tips_window)"
-    [ -n "$win" ] && { xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"; }
-    xdotool key Escape
-    sleep 0.3
-    tries=$((tries + 1))
-  done
+  escape_until_gone tips_window has_tips "the tips"
 }
