@@ -32,8 +32,10 @@ int RunDialog(QDialog& Dialog)
     // between keeps the keyboard.
     const QPointer<QWidget> before = QApplication::activeWindow();
     const int result = Runner() ? Runner()(Dialog) : Dialog.exec();
+    // Only a dialog that reached the screen took the focus away.
+    const bool shown = Dialog.windowHandle() != nullptr;
     QWidget* modal = QApplication::activeModalWidget();
-    if (before && before != &Dialog && before->isVisible() && (!modal || modal == before))
+    if (shown && before && before != &Dialog && before->isVisible() && (!modal || modal == before))
         before->activateWindow();
     return result;
 }
