@@ -204,6 +204,7 @@ void TClientSyntAnalyzer::Analyze(bool ResetContent)
     } restore{owner, owner->SeparateBlocksCache()};
     owner->SetSeparateBlocksCache(2);
     Clear();
+    FKeepUndo = false;
     AppendToPos(length);
 }
 
