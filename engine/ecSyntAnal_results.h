@@ -250,10 +250,10 @@ protected:
     // A deque: the log of a large text holds hundreds of thousands of entries, and a
     // vector would copy them all at once whenever it grows.
     std::deque<TUndoEntry> FUndo;
-    // False while the results came from one analysis of the whole text at once, which
-    // keeps no log: an entry per closed range and per reclassified token is tens of
-    // megabytes on a large text that nobody may ever edit. An edit then starts the
-    // analysis again from the text's beginning, where no log is needed. Clear turns it on.
+    // False while the results came from a one-off analysis of the whole text, which keeps
+    // no log: an entry per closed range and per reclassified token is megabytes on a large
+    // text its caller will not edit. An edit then starts the analysis again from the
+    // text's beginning, where no log is needed. Clear turns it on.
     bool FKeepUndo = true;
 
     TGetTextSource FSrcProc;

@@ -213,9 +213,19 @@ struct TSyntAnalyzer::TGatesReread {
     TBlockRuleCandidates::TWalk& Walk;
     int Rule;
     bool Changed = true;
+    // The client's own list and its change count before the rule was asked (none when
+    // the client has no list of its own), and the rule table's serial then.
+    const TTokenList* Tokens = Client->DirectTokens();
+    quint64 TokenChanges = Tokens ? Tokens->Changes() : 0;
+    unsigned TableSerial = Lexer->FBlockCandidates.Serial();
     ~TGatesReread()
     {
         if (!Changed)
+            return;
+        // A rule that accepted and left the tokens and the rules as they were (most open
+        // or close a range): what was read holds, and the walk goes on as it is.
+        if (Tokens && Tokens->Changes() == TokenChanges && Lexer->FBlockCandidates.Serial() == TableSerial &&
+            Lexer->FBlockCandidates.Fits(Lexer->FBlockRules->ItemList()))
             return;
         Gates = &Lexer->BlockGates();
         if (TNewestShare* share = Client->NewestShare())

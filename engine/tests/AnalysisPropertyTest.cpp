@@ -44,7 +44,7 @@ void CheckEquivalence(const Language& language, unsigned seed, const std::functi
     Doc d(lexer, start);
     d.an->SetIdleSliceMicroseconds(0);
     if (StartWhole)
-        d.an->Analyze(true);
+        d.an->AnalyzeOnce();
     else if (pick(2))
         d.RunIdle();
 
