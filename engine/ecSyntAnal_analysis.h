@@ -95,6 +95,9 @@ public:
     // Parses the whole text now; with ResetContent from nothing, block rules applied at
     // once.
     void Analyze(bool ResetContent = true);
+    // Analyze(true) for a caller that reads the results and does not edit the text: no
+    // undo log is kept, and an edit after it analyses the text again from its beginning.
+    void AnalyzeOnce();
     // Parses the whole text and applies every pending block rule now.
     void CompleteAnalysis();
     // The idle step (the timer's handler; may be called directly): one time slice.
@@ -285,6 +288,8 @@ private:
     void RenumberRanges(int From);
     void CloseRangeAt(TTextRange* Range, int OpenIndex, int End, int EndCond, bool LeaveOpenList);
     void UndoAfter(int Count);
+    // Analyze(true), keeping the undo log or not.
+    void AnalyzeWhole(bool KeepUndo);
     void InvalidateFrom(int APos);
     // A line's stretch [S, E) in the positions of the derived collections.
     bool OldLineStretch(int Line, int& S, int& E) const;

@@ -49,10 +49,15 @@ bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastTyp
         return false;
     if (type == tcSkip && count > 1 && FConditions->Items(1)->CondType() != tcSkip)
         return false;
+    // Asked for most rules after most tokens: read from the client's own list where it
+    // has one (no virtual call).
+    const TTokenList* list = Tags->DirectTokens();
     const int t = N - 1 - GetRefOffset();
-    if (t < 0 || t >= N || t >= Tags->TagCount())
+    if (t < 0 || t >= N || t >= (list ? list->Count() : Tags->TagCount()))
         return true;
-    return !first->HasTokenType(t == N - 1 ? LastType : Tags->Tags(t).TokenType());
+    if (t == N - 1)
+        return !first->HasTokenType(LastType);
+    return !first->HasTokenType(list ? (*list)[t].TokenType() : Tags->Tags(t).TokenType());
 }
 
 namespace {

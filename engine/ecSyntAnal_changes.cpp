@@ -139,7 +139,9 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     TSyntAnalyzer* owner = Owner();
     const int length = store ? store->TextLength() : 0;
     int restart = APos - 1;
-    if (owner && length <= owner->FullRefreshSize())
+    // Without the log nothing after the text's beginning can be undone.
+    const bool fromScratch = !FKeepUndo;
+    if (fromScratch || (owner && length <= owner->FullRefreshSize()))
         restart = 0;
     else if (owner && store && owner->RestartFromLineStart())
         restart = std::min(restart, store->LineIndex(store->StrToCaret(APos).Y) - 1);
@@ -182,9 +184,11 @@ void TClientSyntAnalyzer::InvalidateFrom(int APos)
     // What the steps after the kept tokens did to earlier tokens and ranges, and to the
     // parser state.
     UndoAfter(kept);
-    const int state = FCurState;
+    // Undoing every step would have brought back the state the text begins in.
+    const int state = fromScratch ? 0 : FCurState;
     TrimStateChanges();
     FCurState = state;
+    FKeepUndo = true;
 
     // Ranges opened by a match that reached the removed tokens go.
     const auto opensAfter = [kept](const TTextRange* r) { return OpensAfter(r, kept); };

@@ -190,12 +190,29 @@ void TClientSyntAnalyzer::Analyze(bool ResetContent)
     if (FFinished)
         return;
     const TSyntMemoStrings* store = TextSource();
-    const int length = store ? store->TextLength() : 0;
-    TSyntAnalyzer* owner = Owner();
-    if (!ResetContent || !owner) {
-        AppendToPos(length);
+    if (!ResetContent || !Owner()) {
+        AppendToPos(store ? store->TextLength() : 0);
         return;
     }
+    AnalyzeWhole(true);
+}
+
+void TClientSyntAnalyzer::AnalyzeOnce()
+{
+    if (FFinished)
+        return;
+    if (!Owner()) {
+        Analyze(false);
+        return;
+    }
+    AnalyzeWhole(false);
+}
+
+void TClientSyntAnalyzer::AnalyzeWhole(bool KeepUndo)
+{
+    const TSyntMemoStrings* store = TextSource();
+    const int length = store ? store->TextLength() : 0;
+    TSyntAnalyzer* owner = Owner();
     // Everything at once: the block rules run with each token.
     struct Restore {
         TSyntAnalyzer* lexer;
@@ -204,6 +221,7 @@ void TClientSyntAnalyzer::Analyze(bool ResetContent)
     } restore{owner, owner->SeparateBlocksCache()};
     owner->SetSeparateBlocksCache(2);
     Clear();
+    FKeepUndo = KeepUndo;
     AppendToPos(length);
 }
 

@@ -43,6 +43,7 @@ void TParserResults::Clear()
     FRegionIndex.Clear();
     FStateChanges.clear();
     FUndo.clear();
+    FKeepUndo = true;
     FRegionCloses.clear();
     FCurState = 0;
 }

@@ -242,12 +242,19 @@ protected:
     void SetStepCount(int Value) { FStepCount = Value; }
     void LogUndo(const TUndoEntry& Entry)
     {
+        if (!FKeepUndo)
+            return;
         FUndo.push_back(Entry);
         FUndo.back().MaxCount = std::max(Entry.Count, FUndo.size() > 1 ? FUndo[FUndo.size() - 2].MaxCount : INT_MIN);
     }
     // A deque: the log of a large text holds hundreds of thousands of entries, and a
     // vector would copy them all at once whenever it grows.
     std::deque<TUndoEntry> FUndo;
+    // False while the results came from a one-off analysis of the whole text, which keeps
+    // no log: an entry per closed range and per reclassified token is megabytes on a large
+    // text its caller will not edit. An edit then starts the analysis again from the
+    // text's beginning, where no log is needed. Clear turns it on.
+    bool FKeepUndo = true;
 
     TGetTextSource FSrcProc;
     TClientRef<IecSyntClient> FClient;

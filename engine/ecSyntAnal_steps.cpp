@@ -96,6 +96,15 @@ Q_ALWAYS_INLINE TBlockRuleCandidates::TNewest ReadNewest(TLexerClient* client, Q
     return share->Seen;
 }
 
+// The type of token t (not negative), -1 past the newest token; from the client's own
+// list where it has one (no virtual call).
+Q_ALWAYS_INLINE int TypeAt(TLexerClient* client, int t)
+{
+    if (const TTokenList* list = client->DirectTokens())
+        return t < list->Count() ? (*list)[t].TokenType() : -1;
+    return t < client->TagCount() ? client->Tags(t).TokenType() : -1;
+}
+
 // The tests of a ByType or ByTypes gate from the one at `From` on, in order, each on the
 // token its offset places before the newest one.
 template <typename TGate>
@@ -106,9 +115,7 @@ Q_NEVER_INLINE bool FailsTypes(const TGate& gate, int from, TLexerClient* client
         const int t = n - 1 - test.Offset;
         if (t < 0)
             return true;
-        const int type = test.Offset == 0 ? lastType
-                         : t < client->TagCount() ? client->Tags(t).TokenType()
-                                                  : -1;
+        const int type = test.Offset == 0 ? lastType : TypeAt(client, t);
         if (!test.Cond->HasTokenType(type))
             return true;
     }
@@ -128,6 +135,12 @@ void ReadNewestText(TLexerClient* client, QStringView source, int n, TNewestText
 {
     newest.Read = true;
     newest.Rules = nullptr;
+    if (const TTokenList* list = client->DirectTokens()) {
+        newest.Exists = n > 0 && n <= list->Count();
+        if (newest.Exists)
+            newest.Text = TokenText((*list)[n - 1], source);
+        return;
+    }
     newest.Exists = n > 0 && n <= client->TagCount();
     if (newest.Exists)
         newest.Text = TokenText(client->Tags(n - 1), source);
@@ -200,9 +213,19 @@ struct TSyntAnalyzer::TGatesReread {
     TBlockRuleCandidates::TWalk& Walk;
     int Rule;
     bool Changed = true;
+    // The client's own list and its change count before the rule was asked (none when
+    // the client has no list of its own), and the rule table's serial then.
+    const TTokenList* Tokens = Client->DirectTokens();
+    quint64 TokenChanges = Tokens ? Tokens->Changes() : 0;
+    unsigned TableSerial = Lexer->FBlockCandidates.Serial();
     ~TGatesReread()
     {
         if (!Changed)
+            return;
+        // A rule that accepted and left the tokens and the rules as they were (most open
+        // or close a range): what was read holds, and the walk goes on as it is.
+        if (Tokens && Tokens->Changes() == TokenChanges && Lexer->FBlockCandidates.Serial() == TableSerial &&
+            Lexer->FBlockCandidates.Fits(Lexer->FBlockRules->ItemList()))
             return;
         Gates = &Lexer->BlockGates();
         if (TNewestShare* share = Client->NewestShare())

@@ -18,6 +18,7 @@ void TTokenList::Add(const TSyntToken& Token)
         FChunks.push_back(std::make_unique<TSyntToken[]>(kChunkSize));
     FChunks[p >> kChunkShift][p & kChunkMask] = Token;
     ++FCount;
+    ++FChanges;
 }
 
 void TTokenList::Clear()
@@ -26,6 +27,7 @@ void TTokenList::Clear()
     FFront = 0;
     FCount = 0;
     FPrevIdx = 0;
+    ++FChanges;
 }
 
 void TTokenList::Reserve(int Count)
@@ -82,6 +84,7 @@ int TTokenList::ClearFromPos(int APos, TTokenList* CopyTo)
     if (i == -1)
         return APos;
     const int result = std::min(APos, At(i).StartPos());
+    ++FChanges;
     const size_t p = size_t(i) + size_t(FFront);
     const size_t chunk = p >> kChunkShift;
     const int inChunk = int(p & kChunkMask);

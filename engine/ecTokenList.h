@@ -32,12 +32,19 @@ public:
             ThrowIndex(Index);
         return At(Index);
     }
+    // Counts as a change (Changes): the token is handed out to be changed.
     TSyntToken& Items(int Index)
     {
         if (Index < 0 || Index >= FCount) [[unlikely]]
             ThrowIndex(Index);
+        ++FChanges;
         return At(Index);
     }
+    // Moves whenever a token is added, removed or handed out to be changed. The block
+    // steps read the newest tokens once per token and again only after a rule that
+    // changed them: most rules that accept open or close a range and leave the tokens
+    // as they were.
+    quint64 Changes() const { return FChanges; }
     const TSyntToken& operator[](int Index) const { return At(Index); }
     const TSyntToken& Last() const { return At(FCount - 1); }
     // The token at Index (inside the list) and how many tokens before it lie in the same
@@ -90,4 +97,5 @@ private:
     int FFront = 0;
     int FCount = 0;
     mutable int FPrevIdx = 0;
+    quint64 FChanges = 0;
 };

@@ -26,7 +26,10 @@ const Language kLanguages[] = {
 // to its end and the whole result must equal a fresh analysis of the text.
 // AfterStep, when given, looks at the document after every edit and the work after it,
 // finished or not.
-void CheckEquivalence(const Language& language, unsigned seed, const std::function<void(const Doc&)>& AfterStep = {})
+// StartWhole: the document is first analysed whole at once (no log of what the steps
+// did), as a one-off analysis does, and edited after that.
+void CheckEquivalence(const Language& language, unsigned seed, const std::function<void(const Doc&)>& AfterStep = {},
+                      bool StartWhole = false)
 {
     FixtureLexers l;
     TSyntAnalyzer* lexer = l.Get(language.lexer);
@@ -40,7 +43,9 @@ void CheckEquivalence(const Language& language, unsigned seed, const std::functi
         start += piece();
     Doc d(lexer, start);
     d.an->SetIdleSliceMicroseconds(0);
-    if (pick(2))
+    if (StartWhole)
+        d.an->AnalyzeOnce();
+    else if (pick(2))
         d.RunIdle();
 
     for (int step = 0; step < 150; ++step) {
@@ -127,6 +132,16 @@ TEST(AnalysisProperty, IncrementalAnalysisEqualsAFreshOneAfterRandomEdits)
     for (const Language& language : kLanguages)
         for (unsigned seed = from; seed < from + 40; ++seed) {
             CheckEquivalence(language, seed);
+            if (testing::Test::HasFatalFailure())
+                return;
+        }
+}
+
+TEST(AnalysisProperty, EditsAfterAWholeTextAnalysisEqualAFreshOne)
+{
+    for (const Language& language : kLanguages)
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            CheckEquivalence(language, seed, {}, true);
             if (testing::Test::HasFatalFailure())
                 return;
         }

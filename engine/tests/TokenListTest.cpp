@@ -6,6 +6,9 @@
 
 #include <QRandomGenerator>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 struct Tok {
@@ -151,4 +154,41 @@ TEST(TokenList, RefusesATokenOverlappingTheLastOne)
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.ClearFromPos(100), 100);
     EXPECT_EQ(list.Count(), 2);
+}
+
+// The analysis reads the newest tokens again only when the count moved: every way of
+// changing the list must move it, and reading must not.
+TEST(TokenList, ChangeCountMovesWithEveryChangeAndOnlyThen)
+{
+    TTokenList list;
+    TTokenList tail;
+    const std::function<void()> reads[] = {
+        [&] { (void)std::as_const(list).Items(0); },
+        [&] { (void)list[1]; },
+        [&] { (void)list.RangeAt(3); },
+        [&] { (void)list.ClearFromPos(100); },  // past the last token: nothing goes
+    };
+    const std::function<void()> changes[] = {
+        [&] { list.Add(Make({list.Last().EndPos(), list.Last().EndPos() + 1, 9})); },
+        [&] { list.Items(0).SetTokenType(7); },
+        [&] { list.ClearFromPos(list.Last().StartPos(), &tail); },
+        [&] { list.Clear(); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        list.Clear();
+        for (int p = 0; p < 10; p += 2)
+            list.Add(Make({p, p + 2, p}));
+        const quint64 before = list.Changes();
+        for (const auto& read : reads)
+            read();
+        EXPECT_EQ(list.Changes(), before) << "a read moved it";
+        changes[i]();
+        EXPECT_NE(list.Changes(), before) << "change " << i;
+    }
+    // The list that took the cut-off tokens changed too.
+    const quint64 tailBefore = tail.Changes();
+    list.Add(Make({0, 1, 1}));
+    list.Add(Make({1, 2, 2}));
+    list.ClearFromPos(1, &tail);
+    EXPECT_NE(tail.Changes(), tailBefore);
 }

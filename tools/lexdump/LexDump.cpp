@@ -241,7 +241,7 @@ QString LexDump(TSyntaxManager& Library, const QString& FileName, const QString&
     // The same analysis the editor runs, done at once instead of in idle slices.
     TClientSyntAnalyzer analysis(lexer, [&store] { return &store; }, nullptr);
     analysis.SetDisableIdleAppend(true);
-    analysis.Analyze(true);
+    analysis.AnalyzeOnce();
     analysis.CompleteAnalysis();
     const QString& shown = store.Text();
     const LineIndex lines(shown);
