@@ -43,14 +43,16 @@ TEST(MemoUnitSettings, AttachedObjectsAreTheControlsOwnAndTakeCopies)
                                    "WriteLn(ActiveEditor.TextMargins[1].Position) end")),
               QStringLiteral("40\n"));
 
-    // Another class: the copy decides and refuses; the control's gutter keeps its width.
-    RunMemoCases(kText, QStringLiteral("begin ActiveEditor.Gutter.Width := 33; %1 end"),
+    // Another class: the copy decides — the gutter's takes nothing from it, the caret's
+    // refuses it — and the control's object keeps what it held.
+    RunMemoCases(kText, QStringLiteral("begin ActiveEditor.Gutter.Width := 33; ActiveEditor.Caret.Visible := False; %1 end"),
                  {
-                     {"ActiveEditor.Gutter := ActiveEditor.LineNumbers", "!EConvertError"},
-                     {"try ActiveEditor.Gutter := ActiveEditor.LineNumbers except end; WriteLn(ActiveEditor.Gutter.Width)",
-                      "33\n"},
-                     {"ActiveEditor.Gutter := nil", "!EConvertError"},
-                     {"ActiveEditor.Caret := ActiveEditor.TabList", "!EConvertError"},
+                     {"ActiveEditor.Gutter := ActiveEditor.LineNumbers; WriteLn(ActiveEditor.Gutter.Width)", "33\n"},
+                     {"ActiveEditor.Gutter := nil; WriteLn(ActiveEditor.Gutter.Width)", "33\n"},
+                     {"ActiveEditor.Caret := ActiveEditor.TabList", "!EConvertError: Cannot assign a TTabList to a TecCaret"},
+                     {"try ActiveEditor.Caret := ActiveEditor.TabList except end; WriteLn(ActiveEditor.Caret.Visible)", "False\n"},
+                     {"ActiveEditor.Caret := TStringList.Create", "!EConvertError"},
+                     {"ActiveEditor.Caret := nil", "!EConvertError"},
                      {"ActiveEditor.StaplePen := 5", "!E"},
                  });
 }
@@ -62,17 +64,16 @@ TEST(MemoUnitSettings, ValuesAreCutOrRefusedAsTheirKindSays)
                      {"ActiveEditor.TabMode := 3; WriteLn(ActiveEditor.TabMode)", "3\n"},
                      {"ActiveEditor.TabMode := 9", "!E"},
                      {"try ActiveEditor.TabMode := 9 except end; WriteLn(ActiveEditor.TabMode)", "1\n"},
-                     // A cursor number is 16 bits, a character set 8.
-                     {"ActiveEditor.Cursor := 70000; WriteLn(ActiveEditor.Cursor)", "4464\n"},
+                     // The published cursor and character set take only what fits them.
+                     {"ActiveEditor.Cursor := 70000", "!EPropertyError"},
+                     {"try ActiveEditor.Cursor := 70000 except end; WriteLn(ActiveEditor.Cursor)", "-4\n"},
                      {"ActiveEditor.Cursor := -2; WriteLn(ActiveEditor.Cursor)", "-2\n"},
-                     {"ActiveEditor.Charset := 300; WriteLn(ActiveEditor.Charset)", "44\n"},
+                     {"ActiveEditor.Charset := 300", "!EPropertyError"},
+                     {"ActiveEditor.Charset := 238; WriteLn(ActiveEditor.Charset)", "238\n"},
                      // The control keeps its zoom between 11 and 999.
                      {"ActiveEditor.Zoom := 0; WriteLn(ActiveEditor.Zoom)", "100\n"},
                      {"ActiveEditor.Zoom := 1000000; WriteLn(ActiveEditor.Zoom)", "100\n"},
                      {"ActiveEditor.Zoom := 150; WriteLn(ActiveEditor.Zoom)", "150\n"},
-                     {"ActiveEditor.LineSpacing := -100; WriteLn(ActiveEditor.LineSpacing, ' ', ActiveEditor.DefLineHeight > 0, ' ', "
-                      "ActiveEditor.VisibleLines > 0, ' ', ActiveEditor.LineHeight(1) > 0)",
-                      "-100 True True True\n"},
                      {"ActiveEditor.BlockIndent := 7; ActiveEditor.DefaultPopup := False; "
                       "WriteLn(ActiveEditor.BlockIndent, ActiveEditor.DefaultPopup)",
                       "7False\n"},
@@ -82,6 +83,21 @@ TEST(MemoUnitSettings, ValuesAreCutOrRefusedAsTheirKindSays)
                      {"ActiveEditor.Alignment := 3", "!E"},
                      {"ActiveEditor.ScrollBars := 4", "!E"},
                  });
+}
+
+// Spacing that eats the whole row leaves rows of no height: painting, moving the caret and
+// scrolling still come to an end.
+TEST(MemoUnitSettings, NegativeLineSpacingLeavesAWorkingControl)
+{
+    MemoScript s(QString(kText).repeated(50));
+    EXPECT_EQ(s.Run(QStringLiteral("begin ActiveEditor.LineSpacing := -100; ActiveEditor.CaretPos := Point(0, 120); "
+                                   "ActiveEditor.TopLine := 40; ActiveEditor.ScrollCaret; WriteLn(ActiveEditor.LineSpacing) end")),
+                    QStringLiteral("-100\n"));
+    s.Memo->show();
+    EXPECT_FALSE(s.Memo->grab().isNull());
+    s.Core().ExecCommand(10, nullptr);  // page down
+    s.Core().ExecCommand(9, nullptr);  // page up
+    EXPECT_GE(s.Core().CaretPos().Y, 0);
 }
 
 // A client as the program makes one: it listens to the text.
@@ -134,12 +150,16 @@ TEST(MemoUnitSettings, ClientsAreHeldOnlyWhileTheyLive)
 TEST(MemoUnitSettings, ThePublishedClassOffersSetsAndObjectsButNoEvent)
 {
     MemoScript s(kText);
+    const auto options = s.Core().Options();
     const QString out = s.Run(QStringLiteral(
-        "var o: Integer; begin o := ActiveEditor.Options; ActiveEditor.Options := 0; WriteLn(ActiveEditor.Options); "
-        "ActiveEditor.Options := o; ActiveEditor.SaveState := 3; WriteLn(ActiveEditor.SaveState, ' ', ActiveEditor.OptionsEx <> 0); "
+        "var o, x: Variant; begin o := ActiveEditor.Options; ActiveEditor.Options := []; ActiveEditor.Options := o; "
+        "x := ActiveEditor.OptionsEx; ActiveEditor.OptionsEx := [0]; ActiveEditor.SaveState := [0, 1]; "
         "WriteLn(ActiveEditor.KeyQueue <> nil, ' ', Length(ActiveEditor.About) > 0, ' ', ActiveEditor.Visible); "
         "ActiveEditor.Color := 255; ActiveEditor.Font.Size := 14; WriteLn(ActiveEditor.Color, ' ', ActiveEditor.Font.Size) end"));
-    EXPECT_EQ(out, QStringLiteral("0\n3 True\nTrue True False\n255 14\n"));
+    EXPECT_EQ(out, QStringLiteral("True True False\n255 14\n"));
+    EXPECT_EQ(s.Core().Options(), options);
+    EXPECT_EQ(s.Core().OptionsEx().toInt(), 1);
+    EXPECT_EQ(s.Core().SaveState().toInt(), 3);
     EXPECT_EQ(s.Core().Font()->Size(), 14);
     RunMemoCases(kText, QStringLiteral("begin %1 end"),
                  {

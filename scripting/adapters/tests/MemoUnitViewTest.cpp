@@ -37,10 +37,10 @@ TEST(MemoUnitView, LineLayoutsAreTheControlsOwnAndDieWithIt)
                  {
                      // The shared layout of no line is not handed out.
                      {"li := ActiveEditor.LineInfos[-1]", "!EListError"},
-                     {"li := ActiveEditor.LineInfos[10]", "!EListError"},
+                     {"li := ActiveEditor.LineInfos[11]", "!EListError"},
                      {"li := ActiveEditor.LineInfos['x']", "!E"},
                      // Held over an edit that drops the layouts: raises, reads nothing freed.
-                     {"li := ActiveEditor.LineInfos[5]; ActiveEditor.Lines.Clear; WriteLn(li.Height)", "!EInvalidPointer"},
+                     {"li := ActiveEditor.LineInfos[5]; ActiveEditor.Clear; WriteLn(li.Height)", "!EInvalidPointer"},
                      {"li := ActiveEditor.LineInfos[5]; ActiveEditor.Text := 'x'; li.Hidden := True", "!EInvalidPointer"},
                      {"li := ActiveEditor.LineInfos[5]; li.Free", "!E"},
                  });
@@ -80,10 +80,11 @@ TEST(MemoUnitView, ScrollingReachesTheMembersForms)
     MemoScript s(QString(TenLines()).repeated(20));
     EXPECT_EQ(s.Run(QStringLiteral(
                   "begin ActiveEditor.TopLine := 50; WriteLn(ActiveEditor.TopLine, ' ', ActiveEditor.ScrollPosY); "
+                  // Placing the caret scrolls to it: the form without arguments has nothing left to do.
                   "ActiveEditor.CaretPos := Point(0, 120); WriteLn(ActiveEditor.ScrollCaret, ' ', ActiveEditor.TopLine > 50); "
                   "WriteLn(ActiveEditor.ScrollCaret(Point(0, 10), 2, 0), ' ', ActiveEditor.TopLine); "
                   "WriteLn(ActiveEditor.ScrollText(0, 30, 0), ' ', ActiveEditor.TopLine) end")),
-              QStringLiteral("50 50\nTrue True\nTrue 10\nTrue 30\n"));
+              QStringLiteral("50 50\nFalse True\nTrue 10\nTrue 30\n"));
     RunMemoCases(TenLines(), QStringLiteral("begin %1 end"),
                  {
                      {"ActiveEditor.ScrollCaret(1, 2, 3)", "!EConvertError"},
@@ -134,7 +135,8 @@ TEST(MemoUnitView, AnalysisObjectsAreNilWithoutALexer)
     RunMemoCases(TenLines(), QStringLiteral("begin %1 end"),
                  {
                      {"ActiveEditor.DefaultStyles := ActiveEditor.Gutter", "!EInvalidCast"},
-                     {"ActiveEditor.DefaultStyles := nil", "!EConvertError"},
+                     // The styles' own copy takes nothing from nil.
+                     {"ActiveEditor.DefaultStyles := nil; WriteLn('kept')", "kept\n"},
                      {"ActiveEditor.GetStyleList(3, ActiveEditor.Gutter, 7, True)", "!EInvalidCast"},
                  });
     EXPECT_EQ(s.Run(QStringLiteral("var d: TDefaultStyles; begin d := TDefaultStyles.Create(ActiveEditor); "
