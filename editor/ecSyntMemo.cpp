@@ -23,6 +23,9 @@ TCustomSyntaxMemo::TCustomSyntaxMemo(QWidget* Parent, TSyntMemoCore* Core) : QAb
     // Every pixel of the text area is painted by the editor: nothing is erased first.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     FHost->SetCursor(FCore->Cursor());
+    // An object written by name to one of the owned objects (gutter, caret, margins…) is
+    // copied in by that object's own Assign, whatever its class: the copy decides.
+    setProperty("objectWrites", QStringLiteral("copy"));
     SetUpDrop();
     connect(FCore, &TSyntMemoCore::WindowStyleChanged, this, &TCustomSyntaxMemo::ApplyWindowStyle);
     ApplyWindowStyle();

@@ -1,5 +1,7 @@
 #include "scripting/ScriptConvert.h"
 
+#include "platform/Exception.h"
+#include "platform/Persistent.h"
 #include "platform/Reflection.h"
 #include "scripting/ScriptAdapter.h"
 #include "scripting/pascal/PascalErrors.h"
@@ -118,6 +120,24 @@ QChar OneCharacter(const PascalValue& value)
     return text.front();
 }
 
+// An object whose "objectWrites" is "copy" copies any object written to one of its owned
+// objects through that object's own Assign, which decides what it takes: the owned object
+// never changes for a value of the wrong class, and the error is the copy's own.
+bool CopyAnyObject(QObject* object, const TPropInfo& prop, QObject* given)
+{
+    if (prop.Kind() != TPropKind::Object || object->property("objectWrites").toString() != u"copy")
+        return false;
+    auto* own = qobject_cast<TPersistent*>(GetObjectProp(object, prop));
+    if (!own)
+        return false;
+    auto* source = qobject_cast<TPersistent*>(given);
+    if (!source)
+        throw EConvertError(QStringLiteral("Cannot assign a %1 to a %2")
+                                .arg(QLatin1String(given->metaObject()->className()), own->ClassName()));
+    own->Assign(source);
+    return true;
+}
+
 }  // namespace
 
 bool IsScriptProperty(const TPropInfo& prop)
@@ -208,10 +228,13 @@ void WriteScriptProperty(QObject* object, const TPropInfo& prop, const PascalVal
             if (!wrapper || !wrapper->IsQObject())
                 PascalRaise(u"EInvalidCast", QStringLiteral("Invalid class typecast: %1").arg(value.RawObject()->ClassName()));
             held = wrapper->QObj();
-            if (prop.ObjectClass() && !held->metaObject()->inherits(prop.ObjectClass()))
+            if (prop.ObjectClass() && !held->metaObject()->inherits(prop.ObjectClass())) {
+                if (CopyAnyObject(object, prop, held))
+                    return;
                 PascalRaise(u"EInvalidCast", QStringLiteral("Invalid class typecast: %1 is no %2")
                                                  .arg(QLatin1String(held->metaObject()->className()),
                                                       QLatin1String(prop.ObjectClass()->className())));
+            }
         }
         SetPropValue(object, prop, QVariant::fromValue(held));
         return;

@@ -10,6 +10,8 @@
 #include "scripting/pascal/PascalErrors.h"
 
 #include <QObject>
+
+class TCanvas;
 #include <type_traits>
 
 namespace SyntMemoScript {
@@ -47,6 +49,12 @@ C* ValueAs(const PascalValue& v, const char* needed, bool nilAllowed)
 }
 // The script object behind an object value of a registered plain class; nil raises.
 TScriptObject& PlainValue(const PascalValue& v, const char* needed, QStringView folded);
+
+// The canvas something is drawn on: a script's bitmap canvas that is painting. Any other (a
+// canvas of an empty bitmap, one the program uses for measuring only) has no surface to
+// draw on, and drawing on it is refused (EInvalidOperation) before anything happens; nil or
+// another class raises EInvalidCast.
+TCanvas& PaintingCanvas(const PascalValue& v);
 
 inline TColor ColorValue(const PascalValue& v) { return TColor(qint32(v.ToInt64())); }
 

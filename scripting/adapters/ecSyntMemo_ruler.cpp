@@ -34,19 +34,6 @@ const QString kMargins = QStringLiteral("TecTextMargins");
 const QString kShape = QStringLiteral("TecCaretShape");
 const QString kCaret = QStringLiteral("TecCaret");
 
-// The canvas a ruler is drawn on: a script's bitmap canvas that is painting. Any other (a
-// canvas of an empty bitmap, one the program uses for measuring only) has no surface to
-// draw on, and drawing on it is refused before anything happens.
-TCanvas& PaintingCanvas(TScriptArgs& a)
-{
-    TScriptObject& given = PlainValue(a.Values[0], "TCanvas", u"tcanvas");
-    auto* canvas = static_cast<TCanvas*>(given.PlainPtr(typeid(TCanvas)));
-    auto* painter = dynamic_cast<PainterCanvas*>(canvas);
-    if (!painter || !painter->Painter().isActive())
-        throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
-    return *canvas;
-}
-
 void RegisterRuler(TScriptAdapter& a)
 {
     a.AddClass(kUnit, &TecHorzRuler::staticMetaObject, kRuler);
@@ -59,13 +46,13 @@ void RegisterRuler(TScriptAdapter& a)
     a.AddGet(kRuler, QStringLiteral("Paint"),
              [](PascalValue&, TScriptArgs& a) {
                  TecHorzRuler& ruler = SelfOf<TecHorzRuler>(a);
-                 ruler.Paint(PaintingCanvas(a));
+                 ruler.Paint(PaintingCanvas(a.Values[0]));
              },
              1, {T::Object}, T::Any);
     a.AddGet(kRuler, QStringLiteral("PaintTo"),
              [](PascalValue&, TScriptArgs& a) {
                  TecHorzRuler& ruler = SelfOf<TecHorzRuler>(a);
-                 ruler.PaintTo(PaintingCanvas(a));
+                 ruler.PaintTo(PaintingCanvas(a.Values[0]));
              },
              1, {T::Object}, T::Any);
     SM_ASSIGN(kRuler, TecHorzRuler);

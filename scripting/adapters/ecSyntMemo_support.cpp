@@ -11,11 +11,14 @@
 #include "editor/ecUserRanges.h"
 #include "engine/ecLists.h"
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "platform/Canvas.h"
 #include "platform/Exception.h"
+#include "platform/PainterCanvas.h"
 #include "scripting/pascal/PascalErrors.h"
 #include "scripting/units/GraphicsShells.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <climits>
 
@@ -245,6 +248,11 @@ PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner)
 // The marker's own token: a marker collected or dropped is gone although the control lives.
 PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject*) { return WrapLiving(a, marker, kMarker); }
 
+PascalValue WrapAnalysis(TScriptArgs& a, TClientSyntAnalyzer* analysis, QObject* owner)
+{
+    return WrapWatched(a, analysis, kAnalysis, owner);
+}
+
 PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner)
 {
     return WrapWatched(a, list, kRangeList, owner);
@@ -272,6 +280,16 @@ void WrongClass(const QString& given, const char* needed)
 {
     PascalRaise(u"EInvalidCast",
                 QStringLiteral("Invalid class typecast: %1 where %2 is needed").arg(given, QLatin1String(needed)));
+}
+
+TCanvas& PaintingCanvas(const PascalValue& v)
+{
+    TScriptObject& given = PlainValue(v, "TCanvas", u"tcanvas");
+    auto* canvas = static_cast<TCanvas*>(given.PlainPtr(typeid(TCanvas)));
+    auto* painter = dynamic_cast<PainterCanvas*>(canvas);
+    if (!painter || !painter->Painter().isActive())
+        throw EInvalidOperation(QStringLiteral("Canvas does not allow drawing"));
+    return *canvas;
 }
 
 TScriptObject& PlainValue(const PascalValue& v, const char* needed, QStringView folded)

@@ -15,6 +15,7 @@
 class IEditorOwner;
 class QObject;
 class TBookmarks;
+class TClientSyntAnalyzer;
 class TUserRanges;
 class TCustomSyntaxMemo;
 class TMarker;
@@ -29,6 +30,7 @@ inline const QString kMemo = QStringLiteral("TCustomSyntaxMemo");
 inline const QString kStrings = QStringLiteral("TSyntMemoStrings");
 inline const QString kMarker = QStringLiteral("TMarker");
 inline const QString kRangeList = QStringLiteral("TRangeList");
+inline const QString kAnalysis = QStringLiteral("TClientSyntAnalyzer");
 
 // The control called on; EAccessViolation for nil, EInvalidCast for another class, and
 // EInvalidPointer once the program closed it.
@@ -57,6 +59,8 @@ PascalValue WrapLines(TScriptArgs& a, TSyntMemoStrings* lines, QObject* owner);
 // A marker and the search-mark list, watched the same way through the control.
 PascalValue WrapMarker(TScriptArgs& a, TMarker* marker, QObject* owner);
 PascalValue WrapRangeList(TScriptArgs& a, TRangeList* list, QObject* owner);
+// The document's analysis, watched through the control: scripts only hold and compare it.
+PascalValue WrapAnalysis(TScriptArgs& a, TClientSyntAnalyzer* analysis, QObject* owner);
 
 // A plain object the editor keeps (a fold, a marker, a line layout), watched through its
 // own life token: once the editor frees it, the script's use of it raises.
@@ -98,6 +102,13 @@ void RegisterWords(TScriptAdapter& a);
 void RegisterCommands(TScriptAdapter& a);
 void RegisterLineTools(TScriptAdapter& a);
 void RegisterFilesAndMarks(TScriptAdapter& a);
+void RegisterPainting(TScriptAdapter& a);
+void RegisterScrolling(TScriptAdapter& a);
+void RegisterFoldingEntries(TScriptAdapter& a);
+void RegisterAnalysisAndStyles(TScriptAdapter& a);
+void RegisterAttachedObjects(TScriptAdapter& a);
+void RegisterSettings(TScriptAdapter& a);
+void RegisterClients(TScriptAdapter& a);
 // The line list's own class, registered before the control.
 void RegisterStrings(TScriptAdapter& a);
 

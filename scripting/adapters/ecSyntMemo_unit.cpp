@@ -7,6 +7,7 @@
 #include "editor/ecSyntMemo.h"
 #include "engine/ecLists.h"
 #include "engine/ecMemoStrings.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "platform/Exception.h"
 #include "scripting/adapters/ProgramUnits.h"
 #include "scripting/adapters/ecSyntMemo_companions.h"
@@ -66,6 +67,8 @@ void RegisterSyntMemoUnit(TScriptAdapter& a)
     a.AddPlainClass<TRangeList>(kUnit, kRangeList, QStringLiteral("TObject"));
     // What a sync edit hands out for one of its ranges; scripts only hold and compare it.
     a.AddPlainClass<TRange>(kUnit, kRange, QStringLiteral("TObject"));
+    // The document's analysis as SyntObj hands it out; scripts only hold and compare it.
+    a.AddPlainClass<TClientSyntAnalyzer>(kUnit, kAnalysis, QStringLiteral("TObject"));
     RegisterStrings(a);
 
     a.AddClass(kUnit, &TCustomSyntaxMemo::staticMetaObject, kMemo);
@@ -76,6 +79,13 @@ void RegisterSyntMemoUnit(TScriptAdapter& a)
     RegisterCommands(a);
     RegisterLineTools(a);
     RegisterFilesAndMarks(a);
+    RegisterPainting(a);
+    RegisterScrolling(a);
+    RegisterFoldingEntries(a);
+    RegisterAnalysisAndStyles(a);
+    RegisterAttachedObjects(a);
+    RegisterSettings(a);
+    RegisterClients(a);
 
     a.AddClass(kUnit, &TSyntaxMemo::staticMetaObject, QStringLiteral("TSyntaxMemo"));
 }

@@ -66,6 +66,24 @@ TEST(MemoUnitEntries, TheUnitListsItsTableInOrder)
     EXPECT_EQ(live.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
+// The classes keep the unit's order, with the three holders only handed out (line lists, sync
+// ranges, the analysis) just before the control, and the published class last.
+TEST(MemoUnitEntries, ClassesComeInTheUnitsOrder)
+{
+    QStringList classes;
+    for (const QString& line : TableLines(nullptr))
+        if (line.startsWith(u"class "))
+            classes << line.mid(6);
+    const QStringList expected = QStringLiteral(
+        "TSyntMemoPlugin TCollapsedRange TCollapsedRanges TCustomGutterObject TGutterObject TGutterObjects TTabList "
+        "TNonPrinted TLineNumbers TGutterBand TGutterBands TGutter THintProps TSyntHintWindow TUserRange TUserRanges "
+        "TBookmark TBookmarks TMarker TSyntAnimation TDefaultStyles TLineInfo TLineStateDisplay TSyntSyncEdit "
+        "TecBackGround TecMemoStateStorage TecTextAttributes TecHorzRuler TecTextMargin TecTextMargins TecCaretShape "
+        "TecCaret TRangeList TRange TClientSyntAnalyzer TSyntMemoStrings TCustomSyntaxMemo TSyntaxMemo")
+                                    .split(u' ');
+    EXPECT_EQ(classes, expected);
+}
+
 TEST(MemoUnitEntries, EveryReadWithoutArgumentsRunsOnAFreshControl)
 {
     for (const TRow& row : MemoRows()) {
@@ -95,6 +113,9 @@ QString RoundTrip(const TRow& write, const TRow& read)
                                                          "ActiveEditor.%1 := v + 'x'; WriteLn(ActiveEditor.%1 = v) end")
                                         : QStringLiteral("var v: TObject; begin v := ActiveEditor.%1; ActiveEditor.%1 := v; "
                                                          "WriteLn(ActiveEditor.%1 = v) end");
+    if (read.Result == u"integer" && write.Mark == u"last")
+        return QStringLiteral("var v: Integer; begin v := ActiveEditor.%1 - 1; ActiveEditor.%1 := v; "
+                              "WriteLn(ActiveEditor.%1 = v) end");
     if (read.Result == u"integer")
         return QStringLiteral("var v: Integer; begin v := ActiveEditor.%1 + 1; ActiveEditor.%1 := v; "
                               "WriteLn(ActiveEditor.%1 = v) end");
