@@ -5,6 +5,7 @@
 #include "app/InstanceHandOver.h"
 #include "app/MainWindowServices.h"
 #include "app/StartWindows.h"
+#include "app/TerminationRequest.h"
 #include "document/run/PascalCompileCheck.h"
 #include "editing/actions/EditorDialogs.h"
 #include "editing/dialogs/EditingDialogs.h"
@@ -227,9 +228,7 @@ int RunProgram(int argc, char** argv)
         duringWelcome = QObject::connect(termination.get(), &TerminationSignals::Received, [&endedInWelcome] {
             endedInWelcome = true;
             // A message shown over the wizard (a file handed over meanwhile) goes with it.
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible())
-                    dialog->reject();
+            RejectOpenDialogs();
         });
     window->ShowWelcomeOnFirstRun();
     QObject::disconnect(duringWelcome);
@@ -240,7 +239,7 @@ int RunProgram(int argc, char** argv)
     }
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
-                         [w = window.get()] { w->mnKoniecTrayClick(); });
+                         [w = window.get()] { EndOnTerminationRequest(*w); });
     window->show();
     StartSplashMainWindowShown();
     const int exitCode = app.exec();

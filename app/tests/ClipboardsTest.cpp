@@ -1,6 +1,7 @@
 #include "app/ClipboardSlots.h"
 #include "platform/Exception.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,17 +72,21 @@ TEST(Clipboards, FailedSaveRaisesAndLeavesTheFile)
     writeBytes(blocker, "old");
     EXPECT_THROW(slots.Save(5, blocker + QStringLiteral("/slot.txt")), Exception);
     EXPECT_EQ(bytesOf(blocker), "old");
+}
 
+TEST(Clipboards, FailedSaveIntoAReadOnlyFolderRaisesAndLeavesTheFile)
+{
+    TALDRIX_UNPRIVILEGED_ONLY();
+    QTemporaryDir dir;
+    ClipboardSlots slots;
+    slots.SetText(5, QStringLiteral("new"));
     const QString sub = dir.filePath(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkdir(sub));
     const QString name = sub + QStringLiteral("/slot.txt");
     writeBytes(name, "old");
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-    const bool mayWriteAnywhere = QFile(sub + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
-    if (!mayWriteAnywhere) {
-        EXPECT_THROW(slots.Save(5, name), Exception);
-        EXPECT_EQ(bytesOf(name), "old");
-    }
+    EXPECT_THROW(slots.Save(5, name), Exception);
+    EXPECT_EQ(bytesOf(name), "old");
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -4,6 +4,7 @@
 #include "app/results/ResultsExport.h"
 #include "app/results/ResultsTableModel.h"
 #include "platform/Exception.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,8 +188,13 @@ TEST_F(ResultsExport, AFailedSaveReportsAndKeepsTheOldFile)
     block.write("keep");
     block.close();
     EXPECT_THROW(ExportResults(model, ResultsFormat::Csv, blocker + QStringLiteral("/w.csv")), Exception);
+    ASSERT_TRUE(block.open(QIODevice::ReadOnly));
+    EXPECT_EQ(block.readAll(), QByteArray("keep"));
+}
 
-    // A read-only folder: the file already there is neither replaced nor cut.
+TEST_F(ResultsExport, ASaveIntoAReadOnlyFolderKeepsTheFileThere)
+{
+    TALDRIX_UNPRIVILEGED_ONLY();
     const QString locked = dir.filePath(QStringLiteral("ro"));
     QDir().mkpath(locked);
     const QString target = locked + QStringLiteral("/w.csv");
@@ -197,12 +203,9 @@ TEST_F(ResultsExport, AFailedSaveReportsAndKeepsTheOldFile)
     old.write("old text");
     old.close();
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    // The administrator writes into any folder; the file in the way above stands for it then.
-    if (!QFileInfo(locked).isWritable()) {
-        EXPECT_THROW(ExportResults(model, ResultsFormat::Html, target), Exception);
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), QByteArray("old text"));
-    }
+    EXPECT_THROW(ExportResults(model, ResultsFormat::Html, target), Exception);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old text"));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

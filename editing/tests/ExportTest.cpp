@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/Stream.h"
 #include "platform/testing/FakeClipboard.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -315,15 +316,6 @@ TEST(Export, SavingDeliversTheLastExportOrTheChosenOne)
     e.SaveToFile(name);
     EXPECT_TRUE(ReadFile(name).contains("one\r\ntwo"));
 
-    // A folder nobody may write to: an error, and nothing left behind.
-    QDir(dir.path()).mkdir(QStringLiteral("locked"));
-    QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    const QString locked = dir.filePath(QStringLiteral("locked/out.html"));
-    if (!QFileInfo(dir.filePath(QStringLiteral("locked"))).isWritable()) {
-        EXPECT_THROW(e.SaveToFile(locked), Exception);
-        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("locked"))).isEmpty());
-    }
-
     // The plain exporter writes the editor's coding and refuses what it cannot hold.
     TPlainTextSyntExport plain;
     plain.SetSyntMemo(&f.memo);
@@ -338,6 +330,23 @@ TEST(Export, SavingDeliversTheLastExportOrTheChosenOne)
     const QString plainName = dir.filePath(QStringLiteral("plain.txt"));
     EXPECT_THROW(plain.SaveToFile(plainName), Exception);
     EXPECT_FALSE(QFile::exists(plainName));
+}
+
+TEST(Export, SavingIntoAFolderNobodyMayWriteToFailsAndLeavesNothing)
+{
+    TALDRIX_UNPRIVILEGED_ONLY();
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("one\r\ntwo"));
+    THTMLSyntExport e;
+    e.SetSyntMemo(&f.memo);
+    e.SetExportType(etAllText);
+    QTemporaryDir dir;
+    const QString locked = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THROW(e.SaveToFile(locked + QStringLiteral("/out.html")), Exception);
+    EXPECT_TRUE(QDir(locked).isEmpty());
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(Export, ClipboardGetsTextBlockTypeAndRtf)

@@ -13,6 +13,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/testing/ScriptedPrompt.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -342,33 +343,31 @@ TEST_F(LexerDialog, AnImportedRunawayExpressionTurnsRedInsteadOfHangingThePrevie
 
 TEST_F(LexerDialog, ExportWhereNoFileCanBeWrittenReportsAndWritesNothing)
 {
-    const QString locked = dir.filePath(QStringLiteral("zablokowany"));
-    ASSERT_TRUE(QDir().mkpath(locked));
-    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
     const QString notAFolder = Write(QStringLiteral("plik"), "tekst");
-    struct Case {
-        const char* what;
-        QString target;
-        bool applies;
-    };
-    // Rights that ignore folder permissions (root) can write into the locked folder.
-    const Case cases[] = {
-        {"a folder without write permission", locked + QStringLiteral("/php.lcf"), !QFileInfo(locked).isWritable()},
-        {"a folder that is a file", notAFolder + QStringLiteral("/php.lcf"), true},
-    };
+    const QString target = notAFolder + QStringLiteral("/php.lcf");
     TSyntLexerDlg& d = Open(php);
-    for (const Case& c : cases) {
-        if (!c.applies)
-            continue;
-        ReportedErrors errors;
-        EXPECT_FALSE(d.ExportTo(c.target)) << c.what;
-        EXPECT_EQ(errors.messages.size(), 1) << c.what;
-        EXPECT_FALSE(QFileInfo::exists(c.target)) << c.what;
-    }
-    EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    ReportedErrors errors;
+    EXPECT_FALSE(d.ExportTo(target));
+    EXPECT_EQ(errors.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(target));
     QFile file(notAFolder);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("tekst"));
+}
+
+TEST_F(LexerDialog, ExportIntoAFolderWithoutWritePermissionReportsAndWritesNothing)
+{
+    TALDRIX_UNPRIVILEGED_ONLY();
+    const QString locked = dir.filePath(QStringLiteral("zablokowany"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const QString target = locked + QStringLiteral("/php.lcf");
+    TSyntLexerDlg& d = Open(php);
+    ReportedErrors errors;
+    EXPECT_FALSE(d.ExportTo(target));
+    EXPECT_EQ(errors.messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/ScriptedPrompt.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QAction>
 #include <QApplication>
@@ -499,8 +500,7 @@ TEST_F(LexerLibraryDialog, AFailedRestoreCopyIsShownAndNothingIsReloaded)
 
 TEST_F(LexerLibraryDialog, ARestoreIntoAReadOnlyFolderKeepsTheWorkingFileByteForByte)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "a read-only folder does not stop the superuser";
+    TALDRIX_UNPRIVILEGED_ONLY();
     library->Items(0)->SetLexerName(QStringLiteral("Zmieniony"));
     Write(QStringLiteral("user/data/lexers/LexLib.lxl"), "moja biblioteka");
     TLexerLibraryDlg& d = Open();

@@ -123,14 +123,18 @@ void CheckEquivalence(const Language& language, unsigned seed, const std::functi
 
 TEST(AnalysisProperty, IncrementalAnalysisEqualsAFreshOneAfterRandomEdits)
 {
-    // ANALYSIS_PROPERTY_SEED runs another series (many runs under a sanitizer, say). The
-    // series is printed first: a crash prints no assertion, and the series replays it.
+    // ANALYSIS_PROPERTY_SEED and ANALYSIS_PROPERTY_SEEDS run another series, and one of
+    // another length (many short runs under a sanitizer, say). The series is printed first:
+    // a crash prints no assertion, and the series replays it.
     const int first = qEnvironmentVariableIntValue("ANALYSIS_PROPERTY_SEED");
+    const int length = qEnvironmentVariableIntValue("ANALYSIS_PROPERTY_SEEDS");
     const unsigned from = first > 0 ? unsigned(first) : 1u;
-    std::printf("seeds %u..%u (ANALYSIS_PROPERTY_SEED=%u replays them)\n", from, from + 39, from);
+    const unsigned count = length > 0 ? unsigned(length) : 40u;
+    std::printf("seeds %u..%u (ANALYSIS_PROPERTY_SEED=%u ANALYSIS_PROPERTY_SEEDS=%u replay them)\n", from,
+                from + count - 1, from, count);
     std::fflush(stdout);
     for (const Language& language : kLanguages)
-        for (unsigned seed = from; seed < from + 40; ++seed) {
+        for (unsigned seed = from; seed < from + count; ++seed) {
             CheckEquivalence(language, seed);
             if (testing::Test::HasFatalFailure())
                 return;

@@ -3,6 +3,7 @@
 #include "workspace/MimeAppsList.h"
 #include "workspace/testing/XdgFolders.h"
 #include "platform/testing/FileBytes.h"
+#include "platform/testing/Unprivileged.h"
 
 #include <QDir>
 #include <QProcess>
@@ -244,8 +245,7 @@ TEST_F(DesktopIntegrationFiles, FailuresLeaveEveryFileWholeAndSaySo)
 
 TEST_F(DesktopIntegrationFiles, ReadOnlyConfigurationFolder)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not hold back root";
+    TALDRIX_UNPRIVILEGED_ONLY();
     const QByteArray original = bytesOf(fixture("mixed.list"));
     xdg.Put("config/mimeapps.list", original);
     QFile::setPermissions(xdg.Path("config"), QFile::ReadOwner | QFile::ExeOwner);

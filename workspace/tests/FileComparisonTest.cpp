@@ -11,6 +11,7 @@
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeClipboard.h"
+#include "platform/testing/Unprivileged.h"
 #include "workspace/TfPorownywarka.h"
 #include "workspace/testing/FakeWorkspaceHost.h"
 
@@ -278,8 +279,7 @@ TEST_F(FileComparison, FilesThatCannotBeComparedAreReported)
 
 TEST_F(FileComparison, UnreadableFileIsReported)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file";
+    TALDRIX_UNPRIVILEGED_ONLY();
     const QString locked = file(QStringLiteral("zamkniety.txt"), "tajne\n");
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
     window->Plik1AfterDialog(locked);
