@@ -3,6 +3,7 @@
 // afterwards the password is in no file the program wrote, no caption and no recent entry.
 
 #include "app/Glowny.h"
+#include "app/tests/QuietStart.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
@@ -79,6 +80,8 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
             ~ConfigRegistration() { RegisterMainConfig(std::move(previous)); }
         } registration{RegisterMainConfig([&] { return window.Config(); })};
         services.window = &window;
+        // A slow run must not meet the start window on the start timer's third tick.
+        QuietStart(window);
         window.SetExitMode(TfGlowny::ExitForInstaller);
         window.SetLockKeyReader([] { return std::nullopt; });
         window.resize(1100, 700);
