@@ -253,8 +253,12 @@ bool TfOkno::SaveAsFile(bool Rename)
         if (dialog->nameFilters().size() <= 1)
             dialog->setNameFilters(DialogNameFilters(FHost.GenFilter()));
         lexerEntries = library->GetFilterIndex(nullptr) - 1;
-        const int index = library->GetFilterIndex(TextSource->SyntaxAnalyzer()) + 2;
         const QStringList filters = dialog->nameFilters();
+        // A document whose lexer has no entry of its own (plain text, say) opens on the last
+        // entry, every file: the position after the lexers is the projects' entry, which
+        // would hide every file but projects.
+        const int lexerIndex = library->GetFilterIndex(TextSource->SyntaxAnalyzer());
+        const int index = lexerIndex <= lexerEntries ? lexerIndex + 2 : int(filters.size());
         if (index >= 1 && index <= filters.size())
             dialog->selectNameFilter(filters.at(index - 1));
     }

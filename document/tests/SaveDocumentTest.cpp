@@ -369,6 +369,26 @@ TEST_F(SaveDocument, LexerFilterEntryGivesTheLexersExtension)
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QString::fromLatin1(c.saved))));
         delete okno;
     }
+
+    // Without a lexer of its own the dialog opens on every file, not on the projects' entry
+    // after the lexers, and a name typed without extension is kept as typed.
+    TfOkno* plain = open();
+    plain->TextSource->SetSyntaxAnalyzer(nullptr);
+    plain->Edytor->Core()->InsertText(QStringLiteral("notatka"));
+    QStringList filters{QStringLiteral("Wszystkie pliki (*)"), QStringLiteral("Tekst (*.txt)")};
+    for (int i = 0; i < offered; ++i)
+        filters << QStringLiteral("Lekser %1 (*.l%1)").arg(i);
+    filters << QStringLiteral("Projekty (*.tx3)") << QStringLiteral("Wszystkie pliki (*.*)");
+    host->Saving()->setNameFilters(filters);
+    QString proposed;
+    plain->RunSaveDialog = [&](QFileDialog& dialog) {
+        proposed = dialog.selectedNameFilter();
+        return dir.filePath(QStringLiteral("notatka"));
+    };
+    EXPECT_TRUE(plain->SaveAsFile(false));
+    EXPECT_EQ(proposed, filters.last());
+    EXPECT_EQ(plain->fFileName, dir.filePath(QStringLiteral("notatka")));
+    delete plain;
 }
 
 TEST_F(SaveDocument, ReadOnlyFileAsksAndFolderWithoutWriteIsRefused)
