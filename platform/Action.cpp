@@ -237,6 +237,8 @@ bool TAction::Update()
 
 bool TAction::Execute()
 {
+    // A key a filter took before the news watch saw it may run an action: what it did is news.
+    IdleState().news = true;
     QPointer<TAction> self(this);
     Update();
     if (!self || !FEnabled)

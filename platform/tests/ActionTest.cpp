@@ -225,6 +225,7 @@ TEST_F(ActionTest, DrainsAfterNothingNewRunNoPassAndArmNoWakeUp)
         {"an event", [] { Happen(); }},
         {"another timer's tick", [&] { tick(other); }},
         {"a step the filter cannot see", [] { TActionList::StateMayHaveChanged(); }},
+        {"an action run by a key another filter took", [&] { action->Execute(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
