@@ -114,9 +114,13 @@ QList<QTabWidget*> TfGlowny::DocumentTabSets() const
 
 void TfGlowny::acZamknijExecute()
 {
-    if (QWidget* form = ActiveForm())
+    const QPointer<QWidget> form = ActiveForm();
+    if (form)
         form->close();
-    AktualizujPasekStatusu(this, false);
+    // A close the user called off leaves the document in front: the bar goes on showing it
+    // rather than "no document" until its caret next moves.
+    const bool stays = form && !form->isHidden();
+    AktualizujPasekStatusu(stays ? form.data() : static_cast<QObject*>(this), false);
 }
 
 void TfGlowny::CloseForms(QWidget* Keep)

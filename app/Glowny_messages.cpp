@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -22,7 +23,20 @@ TfGlowny::DialogRunner& Runner()
     return runner;
 }
 
-int RunDialog(QDialog& Dialog) { return Runner() ? Runner()(Dialog) : Dialog.exec(); }
+int RunDialog(QDialog& Dialog)
+{
+    // Once a dialog closes, nobody may hand the keyboard back (no window manager, or one
+    // that leaves it to the program): the window that was active before asks for it, or
+    // the next keys go nowhere. It asks even when it still counts as active here, since the
+    // window system tells of the lost focus only later. A modal window still open in
+    // between keeps the keyboard.
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    const int result = Runner() ? Runner()(Dialog) : Dialog.exec();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (before && before != &Dialog && before->isVisible() && (!modal || modal == before))
+        before->activateWindow();
+    return result;
+}
 
 QMessageBox::Icon IconOf(int Flags)
 {

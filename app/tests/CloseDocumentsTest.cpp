@@ -90,6 +90,30 @@ TEST_F(CloseDocuments, CloseAllButTheCurrentAndCloseAllWithNothingOpen)
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(CloseDocuments, ACloseAnsweredCancelKeepsTheDocumentsStatus)
+{
+    modified(QStringLiteral("a.txt"));
+    TfOkno* b = modified(QStringLiteral("b.txt"));
+    window->SetActiveDocument(b);
+    window->AktualizujPasekStatusu(b, true);
+    const QString caret = window->StatusPanels[0]->text();
+    ASSERT_NE(caret, QStringLiteral("---"));
+    // The document stays in front: the status bar goes on showing it, not "no document".
+    services.answers = {mrCancel};
+    window->ActionList->UpdateActions();
+    window->acZamknij->Execute();
+    deleteLater();
+    EXPECT_EQ(window->DocumentPageCount(), 2);
+    EXPECT_EQ(window->StatusPanels[0]->text(), caret);
+    // A close that went through shows the document now in front.
+    services.answers = {mrNo};
+    window->ActionList->UpdateActions();
+    window->acZamknij->Execute();
+    deleteLater();
+    ASSERT_EQ(window->DocumentPageCount(), 1);
+    EXPECT_NE(window->StatusPanels[0]->text(), QStringLiteral("---"));
+}
+
 TEST_F(CloseDocuments, SaveAllSavesTheDocumentsOfBothTabSetsAndSaveTheActiveOne)
 {
     modified(QStringLiteral("a.txt"), QStringLiteral("pierwszy"));

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,6 +72,27 @@ TEST_F(TabsFocus, AnEditorPlacedOnADialogMakesTheDialogTheActiveForm)
     EXPECT_EQ(window->ActiveEdytor(), memo);
     // It is no document: the document is the current tab's.
     EXPECT_EQ(window->ActiveOkno(), a);
+}
+
+TEST_F(TabsFocus, AClosedMessageBoxGivesTheKeysBackToTheDocument)
+{
+    // Closing a box hands the X focus to nobody when no window manager takes it back: the
+    // window that was active before must ask for it, or the next keys go nowhere.
+    TfOkno* a = window->OtworzPlik(file(QStringLiteral("a.txt")));
+    window->SetActiveDocument(a);
+    ASSERT_TRUE(focus(a->Edytor));
+    TfGlowny::SetDialogRunner([](QDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        return dialog.exec();
+    });
+    EXPECT_EQ(window->MyMessageBox(QStringLiteral("Zapisać zmiany w a.txt?"), QStringLiteral("Zmodyfikowane pliki"),
+                                   MB_YESNOCANCEL | MB_ICONQUESTION),
+              int(mrCancel));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_TRUE(QTest::qWaitFor([a] { return a->Edytor->hasFocus(); }, 5000));
 }
 
 }  // namespace

@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The font library keeps its caches for the life of the process and nobody frees them at
+// exit: the leak check at the end of a run is not about the form builder.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
