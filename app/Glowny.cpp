@@ -202,6 +202,8 @@ void TfGlowny::CreateComponents()
     TimerStart = new QTimer(this);
     TimerStart->setObjectName(QStringLiteral("TimerStart"));
     TimerStart->setInterval(200);
+    // Most ticks only count (the splash fade); the ticks that do a step say so themselves.
+    TActionList::IgnoreTicksOf(TimerStart);
 
     popupTray = new QMenu(this);
     popupTray->setObjectName(QStringLiteral("popupTray"));

@@ -52,6 +52,10 @@ void TfGlowny::TimerStartTimer()
     if (TimerStartTick == 1)
         RestoreDocuments();
     ++TimerStartTick;
+    // The ticks are ignored by the idle action updates; a step may change what the actions
+    // show (a document reloaded, a window opened), so its tick asks for a pass.
+    if (TimerStartTick <= 3 || TimerStartTick % 10 == 0)
+        TActionList::StateMayHaveChanged();
     TLumConfig* config = Config();
     const auto setting = [config](const char* Name) {
         return !config || config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(Name), true);

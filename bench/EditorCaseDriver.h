@@ -37,6 +37,8 @@ namespace editorcases {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 constexpr int kOneLineKeys = 20;
+// Full repaints timed in the repaint case; the median is reported.
+constexpr int kRepaints = 21;
 
 // One editor, as the cases see it.
 class Side {
@@ -113,6 +115,8 @@ public:
             OneLineCase(bytes);
         else if (o.caseName == QLatin1String("wrap"))
             WrapCase(bytes);
+        else if (o.caseName == QLatin1String("repaint-php"))
+            RepaintCase(bytes);
         else {
             std::fprintf(stderr, "unknown case %s\n", qPrintable(o.caseName));
             return 2;
@@ -288,6 +292,25 @@ private:
         if (Counted("wrap"))
             BENCH_CALLGRIND_TOGGLE;
         Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
+    }
+
+    // The whole view painted again with line 50 000 in it, as after a window was uncovered:
+    // no edit, the layout and the highlighting are already there.
+    void RepaintCase(const QByteArray& bytes)
+    {
+        Load(bytes, QStringLiteral("x.php"));
+        s.GoTo(50'000, 0);
+        Paint();
+        QApplication::processEvents();
+        std::vector<double> ms;
+        for (int i = 0; i < kRepaints; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Paint();
+            ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        Report("full repaint at line 50 000", ms[ms.size() / 2], "ms");
     }
 
     void WrapCase(const QByteArray& bytes)

@@ -15,6 +15,7 @@
 // process's CPU time over the quiet stretch, with the timers that woke it on standard error.
 
 #include "app/Glowny.h"
+#include "bench/IdleCase.h"
 #include "bench/EditorCaseDriver.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
@@ -33,8 +34,6 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTimer>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -141,44 +140,12 @@ public:
     }
 };
 
-double CpuSeconds()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-void RunLoopFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 int IdleCase(DocumentSide& side, int argc, char** argv)
 {
-    int documents = 100, settleSeconds = 20, seconds = 60;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray a(argv[i]);
-        if (a.startsWith("--documents="))
-            documents = a.mid(12).toInt();
-        else if (a.startsWith("--settle="))
-            settleSeconds = a.mid(9).toInt();
-        else if (a.startsWith("--seconds="))
-            seconds = a.mid(10).toInt();
-    }
-    // The program's own sources, the same list every run.
-    QStringList files;
-    QDirIterator it(QStringLiteral(TALDRIX_BENCH_SOURCES), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
-    files.sort();
-    files.erase(std::remove_if(files.begin(), files.end(), [](const QString& f) {
-                    return f.contains(QLatin1String("/build")) || f.contains(QLatin1String("/."));
-                }),
-                files.end());
-    files = files.mid(0, documents);
+    using namespace idlecase;
+    const idlecase::Options o = idlecase::ParseOptions(argc, argv);
+    const int settleSeconds = o.settleSeconds, seconds = o.seconds;
+    const QStringList files = ProgramSources(QStringLiteral(TALDRIX_BENCH_SOURCES), o.documents);
 
     TfGlowny& window = side.MainWindow();
     window.resize(editorcases::kWidth, editorcases::kHeight);

@@ -3,25 +3,33 @@
 // DejaVu Sans Mono 10. One side per run, so that each one's resident memory is its own;
 // bench/peers/editor.sh runs every case for every side under xvfb-run and prints the tables.
 //
-//   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap
+//   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap|repaint-php
 //                --side=ours|qscintilla|plain --input=FILE [--keys=N]
 //                [--callgrind[=keys|load|wrap|end]] [--series]
+//   editor_cases --case=idle --side=qscintilla [--documents=100] [--settle=20] [--seconds=60]
+// The idle case opens the documents the program's idle case opens (bench_document), each in
+// its own QScintilla with its C++ lexer, one tab each, and leaves them alone.
 
 // QScintilla's headers use the plain Qt keywords (signals:).
 #undef QT_NO_KEYWORDS
 
 #include "bench/EditorBenchText.h"
 #include "bench/EditorCaseDriver.h"
+#include "bench/IdleCase.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Font.h"
 
+#include <Qsci/qscilexercpp.h>
 #include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjavascript.h>
 #include <Qsci/qsciscintilla.h>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -119,12 +127,60 @@ private:
     QPlainTextEdit edit;
 };
 
+int ScintillaIdle(int argc, char** argv)
+{
+    using namespace idlecase;
+    const idlecase::Options o = idlecase::ParseOptions(argc, argv);
+    const QStringList files = ProgramSources(QStringLiteral(TALDRIX_BENCH_SOURCES), o.documents);
+    QTabWidget tabs;
+    tabs.resize(editorcases::kWidth, editorcases::kHeight);
+    tabs.show();
+    RunLoopFor(2000);
+    const double residentBefore = editorcases::ResidentMiB();
+    for (const QString& name : files) {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(name));
+        auto* sci = new QsciScintilla;
+        sci->setFont(BenchFont());
+        auto* lexer = new QsciLexerCPP(sci);
+        lexer->setDefaultFont(BenchFont());
+        lexer->setFont(BenchFont());
+        sci->setLexer(lexer);
+        sci->setText(QString::fromUtf8(f.readAll()));
+        tabs.addTab(sci, QFileInfo(name).fileName());
+        tabs.setCurrentWidget(sci);
+        sci->setFocus();
+    }
+    RunLoopFor(o.settleSeconds * 1000);
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu0 = CpuSeconds();
+    RunLoopFor(o.seconds * 1000);
+    const double cpu = CpuSeconds() - cpu0;
+    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
+    std::printf("RESULT\tidle\tCPU of one core, %d documents\tqscintilla\t%.3f\t%%\n", int(files.size()),
+                100.0 * cpu / elapsed);
+    const double resident = editorcases::ResidentMiB();
+    std::printf("RESULT\tidle\tresident memory\tqscintilla\t%.1f\tMiB\n", resident);
+    std::printf("RESULT\tidle\tresident memory a document\tqscintilla\t%.2f\tMiB\n",
+                (resident - residentBefore) / std::max<qsizetype>(files.size(), 1));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const editorcases::Options options = editorcases::ParseOptions(argc, argv);
+    if (options.caseName == QLatin1String("idle")) {
+        if (options.sideName != QLatin1String("qscintilla")) {
+            std::fprintf(stderr, "the idle case: --side=qscintilla (the program's side is bench_document)\n");
+            return 2;
+        }
+        return ScintillaIdle(argc, argv);
+    }
     std::unique_ptr<Side> side;
     if (options.sideName == QLatin1String("ours"))
         side = std::make_unique<OursSide>();

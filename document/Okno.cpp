@@ -21,6 +21,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "engine/ecSyntaxNames.h"
+#include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/Font.h"
@@ -258,6 +259,8 @@ void TfOkno::CreateComponents()
     connect(RunAutoComplete, &QTimer::timeout, this, [this] { RunAutoCompleteTimer(); });
     connect(RunAutoHint, &QTimer::timeout, this, [this] { RunAutoHintTimer(); });
     connect(TimerAutoSave, &QTimer::timeout, this, [this] { TimerAutoSaveTimer(); });
+    // Nine ticks in ten only count; the tick that saves says so itself.
+    TActionList::IgnoreTicksOf(TimerAutoSave);
     connect(TimerAutoAnalize, &QTimer::timeout, this, [this] { TimerAutoAnalizeTimer(TimerAutoAnalize); });
     FCloseWait = new QTimer(this);
     FCloseWait->setObjectName(QStringLiteral("CloseWait"));

@@ -8,6 +8,7 @@
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumXMLParser.h"
 #include "editor/ecSyntMemo.h"
+#include "platform/Action.h"
 #include "platform/AppServices.h"
 #include "platform/SettingsStore.h"
 
@@ -73,6 +74,8 @@ void TfOkno::TimerAutoSaveTimer()
     FAutoSaving = true;
     const bool saved = SaveFile();
     FAutoSaving = false;
+    // The save changed what the document's actions show (modified no more).
+    TActionList::StateMayHaveChanged();
     if (saved)
         TimerAutoSaveTag = 0;
 }

@@ -2,6 +2,7 @@
 
 #include "editor/QuietScrollBar.h"
 #include "editor/ecCaret.h"
+#include "platform/Action.h"
 #include "platform/PainterCanvas.h"
 
 #include <QAbstractScrollArea>
@@ -30,6 +31,9 @@ WidgetEditorHost::WidgetEditorHost(QAbstractScrollArea* Area) : QObject(Area), F
 {
     FBlink.setInterval(DesktopBlinkInterval());
     connect(&FBlink, &QTimer::timeout, this, &WidgetEditorHost::ToggleBlink);
+    // A blink only redraws the caret: an idle window with a caret must not update its
+    // actions' states twice a second for it.
+    TActionList::IgnoreTicksOf(&FBlink);
 }
 
 QScrollBar* WidgetEditorHost::Bar(TScrollBarKind Kind) const

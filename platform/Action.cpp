@@ -23,6 +23,10 @@ struct IdleUpdates {
     int passes = 0;
     bool running = false;
     bool again = false;
+    // Whether anything that may change an action's state happened since the last pass:
+    // a drain that follows only the pass's own aftermath (repaints, its wake-up timer) asks
+    // for no further pass, so an idle program stops passing instead of re-arming itself.
+    bool news = true;
     QPointer<QObject> hooks;  // lives with the application; holds the connections
     QPointer<QTimer> wake;
 };
@@ -41,6 +45,37 @@ qint64 Now()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+const char* const QuietTimerProperty = "actionsIgnoreTicks";
+
+// Tells the events that may change an action's state from those that cannot: repaints, the
+// ticks of timers that only redraw, and whatever the pass itself sets off while it runs.
+class NewsWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        IdleUpdates& idle = IdleState();
+        if (idle.news || idle.running)
+            return false;
+        switch (Event->type()) {
+        case QEvent::Paint:
+        case QEvent::UpdateRequest:
+        case QEvent::UpdateLater:
+            return false;
+        case QEvent::Timer:
+            if (Watched == idle.wake || Watched->property(QuietTimerProperty).toBool())
+                return false;
+            break;
+        default:
+            break;
+        }
+        idle.news = true;
+        return false;
+    }
+};
+
 // Listens to the event loop's drain and to focus changes, once there is an application.
 void HookIdleUpdates()
 {
@@ -48,8 +83,9 @@ void HookIdleUpdates()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (idle.hooks || !app)
         return;
-    auto* hooks = new QObject(app);
+    auto* hooks = new NewsWatch(app);
     idle.hooks = hooks;
+    app->installEventFilter(hooks);
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
         QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, hooks, [] { TActionList::Idle(); });
     QObject::connect(app, &QApplication::focusChanged, hooks, [] { TActionList::UpdateAll(); });
@@ -201,6 +237,8 @@ bool TAction::Update()
 
 bool TAction::Execute()
 {
+    // A key a filter took before the news watch saw it may run an action: what it did is news.
+    IdleState().news = true;
     QPointer<TAction> self(this);
     Update();
     if (!self || !FEnabled)
@@ -359,6 +397,7 @@ void TActionList::UpdateAll()
         return;
     }
     idle.running = true;
+    idle.news = false;
     idle.lastPass = Now();
     ++idle.passes;
     if (idle.wake)
@@ -370,6 +409,7 @@ void TActionList::UpdateAll()
     idle.running = false;
     if (idle.again) {
         idle.again = false;
+        idle.news = true;
         idle.lastPass.reset();
     }
 }
@@ -377,7 +417,7 @@ void TActionList::UpdateAll()
 void TActionList::Idle()
 {
     IdleUpdates& idle = IdleState();
-    if (idle.running)
+    if (idle.running || !idle.news)
         return;
     const qint64 now = Now();
     const qint64 since = idle.lastPass ? now - *idle.lastPass : IdleInterval;
@@ -389,6 +429,18 @@ void TActionList::Idle()
         idle.wake->start(int(IdleInterval - since));
 }
 
+void TActionList::StateMayHaveChanged() { IdleState().news = true; }
+
+void TActionList::IgnoreTicksOf(QObject* Timer)
+{
+    if (!Timer)
+        return;
+    // Marking a timer is no news: the property's change event would count as some.
+    const bool news = IdleState().news;
+    Timer->setProperty(QuietTimerProperty, true);
+    IdleState().news = news;
+}
+
 int TActionList::UpdatePasses() { return IdleState().passes; }
 
 bool TActionList::IdleWakePending() { return IdleState().wake && IdleState().wake->isActive(); }
@@ -397,6 +449,7 @@ void TActionList::SetIdleClock(std::function<qint64()> Clock)
 {
     IdleState().clock = std::move(Clock);
     IdleState().lastPass.reset();
+    IdleState().news = true;
 }
 
 // ---- TPriorityShortcuts ----

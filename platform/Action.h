@@ -129,8 +129,9 @@ struct TShortCutConflict {
 };
 
 // A list of actions, owned by it, updated together while the program is idle: whenever
-// the event queue has drained (at most every IdleInterval ms) and whenever the focus moves,
-// every action of every list gets Update().
+// the event queue has drained after something new happened (at most every IdleInterval ms)
+// and whenever the focus moves, every action of every list gets Update(). Repaints, the
+// ticks of timers that only redraw and the aftermath of a pass are nothing new.
 class TActionList : public TComponent {
     Q_OBJECT
 
@@ -168,6 +169,12 @@ public:
     static void UpdateAll();
     // A pass when IdleInterval ms passed since the last one, else one as soon as they have.
     static void Idle();
+    // Something the event filter cannot see changed a state (a step run by a timer whose
+    // ticks are otherwise ignored): the next drain runs a pass.
+    static void StateMayHaveChanged();
+    // The ticks of `Timer` change no action's state (a caret's blink, a clock that mostly
+    // has nothing to do): they call for no pass.
+    static void IgnoreTicksOf(QObject* Timer);
     static int UpdatePasses();
     // Whether a drain that came too soon has armed the timer for the next pass.
     static bool IdleWakePending();

@@ -6,14 +6,16 @@
 # forced repaint. The document window paints the editor inside the main window, so its view
 # is smaller than the bare sides' 1280 x 800 window. Prints one Markdown table.
 # Then the large inputs through the document window beside QScintilla (editor_cases
-# --side=qscintilla), the two sides interleaved, ROUNDS rounds (default 1), medians:
+# --side=qscintilla), the two sides interleaved, ROUNDS rounds (default 5), medians:
 #   load-php      20 MB of PHP/HTML opened to its first paint, resident memory added
 #   load-plain    50 MiB of plain text, the same
 #   typing-plain  1000 keys at line 1 of the 50 MiB
 #   oneline       5 MB of minified JavaScript on one line: first paint, End, keys at the end
+#   repaint-php   full repaints of the view with line 50 000 of the 20 MB PHP/HTML in it
 # and the idle case: the program with 100 of its own sources open, left alone for a minute,
-# its CPU time over that minute (IDLE=0 leaves it out).
-#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] bench/peers/document.sh
+# its CPU time over that minute and its resident memory a document, beside 100 QScintilla
+# editors with the same files in one window's tabs (IDLE=0 leaves it out).
+#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] [CASES="load-php oneline"] bench/peers/document.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
@@ -76,11 +78,12 @@ if [ ! -s "$inputs/oneline.js" ]; then
   for f in "${minified[@]}"; do [ -s "$f" ] || { echo "missing $f (bench/deps.txt)" >&2; exit 1; }; done
   (set +o pipefail; for _ in $(seq 1 40); do cat "${minified[@]}"; done | tr '\n\r' '  ' | head -c 5000000 >"$inputs/oneline.js")
 fi
-declare -A input=([load-php]=php20m.php [load-plain]=plain50m.txt [typing-plain]=plain50m.txt [oneline]=oneline.js)
+declare -A input=([load-php]=php20m.php [load-plain]=plain50m.txt [typing-plain]=plain50m.txt [oneline]=oneline.js
+  [repaint-php]=php20m.php)
 peer="$(mktemp)"
 trap 'rm -f "$results" "$peer"' EXIT
-for ((round = 0; round < ${ROUNDS:-1}; round++)); do
-  for c in load-php load-plain typing-plain oneline; do
+for ((round = 0; round < ${ROUNDS:-5}; round++)); do
+  for c in ${CASES:-load-php load-plain typing-plain oneline repaint-php}; do
     a=(--case="$c" --input="$inputs/${input[$c]}")
     nice "$document_bin" "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: document window failed" >&2
     nice "$cases_bin" --side=qscintilla "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: QScintilla failed" >&2
@@ -88,6 +91,7 @@ for ((round = 0; round < ${ROUNDS:-1}; round++)); do
 done
 if [ "${IDLE:-1}" != 0 ]; then
   nice "$document_bin" --case=idle 2>/dev/null | grep '^RESULT' >>"$peer" || echo "idle: document window failed" >&2
+  nice "$cases_bin" --case=idle --side=qscintilla 2>/dev/null | grep '^RESULT' >>"$peer" || echo "idle: QScintilla failed" >&2
 fi
 echo
 awk -F'\t' '

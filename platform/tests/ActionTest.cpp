@@ -11,8 +11,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -25,9 +27,17 @@ protected:
         TActionList::SetIdleClock([this] { return now; });
     }
     void TearDown() override { TActionList::SetIdleClock({}); }
+    // Something new reaches the event loop, as a key press or a finished process would.
+    static void Happen()
+    {
+        QObject receiver;
+        QEvent news(QEvent::User);
+        QCoreApplication::sendEvent(&receiver, &news);
+    }
     // A pass at once, whatever happened before.
     void Pass()
     {
+        Happen();
         now += TActionList::IdleInterval;
         TActionList::Idle();
     }
@@ -129,7 +139,8 @@ TEST_F(ActionTest, IdleUpdatesAreCoalescedAndEndWhenNothingHappens)
     const int passes = TActionList::UpdatePasses();
     EXPECT_EQ(updates, 1);
 
-    // Drains in quick succession: one pass, and the timer for the next one armed once.
+    // Drains in quick succession after news: one pass, and the timer for the next one armed once.
+    Happen();
     for (int i = 0; i < 5; ++i)
         TActionList::Idle();
     EXPECT_EQ(TActionList::UpdatePasses(), passes);
@@ -142,7 +153,8 @@ TEST_F(ActionTest, IdleUpdatesAreCoalescedAndEndWhenNothingHappens)
     EXPECT_EQ(TActionList::UpdatePasses(), passes + 1);
     EXPECT_FALSE(TActionList::IdleWakePending());
 
-    // The event loop's drain is what calls it.
+    // The event loop's drain after news is what calls it.
+    Happen();
     now += TActionList::IdleInterval;
     Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock();
     EXPECT_EQ(TActionList::UpdatePasses(), passes + 2);
@@ -163,6 +175,75 @@ TEST_F(ActionTest, IdleUpdatesAreCoalescedAndEndWhenNothingHappens)
     const int afterMove = TActionList::UpdatePasses();
     TActionList::Idle();
     EXPECT_EQ(TActionList::UpdatePasses(), afterMove + 1);
+}
+
+// An idle program must stop passing: a drain that follows only a pass's own aftermath used to
+// arm the wake-up again, and the passes ran 20 times a second for as long as the program ran.
+TEST_F(ActionTest, DrainsAfterNothingNewRunNoPassAndArmNoWakeUp)
+{
+    TActionList list;
+    auto* action = new TAction(&list);
+    bool enabled = true;
+    action->OnUpdate = [&](TAction* a) { a->SetEnabled(enabled); };
+    // Not shown: an activated window would move the focus, and a focus change runs a pass.
+    QToolButton button;
+    button.setDefaultAction(action->Action());
+    QCoreApplication::processEvents();
+    const auto drain = [] { Q_EMIT QAbstractEventDispatcher::instance()->aboutToBlock(); };
+    const auto tick = [](QTimer& timer) {
+        QTimerEvent event(timer.timerId());
+        QCoreApplication::sendEvent(&timer, &event);
+    };
+    QTimer blink;
+    blink.start(3'600'000);
+    TActionList::IgnoreTicksOf(&blink);
+    QTimer other;
+    other.start(3'600'000);
+
+    // A pass that changes a state sets off repaints of the button that shows it.
+    enabled = false;
+    Pass();
+    const int passes = TActionList::UpdatePasses();
+    QCoreApplication::processEvents();
+    drain();
+    EXPECT_FALSE(TActionList::IdleWakePending());
+
+    // Repaints and the ticks of a timer that only redraws are nothing new, even long after.
+    QEvent repaint(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&button, &repaint);
+    tick(blink);
+    now += 10 * TActionList::IdleInterval;
+    drain();
+    EXPECT_EQ(TActionList::UpdatePasses(), passes);
+    EXPECT_FALSE(TActionList::IdleWakePending());
+
+    struct Case {
+        const char* what;
+        std::function<void()> news;
+    };
+    const Case cases[] = {
+        {"an event", [] { Happen(); }},
+        {"another timer's tick", [&] { tick(other); }},
+        {"a step the filter cannot see", [] { TActionList::StateMayHaveChanged(); }},
+        {"an action run by a key another filter took", [&] { action->Execute(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        now += 10 * TActionList::IdleInterval;
+        const int before = TActionList::UpdatePasses();
+        c.news();
+        drain();  // long after the last pass: one at once
+        EXPECT_EQ(TActionList::UpdatePasses(), before + 1);
+        c.news();
+        drain();  // too soon after it: the wake-up is armed
+        EXPECT_EQ(TActionList::UpdatePasses(), before + 1);
+        ASSERT_TRUE(TActionList::IdleWakePending());
+        now += TActionList::IdleInterval;
+        TActionList::Idle();  // what the wake-up calls
+        EXPECT_EQ(TActionList::UpdatePasses(), before + 2);
+        drain();
+        EXPECT_FALSE(TActionList::IdleWakePending());
+    }
 }
 
 TEST_F(ActionTest, ListUpdateComesFirstAndMayTakeTheAction)
@@ -334,6 +415,7 @@ TEST_F(ActionTest, ActionsAndListsFreedAtAwkwardMoments)
     EXPECT_EQ(otherUpdates, 0);
 
     // A list freed while the wake-up for its next pass is armed.
+    Happen();
     TActionList::Idle();
     EXPECT_TRUE(TActionList::IdleWakePending());
     delete list;
