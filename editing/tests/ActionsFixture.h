@@ -53,6 +53,9 @@ protected:
     // An idle pass now, whatever happened before.
     void Pass()
     {
+        // The state the tests change directly (a selection set from code) comes with no
+        // event the list would see as news.
+        TActionList::StateMayHaveChanged();
         now += TActionList::IdleInterval;
         TActionList::Idle();
     }

@@ -59,6 +59,17 @@ public:
         return interp;
     }
 
+    // A fresh interpreter whose clock moves 5 ms at every look and whose run ends after
+    // `limitMs` of it: an endless script stops without the test waiting.
+    void LimitRunTime(qint64 limitMs)
+    {
+        Interp = NewInterpreter();
+        Interp->SetClock([this] { return ClockMs += 5; });
+        PascalLimits limits;
+        limits.TimeLimitMs = limitMs;
+        Interp->SetLimits(limits);
+    }
+
     // Runs "begin <body> end." ("<body>." when it starts with declarations); gives what it
     // wrote, or that followed by "!<class>: <message>" of the error that ended it.
     QString Run(const QString& body)
@@ -80,6 +91,7 @@ public:
     std::unique_ptr<PascalInterpreter> Interp;
     QString Output;
     qint64 Statements = 0;
+    qint64 ClockMs = 0;
     std::function<void(PascalStatementEvent&)> OnStatement;
 };
 

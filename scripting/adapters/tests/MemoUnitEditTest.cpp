@@ -155,12 +155,7 @@ TEST(MemoUnitEdit, LargeAndEndlessInputStaysBounded)
                                    "WriteLn(ActiveEditor.TextLength) end")),
               QStringLiteral("10000025\n"));
     // An endless undo loop ends at the run's deadline, on a clock the test drives.
-    qint64 now = 0;
-    s.Interp = s.NewInterpreter();
-    s.Interp->SetClock([&now] { return now += 5; });
-    PascalLimits limits;
-    limits.TimeLimitMs = 1000;
-    s.Interp->SetLimits(limits);
+    s.LimitRunTime(1000);
     const QString out = s.Run(QStringLiteral("while True do ActiveEditor.Undo;"));
     EXPECT_TRUE(out.startsWith(u'!')) << out.toStdString();
     EXPECT_FALSE(s.Memo.isNull());

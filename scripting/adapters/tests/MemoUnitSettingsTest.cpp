@@ -178,12 +178,7 @@ TEST(MemoUnitSettings, EndlessWordWrapTogglingEndsAtTheDeadline)
     for (int i = 0; i < 100000; ++i)
         text += QStringLiteral("wiersz %1 z tekstem do zawijania\n").arg(i);
     MemoScript s(text);
-    qint64 now = 0;
-    s.Interp = s.NewInterpreter();
-    s.Interp->SetClock([&now] { return now += 5; });
-    PascalLimits limits;
-    limits.TimeLimitMs = 1000;
-    s.Interp->SetLimits(limits);
+    s.LimitRunTime(1000);
     EXPECT_TRUE(s.Run(QStringLiteral("while True do ActiveEditor.WordWrap := not ActiveEditor.WordWrap;")).startsWith(u'!'));
     ASSERT_FALSE(s.Memo.isNull());
     s.Interp = s.NewInterpreter();
