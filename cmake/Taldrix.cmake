@@ -12,7 +12,21 @@ function(taldrix_library name)
   endforeach()
   target_link_libraries(${name} PUBLIC ${A_DEPENDS} ${A_LIBS})
   target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  # One header image for every library (taldrix_pch below): an image of its own per
+  # library cost some ten seconds each, a fifth of a cold build of the program.
+  target_precompile_headers(${name} REUSE_FROM taldrix_pch)
+endfunction()
+
+# taldrix_pch_library()
+# The library whose precompiled header (cmake/pch.h) every taldrix_library reuses. It is
+# built with the fewest definitions of any library (Qt Core's and QT_NO_KEYWORDS): the
+# compiler takes an image when the definitions a user adds are ones its headers never read.
+function(taldrix_pch_library)
+  add_library(taldrix_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(taldrix_pch PRIVATE Qt6::Core)
+  target_compile_definitions(taldrix_pch PRIVATE QT_NO_KEYWORDS)
+  target_precompile_headers(taldrix_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  set_target_properties(taldrix_pch PROPERTIES AUTOMOC OFF)
 endfunction()
 
 # What every test runs with: a Polish user's locale, so locale-bound code shows up as a
