@@ -17,6 +17,10 @@ if(TALDRIX_SANITIZE)
     add_link_options(-fsanitize=${s})
   endforeach()
   add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # A checked debug build runs at -O1: unoptimised, the checked property tests (every
+  # token sequence, random regular expressions) took minutes each; the reports still name
+  # every frame, the frame pointers being kept.
+  add_compile_options($<$<CONFIG:Debug>:-O1>)
 endif()
 
 if(TALDRIX_FUZZ)
