@@ -37,7 +37,7 @@
 
 namespace {
 
-struct StartRig : ::testing::Test {
+struct StartWindowsRig : ::testing::Test {
     QTemporaryDir dir;
     AppFolders saved = Folders();
     FakeAppServices services;
@@ -73,8 +73,8 @@ struct StartRig : ::testing::Test {
     }
 };
 
-using SplashAtStart = StartRig;
-using HelpMenuWindows = StartRig;
+using SplashAtStart = StartWindowsRig;
+using HelpMenuWindows = StartWindowsRig;
 
 }  // namespace
 

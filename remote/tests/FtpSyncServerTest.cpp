@@ -3,6 +3,7 @@
 // times are set by the test through the served folder on this machine.
 
 #include "FtpWindowRig.h"
+#include "ServedFiles.h"
 #include "remote/ftp/tests/FtpTestServer.h"
 
 #include <gtest/gtest.h>
@@ -24,15 +25,9 @@ namespace {
 
 constexpr qint64 Minute = 60 * 1000;
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Files and folders the test makes in the served folder are open to the server's own user
 // (vsftpd works as "ftp" and replaces only files it may write).
-bool WriteAll(const QString& path, const QByteArray& data, qint64 time = 0)
+bool WriteServed(const QString& path, const QByteArray& data, qint64 time = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
@@ -51,30 +46,6 @@ bool SetTime(const QString& path, qint64 time)
 }
 
 qint64 TimeOf(const QString& path) { return QFileInfo(path).lastModified().toMSecsSinceEpoch(); }
-
-bool MakeServed(const QString& path)
-{
-    return QDir().mkpath(path) && ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
-}
-
-// Every path under `folder`, relative to it.
-QStringList Tree(const QString& folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << QDir(folder).relativeFilePath(it.next());
-    paths.sort();
-    return paths;
-}
-
-QString Dump(const std::vector<FakeAppServices::Message>& messages)
-{
-    QStringList lines;
-    for (const auto& m : messages)
-        lines << m.kind + QStringLiteral(": ") + m.body;
-    return lines.join(QLatin1Char('\n'));
-}
 
 QString Closing(int sent, int received)
 {
@@ -201,14 +172,14 @@ TEST_P(FtpSyncServers, EmptyServerReceivesEverythingAndSecondRunDoesNothing)
 {
     ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("src/deep")) && QDir().mkpath(local + QStringLiteral("puste")) &&
                 QDir().mkpath(local + QStringLiteral(".git")));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("index.php"), "<?php"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("zażółć.txt"), "pl"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("src/a.js"), "a"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("src/deep/b.css"), "b"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("projekt.tx3"), "p"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("inny.SY3"), "m"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral(".htaccess"), "h"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral(".git/config"), "c"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("index.php"), "<?php"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("zażółć.txt"), "pl"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("src/a.js"), "a"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("src/deep/b.css"), "b"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("projekt.tx3"), "p"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("inny.SY3"), "m"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral(".htaccess"), "h"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral(".git/config"), "c"));
     ASSERT_NO_FATAL_FAILURE(Connect());
     QProgressBar* bar = rig.window->pasek;
     rig.window->show();
@@ -257,14 +228,14 @@ TEST_P(FtpSyncServers, EmptyLocalFolderReceivesEverything)
 {
     const qint64 old = QDateTime::currentMSecsSinceEpoch() / Minute * Minute - 90 * Minute;
     ASSERT_TRUE(MakeServed(served + QStringLiteral("/img/ikony")) && MakeServed(served + QStringLiteral("/.svn")));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/index.html"), "<html>", old));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/img/logo.png"), QByteArray("\x89PNG\r\n\x1a\n", 8), old + Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/img/ikony/a.ico"), "ico", old));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/.svn/entries"), "x"));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/cudzy.sy3"), "LastSynchro:"));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/stary.tx3"), "p"));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/index.html"), "<html>", old));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/img/logo.png"), QByteArray("\x89PNG\r\n\x1a\n", 8), old + Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/img/ikony/a.ico"), "ico", old));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/.svn/entries"), "x"));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/cudzy.sy3"), "LastSynchro:"));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/stary.tx3"), "p"));
     if (!LongListing())
-        ASSERT_TRUE(WriteAll(served + QStringLiteral("/.htaccess"), "deny", old));
+        ASSERT_TRUE(WriteServed(served + QStringLiteral("/.htaccess"), "deny", old));
     ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Sync(), true);
     EXPECT_TRUE(rig.app.messages.empty()) << Dump(rig.app.messages).toStdString();
@@ -285,7 +256,7 @@ TEST_P(FtpSyncServers, EmptyLocalFolderReceivesEverything)
 
     // A local file whose name begins with "." goes up when it is newer than the server's.
     if (!LongListing()) {
-        ASSERT_TRUE(WriteAll(local + QStringLiteral(".htaccess"), "allow", old + 30 * Minute));
+        ASSERT_TRUE(WriteServed(local + QStringLiteral(".htaccess"), "allow", old + 30 * Minute));
         EXPECT_EQ(Sync(), true);
         EXPECT_EQ(Last(), Closing(1, 0));
         EXPECT_EQ(ReadAll(served + QStringLiteral("/.htaccess")), "allow");
@@ -299,12 +270,12 @@ TEST_P(FtpSyncServers, EmptyLocalFolderReceivesEverything)
 TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/serwer-nowszy.txt"), "remote", now - 60 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("serwer-nowszy.txt"), "local", now - 120 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/lokalny-nowszy.txt"), "remote", now - 120 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("lokalny-nowszy.txt"), "local", now - 60 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/oba.txt"), "remote", now - 120 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("oba.txt"), "local", now - 120 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/serwer-nowszy.txt"), "remote", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("serwer-nowszy.txt"), "local", now - 120 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/lokalny-nowszy.txt"), "remote", now - 120 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("lokalny-nowszy.txt"), "local", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/oba.txt"), "remote", now - 120 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("oba.txt"), "local", now - 120 * Minute));
     ASSERT_NO_FATAL_FAILURE(Connect());
 
     EXPECT_EQ(Sync(), true);
@@ -318,9 +289,9 @@ TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
     // and both copies of another.
     ASSERT_TRUE(SetTime(served + QStringLiteral("/k512C907.sy3"), now - 40 * Minute));
     ASSERT_TRUE(SetTime(served + QStringLiteral("/lokalny-nowszy.txt"), now - 45 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/serwer-nowszy.txt"), "remote 2", now - 20 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/oba.txt"), "remote 2", now - 15 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("oba.txt"), "local 2", now - 25 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/serwer-nowszy.txt"), "remote 2", now - 20 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/oba.txt"), "remote 2", now - 15 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("oba.txt"), "local 2", now - 25 * Minute));
     const qint64 marker = TimeOf(served + QStringLiteral("/k512C907.sy3"));
 
     rig.app.answers = {mrCancel};
@@ -348,8 +319,8 @@ TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
 // receives the other. Two installations keep a marker each.
 TEST_P(FtpSyncServers, CaseDifferentNamesAndTwoInstallations)
 {
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/README.txt"), "remote"));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("Readme.txt"), "local"));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/README.txt"), "remote"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("Readme.txt"), "local"));
     ASSERT_NO_FATAL_FAILURE(Connect());
     EXPECT_EQ(Sync(QStringLiteral("a100B100")), true);
     EXPECT_EQ(Last(), Closing(1, 1));
@@ -370,7 +341,7 @@ TEST_P(FtpSyncServers, CaseDifferentNamesAndTwoInstallations)
 TEST_P(FtpSyncServers, CancelStopsTheWalkWithoutMarker)
 {
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
-        ASSERT_TRUE(WriteAll(local + QLatin1String(name), name));
+        ASSERT_TRUE(WriteServed(local + QLatin1String(name), name));
     ASSERT_NO_FATAL_FAILURE(Connect());
     StatusHook hook;
     int uploads = 0;
@@ -397,7 +368,7 @@ TEST_P(FtpSyncServers, CancelStopsTheWalkWithoutMarker)
 TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
 {
     ASSERT_TRUE(MakeServed(served + QStringLiteral("/tmptx3-0341.txt")));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("a.txt"), "a"));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("a.txt"), "a"));
     bool refused = true;
     rig.window->SynchronizeFolders(0, local, remote, [&](bool ok) { refused = !ok; });
     EXPECT_TRUE(refused);
@@ -431,11 +402,11 @@ TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
     if (!LongListing())
         GTEST_SKIP() << "a machine-readable listing gives its times in UTC";
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/rowne.txt"), "remote", now - 60 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("rowne.txt"), "local", now - 60 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/nowy.txt"), "remote", now - 30 * Minute));
-    ASSERT_TRUE(WriteAll(served + QStringLiteral("/stary.txt"), "remote", now - 90 * Minute));
-    ASSERT_TRUE(WriteAll(local + QStringLiteral("stary.txt"), "local", now - 30 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/rowne.txt"), "remote", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("rowne.txt"), "local", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/nowy.txt"), "remote", now - 30 * Minute));
+    ASSERT_TRUE(WriteServed(served + QStringLiteral("/stary.txt"), "remote", now - 90 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("stary.txt"), "local", now - 30 * Minute));
     const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "UTC-2");
     ::tzset();

@@ -3,6 +3,7 @@
 // an anonymous account). Dialogs and questions are answered by the test.
 
 #include "FtpWindowRig.h"
+#include "ServedFiles.h"
 #include "platform/testing/ScriptedPrompt.h"
 #include "remote/ftp/tests/FtpTestServer.h"
 #include "storage/LumInlineUtils.h"
@@ -22,36 +23,10 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 bool WriteAll(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-// Folders a test makes in the served folder, open to the server's own user (vsftpd works
-// as "ftp", and deletes only where that user may write).
-bool MakeServed(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        return false;
-    return ::chmod(QFile::encodeName(path).constData(), 0777) == 0;
-}
-
-// Every path under `folder`, relative to it, links not followed.
-QStringList Tree(const QString& folder)
-{
-    QStringList paths;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << QDir(folder).relativeFilePath(it.next());
-    paths.sort();
-    return paths;
 }
 
 struct Transfers {
@@ -117,14 +92,6 @@ struct Transfers {
         return std::exchange(rig.app.messages, {});
     }
 };
-
-QString Dump(const std::vector<FakeAppServices::Message>& messages)
-{
-    QStringList lines;
-    for (const auto& m : messages)
-        lines << m.kind + QStringLiteral(": ") + m.body;
-    return lines.join(QLatin1Char('\n'));
-}
 
 class FtpTransfersServers : public ::testing::TestWithParam<const char*> {
 protected:

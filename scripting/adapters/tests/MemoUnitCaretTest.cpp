@@ -16,11 +16,11 @@
 
 namespace {
 
-const QString kText = QStringLiteral("procedure Zażółć;\nbegin\n\tWriteLn('gęślą jaźń');\nend;\n");
+const QString kCaretText = QStringLiteral("procedure Zażółć;\nbegin\n\tWriteLn('gęślą jaźń');\nend;\n");
 
 TEST(MemoUnitCaret, ShapeLimitsAndBlinkTime)
 {
-    RunMemoCases(kText, QStringLiteral("var c: TecCaretShape; begin c := TecCaretShape.Create; %1; c.Free end"),
+    RunMemoCases(kCaretText, QStringLiteral("var c: TecCaretShape; begin c := TecCaretShape.Create; %1; c.Free end"),
              {
                  {"WriteLn(c.Width, ' ', c.Height, ' ', c.BlinkTime, ' ', c.Visible, ' ', c.Stretch)", "-2 100 0 True True\n"},
                  {"c.Height := 100; c.Width := -7; WriteLn(c.Height, ' ', c.Width)", "100 -7\n"},
@@ -34,7 +34,7 @@ TEST(MemoUnitCaret, ShapeLimitsAndBlinkTime)
                  {"c.Assign(nil)", "!EConvertError"},
                  {"c.Assign(ActiveEditor)", "!EInvalidCast"},
              });
-    MemoScript s(kText);
+    MemoScript s(kCaretText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var c: TecCaretShape; b: TBitmap; begin c := TecCaretShape.Create; b := TBitmap.Create; b.Width := 6; "
                   "b.Height := 9; c.Bitmap := b; b.Free; b := c.Bitmap; WriteLn(b.Width, 'x', b.Height); b.Free; c.Free end")),
@@ -43,7 +43,7 @@ TEST(MemoUnitCaret, ShapeLimitsAndBlinkTime)
 
 TEST(MemoUnitCaret, ShapesAreCopiedIntoTheCaret)
 {
-    MemoScript s(kText);
+    MemoScript s(kCaretText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var c: TecCaretShape; k: TecCaret; begin c := TecCaretShape.Create; c.Width := 100; c.Color := 255; "
                   "k := ActiveEditor.Caret; k.Insert := c; c.Width := 10; c.Free; WriteLn(k.Insert.Width, ' ', k.Insert.Color); "
@@ -51,7 +51,7 @@ TEST(MemoUnitCaret, ShapesAreCopiedIntoTheCaret)
               QStringLiteral("100 255\nFalse 100\n"));
     EXPECT_EQ(s.Core().Caret()->Insert()->Width(), 100);
     EXPECT_TRUE(s.Core().Caret()->UseCustom());
-    RunMemoCases(kText, QStringLiteral("var k: TecCaret; begin k := ActiveEditor.Caret; %1 end"),
+    RunMemoCases(kCaretText, QStringLiteral("var k: TecCaret; begin k := ActiveEditor.Caret; %1 end"),
              {
                  {"k.Insert := nil", "!EConvertError"},
                  {"k.ReadOnly := ActiveEditor.HorzRuler", "!EInvalidCast"},
@@ -61,7 +61,7 @@ TEST(MemoUnitCaret, ShapesAreCopiedIntoTheCaret)
                  {"k := TecCaret.Create(ActiveEditor); k.Show(Point(30, 16)); k.Update; k.Hide; WriteLn(k.Visible); k.Free", "True\n"},
              });
     // A caret made for the editor shows itself in the editor's window: it goes with it.
-    MemoScript t(kText);
+    MemoScript t(kCaretText);
     t.OnStatement = [&](PascalStatementEvent&) {
         if (t.Output == u"made\n")
             delete t.Memo.data();
@@ -73,7 +73,7 @@ TEST(MemoUnitCaret, ShapesAreCopiedIntoTheCaret)
 
 TEST(MemoUnitCaret, MarginsAtColumns)
 {
-    MemoScript s(kText);
+    MemoScript s(kCaretText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var ms: TecTextMargins; m: TecTextMargin; p: TPen; begin ms := ActiveEditor.TextMargins; m := ms.Add; "
                   "m.Position := 80; m.RulerMark := True; m.Hint := 'Granica'; p := TPen.Create; p.Width := 3; p.Color := 255; "
@@ -86,7 +86,7 @@ TEST(MemoUnitCaret, MarginsAtColumns)
     EXPECT_EQ(margins->Items(1)->Pen()->Width(), 3);
     EXPECT_EQ(margins->Items(2)->Position(), 40);
 
-    RunMemoCases(kText, QStringLiteral("var ms: TecTextMargins; m: TecTextMargin; begin ms := ActiveEditor.TextMargins; %1 end"),
+    RunMemoCases(kCaretText, QStringLiteral("var ms: TecTextMargins; m: TecTextMargin; begin ms := ActiveEditor.TextMargins; %1 end"),
              {
                  {"WriteLn(ms[5])", "!EListError"},
                  {"ms.Items[-1] := ms[0]", "!EListError"},
@@ -105,7 +105,7 @@ TEST(MemoUnitCaret, MarginsAtColumns)
 
 TEST(MemoUnitCaret, RulerDrawnOntoAScriptBitmap)
 {
-    MemoScript s(kText);
+    MemoScript s(kCaretText);
     s.Memo->show();
     s.Interp = s.NewInterpreter();
     auto base = s.Interp->OnGetValue;
@@ -141,7 +141,7 @@ TEST(MemoUnitCaret, RulerDrawnOntoAScriptBitmap)
         dark += qGray(drawn.pixel(x, 10)) < 128;
     EXPECT_GT(dark, 10);
 
-    RunMemoCases(kText, QStringLiteral("var r: TecHorzRuler; b: TBitmap; begin r := ActiveEditor.HorzRuler; b := TBitmap.Create; %1; b.Free end"),
+    RunMemoCases(kCaretText, QStringLiteral("var r: TecHorzRuler; b: TBitmap; begin r := ActiveEditor.HorzRuler; b := TBitmap.Create; %1; b.Free end"),
              {
                  // An empty bitmap's canvas has nothing to draw on.
                  {"r.PaintTo(b.Canvas)", "!EInvalidOperation: Canvas does not allow drawing"},
@@ -155,7 +155,7 @@ TEST(MemoUnitCaret, RulerDrawnOntoAScriptBitmap)
                  {"r.BackGround.FillStyle := 6", "!EPropertyError"},
              });
     // Made for the editor, the ruler outlives it and then measures nothing.
-    MemoScript t(kText);
+    MemoScript t(kCaretText);
     t.OnStatement = [&](PascalStatementEvent&) {
         if (t.Output == u"made\n")
             delete t.Memo.data();

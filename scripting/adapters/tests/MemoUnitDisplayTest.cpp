@@ -18,11 +18,11 @@
 
 namespace {
 
-const QString kText = QStringLiteral("alpha beta alpha\nbeta gamma\n");
+const QString kDisplayText = QStringLiteral("alpha beta alpha\nbeta gamma\n");
 
 TEST(MemoUnitDisplay, TabStopsReadAndWriteAsText)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var t, u: TTabList; begin t := ActiveEditor.TabList; t.Clear; t.Add(16); t.Add(4); t.Add(8); "
                   "WriteLn('[', t.AsString, ']'); u := TTabList.Create(ActiveEditor); WriteLn(u.Count, ' ', u.NextTab(7, False)); "
@@ -31,7 +31,7 @@ TEST(MemoUnitDisplay, TabStopsReadAndWriteAsText)
                   "t.Assign(u); u.Free; WriteLn(t.AsString, ' ', t.NextTab(21, False), ' ', t.Owner = ActiveEditor) end")),
               QStringLiteral("[4 8 16]\n0 8\n3 16 4\n3 7 12\n7 12 20 True\n7 12 20 28 True\n"));
     EXPECT_EQ(s.Core().TabList()->AsString(), QStringLiteral("7 12 20"));
-    RunMemoCases(kText, QStringLiteral("var t: TTabList; begin t := ActiveEditor.TabList; %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var t: TTabList; begin t := ActiveEditor.TabList; %1 end"),
              {
                  {"t.Add(4)", "!Exception: Duplicate tab position"},
                  {"t.Add(9); t.Add(9)", "!Exception: Duplicate tab position"},
@@ -52,7 +52,7 @@ TEST(MemoUnitDisplay, TabStopsReadAndWriteAsText)
 
 TEST(MemoUnitDisplay, GlyphsAreOneUtf16Unit)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var n: TNonPrinted; begin n := ActiveEditor.NonPrinted; n.TabChar := '→x'; n.SpaceChar := 65; "
                   "n.LineBreakChar := 'ż'; WriteLn(n.TabChar, Length(n.TabChar), ' ', n.SpaceChar, ' ', n.LineBreakChar, ' ', "
@@ -60,7 +60,7 @@ TEST(MemoUnitDisplay, GlyphsAreOneUtf16Unit)
               QStringLiteral("→1 6 ż 1\nTrue 255\n"));
     EXPECT_EQ(s.Core().NonPrinted()->TabChar(), QChar(u'→'));
     EXPECT_TRUE(s.Core().NonPrinted()->Visible());
-    RunMemoCases(kText, QStringLiteral("var n: TNonPrinted; c: string; begin n := ActiveEditor.NonPrinted; %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var n: TNonPrinted; c: string; begin n := ActiveEditor.NonPrinted; %1 end"),
              {
                  {"n.TabChar := ''", "!EConvertError"},
                  {"try n.TabChar := '' except end; c := n.TabChar; WriteLn(Ord(c[1]))", "8250\n"},
@@ -70,7 +70,7 @@ TEST(MemoUnitDisplay, GlyphsAreOneUtf16Unit)
                  {"n.Font := ActiveEditor.TabList", "!EInvalidCast"},
              });
     // Made for the editor: the class's own marks, not the editor's; it outlives the editor.
-    MemoScript t(kText);
+    MemoScript t(kDisplayText);
     t.OnStatement = [&](PascalStatementEvent&) {
         if (t.Output == u"made\n")
             delete t.Memo.data();
@@ -83,7 +83,7 @@ TEST(MemoUnitDisplay, GlyphsAreOneUtf16Unit)
 
 TEST(MemoUnitDisplay, HintSettings)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     auto* images = new TImageList;
     s.Interp = s.NewInterpreter();
     auto base = s.Interp->OnGetValue;
@@ -108,7 +108,7 @@ TEST(MemoUnitDisplay, HintSettings)
     delete images;  // linked, not owned: dropped
     EXPECT_EQ(s.Run(QStringLiteral("WriteLn(ActiveEditor.HintProps.Images = nil);")), QStringLiteral("True\n"));
 
-    RunMemoCases(kText, QStringLiteral("var h: THintProps; begin h := ActiveEditor.HintProps; %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var h: THintProps; begin h := ActiveEditor.HintProps; %1 end"),
              {
                  {"h.DelayBefore := 0", "!Exception: Time must be greater 0"},
                  {"try h.TimeTokens := -5 except end; WriteLn(h.TimeTokens)", "10000\n"},
@@ -118,7 +118,7 @@ TEST(MemoUnitDisplay, HintSettings)
                  {"h := THintProps.Create(ActiveEditor); WriteLn(h.DelayBefore, ' ', h.CollapsedLines); h.Free", "500 20\n"},
              });
     // It shows the editor's hint window: made for an editor, it goes with it.
-    MemoScript t(kText);
+    MemoScript t(kDisplayText);
     t.OnStatement = [&](PascalStatementEvent&) {
         if (t.Output == u"made\n")
             delete t.Memo.data();
@@ -130,7 +130,7 @@ TEST(MemoUnitDisplay, HintSettings)
 
 TEST(MemoUnitDisplay, AnimationOrdinalsAndDefaults)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var a: TSyntAnimation; begin a := TSyntAnimation.Create(ActiveEditor); "
                   "WriteLn(a.Interval, ' ', a.Radius, ' ', a.Step, ' ', a.MarkerAnim, ' ', a.BookmarkAnim, ' ', a.Enabled); "
@@ -138,7 +138,7 @@ TEST(MemoUnitDisplay, AnimationOrdinalsAndDefaults)
                   "WriteLn(ActiveEditor.Animation.MarkerAnim, ActiveEditor.Animation.BookmarkAnim, ' ', ActiveEditor.Animation.Step); "
                   "ActiveEditor.Animation.Reset end")),
               QStringLiteral("10 100 10 1 2 True\n50 10\n"));
-    RunMemoCases(kText, QStringLiteral("var a: TSyntAnimation; begin a := ActiveEditor.Animation; %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var a: TSyntAnimation; begin a := ActiveEditor.Animation; %1 end"),
              {
                  {"a.MarkerAnim := 6", "!EPropertyError"},
                  {"try a.BookmarkAnim := 262 except end; WriteLn(a.BookmarkAnim)", "2\n"},
@@ -150,7 +150,7 @@ TEST(MemoUnitDisplay, AnimationOrdinalsAndDefaults)
 
 TEST(MemoUnitDisplay, StyleWritesCopy)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var d, e: TDefaultStyles; y: TSyntSyncEdit; begin d := TDefaultStyles.Create(ActiveEditor); "
                   "e := TDefaultStyles.Create(nil); e.SearchMark.BgColor := 255; e.SearchMark.Font.Size := 17; d.SearchMark := e.SearchMark; "
@@ -158,7 +158,7 @@ TEST(MemoUnitDisplay, StyleWritesCopy)
                   "WriteLn(d.SearchMark.BgColor, ' ', d.SearchMark.Font.Size, ' ', y.ActiveWordsStyle.BgColor); "
                   "d.CurrentLine := nil; WriteLn('nil ignored'); d.Free end")),
               QStringLiteral("255 17 255\nnil ignored\n"));
-    RunMemoCases(kText, QStringLiteral("var d: TDefaultStyles; begin d := TDefaultStyles.Create(ActiveEditor); %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var d: TDefaultStyles; begin d := TDefaultStyles.Create(ActiveEditor); %1 end"),
              {
                  {"d.SelectioMark := ActiveEditor.TabList", "!EInvalidCast"},
                  {"ActiveEditor.SyncEditing.SyncRangeStyle := d", "!EInvalidCast"},
@@ -168,7 +168,7 @@ TEST(MemoUnitDisplay, StyleWritesCopy)
 
 TEST(MemoUnitDisplay, SyncEditingRanges)
 {
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_TRUE(s.Run(QStringLiteral(
                   "var y: TSyntSyncEdit; r: TObject; begin y := ActiveEditor.SyncEditing; y.IgnoreCase := True; "
                   "WriteLn(y.AddRange(0, 27), ' ', y.Count, ' ', y.SyncRangeAt(3), ' ', y.SyncRangeAt(100), ' ', y.RangeEndAtLine(1)); "
@@ -176,7 +176,7 @@ TEST(MemoUnitDisplay, SyncEditingRanges)
                   "WriteLn(r.ClassName) end"))
                     .startsWith(u"True 1 0 -1 0\nTrue TRange\n0\n!EInvalidPointer"));
     EXPECT_TRUE(s.Core().SyncEditing()->IgnoreCase());
-    RunMemoCases(kText, QStringLiteral("var y: TSyntSyncEdit; begin y := ActiveEditor.SyncEditing; %1 end"),
+    RunMemoCases(kDisplayText, QStringLiteral("var y: TSyntSyncEdit; begin y := ActiveEditor.SyncEditing; %1 end"),
              {
                  {"WriteLn(y.SyncRanges[5])", "!EListError"},
                  {"WriteLn(y[0])", "!EListError"},
@@ -188,7 +188,7 @@ TEST(MemoUnitDisplay, SyncEditingRanges)
                  {"y := TSyntSyncEdit.Create(nil); WriteLn(y.AddRange(0, 5), ' ', y.Enabled); y.Free", "False True\n"},
              });
     // Made for the editor: after it closes the sync edit has no text to work on.
-    MemoScript t(kText);
+    MemoScript t(kDisplayText);
     t.OnStatement = [&](PascalStatementEvent&) {
         if (t.Output == u"made\n")
             delete t.Memo.data();
@@ -201,7 +201,7 @@ TEST(MemoUnitDisplay, SyncEditingRanges)
 TEST(MemoUnitDisplay, TextAttributesNeedAFormattingSource)
 {
     // A plain text source: nothing to format, nothing changes.
-    MemoScript s(kText);
+    MemoScript s(kDisplayText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var t: TecTextAttributes; begin t := TecTextAttributes.Create(ActiveEditor); t.Bold := True; "
                   "WriteLn(t.CanFormat, ' ', t.Bold, ' ', t.GetSelStyle = nil); t.Enabled := True; WriteLn(t.CanFormat); t.Free end")),
@@ -210,7 +210,7 @@ TEST(MemoUnitDisplay, TextAttributesNeedAFormattingSource)
     MemoScript f;
     auto* source = new TecEmbeddedObjects(f.Memo.data());
     f.Memo->SetTextSource(source);
-    source->Lines()->SetText(kText);
+    source->Lines()->SetText(kDisplayText);
     EXPECT_EQ(f.Run(QStringLiteral(
                   "var t: TecTextAttributes; st: TObject; begin t := TecTextAttributes.Create(ActiveEditor); "
                   "ActiveEditor.SelStart := 0; ActiveEditor.SelLength := 5; t.Bold := True; t.Size := 14; t.Charset := 238; "

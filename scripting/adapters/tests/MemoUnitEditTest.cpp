@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kText = QStringLiteral("abc Def\nsecond line\nthird");
+const QString kEditText = QStringLiteral("abc Def\nsecond line\nthird");
 
 TEST(MemoUnitEdit, CommandDataFollowsTheCommand)
 {
@@ -36,7 +36,7 @@ TEST(MemoUnitEdit, CommandDataFollowsTheCommand)
         {"WriteLn(ActiveEditor.IsCommandEnabled(306, Point(0, 0)))", "!EInvalidCast", "abc Def", 0},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kEditText);
         const QString call = QString::fromUtf8(c.call);
         const QString out = s.Run(call.startsWith(u"WriteLn") ? call : QStringLiteral("ActiveEditor.") + call);
         if (*c.error)
@@ -50,7 +50,7 @@ TEST(MemoUnitEdit, CommandDataFollowsTheCommand)
 
 TEST(MemoUnitEdit, BookmarksMarkersAndSearchMarks)
 {
-    MemoScript s(kText);
+    MemoScript s(kEditText);
     // Indexed both ways, -1 removing; an index far past the usual ten is only another number.
     EXPECT_EQ(s.Run(QStringLiteral("ActiveEditor.Bookmarks[3] := 10; WriteLn(ActiveEditor.Bookmarks[3], ' ', "
                                    "ActiveEditor.BookmarkForLine(1)); ActiveEditor.Bookmarks[3] := -1; "
@@ -84,14 +84,14 @@ TEST(MemoUnitEdit, LetterCaseByOrdinal)
         {"'2'", "True", "abc def"},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kEditText);
         EXPECT_EQ(s.Run(QStringLiteral("WriteLn(ActiveEditor.ChangeCase(0, 7, %1));").arg(QLatin1String(c.oper))),
                   QString::fromUtf8(c.result) + u'\n')
             << c.oper;
         EXPECT_EQ(s.Core().Lines()->Get(0), QString::fromUtf8(c.text)) << c.oper;
     }
     // Past the last value nothing changes.
-    MemoScript s(kText);
+    MemoScript s(kEditText);
     for (const char* call : {"ChangeCase(0, 10, 7)", "SelChangeCase(5)", "ChangeCase(0, 10, 'x')"}) {
         EXPECT_TRUE(s.Run(QStringLiteral("ActiveEditor.%1;").arg(QLatin1String(call))).startsWith(u"!EConvertError")) << call;
         EXPECT_EQ(s.Core().Text(), s.Core().Lines()->Text());
@@ -104,7 +104,7 @@ TEST(MemoUnitEdit, LetterCaseByOrdinal)
 
 TEST(MemoUnitEdit, ActionsAndDragSourcesAreChecked)
 {
-    MemoScript s(kText);
+    MemoScript s(kEditText);
     for (const char* value : {"TStringList.Create", "nil", "ActiveEditor"}) {
         EXPECT_TRUE(s.Run(QStringLiteral("ActiveEditor.UpdateAction(%1);").arg(QLatin1String(value))).startsWith(u"!EInvalidCast"))
             << value;
@@ -125,7 +125,7 @@ TEST(MemoUnitEdit, ActionsAndDragSourcesAreChecked)
 TEST(MemoUnitEdit, UndoLinesAndFiles)
 {
     QTemporaryDir dir;
-    MemoScript s(kText);
+    MemoScript s(kEditText);
     const QString file = dir.filePath(QStringLiteral("zapis.txt"));
     const QString state = dir.filePath(QStringLiteral("stan.ini"));
     EXPECT_EQ(s.Run(QStringLiteral("ActiveEditor.ClearUndo; ActiveEditor.DuplicateLine(1); WriteLn(ActiveEditor.Lines.Count, "
@@ -148,7 +148,7 @@ TEST(MemoUnitEdit, UndoLinesAndFiles)
 
 TEST(MemoUnitEdit, LargeAndEndlessInputStaysBounded)
 {
-    MemoScript s(kText);
+    MemoScript s(kEditText);
     // Ten megabytes in one insert.
     EXPECT_EQ(s.Run(QStringLiteral("var t: string; i: Integer; begin t := 'x'; for i := 1 to 24 do t := t + t; "
                                    "t := Copy(t, 1, 10000000); ActiveEditor.CaretStrPos := 0; ActiveEditor.InsertText(t); "

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kText = QStringLiteral("line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\n");
+const QString kFoldingText = QStringLiteral("line 0\nline 1\nline 2\nline 3\nline 4\nline 5\nline 6\n");
 
 // Adds the name Folds: the editor's own folded ranges, as the program hands them out.
 void ExposeFolds(MemoScript& s)
@@ -32,7 +32,7 @@ void ExposeFolds(MemoScript& s)
 
 TEST(MemoUnitFolding, FoldListsAnswerByLineAndIndex)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var l: TCollapsedRanges; r: TCollapsedRange; begin l := TCollapsedRanges.Create; "
                   "r := TCollapsedRange.Create(2, 14, 34, 3); l.Add(r); "
@@ -70,7 +70,7 @@ TEST(MemoUnitFolding, AFoldAddedBelongsToItsList)
         {"WriteLn(r.LineCount)", "3\n"},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kFoldingText);
         const QString out = s.Run(QStringLiteral("var l: TCollapsedRanges; r, q: TCollapsedRange; begin "
                                                  "l := TCollapsedRanges.Create; r := TCollapsedRange.Create(2, 14, 34, 3); %1 end")
                                       .arg(QString::fromUtf8(c.body)));
@@ -82,7 +82,7 @@ TEST(MemoUnitFolding, AFoldAddedBelongsToItsList)
 // frees it, and the script's value then raises.
 TEST(MemoUnitFolding, FoldsOfTheEditorHeldAfterTheyWentRaise)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     ExposeFolds(s);
     s.Core().Collapsed()->Add(new TCollapsedRange(TextLine(1), TextPos(7), TextPos(27), 3));
     EXPECT_EQ(s.Run(QStringLiteral("var f: TCollapsedRanges; r: TCollapsedRange; begin f := Folds; r := f[0]; WriteLn(r.Line, ' ', f.Count); "
@@ -98,7 +98,7 @@ TEST(MemoUnitFolding, FoldsOfTheEditorHeldAfterTheyWentRaise)
 
 TEST(MemoUnitFolding, UserRangesAndTheirItems)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var u: TUserRanges; x, y: TUserRange; begin u := TUserRanges.Create(ActiveEditor); x := u.Add; "
                   "x.SetBounds(7, 20); x.Collapsable := True; x.Style := 'Zażółć'; x.Tag := 7; "
@@ -122,7 +122,7 @@ TEST(MemoUnitFolding, UserRangesAndTheirItems)
         {"u.Add; WriteLn(u[1])", "!EListError"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kFoldingText);
         const QString out = t.Run(QStringLiteral("var u: TUserRanges; x: TUserRange; begin u := TUserRanges.Create(nil); %1 end")
                                       .arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
@@ -131,7 +131,7 @@ TEST(MemoUnitFolding, UserRangesAndTheirItems)
 
 TEST(MemoUnitFolding, UserRangesOutliveTheirEditor)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     s.OnStatement = [&](PascalStatementEvent&) {
         if (s.Output == u"made\n")
             delete s.Memo.data();
@@ -154,7 +154,7 @@ TEST(MemoUnitFolding, UserRangeFilesLoseNothingOnBadInput)
     static const char kBinary[] = "[Ranges]\n\0\x01\x02\xff\xfe garbage";
     bin.write(kBinary, sizeof kBinary - 1);
     bin.close();
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     const QString body = QStringLiteral(
         "var u, v: TUserRanges; begin u := TUserRanges.Create(nil); u.Add.SetBounds(3, 9); u.Add.SetBounds(12, 20); "
         "u[1].Style := 'ąę'; u.SaveToFile('%1'); v := TUserRanges.Create(nil); v.Add; v.LoadFromFile('%1'); "
@@ -168,7 +168,7 @@ TEST(MemoUnitFolding, UserRangeFilesLoseNothingOnBadInput)
 
 TEST(MemoUnitFolding, ManyUserRangesInALoop)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     EXPECT_EQ(s.Run(QStringLiteral("var u: TUserRanges; i: Integer; begin u := TUserRanges.Create(ActiveEditor); "
                                    "for i := 0 to 99999 do u.Add.SetBounds(i * 2, i * 2 + 1); "
                                    "WriteLn(u[99999].StartPos, ' ', u.RangeAtPos(50000) = u[25000]); u.Free end")),
@@ -177,7 +177,7 @@ TEST(MemoUnitFolding, ManyUserRangesInALoop)
 
 TEST(MemoUnitFolding, BookmarksAreGutterObjects)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var b: TBookmark; begin ActiveEditor.Bookmarks[4] := 14; b := ActiveEditor.BookmarkObj.Items[0]; "
                   "WriteLn(b.ClassName, ' ', b = ActiveEditor.BookmarkObj[0], ' ', b.BmIndex, ' ', b.Position); "
@@ -191,7 +191,7 @@ TEST(MemoUnitFolding, BookmarksAreGutterObjects)
 
 TEST(MemoUnitFolding, MarkersAreReadAndCopiedWhole)
 {
-    MemoScript s(kText);
+    MemoScript s(kFoldingText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var m, n: TMarker; p: TPoint; begin m := ActiveEditor.CreateMarker(Point(2, 1)); "
                   "p := m.CaretPos; WriteLn(p.X, ',', p.Y, ' ', m.Position, ' ', m.AsString); "
@@ -211,7 +211,7 @@ TEST(MemoUnitFolding, MarkersAreReadAndCopiedWhole)
         {"m.Free", "!EInvalidOperation"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kFoldingText);
         const QString out = t.Run(QStringLiteral("var m: TMarker; begin m := ActiveEditor.CreateMarker(Point(2, 1)); %1 end")
                                       .arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();

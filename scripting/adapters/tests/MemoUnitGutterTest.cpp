@@ -14,11 +14,11 @@
 
 namespace {
 
-const QString kText = QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11\nl12\n");
+const QString kGutterText = QStringLiteral("l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11\nl12\n");
 
 TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var g: TGutter; o, k: TGutterObject; begin g := ActiveEditor.Gutter; o := g.Objects.Add; "
                   "o.Line := 4; o.ImageIndex := 2; o.Hint := 'Błąd kompilacji'; o.Band := 1; o.Tag := 9; o.Name := 'err'; "
@@ -47,7 +47,7 @@ TEST(MemoUnitGutter, ObjectsAreIndexedAndCopiedInto)
         {"TGutterBand.Create(g.Bands).Free", "!EInvalidOperation"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kGutterText);
         const QString out = t.Run(QStringLiteral("var g: TGutter; o: TCustomGutterObject; begin g := ActiveEditor.Gutter; %1 end")
                                       .arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
@@ -74,14 +74,14 @@ TEST(MemoUnitGutter, CursorsAndOrdinalsOutsideTheirTypeRaise)
         {"n.VertAlignment := -1", "!EPropertyError"},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kGutterText);
         const QString out =
             s.Run(QStringLiteral("var g: TGutter; n: TLineNumbers; begin g := ActiveEditor.Gutter; n := ActiveEditor.LineNumbers; %1 end")
                       .arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
     }
     // An unknown cursor number is only a number: the gutter shows the default cursor.
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     EXPECT_EQ(s.Run(QStringLiteral("ActiveEditor.Gutter.Cursor := 4464; ActiveEditor.Gutter.Cursor := 70000;")),
               QStringLiteral("!EPropertyError: Invalid value '70000' for property Cursor"));
     EXPECT_EQ(s.Core().Gutter()->Cursor(), 4464);
@@ -89,7 +89,7 @@ TEST(MemoUnitGutter, CursorsAndOrdinalsOutsideTheirTypeRaise)
 
 TEST(MemoUnitGutter, LineNumbersDrawnAsScriptsRead)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var n: TLineNumbers; begin n := ActiveEditor.LineNumbers; WriteLn(n.GetNumberString(0), ',', "
                   "n.GetNumberString(11)); n.NumberingStart := 3; n.NumberingEnd := 10; WriteLn('[', n.GetNumberString(1), '][', "
@@ -102,7 +102,7 @@ TEST(MemoUnitGutter, LineNumbersDrawnAsScriptsRead)
 
 TEST(MemoUnitGutter, WritesLinkOrCopy)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     // Copied: the script keeps and frees its own; the gutter keeps its values.
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var g, h: TGutter; f: TFont; p: TPen; n: TLineNumbers; begin g := ActiveEditor.Gutter; "
@@ -128,7 +128,7 @@ TEST(MemoUnitGutter, WritesLinkOrCopy)
         {"g.Objects.Add.ImageList := ActiveEditor", "!EInvalidCast"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kGutterText);
         const QString out = t.Run(QStringLiteral("var g: TGutter; begin g := ActiveEditor.Gutter; %1 end").arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
     }
@@ -136,7 +136,7 @@ TEST(MemoUnitGutter, WritesLinkOrCopy)
 
 TEST(MemoUnitGutter, LinkedMenusAreDroppedWhenFreed)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     auto* menu = new TMenuItem;
     s.Interp = s.NewInterpreter();
     auto base = s.Interp->OnGetValue;
@@ -160,7 +160,7 @@ TEST(MemoUnitGutter, LinkedMenusAreDroppedWhenFreed)
 
 TEST(MemoUnitGutter, GuttersMadeForAnEditorOutliveIt)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     s.OnStatement = [&](PascalStatementEvent&) {
         if (s.Output == u"made\n")
             delete s.Memo.data();
@@ -177,7 +177,7 @@ TEST(MemoUnitGutter, GuttersMadeForAnEditorOutliveIt)
 
 TEST(MemoUnitGutter, LineStateColours)
 {
-    MemoScript s(kText);
+    MemoScript s(kGutterText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var d, e: TLineStateDisplay; begin d := ActiveEditor.LineStateDisplay; d.Band := 0; d.ModifiedColor := 65280; "
                   "d.SavedColor := 12; d.UnchangedColor := 13; e := TLineStateDisplay.Create(nil); e.Assign(d); "

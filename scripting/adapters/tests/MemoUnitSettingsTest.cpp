@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString kText = QStringLiteral("alpha beta\ngamma delta\nepsilon zeta\n");
+const QString kSettingsText = QStringLiteral("alpha beta\ngamma delta\nepsilon zeta\n");
 
 TEST(MemoUnitSettings, AttachedObjectsAreTheControlsOwnAndTakeCopies)
 {
-    MemoScript s(kText);
+    MemoScript s(kSettingsText);
     TGutter* own = s.Core().Gutter();
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var e: TCustomSyntaxMemo; begin e := TCustomSyntaxMemo.Create(nil); e.Gutter.Width := 57; "
@@ -31,13 +31,13 @@ TEST(MemoUnitSettings, AttachedObjectsAreTheControlsOwnAndTakeCopies)
     // Each attached object read twice is one object, and written with itself keeps what it holds.
     for (const char* name : {"TabList", "NonPrinted", "LineNumbers", "Gutter", "HintProps", "Animation", "StaplePen",
                              "LineStateDisplay", "SyncEditing", "BackGround", "HorzRuler", "TextMargins", "Caret"}) {
-        MemoScript t(kText);
+        MemoScript t(kSettingsText);
         const QString out = t.Run(QStringLiteral("var o: TObject; begin o := ActiveEditor.%1; ActiveEditor.%1 := o; "
                                                  "WriteLn(ActiveEditor.%1 = o) end")
                                       .arg(QLatin1String(name)));
         EXPECT_EQ(out, QStringLiteral("True\n")) << name;
     }
-    MemoScript m(kText);
+    MemoScript m(kSettingsText);
     EXPECT_EQ(m.Run(QStringLiteral("begin ActiveEditor.TextMargins.Add.Position := 40; "
                                    "ActiveEditor.TextMargins := ActiveEditor.TextMargins; "
                                    "WriteLn(ActiveEditor.TextMargins[1].Position) end")),
@@ -45,7 +45,7 @@ TEST(MemoUnitSettings, AttachedObjectsAreTheControlsOwnAndTakeCopies)
 
     // Another class: the copy decides — the gutter's takes nothing from it, the caret's
     // refuses it — and the control's object keeps what it held.
-    RunMemoCases(kText, QStringLiteral("begin ActiveEditor.Gutter.Width := 33; ActiveEditor.Caret.Visible := False; %1 end"),
+    RunMemoCases(kSettingsText, QStringLiteral("begin ActiveEditor.Gutter.Width := 33; ActiveEditor.Caret.Visible := False; %1 end"),
                  {
                      {"ActiveEditor.Gutter := ActiveEditor.LineNumbers; WriteLn(ActiveEditor.Gutter.Width)", "33\n"},
                      {"ActiveEditor.Gutter := nil; WriteLn(ActiveEditor.Gutter.Width)", "33\n"},
@@ -59,7 +59,7 @@ TEST(MemoUnitSettings, AttachedObjectsAreTheControlsOwnAndTakeCopies)
 
 TEST(MemoUnitSettings, ValuesAreCutOrRefusedAsTheirKindSays)
 {
-    RunMemoCases(kText, QStringLiteral("begin %1 end"),
+    RunMemoCases(kSettingsText, QStringLiteral("begin %1 end"),
                  {
                      {"ActiveEditor.TabMode := 3; WriteLn(ActiveEditor.TabMode)", "3\n"},
                      {"ActiveEditor.TabMode := 9", "!E"},
@@ -89,7 +89,7 @@ TEST(MemoUnitSettings, ValuesAreCutOrRefusedAsTheirKindSays)
 // scrolling still come to an end.
 TEST(MemoUnitSettings, NegativeLineSpacingLeavesAWorkingControl)
 {
-    MemoScript s(QString(kText).repeated(50));
+    MemoScript s(QString(kSettingsText).repeated(50));
     EXPECT_EQ(s.Run(QStringLiteral("begin ActiveEditor.LineSpacing := -100; ActiveEditor.CaretPos := Point(0, 120); "
                                    "ActiveEditor.TopLine := 40; ActiveEditor.ScrollCaret; WriteLn(ActiveEditor.LineSpacing) end")),
                     QStringLiteral("-100\n"));
@@ -109,7 +109,7 @@ public:
 
 TEST(MemoUnitSettings, ClientsAreHeldOnlyWhileTheyLive)
 {
-    MemoScript s(kText);
+    MemoScript s(kSettingsText);
     auto* listener = new TextListener;
     s.Interp = s.NewInterpreter();
     auto base = s.Interp->OnGetValue;
@@ -136,7 +136,7 @@ TEST(MemoUnitSettings, ClientsAreHeldOnlyWhileTheyLive)
     EXPECT_EQ(s.Run(QStringLiteral("begin ActiveEditor.Text := 'y'; WriteLn(ActiveEditor.ClientCount) end")),
               QStringLiteral("%1\n").arg(before));
 
-    RunMemoCases(kText, QStringLiteral("var l: TStringList; begin l := TStringList.Create; %1; l.Free end"),
+    RunMemoCases(kSettingsText, QStringLiteral("var l: TStringList; begin l := TStringList.Create; %1; l.Free end"),
                  {
                      {"ActiveEditor.AddClient(ActiveEditor.Gutter)", "!EInvalidCast"},
                      {"ActiveEditor.AddClient(l)", "!EInvalidCast"},
@@ -149,7 +149,7 @@ TEST(MemoUnitSettings, ClientsAreHeldOnlyWhileTheyLive)
 
 TEST(MemoUnitSettings, ThePublishedClassOffersSetsAndObjectsButNoEvent)
 {
-    MemoScript s(kText);
+    MemoScript s(kSettingsText);
     const auto options = s.Core().Options();
     const QString out = s.Run(QStringLiteral(
         "var o, x: Variant; begin o := ActiveEditor.Options; ActiveEditor.Options := []; ActiveEditor.Options := o; "
@@ -161,7 +161,7 @@ TEST(MemoUnitSettings, ThePublishedClassOffersSetsAndObjectsButNoEvent)
     EXPECT_EQ(s.Core().OptionsEx().toInt(), 1);
     EXPECT_EQ(s.Core().SaveState().toInt(), 3);
     EXPECT_EQ(s.Core().Font()->Size(), 14);
-    RunMemoCases(kText, QStringLiteral("begin %1 end"),
+    RunMemoCases(kSettingsText, QStringLiteral("begin %1 end"),
                  {
                      {"ActiveEditor.OnChange := nil", "!E"},
                      {"ActiveEditor.OnKeyDown := nil", "!E"},

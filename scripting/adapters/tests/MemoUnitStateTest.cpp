@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kText = QStringLiteral("alpha beta\ngamma delta\nepsilon zeta\n");
+const QString kStateText = QStringLiteral("alpha beta\ngamma delta\nepsilon zeta\n");
 
 TEST(MemoUnitState, LineLayoutsKeepTheirListsInBounds)
 {
@@ -35,7 +35,7 @@ TEST(MemoUnitState, LineLayoutsKeepTheirListsInBounds)
         {"j := i; i.Free; WriteLn(j.LineCount)", "!EInvalidPointer"},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kStateText);
         const QString out = s.Run(QStringLiteral("var i, j: TLineInfo; begin i := TLineInfo.Create; %1 end").arg(QString::fromUtf8(c.body)));
         EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.result))) << c.body << ": " << out.toStdString();
     }
@@ -43,7 +43,7 @@ TEST(MemoUnitState, LineLayoutsKeepTheirListsInBounds)
 
 TEST(MemoUnitState, RecordsAreCopiedBothWays)
 {
-    MemoScript s(kText);
+    MemoScript s(kStateText);
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var st: TecMemoStateStorage; p: TPoint; r: TRect; begin st := TecMemoStateStorage.Create(nil); "
                   "st.CaretPos := Point(5, 2); p := st.CaretPos; p.X := 9; WriteLn(st.CaretPos.X, ' ', st.CaretPos.Y, ' ', p.X); "
@@ -62,7 +62,7 @@ TEST(MemoUnitState, RecordsAreCopiedBothWays)
         {"st.SelBlock := Point(1, 2)", "!"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kStateText);
         const QString out = t.Run(QStringLiteral("var st: TecMemoStateStorage; begin st := TecMemoStateStorage.Create(nil); %1; "
                                                  "st.Free end")
                                       .arg(QString::fromUtf8(c.body)));
@@ -72,7 +72,7 @@ TEST(MemoUnitState, RecordsAreCopiedBothWays)
 
 TEST(MemoUnitState, StoredListsAreCopiesOfTheScriptsObjects)
 {
-    MemoScript s(kText);
+    MemoScript s(kStateText);
     // Written, then both sides freed: each frees its own once.
     EXPECT_EQ(s.Run(QStringLiteral(
                   "var st: TecMemoStateStorage; b: TBookmarks; u: TUserRanges; c: TCollapsedRanges; begin "
@@ -105,7 +105,7 @@ TEST(MemoUnitState, StoredListsAreCopiesOfTheScriptsObjects)
         {"st.Bookmarks.Free", "!EInvalidOperation"},
     };
     for (const auto& c : cases) {
-        MemoScript t(kText);
+        MemoScript t(kStateText);
         const QString out = t.Run(QStringLiteral("var st: TecMemoStateStorage; begin st := TecMemoStateStorage.Create(nil); %1; "
                                                  "st.Free end")
                                       .arg(QString::fromUtf8(c.body)));

@@ -12,11 +12,11 @@
 
 namespace {
 
-const QString kText = QStringLiteral("alpha beta\ngamma delta\n\tepsilon");
+const QString kPlainText = QStringLiteral("alpha beta\ngamma delta\n\tepsilon");
 
 TEST(MemoUnitText, CallsOnADocumentEditorReachTheAncestorsEntries)
 {
-    MemoScript s(kText);
+    MemoScript s(kPlainText);
     // The descendant's call reaches the ancestor's entry, in any letter case.
     EXPECT_EQ(s.Run(QStringLiteral("WriteLn(ActiveEditor is TCustomSyntaxMemo, ' ', ActiveEditor.TEXTLENGTH, ' ', "
                                    "ActiveEditor.lines.count);")),
@@ -96,14 +96,14 @@ TEST(MemoUnitText, TextCaretSelectionAndWords)
          "True"},
     };
     for (const auto& c : cases) {
-        MemoScript s(kText);
+        MemoScript s(kPlainText);
         EXPECT_EQ(s.Run(QString::fromUtf8(c.script)), QString::fromUtf8(c.output) + u'\n') << c.script;
     }
 }
 
 TEST(MemoUnitText, OrdinalsAndObjectsOfTheWrongKindChangeNothing)
 {
-    MemoScript s(kText);
+    MemoScript s(kPlainText);
     s.Core().SetSelectMode(msNormal);
     EXPECT_TRUE(s.Run(QStringLiteral("ActiveEditor.SelectMode := 9;")).startsWith(u"!EConvertError"));
     EXPECT_EQ(s.Core().SelectMode(), msNormal);
@@ -132,7 +132,7 @@ TEST(MemoUnitText, ScriptMadeControlsGoWithTheScript)
 {
     const int windows = QApplication::topLevelWidgets().size();
     {
-        MemoScript s(kText);
+        MemoScript s(kPlainText);
         EXPECT_EQ(s.Run(QStringLiteral("var m, n: TCustomSyntaxMemo; c: TComponent; begin "
                                        "m := TCustomSyntaxMemo.Create(nil); m.Text := 'x'; m.Lines := ActiveEditor.Lines; "
                                        "WriteLn(m.Lines.Count, m.Lines[2]); m.Free; "
@@ -152,7 +152,7 @@ TEST(MemoUnitText, ScriptMadeControlsGoWithTheScript)
 
 TEST(MemoUnitText, ValuesHeldAfterTheEditorIsGoneRaise)
 {
-    MemoScript s(kText);
+    MemoScript s(kPlainText);
     s.OnStatement = [&](PascalStatementEvent&) {
         if (!s.Output.isEmpty())
             delete s.Memo.data();
