@@ -84,9 +84,10 @@ inline bool DecidedByType(const TSingleTagCondition* cond, int tokenType, bool& 
 // takes until one the next condition takes; false when a token neither takes ends the
 // walk. A skip walks back over every attribute of a tag at its end, for several rules:
 // most tokens there are settled by their type, without a call.
+// `list`: the list `tokens` reads, when it reads one as it is.
 template <typename TTokens>
-Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, TSingleTagCondition* skip,
-                              TSingleTagCondition* next, int& t, int& s)
+Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, const TTokenList* list,
+                              TSingleTagCondition* skip, TSingleTagCondition* next, int& t, int& s)
 {
     if (skip->TokenTypeWordCount() == 1 && next->TokenTypeWordCount() == 1 && !skip->IsTokenSetEmpty() &&
         !next->IsTokenSetEmpty()) {
@@ -94,10 +95,47 @@ Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, TSingle
         const quint32 skipTypes = skip->TokenTypes();
         const quint32 nextTypes = next->TokenTypes();
         const bool nextNotEqual = next->CondType() == tcNotEqual;
+        const auto bitOf = [](const TSyntToken& token) {
+            const unsigned type = unsigned(token.TokenType());
+            return type < 32 ? quint32(1) << type : 0;
+        };
+        if (list && !nextNotEqual && t >= 0 && t < list->Count()) {
+            // The element rules at the end of a tag walk back over its attributes from the
+            // same token with the same skip, one after the other: the first that walks
+            // the whole run keeps where it ended, and a rule whose next condition takes
+            // none of the types in it goes straight to that end.
+            const TTokenList::TTypeRun* run = list->KnownTypeRun(t, skipTypes);
+            if (run && !(run->Passed & nextTypes)) {
+                s += t - run->Start;
+                t = run->Start;
+                if (t < 0)
+                    return true;
+                const TSyntToken& token = (*list)[t];
+                return (nextTypes & bitOf(token)) && next->CheckToken(source, token);
+            }
+            const int from = t;
+            quint32 passed = 0;
+            for (; t >= 0; --t, ++s) {
+                const TSyntToken& token = (*list)[t];
+                const quint32 bit = bitOf(token);
+                const bool ends = !(skipTypes & bit);
+                if ((nextTypes & bit) && next->CheckToken(source, token)) {
+                    if (ends)
+                        list->KeepTypeRun(from, skipTypes, t, passed);
+                    return true;
+                }
+                if (ends) {
+                    list->KeepTypeRun(from, skipTypes, t, passed);
+                    return false;
+                }
+                passed |= bit;
+            }
+            list->KeepTypeRun(from, skipTypes, -1, passed);
+            return true;
+        }
         for (; t >= 0; --t, ++s) {
             const TSyntToken& token = tokens(t);
-            const unsigned type = unsigned(token.TokenType());
-            const quint32 bit = type < 32 ? quint32(1) << type : 0;
+            const quint32 bit = bitOf(token);
             if ((nextTypes & bit) ? next->CheckToken(source, token) : nextNotEqual)
                 return true;
             if (!(skipTypes & bit))
@@ -125,7 +163,8 @@ Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, TSingle
 // there are `tokenCount`); see TTagBlockCondition::Check.
 template <typename TTokens>
 Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, int a, QStringView source,
-                                     const TTokens& tokens, int tokenCount, int n, int& refIdx)
+                                     const TTokens& tokens, const TTokenList* list, int tokenCount, int n,
+                                     int& refIdx)
 {
     const auto item = [&conditions](int i) { return static_cast<TSingleTagCondition*>(conditions[i]); };
     const int count = int(conditions.size());
@@ -136,7 +175,7 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
         TSingleTagCondition* cond = item(i);
         if (cond->CondType() == tcSkip && i + 1 < count && item(i + 1)->CondType() != tcSkip) {
             TSingleTagCondition* next = item(i + 1);
-            if (!SkipBack(source, tokens, cond, next, t, s) || t < 0)
+            if (!SkipBack(source, tokens, list, cond, next, t, s) || t < 0)
                 return false;
             // The walk ended on a token the next condition takes (t < n, as a is not
             // negative): asking it again would answer the same.
@@ -171,11 +210,11 @@ bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, in
     const int a = GetRefOffset();
     if (const TTokenList* list = Tags->DirectTokens())
         return CheckConditions(
-            conditions, a, Source, [list](int t) -> const TSyntToken& { return list->Items(t); }, list->Count(), N,
-            RefIdx);
+            conditions, a, Source, [list](int t) -> const TSyntToken& { return list->Items(t); }, list, list->Count(),
+            N, RefIdx);
     return CheckConditions(
-        conditions, a, Source, [Tags](int t) -> const TSyntToken& { return Tags->Tags(t); }, Tags->TagCount(), N,
-        RefIdx);
+        conditions, a, Source, [Tags](int t) -> const TSyntToken& { return Tags->Tags(t); }, nullptr,
+        Tags->TagCount(), N, RefIdx);
 }
 
 void TTagBlockCondition::SetBlockType(TTagBlockType Value)

@@ -56,6 +56,29 @@ public:
         return &FChunks[p >> kChunkShift][p & kChunkMask];
     }
 
+    // A run of tokens walked back over by a block rule's skip: from From down to Start + 1
+    // every token's type is in Types (types 0 to 31), Passed holds those types, and token
+    // Start (-1: none, the walk reached the text start) is one the set leaves out. At the
+    // end of a tag several block rules walk back over its attributes from the same token
+    // with the same set, each for its own question: the first that walks the whole run
+    // keeps it, the next ones read it, until the list changes.
+    struct TTypeRun {
+        quint64 Changes = ~quint64(0);
+        quint32 Types = 0;
+        quint32 Passed = 0;
+        int From = 0;
+        int Start = 0;
+    };
+    const TTypeRun* KnownTypeRun(int From, quint32 Types) const
+    {
+        const TTypeRun& run = FTypeRun;
+        return run.Changes == FChanges && run.From == From && run.Types == Types ? &run : nullptr;
+    }
+    void KeepTypeRun(int From, quint32 Types, int Start, quint32 Passed) const
+    {
+        FTypeRun = {FChanges, Types, Passed, From, Start};
+    }
+
     // Appends; a token must not start before the end of the last one.
     void Add(const TSyntToken& Token);
     void Clear();
@@ -98,4 +121,6 @@ private:
     int FCount = 0;
     mutable int FPrevIdx = 0;
     quint64 FChanges = 0;
+    // The run KeepTypeRun was given and the change count it holds for.
+    mutable TTypeRun FTypeRun;
 };

@@ -19,6 +19,11 @@ const Language kLanguages[] = {
      {"!js", "</js>", "[[", "]]", "]", "[", "{", "}", "a", " ", "b;", "!x", "\n", "begin q ", "end q", "<p>", "f(1)"}},
     {"States", {"(", ")", "1", "=", "==", "a", ";", " ", "x = 1 ;", "\n", "22"}},
     {"Front", {"###", "---", "-", "a", " ", "\n", "{", "}", "[", "]", "b c"}},
+    // Element rules walking back over a tag's attributes from its end, one after the
+    // other: edits inside a tag change the walk they share.
+    {"Markup",
+     {"<", "</", ">", "/>", "DIV", "P", "BR", "MAIN", "id", "ID", "class", "=", "\"x\"", "\"", " ", "\n", "7",
+      "<DIV id=\"a\">", "</DIV>", "<P class=\"c\" id=1>", "<MAIN>"}},
 };
 
 // Random edits, each followed by some of the work the editor would do meanwhile

@@ -1,5 +1,10 @@
 #include "LexerTestSupport.h"
 
+#include "engine/ecTokenList.h"
+
+#include <random>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -437,6 +442,100 @@ TEST(LexerBlockRules, ConditionsMatchBackwardsWithSkips)
         EXPECT_EQ(rule->Check(u"", &client, n, ref), c.matches) << c.what;
         if (c.matches) {
             EXPECT_EQ(ref, n - c.refFromEnd) << c.what;
+        }
+    }
+}
+
+namespace {
+
+// The fake client reading its tokens from a list of its own, as the analysis does: the
+// conditions then read the list directly and share what a walk back over it found.
+class ListedLexerClient : public FakeLexerClient {
+public:
+    using FakeLexerClient::FakeLexerClient;
+    TTokenList list;
+    void ShareTokens()
+    {
+        list.Clear();
+        for (const TSyntToken& token : tokens)
+            list.Add(token);
+        SetDirectTokens(&list);
+    }
+    void SetType(int index, int type)
+    {
+        tokens.at(size_t(index)).SetTokenType(type);
+        list.Items(index).SetTokenType(type);
+    }
+};
+
+}  // namespace
+
+// Rules shaped like the element rules of mark-up ask one after the other at the end of a
+// tag, each walking back over its attributes: through the client's list they share that
+// walk, and each must answer exactly as alone through the client's virtual reads, also
+// after a token of the walk changed type between two questions. Types: 1 tag, 2
+// attribute, 3 symbol, 4 value, 40 one past the sets' first word.
+TEST(LexerBlockRules, RulesSharingAWalkBackAnswerAsEachAlone)
+{
+    TSyntAnalyzer lexer;
+    const auto addRule = [&lexer](const std::vector<std::tuple<TTagConditionType, std::vector<int>, QStringList>>& conds) {
+        TTagBlockCondition* rule = lexer.BlockRules()->Add();
+        for (const auto& [condType, types, tags] : conds) {
+            TSingleTagCondition* cond = rule->ConditionList()->Add();
+            cond->SetCondType(condType);
+            for (int type : types)
+                cond->ToggleTokenType(type);
+            cond->SetTags(tags);
+            cond->SetIgnoreCase(true);
+        }
+        return rule;
+    };
+    const std::vector<int> notTag = {0, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<TTagBlockCondition*> rules = {
+        addRule({{tcEqual, {1}, {">"}}, {tcSkip, notTag, {}}, {tcEqual, {2}, {"id"}}, {tcSkip, notTag, {}},
+                 {tcEqual, {1}, {"a", "div"}}, {tcEqual, {1}, {"<"}}}),
+        addRule({{tcEqual, {1}, {">"}}, {tcSkip, notTag, {}}, {tcEqual, {1}, {"p", "div"}}, {tcEqual, {1}, {"<"}}}),
+        addRule({{tcEqual, {1}, {">"}}, {tcSkip, notTag, {}}, {tcEqual, {1}, {}}, {tcEqual, {1}, {"<"}}}),
+        addRule({{tcEqual, {1}, {">"}}, {tcSkip, notTag, {}}, {tcNotEqual, {1}, {"b"}}, {tcEqual, {1}, {"<"}}}),
+        addRule({{tcEqual, {1}, {">"}}, {tcSkip, {2, 3, 4}, {}}, {tcEqual, {3}, {"="}}}),
+    };
+    const std::vector<std::pair<int, QString>> pool = {
+        {1, "<"}, {1, ">"}, {1, "a"}, {1, "p"}, {1, "div"}, {1, "b"}, {1, "</"}, {2, "id"}, {2, "ID"},
+        {2, "href"}, {3, "="}, {4, "x"}, {40, "?"}, {5, "5"}};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 200; ++round) {
+        FakeLexerClient alone(&lexer);
+        ListedLexerClient listed(&lexer);
+        QString source;
+        const int count = 1 + int(rng() % 40);
+        for (int i = 0; i < count; ++i) {
+            // Mostly whole tags, so that the rules get as far as the tag names.
+            const auto& [type, text] = i % 6 == 0   ? pool[0]
+                                       : i % 6 == 5 ? pool[1]
+                                                    : pool[rng() % pool.size()];
+            alone.AddToken(type, int(text.size()));
+            listed.AddToken(type, int(text.size()));
+            source += text;
+        }
+        listed.ShareTokens();
+        for (int n = 1; n <= count; ++n) {
+            for (size_t r = 0; r < rules.size(); ++r) {
+                int refAlone = -100;
+                int refListed = -100;
+                const bool accepts = rules[r]->Check(source, &alone, n, refAlone);
+                SCOPED_TRACE(testing::Message() << "round " << round << ", n " << n << ", rule " << r);
+                ASSERT_EQ(rules[r]->Check(source, &listed, n, refListed), accepts);
+                if (accepts) {
+                    ASSERT_EQ(refListed, refAlone);
+                }
+                // Now and then a token before the newest changes type between two rules.
+                if (n > 1 && rng() % 4 == 0) {
+                    const int at = int(rng() % unsigned(n - 1));
+                    const int type = int(rng() % 5);
+                    alone.tokens.at(size_t(at)).SetTokenType(type);
+                    listed.SetType(at, type);
+                }
+            }
         }
     }
 }

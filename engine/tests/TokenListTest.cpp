@@ -192,3 +192,46 @@ TEST(TokenList, ChangeCountMovesWithEveryChangeAndOnlyThen)
     list.ClearFromPos(1, &tail);
     EXPECT_NE(tail.Changes(), tailBefore);
 }
+
+// Block rules share a run of tokens one of them walked back over: it must be given back
+// for the same token and type set only, and never once the list changed (a token of the
+// run may have taken another type, or the list was cut and grown back to the same count).
+TEST(TokenList, AKeptRunIsForgottenAtEveryChange)
+{
+    TTokenList list;
+    TTokenList tail;
+    const std::function<void()> changes[] = {
+        [&] { list.Add(Make({list.Last().EndPos(), list.Last().EndPos() + 1, 2})); },
+        [&] { list.Items(3).SetTokenType(7); },
+        [&] {
+            list.ClearFromPos(list.Last().StartPos(), &tail);
+            list.Add(Make({8, 10, 2}));
+        },
+        [&] {
+            list.ClearFromPos(list.Last().StartPos());
+            list.Add(Make({8, 10, 2}));
+        },
+        [&] {
+            list.Clear();
+            for (int p = 0; p < 10; p += 2)
+                list.Add(Make({p, p + 2, 2}));
+        },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        list.Clear();
+        for (int p = 0; p < 10; p += 2)
+            list.Add(Make({p, p + 2, 2}));
+        list.KeepTypeRun(4, 0x6, 1, 0x4);
+        const TTokenList::TTypeRun* run = list.KnownTypeRun(4, 0x6);
+        ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->Start, 1);
+        EXPECT_EQ(run->Passed, 0x4u);
+        EXPECT_EQ(list.KnownTypeRun(3, 0x6), nullptr);
+        EXPECT_EQ(list.KnownTypeRun(4, 0x4), nullptr);
+        (void)std::as_const(list).Items(2);
+        (void)list.RangeAt(3);
+        EXPECT_NE(list.KnownTypeRun(4, 0x6), nullptr) << "a read forgot it";
+        changes[i]();
+        EXPECT_EQ(list.KnownTypeRun(4, 0x6), nullptr) << "change " << i;
+    }
+}
