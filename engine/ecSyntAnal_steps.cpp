@@ -218,10 +218,15 @@ struct TSyntAnalyzer::TGatesReread {
     const TTokenList* Tokens = Client->DirectTokens();
     quint64 TokenChanges = Tokens ? Tokens->Changes() : 0;
     unsigned TableSerial = Lexer->FBlockCandidates.Serial();
-    ~TGatesReread()
+    // Left after most rules (their conditions turned them down): the test stays where
+    // the rule was asked, the reading goes out of line.
+    Q_ALWAYS_INLINE ~TGatesReread()
     {
-        if (!Changed)
-            return;
+        if (Changed)
+            Reread();
+    }
+    Q_NEVER_INLINE void Reread()
+    {
         // A rule that accepted and left the tokens and the rules as they were (most open
         // or close a range): what was read holds, and the walk goes on as it is.
         if (Tokens && Tokens->Changes() == TokenChanges && Lexer->FBlockCandidates.Serial() == TableSerial &&
