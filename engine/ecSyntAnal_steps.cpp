@@ -24,6 +24,18 @@ int ColumnAt(TLexerClient* client, QStringView source, int pos)
     return column;
 }
 
+// The token a token rule matched, of the rule's type: made for every token, where the
+// constructor from any kind of rule would find out the kind by a cast each time.
+Q_ALWAYS_INLINE TSyntToken TokenOf(TTokenRule* rule, int start, int end)
+{
+    TSyntToken token;
+    token.SetRule(rule);
+    token.SetStartPos(start);
+    token.SetEndPos(end);
+    token.SetTokenType(rule->TokenType());
+    return token;
+}
+
 // A token's text as TSingleTagCondition::CheckToken cuts it from the text.
 Q_ALWAYS_INLINE QStringView TokenText(const TSyntToken& token, QStringView source)
 {
@@ -346,7 +358,7 @@ std::optional<TSyntToken> TSyntAnalyzer::GetToken(TLexerClient* Client, QStringV
         OnParseToken(Client, Source, APos, length, rule);
         if (!rule)
             return std::nullopt;
-        return TSyntToken(rule, APos - 1, APos - 1 + length);
+        return TokenOf(rule, APos - 1, APos - 1 + length);
     }
     int column = 0;
     // Read from the list itself at every turn: a rule's event may change the rules.
@@ -454,7 +466,7 @@ inline std::optional<TSyntToken> TSyntAnalyzer::AskTokenRule(TTokenRule* rule, T
     if (length > 0) {
         if (Client)
             Client->ApplyStates(rule);
-        return TSyntToken(rule, APos - 1, APos - 1 + length);
+        return TokenOf(rule, APos - 1, APos - 1 + length);
     }
     return std::nullopt;
 }
