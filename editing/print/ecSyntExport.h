@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TStream;
 class TSyntMemoCore;
@@ -249,6 +251,8 @@ private:
     TRunFormat FBaseFormat;
     QHash<const TSyntaxFormat*, TRunFormat> FStyleFormats;
     QList<TColor> FColors;  // resolved RGB values in order of first use
+    // The colours asked for, as given, with their index in FColors.
+    std::vector<std::pair<TColor, int>> FColorIndexes;
     QStringList FFonts;
     TRtfFont FCurFont;
     TColor FCurBackground = clWhite;
