@@ -1344,17 +1344,17 @@ QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, 
         return walk.Run(FromPos, ToPos);
     // Drawing hands control to callbacks and objects; measuring does not. What a measuring
     // walk keeps of the style list holds for that walk alone.
-    FKeptRanges.valid = false;
+    ForgetKept();
     const QScopedValueRollback measuring(FMeasuringWalks, FMeasuringWalks + 1);
     return walk.Run(FromPos, ToPos);
 }
 
 void TLineLayout::RunMeasuringWalk(const std::function<void()>& Walk)
 {
-    FKeptRanges.valid = false;
+    ForgetKept();
     const QScopedValueRollback measuring(FMeasuringWalks, FMeasuringWalks + 1);
     Walk();
-    FKeptRanges.valid = false;
+    ForgetKept();
 }
 
 QSize TLineLayout::DefTextExt() const

@@ -244,12 +244,12 @@ private:
     };
 
     const TLayoutView& FView;
-    // The range styles last asked for in a measuring walk and the offsets they hold for,
-    // [from, next) (next -1: to the text's end). Runs within one range ask again and again.
-    struct KeptRangeStyles {
+    // What a source of the style list last answered in a measuring walk and the offsets
+    // the answer holds for, [from, next) (next -1: to the text's end): every source answers
+    // with the next offset where its entries may change, and a walk that changes nothing
+    // asks again at every run up to there.
+    struct KeptAnswer {
         bool valid = false;
-        const TClientSyntAnalyzer* analysis = nullptr;
-        bool dynamic = false;
         int from = 0;
         int next = -1;
         struct Entry {
@@ -259,8 +259,27 @@ private:
             bool dynamic;
         };
         std::vector<Entry> entries;
+
+        bool Holds(int CurPos) const { return valid && CurPos >= from && (next == -1 || CurPos < next); }
+        // Appends the entries kept; answers next.
+        int Repeat(TStyleEntries& List) const;
+        // Keeps what the source added to List from index First on, asked at CurPos.
+        void Keep(int CurPos, int Next, const TStyleEntries& List, int First);
+    };
+    // A kept answer of the source, else Ask's, kept when the walk only measures.
+    template <class Ask>
+    int KeptOrAsked(KeptAnswer& Kept, int CurPos, TStyleEntries& List, Ask&& AskSource);
+    // Forgets what the last measuring walk kept.
+    void ForgetKept();
+
+    // The analysis's range styles, kept for one analysis and one dynamic setting.
+    struct KeptRangeStyles : KeptAnswer {
+        const TClientSyntAnalyzer* analysis = nullptr;
+        bool dynamic = false;
     };
     KeptRangeStyles FKeptRanges;
+    KeptAnswer FKeptUserRanges;
+    KeptAnswer FKeptSyncEdit;
     bool FHiddenStyle = false;
     TVertAlignment FVertAlignment = vaCenter;
     TTextStyle FStyle;

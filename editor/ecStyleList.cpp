@@ -63,6 +63,46 @@ TSyntaxFormat* TLineLayout::CollapseMarkStyle() const
     return FView.DefaultStyles ? FView.DefaultStyles->CollapseMark() : nullptr;
 }
 
+int TLineLayout::KeptAnswer::Repeat(TStyleEntries& List) const
+{
+    for (const Entry& e : entries)
+        List.Add(e.style, e.start, e.end, e.dynamic);
+    return next;
+}
+
+void TLineLayout::KeptAnswer::Keep(int CurPos, int Next, const TStyleEntries& List, int First)
+{
+    // An answer that names no offset ahead holds for CurPos alone.
+    valid = Next == -1 || Next > CurPos;
+    from = CurPos;
+    next = Next;
+    entries.clear();
+    for (int i = First; i < List.Count(); ++i) {
+        const TStyleEntry* e = List.Items(i);
+        entries.push_back({e->Style(), e->StartPos(), e->EndPos(), e->IsDynoStyle()});
+    }
+}
+
+template <class Ask>
+int TLineLayout::KeptOrAsked(KeptAnswer& Kept, int CurPos, TStyleEntries& List, Ask&& AskSource)
+{
+    if (!MeasuringWalk())
+        return AskSource();
+    if (Kept.Holds(CurPos))
+        return Kept.entries.empty() ? Kept.next : Kept.Repeat(List);
+    const int first = List.Count();
+    const int next = AskSource();
+    Kept.Keep(CurPos, next, List, first);
+    return next;
+}
+
+void TLineLayout::ForgetKept()
+{
+    FKeptRanges.valid = false;
+    FKeptUserRanges.valid = false;
+    FKeptSyncEdit.valid = false;
+}
+
 int TLineLayout::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine)
 {
     const int textLength = FView.Lines ? FView.Lines->TextLength() : 0;
@@ -79,7 +119,8 @@ int TLineLayout::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool I
             bound(FView.SyntObj->GetTokenStyle(CurPos, List));
     }
     if ((Flags & slUserRanges) && FView.UserRanges)
-        bound(FView.UserRanges->GetRangeStyles(TextPos(CurPos), List));
+        bound(KeptOrAsked(FKeptUserRanges, CurPos, List,
+                          [&] { return FView.UserRanges->GetRangeStyles(TextPos(CurPos), List); }));
     if ((Flags & slStyleEntryEvent) && FView.OnGetStyleEntry) {
         int p = -1;
         FView.OnGetStyleEntry(CurPos, List, p);
@@ -102,7 +143,7 @@ int TLineLayout::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool I
         if (formatter)
             bound(formatter->GetStyleEntries(CurPos, List));
     if (FView.SyncEditStyles)
-        bound(FView.SyncEditStyles(CurPos, List));
+        bound(KeptOrAsked(FKeptSyncEdit, CurPos, List, [&] { return FView.SyncEditStyles(CurPos, List); }));
 
     if (IncludeLine && FView.Lines) {
         const int line = FView.Lines->StrToCaret(CurPos).Y;
@@ -135,25 +176,15 @@ int TLineLayout::RangeStylesAt(int CurPos, TStyleEntries& List, bool Dynamic)
     // answer is asked afresh each time.
     const bool keep = MeasuringWalk() && analysis->Changes().Count() == 0;
     KeptRangeStyles& kept = FKeptRanges;
-    if (keep && kept.valid && kept.analysis == analysis && kept.dynamic == Dynamic && CurPos >= kept.from &&
-        (kept.next == -1 || CurPos < kept.next)) {
-        for (const KeptRangeStyles::Entry& e : kept.entries)
-            List.Add(e.style, e.start, e.end, e.dynamic);
-        return kept.next;
-    }
+    if (keep && kept.analysis == analysis && kept.dynamic == Dynamic && kept.Holds(CurPos))
+        return kept.entries.empty() ? kept.next : kept.Repeat(List);
     const int first = List.Count();
     const int next = analysis->GetRangeStyles(CurPos, List, Dynamic);
-    kept.valid = keep;
+    kept.valid = false;
     if (keep) {
+        kept.Keep(CurPos, next, List, first);
         kept.analysis = analysis;
         kept.dynamic = Dynamic;
-        kept.from = CurPos;
-        kept.next = next;
-        kept.entries.clear();
-        for (int i = first; i < List.Count(); ++i) {
-            const TStyleEntry* e = List.Items(i);
-            kept.entries.push_back({e->Style(), e->StartPos(), e->EndPos(), e->IsDynoStyle()});
-        }
     }
     return next;
 }

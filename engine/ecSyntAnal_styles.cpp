@@ -491,15 +491,7 @@ TSyntaxFormat* TStyleCache::Items(int Index) const
 
 // ---- TStyleEntries ----
 
-int TStyleEntries::Add(TSyntaxFormat* Style, int StartPos, int EndPos, bool IsDynoStyle)
+void TStyleEntries::OutOfBounds(int Index)
 {
-    FList.push_back(std::make_unique<TStyleEntry>(Style, StartPos, EndPos, IsDynoStyle));
-    return Count() - 1;
-}
-
-TStyleEntry* TStyleEntries::Items(int Index) const
-{
-    if (Index < 0 || Index >= Count())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
-    return FList[Index].get();
+    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
 }

@@ -350,7 +350,7 @@ private:
 };
 
 // A styled span; the style is not owned.
-class TStyleEntry : public TRange {
+class TStyleEntry final : public TRange {
 public:
     TStyleEntry(TSyntaxFormat* AStyle, int AStartPos, int AEndPos, bool AIsDynoStyle)
         : TRange(AStartPos, AEndPos), FStyle(AStyle), FIsDynoStyle(AIsDynoStyle)
@@ -365,15 +365,30 @@ private:
     bool FIsDynoStyle;
 };
 
+// The style entries of a text position. Walks ask for a list at every run and clear it
+// in between, so entries are held by value and Clear keeps the room: adding an entry to a
+// list that has held as many before allocates nothing.
 class TStyleEntries {
 public:
-    int Add(TSyntaxFormat* Style, int StartPos, int EndPos, bool IsDynoStyle = false);
+    int Add(TSyntaxFormat* Style, int StartPos, int EndPos, bool IsDynoStyle = false)
+    {
+        FList.emplace_back(Style, StartPos, EndPos, IsDynoStyle);
+        return Count() - 1;
+    }
     int Count() const { return int(FList.size()); }
-    TStyleEntry* Items(int Index) const;  // EListError outside the list
+    // EListError outside the list. The entry moves with the next Add.
+    const TStyleEntry* Items(int Index) const
+    {
+        if (Index < 0 || Index >= Count()) [[unlikely]]
+            OutOfBounds(Index);
+        return &FList[size_t(Index)];
+    }
     void Clear() { FList.clear(); }
 
 private:
-    std::vector<std::unique_ptr<TStyleEntry>> FList;
+    [[noreturn]] static void OutOfBounds(int Index);
+
+    std::vector<TStyleEntry> FList;
 };
 
 // ---- border lines ----

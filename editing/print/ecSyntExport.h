@@ -21,7 +21,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TStream;
 class TSyntMemoCore;
@@ -120,6 +123,9 @@ private:
 
     QPointer<TSyntMemoCore> FSyntMemo;
     TExportType FExportType = etCustom;
+    // The editor's text and whether GetText changes it, while a walk writes runs.
+    QStringView FWalkText;
+    bool FWalkChangesText = false;
 };
 
 class TBaseFormattedExport : public TPlainTextSyntExport {
@@ -183,9 +189,14 @@ private:
     TExportBuffer FHtml;
     int FOpenSpans = 0;
     QHash<const TSyntaxFormat*, QByteArray> FSpanNames;
-    // The last style asked for and its tag: runs of one style follow each other often.
-    const TSyntaxFormat* FLastSpanStyle = nullptr;
-    const QByteArray* FLastSpanTag = nullptr;
+    // Tags found before, by a hash of the style's address: runs take turns among a few
+    // styles, and a look here costs less than one in FSpanNames. Emptied when an insertion
+    // may move the tags.
+    struct TSpanSlot {
+        const TSyntaxFormat* Style = nullptr;
+        const QByteArray* Tag = nullptr;
+    };
+    std::array<TSpanSlot, 32> FSpanSlots;
     // Logical column of the next character written on the line, and the text position
     // that follows the last piece (a piece starting elsewhere has its column computed).
     int FColumn = 0;
@@ -240,6 +251,8 @@ private:
     TRunFormat FBaseFormat;
     QHash<const TSyntaxFormat*, TRunFormat> FStyleFormats;
     QList<TColor> FColors;  // resolved RGB values in order of first use
+    // The colours asked for, as given, with their index in FColors.
+    std::vector<std::pair<TColor, int>> FColorIndexes;
     QStringList FFonts;
     TRtfFont FCurFont;
     TColor FCurBackground = clWhite;
@@ -248,8 +261,10 @@ private:
 // Text escaped for the places the exporters put it.
 namespace ExportEscape {
 // Element content, as UTF-8: "<", ">", "&" as entities, characters from 256 on as one
-// numeric reference per code point; NUL and lone surrogates as U+FFFD.
-void AppendHtml(TExportBuffer& Out, QStringView Text);
+// numeric reference per code point; NUL and lone surrogates as U+FFFD. Stops before the
+// first tab, which only the writer can expand, and answers how many UTF-16 units it
+// wrote (Text's size when there is no tab).
+qsizetype AppendHtmlUpToTab(TExportBuffer& Out, QStringView Text);
 // Inside a double-quoted CSS string (also safe inside a style element).
 QString CssString(QStringView Text);
 // RTF text: "\", "{", "}" escaped, a tab as \tab, control characters as \'hh and every

@@ -121,8 +121,7 @@ void THTMLSyntExport::BeginExport()
     FHtml.Clear();
     FOpenSpans = 0;
     FSpanNames.clear();
-    FLastSpanStyle = nullptr;
-    FLastSpanTag = nullptr;
+    FSpanSlots.fill({});
     FColumn = 0;
     FNextPos = -1;
 }
@@ -141,15 +140,18 @@ void THTMLSyntExport::CloseSpans()
 
 const QByteArray& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
 {
-    if (FLastSpanTag && Style == FLastSpanStyle)
-        return *FLastSpanTag;
-    auto it = FSpanNames.find(Style);
-    if (it == FSpanNames.end())
+    // The top bits of the address times a large odd number: styles lie some hundred bytes
+    // apart, which the low bits would map onto few slots.
+    TSpanSlot& slot = FSpanSlots[(quint64(quintptr(Style)) * 0x9E3779B97F4A7C15ull) >> 59];
+    if (slot.Tag && slot.Style == Style)
+        return *slot.Tag;
+    auto it = FSpanNames.constFind(Style);
+    if (it == FSpanNames.cend()) {
         it = FSpanNames.insert(Style, "<SPAN id=\"" + CssName(Style ? Style->DisplayName() : QString()).toLatin1() +
                                           "\">");
-    // Taken again before the next insertion could move it.
-    FLastSpanStyle = Style;
-    FLastSpanTag = &*it;
+        FSpanSlots.fill({});
+    }
+    slot = {Style, &*it};
     return *it;
 }
 
@@ -171,29 +173,25 @@ void THTMLSyntExport::EndExport()
 
 void THTMLSyntExport::WriteText(QStringView Text)
 {
-    const TSyntMemoCore* memo = SyntMemo();
-    const QString& source = memo->Lines()->Text();
     if (FWritePos != FNextPos) {
         // A piece that does not follow the last one (a new line, hidden text left out):
         // its column comes from the text before it on its line.
-        FColumn = FWriteX == 0 ? 0 : memo->LinesPosToLogX(source.mid(FWritePos - FWriteX, FWriteX), FWriteX);
+        FColumn = 0;
+        if (FWriteX != 0) {
+            const TSyntMemoCore* memo = SyntMemo();
+            FColumn = memo->LinesPosToLogX(memo->Lines()->Text().mid(FWritePos - FWriteX, FWriteX), FWriteX);
+        }
     }
     FNextPos = FWriteEnd;
-    if (!Text.contains(u'\t')) {
-        FColumn += int(Text.size());
-        ExportEscape::AppendHtml(FHtml, Text);
-        return;
-    }
-    const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
     // Stretches between tabs are escaped as they are; each tab becomes the blanks up to its stop.
-    qsizetype plain = 0;
-    for (qsizetype i = 0; i < Text.size(); ++i) {
-        if (Text[i] != u'\t') {
-            ++FColumn;
-            continue;
-        }
-        ExportEscape::AppendHtml(FHtml, Text.sliced(plain, i - plain));
-        plain = i + 1;
+    qsizetype i = ExportEscape::AppendHtmlUpToTab(FHtml, Text);
+    FColumn += int(i);
+    if (i == Text.size())
+        return;
+    const TSyntMemoCore* memo = SyntMemo();
+    const QString& source = memo->Lines()->Text();
+    const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
+    while (i < Text.size()) {
         // Same rule as the editor's own layout: a tab takes no room only after a character
         // that is neither a tab nor a line break.
         const int at = FWritePos + int(i);
@@ -206,8 +204,11 @@ void THTMLSyntExport::WriteText(QStringView Text)
         std::memset(blanks, ' ', size_t(stop - FColumn));
         FHtml.Commit(blanks + (stop - FColumn));
         FColumn = stop;
+        ++i;
+        const qsizetype plain = ExportEscape::AppendHtmlUpToTab(FHtml, Text.sliced(i));
+        FColumn += int(plain);
+        i += plain;
     }
-    ExportEscape::AppendHtml(FHtml, Text.sliced(plain));
 }
 
 void THTMLSyntExport::WriteDocBody(const TSink& Sink) const { Sink(FHtml.ToUtf8String()); }

@@ -10,6 +10,8 @@
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
 
+#include <limits>
+
 TPlainTextSyntExport::TPlainTextSyntExport(QObject* Owner) : TComponent(Owner) {}
 
 TPlainTextSyntExport::~TPlainTextSyntExport() = default;
@@ -74,27 +76,38 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
     if (TClientSyntAnalyzer* analysis = FSyntMemo->SyntObj())
         analysis->AppendToPos(end);
     ReserveFor(end - Pos);
+    // Neither the text nor the options change while the runs are written.
+    FWalkText = lines->Text();
+    FWalkChangesText = ChangesText();
     // Runs only move forward, so the line of a position is found by walking on from the
-    // line of the one before.
+    // line of the one before, with the starts of that line and the next one at hand.
     // LineIndex is 1-based; a start is its offset.
     auto start = [lines](int y) { return lines->LineIndex(y) - 1; };
     const int lineCount = lines->Count();
-    int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
-    auto lineOf = [&](int p) {
-        while (line + 1 < lineCount && start(line + 1) <= p)
-            ++line;
-        return line;
-    };
+    auto startAfter = [&](int y) { return y + 1 < lineCount ? start(y + 1) : std::numeric_limits<int>::max(); };
     // The walk changes nothing in the editor, so the style list of each run is answered
     // from the editor's view as it is now.
     FSyntMemo->RunStyleWalk([&] {
+        if (Pos >= end)
+            return;
+        int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
+        int lineStart = start(line);
+        int nextStart = startAfter(line);
+        auto lineOf = [&](int p) {
+            while (nextStart <= p) {
+                ++line;
+                lineStart = nextStart;
+                nextStart = startAfter(line);
+            }
+            return line;
+        };
         while (Pos < end) {
             int r = NextRun(Pos);
             r = std::min(r, end);
             if (r <= Pos)
                 break;
             const int a = lineOf(Pos);
-            const int ax = Pos - start(a);
+            const int ax = Pos - lineStart;
             const int b = lineOf(r);
             if (a == b) {
                 WriteSpan(Pos, ax, r - Pos);
@@ -105,11 +118,12 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
                     WriteSpan(start(y), 0, lines->LineLength(y));
                     NewLine();
                 }
-                WriteSpan(start(b), 0, r - start(b));
+                WriteSpan(lineStart, 0, r - lineStart);
             }
             Pos = r;
         }
     });
+    FWalkText = {};
 }
 
 void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
@@ -120,10 +134,10 @@ void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
     FWritePos = Pos;
     FWriteX = X;
     FWriteEnd = Pos + Count;
-    if (ChangesText())
+    if (FWalkChangesText)
         WriteText(GetText(Pos, Count));
     else
-        WriteText(QStringView(FSyntMemo->Lines()->Text()).sliced(Pos, Count));
+        WriteText(FWalkText.sliced(Pos, Count));
 }
 
 int TPlainTextSyntExport::GetRunStyles(int Pos, TStyleEntries& List)

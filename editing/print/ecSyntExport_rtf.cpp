@@ -30,12 +30,18 @@ TRTFSyntExport::TRtfFont TRTFSyntExport::FontOf(const TFont& Font)
 
 int TRTFSyntExport::ColorIndex(TColor Color)
 {
+    // Runs take turns among a few colours: one asked for before is found as it was given,
+    // without resolving it again.
+    for (const auto& [given, index] : FColorIndexes)
+        if (given == Color)
+            return index;
     const TColor rgb = ResolveSystemColor(Color);
     int i = int(FColors.indexOf(rgb));
     if (i < 0) {
         i = int(FColors.size());
         FColors.append(rgb);
     }
+    FColorIndexes.push_back({Color, i});
     return i;
 }
 
@@ -59,7 +65,11 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
         word("\\highlight", ColorIndex(Background));
     if (Font.Color != FCurFont.Color)
         word("\\cf", ColorIndex(Font.Color));
-    if (Font.Name != FCurFont.Name)
+    // Most runs keep the font: the names are then one and the same string.
+    const bool sameString =
+        Font.Name.constData() == FCurFont.Name.constData() && Font.Name.size() == FCurFont.Name.size();
+    const bool newName = !sameString && Font.Name != FCurFont.Name;
+    if (newName)
         word("\\f", FontIndex(Font.Name));
     if (Font.Size != FCurFont.Size)
         word("\\fs", Font.Size * 2);
@@ -77,7 +87,11 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
     }
     if (FRtf.Size() != before)
         FRtf.Append(' ');
-    FCurFont = Font;
+    if (newName)
+        FCurFont.Name = Font.Name;
+    FCurFont.Color = Font.Color;
+    FCurFont.Size = Font.Size;
+    FCurFont.Style = Font.Style;
     FCurBackground = Background;
 }
 
@@ -87,6 +101,7 @@ void TRTFSyntExport::BeginExport()
     FRtf.Clear();
     FFonts.clear();
     FColors.clear();
+    FColorIndexes.clear();
     FStyleFormats.clear();
     FCurFont = TRtfFont{};
     FCurBackground = clWhite;

@@ -5,6 +5,8 @@
 #include "ExportFixture.h"
 #include "editing/print/ExportServices.h"
 #include "editing/print/ecSyntExport.h"
+#include "editor/ecSyncEdit.h"
+#include "editor/ecUserRanges.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
@@ -149,6 +151,16 @@ TEST(Export, HtmlExpandsTabsToTheEditorsStopsAndKeepsLeadingBlanks)
     // One stop at 4: tabs every 4 columns; a tab's width depends on where it starts.
     EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("\tx\r\nab\tc\r\n  d\te")),
               QStringLiteral("    x\r\nab  c\r\n  d e"));
+    // Tabs beside entities, references and each other; a pair of surrogates takes two columns.
+    struct Case {
+        QString text, html;
+    } cases[] = {
+        {QStringLiteral("<\t>\t\t&ą\tb"), QStringLiteral("&lt;   &gt;       &amp;&#261;  b")},
+        {QStringLiteral("😀\tx"), QStringLiteral("&#128512;  x")},
+        {QStringLiteral("a\t"), QStringLiteral("a   ")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlBody(f.memo, c.text), c.html) << c.text.toStdString();
     f.memo.TabList()->SetAsString(QStringLiteral("2 10"));
     EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("\ta\tb")), QStringLiteral("  a       b"));
 
@@ -469,4 +481,67 @@ TEST(Export, StylesOfTheEditorsHandlerJoinTheTokensOnTheirRuns)
     EXPECT_EQ(HtmlBody(f.memo, QStringLiteral("ab if ef")),
               QStringLiteral("<SPAN id=\"String\">ab</span><SPAN id=\"String\"> </span>"
                              "<SPAN id=\"Reserved_word\"><SPAN id=\"String\">if</span></span> ef"));
+}
+
+namespace {
+
+// A style by its address: the styles of synchronized editing have no names.
+QString StyleName(const TSyntaxFormat* Style) { return QString::number(quintptr(Style), 16); }
+
+// Notes the style list of every run an export asks for, and asks it again afresh.
+class RunRecordingExport : public THTMLSyntExport {
+public:
+    QStringList runs;
+    QString Fresh(int Pos)
+    {
+        TStyleEntries list;
+        const int next = TPlainTextSyntExport::GetRunStyles(Pos, list);
+        return Describe(Pos, next, list);
+    }
+
+protected:
+    int GetRunStyles(int Pos, TStyleEntries& List) override
+    {
+        const int next = THTMLSyntExport::GetRunStyles(Pos, List);
+        runs << Describe(Pos, next, List);
+        return next;
+    }
+
+private:
+    static QString Describe(int Pos, int Next, const TStyleEntries& List)
+    {
+        QString s = QStringLiteral("%1-%2:").arg(Pos).arg(Next);
+        for (int i = 0; i < List.Count(); ++i) {
+            const TStyleEntry* e = List.Items(i);
+            s += QStringLiteral(" %1[%2,%3)").arg(StyleName(e->Style())).arg(e->StartPos()).arg(e->EndPos());
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(Export, EveryRunHasTheStylesTheEditorGivesItsPosition)
+{
+    // The export asks for the style list run after run and keeps what user ranges and
+    // synchronized editing answered up to the offset they named: overlapping user ranges
+    // across tokens and lines, and a synchronized range with the caret in one word group.
+    ExportFixture f;
+    f.memo.SetText(QStringLiteral("if foo \"s\" foo\r\nwhile foo // c\r\nfoo bar foo"));
+    f.memo.UserRanges()->AddRange(TextPos(1), TextPos(9), false, QStringLiteral("String"), {});
+    f.memo.UserRanges()->AddRange(TextPos(5), TextPos(30), false, QStringLiteral("Comment"), {});
+    ASSERT_TRUE(f.memo.SyncEditing()->AddRange(3, 38));
+    f.memo.SetCaretStrPos(4);
+    RunRecordingExport e;
+    e.SetSyntMemo(&f.memo);
+    e.ExportAll();
+    ASSERT_GT(e.runs.size(), 10);
+    int withSync = 0, withUser = 0;
+    for (const QString& run : e.runs) {
+        EXPECT_EQ(run, e.Fresh(run.section(u'-', 0, 0).toInt()));
+        withSync += run.contains(StyleName(f.memo.SyncEditing()->SyncRangeStyle())) ? 1 : 0;
+        withUser += run.contains(StyleName(f.comment) + QStringLiteral("[5,30)")) ? 1 : 0;
+    }
+    EXPECT_GT(withSync, 3);
+    EXPECT_GT(withUser, 3);
 }
