@@ -718,6 +718,9 @@ public:
     // ---- the start timer (Glowny_start.cpp) ----
     int TimerStartTick = 0;
     void TimerStartTimer();
+    // What the timer runs: a tick, and once the start is over (the splash gone, tick 20
+    // reached) only every tenth one, the nine between counted at once.
+    void TimerStartTimeout();
     // The file named on the command line, opened by the restore step after the saved set.
     void SetStartupFile(const QString& FileName);
     // Run every 20 ticks; false ends that tick there (a download is still pending). None

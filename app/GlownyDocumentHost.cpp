@@ -46,13 +46,32 @@ GlownyDocumentHost::~GlownyDocumentHost()
     delete FSplitter.data();
 }
 
+namespace {
+
+// The document windows under Parent, in the order findChildren gives them. Only widgets can
+// hold one (a widget's parent is always a widget), so the actions, timers and layouts of a
+// hundred open windows are passed over without a look at their class: the outside-change
+// check asks for the windows every two seconds, also while the program is idle.
+void CollectWindows(const QObject* Parent, QList<TfOkno*>& Windows)
+{
+    for (QObject* child : Parent->children()) {
+        if (!child->isWidgetType())
+            continue;
+        if (auto* okno = qobject_cast<TfOkno*>(child))
+            Windows.append(okno);
+        CollectWindows(child, Windows);
+    }
+}
+
+}  // namespace
+
 QList<TfOkno*> GlownyDocumentHost::Windows() const
 {
     QList<TfOkno*> windows;
     for (QWidget* area : {static_cast<QWidget*>(FTabSet.data()), static_cast<QWidget*>(FTabSet2.data()),
                           static_cast<QWidget*>(FMdiArea.data())})
         if (area)
-            windows += area->findChildren<TfOkno*>();
+            CollectWindows(area, windows);
     return windows;
 }
 

@@ -102,7 +102,7 @@ void TfGlowny::CreateCloseActions()
     mnOstatnioProjekty = new QMenu(QStringLiteral("Ostatnio otwarte"), this);
     mnOstatnioProjekty->setObjectName(QStringLiteral("mnOstatnioProjekty"));
 
-    connect(TimerStart, &QTimer::timeout, this, [this] { TimerStartTimer(); });
+    connect(TimerStart, &QTimer::timeout, this, [this] { TimerStartTimeout(); });
 }
 
 QList<QTabWidget*> TfGlowny::DocumentTabSets() const

@@ -87,6 +87,25 @@ void TfGlowny::TimerStartTimer()
     RequestStartSplashFade(TimerStartTick);
 }
 
+namespace {
+
+// The start's ticks; after it, the steps run on every tenth tick only.
+constexpr int kStartTickMs = 200;
+constexpr int kQuietTickMs = 10 * kStartTickMs;
+
+}  // namespace
+
+void TfGlowny::TimerStartTimeout()
+{
+    // An idle program would otherwise wake five times a second for ticks that only count.
+    if (TimerStart->interval() == kQuietTickMs)
+        TimerStartTick += 9;
+    TimerStartTimer();
+    if (TimerStart->interval() == kStartTickMs && TimerStartTick >= 20 && TimerStartTick % 10 == 0 &&
+        !StartSplashExists())
+        TimerStart->setInterval(kQuietTickMs);
+}
+
 void TfGlowny::SetStartupFile(const QString& FileName)
 {
     FStartupFile = FileName;

@@ -1,5 +1,6 @@
 #include "document/Okno.h"
 
+#include "document/AutoSaveClock.h"
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/FileListDrops.h"
@@ -251,16 +252,13 @@ void TfOkno::CreateComponents()
         return t;
     };
     TimerRefresh = timer("TimerRefresh", 80, true);
-    TimerAutoSave = timer("TimerAutoSave", 60000, true);
     TimerAutoAnalize = timer("TimerAutoAnalize", 1000, false);
     RunAutoComplete = timer("RunAutoComplete", 1000, false);
     RunAutoHint = timer("RunAutoHint", 1000, false);
     connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
     connect(RunAutoComplete, &QTimer::timeout, this, [this] { RunAutoCompleteTimer(); });
     connect(RunAutoHint, &QTimer::timeout, this, [this] { RunAutoHintTimer(); });
-    connect(TimerAutoSave, &QTimer::timeout, this, [this] { TimerAutoSaveTimer(); });
-    // Nine ticks in ten only count; the tick that saves says so itself.
-    TActionList::IgnoreTicksOf(TimerAutoSave);
+    AutoSaveClock::Join(this);
     connect(TimerAutoAnalize, &QTimer::timeout, this, [this] { TimerAutoAnalizeTimer(TimerAutoAnalize); });
     FCloseWait = new QTimer(this);
     FCloseWait->setObjectName(QStringLiteral("CloseWait"));
@@ -428,6 +426,7 @@ void TfOkno::FormCreate()
 TfOkno::~TfOkno()
 {
     FormDestroy();
+    AutoSaveClock::Leave(this);
     XParser.reset();
     // The tree lets go of the editor before it goes, ending a build that is still running.
     SyntaxTreeView->OnLoadProgress = nullptr;

@@ -113,7 +113,6 @@ public:
     QAction* mnFormatowanieKodu = nullptr;
     QAction* mnPorownajDokument = nullptr;
     QTimer* TimerRefresh = nullptr;
-    QTimer* TimerAutoSave = nullptr;
     QTimer* TimerAutoAnalize = nullptr;
     QTimer* RunAutoComplete = nullptr;
     QTimer* RunAutoHint = nullptr;

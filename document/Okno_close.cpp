@@ -1,6 +1,7 @@
 // Closing a document window: the save question, the wait for a running background check,
 // and the window freeing itself.
 
+#include "document/AutoSaveClock.h"
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/FileMessages.h"
@@ -104,7 +105,7 @@ void TfOkno::FinishClose()
         App().ShowMessageError(SideDataFailureMessage(fBackupPath, e, false));
     }
     TimerRefresh->stop();
-    TimerAutoSave->stop();
+    AutoSaveClock::Leave(this);
     TimerAutoAnalize->stop();
     hide();
     deleteLater();

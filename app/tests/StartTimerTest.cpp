@@ -81,6 +81,36 @@ TEST_F(StartTimer, ThirdTickOpensTheStartWindowAndTipsOnceThenOnlyThePeriodicSte
     EXPECT_EQ(opened.size(), 2);
 }
 
+TEST_F(StartTimer, OnceTheStartIsOverOnlyTheTicksThatDoSomethingWakeTheProgram)
+{
+    FakeSplash splash;
+    splash.install();
+    const auto timeout = [this] {
+        window->TimerStartTimeout();
+        window->TimerStart->stop();
+    };
+    while (window->TimerStartTick < 30)
+        timeout();
+    EXPECT_EQ(window->TimerStart->interval(), 200) << "the splash still fades";
+    RegisterStartSplash({});
+    while (window->TimerStartTick < 40)
+        timeout();
+    EXPECT_EQ(window->TimerStart->interval(), 2000);
+    EXPECT_EQ(notices, 2) << "ticks 20 and 40";
+
+    TfOkno* okno = openAged(QStringLiteral("a.txt"), "alpha\n");
+    ASSERT_NE(okno, nullptr);
+    write(okno->fFileName, "changed by another program\n");
+    timeout();
+    EXPECT_EQ(window->TimerStartTick, 50);
+    EXPECT_EQ(asked.size(), 1u) << "the outside check still runs every two seconds";
+    EXPECT_EQ(notices, 2);
+    timeout();
+    EXPECT_EQ(window->TimerStartTick, 60);
+    EXPECT_EQ(notices, 3);
+    EXPECT_EQ(window->TimerStart->interval(), 2000);
+}
+
 TEST_F(StartTimer, TheThirdTickFollowsTheSettingsAndTheTipsFile)
 {
     struct Case {

@@ -2,6 +2,7 @@
 // closing with its question and its wait for the background check, the editor settings with
 // the document's overrides, the side panel and the timers.
 
+#include "document/AutoSaveClock.h"
 #include "document/DocumentCheck.h"
 #include "document/Okno.h"
 #include "document/testing/FakeDocumentHost.h"
@@ -151,7 +152,10 @@ TEST_F(DocumentWindow, NumbersWindowsFromTheUntitledCounter)
     EXPECT_EQ(a->PC->currentIndex(), 0);
     EXPECT_TRUE(a->TimerRefresh->isActive());
     EXPECT_EQ(a->TimerRefresh->interval(), 80);
-    EXPECT_TRUE(a->TimerAutoSave->isActive());
+    EXPECT_TRUE(AutoSaveClock::Joined(a));
+    ASSERT_NE(AutoSaveClock::Timer(), nullptr);
+    EXPECT_TRUE(AutoSaveClock::Timer()->isActive());
+    EXPECT_EQ(AutoSaveClock::Timer()->interval(), 60000);
     EXPECT_FALSE(a->TimerAutoAnalize->isActive());
     EXPECT_TRUE(a->Lines().SkipSignature);
 }
@@ -551,6 +555,32 @@ TEST_F(DocumentWindow, SavesItselfEveryTenthTickOnlyWithAFileName)
             okno->TimerAutoSaveTimer();
         EXPECT_EQ(okno->Saves, 2 * c.saves);
     }
+}
+
+TEST_F(DocumentWindow, OneClockCountsTheMinutesOfEveryOpenDocumentUntilTheLastCloses)
+{
+    store().SetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true);
+    SavingOkno* a = open<SavingOkno>();
+    SavingOkno* b = open<SavingOkno>();
+    for (SavingOkno* w : {a, b}) {
+        w->SetFileName(QStringLiteral("/home/jan/%1.php").arg(w->fLP));
+        w->TextSource->Lines()->SetModified(true);
+    }
+    for (int i = 0; i < 5; ++i)
+        AutoSaveClock::Tick();
+    const QPointer<SavingOkno> closed = b;
+    b->TextSource->Lines()->SetModified(false);
+    b->close();
+    freeClosed();
+    ASSERT_TRUE(closed.isNull());
+    for (int i = 0; i < 5; ++i)
+        AutoSaveClock::Tick();
+    EXPECT_EQ(a->Saves, 1) << "the tenth minute of the clock";
+    EXPECT_TRUE(AutoSaveClock::Timer()->isActive());
+    a->TextSource->Lines()->SetModified(false);
+    a->close();
+    freeClosed();
+    EXPECT_FALSE(AutoSaveClock::Timer()->isActive()) << "no document left to wake the program for";
 }
 
 TEST_F(DocumentWindow, BackgroundCheckCountdown)

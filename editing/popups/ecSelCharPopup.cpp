@@ -145,43 +145,52 @@ void TecCharGrid::SetCell(int ACol, int ARow)
 
 // ---- popup -------------------------------------------------------------------------------
 
-TecSelCharPopup::TecSelCharPopup(QObject* Owner) : TSyntMemoPopup(Owner), FGrid(new TecCharGrid)
+TecSelCharPopup::TecSelCharPopup(QObject* Owner) : TSyntMemoPopup(Owner)
 {
     SetCommandID(703);
     SetLayoutSide(lsBottom);
     SetMinMaxWidth(150);
-    SetPopup(FGrid);
     ToolHint()->SetActive(true);
-    connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex& previous) { CurrentChanged(current, previous); });
+}
+
+TecCharGrid* TecSelCharPopup::Grid() const
+{
+    if (!FGrid) {
+        auto* self = const_cast<TecSelCharPopup*>(this);
+        self->FGrid = new TecCharGrid;
+        self->SetPopup(FGrid);
+        connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, self,
+                [self](const QModelIndex& current, const QModelIndex& previous) { self->CurrentChanged(current, previous); });
+    }
+    return FGrid;
 }
 
 int TecSelCharPopup::SelCode() const
 {
-    return FGrid->Row() * FGrid->ColCount() + FGrid->Col();
+    return Grid()->Row() * Grid()->ColCount() + Grid()->Col();
 }
 
 QChar TecSelCharPopup::SelChar() const
 {
-    return FGrid->CharOfCode(SelCode());
+    return Grid()->CharOfCode(SelCode());
 }
 
 void TecSelCharPopup::SetSelChar(QChar Value)
 {
     const int code = Value.unicode() & 0xff;
-    FGrid->SetCell(code % FGrid->ColCount(), code / FGrid->ColCount());
+    Grid()->SetCell(code % Grid()->ColCount(), code / Grid()->ColCount());
 }
 
 QColor TecSelCharPopup::BgColor() const
 {
-    return FGrid->palette().color(QPalette::Base);
+    return Grid()->palette().color(QPalette::Base);
 }
 
 void TecSelCharPopup::SetBgColor(const QColor& Value)
 {
-    QPalette pal = FGrid->palette();
+    QPalette pal = Grid()->palette();
     pal.setColor(QPalette::Base, Value);
-    FGrid->setPalette(pal);
+    Grid()->setPalette(pal);
 }
 
 bool TecSelCharPopup::Execute()
@@ -192,16 +201,16 @@ bool TecSelCharPopup::Execute()
     TSyntMemoCore* core = memo->Core();
     if (core->ReadOnly() || !core->CanInsertText(core->CaretStrPos()))
         return false;
-    FGrid->SetCharset(core->Charset());
+    Grid()->SetCharset(core->Charset());
     ShowPopup(core->CaretPos());
     return true;
 }
 
 QSize TecSelCharPopup::CalcPopupSize(int)
 {
-    const int line = FGrid->GridLineWidth();
-    return QSize(FGrid->CellWidth() * FGrid->ColCount() + (FGrid->ColCount() - 1) * line,
-                 FGrid->CellHeight() * FGrid->RowCount() + (FGrid->RowCount() - 1) * line);
+    const int line = Grid()->GridLineWidth();
+    return QSize(Grid()->CellWidth() * Grid()->ColCount() + (Grid()->ColCount() - 1) * line,
+                 Grid()->CellHeight() * Grid()->RowCount() + (Grid()->RowCount() - 1) * line);
 }
 
 void TecSelCharPopup::CurrentChanged(const QModelIndex& Current, const QModelIndex& Previous)
@@ -210,10 +219,10 @@ void TecSelCharPopup::CurrentChanged(const QModelIndex& Current, const QModelInd
         return;
     bool canSelect = true;
     if (OnCanSelect)
-        OnCanSelect(FGrid, Current.column(), Current.row(), canSelect);
+        OnCanSelect(Grid(), Current.column(), Current.row(), canSelect);
     if (!canSelect) {
         FReverting = true;
-        FGrid->setCurrentIndex(Previous);
+        Grid()->setCurrentIndex(Previous);
         FReverting = false;
         return;
     }
@@ -272,7 +281,7 @@ bool TecSelCharPopup::ParentKeyDown(QKeyEvent* Event)
     case Qt::Key_Up:
     case Qt::Key_Down: {
         QKeyEvent copy(Event->type(), Event->key(), Event->modifiers(), Event->text());
-        QApplication::sendEvent(FGrid, &copy);
+        QApplication::sendEvent(Grid(), &copy);
         return true;
     }
     default:
@@ -282,21 +291,21 @@ bool TecSelCharPopup::ParentKeyDown(QKeyEvent* Event)
 
 bool TecSelCharPopup::PopupEvent(QObject* Watched, QEvent* Event)
 {
-    if (Watched == FGrid->viewport()) {
+    if (Watched == Grid()->viewport()) {
         switch (Event->type()) {
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(Event);
             if (mouse->button() == Qt::LeftButton) {
-                CloseUp(FGrid->viewport()->rect().contains(mouse->position().toPoint()));
+                CloseUp(Grid()->viewport()->rect().contains(mouse->position().toPoint()));
                 return true;
             }
             break;
         }
         case QEvent::MouseMove:
             if (FAutoSelect) {
-                const QModelIndex index = FGrid->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
-                if (index.isValid() && index != FGrid->currentIndex())
-                    FGrid->setCurrentIndex(index);
+                const QModelIndex index = Grid()->indexAt(static_cast<QMouseEvent*>(Event)->position().toPoint());
+                if (index.isValid() && index != Grid()->currentIndex())
+                    Grid()->setCurrentIndex(index);
             }
             break;
         default:

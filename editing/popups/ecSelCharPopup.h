@@ -53,19 +53,21 @@ class TecSelCharPopup : public TSyntMemoPopup {
 public:
     explicit TecSelCharPopup(QObject* Owner = nullptr);
 
-    TecCharGrid* Grid() const { return FGrid; }
+    // The grid is made the first time anyone needs it: a document that never opens the
+    // picker does not keep a 256-cell table of its own.
+    TecCharGrid* Grid() const;
     // The code of the current cell, 0..255.
     int SelCode() const;
     // The character the current cell shows.
     QChar SelChar() const;
     // Selects the cell of the low 8 bits of the character's code.
     void SetSelChar(QChar Value);
-    int CellWidth() const { return FGrid->CellWidth(); }
-    void SetCellWidth(int Value) { FGrid->SetCellWidth(Value); }
-    int CellHeight() const { return FGrid->CellHeight(); }
-    void SetCellHeight(int Value) { FGrid->SetCellHeight(Value); }
-    QFont Font() const { return FGrid->font(); }
-    void SetFont(const QFont& Value) { FGrid->setFont(Value); }
+    int CellWidth() const { return Grid()->CellWidth(); }
+    void SetCellWidth(int Value) { Grid()->SetCellWidth(Value); }
+    int CellHeight() const { return Grid()->CellHeight(); }
+    void SetCellHeight(int Value) { Grid()->SetCellHeight(Value); }
+    QFont Font() const { return Grid()->font(); }
+    void SetFont(const QFont& Value) { Grid()->setFont(Value); }
     // The grid's background.
     QColor BgColor() const;
     void SetBgColor(const QColor& Value);
@@ -91,7 +93,7 @@ protected:
 private:
     void CurrentChanged(const QModelIndex& Current, const QModelIndex& Previous);
 
-    TecCharGrid* FGrid;
+    TecCharGrid* FGrid = nullptr;
     bool FShowCodeHint = true;
     bool FAutoSelect = true;
     bool FReverting = false;
