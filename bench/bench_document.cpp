@@ -7,7 +7,8 @@
 // bench/peers/document.sh runs it beside the bare control (editor_cases --side=ours) and
 // Kate's editor part on the same 2 MB PHP/HTML file.
 //
-//   bench_document [--case=typing-php] [--input=FILE] [--keys=N] [--series]
+//   bench_document [--case=typing-php|load-php|load-plain|typing-plain|oneline|repaint-php]
+//                  [--input=FILE] [--keys=N] [--series] [--callgrind[=keys|load|wrap|repaint]]
 //   bench_document --case=idle [--documents=100] [--settle=20] [--seconds=60]
 // Without --input the file is made from the lexer tests' PHP/HTML sample; the benchmark
 // runner's --benchmark_min_time (scripts/bench.sh --smoke) asks for a short run.
@@ -65,11 +66,21 @@ public:
     }
     void SetText(const QString& text) override
     {
+        PrepareText(text.toUtf8());
+        TakeText({});
+    }
+    // The file the document opens is written before the timing: the program opens files the
+    // user has, it does not write them first.
+    void PrepareText(const QByteArray& bytes) override
+    {
         const QString path = user.filePath(name);
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
-        f.close();
+    }
+    void TakeText(const QByteArray&) override
+    {
+        const QString path = user.filePath(name);
         okno = window.OtworzPlik(path);
         if (!okno)
             qFatal("the main window did not open %s", qPrintable(path));
