@@ -61,6 +61,9 @@ public:
     virtual void SetWordWrap(bool on) = 0;
     // Between two keys, outside the timing: what a key left queued for later.
     virtual void Idle() {}
+    // After a load, outside its timing: the work the side does in the background on a new
+    // text, run to its end; milliseconds, or a negative value when it has none.
+    virtual double BackgroundWork() { return -1; }
 };
 
 inline double ResidentMiB()
@@ -279,6 +282,8 @@ private:
         Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
         QApplication::processEvents();
         Report("resident memory added", ResidentMiB() - before, "MiB");
+        if (const double ms = s.BackgroundWork(); ms >= 0)
+            Report("background work after the load", ms, "ms");
     }
 
     void OneLineCase(const QByteArray& bytes)

@@ -16,6 +16,8 @@
 // process's CPU time over the quiet stretch, with the timers that woke it on standard error.
 
 #include "app/Glowny.h"
+#include "editing/highlight/ecHyperlinkHighlighter.h"
+#include "editing/highlight/ecSpellChecker.h"
 #include "bench/IdleCase.h"
 #include "bench/EditorCaseDriver.h"
 #include "document/Okno.h"
@@ -37,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -84,8 +87,31 @@ public:
         okno = window.OtworzPlik(path);
         if (!okno)
             qFatal("the main window did not open %s", qPrintable(path));
+        // The add-on highlighters scan the whole text in a pass that starts 200 ms after the
+        // open and lets the application work every few milliseconds, so in the program it does
+        // not hold the first paint up. Here an open slower than 200 ms would find the pass due
+        // in these turns of the event loop and run all of it before the paint: the pass is
+        // put off until they are done (BackgroundWork times it on its own).
+        const std::array<TCustomHighlighter*, 2> highlighters{okno->HyperlinkHighlighter, okno->ecSpellChecker};
+        for (TCustomHighlighter* h : highlighters)
+            h->Timer()->stop();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
+        for (TCustomHighlighter* h : highlighters)
+            h->RunAnalysis();
+    }
+    double BackgroundWork() override
+    {
+        if (!okno)
+            return -1;
+        QElapsedTimer t;
+        t.start();
+        for (TCustomHighlighter* h : {static_cast<TCustomHighlighter*>(okno->HyperlinkHighlighter),
+                                      static_cast<TCustomHighlighter*>(okno->ecSpellChecker)}) {
+            h->Timer()->stop();
+            h->Analyze(false);
+        }
+        return double(t.nsecsElapsed()) / 1e6;
     }
     void GoTo(int line, int column) override
     {
