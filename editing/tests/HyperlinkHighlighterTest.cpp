@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -361,6 +362,34 @@ TEST(Hyperlink, ABackgroundPassLetsTheApplicationWorkOnlyOnceItsIntervalHasPasse
     l.hlt.Analyze(true);
     EXPECT_EQ(worked, 1);
     EXPECT_EQ(l.hlt.Ranges().Count(), 1000);
+}
+
+TEST(Hyperlink, TheEditorPaintsTheLinksOnlyWhileTheHighlighterIsListed)
+{
+    TSyntMemoCore editor;
+    editor.SetText(u"a www.one.pl b"_qs);
+    auto styleCount = [&] {
+        TStyleEntries entries;
+        editor.GetStyleList(4, entries, 0, false);
+        return entries.Count();
+    };
+    const int plain = styleCount();
+    auto hlt = std::make_unique<THyperlinkHighlighter>();
+    hlt->SetDocumentWindowRules();
+    hlt->SetEditor(&editor);
+    hlt->Analyze(false);
+    ASSERT_EQ(hlt->Ranges().Count(), 1);
+    EXPECT_EQ(styleCount(), plain + 1);
+    // Gone without a word to the editor but its destruction: its styles go with it.
+    hlt.reset();
+    EXPECT_EQ(styleCount(), plain);
+    THyperlinkHighlighter again;
+    again.SetDocumentWindowRules();
+    again.SetEditor(&editor);
+    again.Analyze(false);
+    EXPECT_EQ(styleCount(), plain + 1);
+    again.SetEditor(nullptr);
+    EXPECT_EQ(styleCount(), plain);
 }
 
 TEST(Hyperlink, ForgetsAnEditorThatGoes)
