@@ -50,10 +50,20 @@ public:
     // Highlighting for a file of this name ("x.php", "x.js"); an empty name: none.
     virtual void SetHighlighting(const QString& fileName) = 0;
     virtual void SetText(const QString& text) = 0;
+    // Before the timing: what the side needs to take the text in from where it reads it. A
+    // side that opens files gets its file written here, so that writing it is not counted.
+    virtual void PrepareText(const QByteArray& bytes) { (void)bytes; }
+    // The text taken in, from the bytes of the input (timed where the case times loading):
+    // an editor widget is handed the decoded text, a side that opens files opens the one
+    // PrepareText wrote and decodes it itself.
+    virtual void TakeText(const QByteArray& bytes) { SetText(QString::fromUtf8(bytes)); }
     virtual void GoTo(int line, int column) = 0;
     virtual void SetWordWrap(bool on) = 0;
     // Between two keys, outside the timing: what a key left queued for later.
     virtual void Idle() {}
+    // After a load, outside its timing: the work the side does in the background on a new
+    // text, run to its end; milliseconds, or a negative value when it has none.
+    virtual double BackgroundWork() { return -1; }
 };
 
 inline double ResidentMiB()
@@ -73,8 +83,9 @@ struct Options {
     QString input;
     int keys = 1000;
     bool callgrind = false;  // count instructions of one step only
-    // The step counted: "keys" (the key loop), on the one line "load" or "wrap", in the wrap
-    // case "wrap" (word wrap switched on) or "end" (Ctrl+End).
+    // The step counted: "keys" (the key loop), in the load cases and on the one line "load"
+    // (to the first paint), on the one line also "wrap", in the wrap case "wrap" (word wrap
+    // switched on) or "end" (Ctrl+End), in the repaint case "repaint" (the timed repaints).
     QString callgrindStep = QStringLiteral("keys");
     // Every key's time on standard error, one a line, in the order typed: a median hides
     // a stretch of keys that cost more than the rest.
@@ -210,7 +221,8 @@ private:
     {
         s.SetHighlighting(highlighting);
         Show();
-        s.SetText(QString::fromUtf8(bytes));
+        s.PrepareText(bytes);
+        s.TakeText(bytes);
         Paint();
         QApplication::processEvents();
     }
@@ -257,25 +269,33 @@ private:
     {
         s.SetHighlighting(highlighting);
         Show();
+        s.PrepareText(bytes);
         const double before = ResidentMiB();
         QElapsedTimer t;
         t.start();
-        s.SetText(QString::fromUtf8(bytes));
+        if (Counted("load"))
+            BENCH_CALLGRIND_TOGGLE;
+        s.TakeText(bytes);
         Paint();
+        if (Counted("load"))
+            BENCH_CALLGRIND_TOGGLE;
         Report("load to first paint", double(t.nsecsElapsed()) / 1e6, "ms");
         QApplication::processEvents();
         Report("resident memory added", ResidentMiB() - before, "MiB");
+        if (const double ms = s.BackgroundWork(); ms >= 0)
+            Report("background work after the load", ms, "ms");
     }
 
     void OneLineCase(const QByteArray& bytes)
     {
         s.SetHighlighting(QStringLiteral("x.js"));
         Show();
+        s.PrepareText(bytes);
         QElapsedTimer t;
         t.start();
         if (Counted("load"))
             BENCH_CALLGRIND_TOGGLE;
-        s.SetText(QString::fromUtf8(bytes));
+        s.TakeText(bytes);
         Paint();
         if (Counted("load"))
             BENCH_CALLGRIND_TOGGLE;
@@ -303,12 +323,16 @@ private:
         Paint();
         QApplication::processEvents();
         std::vector<double> ms;
+        if (Counted("repaint"))
+            BENCH_CALLGRIND_TOGGLE;
         for (int i = 0; i < kRepaints; ++i) {
             QElapsedTimer t;
             t.start();
             Paint();
             ms.push_back(double(t.nsecsElapsed()) / 1e6);
         }
+        if (Counted("repaint"))
+            BENCH_CALLGRIND_TOGGLE;
         std::sort(ms.begin(), ms.end());
         Report("full repaint at line 50 000", ms[ms.size() / 2], "ms");
     }
@@ -334,7 +358,7 @@ private:
     }
 };
 
-// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap|end], --series.
+// Reads --case=, --side=, --input=, --keys=, --callgrind[=keys|load|wrap|end|repaint], --series.
 inline Options ParseOptions(int argc, char** argv)
 {
     Options o;

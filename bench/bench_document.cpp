@@ -7,7 +7,8 @@
 // bench/peers/document.sh runs it beside the bare control (editor_cases --side=ours) and
 // Kate's editor part on the same 2 MB PHP/HTML file.
 //
-//   bench_document [--case=typing-php] [--input=FILE] [--keys=N] [--series]
+//   bench_document [--case=typing-php|load-php|load-plain|typing-plain|oneline|repaint-php]
+//                  [--input=FILE] [--keys=N] [--series] [--callgrind[=keys|load|wrap|repaint]]
 //   bench_document --case=idle [--documents=100] [--settle=20] [--seconds=60]
 // Without --input the file is made from the lexer tests' PHP/HTML sample; the benchmark
 // runner's --benchmark_min_time (scripts/bench.sh --smoke) asks for a short run.
@@ -15,6 +16,8 @@
 // process's CPU time over the quiet stretch, with the timers that woke it on standard error.
 
 #include "app/Glowny.h"
+#include "editing/highlight/ecHyperlinkHighlighter.h"
+#include "editing/highlight/ecSpellChecker.h"
 #include "bench/IdleCase.h"
 #include "bench/EditorCaseDriver.h"
 #include "document/Okno.h"
@@ -36,6 +39,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -65,16 +69,49 @@ public:
     }
     void SetText(const QString& text) override
     {
+        PrepareText(text.toUtf8());
+        TakeText({});
+    }
+    // The file the document opens is written before the timing: the program opens files the
+    // user has, it does not write them first.
+    void PrepareText(const QByteArray& bytes) override
+    {
         const QString path = user.filePath(name);
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0)
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(path));
-        f.close();
+    }
+    void TakeText(const QByteArray&) override
+    {
+        const QString path = user.filePath(name);
         okno = window.OtworzPlik(path);
         if (!okno)
             qFatal("the main window did not open %s", qPrintable(path));
+        // The add-on highlighters scan the whole text in a pass that starts 200 ms after the
+        // open and lets the application work every few milliseconds, so in the program it does
+        // not hold the first paint up. Here an open slower than 200 ms would find the pass due
+        // in these turns of the event loop and run all of it before the paint: the pass is
+        // put off until they are done (BackgroundWork times it on its own).
+        const std::array<TCustomHighlighter*, 2> highlighters{okno->HyperlinkHighlighter, okno->ecSpellChecker};
+        for (TCustomHighlighter* h : highlighters)
+            h->Timer()->stop();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
+        for (TCustomHighlighter* h : highlighters)
+            h->RunAnalysis();
+    }
+    double BackgroundWork() override
+    {
+        if (!okno)
+            return -1;
+        QElapsedTimer t;
+        t.start();
+        for (TCustomHighlighter* h : {static_cast<TCustomHighlighter*>(okno->HyperlinkHighlighter),
+                                      static_cast<TCustomHighlighter*>(okno->ecSpellChecker)}) {
+            h->Timer()->stop();
+            h->Analyze(false);
+        }
+        return double(t.nsecsElapsed()) / 1e6;
     }
     void GoTo(int line, int column) override
     {

@@ -5,7 +5,7 @@
 //
 //   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap|repaint-php
 //                --side=ours|qscintilla|plain --input=FILE [--keys=N]
-//                [--callgrind[=keys|load|wrap|end]] [--series]
+//                [--callgrind[=keys|load|wrap|end|repaint]] [--series]
 //   editor_cases --case=idle --side=qscintilla [--documents=100] [--settle=20] [--seconds=60]
 // The idle case opens the documents the program's idle case opens (bench_document), each in
 // its own QScintilla with its C++ lexer, one tab each, and leaves them alone.

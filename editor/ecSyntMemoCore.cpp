@@ -133,6 +133,7 @@ TSyntMemoCore::~TSyntMemoCore()
     if (TSyntTextSource* source = FTextSource.Get())
         LeaveTextSource(source);
     FTextSource = nullptr;
+    FSourceFormatter = nullptr;
     FLexer = nullptr;
     FSyntRanges.reset();
     FKeyMapping = nullptr;
@@ -195,6 +196,7 @@ void TSyntMemoCore::SetTextSource(TSyntTextSource* Value)
         }
     }
     FTextSource = Value;
+    FSourceFormatter = dynamic_cast<IecExternalFormatter*>(Value);
     if (Value)
         Value->AddClient(this);
     {
@@ -220,6 +222,7 @@ void TSyntMemoCore::LeaveTextSource(TSyntTextSource* Source)
 
 void TSyntMemoCore::TextSourceRemoved()
 {
+    FSourceFormatter = nullptr;
     // The source is half destroyed: it is not asked anything, its store (and the handler
     // lent to it) went with it.
     FModifiedHandlerCopiedTo = nullptr;

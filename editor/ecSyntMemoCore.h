@@ -1084,6 +1084,8 @@ protected:
     TSyntClientList FSyntClients;
     QList<TCustomGutterObject*> FLineInfos;  // scratch list of the line being painted
     TComponentRef<TSyntTextSource> FTextSource;
+    // The text source as a formatter of the lines it holds, or none; set with the source.
+    IecExternalFormatter* FSourceFormatter = nullptr;
     std::unique_ptr<TTabList> FTabList;
     std::unique_ptr<TNonPrinted> FNonPrinted;
     int FTextMargin = 2;

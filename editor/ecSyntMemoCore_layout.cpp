@@ -70,14 +70,14 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.Markers.clear();
     for (const auto& marker : FMarkers)
         v.Markers.push_back(marker.get());
+    // Asked for every line painted and every style list: the formatters were looked up
+    // when each client was listed and when the text source was set.
     v.Formatters.clear();
-    FSyntClients.ForEach([&v](const TSyntClientList::TEntry& entry) {
-        if (auto* formatter = dynamic_cast<IecExternalFormatter*>(entry.Object))
-            v.Formatters.push_back(formatter);
-        return true;
-    });
-    if (auto* formatter = dynamic_cast<IecExternalFormatter*>(FTextSource.Get()))
-        v.Formatters.push_back(formatter);
+    for (const TSyntClientList::TEntry& entry : FSyntClients.Entries())
+        if (entry.Formatter)
+            v.Formatters.push_back(entry.Formatter);
+    if (FSourceFormatter && FTextSource.Get())
+        v.Formatters.push_back(FSourceFormatter);
     // Embedded objects take cells of their own in the lines of their text source.
     v.EmbeddedObjects = qobject_cast<TecEmbeddedObjects*>(FTextSource.Get());
     v.ObjectTarget = const_cast<TSyntMemoCore*>(this);

@@ -14,6 +14,7 @@ bool TSyntClientList::Add(QObject* Client)
     entry.Synt = dynamic_cast<IecSyntClient*>(Client);
     entry.Memo = dynamic_cast<IecSyntMemoClient*>(Client);
     entry.PlugIn = dynamic_cast<IecSyntMemoPlugIn*>(Client);
+    entry.Formatter = dynamic_cast<IecExternalFormatter*>(Client);
     // The list outlives none of its connections: the destructor cuts them all.
     entry.Gone = QObject::connect(Client, &QObject::destroyed, [this, Client] { Remove(Client); });
     FEntries.push_back(entry);

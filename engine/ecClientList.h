@@ -23,6 +23,7 @@ public:
         IecSyntClient* Synt = nullptr;
         IecSyntMemoClient* Memo = nullptr;
         IecSyntMemoPlugIn* PlugIn = nullptr;
+        IecExternalFormatter* Formatter = nullptr;
         QMetaObject::Connection Gone;
     };
 
@@ -52,6 +53,9 @@ public:
 
     // Each listed entry in list order (Reverse: last first), as long as Visit answers true.
     void ForEach(const std::function<bool(const TEntry&)>& Visit, bool Reverse = false) const;
+    // The entries as listed, for a reader that tells nobody anything while it reads (an
+    // editor gathers its formatters for every line it paints).
+    const std::vector<TEntry>& Entries() const { return FEntries; }
 
 private:
     std::vector<QObject*> Snapshot() const;

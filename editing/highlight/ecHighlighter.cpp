@@ -5,6 +5,7 @@
 #include "engine/ecSupport.h"
 #include "engine/ecSyntAnal_styles.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 
@@ -142,6 +143,8 @@ void TCustomHighlighter::Analyze(bool BackGround)
     if (FChecking || !FActive || !FEditor)
         return;
     FChecking = true;
+    QElapsedTimer sincePump;
+    sincePump.start();
     for (;;) {
         TSyntMemoCore* editor = FEditor.Get();
         if (!editor)
@@ -166,7 +169,7 @@ void TCustomHighlighter::Analyze(bool BackGround)
         } else {
             break;
         }
-        if (BackGround) {
+        if (BackGround && sincePump.elapsed() >= FPumpInterval) {
             const quint8 pumped = SafeProcessMessages(this);
             if (pumped == 2)
                 return;  // destroyed meanwhile
@@ -174,6 +177,7 @@ void TCustomHighlighter::Analyze(bool BackGround)
                 FChecking = false;
                 return;
             }
+            sincePump.restart();
         }
     }
     FChecking = false;

@@ -108,6 +108,11 @@ public:
     void AddHltRange(int AStart, int AEnd, int AStyleIdx);
 
     int ProcessDelta() const { return FProcessDelta; }
+    // How long a background pass scans before it lets the application work: steps are
+    // small, and a pause after each one cost more than the scan on a large text (a 50 MiB
+    // file took a quarter of a million pauses). 0: a pause after every step.
+    int PumpInterval() const { return FPumpInterval; }
+    void SetPumpInterval(int Milliseconds) { FPumpInterval = Milliseconds; }
 
 protected:
     // Scans the 1-based positions StartPos up to EndPos (exclusive) of Text; returns the
@@ -128,6 +133,7 @@ protected:
     QTimer* FTimer = nullptr;  // owned (child)
     bool FChecking = false;
     int FProcessDelta = 200;
+    int FPumpInterval = 10;  // milliseconds
     bool FAutoRun = true;
     TComponentRef<TSyntStyles> FStyles;
     std::unique_ptr<TRangeList> FRanges;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,6 +228,7 @@ TEST(Hyperlink, ADeletionDuringAPassDoesNotSkipTheTextItPullsBack)
     // link that moved from behind the scan point to before it must still be found.
     QString text = QString(210, u' ') + u"www.pulled.pl"_qs + QString(100, u' ');
     Links l(text);
+    l.hlt.SetPumpInterval(0);  // the application works after every step
     QTimer::singleShot(0, [&] { l.editor.Lines()->DeleteTxt(100, 60); });
     l.hlt.Analyze(true);
     EXPECT_EQ(l.Found(), QStringList{u"www.pulled.pl"_qs});
@@ -333,9 +335,61 @@ TEST(Hyperlink, DestroyedDuringAPassStopsWithoutTouchingIt)
     auto* hlt = new THyperlinkHighlighter;
     hlt->SetDocumentWindowRules();
     hlt->SetEditor(&editor);
+    hlt->SetPumpInterval(0);
     QTimer::singleShot(0, [&] { delete hlt; });
     hlt->Analyze(true);  // returns once the pump reports it gone
     EXPECT_EQ(editor.ClientCount(), 0);
+}
+
+TEST(Hyperlink, ABackgroundPassLetsTheApplicationWorkOnlyOnceItsIntervalHasPassed)
+{
+    // Steps of 200 characters over 20 000: a pass that paused after each one spent more on
+    // the pauses than on the scan.
+    QString text;
+    for (int i = 0; i < 1000; ++i)
+        text += u"www.a"_qs + QString::number(i % 10) + u".pl "_qs + QString(10, u'x') + u' ';
+    Links l(text);
+    l.hlt.Timer()->stop();
+    int worked = 0;
+    QTimer::singleShot(0, [&] { ++worked; });
+    l.hlt.SetPumpInterval(3'600'000);
+    l.hlt.Analyze(true);
+    EXPECT_EQ(worked, 0);
+    EXPECT_EQ(l.hlt.Ranges().Count(), 1000);
+
+    l.hlt.SetPumpInterval(0);
+    l.hlt.Clear();
+    l.hlt.Analyze(true);
+    EXPECT_EQ(worked, 1);
+    EXPECT_EQ(l.hlt.Ranges().Count(), 1000);
+}
+
+TEST(Hyperlink, TheEditorPaintsTheLinksOnlyWhileTheHighlighterIsListed)
+{
+    TSyntMemoCore editor;
+    editor.SetText(u"a www.one.pl b"_qs);
+    auto styleCount = [&] {
+        TStyleEntries entries;
+        editor.GetStyleList(4, entries, 0, false);
+        return entries.Count();
+    };
+    const int plain = styleCount();
+    auto hlt = std::make_unique<THyperlinkHighlighter>();
+    hlt->SetDocumentWindowRules();
+    hlt->SetEditor(&editor);
+    hlt->Analyze(false);
+    ASSERT_EQ(hlt->Ranges().Count(), 1);
+    EXPECT_EQ(styleCount(), plain + 1);
+    // Gone without a word to the editor but its destruction: its styles go with it.
+    hlt.reset();
+    EXPECT_EQ(styleCount(), plain);
+    THyperlinkHighlighter again;
+    again.SetDocumentWindowRules();
+    again.SetEditor(&editor);
+    again.Analyze(false);
+    EXPECT_EQ(styleCount(), plain + 1);
+    again.SetEditor(nullptr);
+    EXPECT_EQ(styleCount(), plain);
 }
 
 TEST(Hyperlink, ForgetsAnEditorThatGoes)
