@@ -3,6 +3,7 @@
 #include "app/BookmarkImages.h"
 #include "app/GenFilter.h"
 #include "app/Glowny.h"
+#include "engine/ecSyntAnal_library.h"
 #include "remote/mFTP.h"
 #include "document/Okno.h"
 #include "editing/search/ecMultiReplace.h"

@@ -5,6 +5,7 @@
 
 #include "editor/ecSyntMemoCore.h"
 #include "editor/testing/FakeEditorHost.h"
+#include "platform/Canvas.h"
 #include "platform/Font.h"
 
 #include <QFile>

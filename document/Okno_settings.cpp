@@ -6,6 +6,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
+#include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
 #include "platform/AppServices.h"

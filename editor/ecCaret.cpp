@@ -1,5 +1,6 @@
 #include "editor/ecCaret.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Canvas.h"

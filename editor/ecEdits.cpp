@@ -1,6 +1,7 @@
 // The plain single-line edit and its core.
 #include "editor/ecEdits.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecCaret.h"
 #include "editor/ecGutter.h"
 #include "editor/ecHorzRuler.h"

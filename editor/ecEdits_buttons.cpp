@@ -2,6 +2,7 @@
 // lays them out and tracks the mouse over them.
 #include "editor/ecEdits.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecSyntaxEditCore.h"
 #include "platform/ImageList.h"
 

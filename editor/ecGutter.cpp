@@ -1,5 +1,6 @@
 #include "editor/ecGutter.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecGutterButtons.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemoCore.h"

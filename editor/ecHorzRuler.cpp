@@ -1,5 +1,6 @@
 #include "editor/ecHorzRuler.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTextMargins.h"
 #include "engine/ecMemoStrings.h"

@@ -1,5 +1,6 @@
 #include "editor/ecSyntAnimation.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/Canvas.h"
 

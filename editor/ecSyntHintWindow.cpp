@@ -1,5 +1,6 @@
 #include "editor/ecSyntHintWindow.h"
 
+#include "editor/EditorHost.h"
 #include "editor/ecHintProps.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"

@@ -5,6 +5,7 @@
 #include "editor/ecHintPopup.h"
 #include "editor/ecWindowCanvas.h"
 #include "platform/Exception.h"
+#include "platform/MenuItem.h"
 #include "platform/PainterCanvas.h"
 
 #include <QPaintEvent>

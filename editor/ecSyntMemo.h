@@ -5,37 +5,38 @@
 // core its window, and sets up the frame and the scroll bars the settings ask for.
 // TSyntaxMemo is the class forms place.
 
-#include "editing/commands/KeyQueue.h"
-#include "editor/ecBackGround.h"
-#include "editor/ecCaret.h"
-#include "editor/ecHintProps.h"
-#include "editor/ecHorzRuler.h"
-#include "editor/ecTextMargins.h"
-#include "editor/ecGutter.h"
-#include "editor/ecGutterLineNumbers.h"
-#include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemoCore.h"
-#include "editor/ecTabList.h"
-#include "editor/ecSyncEdit.h"
-#include "editor/ecSyntAnimation.h"
-#include "editor/ecUserRanges.h"
-#include "engine/ecSyntAnal.h"
 #include "engine/ecMemoStrings.h"
-#include "engine/ecSyntAnal_textsource.h"
-#include "platform/Font.h"
 #include "platform/FontCharset.h"
-#include "platform/Pen.h"
-
-#include "platform/MenuItem.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
-#include <QPointer>
-#include <functional>
+// The companions are published as properties: the meta-object needs their full classes,
+// a user of the control only the names.
+Q_MOC_INCLUDE("editing/commands/KeyMapping.h")
+Q_MOC_INCLUDE("editing/commands/KeyQueue.h")
+Q_MOC_INCLUDE("editor/ecBackGround.h")
+Q_MOC_INCLUDE("editor/ecCaret.h")
+Q_MOC_INCLUDE("editor/ecGutter.h")
+Q_MOC_INCLUDE("editor/ecGutterLineNumbers.h")
+Q_MOC_INCLUDE("editor/ecHintProps.h")
+Q_MOC_INCLUDE("editor/ecHorzRuler.h")
+Q_MOC_INCLUDE("editor/ecNonPrinted.h")
+Q_MOC_INCLUDE("editor/ecSyncEdit.h")
+Q_MOC_INCLUDE("editor/ecSyntAnimation.h")
+Q_MOC_INCLUDE("editor/ecTabList.h")
+Q_MOC_INCLUDE("editor/ecTextMargins.h")
+Q_MOC_INCLUDE("editor/ecUserRanges.h")
+Q_MOC_INCLUDE("engine/ecSyntAnal_lexer.h")
+Q_MOC_INCLUDE("engine/ecSyntAnal_styles.h")
+Q_MOC_INCLUDE("engine/ecSyntAnal_textsource.h")
+Q_MOC_INCLUDE("platform/Font.h")
+Q_MOC_INCLUDE("platform/Pen.h")
 
 class TWindowCanvas;
 class WidgetEditorHost;

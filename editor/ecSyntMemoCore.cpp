@@ -2,6 +2,7 @@
 
 #include "editing/commands/KeyMapping.h"
 #include "editing/commands/KeyQueue.h"
+#include "editor/EditorHost.h"
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"

@@ -1,5 +1,6 @@
 // The caret: where it may stand, what a move does to the selection, what it repaints and
 // whom it tells.
+#include "editor/EditorHost.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecCaret.h"
 #include "editor/ecDefaultStyles.h"

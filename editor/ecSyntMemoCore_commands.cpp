@@ -1,6 +1,7 @@
 // Running editor commands: the entry points every key stroke, menu item and script goes
 // through, who may take a command over, and when a command counts as enabled.
 
+#include "editing/commands/KeyMapping.h"
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecEditorServices.h"

@@ -1,6 +1,7 @@
 // The plain commands (clipboard, deleting, typing, modes, bookmarks, folds, view toggles)
 // and the editing steps only they use: back delete, typed characters, tabs and word runs.
 
+#include "editor/EditorHost.h"
 #include "editor/ecEditorServices.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"

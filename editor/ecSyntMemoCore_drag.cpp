@@ -1,6 +1,7 @@
 // Dragging the selection out of the editor: into another place of the same text, another
 // editor or another program.
 
+#include "editor/EditorHost.h"
 #include "editor/ecEditorServices.h"
 #include "editor/ecOleDrag.h"
 #include "editor/ecSyntMemoCore.h"

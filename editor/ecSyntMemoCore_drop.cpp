@@ -1,6 +1,7 @@
 // Text dragged over the editor and dropped into it: from its own selection, another editor
 // or another program.
 
+#include "editor/EditorHost.h"
 #include "editor/ecOleDrag.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecStrUtils_text.h"

@@ -2,10 +2,12 @@
 // goes on screen, and the companions that belong to it (the hint settings, the hint
 // window and the caret animation).
 
+#include "editor/EditorHost.h"
 #include "editor/ecHintProps.h"
 #include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntHintWindow.h"
 #include "editor/ecSyntMemoCore.h"
+#include "platform/Canvas.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,7 @@
 // What the resting mouse is told about: the preview of a folded range, the hints of gutter
 // objects, embedded objects and margin lines, and the hints of tokens.
 
+#include "editor/EditorHost.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecGutter.h"

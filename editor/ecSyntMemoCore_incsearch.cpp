@@ -1,5 +1,6 @@
 // Incremental search, the jump between the delimiters of a block, and the user ranges
 // made from the selection.
+#include "editor/EditorHost.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecUserRanges.h"
 #include "engine/ecMemoStrings.h"

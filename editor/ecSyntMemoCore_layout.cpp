@@ -1,5 +1,6 @@
 // The editor's style list and line walk: the core keeps the walk's view of itself up to
 // date and forwards to it.
+#include "editor/EditorHost.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecEmbObj.h"
@@ -123,6 +124,11 @@ void TSyntMemoCore::SetDefaultStyles(const TDefaultStyles* Value)
 {
     FDefaultStyles->Assign(Value);
     Invalidate();
+}
+
+TSyntaxFormat* TSyntMemoCore::SelectionStyleOverride() const
+{
+    return FSelectionStyleOverride;
 }
 
 void TSyntMemoCore::SetSelectionStyleOverride(TSyntaxFormat* Value)

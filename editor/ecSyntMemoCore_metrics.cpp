@@ -6,6 +6,7 @@
 // folds) so that the answers that would otherwise walk from line 0 come from sums. Every
 // change to an entry goes through SyncLineValue, every change to the folds is seen through
 // the collapsed ranges' revision.
+#include "editor/EditorHost.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecLineInfo.h"

@@ -3,6 +3,7 @@
 // mark, dragging staples and margin lines, scrolling while a drag leaves the text and
 // with the middle button, and the cursor shown over each part.
 
+#include "editor/EditorHost.h"
 #include "editor/ecGutter.h"
 #include "editor/ecHorzRuler.h"
 #include "editor/ecSyntMemoCore.h"

@@ -2,6 +2,7 @@
 // gutter objects and their clicks and menus, the objects' and bands' cursors, and what
 // lies under a point for a staple or a margin drag.
 
+#include "editor/EditorHost.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterObjects.h"
 #include "editor/ecSyntMemoCore.h"

@@ -2,6 +2,7 @@
 // its separator, the focus frame of the caret line and the area below the text. The line
 // walk draws the runs; this file walks the lines and keeps the canvas and its clip in
 // order around them.
+#include "editor/EditorHost.h"
 #include "editor/ecBookmarks.h"
 #include "editor/ecBackGround.h"
 #include "editor/ecCollapsedRanges.h"

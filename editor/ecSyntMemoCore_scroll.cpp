@@ -1,5 +1,6 @@
 // Scrolling: the one place the view moves, the caret brought into view, the scroll bars
 // kept in step, their actions, the wheel and the middle-button automatic scrolling.
+#include "editor/EditorHost.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"

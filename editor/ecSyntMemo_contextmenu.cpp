@@ -2,8 +2,10 @@
 // undo, redo, cut, copy, paste, delete and select all, captioned by the key map in use
 // (in Polish where the map keeps the built-in captions).
 
+#include "editing/commands/KeyMapping.h"
 #include "editor/ecSyntMemo.h"
 #include "editing/commands/ScreenCaptions.h"
+#include "platform/MenuItem.h"
 #include "platform/MenuItemWidget.h"
 
 #include <QContextMenuEvent>

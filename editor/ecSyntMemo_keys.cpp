@@ -1,5 +1,6 @@
 // The keyboard of the editor control: keys become commands through the key map, the
 // characters they type become commands 341 and 342, and the focus moves in and out.
+#include "editing/commands/KeyMapping.h"
 #include "editor/WidgetEditorHost.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"

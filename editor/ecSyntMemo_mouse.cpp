@@ -2,6 +2,7 @@
 // releases in client pixels, with the double clicks counted here; gutter menus pop up.
 #include "editor/ecSyntMemo.h"
 #include "platform/ExceptionReport.h"
+#include "platform/MenuItem.h"
 #include "platform/MenuItemWidget.h"
 
 #include <QApplication>

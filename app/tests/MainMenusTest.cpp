@@ -14,6 +14,7 @@
 #include "editing/search/ecFindDialog.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecEdits.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "engine/testing/FakeEditingServices.h"
 #include "workspace/AssociationsPage.h"
 #include "workspace/testing/XdgFolders.h"

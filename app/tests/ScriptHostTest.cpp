@@ -10,6 +10,7 @@
 #include "document/run/LumConsole.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecStringList.h"
+#include "engine/ecSyntAnal_library.h"
 #include "platform/AppFolders.h"
 #include "platform/Registry.h"
 #include "platform/testing/FakeAppServices.h"

@@ -11,6 +11,7 @@
 #include "editing/dialogs/ecSyntColFrame.h"
 #include "editing/dialogs/ecSyntStyleFrame.h"
 #include "editing/tests/WhenShown.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_styles.h"
 

@@ -5,6 +5,7 @@
 
 #include "document/DocumentHost.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_library.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -18,6 +18,7 @@
 #include "engine/testing/AnalysisDoc.h"
 #include "platform/Color.h"
 #include "platform/ExceptionReport.h"
+#include "platform/ShortCut.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,5 +1,7 @@
 #include "editing/actions/ecActionsCommands.h"
 
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemo.h"
 
 TecCopy::TecCopy(QObject* Owner) : TecCustomCommandAction(Owner) { SetCommand(301); }

@@ -5,6 +5,7 @@
 // keys need no mode: the longest stroke that the newest keys complete wins.
 
 #include "editing/commands/CommandItems.h"
+#include "editing/commands/ExecuteCommandEvent.h"
 #include "editing/commands/KeyQueue.h"
 #include "platform/Component.h"
 #include "platform/Exception.h"
@@ -14,10 +15,6 @@
 
 struct TFormObject;
 struct TTextFormReadOptions;
-
-// The hook through which a program takes over commands: Handled starts false; true stops
-// the command there. The editor control's own hook has the same form.
-using TExecuteCommandEvent = std::function<void(QObject* Sender, int Command, void* Data, bool& Handled)>;
 
 // A key stroke that two commands (or one command twice) share.
 class EDuplicateKeyStroke : public Exception {

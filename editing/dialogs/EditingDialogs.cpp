@@ -6,6 +6,7 @@
 #include "editing/dialogs/ecStylesColEdit.h"
 #include "editing/dialogs/ecSyntLexerDlg.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_library.h"
 
 bool TEditingDialogs::Offers(EditingDialog Dialog) const
 {

@@ -1,6 +1,8 @@
 #include "editing/dialogs/ecCustSyntMemoDlg.h"
 
 #include "editing/dialogs/ecColorBox.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecTabList.h"
 #include "platform/ExceptionReport.h"

@@ -5,6 +5,8 @@
 // boxes are drawn only while a condition is given.
 
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_rules.h"
+#include "platform/ImageList.h"
 
 #include <QPointer>
 

@@ -8,6 +8,8 @@
 // the lexer, or simply the word there).
 
 #include "editing/popups/ecPopupControl.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/ImageList.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,9 +26,7 @@ class QTimer;
 class QToolButton;
 class TCanvas;
 class TComplexRender;
-class TImageList;
 class TParamCompletion;
-class TSyntStyles;
 
 enum TUDOrientation { udHorizontal, udVertical };
 

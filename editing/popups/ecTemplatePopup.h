@@ -6,6 +6,7 @@
 
 #include "editing/popups/ecPopupControl.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_lexer.h"
 
 #include <QFlags>
 #include <QPointer>

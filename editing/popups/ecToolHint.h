@@ -5,6 +5,8 @@
 // TComplexRender.
 
 #include "editing/popups/ecPopupBounds.h"
+#include "engine/ecSyntAnal_styles.h"
+#include "platform/ImageList.h"
 
 #include <QColor>
 #include <QFont>
@@ -16,9 +18,7 @@
 
 class TCanvas;
 class TComplexRender;
-class TImageList;
 class TPopupControl;
-class TSyntStyles;
 
 class TecToolHint : public QWidget {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "editing/search/ecMultiReplacePreview.h"
 #include "editor/ecEdits.h"
 #include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"

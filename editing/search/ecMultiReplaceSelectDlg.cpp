@@ -1,6 +1,7 @@
 #include "editing/search/ecMultiReplaceSelectDlg.h"
 
 #include "editing/search/ecMultiReplace.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecGutter.h"
 #include "editor/ecSyntMemoCore.h"

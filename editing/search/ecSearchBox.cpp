@@ -3,12 +3,14 @@
 
 #include "editing/search/ecSearchBox.h"
 
+#include "editing/commands/KeyMapping.h"
 #include "editing/popups/ecEdits_combo.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_clients.h"
+#include "engine/ecSyntAnal_lexer.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "ActionsFixture.h"
 
 #include "editing/actions/ecActionsCommands.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemo.h"
 
 #include <functional>

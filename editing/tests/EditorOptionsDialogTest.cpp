@@ -8,7 +8,11 @@
 #include "editing/dialogs/EditingDialogs.h"
 #include "editing/dialogs/ecColorBox.h"
 #include "editing/dialogs/ecCustSyntMemoDlg.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecTabList.h"
+#include "editor/ecTextMargins.h"
 #include "platform/Exception.h"
 
 #include <QCheckBox>

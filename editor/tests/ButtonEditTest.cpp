@@ -2,6 +2,7 @@
 // tracked (the repeat timer driven by hand), the cells of a glyph strip, and what the
 // buttons survive.
 
+#include "editor/EditorHost.h"
 #include "editor/tests/EditsRig.h"
 #include "platform/ImageList.h"
 

@@ -1,6 +1,7 @@
 // The column block on painted pixels: its edges past the end of a line's text.
 #include "editor/ecSyntMemo.h"
 #include "editor/tests/TestFontFamily.h"
+#include "platform/Font.h"
 
 #include <QFontDatabase>
 #include <QImage>

@@ -1,8 +1,10 @@
 // The editor control's default context menu: its entries and captions from the key map in
 // use (the built-in ones in Polish), their state when the menu opened, what a click runs, and when the control shows
 // none (offscreen).
+#include "editing/commands/KeyMapping.h"
 #include "editor/ecSyntMemo.h"
 #include "editing/commands/CommandItems.h"
+#include "platform/MenuItem.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,7 @@
 // Running commands: who sees a command and in which order, the enabled test, the plain
 // commands (typing, deleting, tabs, modes, the one-off RTF copy, go to line) and the
 // services the find and print commands drive.
+#include "editing/commands/KeyMapping.h"
 #include "editor/tests/EditRig.h"
 #include "editor/testing/FakeEditorDialogs.h"
 #include "editor/testing/FakeEditorServices.h"

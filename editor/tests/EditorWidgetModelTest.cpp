@@ -2,7 +2,9 @@
 // sets through their stored text, the frame its border style gives, and copying settings.
 
 #include "editor/ecSyntMemo.h"
+#include "editor/ecTabList.h"
 #include "platform/Exception.h"
+#include "platform/Font.h"
 #include "platform/Reflection.h"
 
 #include <QFrame>

@@ -2,6 +2,7 @@
 // Single-line edits shown offscreen, with the mouse driven on their viewport and the core's
 // click clock under the test's control.
 
+#include "editor/EditorHost.h"
 #include "editor/ecEdits.h"
 
 #include <QApplication>

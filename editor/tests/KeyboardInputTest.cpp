@@ -3,9 +3,11 @@
 // search take keys first; window shortcuts win except Delete; Tab follows the tab mode;
 // the mouse cursor hides while typing.
 
+#include "editing/commands/KeyQueue.h"
 #include "editor/tests/InputRig.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Exception.h"
+#include "platform/ShortCut.h"
 
 #include <QAction>
 #include <QCursor>

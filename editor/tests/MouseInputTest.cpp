@@ -4,9 +4,12 @@
 // middle button, the drag scroll, cursors, cancelling, and points outside the text.
 
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutter.h"
 #include "editor/ecGutterObjects.h"
+#include "editor/ecHorzRuler.h"
 #include "editor/ecOleDrag.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecTextMargins.h"
 #include "engine/testing/AnalysisDoc.h"
 #include "engine/testing/BraceLexer.h"
 #include "platform/ImageList.h"

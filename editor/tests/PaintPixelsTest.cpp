@@ -6,6 +6,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/testing/FakeEditorHost.h"
 #include "editor/tests/TestFontFamily.h"
+#include "engine/ecSyntAnal_styles.h"
 #include "platform/PainterCanvas.h"
 
 #include <QFontDatabase>

@@ -4,6 +4,7 @@
 #include "editor/ecCaret.h"
 #include "editor/ecGutter.h"
 #include "editor/tests/EditsRig.h"
+#include "platform/Font.h"
 
 #include <QFocusEvent>
 #include <gtest/gtest.h>

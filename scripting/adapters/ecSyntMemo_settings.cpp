@@ -3,8 +3,18 @@
 // it out watched, a write copies the given object's settings into it and the script keeps
 // what it passed.
 
+#include "editor/ecCaret.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecHintProps.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecSyncEdit.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecTabList.h"
+#include "editor/ecTextMargins.h"
 #include "engine/ecSyntAnal_clients.h"
 #include "platform/Exception.h"
 #include "scripting/adapters/ecSyntMemo_companions.h"

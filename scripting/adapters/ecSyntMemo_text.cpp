@@ -8,6 +8,7 @@
 #include "engine/ecStrUtils_chars.h"
 #include "engine/ecStringList.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include "platform/Component.h"
 #include "scripting/ScriptObject.h"
 #include "scripting/adapters/ecSyntMemo_support.h"

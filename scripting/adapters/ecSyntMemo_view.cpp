@@ -3,6 +3,7 @@
 // own and are watched: a line layout the editor frees or rebuilds raises once the script
 // uses it again.
 
+#include "editing/commands/KeyMapping.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecGutterObjects.h"
@@ -12,6 +13,7 @@
 #include "editor/ecUserRanges.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include "platform/Exception.h"
 #include "scripting/adapters/ecSyntMemo_companions.h"
 #include "scripting/adapters/ecSyntMemo_rows.h"

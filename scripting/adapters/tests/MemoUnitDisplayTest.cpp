@@ -9,6 +9,7 @@
 #include "editor/ecHintProps.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyncEdit.h"
+#include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntHintWindow.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTabList.h"

@@ -5,6 +5,7 @@
 #include "scripting/adapters/tests/MemoScript.h"
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecStringList.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,6 +2,17 @@
 // registration order with its words, every read without arguments run on a fresh control,
 // and every read/write pair of the control giving back a value of its type that was written.
 
+#include "editor/ecCaret.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
+#include "editor/ecHintProps.h"
+#include "editor/ecHorzRuler.h"
+#include "editor/ecNonPrinted.h"
+#include "editor/ecSyncEdit.h"
+#include "editor/ecSyntAnimation.h"
+#include "editor/ecTabList.h"
+#include "editor/ecTextMargins.h"
+#include "engine/ecSyntAnal_analysis.h"
 #include "scripting/adapters/tests/MemoScript.h"
 
 #include <QFile>

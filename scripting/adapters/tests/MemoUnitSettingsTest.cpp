@@ -2,12 +2,16 @@
 // copies, out-of-range values are cut or refused as their kind says, clients are held only
 // while they live, and the published class offers what no entry does but no event.
 
+#include "editor/ecCaret.h"
 #include "scripting/adapters/tests/MemoScript.h"
 
 #include "editor/ecGutter.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecTabList.h"
 #include "editor/ecTextMargins.h"
+#include "engine/ecStringList.h"
 #include "engine/ecSyntAnal_clients.h"
+#include "platform/Font.h"
 
 #include <gtest/gtest.h>
 

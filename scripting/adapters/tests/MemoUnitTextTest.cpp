@@ -6,6 +6,7 @@
 #include "scripting/adapters/tests/MemoScript.h"
 
 #include "engine/ecMemoStrings.h"
+#include "engine/ecStringList.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecStringList.h"
 
 #include <gtest/gtest.h>
 
