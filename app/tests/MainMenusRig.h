@@ -99,6 +99,7 @@ private:
 
 struct MainMenusRig : DocumentAreaRig {
     TCustomizeAutoReplace previousAutoReplace = nullptr;
+    QStringList startedPrograms;
 
     void SetUp() override
     {
@@ -111,6 +112,11 @@ struct MainMenusRig : DocumentAreaRig {
         window->resize(1100, 700);
         window->show();
         QApplication::setActiveWindow(window.get());
+        // The tools menu's terminal and calculator are noted, never started: a test walking
+        // the menus with Enter would otherwise leave real windows open on the display, and
+        // which calculator is installed would decide what the test sees.
+        window->StartProgram = [this](const QString& program, const QString&) { startedPrograms << program; };
+        window->FindProgram = [](const QString&) { return QString(); };
     }
     void TearDown() override
     {
