@@ -23,14 +23,24 @@ TfGlowny::DialogRunner& Runner()
     return runner;
 }
 
+// The program's main window, where it is on the screen.
+QWidget* ShownMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && qobject_cast<TfGlowny*>(w))
+            return w;
+    return nullptr;
+}
+
 int RunDialog(QDialog& Dialog)
 {
     // Once a dialog closes, nobody may hand the keyboard back (no window manager, or one
     // that leaves it to the program): the window that was active before asks for it, or
     // the next keys go nowhere. It asks even when it still counts as active here, since the
     // window system tells of the lost focus only later. A modal window still open in
-    // between keeps the keyboard.
-    const QPointer<QWidget> before = QApplication::activeWindow();
+    // between keeps the keyboard. Where nothing was active (the start window and the tips
+    // open before anyone activated the main window), the main window asks.
+    const QPointer<QWidget> before = QApplication::activeWindow() ? QApplication::activeWindow() : ShownMainWindow();
     const int result = Runner() ? Runner()(Dialog) : Dialog.exec();
     // Only a dialog that reached the screen took the focus away.
     const bool shown = Dialog.windowHandle() != nullptr;

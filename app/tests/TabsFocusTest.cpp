@@ -95,4 +95,29 @@ TEST_F(TabsFocus, AClosedMessageBoxGivesTheKeysBackToTheDocument)
     EXPECT_TRUE(QTest::qWaitFor([a] { return a->Edytor->hasFocus(); }, 5000));
 }
 
+TEST_F(TabsFocus, ADialogOpenedWhileNoWindowWasActiveGivesTheKeysToTheMainWindow)
+{
+    // The start window and the tips open before anything is active when no window manager
+    // activates the main window: closing them must still leave the keys with it.
+    {
+        QWidget other;
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }, 5000));
+    TfGlowny::SetDialogRunner([](QDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        return dialog.exec();
+    });
+    QDialog start;
+    start.resize(300, 200);
+    window->ExecDialog(start);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+}
+
 }  // namespace
