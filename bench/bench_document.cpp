@@ -92,12 +92,11 @@ public:
         // not hold the first paint up. Here an open slower than 200 ms would find the pass due
         // in these turns of the event loop and run all of it before the paint: the pass is
         // put off until they are done (BackgroundWork times it on its own).
-        const std::array<TCustomHighlighter*, 2> highlighters{okno->HyperlinkHighlighter, okno->ecSpellChecker};
-        for (TCustomHighlighter* h : highlighters)
+        for (TCustomHighlighter* h : Highlighters())
             h->Timer()->stop();
         for (int i = 0; i < 10; ++i)
             QApplication::processEvents();
-        for (TCustomHighlighter* h : highlighters)
+        for (TCustomHighlighter* h : Highlighters())
             h->RunAnalysis();
     }
     double BackgroundWork() override
@@ -106,12 +105,16 @@ public:
             return -1;
         QElapsedTimer t;
         t.start();
-        for (TCustomHighlighter* h : {static_cast<TCustomHighlighter*>(okno->HyperlinkHighlighter),
-                                      static_cast<TCustomHighlighter*>(okno->ecSpellChecker)}) {
+        for (TCustomHighlighter* h : Highlighters()) {
             h->Timer()->stop();
             h->Analyze(false);
         }
         return double(t.nsecsElapsed()) / 1e6;
+    }
+    // The document's add-on highlighters, which scan the whole text after an open.
+    std::array<TCustomHighlighter*, 2> Highlighters() const
+    {
+        return {okno->HyperlinkHighlighter, okno->ecSpellChecker};
     }
     void GoTo(int line, int column) override
     {

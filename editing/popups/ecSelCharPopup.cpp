@@ -167,7 +167,8 @@ TecCharGrid* TecSelCharPopup::Grid() const
 
 int TecSelCharPopup::SelCode() const
 {
-    return Grid()->Row() * Grid()->ColCount() + Grid()->Col();
+    const TecCharGrid* grid = Grid();
+    return grid->Row() * grid->ColCount() + grid->Col();
 }
 
 QChar TecSelCharPopup::SelChar() const
@@ -178,7 +179,8 @@ QChar TecSelCharPopup::SelChar() const
 void TecSelCharPopup::SetSelChar(QChar Value)
 {
     const int code = Value.unicode() & 0xff;
-    Grid()->SetCell(code % Grid()->ColCount(), code / Grid()->ColCount());
+    TecCharGrid* grid = Grid();
+    grid->SetCell(code % grid->ColCount(), code / grid->ColCount());
 }
 
 QColor TecSelCharPopup::BgColor() const
@@ -208,9 +210,10 @@ bool TecSelCharPopup::Execute()
 
 QSize TecSelCharPopup::CalcPopupSize(int)
 {
-    const int line = Grid()->GridLineWidth();
-    return QSize(Grid()->CellWidth() * Grid()->ColCount() + (Grid()->ColCount() - 1) * line,
-                 Grid()->CellHeight() * Grid()->RowCount() + (Grid()->RowCount() - 1) * line);
+    const TecCharGrid* grid = Grid();
+    const int line = grid->GridLineWidth();
+    return QSize(grid->CellWidth() * grid->ColCount() + (grid->ColCount() - 1) * line,
+                 grid->CellHeight() * grid->RowCount() + (grid->RowCount() - 1) * line);
 }
 
 void TecSelCharPopup::CurrentChanged(const QModelIndex& Current, const QModelIndex& Previous)

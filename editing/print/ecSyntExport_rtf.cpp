@@ -87,11 +87,7 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
     }
     if (FRtf.Size() != before)
         FRtf.Append(' ');
-    if (newName)
-        FCurFont.Name = Font.Name;
-    FCurFont.Color = Font.Color;
-    FCurFont.Size = Font.Size;
-    FCurFont.Style = Font.Style;
+    FCurFont = Font;
     FCurBackground = Background;
 }
 
