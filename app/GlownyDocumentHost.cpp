@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -210,13 +211,37 @@ QMdiSubWindow* GlownyDocumentHost::AddSubWindow(QWidget* Okno)
     // The child's system menu closes with the desktop's close keys, Ctrl+W among them. Two
     // commands on one key are ambiguous and neither runs: "Zamknij" keeps Ctrl+W, which
     // closes the same document and asks about its changes, and the menu keeps Ctrl+F4.
-    if (QMenu* menu = sub->systemMenu())
+    if (QMenu* menu = sub->systemMenu()) {
         for (QAction* item : menu->actions()) {
             QList<QKeySequence> keys = item->shortcuts();
             if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
                 item->setShortcuts(keys);
         }
+        ShareSystemMenuIcons(*sub, *menu);
+    }
     return sub;
+}
+
+// The frame makes its system menu's pictures anew for every document (a list of files for
+// several sizes, kept per icon): with a hundred documents that is more memory than the text of
+// a small file. Every frame of one style gets the same pictures, so the items take the first
+// frame's, one copy for all. An item is known by its text; a frame of another style (the
+// desktop's style changed) starts the set again.
+void GlownyDocumentHost::ShareSystemMenuIcons(const QMdiSubWindow& Sub, QMenu& Menu)
+{
+    if (FMenuIconStyle != Sub.style()) {
+        FMenuIconStyle = Sub.style();
+        FMenuIcons.clear();
+    }
+    for (QAction* item : Menu.actions()) {
+        if (item->icon().isNull())
+            continue;
+        const auto known = FMenuIcons.constFind(item->text());
+        if (known == FMenuIcons.cend())
+            FMenuIcons.insert(item->text(), item->icon());
+        else
+            item->setIcon(*known);
+    }
 }
 
 QMenu* GlownyDocumentHost::popupZakladki()

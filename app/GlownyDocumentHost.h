@@ -6,6 +6,8 @@
 
 #include "document/DocumentHost.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QPointer>
 
 #include <memory>
@@ -14,6 +16,7 @@ class PanelPages;
 class QMdiArea;
 class QMdiSubWindow;
 class QSplitter;
+class QStyle;
 class TfGlowny;
 class TfOkno;
 class TImageList;
@@ -113,6 +116,7 @@ public:
 
 private:
     void CreateDocumentArea();
+    void ShareSystemMenuIcons(const QMdiSubWindow& Sub, QMenu& Menu);
 
     TfGlowny& FGlowny;
     QPointer<QTabWidget> FTabSet;
@@ -128,4 +132,8 @@ private:
     QString FFilter;
     std::unique_ptr<TImageList> FRysunki;
     QPointer<TfPodpowiedzi> FPodpowiedzi;
+    // The pictures of the frames' system menus, by item text, as the style FMenuIconStyle
+    // drew them: one copy for every document's frame.
+    QHash<QString, QIcon> FMenuIcons;
+    QPointer<const QStyle> FMenuIconStyle;
 };

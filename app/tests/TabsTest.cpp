@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 
 namespace {
@@ -125,6 +126,44 @@ TEST_F(Tabs, WindowMenuItemsFindTheirDocumentOrNothing)
     window->OknoDokumentuClick(&stale);
     EXPECT_EQ(window->lastOkno, b);
     EXPECT_EQ(window->LockItems, 0);
+}
+
+// The frames' system menus share one set of pictures: each item keeps the picture the style
+// draws for it, whichever frame came first.
+TEST_F(Tabs, EveryChildFrameMenuShowsTheStylesPictureOfItsItem)
+{
+    window->TrybZakladkowy = false;
+    window->genMax = false;
+    TfOkno* a = window->OtworzPlik(file(QStringLiteral("a.txt")));
+    TfOkno* b = window->OtworzPlik(file(QStringLiteral("b.txt")));
+    auto* frameA = qobject_cast<QMdiSubWindow*>(a->parentWidget());
+    auto* frameB = qobject_cast<QMdiSubWindow*>(b->parentWidget());
+    ASSERT_TRUE(frameA && frameB);
+    const struct {
+        const char* text;
+        QStyle::StandardPixmap picture;
+    } items[] = {
+        {"&Restore", QStyle::SP_TitleBarNormalButton},
+        {"Mi&nimize", QStyle::SP_TitleBarMinButton},
+        {"Ma&ximize", QStyle::SP_TitleBarMaxButton},
+        {"&Close", QStyle::SP_TitleBarCloseButton},
+    };
+    auto itemOf = [](QMdiSubWindow* frame, const QString& text) -> QAction* {
+        for (QAction* item : frame->systemMenu()->actions())
+            if (item->text() == text)
+                return item;
+        return nullptr;
+    };
+    for (const auto& i : items) {
+        const QString text = QMdiSubWindow::tr(i.text);
+        SCOPED_TRACE(text.toStdString());
+        QAction* itemA = itemOf(frameA, text);
+        QAction* itemB = itemOf(frameB, text);
+        ASSERT_TRUE(itemA && itemB);
+        const QImage drawn = frameB->style()->standardIcon(i.picture, nullptr, frameB).pixmap(16, 16).toImage();
+        EXPECT_EQ(itemA->icon().pixmap(16, 16).toImage(), drawn);
+        EXPECT_EQ(itemB->icon().pixmap(16, 16).toImage(), drawn);
+    }
 }
 
 TEST_F(Tabs, WithoutTheFocusTheActiveDocumentIsTheCurrentChildOrTab)
