@@ -5,9 +5,11 @@
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <iterator>
 
@@ -88,12 +90,6 @@ QImage Strip(int Width, int Height, int Count, Draw draw)
     return strip;
 }
 
-}  // namespace
-
-TSyntStyles* CompletionItemStyles(QObject* Owner) { return MakeStyles(Owner, kItemStyles); }
-
-TSyntStyles* ParameterHintStyles(QObject* Owner) { return MakeStyles(Owner, kParameterStyles); }
-
 TImageList* CompletionItemImages(QObject* Owner)
 {
     auto* images = new TImageList(Owner);
@@ -161,4 +157,34 @@ TImageList* ParameterMarkerImages(QObject* Owner)
         }
     }));
     return images;
+}
+
+// The set's objects belong to one holder under the application: they go when the program
+// does, and no window's closing takes them along.
+class CompletionLookSet : public QObject {
+public:
+    explicit CompletionLookSet(QObject* Parent) : QObject(Parent)
+    {
+        setObjectName(QStringLiteral("CompletionLook"));
+        FLook.ItemStyles = MakeStyles(this, kItemStyles);
+        FLook.ItemStyles->setObjectName(QStringLiteral("SyntStylesCompletion"));
+        FLook.ParameterStyles = MakeStyles(this, kParameterStyles);
+        FLook.ParameterStyles->setObjectName(QStringLiteral("ParameterComplStyles"));
+        FLook.ItemImages = CompletionItemImages(this);
+        FLook.ItemImages->setObjectName(QStringLiteral("ImageListCompletion"));
+        FLook.MarkerImages = ParameterMarkerImages(this);
+        FLook.MarkerImages->setObjectName(QStringLiteral("imglGutterGlyphs"));
+    }
+
+    CompletionLook FLook;
+};
+
+}  // namespace
+
+const CompletionLook& SharedCompletionLook()
+{
+    static QPointer<CompletionLookSet> set;
+    if (!set)
+        set = new CompletionLookSet(QCoreApplication::instance());
+    return set->FLook;
 }

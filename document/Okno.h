@@ -119,7 +119,8 @@ public:
     THyperlinkHighlighter* HyperlinkHighlighter = nullptr;
     TecSpellChecker* ecSpellChecker = nullptr;
     // The completion list, the parameter hint and the character picker of Edytor, with the
-    // styles and pictures their entries are drawn with.
+    // styles and pictures their entries are drawn with (the program's one set, shared by every
+    // window: SharedCompletionLook).
     TAutoCompletePopup* AutoCompletePopup = nullptr;
     TSyntStyles* SyntStylesCompletion = nullptr;
     TImageList* ImageListCompletion = nullptr;

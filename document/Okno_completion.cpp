@@ -60,14 +60,11 @@ bool IsQuote(QChar C) { return C == u'"' || C == u'\''; }
 
 void TfOkno::CreateCompletion()
 {
-    SyntStylesCompletion = CompletionItemStyles(this);
-    SyntStylesCompletion->setObjectName(QStringLiteral("SyntStylesCompletion"));
-    ImageListCompletion = CompletionItemImages(this);
-    ImageListCompletion->setObjectName(QStringLiteral("ImageListCompletion"));
-    ParameterComplStyles = ParameterHintStyles(this);
-    ParameterComplStyles->setObjectName(QStringLiteral("ParameterComplStyles"));
-    imglGutterGlyphs = ParameterMarkerImages(this);
-    imglGutterGlyphs->setObjectName(QStringLiteral("imglGutterGlyphs"));
+    const CompletionLook& look = SharedCompletionLook();
+    SyntStylesCompletion = look.ItemStyles;
+    ImageListCompletion = look.ItemImages;
+    ParameterComplStyles = look.ParameterStyles;
+    imglGutterGlyphs = look.MarkerImages;
 
     AutoCompletePopup = new TAutoCompletePopup(this);
     AutoCompletePopup->setObjectName(QStringLiteral("AutoCompletePopup"));

@@ -330,6 +330,28 @@ TEST_F(DocumentCompletion, AShortMemberListShowsEveryColumnWithoutAScrollBar)
     okno->AutoCompletePopup->CloseUp(false);
 }
 
+// The list's styles and pictures are one set for all windows: the window that made them
+// first must not take them along when it closes.
+TEST_F(DocumentCompletion, TheListLooksOutliveTheWindowThatMadeThem)
+{
+    auto* first = new TfOkno(*host, &host->Window, true, TfOkno::TypDokument);
+    TfOkno* okno = document(QStringLiteral("k.php"),
+                            QStringLiteral("<?php\nclass Koszyk {\n  function dodaj() {}\n  function suma() {}\n}\n"
+                                           "$koszyk = new Koszyk();\n$koszyk->|"));
+    EXPECT_EQ(okno->SyntStylesCompletion, first->SyntStylesCompletion);
+    EXPECT_EQ(okno->imglGutterGlyphs, first->imglGutterGlyphs);
+    delete first;
+    EXPECT_EQ(okno->SyntStylesCompletion->Styles()->Count(), 6);
+    EXPECT_EQ(okno->ParameterComplStyles->Styles()->Count(), 8);
+    EXPECT_EQ(okno->ImageListCompletion->Count(), 2);
+    EXPECT_EQ(okno->imglGutterGlyphs->Count(), 6);
+    ASSERT_TRUE(okno->AutoCompletePopup->Execute());
+    ASSERT_EQ(okno->AutoCompletePopup->ListBox()->Count(), 2);
+    // Drawn with the shared styles and pictures.
+    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->grab().isNull());
+    okno->AutoCompletePopup->CloseUp(false);
+}
+
 TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)
 {
     TfOkno* okno = document(QStringLiteral("a.txt"), QString(400, u'x') + u'|');
