@@ -179,10 +179,15 @@ void TfOkno::CreateCommandItems()
         {Schowki1, "Wklej z...", 1070, "Alt+"},              {Zakadki1, "Ustaw zakładkę", 1000, "Shift+Ctrl+"},
         {Zakadki1, "Skocz do zakładki", 1010, "Ctrl+"},
     };
+    // Fifty items of every window show these ten captions: texts of the program's own data,
+    // not a copy made for each item.
+    static const QString kDigit[] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                     QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                     QStringLiteral("8"), QStringLiteral("9")};
     for (const Digits& d : digits) {
         QMenu* sub = d.parent->addMenu(QString::fromUtf8(d.caption));
         for (int n = 0; n <= 9; ++n) {
-            QAction* a = item(sub, "", QString::number(n), d.tag + n);
+            QAction* a = item(sub, "", kDigit[n], d.tag + n);
             SetShortCut(a, (QByteArray(d.modifiers) + QByteArray::number(n)).constData());
             run(a);
         }
