@@ -1359,8 +1359,13 @@ void TLineLayout::RunMeasuringWalk(const std::function<void()>& Walk)
 
 QSize TLineLayout::DefTextExt() const
 {
-    if (FView.MonoFont)
+    if (FKeptDefExt)
+        return *FKeptDefExt;
+    if (FView.MonoFont) {
+        if (FKeepDefExt)
+            FKeptDefExt = FView.DefExt;
         return FView.DefExt;
+    }
     TTextStyle style;
     style.PixelsPerInch = FView.ScreenPixelsPerInch;
     const TSyntAnalyzer* lexer = FView.SyntObj ? FView.SyntObj->Owner() : nullptr;
@@ -1383,6 +1388,8 @@ QSize TLineLayout::DefTextExt() const
                      int(std::lround(double(size.height()) * FView.Zoom / 100)));
     if (size.width() == 0)
         throw Exception(QStringLiteral("Internal error: DefTextExt.cx = 0"));
+    if (FKeepDefExt)
+        FKeptDefExt = size;
     return size;
 }
 

@@ -29,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IecExternalFormatter;
@@ -184,6 +185,17 @@ public:
     // The default character cell (zoomed). Raises "Internal error: DefTextExt.cx = 0" for a
     // font without width.
     QSize DefTextExt() const;
+    // While kept, the cell is measured once and then answered as it was: a paint asks for
+    // it for every line (placing the text, the gutter's images, the right margin), and
+    // without the monospaced layout each answer put the font on the canvas and took it off
+    // again. Nothing a paint does changes the font or the zoom; keeping starts afresh.
+    void KeepDefTextExt(bool Keep)
+    {
+        FKeepDefExt = Keep;
+        FKeptDefExt.reset();
+    }
+    // The kept cell, once measured while kept.
+    const std::optional<QSize>& KeptDefTextExt() const { return FKeptDefExt; }
     // The height of the canvas's current font (the cell without a window, the cached cell
     // with the monospaced layout on the own canvas).
     int CurrentFontHeight(const TCanvas& Canvas) const;
@@ -285,4 +297,6 @@ private:
     TTextStyle FStyle;
     int FMeasuringWalks = 0;
     OwnMeasures FOwnMeasures;
+    bool FKeepDefExt = false;
+    mutable std::optional<QSize> FKeptDefExt;
 };

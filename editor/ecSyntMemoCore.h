@@ -24,6 +24,7 @@
 #include "platform/Component.h"
 #include "platform/ControlTypes.h"
 #include "platform/Cursors.h"
+#include "platform/TextStyle.h"
 
 #include <QList>
 #include <QObject>
@@ -366,6 +367,9 @@ public:
     void DrawHorzLine(int Y, TColor Colour, const TPen* Pen);
     // The vertical text margins from Top to Bottom beside Line (-1: below the text).
     void DrawTextMargins(int Line, int Top, int Bottom);
+    // The right margins drawn once for the whole height of a paint give the pixels the
+    // pieces of every line would.
+    bool TextMarginsAsOneLine() const;
     // 1 a fold starts on the line and is folded, 0 a foldable span starts there, -1 one
     // ends there, -2 the line lies inside one, -3 none (also outside the text and with
     // folding disabled).
@@ -1045,6 +1049,9 @@ protected:
     TScrollStyle FScrollBars = ssBoth;
     TSyntClientList FSyntClients;
     QList<TCustomGutterObject*> FLineInfos;  // scratch list of the line being painted
+    // The line numbers' font and colours at the paint's resolution, made for the first
+    // number a paint draws and kept to its end.
+    std::optional<TTextStyle> FLineNumberStyle;
     TComponentRef<TSyntTextSource> FTextSource;
     // The text source as a formatter of the lines it holds, or none; set with the source.
     IecExternalFormatter* FSourceFormatter = nullptr;

@@ -14,6 +14,8 @@
 
 #include <QPen>
 
+#include <optional>
+
 namespace {
 
 TImageList* ImagesOf(const TCustomGutterObject* Object, const TGutter* Gutter)
@@ -57,9 +59,9 @@ void TSyntMemoCore::CollectGutterObjects(int Line)
     DoGetGutterImage(Line);
 
     // Where each image goes: objects placed automatically stand side by side from the left
-    // of their band, the later ones of a band to the left of the earlier ones.
-    const int lineTop = LineTop(Line);
-    const int lineBottom = lineTop + info->Height();
+    // of their band, the later ones of a band to the left of the earlier ones. The line's
+    // place is sought only for a line with an image: most lines have none.
+    std::optional<int> lineTop;
     for (qsizetype i = 0; i < FLineInfos.size(); ++i) {
         TCustomGutterObject* object = FLineInfos[i];
         if (!object)
@@ -68,6 +70,9 @@ void TSyntMemoCore::CollectGutterObjects(int Line)
             object->SetBounds(QRect());
             continue;
         }
+        if (!lineTop)
+            lineTop = LineTop(Line);
+        const int lineBottom = *lineTop + info->Height();
         const TImageList* images = ImagesOf(object, FGutter.get());
         int x = FGutter->GetBandBound(object->Band()).first;
         if (object->Margin() == -1) {
@@ -82,7 +87,7 @@ void TSyntMemoCore::CollectGutterObjects(int Line)
         } else {
             x += object->Margin();
         }
-        int spanTop = lineTop;
+        int spanTop = *lineTop;
         int spanBottom = lineBottom;
         if (object->SubLine() >= 0 && object->SubLine() < info->LineCount()) {
             for (int k = 0; k < object->SubLine(); ++k)
@@ -130,9 +135,15 @@ void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
         return;
     TCanvas& canvas = *FCanvas;
     TTextStyle style;
-    style.PixelsPerInch = canvas.PixelsPerInch();
-    style.SetFont(*FLineNumbers->Font());
-    style.BgColor = clNone;
+    if (FPaintDepth > 0 && FLineNumberStyle) {
+        style = *FLineNumberStyle;
+    } else {
+        style.PixelsPerInch = canvas.PixelsPerInch();
+        style.SetFont(*FLineNumbers->Font());
+        style.BgColor = clNone;
+        if (FPaintDepth > 0)
+            FLineNumberStyle = style;
+    }
     if (Under) {
         // Beside a fold button or an image the number steps back, or is left out.
         if (FLineNumbers->UnderColor() == clNone)

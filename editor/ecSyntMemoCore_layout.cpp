@@ -173,7 +173,13 @@ QPoint TSyntMemoCore::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line
     return Layout().ProcessLine(Canvas, LineInfo, Line, ProcType, R, Param, FromPos, ToPos);
 }
 
-QSize TSyntMemoCore::DefTextExt() const { return Layout().DefTextExt(); }
+QSize TSyntMemoCore::DefTextExt() const
+{
+    // Inside a paint the cell kept for it spares bringing the layout's view up to date.
+    if (const std::optional<QSize>& kept = FLayout->KeptDefTextExt())
+        return *kept;
+    return Layout().DefTextExt();
+}
 
 int TSyntMemoCore::CurrentFontHeight(const TCanvas& Canvas) const { return Layout().CurrentFontHeight(Canvas); }
 

@@ -174,11 +174,13 @@ void TSyntMemoCore::ContinueAnalysis(int Pos)
 {
     if (TClientSyntAnalyzer* analysis = SyntObj())
         analysis->TryAppend(Pos);
-    FSyntClients.ForEach([Pos](const TSyntClientList::TEntry& entry) {
-        if (auto* formatter = dynamic_cast<IecExternalFormatter*>(entry.Object))
+    // Asked for every line painted or measured: the formatters were found when their
+    // clients were listed. Read by index, as the list stands at each step, so a client
+    // that leaves while a formatter prepares is neither asked nor read after it went.
+    const std::vector<TSyntClientList::TEntry>& entries = FSyntClients.Entries();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (IecExternalFormatter* formatter = entries[i].Formatter)
             formatter->AnalyzeTo(Pos);
-        return true;
-    });
 }
 
 TLineInfo* TSyntMemoCore::GetLineInfo(int Line)

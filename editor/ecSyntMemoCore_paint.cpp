@@ -10,6 +10,7 @@
 #include "editor/ecHorzRuler.h"
 #include "editor/ecTextMargins.h"
 #include "editor/ecLineInfo.h"
+#include "editor/ecLineLayout.h"
 #include "editor/ecSyntAnimation.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecUserRanges.h"
@@ -36,6 +37,19 @@ void ReportPaintFault(const QString& Kind, const QString& Message)
     reported.insert(Kind);
     qWarning("Editor painting failed (%s): %s", qPrintable(Kind), qPrintable(Message));
 }
+
+// The layout's cell kept for one paint, let go however the paint ends: the next paint
+// measures it again, after whatever changed the font in between.
+class TPaintCell {
+public:
+    explicit TPaintCell(TLineLayout& Layout) : FLayout(Layout) { FLayout.KeepDefTextExt(true); }
+    ~TPaintCell() { FLayout.KeepDefTextExt(false); }
+    TPaintCell(const TPaintCell&) = delete;
+    TPaintCell& operator=(const TPaintCell&) = delete;
+
+private:
+    TLineLayout& FLayout;
+};
 
 }  // namespace
 
@@ -89,6 +103,8 @@ void TSyntMemoCore::Paint(const QRect& Clip)
     const int clipBottom = Clip.y() + Clip.height();
 
     BeginPaint();
+    const TPaintCell keptCell(*FLayout);
+    FLineNumberStyle.reset();
     canvas.Save();
     canvas.IntersectClip(Clip);
 
@@ -121,6 +137,7 @@ void TSyntMemoCore::Paint(const QRect& Clip)
     const bool plainBackground = FBackGround->IsDefault() && !FDoubleBuffered;
     if (!plainBackground)
         FBackGround->FillRect(canvas, textArea, FColor);
+    const bool marginsAsOneLine = TextMarginsAsOneLine();
     try {
         const QSize cell = DefTextExt();
         const int left = textArea.left() - FLeftTopPos.X * cell.width();
@@ -164,7 +181,8 @@ void TSyntMemoCore::Paint(const QRect& Clip)
                                         QPoint(left, bottom - 1)});
                         canvas.Restore();
                     }
-                    DrawTextMargins(line, top, std::min(bottom, textArea.bottom() + 1));
+                    if (!marginsAsOneLine)
+                        DrawTextMargins(line, top, std::min(bottom, textArea.bottom() + 1));
                     ClearGutterObjects();
                 }
                 top = bottom;
@@ -180,8 +198,10 @@ void TSyntMemoCore::Paint(const QRect& Clip)
                 !FTransparent)
                 canvas.FillRect(QRect(Clip.x(), top, Clip.width(), clipBottom - top));
         }
-        // The lines are past: the area below has no line of its own.
-        DrawTextMargins(-1, top, clipBottom);
+        // The lines are past: the area below has no line of its own. Where every line's
+        // piece of a margin would look the same, the whole of it is drawn now: the pieces
+        // met end to end and nothing drawn after a line's piece reached its column.
+        DrawTextMargins(-1, marginsAsOneLine ? textArea.top() : top, clipBottom);
         if (gutterInClip && top < clipBottom) {
             canvas.RestoreClip(outerClip);
             PaintGutterBands(-1, top, clipBottom, canvas);
@@ -244,6 +264,24 @@ int TSyntMemoCore::PaintTextLine(int Line, int FirstSubLine, const QRect& R, con
         OnAfterLineDraw(this, R, Line);
     canvas.RestoreClip(AreaClip);
     return fold;
+}
+
+bool TSyntMemoCore::TextMarginsAsOneLine() const
+{
+    // A handler may move or recolour a margin line by line; a dashed line starts its
+    // pattern again in every piece, and where pieces meet a translucent or XOR stroke
+    // would differ from a single one.
+    if (OnGetRightMargin || !FCanvas || FCanvas->Composition() != TComposition::Copy)
+        return false;
+    for (int i = 0; i < FTextMargins->Count(); ++i) {
+        const TecTextMargin* margin = FTextMargins->Items(i);
+        if (!margin->Visible())
+            continue;
+        const QPen pen = margin->Pen()->ToQPen();
+        if (pen.style() != Qt::NoPen && (pen.style() != Qt::SolidLine || pen.color().alpha() != 255))
+            return false;
+    }
+    return true;
 }
 
 void TSyntMemoCore::DrawTextMargins(int Line, int Top, int Bottom)

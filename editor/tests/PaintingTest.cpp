@@ -130,3 +130,48 @@ TEST(Painting, TextMarginsBesideEachLineAndBelowTheText)
     EXPECT_EQ(lines, QStringList({QStringLiteral("82,0-82,17"), QStringLiteral("82,17-82,34"),
                                   QStringLiteral("82,34-82,160")}));
 }
+
+TEST(Painting, TextMarginWithoutHandlerIsOneLineUnlessItsPiecesWouldShow)
+{
+    struct Case {
+        TPenStyle style;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // Solid: the whole height at once, from the top of the text area.
+        {psSolid, {QStringLiteral("82,0-82,160")}},
+        // Dashed: the pattern starts again with every line, as it always did.
+        {psDash, {QStringLiteral("82,0-82,17"), QStringLiteral("82,17-82,34"), QStringLiteral("82,34-82,160")}},
+    };
+    for (const Case& c : cases) {
+        MetricsRig rig(QStringLiteral("a\nb"));
+        TecTextMargin* margin = rig->TextMargins()->Items(0);
+        margin->SetPosition(10);
+        margin->SetVisible(true);
+        margin->Pen()->SetStyle(c.style);
+        PaintAll(rig);
+        QStringList lines;
+        for (const auto& call : rig.canvas.Calls(FixedCellCanvas::Call::Line))
+            lines << QStringLiteral("%1,%2-%3,%4").arg(call.from.x()).arg(call.from.y()).arg(call.to.x()).arg(call.to.y());
+        EXPECT_EQ(lines, c.lines) << int(c.style);
+    }
+}
+
+TEST(Painting, CellKeptForAPaintIsMeasuredAgainInTheNext)
+{
+    MetricsRig rig(QStringLiteral("a\nb"));
+    rig->TextMargins()->Items(0)->SetPosition(10);
+    rig->TextMargins()->Items(0)->SetVisible(true);
+    auto marginX = [&rig] {
+        const auto lines = rig.canvas.Calls(FixedCellCanvas::Call::Line);
+        return lines.empty() ? -1 : lines.back().from.x();
+    };
+    PaintAll(rig);
+    EXPECT_EQ(marginX(), 2 + 10 * 8);
+    // A zoom between paints widens the cell: what was kept for the paint does not outlive
+    // it, and the next paint places the margin by the new cell.
+    rig->SetZoom(200);
+    EXPECT_EQ(rig->DefTextExt(), QSize(16, 32));
+    PaintAll(rig);
+    EXPECT_EQ(marginX(), 2 + 10 * 16);
+}
