@@ -1,5 +1,6 @@
 #include "engine/ecSyntAnal_lexer.h"
 
+#include "engine/ecSyntAnal_condplan.h"
 #include "engine/ecTokenList.h"
 
 TTagBlockCondition::TTagBlockCondition()
@@ -201,7 +202,16 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
 
 }  // namespace
 
-bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
+bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx, int From)
+{
+    if (!FPlan)
+        FPlan = std::make_unique<TConditionPlan>(*FConditions);
+    return FPlan->Check(Source, Tags, N, GetRefOffset(), RefIdx, From);
+}
+
+void TTagBlockCondition::DropConditionPlan() const { FPlan.reset(); }
+
+bool TTagBlockCondition::CheckEachCondition(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
 {
     // Asked after most tokens, by several rules: the conditions are read from the list
     // itself, which nothing here changes, and the tokens from the client's own list where

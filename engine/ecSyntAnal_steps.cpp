@@ -331,6 +331,8 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
             const TSingleTagCondition* cond = gate.Rule->ConditionList()->Items(0);
             if (gate.Text.MaxLength == 1) {
                 gate.TextOffset = -1;
+                gate.FirstSettled = gate.Kind == TBlockGate::ByType && gate.Tests[0].Cond == cond &&
+                                    cond->CondType() == tcEqual;
             } else if (!cond->IgnoreCase()) {
                 keys[r].Tags = &cond->TagList()->Strings();
                 gate.TextKey = int(r);
@@ -345,6 +347,8 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
                     break;
                 keys[r].Conds[size_t(test.Offset)] = test.Cond;
             }
+        // The type test of the first condition is one the sets are keyed by.
+        gate.FirstSettled = gate.FirstSettled && gate.UnkeyedFrom > 0;
     }
     FBlockCandidates.Build(rules, keys);
     return FBlockGates;
@@ -496,7 +500,7 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r};
         int refIdx = 0;
-        bool accept = rule->Check(Source, Client, n, refIdx);
+        bool accept = rule->Check(Source, Client, n, refIdx, gate.FirstSettled && seen.First >= 0 ? 1 : 0);
         if (rule->OnBlockCheck)
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
         else if (!accept)
@@ -549,7 +553,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
                 accept = refIdx != -1;
             } else {
-                accept = rule->Check(Source, Client, N, refIdx);
+                accept = rule->Check(Source, Client, N, refIdx, gate.FirstSettled && seen.First >= 0 ? 1 : 0);
                 reread.Changed = accept;
             }
             if (rule->OnBlockCheck) {
