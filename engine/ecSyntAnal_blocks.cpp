@@ -28,17 +28,6 @@ bool TTagBlockCondition::GetIsInvalid() const
     return false;
 }
 
-int TTagBlockCondition::GetRefOffset() const
-{
-    if (FRefToCondEnd)
-        return 0;
-    if (FBlockOffset < 0 && FBlockOffset < FIdentIndex)
-        return -FBlockOffset;
-    if (FIdentIndex < 0)
-        return -FIdentIndex;
-    return 0;
-}
-
 bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastType) const
 {
     const int count = FConditions->Count();

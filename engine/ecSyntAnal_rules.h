@@ -566,7 +566,16 @@ public:
     // The conditions changed: the plan is made again when next asked.
     void DropConditionPlan() const;
     // How many of the newest tokens the conditions leave out.
-    int GetRefOffset() const;
+    int GetRefOffset() const
+    {
+        if (FRefToCondEnd)
+            return 0;
+        if (FBlockOffset < 0 && FBlockOffset < FIdentIndex)
+            return -FBlockOffset;
+        if (FIdentIndex < 0)
+            return -FIdentIndex;
+        return 0;
+    }
     // True when Check on the first N tokens fails for sure: the token the first condition
     // reads is missing or of a type that condition does not take. A test by type alone,
     // false whenever the first condition does not decide by type. LastType: the type of

@@ -255,6 +255,17 @@ struct TSyntAnalyzer::TGatesReread {
 
 namespace {
 
+// A block rule's enabling in the client, asked for every rule a block step gets as far
+// as: where the client's test is the rule's own one in its parser state, a rule that
+// names no parent block and is neither strict nor NotParent is told without the call.
+Q_ALWAYS_INLINE bool BlockRuleEnabled(TLexerClient* client, const TTagBlockCondition* rule, bool onlyGlobal)
+{
+    if (const int* state = client->EnablingState())
+        if (!rule->StrictParent() && !rule->NotParent() && !rule->Block())
+            return rule->EnabledInState(*state, onlyGlobal);
+    return client->IsEnabled(rule, onlyGlobal);
+}
+
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
     if (client)
@@ -544,7 +555,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
             if (!rule->GrammaRule() && !rule->OnBlockCheck &&
                 FailsGate(gate, rule, Client, Source, N, lastType, newest))
                 continue;
-            if (!Client->IsEnabled(rule, OnlyGlobal))
+            if (!BlockRuleEnabled(Client, rule, OnlyGlobal))
                 continue;
             TGatesReread reread{this, gates, Client, N, Source, seen, newest, walk, r};
             int refIdx = 0;
