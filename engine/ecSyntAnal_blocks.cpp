@@ -191,11 +191,15 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
 
 }  // namespace
 
+const TConditionPlan& TTagBlockCondition::MakeConditionPlan()
+{
+    FPlan = std::make_unique<TConditionPlan>(*FConditions);
+    return *FPlan;
+}
+
 bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx, int From)
 {
-    if (!FPlan)
-        FPlan = std::make_unique<TConditionPlan>(*FConditions);
-    return FPlan->Check(Source, Tags, N, GetRefOffset(), RefIdx, From);
+    return ConditionPlan().Check(Source, Tags, N, GetRefOffset(), RefIdx, From);
 }
 
 void TTagBlockCondition::DropConditionPlan() const { FPlan.reset(); }

@@ -561,6 +561,9 @@ public:
     // are known to hold on their tokens (a block step's tests told it; none is a skip).
     // Asked through a plan of the conditions, made on first use.
     bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx, int From = 0);
+    // The plan Check asks, made when missing. The block steps ask it directly (one call
+    // less for every rule they ask).
+    const TConditionPlan& ConditionPlan() { return FPlan ? std::as_const(*FPlan) : MakeConditionPlan(); }
     // The same by asking each condition in turn, as the plan must answer.
     bool CheckEachCondition(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
     // The conditions changed: the plan is made again when next asked.
@@ -675,6 +678,8 @@ protected:
 private:
     friend class TConditionCollection;
     friend class TSyntAnalyzer;
+
+    const TConditionPlan& MakeConditionPlan();
 
     std::unique_ptr<TConditionCollection> FConditions;
     mutable std::unique_ptr<TConditionPlan> FPlan;

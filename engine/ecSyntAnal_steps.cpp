@@ -2,6 +2,7 @@
 
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils.h"
+#include "engine/ecSyntAnal_condplan.h"
 #include "engine/ecSyntAnal_newest.h"
 #include "engine/ecTokenList.h"
 #include "platform/ExceptionReport.h"
@@ -511,7 +512,8 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r};
         int refIdx = 0;
-        bool accept = rule->Check(Source, Client, n, refIdx, gate.FirstSettled && seen.First >= 0 ? 1 : 0);
+        bool accept = rule->ConditionPlan().Check(Source, Client, n, rule->GetRefOffset(), refIdx,
+                                                  gate.FirstSettled && seen.First >= 0 ? 1 : 0);
         if (rule->OnBlockCheck)
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
         else if (!accept)
@@ -564,7 +566,8 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
                 accept = refIdx != -1;
             } else {
-                accept = rule->Check(Source, Client, N, refIdx, gate.FirstSettled && seen.First >= 0 ? 1 : 0);
+                accept = rule->ConditionPlan().Check(Source, Client, N, rule->GetRefOffset(), refIdx,
+                                                     gate.FirstSettled && seen.First >= 0 ? 1 : 0);
                 reread.Changed = accept;
             }
             if (rule->OnBlockCheck) {
