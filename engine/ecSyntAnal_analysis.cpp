@@ -94,7 +94,7 @@ bool TClientSyntAnalyzer::DetectTag(TTagBlockCondition* Rule, int RefTag)
 {
     if (RefTag < 0 || RefTag >= TagCount())
         return false;
-    TSyntToken& token = FTagList.Items(RefTag);
+    const TSyntToken& token = std::as_const(FTagList).Items(RefTag);
     // An older token classified anew: undone when the step is (the newest token goes
     // with its step anyway).
     if (RefTag < StepCount() - 1) {
@@ -102,9 +102,9 @@ bool TClientSyntAnalyzer::DetectTag(TTagBlockCondition* Rule, int RefTag)
         entry.Object = token.Rule();
         LogUndo(entry);
     }
-    token.SetRule(Rule);
-    if (Rule->TokenType() >= 0)
-        token.SetTokenType(Rule->TokenType());
+    FTagList.SetRule(RefTag, Rule);
+    if (Rule->TokenType() >= 0 && Rule->TokenType() != token.TokenType())
+        FTagList.Items(RefTag).SetTokenType(Rule->TokenType());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ecSyntAnal_lexer.h"
 
+#include "engine/ecSyntAnal_condplan.h"
 #include "engine/ecTokenList.h"
 
 TTagBlockCondition::TTagBlockCondition()
@@ -25,17 +26,6 @@ bool TTagBlockCondition::GetIsInvalid() const
         if (FConditions->Items(i)->MaskRanAway())
             return true;
     return false;
-}
-
-int TTagBlockCondition::GetRefOffset() const
-{
-    if (FRefToCondEnd)
-        return 0;
-    if (FBlockOffset < 0 && FBlockOffset < FIdentIndex)
-        return -FBlockOffset;
-    if (FIdentIndex < 0)
-        return -FIdentIndex;
-    return 0;
 }
 
 bool TTagBlockCondition::FailsByTokenType(TLexerClient* Tags, int N, int LastType) const
@@ -201,7 +191,20 @@ Q_ALWAYS_INLINE bool CheckConditions(const QList<TCollectionItem*>& conditions, 
 
 }  // namespace
 
-bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
+const TConditionPlan& TTagBlockCondition::MakeConditionPlan()
+{
+    FPlan = std::make_unique<TConditionPlan>(*FConditions);
+    return *FPlan;
+}
+
+bool TTagBlockCondition::Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx, int From)
+{
+    return ConditionPlan().Check(Source, Tags, N, GetRefOffset(), RefIdx, From);
+}
+
+void TTagBlockCondition::DropConditionPlan() const { FPlan.reset(); }
+
+bool TTagBlockCondition::CheckEachCondition(QStringView Source, TLexerClient* Tags, int N, int& RefIdx)
 {
     // Asked after most tokens, by several rules: the conditions are read from the list
     // itself, which nothing here changes, and the tokens from the client's own list where

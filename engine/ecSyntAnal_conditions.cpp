@@ -83,8 +83,16 @@ TSingleTagCondition::TSingleTagCondition() : FTagList(std::make_unique<TStringLi
 
 TSingleTagCondition::~TSingleTagCondition() = default;
 
+void TSingleTagCondition::DropRulePlan() const
+{
+    if (auto* coll = qobject_cast<TConditionCollection*>(Collection()))
+        if (TTagBlockCondition* rule = coll->Rule())
+            rule->DropConditionPlan();
+}
+
 void TSingleTagCondition::Changing() const
 {
+    DropRulePlan();
     if (auto* coll = qobject_cast<TConditionCollection*>(Collection()))
         if (TTagBlockCondition* rule = coll->Rule())
             if (TSyntAnalyzer* lexer = rule->SyntOwner())
@@ -93,6 +101,7 @@ void TSingleTagCondition::Changing() const
 
 void TSingleTagCondition::ReportChange()
 {
+    DropRulePlan();
     FMasks.clear();
     FMaskTexts.Clear();
     FMaskAnswers.clear();
@@ -421,6 +430,8 @@ TSingleTagCondition* TConditionCollection::Add()
 
 void TConditionCollection::Update(TCollectionItem* Item)
 {
+    if (FRule)
+        FRule->DropConditionPlan();
     TCollection::Update(Item);
     if (OnChange)
         OnChange(this);
@@ -429,6 +440,8 @@ void TConditionCollection::Update(TCollectionItem* Item)
 void TConditionCollection::Notify(TCollectionItem* Item, TCollectionNotification Action)
 {
     TCollection::Notify(Item, Action);
+    if (FRule)
+        FRule->DropConditionPlan();
     if (Action != cnAdded && FRule)
         if (TSyntAnalyzer* lexer = FRule->SyntOwner())
             lexer->StopClientsFinishing();

@@ -486,6 +486,12 @@ private:
         static constexpr int kNewestTags = 1 << 20;
         int TextKey = -1;
         const TBlockRuleCandidates* TextSets = nullptr;
+        // The rule's first condition is an "equal" test of the newest token against tags
+        // of one character each, and the sets of the newest token's type and of its one
+        // character keep the rule out unless the test holds: a rule the walk gives for a
+        // newest token below U+0100 need not ask it again. (Sets of an empty text or one
+        // from U+0100 on hold every rule.)
+        bool FirstSettled = false;
     };
     // Asked after every block rule that may have changed the rules: the made gates are
     // found without a call.

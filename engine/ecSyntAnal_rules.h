@@ -27,6 +27,7 @@
 #include <memory>
 #include <vector>
 
+class TConditionPlan;
 class TSyntAnalyzer;
 class TTagBlockCondition;
 class TTokenRule;
@@ -412,6 +413,10 @@ protected:
     void AssignTo(TPersistent* Dest) const override;
 
 private:
+    friend class TConditionPlan;
+    friend struct TConditionPlanToken;
+    // The rule's plan of its conditions is made again after any change of this one.
+    void DropRulePlan() const;
     void NormalizeTags();
     bool HasTag(QStringView Text) const;
     // The look-up in the table of the tags, folded where case is ignored.
@@ -552,10 +557,28 @@ public:
     void Loaded() override;
 
     // The condition match against the first N tokens of `Tags`; on success RefIdx is the
-    // index of the token the last condition matched.
-    bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
+    // index of the token the last condition matched. `From`: the conditions before it
+    // are known to hold on their tokens (a block step's tests told it; none is a skip).
+    // Asked through a plan of the conditions, made on first use.
+    bool Check(QStringView Source, TLexerClient* Tags, int N, int& RefIdx, int From = 0);
+    // The plan Check asks, made when missing. The block steps ask it directly (one call
+    // less for every rule they ask).
+    const TConditionPlan& ConditionPlan() { return FPlan ? std::as_const(*FPlan) : MakeConditionPlan(); }
+    // The same by asking each condition in turn, as the plan must answer.
+    bool CheckEachCondition(QStringView Source, TLexerClient* Tags, int N, int& RefIdx);
+    // The conditions changed: the plan is made again when next asked.
+    void DropConditionPlan() const;
     // How many of the newest tokens the conditions leave out.
-    int GetRefOffset() const;
+    int GetRefOffset() const
+    {
+        if (FRefToCondEnd)
+            return 0;
+        if (FBlockOffset < 0 && FBlockOffset < FIdentIndex)
+            return -FBlockOffset;
+        if (FIdentIndex < 0)
+            return -FIdentIndex;
+        return 0;
+    }
     // True when Check on the first N tokens fails for sure: the token the first condition
     // reads is missing or of a type that condition does not take. A test by type alone,
     // false whenever the first condition does not decide by type. LastType: the type of
@@ -656,7 +679,10 @@ private:
     friend class TConditionCollection;
     friend class TSyntAnalyzer;
 
+    const TConditionPlan& MakeConditionPlan();
+
     std::unique_ptr<TConditionCollection> FConditions;
+    mutable std::unique_ptr<TConditionPlan> FPlan;
     int FIdentIndex = 0;
     TLineBreakPos FLinePos = lbTop;
     int FBlockOffset = 0;

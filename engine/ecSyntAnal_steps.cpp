@@ -2,6 +2,7 @@
 
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils.h"
+#include "engine/ecSyntAnal_condplan.h"
 #include "engine/ecSyntAnal_newest.h"
 #include "engine/ecTokenList.h"
 #include "platform/ExceptionReport.h"
@@ -255,6 +256,17 @@ struct TSyntAnalyzer::TGatesReread {
 
 namespace {
 
+// A block rule's enabling in the client, asked for every rule a block step gets as far
+// as: where the client's test is the rule's own one in its parser state, a rule that
+// names no parent block and is neither strict nor NotParent is told without the call.
+Q_ALWAYS_INLINE bool BlockRuleEnabled(TLexerClient* client, const TTagBlockCondition* rule, bool onlyGlobal)
+{
+    if (const int* state = client->EnablingState())
+        if (!rule->StrictParent() && !rule->NotParent() && !rule->Block())
+            return rule->EnabledInState(*state, onlyGlobal);
+    return client->IsEnabled(rule, onlyGlobal);
+}
+
 bool Enabled(TLexerClient* client, const TRuleCollectionItem* rule, bool onlyGlobal)
 {
     if (client)
@@ -331,6 +343,8 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
             const TSingleTagCondition* cond = gate.Rule->ConditionList()->Items(0);
             if (gate.Text.MaxLength == 1) {
                 gate.TextOffset = -1;
+                gate.FirstSettled = gate.Kind == TBlockGate::ByType && gate.Tests[0].Cond == cond &&
+                                    cond->CondType() == tcEqual;
             } else if (!cond->IgnoreCase()) {
                 keys[r].Tags = &cond->TagList()->Strings();
                 gate.TextKey = int(r);
@@ -345,6 +359,8 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
                     break;
                 keys[r].Conds[size_t(test.Offset)] = test.Cond;
             }
+        // The type test of the first condition is one the sets are keyed by.
+        gate.FirstSettled = gate.FirstSettled && gate.UnkeyedFrom > 0;
     }
     FBlockCandidates.Build(rules, keys);
     return FBlockGates;
@@ -496,7 +512,8 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r};
         int refIdx = 0;
-        bool accept = rule->Check(Source, Client, n, refIdx);
+        bool accept = rule->ConditionPlan().Check(Source, Client, n, rule->GetRefOffset(), refIdx,
+                                                  gate.FirstSettled && seen.First >= 0 ? 1 : 0);
         if (rule->OnBlockCheck)
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
         else if (!accept)
@@ -540,7 +557,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
             if (!rule->GrammaRule() && !rule->OnBlockCheck &&
                 FailsGate(gate, rule, Client, Source, N, lastType, newest))
                 continue;
-            if (!Client->IsEnabled(rule, OnlyGlobal))
+            if (!BlockRuleEnabled(Client, rule, OnlyGlobal))
                 continue;
             TGatesReread reread{this, gates, Client, N, Source, seen, newest, walk, r};
             int refIdx = 0;
@@ -549,7 +566,8 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
                 accept = refIdx != -1;
             } else {
-                accept = rule->Check(Source, Client, N, refIdx);
+                accept = rule->ConditionPlan().Check(Source, Client, N, rule->GetRefOffset(), refIdx,
+                                                     gate.FirstSettled && seen.First >= 0 ? 1 : 0);
                 reread.Changed = accept;
             }
             if (rule->OnBlockCheck) {

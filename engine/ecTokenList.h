@@ -40,6 +40,15 @@ public:
         ++FChanges;
         return At(Index);
     }
+    // Names the rule that classified the token. Not counted as a change: the block steps
+    // read the tokens' types, places and texts, never their rules, and a tag-detecting
+    // rule accepted after most tag names would otherwise send them to read it all again.
+    void SetRule(int Index, TRuleCollectionItem* Rule)
+    {
+        if (Index < 0 || Index >= FCount) [[unlikely]]
+            ThrowIndex(Index);
+        At(Index).SetRule(Rule);
+    }
     // Moves whenever a token is added, removed or handed out to be changed. The block
     // steps read the newest tokens once per token and again only after a rule that
     // changed them: most rules that accept open or close a range and leave the tokens

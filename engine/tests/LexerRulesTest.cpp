@@ -540,6 +540,198 @@ TEST(LexerBlockRules, RulesSharingAWalkBackAnswerAsEachAlone)
     }
 }
 
+namespace {
+
+// A random condition of the kinds a plan tells apart: type sets empty, within the first
+// word or beyond it; no tags, tags of one unit, longer ones, with and without case,
+// beyond Latin-1 and with surrogates (compared by code points without case); masks.
+void AddRandomCondition(TTagBlockCondition* rule, std::mt19937& rng)
+{
+    static const std::vector<QStringList> tagLists = {
+        {},
+        {">"},
+        {"<", ">"},
+        {"a", "b"},
+        {"id", "ab"},
+        {"\u017f", "x"},
+        {"\u00c9t\u00e9", "a"},
+        {"\U0001F600", "a"},
+    };
+    static const std::vector<TTagConditionType> kinds = {tcEqual, tcEqual, tcEqual, tcNotEqual, tcSkip,
+                                                         tcSkip,  tcMask,  tcStrictMask};
+    TSingleTagCondition* cond = rule->ConditionList()->Add();
+    const TTagConditionType kind = kinds[rng() % kinds.size()];
+    cond->SetCondType(kind);
+    const int typeChoice = int(rng() % 5);
+    if (typeChoice == 1) {
+        cond->ToggleTokenType(1);
+    } else if (typeChoice == 2) {
+        for (int type : {0, 2, 3, 4})
+            cond->ToggleTokenType(type);
+    } else if (typeChoice == 3) {
+        cond->ToggleTokenType(1);
+        cond->ToggleTokenType(40);
+    } else if (typeChoice == 4) {
+        cond->ToggleTokenType(2);
+    }
+    if (kind == tcMask || kind == tcStrictMask)
+        cond->SetTags(rng() % 2 ? QStringList{QStringLiteral("[a-c]+")}
+                                : QStringList{QStringLiteral("i"), QStringLiteral(">")});
+    else if (kind != tcSkip || rng() % 3 == 0)
+        cond->SetTags(tagLists[rng() % tagLists.size()]);
+    cond->SetIgnoreCase(rng() % 2 == 0);
+}
+
+// Token texts with their types: 1 tag symbols and names, 2 attributes, 3 "=", 4 values,
+// 40 past the sets' first word; an empty token, texts from U+0100 on.
+const std::vector<std::pair<int, QString>>& RandomTokenPool()
+{
+    static const std::vector<std::pair<int, QString>> pool = {
+        {1, "<"}, {1, ">"}, {1, "a"}, {1, "A"}, {1, "b"}, {1, "ab"}, {1, ">>"}, {1, ""}, {1, "\u017f"},
+        {1, "S"}, {2, "id"}, {2, "ID"}, {2, "\u00c9T\u00c9"}, {3, "="}, {4, "x"}, {40, "?"}, {2, "\U0001F600"},
+        {0, "i"}};
+    return pool;
+}
+
+}  // namespace
+
+// The plan made of a rule's conditions answers as the conditions asked one by one, with
+// the same reference token, for random rules (every kind of condition, skips in pairs
+// and in chains, reference offsets) against random tokens, through the client's own list
+// and through its virtual reads.
+TEST(LexerBlockRules, ConditionPlanAnswersAsEachConditionAlone)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        // Several rules asked one after the other at each token, as the element rules of
+        // mark-up are: through the client's list they share their walks back.
+        TSyntAnalyzer lexer;
+        std::vector<TTagBlockCondition*> rules;
+        const int ruleCount = 1 + int(rng() % 3);
+        for (int r = 0; r < ruleCount; ++r) {
+            TTagBlockCondition* rule = lexer.BlockRules()->Add();
+            // Most start as the element rules do: the end of a tag, then a walk back
+            // over what is no tag symbol.
+            if (rng() % 3 != 0) {
+                TSingleTagCondition* end = rule->ConditionList()->Add();
+                end->ToggleTokenType(1);
+                end->SetTags({QStringLiteral(">")});
+                TSingleTagCondition* skip = rule->ConditionList()->Add();
+                skip->SetCondType(tcSkip);
+                for (int type : {0, 2, 3, 4})
+                    skip->ToggleTokenType(type);
+            }
+            const int conditions = int(rng() % 5);
+            for (int c = 0; c < conditions; ++c)
+                AddRandomCondition(rule, rng);
+            if (rng() % 4 == 0)
+                rule->SetIdentIndex(-int(rng() % 3));
+            if (rng() % 4 == 0)
+                rule->SetRefToCondEnd(true);
+            rules.push_back(rule);
+        }
+        FakeLexerClient alone(&lexer);
+        FakeLexerClient virtualReads(&lexer);
+        ListedLexerClient listed(&lexer);
+        QString source;
+        const int count = 1 + int(rng() % 24);
+        for (int i = 0; i < count; ++i) {
+            // Every few tokens the end of a tag.
+            const auto& pool = RandomTokenPool();
+            const auto& [type, text] = i % 5 == 4 ? pool[1] : pool[rng() % pool.size()];
+            for (FakeLexerClient* client : {&alone, &virtualReads, static_cast<FakeLexerClient*>(&listed)})
+                client->AddToken(type, int(text.size()));
+            source += text;
+        }
+        listed.ShareTokens();
+        for (int n = 1; n <= count; ++n) {
+            for (size_t r = 0; r < rules.size(); ++r) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", n " << n << ", rule " << r);
+                int refAlone = -100;
+                const bool accepts = rules[r]->CheckEachCondition(source, &alone, n, refAlone);
+                for (TLexerClient* client :
+                     {static_cast<TLexerClient*>(&virtualReads), static_cast<TLexerClient*>(&listed)}) {
+                    int ref = -100;
+                    ASSERT_EQ(rules[r]->Check(source, client, n, ref), accepts);
+                    if (accepts) {
+                        ASSERT_EQ(ref, refAlone);
+                    }
+                }
+            }
+        }
+        // A changed condition reaches the plan.
+        for (TTagBlockCondition* rule : rules) {
+            if (rule->ConditionList()->Count() == 0)
+                continue;
+            rule->ConditionList()->Items(0)->SetCondType(tcNotEqual);
+            int refAlone = -100;
+            int ref = -100;
+            const bool accepts = rule->CheckEachCondition(source, &alone, count, refAlone);
+            ASSERT_EQ(rule->Check(source, &virtualReads, count, ref), accepts) << "round " << round;
+        }
+    }
+}
+
+// The block steps do not ask a rule's first condition again when the sets of the newest
+// token's type and one character have settled it; an empty newest token, one longer than
+// the tags, and one from U+0100 on (which folds to a Latin letter) are not settled by the
+// sets and must go the whole way. Both steps act exactly on the rules whose conditions,
+// asked one by one, accept.
+TEST(LexerBlockRules, StepsPassingOverASettledFirstConditionAnswerAsEachAlone)
+{
+    std::mt19937 rng(5);
+    for (int round = 0; round < 150; ++round) {
+        TSyntAnalyzer lexer;
+        std::vector<TTagBlockCondition*> rules;
+        const int ruleCount = 1 + int(rng() % 4);
+        for (int r = 0; r < ruleCount; ++r) {
+            TTagBlockCondition* rule = AddDetectRule(lexer);
+            rule->SetDisplayName(QStringLiteral("r%1").arg(r));
+            // A first condition the steps settle: one-character tags of a type.
+            TSingleTagCondition* first = rule->ConditionList()->Add();
+            first->ToggleTokenType(1);
+            if (rng() % 3 == 0)
+                first->ToggleTokenType(2);
+            static const std::vector<QStringList> singles = {{">"}, {"s", "a"}, {"<", ">"}};
+            first->SetTags(singles[rng() % singles.size()]);
+            first->SetIgnoreCase(rng() % 2 == 0);
+            const int more = int(rng() % 5);
+            for (int c = 0; c < more; ++c)
+                AddRandomCondition(rule, rng);
+            rules.push_back(rule);
+        }
+        FakeLexerClient client(&lexer);
+        QString source;
+        const int count = 1 + int(rng() % 16);
+        for (int i = 0; i < count; ++i) {
+            const auto& [type, text] = RandomTokenPool()[rng() % RandomTokenPool().size()];
+            client.AddToken(type, int(text.size()));
+            source += text;
+        }
+        FakeLexerClient alone(&lexer);
+        alone.tokens = client.tokens;
+        for (int n = 1; n <= count; ++n) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", n " << n);
+            QStringList expected;
+            for (TTagBlockCondition* rule : rules) {
+                int ref = 0;
+                if (rule->CheckEachCondition(source, &alone, n, ref))
+                    expected << QStringLiteral("DetectTag(%1,%2)").arg(rule->DisplayName()).arg(n - 1);
+            }
+            lexer.SetAlwaysSyncBlockAnal(true);
+            client.calls.clear();
+            lexer.CheckBlockRules(&client, source, false, n);
+            ASSERT_EQ(client.calls, expected);
+            lexer.SetAlwaysSyncBlockAnal(false);
+            client.calls.clear();
+            FakeLexerClient upToN(&lexer);
+            upToN.tokens.assign(client.tokens.begin(), client.tokens.begin() + n);
+            lexer.DetectTags(&upToN, source, false);
+            ASSERT_EQ(upToN.calls, expected);
+        }
+    }
+}
+
 // The block steps pass over a rule when the types of the newest tokens rule it out,
 // before its conditions are asked: that must never pass over a rule whose conditions
 // accept. Every sequence of up to four tokens against conditions whose type tests lie
@@ -574,7 +766,7 @@ TEST(LexerBlockRules, TypeTestsOfTheStepsAgreeWithTheConditions)
                     client.AddToken(types[c % 3]);
                 const int n = client.TagCount();
                 int ref = 0;
-                const bool accepts = rule->Check(u"", &client, n, ref);
+                const bool accepts = rule->CheckEachCondition(u"", &client, n, ref);
                 SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << combo << " of " << length);
                 ExpectBothStepsAgree(lexer, client, u"", accepts);
             }
@@ -626,7 +818,7 @@ TEST(LexerBlockRules, TextTestsOfTheStepsAgreeWithTheConditions)
                 }
                 const int n = client.TagCount();
                 int ref = 0;
-                const bool accepts = rule->Check(source, &client, n, ref);
+                const bool accepts = rule->CheckEachCondition(source, &client, n, ref);
                 SCOPED_TRACE(testing::Message() << "list " << l << ", tokens " << source.toStdString());
                 ExpectBothStepsAgree(lexer, client, source, accepts);
             }

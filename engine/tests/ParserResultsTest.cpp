@@ -294,6 +294,43 @@ TEST(ParserResults, SubLexerBlockStepSeesWhatTheEmbeddingStepChanged)
     }
 }
 
+// Rules of one step that classify the newest token one after the other: a rule that only
+// names itself leaves what the next ones read as it was, a rule that gives a type is seen
+// by the rules after it.
+TEST(ParserResults, LaterBlockRulesOfAStepSeeTheTypeAnEarlierOneGave)
+{
+    for (bool separate : {true, false}) {
+        SCOPED_TRACE(separate ? "separate blocks" : "blocks with the tokens");
+        TComponent owner;
+        auto* lexer = new TSyntAnalyzer(&owner);
+        lexer->SetAlwaysSyncBlockAnal(!separate);
+        TTokenRule* word = lexer->TokenRules()->Add();
+        word->SetExpression(QStringLiteral("\\w+"));
+        word->SetTokenType(1);
+        lexer->TokenRules()->Add()->SetExpression(QStringLiteral("\\S"));
+        const auto classify = [lexer](int from, int to, const QString& tag) {
+            TTagBlockCondition* rule = lexer->BlockRules()->Add();
+            rule->SetBlockType(btTagDetect);
+            rule->SetTokenType(to);
+            TSingleTagCondition* cond = rule->ConditionList()->Add();
+            cond->ToggleTokenType(from);
+            cond->SetTags({tag});
+            return rule;
+        };
+        classify(1, -1, QStringLiteral("ab"));
+        classify(1, 2, QStringLiteral("ab"));
+        TTagBlockCondition* last = classify(2, 3, QStringLiteral("ab"));
+        classify(1, 4, QStringLiteral("ab"));
+        Doc d(lexer, QStringLiteral("x ab ;"));
+        d.an->Analyze();
+        const int index = d.IndexOfToken(QStringLiteral("ab"));
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(d.an->Tags(index).TokenType(), 3);
+        EXPECT_EQ(d.an->Tags(index).Rule(), last);
+        EXPECT_EQ(d.an->Tags(d.IndexOfToken(QStringLiteral("x"))).TokenType(), 1);
+    }
+}
+
 TEST(ParserResults, RegionFromTheTextBeginOpensWithoutStartMatchOnlyThere)
 {
     FixtureLexers l;

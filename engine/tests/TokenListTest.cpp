@@ -167,6 +167,8 @@ TEST(TokenList, ChangeCountMovesWithEveryChangeAndOnlyThen)
         [&] { (void)list[1]; },
         [&] { (void)list.RangeAt(3); },
         [&] { (void)list.ClearFromPos(100); },  // past the last token: nothing goes
+        // The rule a token names is not read by the steps that compare the count.
+        [&] { list.SetRule(2, nullptr); },
     };
     const std::function<void()> changes[] = {
         [&] { list.Add(Make({list.Last().EndPos(), list.Last().EndPos() + 1, 9})); },
