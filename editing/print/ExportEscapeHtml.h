@@ -46,7 +46,8 @@ inline unsigned PlainLanes(char* d, const char16_t* s)
 }
 #endif
 
-// Four units that all pass as they are, as bytes to d; false (d unchanged) otherwise.
+// Four units that all pass as they are, as bytes to d; false (d unchanged) otherwise. The
+// units are read as one 64-bit word in the order a little-endian machine stores them.
 inline bool CopyPlain4(char* d, const char16_t* s)
 {
     quint64 w;

@@ -8,6 +8,8 @@
 #include "editor/ecStyleList.h"
 #include "editor/ecSyncEdit.h"
 #include "editor/ecUserRanges.h"
+#include "engine/testing/AnalysisDoc.h"
+#include "engine/testing/BraceLexer.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
@@ -622,4 +624,24 @@ TEST(Export, RunsFromTheAnalysisAloneWriteWhatTheWholeStyleListWrites)
     f.secret->SetHidden(false);
     const auto [directShown, generalShown] = bothWays();
     EXPECT_EQ(directShown, generalShown);
+}
+
+TEST(Export, RangeStylesOfTheAnalysisJoinTheTokensOnEitherPath)
+{
+    // Styled ranges of a finished analysis (braces with the range highlighted) come before
+    // the token's entry and hold across runs and lines; the direct path keeps them up to
+    // the next offset they name, as the editor's list does.
+    BraceLexer l;
+    l.open->SetDynHighlight(dhRange);
+    TSyntMemoCore memo;
+    memo.SetText(QStringLiteral("a { b c } d\r\n{ e\r\n f } g { h"));
+    memo.SetSyntaxAnalyzer(l.lexer);
+    memo.SyntObj()->CompleteAnalysis();
+    ASSERT_TRUE(WaitFinishing(*memo.SyntObj()));
+    ASSERT_TRUE(memo.SyntObj()->RangeStyles() && memo.SyntObj()->RangeStyles()->LevelCount() > 0);
+    ASSERT_TRUE(memo.StyleListFromAnalysisOnly(kRunSources));
+    const QList<QByteArray> direct = AllExports(memo);
+    EXPECT_TRUE(direct[0].contains("<SPAN id=\"Brace\"><SPAN id=\"Word\">b</span></span>"));
+    memo.OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
+    EXPECT_EQ(AllExports(memo), direct);
 }
