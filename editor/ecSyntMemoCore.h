@@ -400,6 +400,12 @@ public:
     // The style entries covering CurPos from the sources Flags names, and the next offset
     // where they may change (see TLineLayout).
     virtual int GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool IncludeLine);
+    // True when the list GetStyleList(Flags, without the line's styles) gives is the
+    // analysis's alone: its styled ranges, then its token's style. No user range, handler,
+    // external formatter or synchronized editing adds an entry, so a walk that changes
+    // nothing may ask the analysis directly. An editor whose GetStyleList adds entries of
+    // its own answers false.
+    virtual bool StyleListFromAnalysisOnly(int Flags) const;
     // Runs Walk, which asks the style list of many runs and must change nothing in the
     // editor, with the view brought up to date once instead of on every GetStyleList.
     void RunStyleWalk(const std::function<void()>& Walk);

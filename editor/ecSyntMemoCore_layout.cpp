@@ -6,6 +6,8 @@
 #include "editor/ecEmbObj.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecMarker.h"
+#include "editor/ecStyleList.h"
+#include "editor/ecSyncEdit.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTextMargins.h"
 #include "engine/ecStrUtils_chars.h"
@@ -155,6 +157,25 @@ int TSyntMemoCore::GetStyleList(int CurPos, TStyleEntries& List, int Flags, bool
     // Asked once per run of a line being measured: its view was brought up to date at the start.
     TLineLayout& layout = FLayout->MeasuringWalk() ? *FLayout : Layout();
     return layout.GetStyleList(CurPos, List, Flags, IncludeLine);
+}
+
+bool TSyntMemoCore::StyleListFromAnalysisOnly(int Flags) const
+{
+    // Dynamic ranges and search marks change with the caret and the search: only the
+    // general list answers them.
+    if (Flags & (slDynamicRanges | slSearchMarks))
+        return false;
+    if ((Flags & slUserRanges) && FUserRanges && FUserRanges->Active() && !FUserRanges->Formatted().isEmpty())
+        return false;
+    if ((Flags & slStyleEntryEvent) && OnGetStyleEntry)
+        return false;
+    // Formatters and synchronized editing are asked whatever Flags says.
+    for (const TSyntClientList::TEntry& entry : FSyntClients.Entries())
+        if (entry.Formatter)
+            return false;
+    if (FSourceFormatter && FTextSource.Get())
+        return false;
+    return !FSyncEditing || FSyncEditing->Count() == 0;
 }
 
 void TSyntMemoCore::RunStyleWalk(const std::function<void()>& Walk)

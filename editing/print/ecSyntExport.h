@@ -10,6 +10,7 @@
 // next one, so a caller may export first and save afterwards (etCustom).
 
 #include "editing/print/ExportBuffer.h"
+#include "editing/print/ExportRunStyles.h"
 #include "editor/ecEditorServices.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Color.h"
@@ -78,6 +79,9 @@ protected:
     virtual int GetRunStyles(int Pos, TStyleEntries& List);
     // The end of the run that starts at Pos; may move Pos past text that is not written.
     virtual int NextRun(int& Pos);
+    // Writes the runs of Pos..End (Line: the line of Pos) while a walk is running, through
+    // NextRun, WriteText and NewLine.
+    virtual void WriteRuns(int Line, int Pos, int End);
     virtual void BeginExport();
     virtual void EndExport();
     virtual void WriteText(QStringView Text);
@@ -114,6 +118,13 @@ protected:
     int FWriteEnd = 0;
     // The character index of FWritePos within its line.
     int FWriteX = 0;
+    // The editor's text and whether GetText changes it, while a walk writes runs.
+    QStringView FWalkText;
+    bool FWalkChangesText = false;
+    // While a walk writes runs of an editor whose style list is the analysis's alone, the
+    // styles come from the analysis directly (GetRunStyles answers from FRunStyles).
+    bool FDirectStyles = false;
+    TAnalysisRunStyles FRunStyles;
 
 private:
     void WriteData(TStream& Stream) const;
@@ -123,9 +134,6 @@ private:
 
     QPointer<TSyntMemoCore> FSyntMemo;
     TExportType FExportType = etCustom;
-    // The editor's text and whether GetText changes it, while a walk writes runs.
-    QStringView FWalkText;
-    bool FWalkChangesText = false;
 };
 
 class TBaseFormattedExport : public TPlainTextSyntExport {
@@ -140,7 +148,33 @@ public:
     void SetUseCaseFormatting(bool Value) { FUseCaseFormatting = Value; }
 
 protected:
-    int NextRun(int& Pos) override;
+    int NextRun(int& Pos) override
+    {
+        return NextShownRun(Pos, [this](int P, TStyleEntries& List) { return GetRunStyles(P, List); });
+    }
+    // NextRun without the indirect call, with the style entries of a run from AskStyles
+    // (as GetRunStyles): runs whose style entries hide them are passed over; FStyles holds
+    // the entries of the run answered.
+    template <class Ask>
+    int NextShownRun(int& Pos, Ask&& AskStyles)
+    {
+        for (;;) {
+            FStyles.Clear();
+            const int r = AskStyles(Pos, FStyles);
+            // The last entry that says anything about hiding decides.
+            bool hidden = false;
+            for (int i = FStyles.Count() - 1; i >= 0; --i) {
+                const TSyntaxFormat* style = FStyles.Items(i)->Style();
+                if (style && style->FormatFlags().testFlag(ffHidden)) {
+                    hidden = style->Hidden();
+                    break;
+                }
+            }
+            if (!hidden || r <= Pos)
+                return r;
+            Pos = r;
+        }
+    }
     void BeginExport() override;
     QString GetText(int Pos, int Count) override;
     bool ChangesText() const override;
@@ -170,6 +204,9 @@ public:
 
 protected:
     int NextRun(int& Pos) override;
+    // With the text written as the editor holds it, runs are written without an indirect
+    // call per piece.
+    void WriteRuns(int Line, int Pos, int End) override;
     void BeginExport() override;
     void EndExport() override;
     void WriteText(QStringView Text) override;
@@ -181,9 +218,26 @@ protected:
     QString GetDocFooter() const override;
 
 private:
+    template <bool DirectStyles>
+    struct TDirectRuns;
+    // NextRun, WriteText and NewLine, for the walk's own writer; DirectStyles asks the
+    // analysis's styles without GetRunStyles (an exporter of this very class, which
+    // nothing overrides, for an editor whose list holds nothing else).
+    template <bool DirectStyles>
+    int OpenRun(int& Pos);
+    void AppendSpanTag(const TSyntaxFormat* Style);
+    void WriteHtml(QStringView Text);
+    // WriteHtml for a short piece that needs no escape; false (nothing written) for any other.
+    bool WriteShortPlain(QStringView Text);
+    // The column of a piece that does not follow the last one written.
+    int ColumnOfPiece() const;
+    // The rest of a piece from its tab at I on.
+    void WriteFromTab(QStringView Text, qsizetype I);
+    void EndLine();
     void CloseSpans();
     // The opening tag of a style's span, made once per style and export.
     const QByteArray& SpanTag(const TSyntaxFormat* Style);
+    const QByteArray& NewSpanTag(const TSyntaxFormat* Style);
 
     // The body, UTF-8.
     TExportBuffer FHtml;

@@ -3,21 +3,12 @@
 // that pass unchanged are copied as they are.
 #include "editing/print/ecSyntExport.h"
 
+#include "editing/print/ExportEscapeHtml.h"
+
 #include <array>
 #include <cstring>
 
 namespace {
-
-// ASCII characters element content takes as they are: all but NUL, the tab (which ends a
-// stretch) and "<", ">", "&".
-constexpr std::array<bool, 128> HtmlPlain()
-{
-    std::array<bool, 128> t{};
-    for (int c = 1; c < 128; ++c)
-        t[size_t(c)] = c != '\t' && c != '<' && c != '>' && c != '&';
-    return t;
-}
-constexpr auto kHtmlPlain = HtmlPlain();
 
 // ASCII characters RTF takes as they are: the printable ones but "\", "{" and "}".
 constexpr std::array<bool, 128> RtfPlain()
@@ -36,61 +27,13 @@ char* PutText(char* d, const char* Text)
     return d;
 }
 
-// An entity of known length, copied whole.
-template <size_t N>
-char* PutEntity(char* d, const char (&Entity)[N])
-{
-    std::memcpy(d, Entity, N - 1);
-    return d + N - 1;
-}
-
 char* PutNumber(char* d, long long N) { return std::to_chars(d, d + 24, N).ptr; }
 
 }  // namespace
 
 qsizetype ExportEscape::AppendHtmlUpToTab(TExportBuffer& Out, QStringView Text)
 {
-    // Worst case per UTF-16 unit: "&#65533;" (8 bytes); a pair's reference is shorter than two.
-    char* d = Out.Room(Text.size() * 8);
-    const char16_t* const begin = Text.utf16();
-    const char16_t* s = begin;
-    const char16_t* const end = s + Text.size();
-    while (s < end) {
-        const char16_t u = *s++;
-        if (u < 128) {
-            if (kHtmlPlain[u]) {
-                *d++ = char(u);
-                continue;
-            }
-            if (u == u'\t') {
-                --s;
-                break;
-            }
-            switch (u) {
-            case u'<': d = PutEntity(d, "&lt;"); break;
-            case u'>': d = PutEntity(d, "&gt;"); break;
-            case u'&': d = PutEntity(d, "&amp;"); break;
-            default: d = PutEntity(d, "&#65533;");
-            }
-        } else if (u < 256) {
-            *d++ = char(0xC0 | (u >> 6));
-            *d++ = char(0x80 | (u & 0x3F));
-        } else {
-            // One reference per code point; a lone surrogate is U+FFFD, since no document
-            // can hold half a character.
-            char32_t c = u;
-            if (QChar::isHighSurrogate(u) && s < end && QChar::isLowSurrogate(*s))
-                c = QChar::surrogateToUcs4(u, *s++);
-            else if (QChar::isSurrogate(u))
-                c = 0xFFFD;
-            *d++ = '&';
-            *d++ = '#';
-            d = PutNumber(d, c);
-            *d++ = ';';
-        }
-    }
-    Out.Commit(d);
-    return s - begin;
+    return Html::AppendUpToTab(Out, Text);
 }
 
 QString ExportEscape::CssString(QStringView Text)

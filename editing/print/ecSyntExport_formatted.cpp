@@ -9,26 +9,6 @@
 
 TBaseFormattedExport::TBaseFormattedExport(QObject* Owner) : TPlainTextSyntExport(Owner) {}
 
-int TBaseFormattedExport::NextRun(int& Pos)
-{
-    for (;;) {
-        FStyles.Clear();
-        const int r = GetRunStyles(Pos, FStyles);
-        // The last entry that says anything about hiding decides.
-        bool hidden = false;
-        for (int i = FStyles.Count() - 1; i >= 0; --i) {
-            const TSyntaxFormat* style = FStyles.Items(i)->Style();
-            if (style && style->FormatFlags().testFlag(ffHidden)) {
-                hidden = style->Hidden();
-                break;
-            }
-        }
-        if (!hidden || r <= Pos)
-            return r;
-        Pos = r;
-    }
-}
-
 void TBaseFormattedExport::BeginExport()
 {
     TPlainTextSyntExport::BeginExport();

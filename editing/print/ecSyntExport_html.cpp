@@ -3,6 +3,9 @@
 // the editor's tab stops and a line change is the line break of the document itself.
 #include "editing/print/ecSyntExport.h"
 
+#include "editing/print/ExportEscapeHtml.h"
+#include "editing/print/ExportWalk.h"
+
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecSyntMemoTypes.h"
 #include "editor/ecTabList.h"
@@ -13,6 +16,7 @@
 #include "platform/Stream.h"
 
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -132,38 +136,100 @@ void THTMLSyntExport::ReserveFor(qsizetype Count)
     FHtml.Reserve(Count * 3);
 }
 
-void THTMLSyntExport::CloseSpans()
+inline void THTMLSyntExport::CloseSpans()
 {
-    for (; FOpenSpans > 0; --FOpenSpans)
-        FHtml.Append("</span>");
+    static constexpr char kClose[] = "</span>";
+    constexpr qsizetype n = sizeof kClose - 1;
+    if (FOpenSpans == 0)
+        return;
+    if (FOpenSpans == 1) {
+        FHtml.Append(QByteArrayView(kClose, n));
+        FOpenSpans = 0;
+        return;
+    }
+    char* d = FHtml.Room(n * FOpenSpans);
+    for (int i = 0; i < FOpenSpans; ++i, d += n)
+        std::memcpy(d, kClose, n);
+    FHtml.Commit(d);
+    FOpenSpans = 0;
 }
 
-const QByteArray& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+inline const QByteArray& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
 {
     // The top bits of the address times a large odd number: styles lie some hundred bytes
     // apart, which the low bits would map onto few slots.
     TSpanSlot& slot = FSpanSlots[(quint64(quintptr(Style)) * 0x9E3779B97F4A7C15ull) >> 59];
-    if (slot.Tag && slot.Style == Style)
+    if (slot.Tag && slot.Style == Style) [[likely]]
         return *slot.Tag;
+    const QByteArray& tag = NewSpanTag(Style);
+    slot = {Style, &tag};
+    return tag;
+}
+
+inline void THTMLSyntExport::AppendSpanTag(const TSyntaxFormat* Style)
+{
+    const QByteArray& tag = SpanTag(Style);
+    const qsizetype n = tag.size();
+    const char* s = tag.constData();
+    char* d = FHtml.Room(std::max<qsizetype>(n, 16));
+    // A tag is 12 bytes and more: two fixed-size copies that overlap cost less than a
+    // copy of any length.
+    if (n <= 16) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n <= 32) {
+        std::memcpy(d, s, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else {
+        std::memcpy(d, s, size_t(n));
+    }
+    FHtml.Commit(d + n);
+}
+
+const QByteArray& THTMLSyntExport::NewSpanTag(const TSyntaxFormat* Style)
+{
     auto it = FSpanNames.constFind(Style);
     if (it == FSpanNames.cend()) {
         it = FSpanNames.insert(Style, "<SPAN id=\"" + CssName(Style ? Style->DisplayName() : QString()).toLatin1() +
                                           "\">");
         FSpanSlots.fill({});
     }
-    slot = {Style, &*it};
     return *it;
 }
 
-int THTMLSyntExport::NextRun(int& Pos)
+template <bool DirectStyles>
+inline int THTMLSyntExport::OpenRun(int& Pos)
 {
     CloseSpans();
-    const int r = TBaseFormattedExport::NextRun(Pos);
-    for (int i = 0; i < FStyles.Count(); ++i)
-        FHtml.Append(SpanTag(FStyles.Items(i)->Style()));
-    FOpenSpans = FStyles.Count();
+    if constexpr (DirectStyles) {
+        // A run with no entry but its token's: its span straight from the token's style.
+        const TSyntaxFormat* style;
+        int r;
+        while (FRunStyles.TokenOnlyAt(Pos, style, r)) {
+            if (!(style && style->Hidden()) || r <= Pos) {
+                FStyles.Clear();
+                if (style) {
+                    AppendSpanTag(style);
+                    FOpenSpans = 1;
+                }
+                return r;
+            }
+            Pos = r;
+        }
+    }
+    int r;
+    if constexpr (DirectStyles)
+        r = NextShownRun(Pos, [this](int P, TStyleEntries& List) { return FRunStyles.At(P, List); });
+    else
+        r = NextShownRun(Pos, [this](int P, TStyleEntries& List) { return GetRunStyles(P, List); });
+    const int count = FStyles.Count();
+    for (int i = 0; i < count; ++i)
+        AppendSpanTag(FStyles.Items(i)->Style());
+    FOpenSpans = count;
     return r;
 }
+
+int THTMLSyntExport::NextRun(int& Pos) { return OpenRun<false>(Pos); }
 
 void THTMLSyntExport::EndExport()
 {
@@ -171,23 +237,53 @@ void THTMLSyntExport::EndExport()
     FStyles.Clear();
 }
 
-void THTMLSyntExport::WriteText(QStringView Text)
+inline void THTMLSyntExport::WriteHtml(QStringView Text)
 {
-    if (FWritePos != FNextPos) {
-        // A piece that does not follow the last one (a new line, hidden text left out):
-        // its column comes from the text before it on its line.
-        FColumn = 0;
-        if (FWriteX != 0) {
-            const TSyntMemoCore* memo = SyntMemo();
-            FColumn = memo->LinesPosToLogX(memo->Lines()->Text().mid(FWritePos - FWriteX, FWriteX), FWriteX);
-        }
-    }
+    if (FWritePos != FNextPos)
+        FColumn = ColumnOfPiece();
     FNextPos = FWriteEnd;
     // Stretches between tabs are escaped as they are; each tab becomes the blanks up to its stop.
-    qsizetype i = ExportEscape::AppendHtmlUpToTab(FHtml, Text);
+    const qsizetype i = ExportEscape::Html::AppendUpToTab(FHtml, Text);
     FColumn += int(i);
-    if (i == Text.size())
-        return;
+    if (i != Text.size()) [[unlikely]]
+        WriteFromTab(Text, i);
+}
+
+inline bool THTMLSyntExport::WriteShortPlain(QStringView Text)
+{
+    // Most tokens of markup are a few characters that pass as they are: written here
+    // without the escaper's setup. A piece that starts a line or follows the last one has
+    // its column at hand.
+    const qsizetype n = Text.size();
+    if (n > 7 || (FWritePos != FNextPos && FWriteX != 0))
+        return false;
+    const char16_t* s = Text.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (s[i] >= 128 || !ExportEscape::Html::kPlain[s[i]])
+            return false;
+    if (FWritePos != FNextPos)
+        FColumn = 0;
+    FNextPos = FWriteEnd;
+    char* d = FHtml.Room(n);
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = char(s[i]);
+    FHtml.Commit(d + n);
+    FColumn += int(n);
+    return true;
+}
+
+int THTMLSyntExport::ColumnOfPiece() const
+{
+    // A piece that does not follow the last one (a new line, hidden text left out): its
+    // column comes from the text before it on its line.
+    if (FWriteX == 0)
+        return 0;
+    const TSyntMemoCore* memo = SyntMemo();
+    return memo->LinesPosToLogX(memo->Lines()->Text().mid(FWritePos - FWriteX, FWriteX), FWriteX);
+}
+
+void THTMLSyntExport::WriteFromTab(QStringView Text, qsizetype i)
+{
     const TSyntMemoCore* memo = SyntMemo();
     const QString& source = memo->Lines()->Text();
     const bool zeroTabs = memo->OptionsEx().testFlag(soAllowZeroTab);
@@ -205,9 +301,58 @@ void THTMLSyntExport::WriteText(QStringView Text)
         FHtml.Commit(blanks + (stop - FColumn));
         FColumn = stop;
         ++i;
-        const qsizetype plain = ExportEscape::AppendHtmlUpToTab(FHtml, Text.sliced(i));
+        const qsizetype plain = ExportEscape::Html::AppendUpToTab(FHtml, Text.sliced(i));
         FColumn += int(plain);
         i += plain;
+    }
+}
+
+void THTMLSyntExport::WriteText(QStringView Text) { WriteHtml(Text); }
+
+inline void THTMLSyntExport::EndLine()
+{
+    // The body keeps its blanks: a line change is the document's own.
+    FHtml.Append("\r\n");
+    FColumn = 0;
+    FNextPos = -1;
+}
+
+void THTMLSyntExport::NewLine() { EndLine(); }
+
+// The runs as the walk of every exporter gives them, written here without an indirect
+// call: the text goes out as the editor holds it.
+template <bool DirectStyles>
+struct THTMLSyntExport::TDirectRuns {
+    THTMLSyntExport& e;
+    int NextRun(int& Pos) { return e.OpenRun<DirectStyles>(Pos); }
+    void WriteSpan(int Pos, int X, int Count)
+    {
+        // A run may end inside a line break; what lies there is never written.
+        if (Count <= 0)
+            return;
+        e.FWritePos = Pos;
+        e.FWriteX = X;
+        e.FWriteEnd = Pos + Count;
+        const QStringView text = e.FWalkText.sliced(Pos, Count);
+        if (!e.WriteShortPlain(text))
+            e.WriteHtml(text);
+    }
+    void NewLine() { e.EndLine(); }
+};
+
+void THTMLSyntExport::WriteRuns(int Line, int Pos, int End)
+{
+    // A subclass may give the pieces other text or runs other styles: its own NextRun,
+    // WriteText and GetRunStyles are asked.
+    const bool ownClass = typeid(*this) == typeid(THTMLSyntExport);
+    if (FWalkChangesText || !ownClass) {
+        TBaseFormattedExport::WriteRuns(Line, Pos, End);
+    } else if (FDirectStyles) {
+        TDirectRuns<true> runs{*this};
+        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
+    } else {
+        TDirectRuns<false> runs{*this};
+        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
     }
 }
 
@@ -219,10 +364,3 @@ bool THTMLSyntExport::WriteBodyBytes(TStream& Stream) const
     return true;
 }
 
-void THTMLSyntExport::NewLine()
-{
-    // The body keeps its blanks: a line change is the document's own.
-    FHtml.Append("\r\n");
-    FColumn = 0;
-    FNextPos = -1;
-}

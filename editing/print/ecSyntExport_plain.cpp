@@ -2,6 +2,8 @@
 // ways an export is delivered.
 #include "editing/print/ecSyntExport.h"
 
+#include "editing/print/ExportWalk.h"
+
 #include "editor/ecStyleList.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
@@ -10,7 +12,15 @@
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
 
-#include <limits>
+#include <QScopeGuard>
+
+namespace {
+
+// What the text looks like by itself: no search marks, no dynamic highlighting, no
+// whole-line colours.
+constexpr int kRunStyleSources = slRangeStyles | slTokenStyle | slUserRanges | slStyleEntryEvent;
+
+}  // namespace
 
 TPlainTextSyntExport::TPlainTextSyntExport(QObject* Owner) : TComponent(Owner) {}
 
@@ -79,51 +89,30 @@ void TPlainTextSyntExport::ExportChars(int Pos, int Count)
     // Neither the text nor the options change while the runs are written.
     FWalkText = lines->Text();
     FWalkChangesText = ChangesText();
-    // Runs only move forward, so the line of a position is found by walking on from the
-    // line of the one before, with the starts of that line and the next one at hand.
-    // LineIndex is 1-based; a start is its offset.
-    auto start = [lines](int y) { return lines->LineIndex(y) - 1; };
-    const int lineCount = lines->Count();
-    auto startAfter = [&](int y) { return y + 1 < lineCount ? start(y + 1) : std::numeric_limits<int>::max(); };
+    FDirectStyles = FSyntMemo->StyleListFromAnalysisOnly(kRunStyleSources);
+    if (FDirectStyles)
+        FRunStyles.Start(FSyntMemo->SyntObj(), textLength);
+    const auto walkEnded = qScopeGuard([this] {
+        FDirectStyles = false;
+        FWalkText = {};
+    });
     // The walk changes nothing in the editor, so the style list of each run is answered
     // from the editor's view as it is now.
     FSyntMemo->RunStyleWalk([&] {
-        if (Pos >= end)
-            return;
-        int line = FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y;
-        int lineStart = start(line);
-        int nextStart = startAfter(line);
-        auto lineOf = [&](int p) {
-            while (nextStart <= p) {
-                ++line;
-                lineStart = nextStart;
-                nextStart = startAfter(line);
-            }
-            return line;
-        };
-        while (Pos < end) {
-            int r = NextRun(Pos);
-            r = std::min(r, end);
-            if (r <= Pos)
-                break;
-            const int a = lineOf(Pos);
-            const int ax = Pos - lineStart;
-            const int b = lineOf(r);
-            if (a == b) {
-                WriteSpan(Pos, ax, r - Pos);
-            } else {
-                WriteSpan(Pos, ax, lines->LineLength(a) - ax);
-                NewLine();
-                for (int y = a + 1; y < b; ++y) {
-                    WriteSpan(start(y), 0, lines->LineLength(y));
-                    NewLine();
-                }
-                WriteSpan(lineStart, 0, r - lineStart);
-            }
-            Pos = r;
-        }
+        if (Pos < end)
+            WriteRuns(FSyntMemo->StrPosToCaretPos(TextPos(Pos)).Y, Pos, end);
     });
-    FWalkText = {};
+}
+
+void TPlainTextSyntExport::WriteRuns(int Line, int Pos, int End)
+{
+    struct Runs {
+        TPlainTextSyntExport& e;
+        int NextRun(int& Pos) { return e.NextRun(Pos); }
+        void WriteSpan(int Pos, int X, int Count) { e.WriteSpan(Pos, X, Count); }
+        void NewLine() { e.NewLine(); }
+    } runs{*this};
+    WalkExportRuns(*FSyntMemo->Lines(), Line, Pos, End, runs);
 }
 
 void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
@@ -142,10 +131,9 @@ void TPlainTextSyntExport::WriteSpan(int Pos, int X, int Count)
 
 int TPlainTextSyntExport::GetRunStyles(int Pos, TStyleEntries& List)
 {
-    // What the text looks like by itself: no search marks, no dynamic highlighting, no
-    // whole-line colours.
-    return FSyntMemo->GetStyleList(Pos, List, slRangeStyles | slTokenStyle | slUserRanges | slStyleEntryEvent,
-                                   false);
+    if (FDirectStyles)
+        return FRunStyles.At(Pos, List);
+    return FSyntMemo->GetStyleList(Pos, List, kRunStyleSources, false);
 }
 
 int TPlainTextSyntExport::NextRun(int&) { return FSyntMemo->TextLength(); }

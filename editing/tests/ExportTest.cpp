@@ -5,8 +5,11 @@
 #include "ExportFixture.h"
 #include "editing/print/ExportServices.h"
 #include "editing/print/ecSyntExport.h"
+#include "editor/ecStyleList.h"
 #include "editor/ecSyncEdit.h"
 #include "editor/ecUserRanges.h"
+#include "engine/testing/AnalysisDoc.h"
+#include "engine/testing/BraceLexer.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
@@ -544,4 +547,101 @@ TEST(Export, EveryRunHasTheStylesTheEditorGivesItsPosition)
     }
     EXPECT_GT(withSync, 3);
     EXPECT_GT(withUser, 3);
+}
+
+namespace {
+
+// What an editor's style list draws on when an export asks it for a run.
+constexpr int kRunSources = slRangeStyles | slTokenStyle | slUserRanges | slStyleEntryEvent;
+
+// Every HTML and RTF document of the editor's text: whole, a stretch across lines and a
+// column block.
+QList<QByteArray> AllExports(TSyntMemoCore& memo)
+{
+    QList<QByteArray> out;
+    THTMLSyntExport html;
+    TRTFSyntExport rtf;
+    for (TPlainTextSyntExport* e : {static_cast<TPlainTextSyntExport*>(&html), static_cast<TPlainTextSyntExport*>(&rtf)}) {
+        e->SetSyntMemo(&memo);
+        e->ExportAll();
+        out << e->ExportData().toUtf8();
+        e->ExportRange(5, 40);
+        out << e->ExportData().toUtf8();
+        e->ExportBlock(QRect(QPoint(2, 0), QPoint(9, 3)));
+        out << e->ExportData().toUtf8();
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Export, RunsAskTheAnalysisDirectlyOnlyWhenNothingElseStylesThem)
+{
+    ExportFixture f;
+    f.memo.SetText(kSample);
+    EXPECT_TRUE(f.memo.StyleListFromAnalysisOnly(kRunSources));
+    // Search marks and dynamic ranges change with the caret and the search.
+    EXPECT_FALSE(f.memo.StyleListFromAnalysisOnly(kRunSources | slSearchMarks));
+    EXPECT_FALSE(f.memo.StyleListFromAnalysisOnly(kRunSources | slDynamicRanges));
+    f.memo.OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
+    EXPECT_FALSE(f.memo.StyleListFromAnalysisOnly(kRunSources));
+    EXPECT_TRUE(f.memo.StyleListFromAnalysisOnly(kRunSources & ~slStyleEntryEvent));
+    f.memo.OnGetStyleEntry = nullptr;
+    f.memo.UserRanges()->AddRange(TextPos(1), TextPos(9), false, QStringLiteral("String"), {});
+    EXPECT_FALSE(f.memo.StyleListFromAnalysisOnly(kRunSources));
+    EXPECT_TRUE(f.memo.StyleListFromAnalysisOnly(kRunSources & ~slUserRanges));
+
+    ExportFixture g;
+    g.memo.SetText(QStringLiteral("if foo \"s\" foo\r\nwhile foo // c\r\nfoo bar foo"));
+    EXPECT_TRUE(g.memo.StyleListFromAnalysisOnly(kRunSources));
+    ASSERT_TRUE(g.memo.SyncEditing()->AddRange(3, 38));
+    EXPECT_FALSE(g.memo.StyleListFromAnalysisOnly(kRunSources));
+}
+
+TEST(Export, RunsFromTheAnalysisAloneWriteWhatTheWholeStyleListWrites)
+{
+    // Without other sources the runs' styles come straight from the analysis; a handler
+    // that adds nothing sends every run through the editor's whole style list. Both write
+    // the same documents: tokens, gaps, hidden text, tabs, non-ASCII text, an analysis
+    // that is up to date and one an edit has left behind.
+    ExportFixture f;
+    f.memo.SetText(kSample + QStringLiteral("\r\n\tif \"a\tb\" #h\tx#  // c <&>\r\n@odd x\t\"ä\"\r\n\r\nwhile"));
+    auto bothWays = [&f] {
+        f.memo.OnGetStyleEntry = nullptr;
+        const QList<QByteArray> direct = AllExports(f.memo);
+        f.memo.OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
+        const QList<QByteArray> general = AllExports(f.memo);
+        f.memo.OnGetStyleEntry = nullptr;
+        return std::make_pair(direct, general);
+    };
+    const auto [direct, general] = bothWays();
+    EXPECT_EQ(direct, general);
+    EXPECT_TRUE(direct[0].contains("Reserved_word"));
+    ASSERT_TRUE(f.memo.ReplaceText(12, 3, QStringLiteral("if \"q\"\r\n#")));
+    const auto [directEdited, generalEdited] = bothWays();
+    EXPECT_EQ(directEdited, generalEdited);
+    EXPECT_NE(directEdited, direct);
+    f.secret->SetHidden(false);
+    const auto [directShown, generalShown] = bothWays();
+    EXPECT_EQ(directShown, generalShown);
+}
+
+TEST(Export, RangeStylesOfTheAnalysisJoinTheTokensOnEitherPath)
+{
+    // Styled ranges of a finished analysis (braces with the range highlighted) come before
+    // the token's entry and hold across runs and lines; the direct path keeps them up to
+    // the next offset they name, as the editor's list does.
+    BraceLexer l;
+    l.open->SetDynHighlight(dhRange);
+    TSyntMemoCore memo;
+    memo.SetText(QStringLiteral("a { b c } d\r\n{ e\r\n f } g { h"));
+    memo.SetSyntaxAnalyzer(l.lexer);
+    memo.SyntObj()->CompleteAnalysis();
+    ASSERT_TRUE(WaitFinishing(*memo.SyntObj()));
+    ASSERT_TRUE(memo.SyntObj()->RangeStyles() && memo.SyntObj()->RangeStyles()->LevelCount() > 0);
+    ASSERT_TRUE(memo.StyleListFromAnalysisOnly(kRunSources));
+    const QList<QByteArray> direct = AllExports(memo);
+    EXPECT_TRUE(direct[0].contains("<SPAN id=\"Brace\"><SPAN id=\"Word\">b</span></span>"));
+    memo.OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
+    EXPECT_EQ(AllExports(memo), direct);
 }
