@@ -259,6 +259,8 @@ void LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Te
     // The same analysis the editor runs, done at once instead of in idle slices.
     TClientSyntAnalyzer analysis(lexer, [&store] { return &store; }, nullptr);
     analysis.SetDisableIdleAppend(true);
+    // The dumps read tokens and ranges only: what a view would draw is not built.
+    analysis.SetNoFinishingPass(true);
     analysis.AnalyzeOnce();
     analysis.CompleteAnalysis();
     const QString& shown = store.Text();
