@@ -22,8 +22,6 @@ TSyntaxFormat* TSyntToken::Style() const
     return rule ? rule->Style() : nullptr;
 }
 
-void TSyntToken::SetRule(TRuleCollectionItem* Value) { FRuleId = Value ? Value->RuleId() : 0; }
-
 // ---- rule numbers ----
 
 namespace RuleIds {

@@ -119,6 +119,7 @@ public:
     void SetStartPos(int Value) { FStartPos = Value; }
     void SetEndPos(int Value) { FEndPos = Value; }
     void SetTokenType(int Value) { FTokenType = Value; }
+    // Inline, defined after the rule class: called for every token made.
     void SetRule(TRuleCollectionItem* Value);
 
 private:
@@ -242,6 +243,8 @@ private:
     int FStatesRemove = 0;
     int FStatesPresent = 0;
 };
+
+inline void TSyntToken::SetRule(TRuleCollectionItem* Value) { FRuleId = Value ? Value->RuleId() : 0; }
 
 // Tells the rule's lexer (none outside one) that an event of the rule was assigned or
 // removed.
