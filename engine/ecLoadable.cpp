@@ -63,9 +63,11 @@ void SaveComponentToFile(const QObject* Component, const QString& FileName)
 }
 
 void LoadComponentFromStream(QObject* Component, QIODevice& Stream, const TReadErrorHandler& OnError,
-                             const QList<const QMetaObject*>& AllowedChildClasses)
+                             const QList<const QMetaObject*>& AllowedChildClasses, const TFormSelector& Select)
 {
-    const TFormObject form = ParseTextForm(ReadAllFrom(Stream));
+    TFormObject form = ParseTextForm(ReadAllFrom(Stream));
+    if (Select)
+        Select(form);
     TTextFormReadOptions options;
     options.Root = Component->parent();
     options.AllowedChildClasses = AllowedChildClasses;
@@ -132,7 +134,9 @@ void TLoadableComponent::LoadFromResourceName(const QString& ResName)
     LoadFromStream(file);
 }
 
-void TLoadableComponent::LoadFromStream(QIODevice& Stream)
+void TLoadableComponent::LoadFromStream(QIODevice& Stream) { LoadSelectedFromStream(Stream, {}); }
+
+void TLoadableComponent::LoadSelectedFromStream(QIODevice& Stream, const TFormSelector& Select)
 {
     FSkipNewName = true;
     FIgnoreAll = false;
@@ -144,7 +148,7 @@ void TLoadableComponent::LoadFromStream(QIODevice& Stream)
     try {
         LoadComponentFromStream(
             this, Stream, [this](const QString& message, bool& handled) { OnReadError(message, handled); },
-            AllowedChildClasses());
+            AllowedChildClasses(), Select);
     } catch (...) {
         done();
         throw;

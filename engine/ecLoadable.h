@@ -8,8 +8,13 @@
 #include "platform/Component.h"
 
 #include <QString>
+#include <functional>
 
 class QIODevice;
+
+// Given the whole parsed file before anything of it is read: may drop child objects that
+// the reading component does not need.
+using TFormSelector = std::function<void(TFormObject& Form)>;
 
 class TLoadableComponent : public TComponent {
     Q_OBJECT
@@ -56,6 +61,8 @@ protected:
     virtual void OnReadError(const QString& Message, bool& Handled);
     // The classes the file may hold as child objects; none unless a container says so.
     virtual QList<const QMetaObject*> AllowedChildClasses() const { return {}; }
+    // LoadFromStream reading only what `Select` leaves of the parsed file.
+    void LoadSelectedFromStream(QIODevice& Stream, const TFormSelector& Select);
 
     QString FFileName;
 
@@ -79,7 +86,9 @@ void SaveComponentToFile(const QObject* Component, const QString& FileName);
 // Reads the text form into the existing `Component`. With an owner, the owner is the root:
 // child objects (only of `AllowedChildClasses`) are created with it as owner and
 // references are looked up among the file's objects and the owner's components.
+// `Select`, when given, sees the parsed file first.
 void LoadComponentFromStream(QObject* Component, QIODevice& Stream, const TReadErrorHandler& OnError,
-                             const QList<const QMetaObject*>& AllowedChildClasses = {});
+                             const QList<const QMetaObject*>& AllowedChildClasses = {},
+                             const TFormSelector& Select = {});
 void LoadComponentFromFile(QObject* Component, const QString& FileName, const TReadErrorHandler& OnError,
                            const QList<const QMetaObject*>& AllowedChildClasses = {});

@@ -104,6 +104,11 @@ public:
     void IdleTimerTick();
     bool DisableIdleAppend() const { return FDisableIdleAppend; }
     void SetDisableIdleAppend(bool Value);
+    // For a caller that reads the tokens and ranges and shows nothing (a dump of one
+    // analysis): no finishing pass is started, which would build, on a thread of its own,
+    // what a view draws from them (styles of embedded code, staples, folds, line breaks).
+    bool NoFinishingPass() const { return FNoFinishingPass; }
+    void SetNoFinishingPass(bool Value) { FNoFinishingPass = Value; }
     // Work per idle slice before the event loop gets control back; 0 parses one token
     // (or applies the block rules of one token) per slice.
     int IdleSliceMicroseconds() const { return FIdleSliceUs; }
@@ -242,6 +247,7 @@ protected:
     int FNextTokIndex = -1;
     int FStartSepRangeAnal = 0;
     bool FDisableIdleAppend = false;
+    bool FNoFinishingPass = false;
     bool FRepeateAnalysis = false;
     // Text ranges an edit removed. The collections of the last pass may still point at
     // them, so they live until the next pass is installed or the analysis is cleared.

@@ -311,6 +311,8 @@ bool TSyntFinishThread::BuildLineBreaks()
 void TClientSyntAnalyzer::StartFinishThread()
 {
     CancelFinishThread();
+    if (FNoFinishingPass)
+        return;
     const TSyntMemoStrings* store = TextSource();
     // Read here, on the thread that assigns them: the worker never looks at the events.
     TFinishDeferred deferred;

@@ -1,6 +1,8 @@
 #include "engine/ecSyntAnal_library.h"
 
 #include "engine/ecEditingServices.h"
+#include "engine/ecSyntAnal_filechoice.h"
+#include "engine/ecSyntAnal_librarypart.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +82,7 @@ TSyntAnalyzer* TSyntaxManager::FindAnalyzer(const QString& LexerName) const
 
 namespace {
 
-bool Offered(const TSyntAnalyzer* lexer) { return !lexer->Internal() && !lexer->Extentions().isEmpty(); }
+bool Offered(const TSyntAnalyzer* lexer) { return LexerOffered(lexer->Internal(), lexer->Extentions()); }
 
 QStringList ExtensionsOf(const TSyntAnalyzer* lexer)
 {
@@ -91,11 +93,9 @@ QStringList ExtensionsOf(const TSyntAnalyzer* lexer)
 
 TSyntAnalyzer* TSyntaxManager::AnalyzerForFile(const QString& FileName, int FilterIdx) const
 {
-    QString ext = QFileInfo(FileName).suffix();
+    const QString ext = LexerChoiceExtension(FileName);
     if (ext.isEmpty())
         return nullptr;
-    if (ext.startsWith(u'.'))
-        ext.remove(0, 1);
     TSyntAnalyzer* answer = nullptr;
     int k = 0;
     for (TSyntAnalyzer* lexer : FList) {
@@ -104,11 +104,7 @@ TSyntAnalyzer* TSyntaxManager::AnalyzerForFile(const QString& FileName, int Filt
         ++k;
         if (k == FilterIdx)
             return lexer;
-        const QStringList exts = ExtensionsOf(lexer);
-        const bool matches = std::any_of(exts.begin(), exts.end(), [&](const QString& e) {
-            return e.compare(ext, Qt::CaseInsensitive) == 0;
-        });
-        if (matches) {
+        if (ExtensionsTake(lexer->Extentions(), ext)) {
             answer = lexer;
             if (k > FilterIdx)
                 break;
@@ -237,6 +233,17 @@ void TSyntaxManager::LoadFromFile(const QString& FileName)
 {
     LoadAtomically([&](TSyntaxManager& fresh) { fresh.TLoadableComponent::LoadFromFile(FileName); });
     FFileName = FileName;
+}
+
+void TSyntaxManager::LoadForFile(const QString& LibraryFile, const QString& FileName)
+{
+    LoadAtomically([&](TSyntaxManager& fresh) {
+        QFile file(LibraryFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EFOpenError(
+                QStringLiteral("Cannot open file \"%1\". %2").arg(LibraryFile, file.errorString()));
+        fresh.LoadSelectedFromStream(file, [&](TFormObject& form) { KeepLexersForFile(form, FileName); });
+    });
 }
 
 void TSyntaxManager::LoadFromStream(QIODevice& Stream)

@@ -78,6 +78,11 @@ public:
     void SaveToFile(const QString& FileName) override;
     // Reads the whole stream the same way.
     void LoadFromStream(QIODevice& Stream) override;
+    // For a tool that analyses one file: reads from the library file only the lexer it
+    // chooses for FileName and the lexers that one reaches (KeepLexersForFile), all or
+    // nothing as above. The file name is not taken: this library is not the whole one
+    // and must never be saved over it.
+    void LoadForFile(const QString& LibraryFile, const QString& FileName);
 
     QList<QObject*> GetChildren(const QObject* Root) const override;
 

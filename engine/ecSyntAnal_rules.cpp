@@ -4,16 +4,65 @@
 #include "engine/ecStrUtils.h"
 #include "platform/ExceptionReport.h"
 
+#include <mutex>
+#include <new>
+
 // ---- records ----
 
 TSyntToken::TSyntToken(TRuleCollectionItem* ARule, int AStartPos, int AEndPos)
-    : FStartPos(AStartPos), FEndPos(AEndPos), FRule(ARule)
+    : FStartPos(AStartPos), FEndPos(AEndPos), FRuleId(ARule ? ARule->RuleId() : 0)
 {
     if (auto* rule = qobject_cast<TTokenRule*>(ARule))
         FTokenType = rule->TokenType();
 }
 
-TSyntaxFormat* TSyntToken::Style() const { return FRule ? FRule->Style() : nullptr; }
+TSyntaxFormat* TSyntToken::Style() const
+{
+    const TRuleCollectionItem* rule = Rule();
+    return rule ? rule->Style() : nullptr;
+}
+
+// ---- rule numbers ----
+
+namespace RuleIds {
+
+std::atomic<TRuleCollectionItem**> Chunks[kChunkCount];
+
+namespace {
+
+std::mutex g_lock;
+std::vector<quint32> g_free;  // numbers given back
+quint32 g_next = 1;           // the first number never taken; 0 means no rule
+
+}  // namespace
+
+quint32 Take(TRuleCollectionItem* Rule)
+{
+    const std::lock_guard<std::mutex> lock(g_lock);
+    quint32 id;
+    if (!g_free.empty()) {
+        id = g_free.back();
+        g_free.pop_back();
+    } else {
+        if (g_next >= quint32(kChunkCount) << kChunkShift)
+            throw std::bad_alloc();  // as many rules alive as memory could hold
+        id = g_next++;
+        std::atomic<TRuleCollectionItem**>& chunk = Chunks[id >> kChunkShift];
+        if (!chunk.load(std::memory_order_relaxed))
+            chunk.store(new TRuleCollectionItem*[kChunkMask + 1](), std::memory_order_release);
+    }
+    Chunks[id >> kChunkShift].load(std::memory_order_relaxed)[id & kChunkMask] = Rule;
+    return id;
+}
+
+void Give(quint32 Id)
+{
+    const std::lock_guard<std::mutex> lock(g_lock);
+    Chunks[Id >> kChunkShift].load(std::memory_order_relaxed)[Id & kChunkMask] = nullptr;
+    g_free.push_back(Id);
+}
+
+}  // namespace RuleIds
 
 int TTextRange::Level() const
 {

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,25 @@ using enum ecRuleTypes::TTagConditionType;
 
 // ---- records ----
 
+// Every live rule under a number of 32 bits (0: none), so that a token names its rule in
+// four bytes instead of an address's eight: a token is then 16 bytes instead of 24, and a
+// large file has hundreds of thousands of them. A rule takes its number when it is made
+// and gives it back when it goes; a number given back is used again.
+namespace RuleIds {
+inline constexpr int kChunkShift = 12;
+inline constexpr quint32 kChunkMask = (1u << kChunkShift) - 1;
+inline constexpr int kChunkCount = 1024;  // 4 194 304 rules alive at one time
+// Chunks are made once and never moved or freed: a number is read without a lock, also
+// by the threads that finish an analysis.
+extern std::atomic<TRuleCollectionItem**> Chunks[kChunkCount];
+quint32 Take(TRuleCollectionItem* Rule);
+void Give(quint32 Id);
+inline TRuleCollectionItem* RuleOf(quint32 Id)
+{
+    return Id == 0 ? nullptr : Chunks[Id >> kChunkShift].load(std::memory_order_acquire)[Id & kChunkMask];
+}
+}  // namespace RuleIds
+
 // One token: offsets into the text (end excluded), a token type and the rule that made it
 // (a block rule that classified it later replaces that rule). Kept by value.
 class TSyntToken {
@@ -85,7 +105,7 @@ public:
     int EndPos() const { return FEndPos; }
     int Size() const { return FEndPos - FStartPos; }
     int TokenType() const { return FTokenType; }
-    TRuleCollectionItem* Rule() const { return FRule; }
+    TRuleCollectionItem* Rule() const { return RuleIds::RuleOf(FRuleId); }
     // The rule's style; none without a rule.
     TSyntaxFormat* Style() const;
     // The token's characters, cut from the whole text it was made from.
@@ -100,14 +120,16 @@ public:
     void SetStartPos(int Value) { FStartPos = Value; }
     void SetEndPos(int Value) { FEndPos = Value; }
     void SetTokenType(int Value) { FTokenType = Value; }
-    void SetRule(TRuleCollectionItem* Value) { FRule = Value; }
+    // Inline, defined after the rule class: called for every token made.
+    void SetRule(TRuleCollectionItem* Value);
 
 private:
     int FStartPos = 0;
     int FEndPos = 0;
     int FTokenType = 0;
-    TRuleCollectionItem* FRule = nullptr;
+    quint32 FRuleId = 0;
 };
+static_assert(sizeof(TSyntToken) == 16);
 
 // ---- rules ----
 
@@ -134,6 +156,11 @@ class TRuleCollectionItem : public TSyntCollectionItem {
     Q_CLASSINFO("default:StatesAbsent", "0")
 
 public:
+    TRuleCollectionItem() : FRuleId(RuleIds::Take(this)) {}
+    ~TRuleCollectionItem() override { RuleIds::Give(FRuleId); }
+    // The rule's number while it lives (RuleIds): what tokens hold of it.
+    quint32 RuleId() const { return FRuleId; }
+
     // The lexer of the rule's collection; none outside a lexer.
     TSyntAnalyzer* SyntOwner() const;
 
@@ -204,6 +231,7 @@ protected:
 
 private:
     friend class TSyntAnalyzer;
+    quint32 FRuleId;
     QString FStyleName;
     QString FBlockName;
     QPointer<TSyntaxFormat> FFormat;
@@ -216,6 +244,8 @@ private:
     int FStatesRemove = 0;
     int FStatesPresent = 0;
 };
+
+inline void TSyntToken::SetRule(TRuleCollectionItem* Value) { FRuleId = Value ? Value->RuleId() : 0; }
 
 // Tells the rule's lexer (none outside one) that an event of the rule was assigned or
 // removed.

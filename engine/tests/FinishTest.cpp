@@ -324,3 +324,27 @@ TEST(Finish, ThousandEditsInterleavedWithPassesStayConsistent)
     EXPECT_EQ(DumpCollection(d.an->RangeStyles()), DumpCollection(fresh.an->RangeStyles()));
     EXPECT_EQ(DumpCollection(d.an->LineBreakRanges()), DumpCollection(fresh.an->LineBreakRanges()));
 }
+
+TEST(Finish, WithoutTheFinishingPassTheAnalysisIsTheSameAndNoPassRuns)
+{
+    BraceLexer l;
+    Doc with(l.lexer, ManyBlocks(20));
+    AnalyzeAndFinish(with);
+    Doc without(l.lexer, ManyBlocks(20));
+    without.an->SetNoFinishingPass(true);
+    without.an->AnalyzeOnce();
+    without.an->CompleteAnalysis();
+    EXPECT_FALSE(without.an->IsFinishing());
+    ASSERT_EQ(without.an->TagCount(), with.an->TagCount());
+    for (int i = 0; i < with.an->TagCount(); ++i) {
+        EXPECT_EQ(without.an->Tags(i).EndPos(), with.an->Tags(i).EndPos());
+        EXPECT_EQ(without.an->Tags(i).Rule(), with.an->Tags(i).Rule());
+    }
+    ASSERT_EQ(without.an->RangeCount(), 20);
+    ASSERT_EQ(with.an->RangeCount(), 20);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(without.an->Ranges(i)->EndIdx(), with.an->Ranges(i)->EndIdx());
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(DumpCollection(without.an->Collapsables()).isEmpty());
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -387,4 +388,139 @@ TEST(LibraryFile, EmptyLibraryIsItsHeaderAndEnd)
     TMenuItem menu;
     l.lib->SetLexersMenu(&menu);
     EXPECT_EQ(Saved(*l.lib), QByteArray("object SyntaxManager: TSyntaxManager\r\nend\r\n"));
+}
+
+// ---- reading the part one file needs ----
+
+namespace {
+
+// Four lexers: the first two both take *.h (the first wins), the markup lexer embeds the
+// script lexer, which embeds the internal template lexer; the last is offered for *.txt.
+const char* const kPartLibrary =
+    "object SyntaxManager: TSyntaxManager\r\n"
+    "  object LexC: TLibSyntAnalyzer\r\n"
+    "    Extentions = 'c h'\r\n"
+    "    LexerName = 'C'\r\n"
+    "  end\r\n"
+    "  object LexCpp: TLibSyntAnalyzer\r\n"
+    "    Extentions = 'cpp H'\r\n"
+    "    LexerName = 'C++'\r\n"
+    "  end\r\n"
+    "  object LexMarkup: TLibSyntAnalyzer\r\n"
+    "    SubAnalyzers = <\r\n"
+    "      item\r\n"
+    "        StartExpression = '<s>'\r\n"
+    "        EndExpression = '</s>'\r\n"
+    "        SyntAnalyzer = LexScript\r\n"
+    "      end>\r\n"
+    "    Extentions = 'htm'\r\n"
+    "    LexerName = 'Markup'\r\n"
+    "  end\r\n"
+    "  object LexTemplate: TLibSyntAnalyzer\r\n"
+    "    Extentions = 'htm tpl'\r\n"
+    "    LexerName = 'Template'\r\n"
+    "    Internal = True\r\n"
+    "  end\r\n"
+    "  object LexScript: TLibSyntAnalyzer\r\n"
+    "    SubAnalyzers = <\r\n"
+    "      item\r\n"
+    "        StartExpression = '{{'\r\n"
+    "        EndExpression = '}}'\r\n"
+    "        SyntAnalyzer = LexTemplate\r\n"
+    "      end>\r\n"
+    "    Extentions = 'js'\r\n"
+    "    LexerName = 'Script'\r\n"
+    "  end\r\n"
+    "  object LexText: TLibSyntAnalyzer\r\n"
+    "    Extentions = 'txt'\r\n"
+    "    LexerName = 'Text'\r\n"
+    "  end\r\n"
+    "end\r\n";
+
+QStringList LexerNames(const TSyntaxManager& lib)
+{
+    QStringList names;
+    for (int i = 0; i < lib.AnalyzerCount(); ++i)
+        names << lib.Items(i)->LexerName();
+    return names;
+}
+
+}  // namespace
+
+TEST(LibraryPart, ReadsTheChosenLexerAndTheLexersItReachesInTheLibrarysOrder)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("part.lxl"));
+    WriteFile(file, kPartLibrary);
+    struct Case {
+        const char* file;
+        QStringList lexers;  // read, in order; the first offered one is the file's lexer
+    };
+    const std::vector<Case> cases = {
+        {"a.h", {QStringLiteral("C")}},
+        {"a.H", {QStringLiteral("C")}},
+        {"a.cpp", {QStringLiteral("C++")}},
+        {"a.htm", {QStringLiteral("Markup"), QStringLiteral("Template"), QStringLiteral("Script")}},
+        {"a.js", {QStringLiteral("Template"), QStringLiteral("Script")}},
+        {"a.tpl", {}},  // only an internal lexer takes it
+        {"a.txt", {QStringLiteral("Text")}},
+        {"a.none", {}},
+        {"noextension", {}},
+    };
+    Library whole;
+    whole.lib->LoadFromFile(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Library part;
+        part.lib->LoadForFile(file, QString::fromLatin1(c.file));
+        EXPECT_EQ(LexerNames(*part.lib), c.lexers);
+        const TSyntAnalyzer* chosen = part.lib->AnalyzerForFile(QString::fromLatin1(c.file));
+        const TSyntAnalyzer* wholeChosen = whole.lib->AnalyzerForFile(QString::fromLatin1(c.file));
+        ASSERT_EQ(chosen == nullptr, wholeChosen == nullptr);
+        if (chosen)
+            EXPECT_EQ(chosen->LexerName(), wholeChosen->LexerName());
+        EXPECT_TRUE(part.lib->FileName().isEmpty());  // never saved over the whole library
+    }
+    Library part;
+    part.lib->LoadForFile(file, QStringLiteral("a.htm"));
+    const TSyntAnalyzer* markup = part.lib->Items(0);
+    const TSyntAnalyzer* script = part.lib->Items(2);
+    EXPECT_EQ(markup->SubAnalyzers()->Items(0)->SyntAnalyzer(), script);
+    EXPECT_EQ(script->SubAnalyzers()->Items(0)->SyntAnalyzer(), part.lib->Items(1));
+}
+
+TEST(LibraryPart, AnEntryItCannotJudgeReadsTheWholeLibraryAndFaultsStayFaults)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("part.lxl"));
+    // Letter case the reader may take otherwise, and a value of another kind: the whole
+    // library is read rather than a guess made.
+    for (const char* odd : {"    internal = True\r\n", "    Internal = 1\r\n", "    Extentions = x\r\n"}) {
+        SCOPED_TRACE(odd);
+        QByteArray text = kPartLibrary;
+        text.replace("    LexerName = 'Text'\r\n", QByteArray("    LexerName = 'Text'\r\n") + odd);
+        WriteFile(file, text);
+        // Skips every error the reader asks about.
+        const auto read = [](TSyntaxManager& lib, const std::function<void()>& load) {
+            ScriptedPrompt prompt;
+            prompt.answers = {mrYes, mrYes, mrYes};
+            try {
+                load();
+            } catch (const EReadError&) {
+            }
+            return LexerNames(lib);
+        };
+        Library part;
+        Library whole;
+        const QStringList partNames = read(*part.lib, [&] { part.lib->LoadForFile(file, QStringLiteral("a.c")); });
+        const QStringList wholeNames = read(*whole.lib, [&] { whole.lib->LoadFromFile(file); });
+        EXPECT_EQ(partNames, wholeNames);
+        EXPECT_GT(wholeNames.size(), 1);
+    }
+    // A file that is not a library, or none at all, fails as a whole read fails.
+    WriteFile(file, "object SyntaxManager: TSyntaxManager\r\n  object\r\n");
+    Library broken;
+    EXPECT_THROW(broken.lib->LoadForFile(file, QStringLiteral("a.c")), EParserError);
+    EXPECT_THROW(broken.lib->LoadForFile(dir.filePath(QStringLiteral("missing.lxl")), QStringLiteral("a.c")),
+                 EFOpenError);
 }

@@ -1083,3 +1083,42 @@ TEST(LexerSubRules, TemplatesAreFoundWithoutLetterCase)
     copy.Assign(lexer.CodeTemplates());
     EXPECT_EQ(copy.Items(0)->Code()->Strings(), t->Code()->Strings());
 }
+
+// Tokens name their rule by the rule's number: the rule it names is the one set, a rule
+// that is gone is no longer reached through an old token, and numbers given back are
+// taken again, so making and freeing rules for hours never runs out of them.
+TEST(LexerTokens, TokensNameTheirRuleUntilItIsGone)
+{
+    TSyntAnalyzer lexer;
+    TTokenRule* word = lexer.TokenRules()->Add();
+    word->SetTokenType(3);
+    TTokenRule* other = lexer.TokenRules()->Add();
+    TSyntToken token(word, 4, 9);
+    EXPECT_EQ(token.Rule(), word);
+    EXPECT_EQ(token.TokenType(), 3);
+    EXPECT_EQ(token.Style(), word->Style());
+    token.SetRule(other);
+    EXPECT_EQ(token.Rule(), other);
+    EXPECT_EQ(TSyntToken().Rule(), nullptr);
+    EXPECT_EQ(TSyntToken(nullptr, 0, 1).Rule(), nullptr);
+
+    const quint32 otherId = other->RuleId();
+    delete other;
+    EXPECT_EQ(token.Rule(), nullptr);
+    TTokenRule* next = lexer.TokenRules()->Add();
+    EXPECT_EQ(next->RuleId(), otherId);
+    EXPECT_EQ(token.Rule(), next);  // as an address would: a token outliving its rule is stale
+
+    // A rule made after one was freed takes the number the freed one gave back.
+    quint32 firstId = 0;
+    int fresh = 0;
+    for (int i = 0; i < 20000; ++i) {
+        TTokenRule* rule = lexer.TokenRules()->Add();
+        if (i == 0)
+            firstId = rule->RuleId();
+        fresh += rule->RuleId() != firstId;
+        EXPECT_EQ(TSyntToken(rule, 0, 1).Rule(), rule);
+        delete rule;
+    }
+    EXPECT_EQ(fresh, 0);
+}

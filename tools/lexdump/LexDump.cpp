@@ -54,10 +54,11 @@ QString Quoted(QStringView text)
 }
 
 // 1-based line and column of every offset, for readable dumps; lines break as the text
-// store breaks them.
+// store breaks them: its own table is read (shared, not copied), a second one for the
+// dump would cost four bytes a line.
 class LineIndex {
 public:
-    explicit LineIndex(const QString& text) { BuildLineStarts(text, &m_starts); }
+    explicit LineIndex(const TSyntMemoStrings& store) : m_starts(store.LineStarts()) {}
     int Line(int pos) const
     {
         if (m_starts.isEmpty())
@@ -92,9 +93,22 @@ QString Padded(const QString& s, int width)
     return s.leftJustified(width);
 }
 
-QString DumpTokens(const TClientSyntAnalyzer& a, QStringView text, const LineIndex& lines)
+// The dump of a large file is handed on in pieces of whole lines: a whole dump kept as
+// text until the end would be the biggest thing alive beside the analysis.
+constexpr qsizetype kPieceSize = 32 * 1024;
+
+void PassOnFullPiece(QString& out, const LexDumpSink& sink)
+{
+    if (out.size() < kPieceSize)
+        return;
+    sink(out);
+    out.clear();
+}
+
+void DumpTokens(const TClientSyntAnalyzer& a, QStringView text, const LineIndex& lines, const LexDumpSink& sink)
 {
     QString out;
+    out.reserve(kPieceSize + 256);
     for (int i = 0; i < a.TagCount(); ++i) {
         const TSyntToken& t = a.Tags(i);
         out += QStringLiteral("%1:%2 %3 %4 %5 %6 %7 %8 %9\n")
@@ -107,8 +121,9 @@ QString DumpTokens(const TClientSyntAnalyzer& a, QStringView text, const LineInd
                    .arg(Padded(StyleName(t), 14))
                    .arg(Padded(RuleName(t), 18))
                    .arg(Quoted(text.mid(t.StartPos(), t.Size())));
+        PassOnFullPiece(out, sink);
     }
-    return out;
+    sink(out);
 }
 
 struct Fold {
@@ -116,16 +131,17 @@ struct Fold {
     const TTextRange* Range;
 };
 
-std::vector<Fold> Folds(const TClientSyntAnalyzer& a)
+// The folds in the order of the ranges, one at a time: the dump of a large file writes
+// them as they come instead of listing them all first.
+template <typename Take>
+void ForEachFold(const TClientSyntAnalyzer& a, Take&& take)
 {
-    std::vector<Fold> folds;
     for (int i = 0; i < a.RangeCount(); ++i) {
         const TTextRange* r = a.Ranges(i);
         if (!r->IsClosed() || r->Rule()->NotCollapsed() || r->EndIdx() < 0)
             continue;
-        folds.push_back({a.Tags(r->StartIdx()).StartPos(), a.Tags(r->EndIdx()).EndPos(), r});
+        take(Fold{a.Tags(r->StartIdx()).StartPos(), a.Tags(r->EndIdx()).EndPos(), r});
     }
-    return folds;
 }
 
 QStringView IdentText(const TClientSyntAnalyzer& a, QStringView text, const TTextRange* r)
@@ -160,14 +176,13 @@ char* PutNumber(char* to, int n, int width, bool right)
     return right ? to : std::fill_n(to, blanks, ' ');
 }
 
-// A large file has tens of thousands of folds: each line is appended piece by piece into
-// one string, without a format string to scan or a string made for every field.
-QString DumpFolds(const TClientSyntAnalyzer& a, QStringView text, const LineIndex& lines)
+// A large file has tens of thousands of folds: each line is appended piece by piece,
+// without a format string to scan or a string made for every field.
+void DumpFolds(const TClientSyntAnalyzer& a, QStringView text, const LineIndex& lines, const LexDumpSink& sink)
 {
-    const std::vector<Fold> folds = Folds(a);
     QString out;
-    out.reserve(qsizetype(folds.size()) * 64);
-    for (const Fold& f : folds) {
+    out.reserve(kPieceSize + 256);
+    ForEachFold(a, [&](const Fold& f) {
         char head[96];
         char* p = PutNumber(head, lines.Line(f.Start), 4, true);
         *p++ = '-';
@@ -183,8 +198,9 @@ QString DumpFolds(const TClientSyntAnalyzer& a, QStringView text, const LineInde
         out += u' ';
         AppendQuoted(out, IdentText(a, text, f.Range));
         out += u'\n';
-    }
-    return out;
+        PassOnFullPiece(out, sink);
+    });
+    sink(out);
 }
 
 void DumpNode(const StructureNode& node, int depth, const LineIndex& lines, QString& out)
@@ -219,10 +235,11 @@ QString DumpJson(const TClientSyntAnalyzer& a, const TSyntAnalyzer* lexer)
                                   {QStringLiteral("lexer"), LexerKey(t.Rule())}});
     }
     QJsonArray folds;
-    for (const Fold& f : Folds(a))
+    ForEachFold(a, [&](const Fold& f) {
         folds.append(QJsonObject{{QStringLiteral("start"), f.Start},
                                  {QStringLiteral("end"), f.End},
                                  {QStringLiteral("rule"), f.Range->Rule()->DisplayName()}});
+    });
     QJsonObject root{{QStringLiteral("lexer"), lexer->LexerName()},
                      {QStringLiteral("tokens"), tokens},
                      {QStringLiteral("folds"), folds}};
@@ -231,7 +248,8 @@ QString DumpJson(const TClientSyntAnalyzer& a, const TSyntAnalyzer* lexer)
 
 }  // namespace
 
-QString LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Text, LexDumpKind Kind)
+void LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Text, LexDumpKind Kind,
+             const LexDumpSink& Sink)
 {
     TSyntAnalyzer* lexer = Library.AnalyzerForFile(FileName);
     if (!lexer)
@@ -241,17 +259,25 @@ QString LexDump(TSyntaxManager& Library, const QString& FileName, const QString&
     // The same analysis the editor runs, done at once instead of in idle slices.
     TClientSyntAnalyzer analysis(lexer, [&store] { return &store; }, nullptr);
     analysis.SetDisableIdleAppend(true);
+    // The dumps read tokens and ranges only: what a view would draw is not built.
+    analysis.SetNoFinishingPass(true);
     analysis.AnalyzeOnce();
     analysis.CompleteAnalysis();
     const QString& shown = store.Text();
-    const LineIndex lines(shown);
+    const LineIndex lines(store);
     switch (Kind) {
-    case LexDumpKind::Tokens: return DumpTokens(analysis, shown, lines);
-    case LexDumpKind::Folds: return DumpFolds(analysis, shown, lines);
-    case LexDumpKind::Tree: return DumpTree(analysis, lines);
-    case LexDumpKind::Json: return DumpJson(analysis, lexer);
+    case LexDumpKind::Tokens: DumpTokens(analysis, shown, lines, Sink); break;
+    case LexDumpKind::Folds: DumpFolds(analysis, shown, lines, Sink); break;
+    case LexDumpKind::Tree: Sink(DumpTree(analysis, lines)); break;
+    case LexDumpKind::Json: Sink(DumpJson(analysis, lexer)); break;
     }
-    return QString();
+}
+
+QString LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Text, LexDumpKind Kind)
+{
+    QString dump;
+    LexDump(Library, FileName, Text, Kind, [&dump](QStringView piece) { dump += piece; });
+    return dump;
 }
 
 QString LexDumpReadText(const QString& FileName)

@@ -31,10 +31,14 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
+        // Only the lexer the file needs (and those it reaches) is read and compiled.
         TSyntaxManager library;
-        library.LoadFromFile(args[0]);
-        const QByteArray out = LexDump(library, args[1], LexDumpReadText(args[1]), kind).toUtf8();
-        std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+        library.LoadForFile(args[0], args[1]);
+        // Written as it is made: the pieces end at line ends, so no character is split.
+        LexDump(library, args[1], LexDumpReadText(args[1]), kind, [](QStringView piece) {
+            const QByteArray bytes = piece.toUtf8();
+            std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        });
     } catch (const Exception& e) {
         std::fprintf(stderr, "taldrix-lexdump: %s\n", e.what());
         return 1;

@@ -71,3 +71,20 @@ TEST(LexDump, TreeNestsClosedRangesAndPlacesThemUnderTheirGroupPaths)
             << c.groupFmt;
     }
 }
+
+TEST(LexDump, LargeDumpsComeInPiecesOfWholeLinesThatMakeTheSameDump)
+{
+    Library l;
+    // Enough tokens and folds for many pieces, with characters outside the BMP in them.
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("func f(a) { x = \"\U0001F600 %1\"; }\n").arg(i);
+    for (LexDumpKind kind : {LexDumpKind::Tokens, LexDumpKind::Folds, LexDumpKind::Tree}) {
+        QStringList pieces;
+        LexDump(l.manager, QStringLiteral("a.blk"), text, kind, [&](QStringView piece) { pieces << piece.toString(); });
+        EXPECT_GT(pieces.size(), kind == LexDumpKind::Tree ? 0 : 2);
+        for (const QString& piece : pieces)
+            EXPECT_TRUE(piece.isEmpty() || piece.endsWith(u'\n'));
+        EXPECT_EQ(pieces.join(QString()), LexDump(l.manager, QStringLiteral("a.blk"), text, kind));
+    }
+}
