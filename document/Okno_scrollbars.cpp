@@ -64,7 +64,7 @@ void TfOkno::CreateScrollBarHandlers()
 
 void TfOkno::EdytorScroll(QObject*)
 {
-    if (Scrolling(scrollRight) || Scrolling(scrollBottom))
+    if (FHoldBars || Scrolling(scrollRight) || Scrolling(scrollBottom))
         return;
     TSyntMemoCore* core = Edytor->Core();
 
