@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -94,13 +95,25 @@ struct Options {
 
 // Counts the paints of scroll bars: a bar repainted with every key costs some styles more
 // than the line typed into.
+// With --series, the paints of every widget are counted by class too (on standard error):
+// a side that repaints more than its text per key shows it there.
 class BarPaints : public QObject {
 public:
     int count = 0;
+    bool byClass = false;
+    std::map<std::string, int> paints;
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && qobject_cast<QScrollBar*>(receiver))
+        if (event->type() != QEvent::Paint)
+            return false;
+        if (qobject_cast<QScrollBar*>(receiver))
             ++count;
+        if (byClass) {
+            std::string name = receiver->metaObject()->className();
+            if (!receiver->objectName().isEmpty())
+                name += ' ' + receiver->objectName().toStdString();
+            ++paints[name];
+        }
         return false;
     }
 };
@@ -124,6 +137,8 @@ public:
             LoadCase(bytes, QString());
         else if (o.caseName == QLatin1String("oneline"))
             OneLineCase(bytes);
+        else if (o.caseName == QLatin1String("typing-oneline"))
+            TypingOneLineCase(bytes);
         else if (o.caseName == QLatin1String("wrap"))
             WrapCase(bytes);
         else if (o.caseName == QLatin1String("repaint-php"))
@@ -194,6 +209,7 @@ private:
         if (counted)
             BENCH_CALLGRIND_TOGGLE;
         BarPaints bars;
+        bars.byClass = o.series;
         qApp->installEventFilter(&bars);
         for (int i = 0; i < keys; ++i) {
             ms.push_back(Typed(i));
@@ -206,9 +222,12 @@ private:
         if (o.callgrind)
             return;
         Report((std::string(metric) + ": scroll bar paints").c_str(), bars.count, "paints");
-        if (o.series)
+        if (o.series) {
             for (const double v : ms)
                 std::fprintf(stderr, "%.3f\n", v);
+            for (const auto& [name, n] : bars.paints)
+                std::fprintf(stderr, "paints\t%d\t%s\n", n, name.c_str());
+        }
         std::sort(ms.begin(), ms.end());
         Report((std::string(metric) + " median").c_str(), ms[ms.size() / 2], "ms");
         Report((std::string(metric) + " p99").c_str(), ms[std::min(ms.size() - 1, ms.size() * 99 / 100)], "ms");
@@ -312,6 +331,17 @@ private:
         if (Counted("wrap"))
             BENCH_CALLGRIND_TOGGLE;
         Report("word wrap on", double(t.nsecsElapsed()) / 1e6, "ms");
+    }
+
+    // Keys typed in the middle of one long line of script: what the editor does per key that
+    // grows with the line, beyond the caret's neighbourhood, shows here.
+    void TypingOneLineCase(const QByteArray& bytes)
+    {
+        Load(bytes, QStringLiteral("x.js"));
+        s.GoTo(0, int(QString::fromUtf8(bytes).size() / 2));
+        Paint();
+        QApplication::processEvents();
+        Latencies("key to paint in the middle", o.keys);
     }
 
     // The whole view painted again with line 50 000 in it, as after a window was uncovered:

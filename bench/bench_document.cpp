@@ -7,7 +7,7 @@
 // bench/peers/document.sh runs it beside the bare control (editor_cases --side=ours) and
 // Kate's editor part on the same 2 MB PHP/HTML file.
 //
-//   bench_document [--case=typing-php|load-php|load-plain|typing-plain|oneline|repaint-php]
+//   bench_document [--case=typing-php|load-php|load-plain|typing-plain|oneline|typing-oneline|repaint-php]
 //                  [--input=FILE] [--keys=N] [--series] [--callgrind[=keys|load|wrap|repaint]]
 //   bench_document --case=idle [--documents=100] [--settle=20] [--seconds=60]
 // Without --input the file is made from the lexer tests' PHP/HTML sample; the benchmark

@@ -3,7 +3,7 @@
 // DejaVu Sans Mono 10. One side per run, so that each one's resident memory is its own;
 // bench/peers/editor.sh runs every case for every side under xvfb-run and prints the tables.
 //
-//   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|wrap|repaint-php
+//   editor_cases --case=typing-php|typing-plain|scroll|load-php|load-plain|oneline|typing-oneline|wrap|repaint-php
 //                --side=ours|qscintilla|plain --input=FILE [--keys=N]
 //                [--callgrind[=keys|load|wrap|end|repaint]] [--series]
 //   editor_cases --case=idle --side=qscintilla [--documents=100] [--settle=20] [--seconds=60]

@@ -12,6 +12,7 @@
 #include "document/run/WariantyConfigFile.h"
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
+#include "editor/QuietScrollBar.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
@@ -196,12 +197,17 @@ void TfOkno::CreateComponents()
     Edytor->SetSaveState(ssoCaretPos | ssoSelection | ssoUserRanges | ssoScrollPos | ssoMarkers | ssoBookmarks);
     LayOutGutter(Edytor->Core());
     docLayout->addWidget(Edytor, 0, 0);
-    scrollRight = new QScrollBar(Qt::Vertical, pgDokument);
+    // The page's bars are set on every caret move; they repaint only when that shows.
+    scrollRight = new QuietScrollBar(Qt::Vertical, pgDokument);
     scrollRight->setObjectName(QStringLiteral("scrollRight"));
     docLayout->addWidget(scrollRight, 0, 1);
-    scrollBottom = new QScrollBar(Qt::Horizontal, pgDokument);
+    scrollBottom = new QuietScrollBar(Qt::Horizontal, pgDokument);
     scrollBottom->setObjectName(QStringLiteral("scrollBottom"));
     docLayout->addWidget(scrollBottom, 1, 0);
+    // A bar that fills its own background is painted alone: otherwise each of its repaints
+    // paints every window beneath it first (the page, the tabs, the MDI frame, the splitters).
+    for (QScrollBar* bar : {scrollRight, scrollBottom})
+        bar->setAutoFillBackground(true);
 
     panelPC = new QWidget(spRight);
     panelPC->setObjectName(QStringLiteral("panelPC"));

@@ -155,6 +155,8 @@ public:
     int GutterDblClick = 0;
     // A mouse button is held in the editor.
     bool isMouseDown = false;
+    // The view is being moved in steps: the page's bars are placed once, where it ends.
+    bool FHoldBars = false;
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;

@@ -28,6 +28,7 @@
 #include <QFont>
 #include <QPalette>
 #include <QPen>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -297,18 +298,24 @@ void TfOkno::EdytorCaretPosChanged(QObject*)
         const TCaretPos caret = core->CaretPos();
         const int room = core->VisibleCols() - 10;
         if (caret.X > room && core->ScrollPosX() < caret.X - room) {
-            core->SetScrollPosX(caret.X - room);
-            // Text drawn in its fonts drifts from whole columns, on a line of millions of
-            // characters by more than the window is wide: where the column would put the
-            // caret out of sight, the view goes by where the caret is drawn.
-            const int cell = std::max(1, core->DefTextExt().width());
-            const QRect area = core->TextArea();
-            const int x = core->CaretToMouse(caret.X, caret.Y).x() - area.left();
-            if (x < 0 || x >= area.width()) {
-                const int shift = x - room * cell;
-                const int columns = shift >= 0 ? (shift + cell - 1) / cell : -((-shift) / cell);
-                core->SetScrollPosX(std::max(0, core->ScrollPosX() + columns));
+            {
+                // Placed at the first step too, the bottom bar would repaint for a place that
+                // is never shown.
+                const QScopedValueRollback hold(FHoldBars, true);
+                core->SetScrollPosX(caret.X - room);
+                // Text drawn in its fonts drifts from whole columns, on a line of millions of
+                // characters by more than the window is wide: where the column would put the
+                // caret out of sight, the view goes by where the caret is drawn.
+                const int cell = std::max(1, core->DefTextExt().width());
+                const QRect area = core->TextArea();
+                const int x = core->CaretToMouse(caret.X, caret.Y).x() - area.left();
+                if (x < 0 || x >= area.width()) {
+                    const int shift = x - room * cell;
+                    const int columns = shift >= 0 ? (shift + cell - 1) / cell : -((-shift) / cell);
+                    core->SetScrollPosX(std::max(0, core->ScrollPosX() + columns));
+                }
             }
+            EdytorScroll(Edytor);
         }
     }
     // A caret move would clear the search highlights here once the window keeps any.

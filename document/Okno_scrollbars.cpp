@@ -3,6 +3,7 @@
 // columns. They follow the editor whenever it scrolls, and scroll it when moved.
 
 #include "document/Okno.h"
+#include "editor/QuietScrollBar.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
@@ -11,6 +12,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -32,13 +34,21 @@ private:
 };
 
 // A bar's range counts the positions the first visible line (column) can take; a position
-// beyond it (the editor may scroll past the last line) widens it.
+// beyond it (the editor may scroll past the last line) widens it. Every key that moves the
+// caret places both bars: a bar of the page repaints only when its handle or an end shows the
+// step, as the editor's own bars do.
 void Place(QScrollBar* Bar, int Total, int Page, int Position)
 {
     const QSignalBlocker block(Bar);
-    Bar->setPageStep(std::max(Page, 1));
+    Page = std::max(Page, 1);
+    const int maximum = std::max(Total - Page, Position);
     Bar->setSingleStep(1);
-    Bar->setRange(0, std::max(Total - Page, Position));
+    if (auto* quiet = dynamic_cast<QuietScrollBar*>(Bar)) {
+        quiet->SetAll(0, maximum, Page, Position);
+        return;
+    }
+    Bar->setPageStep(Page);
+    Bar->setRange(0, maximum);
     Bar->setValue(Position);
 }
 
@@ -54,7 +64,7 @@ void TfOkno::CreateScrollBarHandlers()
 
 void TfOkno::EdytorScroll(QObject*)
 {
-    if (Scrolling(scrollRight) || Scrolling(scrollBottom))
+    if (FHoldBars || Scrolling(scrollRight) || Scrolling(scrollBottom))
         return;
     TSyntMemoCore* core = Edytor->Core();
 
@@ -62,7 +72,15 @@ void TfOkno::EdytorScroll(QObject*)
     const int lines = core->VisualLineCount();
     const int visibleLines = std::min(core->VisibleLines(), lines);
     if (visibleLines < lines) {
+        // The search highlights' markers stand where their lines lie among all the lines:
+        // a step of the bar moves them even where its handle stays.
+        const auto placed = [this] {
+            return std::tuple(scrollRight->maximum(), scrollRight->pageStep(), scrollRight->value());
+        };
+        const auto before = placed();
         Place(scrollRight, lines, visibleLines, core->ScrollPosY());
+        if (!MemSearchSel.empty() && placed() != before)
+            scrollRight->update();
         scrollRight->show();
     } else {
         scrollRight->hide();

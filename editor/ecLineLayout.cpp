@@ -94,6 +94,10 @@ struct TLineLayout::Walk {
     // inside it go by the caret positions the canvas places in its text; rtlTextAt[k] is
     // the index in rtlText where part index start + k begins (k up to the run's length).
     std::vector<std::pair<int, int>> rtlRuns;
+    // The part is searched for them as the walk reaches its text: a walk that starts at a
+    // run stop, or stops at its target, never passes over the rest of a long line. Every
+    // part index before rtlScanned has been searched.
+    int rtlScanned = 0;
     size_t rtlCur = 0;
     bool rtlOpen = false;
     bool inRtl = false;
@@ -177,9 +181,12 @@ struct TLineLayout::Walk {
     {
         const bool dropMarks = V.OptionsEx.testFlag(soCorrectNonPrinted);
         const QChar* text = lineText.constData() + partOfs + From;
-        const bool plain = std::none_of(text, text + Len, [dropMarks](QChar c) {
-            return c == u'\t' || (dropMarks && c.unicode() >= 28 && c.unicode() <= 31);
-        });
+        // The tab search runs many characters a step: a long line's runs are all searched
+        // when it is laid out.
+        const bool plain = !QStringView(text, Len).contains(u'\t') &&
+                           !(dropMarks && std::any_of(text, text + Len, [](QChar c) {
+                               return c.unicode() >= 28 && c.unicode() <= 31;
+                           }));
         QString s;
         if (plain) {
             // Nothing expands or drops: the text as it stands, not copied. It points into
@@ -529,7 +536,6 @@ struct TLineLayout::Walk {
                 count = collapsedPos - partStart;
         }
 
-        CollectRightToLeftRuns();
 
         if (V.EmbeddedObjects)
             objects = V.EmbeddedObjects->GetObjectsInRange(partStart, partStart + count);
@@ -691,6 +697,9 @@ struct TLineLayout::Walk {
         idx = stops->index[k];
         X = R.left() + stops->x[k];
         col = stops->column[k];
+        // A stop is never inside a right-to-left run (only at its start): the search for
+        // them may begin here, as it would stand after the text before the stop.
+        rtlScanned = std::max(rtlScanned, idx);
     }
 
     void RecordRunStop()
@@ -716,21 +725,22 @@ struct TLineLayout::Walk {
         return IsSpaceChar(c) || (c >= u'0' && c <= u'9') || c == u'.' || c == u',' || c == u'"';
     }
 
-    void CollectRightToLeftRuns()
+    // Finds the right-to-left runs that start before part index Upto, a run found whole.
+    void FindRightToLeftRuns(int Upto)
     {
         const char16_t* text = reinterpret_cast<const char16_t*>(lineText.constData()) + partOfs;
-        int i = 0;
-        while (i < count) {
-            // Every walk passes over the whole part, hit tests and painting from a stop
-            // too: four characters at a time while all of them lie below U+0400.
-            while (i + 4 <= count) {
+        const int limit = std::min(Upto, count);
+        int i = rtlScanned;
+        while (i < limit) {
+            // Four characters at a time while all of them lie below U+0400.
+            while (i + 4 <= limit) {
                 std::uint64_t four;
                 std::memcpy(&four, text + i, sizeof four);
                 if (four & 0xFC00FC00FC00FC00ull)
                     break;
                 i += 4;
             }
-            if (i >= count)
+            if (i >= limit)
                 break;
             const QChar c = Ch(i);
             // Nothing before the Hebrew block reads right to left: a long line of Latin
@@ -744,6 +754,7 @@ struct TLineLayout::Walk {
                 ++i;
             rtlRuns.emplace_back(start, i);
         }
+        rtlScanned = std::max(rtlScanned, i);
     }
 
     // Step 2 of a run: closes a right-to-left run the walk has passed, opens (and measures)
@@ -751,6 +762,8 @@ struct TLineLayout::Walk {
     // out apart from the text around it.
     void RightToLeftRun()
     {
+        // Every run that starts within this one cuts it.
+        FindRightToLeftRuns(idx + runLen);
         if (rtlCur < rtlRuns.size() && rtlOpen && idx >= rtlRuns[rtlCur].second) {
             X = rtlX + rtlWidth;
             ++rtlCur;

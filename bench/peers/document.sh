@@ -11,11 +11,13 @@
 #   load-plain    50 MiB of plain text, the same
 #   typing-plain  1000 keys at line 1 of the 50 MiB
 #   oneline       5 MB of minified JavaScript on one line: first paint, End, keys at the end
+#   typing-oneline  1000 keys in the middle of that line; QScintilla takes seconds a key there,
+#                 so its side types ONELINE_PEER_KEYS (default 20: its p99 is then its slowest)
 #   repaint-php   full repaints of the view with line 50 000 of the 20 MB PHP/HTML in it
 # and the idle case: the program with 100 of its own sources open, left alone for a minute,
 # its CPU time over that minute and its resident memory a document, beside 100 QScintilla
 # editors with the same files in one window's tabs (IDLE=0 leaves it out).
-#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] [CASES="load-php oneline"] bench/peers/document.sh
+#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] [CASES="load-php oneline"] [ONELINE_PEER_KEYS=20] bench/peers/document.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
@@ -79,14 +81,16 @@ if [ ! -s "$inputs/oneline.js" ]; then
   (set +o pipefail; for _ in $(seq 1 40); do cat "${minified[@]}"; done | tr '\n\r' '  ' | head -c 5000000 >"$inputs/oneline.js")
 fi
 declare -A input=([load-php]=php20m.php [load-plain]=plain50m.txt [typing-plain]=plain50m.txt [oneline]=oneline.js
-  [repaint-php]=php20m.php)
+  [typing-oneline]=oneline.js [repaint-php]=php20m.php)
 peer="$(mktemp)"
 trap 'rm -f "$results" "$peer"' EXIT
 for ((round = 0; round < ${ROUNDS:-5}; round++)); do
-  for c in ${CASES:-load-php load-plain typing-plain oneline repaint-php}; do
+  for c in ${CASES:-load-php load-plain typing-plain oneline typing-oneline repaint-php}; do
     a=(--case="$c" --input="$inputs/${input[$c]}")
+    peer_keys=()
+    [ "$c" = typing-oneline ] && peer_keys=(--keys="${ONELINE_PEER_KEYS:-20}")
     nice "$document_bin" "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: document window failed" >&2
-    nice "$cases_bin" --side=qscintilla "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: QScintilla failed" >&2
+    nice "$cases_bin" --side=qscintilla "${a[@]}" "${peer_keys[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: QScintilla failed" >&2
   done
 done
 if [ "${IDLE:-1}" != 0 ]; then

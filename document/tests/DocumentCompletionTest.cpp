@@ -371,6 +371,8 @@ TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)
         okno->EdytorCaretPosChanged(nullptr);
         EXPECT_EQ(okno->TimerRefreshTag, 20);
         EXPECT_EQ(core->ScrollPosX(), c.scrolled ? 400 - room : 0) << c.var10 << c.mouseDown;
+        // The page's bottom bar shows where the view ended.
+        EXPECT_EQ(okno->scrollBottom->value(), core->ScrollPosX()) << c.var10 << c.mouseDown;
     }
 
     // Along a long line the drawn text drifts from whole columns: the caret stays in sight.
@@ -381,6 +383,7 @@ TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)
     const int x = wideCore->CaretToMouse(100'000, 0).x() - wideCore->TextArea().left();
     EXPECT_GE(x, 0);
     EXPECT_LT(x, wideCore->TextArea().width());
+    EXPECT_EQ(wide->scrollBottom->value(), wideCore->ScrollPosX());
 }
 
 class DocumentParamHints : public DocumentCompletion {};

@@ -298,4 +298,53 @@ TEST_F(MultiRig, SearchHighlightMarkersArePaintedOnTheScrollBar)
     EXPECT_GT(rows, 0);
 }
 
+// Counts the paints of one widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The page's bar is placed after every key. A line more among twenty thousand moves no
+// pixel of its handle, and the bar stays as painted; the highlights' markers stand where their
+// lines lie among all the lines, so with markers on it the same step repaints it.
+TEST_F(MultiRig, PageBarRepaintsForALineMoreOnlyWhenItCarriesMarkers)
+{
+    QString many;
+    for (int i = 0; i < 20000; ++i)
+        many += QStringLiteral("xx\n");
+    const QString text = QStringLiteral("‹ab›\nab\n") + many;
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "with markers" : "without markers");
+        TfOkno* okno = document(marked ? QStringLiteral("b.js") : QStringLiteral("a.js"), text);
+        if (marked) {
+            alt(okno);
+            ASSERT_EQ(okno->SearchSelCount(), 2);
+            // Linked editing: the line break goes into both highlights, which stay.
+            okno->mnMultiReplaceClick();
+        }
+        okno->Edytor->Core()->SetCaretStrPos(1);
+        QScrollBar* bar = okno->scrollRight;
+        ASSERT_TRUE(bar->isVisible());
+        QApplication::processEvents();
+        PaintCount count;
+        bar->installEventFilter(&count);
+        const int maximum = bar->maximum();
+        okno->Edytor->Core()->InsertText(QStringLiteral("\n"));
+        okno->EdytorScroll(okno->Edytor);
+        QApplication::processEvents();
+        EXPECT_EQ(okno->SearchSelCount(), marked ? 2 : 0);
+        EXPECT_EQ(bar->maximum(), maximum + (marked ? 2 : 1));
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(count.paints > 0, marked);
+        bar->removeEventFilter(&count);
+        okno->close();
+    }
+}
+
 }  // namespace

@@ -6,10 +6,13 @@
 
 TEST(LineMetrics, LongLineHitTestsStartAtRunStopsAndAgreeWithAFullWalk)
 {
-    // Tabs, hidden text and a right-to-left run in a line long enough to keep run stops.
+    // Tabs, hidden text, right-to-left runs and letters from U+0100 up (Polish, Cyrillic) in
+    // a line long enough to keep run stops.
     QString text;
     for (int i = 0; text.size() < 6000; ++i)
-        text += i % 40 == 7 ? QStringLiteral("\tx \u05D0\u05D1 9 \u05D2 ") : QStringLiteral("word%1 ").arg(i);
+        text += i % 40 == 7   ? QStringLiteral("\tx \u05D0\u05D1 9 \u05D2 ")
+                : i % 13 == 5 ? QStringLiteral("za\u017C\u00F3\u0142\u0107 \u0416\u0443\u043A%1 ").arg(i)
+                              : QStringLiteral("word%1 ").arg(i);
     LayoutRig cached(text);
     LayoutRig fresh(text);
     cached.hidden = fresh.hidden = {{1000, 1010}, {3000, 3200}};
