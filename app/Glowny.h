@@ -442,6 +442,8 @@ public:
     // Whether the window may close: records the open documents, goes to the tray when the
     // user wants that, else closes every document and writes the changed lexer library.
     bool FormCloseQuery();
+    // FormCloseQuery's answer, given while the start's schedule waits.
+    bool ExitQuery();
     // The exit's close of every document and the lexer library's write.
     bool CloseAllForExit();
     void FormClose();

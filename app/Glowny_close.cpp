@@ -231,6 +231,19 @@ bool TfGlowny::FormCloseQuery()
 {
     if (ExitMode() == ExitForInstaller)
         return true;
+    // The exit's close round runs the event loop; the start's restore step, if still due,
+    // would reopen there the set the exit has just recorded, and the exit would end refused
+    // with the documents back. A refused exit (or the tray) lets the schedule go on.
+    const bool startScheduled = TimerStart->isActive();
+    TimerStart->stop();
+    const bool canClose = ExitQuery();
+    if (!canClose && startScheduled)
+        TimerStart->start();
+    return canClose;
+}
+
+bool TfGlowny::ExitQuery()
+{
     struct ResetExitMode {
         TfGlowny& w;
         ~ResetExitMode() { w.SetExitMode(ExitClose); }

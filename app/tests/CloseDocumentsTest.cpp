@@ -32,6 +32,14 @@ struct CloseDocuments : DocumentAreaRig {
         return okno;
     }
     QList<SavedDocument> saved() { return SavedSet::Read(*window->Config()->LumDB()); }
+    // The start's restore step is due on the next tick, and that tick comes with the first
+    // events the exit's close round runs.
+    void restoreIsDue()
+    {
+        window->TimerStartTick = 1;
+        window->TimerStart->setInterval(0);
+        window->TimerStart->start();
+    }
     QByteArray read(const QString& name)
     {
         QFile f(dir.filePath(name));
@@ -325,6 +333,31 @@ TEST_F(CloseDocuments, ALockedSettingsFileAtExitIsToldAndTheProgramStillEnds)
     EXPECT_EQ(window->DocumentPageCount(), 0);
     other->ExecSQLInline(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(saved(), (QList<SavedDocument>{{QStringLiteral("/d/earlier.txt"), 0}}));
+}
+
+TEST_F(CloseDocuments, AnExitBeforeTheStartsRestoreStepClosesWithoutTheRecordedSetComingBack)
+{
+    const QString a = file(QStringLiteral("a.txt"));
+    ASSERT_TRUE(window->OtworzPlik(a));
+    restoreIsDue();
+    window->SetExitMode(TfGlowny::ExitForReal);
+    EXPECT_TRUE(window->FormCloseQuery());
+    EXPECT_EQ(window->DocumentPageCount(), 0);
+    EXPECT_EQ(window->TimerStartTick, 1) << "the restore step did not run";
+    EXPECT_EQ(saved(), (QList<SavedDocument>{{a, 0}}));
+}
+
+TEST_F(CloseDocuments, ARefusedExitLetsTheStartsScheduleGoOn)
+{
+    modified(QStringLiteral("a.txt"));
+    restoreIsDue();
+    services.answers = {mrCancel};
+    window->SetExitMode(TfGlowny::ExitForReal);
+    EXPECT_FALSE(window->FormCloseQuery());
+    EXPECT_EQ(window->DocumentPageCount(), 1);
+    EXPECT_EQ(window->TimerStartTick, 1);
+    EXPECT_TRUE(window->TimerStart->isActive());
+    window->SetExitMode(TfGlowny::ExitForInstaller);
 }
 
 using NewDocument = DocumentAreaRig;
