@@ -112,6 +112,13 @@ struct TLineLayout::Walk {
     TColor extColor = clNone;
     QList<TBlockStaple*> staples;
     int stapleLevel = 0;
+    // The lines of the staple placed last and the x it got.
+    struct {
+        bool valid = false;
+        int first = 0;
+        int last = 0;
+        int x = 0;
+    } placedStaple;
     std::vector<TMarker*> markers;
 
     // The style each run starts from, kept per lexer: building it makes a font. And the
@@ -541,8 +548,10 @@ struct TLineLayout::Walk {
             objects = V.EmbeddedObjects->GetObjectsInRange(partStart, partStart + count);
 
         if (op == ptDrawing) {
-            if (own || V.PrintOptions.testFlag(mpBlockStaples))
+            if (own || V.PrintOptions.testFlag(mpBlockStaples)) {
                 staples = L.GetLineStaples(line);
+                DropStaplesNotDrawn();
+            }
             if (own)
                 markers = L.GetLineMarkers(line, partStart, partStart + count);
         }

@@ -292,6 +292,74 @@ TEST_F(OpenDocument, LongLineOpensPaintsAndTakesTheCaretToItsEnd)
     QFile::remove(path);
 }
 
+// Every pair of braces in a minified script is a block of one line: the editing keys on
+// such a line, and the painting after the analysis found its blocks, stay in step with the
+// line's length (a hang shows as the test's time-out).
+TEST_F(OpenDocument, LongLineTakesEditingKeysAndPaintsAfterTheAnalysis)
+{
+    constexpr int kLength = 2'500'000;
+    const QString path = dir.filePath(QStringLiteral("edit.min.js"));
+    const QByteArray piece("function a(b,c){return b+c}var d={e:1,f:\"g\",h:[1,2,3]};if(d.e<2){d.f+='x'}");
+    QByteArray text;
+    while (text.size() < kLength)
+        text += piece;
+    text.truncate(kLength);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    host->Window.show();
+    TfOkno* okno = open();
+    okno->OpenFile(path);
+    okno->Edytor->repaint();
+    QCoreApplication::processEvents();
+    TSyntMemoCore* core = okno->Edytor->Core();
+    // The analysis runs in slices from the event loop and finishes on a thread: the events
+    // run until the editor hears that its results are in, then the window paints with them.
+    int finished = 0;
+    core->OnFinishAnalysis = [&](TSyntMemoCore*) { ++finished; };
+    const auto settle = [&](int before) {
+        for (int i = 0; i < 100'000 && finished == before; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        EXPECT_GT(finished, before);
+        okno->Edytor->repaint();
+        QCoreApplication::processEvents();
+    };
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& typed = {}) {
+        const int before = finished;
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, typed);
+        QCoreApplication::sendEvent(okno->Edytor, &event);
+        // Painted at once with what the analysis of the text before the key found.
+        okno->Edytor->repaint();
+        settle(before);
+    };
+    settle(0);
+    ASSERT_TRUE(core->SyntObj());
+    ASSERT_TRUE(core->SyntObj()->IsFinished());
+    QList<TBlockStaple*> blocks;
+    core->SyntObj()->GetStaples(0, blocks);
+    ASSERT_GT(blocks.size(), kLength / 100);
+    const QString line = QString::fromLatin1(text);
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(okno->Lines().Count(), 2);
+    EXPECT_EQ(okno->Lines().Get(0), QString());
+    EXPECT_EQ(okno->Lines().LineLength(1), kLength);
+    EXPECT_EQ(okno->CaretPos(), (TCaretPos{0, 1}));
+
+    core->SetCaretPos(TCaretPos{kLength / 2, 1});
+    press(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_EQ(okno->Lines().Get(1), QString(line).insert(kLength / 2, u'x'));
+    EXPECT_EQ(okno->CaretPos(), (TCaretPos{kLength / 2 + 1, 1}));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(okno->Lines().Get(1), line);
+    EXPECT_EQ(okno->CaretPos(), (TCaretPos{kLength / 2, 1}));
+    delete okno;
+    QFile::remove(path);
+}
+
 TEST_F(OpenDocument, FailedReadLeavesTheDocumentAsItWas)
 {
     const QString first = file(QStringLiteral("first.php"), "<?php echo 1;");
