@@ -1,6 +1,7 @@
 #include "engine/ecSyntAnal_lexer.h"
 
 #include "engine/ecSyntAnal_condplan.h"
+#include "engine/ecSyntAnal_skipwalk.h"
 #include "engine/ecTokenList.h"
 
 TTagBlockCondition::TTagBlockCondition()
@@ -82,56 +83,8 @@ Q_ALWAYS_INLINE bool SkipBack(QStringView source, const TTokens& tokens, const T
     if (skip->TokenTypeWordCount() == 1 && next->TokenTypeWordCount() == 1 && !skip->IsTokenSetEmpty() &&
         !next->IsTokenSetEmpty()) {
         // Types 0 to 31 in both sets, as DecidedByType tests them, read once for the walk.
-        const quint32 skipTypes = skip->TokenTypes();
-        const quint32 nextTypes = next->TokenTypes();
-        const bool nextNotEqual = next->CondType() == tcNotEqual;
-        const auto bitOf = [](const TSyntToken& token) {
-            const unsigned type = unsigned(token.TokenType());
-            return type < 32 ? quint32(1) << type : 0;
-        };
-        if (list && !nextNotEqual && t >= 0 && t < list->Count()) {
-            // The element rules at the end of a tag walk back over its attributes from the
-            // same token with the same skip, one after the other: the first that walks
-            // the whole run keeps where it ended, and a rule whose next condition takes
-            // none of the types in it goes straight to that end.
-            const TTokenList::TTypeRun* run = list->KnownTypeRun(t, skipTypes);
-            if (run && !(run->Passed & nextTypes)) {
-                s += t - run->Start;
-                t = run->Start;
-                if (t < 0)
-                    return true;
-                const TSyntToken& token = (*list)[t];
-                return (nextTypes & bitOf(token)) && next->CheckToken(source, token);
-            }
-            const int from = t;
-            quint32 passed = 0;
-            for (; t >= 0; --t, ++s) {
-                const TSyntToken& token = (*list)[t];
-                const quint32 bit = bitOf(token);
-                const bool ends = !(skipTypes & bit);
-                if ((nextTypes & bit) && next->CheckToken(source, token)) {
-                    if (ends)
-                        list->KeepTypeRun(from, skipTypes, t, passed);
-                    return true;
-                }
-                if (ends) {
-                    list->KeepTypeRun(from, skipTypes, t, passed);
-                    return false;
-                }
-                passed |= bit;
-            }
-            list->KeepTypeRun(from, skipTypes, -1, passed);
-            return true;
-        }
-        for (; t >= 0; --t, ++s) {
-            const TSyntToken& token = tokens(t);
-            const quint32 bit = bitOf(token);
-            if ((nextTypes & bit) ? next->CheckToken(source, token) : nextNotEqual)
-                return true;
-            if (!(skipTypes & bit))
-                return false;
-        }
-        return true;
+        return SkipBackByTypes(tokens, list, skip->TokenTypes(), next->TokenTypes(), next->CondType() == tcNotEqual,
+                               [&](const TSyntToken& token) { return next->CheckToken(source, token); }, t, s);
     }
     for (; t >= 0; --t, ++s) {
         const TSyntToken& token = tokens(t);

@@ -1,4 +1,5 @@
 #include "engine/ecSyntAnal_condplan.h"
+#include "engine/ecSyntAnal_skipwalk.h"
 
 #include "engine/ecTokenList.h"
 
@@ -46,12 +47,6 @@ Q_ALWAYS_INLINE bool HasType(const TStep& step, int type)
     if (step.NarrowTypes)
         return unsigned(type) < 32 && ((step.Types >> type) & 1u);
     return step.Cond->HasTokenType(type);
-}
-
-Q_ALWAYS_INLINE quint32 BitOf(const TSyntToken& token)
-{
-    const unsigned type = unsigned(token.TokenType());
-    return type < 32 ? quint32(1) << type : 0;
 }
 
 // What a condition answers from the token's type alone: a skip with types never looks
@@ -120,52 +115,8 @@ Q_ALWAYS_INLINE bool TConditionPlan::SkipBack(QStringView source, const TTokens&
 {
     using T = TConditionPlanToken;
     if (skip.FastPair) {
-        const quint32 skipTypes = skip.Types;
-        const quint32 nextTypes = next.Types;
-        const bool nextNotEqual = next.Type == tcNotEqual;
-        if (list && !nextNotEqual && t >= 0 && t < list->Count()) {
-            // The element rules at the end of a tag walk back over its attributes from the
-            // same token with the same skip, one after the other: the first that walks
-            // the whole run keeps where it ended, and a rule whose next condition takes
-            // none of the types in it goes straight to that end.
-            const TTokenList::TTypeRun* run = list->KnownTypeRun(t, skipTypes);
-            if (run && !(run->Passed & nextTypes)) {
-                s += t - run->Start;
-                t = run->Start;
-                if (t < 0)
-                    return true;
-                const TSyntToken& token = (*list)[t];
-                return (nextTypes & BitOf(token)) && T::Passes(next, source, token);
-            }
-            const int from = t;
-            quint32 passed = 0;
-            for (; t >= 0; --t, ++s) {
-                const TSyntToken& token = (*list)[t];
-                const quint32 bit = BitOf(token);
-                const bool ends = !(skipTypes & bit);
-                if ((nextTypes & bit) && T::Passes(next, source, token)) {
-                    if (ends)
-                        list->KeepTypeRun(from, skipTypes, t, passed);
-                    return true;
-                }
-                if (ends) {
-                    list->KeepTypeRun(from, skipTypes, t, passed);
-                    return false;
-                }
-                passed |= bit;
-            }
-            list->KeepTypeRun(from, skipTypes, -1, passed);
-            return true;
-        }
-        for (; t >= 0; --t, ++s) {
-            const TSyntToken& token = tokens(t);
-            const quint32 bit = BitOf(token);
-            if ((nextTypes & bit) ? T::Passes(next, source, token) : nextNotEqual)
-                return true;
-            if (!(skipTypes & bit))
-                return false;
-        }
-        return true;
+        return SkipBackByTypes(tokens, list, skip.Types, next.Types, next.Type == tcNotEqual,
+                               [&](const TSyntToken& token) { return T::Passes(next, source, token); }, t, s);
     }
     for (; t >= 0; --t, ++s) {
         const TSyntToken& token = tokens(t);
