@@ -4,6 +4,7 @@
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/FileListDrops.h"
+#include "document/MenuDraft.h"
 #include "document/encoding/EncodingDetection.h"
 #include "document/providers/CompletionProviders.h"
 #include "editing/popups/ecAutoCompletePopup.h"
@@ -143,14 +144,11 @@ TfOkno::TfOkno(DocumentHost& Host, QWidget* AOwner, bool CreateALL, int TypOkna)
     NewLine = QStringLiteral("\r\n");
 
     CreateContextMenu();
-    CopyEditorMenu();
 
     if (TypOkna == TypDokument && !FHost.TrybZakladkowy() && !sheet)
         FHost.AddMdiChild(this);
-    if (TypOkna == TypOsadzony) {
+    if (TypOkna == TypOsadzony)
         panelPC->hide();
-        mnPanelNarzedziowy->menuAction()->setVisible(false);
-    }
     if (full) {
         CreateMenuItems();
         SetFileName(FHost.MDITabSet()->tabText(FHost.MDITabSet()->indexOf(sheet)));
@@ -286,21 +284,22 @@ void TfOkno::CreateComponents()
 
 void TfOkno::CreateContextMenu()
 {
-    popupMenu = new QMenu(this);
-    popupMenu->setObjectName(QStringLiteral("popupMenu"));
     Edytor->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Edytor, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popupMenu->popup(Edytor->mapToGlobal(at)); });
+            [this](const QPoint& at) { ContextMenu()->popup(Edytor->mapToGlobal(at)); });
 
-    mnUstawienia = popupMenu->addMenu(QStringLiteral("Ustawienia"));
-    mnUstawienia->setObjectName(QStringLiteral("mnUstawienia"));
-    auto override = [this](const char* name, const QString& caption) {
-        QAction* a = mnUstawienia->addAction(caption);
+    // The items belong to the window until the menu is made (ContextMenu): scripts and the
+    // key filter reach them by name and key from the start.
+    auto ustawienia = std::make_unique<MenuDraft>(QStringLiteral("Ustawienia"), QStringLiteral("mnUstawienia"),
+                                                  &mnUstawienia);
+    auto override = [this, &ustawienia](const char* name, const QString& caption) {
+        auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setCheckable(true);
         a->setData(0);
         // The trigger toggles the check mark; the handler makes the value the document's own.
         connect(a, &QAction::triggered, this, [this, a] { OpcjeEdytora(a); });
+        ustawienia->Add(a);
         return a;
     };
     mnZawijanieLinii = override("mnZawijanieLinii", QStringLiteral("Zawijanie linii"));
@@ -310,42 +309,60 @@ void TfOkno::CreateContextMenu()
     mnWyswietlanieZnakowSpecjalnych =
         override("mnWyswietlanieZnakowSpecjalnych", QStringLiteral("Wyświetlanie znaków specjalnych"));
     mnLuznyKursor = override("mnLuznyKursor", QStringLiteral("Luźny kursor"));
-    mnUstawienia->addSeparator();
-    mnAutoSelect = mnUstawienia->addAction(QStringLiteral("Automatyczne zaznaczanie"));
+    ustawienia->AddSeparator();
+    mnAutoSelect = new QAction(QStringLiteral("Automatyczne zaznaczanie"), this);
     mnAutoSelect->setObjectName(QStringLiteral("mnAutoSelect"));
     mnAutoSelect->setCheckable(true);
+    ustawienia->Add(mnAutoSelect);
 
-    mnPanelNarzedziowy = popupMenu->addMenu(QStringLiteral("Panel narzędzi"));
-    mnPanelNarzedziowy->setObjectName(QStringLiteral("mnPanelNarzedziowy"));
-    auto side = [this](const char* name, const QString& caption, int tag, const char* key) {
-        QAction* a = mnPanelNarzedziowy->addAction(caption);
+    auto panel = std::make_unique<MenuDraft>(QStringLiteral("Panel narzędzi"), QStringLiteral("mnPanelNarzedziowy"),
+                                             &mnPanelNarzedziowy);
+    // The embedded editors of the side pages have no side panel of their own.
+    panel->SetVisible(fTypOkna != TypOsadzony);
+    auto side = [this, &panel](const char* name, const QString& caption, int tag, const char* key) {
+        auto* a = new QAction(caption, this);
         a->setObjectName(QString::fromLatin1(name));
         a->setData(tag);
         a->setShortcut(QKeySequence(QString::fromLatin1(key)));
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { mnPanelNarzedziowyClick(a); });
+        panel->Add(a);
         return a;
     };
     mnPanelBoczny = side("mnPanelBoczny", QStringLiteral("Pokaż panel"), -1, "Ctrl+T");
     mnPanelBoczny->setCheckable(true);
-    mnPanelNarzedziowy->addSeparator();
+    panel->AddSeparator();
     mnStruktura = side("mnStruktura", QStringLiteral("Struktura"), 0, "Ctrl+Alt+1");
     mnKopie = side("mnKopie", QStringLiteral("Kopie"), 1, "Ctrl+Alt+2");
     mnNotatki = side("mnNotatki", QStringLiteral("Notatki"), 2, "Ctrl+Alt+3");
     mnSkrypt = side("mnSkrypt", QStringLiteral("Skrypt"), 3, "Ctrl+Alt+4");
 
-    mnNarzedzia = popupMenu->addMenu(QStringLiteral("Narzędzia"));
-    mnNarzedzia->setObjectName(QStringLiteral("mnNarzedzia"));
-    mnFormatowanieKodu = mnNarzedzia->addAction(QStringLiteral("Formatowanie kodu"));
+    auto narzedzia = std::make_unique<MenuDraft>(QStringLiteral("Narzędzia"), QStringLiteral("mnNarzedzia"),
+                                                 &mnNarzedzia);
+    mnFormatowanieKodu = new QAction(QStringLiteral("Formatowanie kodu"), this);
     mnFormatowanieKodu->setObjectName(QStringLiteral("mnFormatowanieKodu"));
     mnFormatowanieKodu->setData(1);
-    mnPorownajDokument = mnNarzedzia->addAction(QStringLiteral("Porównaj dokument z..."));
+    mnPorownajDokument = new QAction(QStringLiteral("Porównaj dokument z..."), this);
     mnPorownajDokument->setObjectName(QStringLiteral("mnPorownajDokument"));
     mnPorownajDokument->setData(2);
-    for (QAction* a : {mnFormatowanieKodu, mnPorownajDokument})
+    for (QAction* a : {mnFormatowanieKodu, mnPorownajDokument}) {
         connect(a, &QAction::triggered, this, [this, a] { NarzedziaClick(a); });
-    CreateCommandItems();
+        narzedzia->Add(a);
+    }
+    CreateCommandItems(std::move(ustawienia), std::move(panel), std::move(narzedzia));
+}
+
+QMenu* TfOkno::ContextMenu()
+{
+    if (popupMenu)
+        return popupMenu;
+    popupMenu = FContextMenu->Build(this, this);
+    CopyEditorMenu();
+    connect(popupMenu, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(popupMenu); });
+    ShowElementInMenu();
+    UpdateToolsMenu();
+    return popupMenu;
 }
 
 void TfOkno::CopyEditorMenu()

@@ -27,6 +27,7 @@ class DocumentHost;
 class QAction;
 class QFileDialog;
 class QLabel;
+class MenuDraft;
 class QMenu;
 class QScrollBar;
 class QSplitter;
@@ -94,6 +95,10 @@ public:
     QTreeWidget* listaBackups = nullptr;
     QWidget* panelBottom = nullptr;
     QLabel* panelBottomTXT = nullptr;
+    // The context menu and its submenus (the members named QMenu below) exist once
+    // ContextMenu has made them, on the first opening or the first asking; their items
+    // (the QAction members) exist from the start.
+    QMenu* ContextMenu();
     QMenu* popupMenu = nullptr;
     QMenu* mnUstawienia = nullptr;
     QAction* mnZawijanieLinii = nullptr;
@@ -326,6 +331,8 @@ public:
     void mnElementClick(QObject* Sender);
     // Runs the first item of the context menu that bears the shortcut; true when one bears it.
     bool ContextMenuShortcut(quint16 ShortCut);
+    // The first item of the context menu, depth first, that bears the shortcut; null without one.
+    QAction* ContextMenuItem(quint16 ShortCut) const;
     // ---- the script and notes pages (Okno_script.cpp, Okno_notes.cpp) ----
     // Their embedded editors, made the first time the page is shown and owned by it; their
     // texts go into the side folder with every save and close from then on.
@@ -549,8 +556,18 @@ private:
     // Whether the checker has findings that may be shown now (it exists, is idle and has some).
     bool HaveFindings() const;
     void CreateContextMenu();
-    // The commands of the context menu in front of the settings submenus.
-    void CreateCommandItems();
+    // The commands of the context menu around the three settings submenus made before.
+    void CreateCommandItems(std::unique_ptr<MenuDraft> Ustawienia, std::unique_ptr<MenuDraft> Panel,
+                            std::unique_ptr<MenuDraft> Narzedzia);
+    // The context menu's items in their places, for ContextMenu to make and the key filter
+    // to search.
+    std::unique_ptr<MenuDraft> FContextMenu;
+    // The element at the caret the element commands act on (kept also while their submenu
+    // is hidden, for the Alt-click's declaration search), and whether the submenu is shown.
+    QString FElement;
+    bool FElementShown = false;
+    // Puts the element state into the element submenu, once it exists.
+    void ShowElementInMenu();
     // Element commands 0-1: open or create Path and bring its window forward.
     void OpenElement(const QString& Path, bool Create);
     void SearchDeclaration(const QString& Element);
@@ -590,6 +607,7 @@ private:
     void WriteSideSettings();
     void CreateBackupList();
     void CreateStructurePage(QWidget* Page);
+
     // Makes the editor of the script or notes page when that page is shown the first time.
     void CreatePageEditors();
     TfOkno* CreateEmbeddedEditor(QWidget* Page);

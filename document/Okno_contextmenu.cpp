@@ -4,6 +4,7 @@
 
 #include "document/DocumentElement.h"
 #include "document/DocumentHost.h"
+#include "document/MenuDraft.h"
 #include "document/Okno.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumPHPParser.h"
@@ -49,18 +50,10 @@ void SetShortCut(QAction* Item, const char* Text)
     Item->setShortcutContext(Qt::WidgetShortcut);
 }
 
-// The first item of Menu, depth first in item order, that bears ShortCut.
-QAction* ItemWithShortCut(QMenu* Menu, int ShortCut)
+// The first item of the context menu, depth first in item order, that bears ShortCut.
+QAction* ItemWithShortCut(const MenuDraft& Menu, int ShortCut)
 {
-    for (QAction* a : Menu->actions()) {
-        if (a->menu()) {
-            if (QAction* found = ItemWithShortCut(a->menu(), ShortCut))
-                return found;
-        } else if (a->property(kShortCut).toInt() == ShortCut) {
-            return a;
-        }
-    }
-    return nullptr;
+    return Menu.FindItem([ShortCut](QAction* a) { return a->property(kShortCut).toInt() == ShortCut; });
 }
 
 // The context menu's keys come before everything else the editor's keys would do.
@@ -74,7 +67,7 @@ protected:
         if (Event->type() != QEvent::ShortcutOverride && Event->type() != QEvent::KeyPress)
             return false;
         const TShortCut sc = ShortCutFromKeyEvent(*static_cast<QKeyEvent*>(Event));
-        if (sc == 0 || !ItemWithShortCut(FOkno->popupMenu, sc))
+        if (sc == 0 || !FOkno->ContextMenuItem(sc))
             return false;
         Event->accept();
         if (Event->type() == QEvent::KeyPress)
@@ -88,39 +81,35 @@ private:
 
 }  // namespace
 
-void TfOkno::CreateCommandItems()
+void TfOkno::CreateCommandItems(std::unique_ptr<MenuDraft> Ustawienia, std::unique_ptr<MenuDraft> Panel,
+                                std::unique_ptr<MenuDraft> Narzedzia)
 {
-    // The submenus made before go to their places among the commands.
-    QAction* narzedzia = mnNarzedzia->menuAction();
-    QAction* panel = mnPanelNarzedziowy->menuAction();
-    QAction* ustawienia = mnUstawienia->menuAction();
-    for (QAction* a : {narzedzia, panel, ustawienia})
-        popupMenu->removeAction(a);
-
-    auto item = [](QMenu* Menu, const char* Name, const QString& Text, int Tag = 0) {
-        QAction* a = Menu->addAction(Text);
+    FContextMenu = std::make_unique<MenuDraft>(QString(), QStringLiteral("popupMenu"));
+    MenuDraft& popup = *FContextMenu;
+    auto item = [this](MenuDraft& Menu, const char* Name, const QString& Text, int Tag = 0) {
+        auto* a = new QAction(Text, this);
         a->setObjectName(QString::fromLatin1(Name));
         a->setData(Tag);
+        Menu.Add(a);
         return a;
     };
     auto run = [this](QAction* a) { connect(a, &QAction::triggered, this, [this, a] { OknoRun(a); }); };
     // An item of the main window's action; left out while the program has no such action.
-    auto shared = [this](QMenu* Menu, const char* Name) {
+    auto shared = [this](MenuDraft& Menu, const char* Name) {
         QAction* a = FHost.EditorAction(QString::fromLatin1(Name));
         if (a)
-            Menu->addAction(a);
+            Menu.Add(a);
         return a;
     };
 
-    mnMultiReplace = item(popupMenu, "mnMultiReplace", QStringLiteral("Włącz MultiReplace"));
+    mnMultiReplace = item(popup, "mnMultiReplace", QStringLiteral("Włącz MultiReplace"));
     SetShortCut(mnMultiReplace, "Ctrl+M");
     connect(mnMultiReplace, &QAction::triggered, this, [this] { mnMultiReplaceClick(); });
 
-    mnElement = popupMenu->addMenu(QString());
-    mnElement->setObjectName(QStringLiteral("mnElement"));
-    mnElement->menuAction()->setVisible(false);
+    MenuDraft& elementMenu = popup.AddMenu(QString(), QStringLiteral("mnElement"), &mnElement);
+    elementMenu.SetVisible(false);
     auto element = [&](const char* Name, int Tag, const char* Key) {
-        QAction* a = item(mnElement, Name, QString(), Tag);
+        QAction* a = item(elementMenu, Name, QString(), Tag);
         a->setVisible(false);
         SetShortCut(a, Key);
         connect(a, &QAction::triggered, this, [this, a] { mnElementClick(a); });
@@ -131,53 +120,49 @@ void TfOkno::CreateCommandItems()
     mnElementSzukajTekstu = element("mnElementSzukajTekstu", 2, "Ctrl+Alt+F");
     mnElementSzukajDeklaracji = element("mnElementSzukajDeklaracji", 3, "Ctrl+Alt+D");
     mnElementSzukajGoogle = element("mnElementSzukajGoogle", 4, "Ctrl+Alt+G");
-    shared(popupMenu, "acDokumentacja");
-    popupMenu->addSeparator();
+    shared(popup, "acDokumentacja");
+    popup.AddSeparator();
 
-    Wstaw1 = popupMenu->addMenu(QStringLiteral("Wstaw"));
-    Wstaw1->setObjectName(QStringLiteral("Wstaw1"));
-    run(item(Wstaw1, "mnWstawSymbol", QStringLiteral("Symbol"), 2000));
-    run(item(Wstaw1, "mnWstawZnak", QStringLiteral("Znak"), 2010));
-    mnWstawDataGodzina = Wstaw1->addMenu(QStringLiteral("Data i godzina"));
-    mnWstawDataGodzina->setObjectName(QStringLiteral("mnWstawDataGodzina"));
+    MenuDraft& wstaw = popup.AddMenu(QStringLiteral("Wstaw"), QStringLiteral("Wstaw1"), &Wstaw1);
+    run(item(wstaw, "mnWstawSymbol", QStringLiteral("Symbol"), 2000));
+    run(item(wstaw, "mnWstawZnak", QStringLiteral("Znak"), 2010));
+    MenuDraft& dates =
+        wstaw.AddMenu(QStringLiteral("Data i godzina"), QStringLiteral("mnWstawDataGodzina"), &mnWstawDataGodzina);
     for (int i = 0; i < 5; ++i) {
-        mData[i] = item(mnWstawDataGodzina, "", QString(), 2001 + i);
+        mData[i] = item(dates, "", QString(), 2001 + i);
         mData[i]->setObjectName(QStringLiteral("mData%1").arg(i + 1));
         run(mData[i]);
     }
-    run(item(Wstaw1, "mnWstawZawartoscPliku", QStringLiteral("Zawartość pliku"), 2006));
-    run(item(Wstaw1, "mnWstawAdresPliku", QStringLiteral("Adres do pliku"), 2007));
-    run(item(Wstaw1, "mnWstawGUID", QStringLiteral("Wygeneruj GUID"), 2008));
-    run(item(Wstaw1, "mnWstawLorem", QStringLiteral("Lorem ipsum..."), 2009));
-    popupMenu->addSeparator();
+    run(item(wstaw, "mnWstawZawartoscPliku", QStringLiteral("Zawartość pliku"), 2006));
+    run(item(wstaw, "mnWstawAdresPliku", QStringLiteral("Adres do pliku"), 2007));
+    run(item(wstaw, "mnWstawGUID", QStringLiteral("Wygeneruj GUID"), 2008));
+    run(item(wstaw, "mnWstawLorem", QStringLiteral("Lorem ipsum..."), 2009));
+    popup.AddSeparator();
 
-    QMenu* zaznacz = popupMenu->addMenu(QStringLiteral("Zaznacz"));
-    zaznacz->setObjectName(QStringLiteral("Zaznacz1"));
+    MenuDraft& zaznacz = popup.AddMenu(QStringLiteral("Zaznacz"), QStringLiteral("Zaznacz1"));
     for (const char* name : {"acZaznaczLinie", "acZaznaczWyraz", "acZaznaczZdanie", "acZaznaczZnacznik",
                              "acZaznaczBlokZnacznika", "acZaznaczPomiedzyNawiasami"})
         shared(zaznacz, name);
-    zaznacz->menuAction()->setVisible(!zaznacz->isEmpty());
-    shared(popupMenu, "ecCopy");
-    shared(popupMenu, "ecCut");
-    shared(popupMenu, "ecPaste");
-    item(popupMenu, "Usu1", QStringLiteral("Usuń"));
-    shared(popupMenu, "acWytnijIDopisz");
-    shared(popupMenu, "acKopiujIDopisz");
+    zaznacz.SetVisible(!zaznacz.IsEmpty());
+    shared(popup, "ecCopy");
+    shared(popup, "ecCut");
+    shared(popup, "ecPaste");
+    item(popup, "Usu1", QStringLiteral("Usuń"));
+    shared(popup, "acWytnijIDopisz");
+    shared(popup, "acKopiujIDopisz");
 
-    Schowki1 = popupMenu->addMenu(QStringLiteral("Schowki"));
-    Schowki1->setObjectName(QStringLiteral("Schowki1"));
-    Zakadki1 = popupMenu->addMenu(QStringLiteral("Zakładki"));
-    Zakadki1->setObjectName(QStringLiteral("Zakadki1"));
+    MenuDraft& schowki = popup.AddMenu(QStringLiteral("Schowki"), QStringLiteral("Schowki1"), &Schowki1);
+    MenuDraft& zakladki = popup.AddMenu(QStringLiteral("Zakładki"), QStringLiteral("Zakadki1"), &Zakadki1);
     struct Digits {
-        QMenu* parent;
+        MenuDraft* parent;
         const char* caption;
         int tag;
         const char* modifiers;
     };
     const Digits digits[] = {
-        {Schowki1, "Kopiuj do...", 1050, "Shift+Ctrl+Alt+"}, {Schowki1, "Wytnij do...", 1060, "Shift+Alt+"},
-        {Schowki1, "Wklej z...", 1070, "Alt+"},              {Zakadki1, "Ustaw zakładkę", 1000, "Shift+Ctrl+"},
-        {Zakadki1, "Skocz do zakładki", 1010, "Ctrl+"},
+        {&schowki, "Kopiuj do...", 1050, "Shift+Ctrl+Alt+"}, {&schowki, "Wytnij do...", 1060, "Shift+Alt+"},
+        {&schowki, "Wklej z...", 1070, "Alt+"},              {&zakladki, "Ustaw zakładkę", 1000, "Shift+Ctrl+"},
+        {&zakladki, "Skocz do zakładki", 1010, "Ctrl+"},
     };
     // Fifty items of every window show these ten captions: texts of the program's own data,
     // not a copy made for each item.
@@ -185,37 +170,36 @@ void TfOkno::CreateCommandItems()
                                      QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
                                      QStringLiteral("8"), QStringLiteral("9")};
     for (const Digits& d : digits) {
-        QMenu* sub = d.parent->addMenu(QString::fromUtf8(d.caption));
+        MenuDraft& sub = d.parent->AddMenu(QString::fromUtf8(d.caption));
         for (int n = 0; n <= 9; ++n) {
             QAction* a = item(sub, "", kDigit[n], d.tag + n);
             SetShortCut(a, (QByteArray(d.modifiers) + QByteArray::number(n)).constData());
             run(a);
         }
     }
-    popupMenu->addSeparator();
+    popup.AddSeparator();
 
-    Formatowanie1 = popupMenu->addMenu(QStringLiteral("Oznaczanie kodu"));
-    Formatowanie1->setObjectName(QStringLiteral("Formatowanie1"));
+    MenuDraft& formatowanie =
+        popup.AddMenu(QStringLiteral("Oznaczanie kodu"), QStringLiteral("Formatowanie1"), &Formatowanie1);
     for (const char* name :
          {"ecFormattingBold", "ecFormattingItalic", "ecFormattingUnderline", "ecFormattingStrikeout",
           "ecFormattingFontColor", "ecFormattingBgColor", "ecFormattingReadOnly", "ecFormattingHidden",
           "ecFormattingClearSel", "ecFormattingClearAll"})
-        shared(Formatowanie1, name);
-    Formatowanie1->menuAction()->setVisible(!Formatowanie1->isEmpty());
-    popupMenu->addSeparator();
+        shared(formatowanie, name);
+    formatowanie.SetVisible(!formatowanie.IsEmpty());
+    popup.AddSeparator();
 
-    popupMenu->addAction(narzedzia);
-    ToolsMenu = popupMenu->addMenu(QStringLiteral("Multi-Replace"));
-    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-    popupMenu->addAction(panel);
-    popupMenu->addAction(ustawienia);
-    popupMenu->addSeparator();
-    shared(popupMenu, "acZamknij");
+    popup.AddMenu(std::move(Narzedzia));
+    // Filled from the host's groups once made (UpdateToolsMenu); shown when it has some.
+    popup.AddMenu(QStringLiteral("Multi-Replace"), QStringLiteral("ToolsMenu"), &ToolsMenu).SetVisible(false);
+    popup.AddMenu(std::move(Panel));
+    popup.AddMenu(std::move(Ustawienia));
+    popup.AddSeparator();
+    shared(popup, "acZamknij");
 
     mnAutoSelect->setText(QStringLiteral("Automatycznie podświetlaj zaznaczony tekst"));
     connect(mnAutoSelect, &QAction::triggered, this, [this] { mnAutoSelectClick(mnAutoSelect); });
 
-    connect(popupMenu, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(popupMenu); });
     connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(PopupMenuTree); });
     auto* keys = new ContextMenuKeys(this);
     Edytor->installEventFilter(keys);
@@ -223,12 +207,13 @@ void TfOkno::CreateCommandItems()
     Edytor->Core()->OnExecuteCommand = [this](QObject* s, int command, void* data, bool& handled) {
         EdytorExecuteCommand(s, command, data, handled);
     };
-    UpdateToolsMenu();
 }
+
+QAction* TfOkno::ContextMenuItem(quint16 ShortCut) const { return ItemWithShortCut(*FContextMenu, ShortCut); }
 
 bool TfOkno::ContextMenuShortcut(quint16 ShortCut)
 {
-    QAction* a = ItemWithShortCut(popupMenu, ShortCut);
+    QAction* a = ContextMenuItem(ShortCut);
     if (!a)
         return false;
     // A key acts on the text as it is now, not on the element of the menu's last opening.
@@ -257,8 +242,7 @@ void TfOkno::popupEdytorPopup(QObject*)
     QAction* items[] = {mnElementOtworz, mnElementUtworz, mnElementSzukajTekstu, mnElementSzukajDeklaracji,
                         mnElementSzukajGoogle};
     if (!element.isEmpty()) {
-        mnElement->setTitle(Caption(element));
-        mnElement->menuAction()->setStatusTip(element);
+        FElement = element;
         for (QAction* a : items) {
             a->setText(QString());
             a->setStatusTip(QString());
@@ -283,9 +267,10 @@ void TfOkno::popupEdytorPopup(QObject*)
         a->setVisible(!a->text().isEmpty());
         any = any || a->isVisible();
     }
-    mnElement->menuAction()->setVisible(!element.isEmpty() && any);
+    FElementShown = !element.isEmpty() && any;
+    ShowElementInMenu();
 
-    if (TecMultiReplace* set = FHost.MultiReplace())
+    if (TecMultiReplace* set = FHost.MultiReplace(); set && ToolsMenu)
         for (QAction* category : ToolsMenu->actions())
             if (category->menu())
                 for (QAction* group : category->menu()->actions()) {
@@ -318,10 +303,21 @@ void TfOkno::popupEdytorPopup(QObject*)
         documentation->setVisible(fWarianty && fWarianty->isDocumentation() && !element.isEmpty());
 }
 
+void TfOkno::ShowElementInMenu()
+{
+    if (!mnElement)
+        return;
+    if (!FElement.isEmpty()) {
+        mnElement->setTitle(Caption(FElement));
+        mnElement->menuAction()->setStatusTip(FElement);
+    }
+    mnElement->menuAction()->setVisible(FElementShown);
+}
+
 void TfOkno::mnElementClick(QObject* Sender)
 {
     auto* item = qobject_cast<QAction*>(Sender);
-    const QString element = mnElement->menuAction()->statusTip();
+    const QString element = FElement;
     if (!item || element.isEmpty())
         return;
     switch (item->data().toInt()) {

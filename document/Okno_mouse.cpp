@@ -144,7 +144,8 @@ void TfOkno::EdytorMouseDown(QObject*, Qt::MouseButton Button, Qt::KeyboardModif
         return;
     const TSyntToken& token = analysis->Tags(index);
     const QString element = Lines().GetTextStr().mid(token.StartPos(), token.EndPos() - token.StartPos());
-    mnElement->menuAction()->setStatusTip(element);
+    FElement = element;
+    ShowElementInMenu();
     // The declaration search knows PHP only; in PHP code the click reaches it whether or not
     // the context menu has been opened since.
     if (LanguageKeyAt(token.StartPos()) == u"php")

@@ -143,6 +143,9 @@ void TfOkno::mnAutoSelectClick(QObject*)
 
 void TfOkno::UpdateToolsMenu()
 {
+    // A menu not made yet takes the groups when it is made.
+    if (!ToolsMenu)
+        return;
     for (QMenu* sub : ToolsMenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         delete sub;
     ToolsMenu->clear();

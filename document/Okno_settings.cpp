@@ -119,8 +119,8 @@ void TfOkno::mnPanelNarzedziowyClick(QObject* Sender)
 
 void TfOkno::mnPanelNarzedziowyClick(int Tag)
 {
-    for (QAction* a : mnPanelNarzedziowy->actions())
-        if (!a->isSeparator() && a->data().toInt() == Tag) {
+    for (QAction* a : {mnPanelBoczny, mnStruktura, mnKopie, mnNotatki, mnSkrypt})
+        if (a->data().toInt() == Tag) {
             a->trigger();
             return;
         }

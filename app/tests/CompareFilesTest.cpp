@@ -143,6 +143,7 @@ TEST_F(CompareFiles, TheDocumentsToolsItemComparesTheDocumentItself)
     TfOkno* okno = window->OtworzDokument(QString());
     ASSERT_NE(okno, nullptr);
     okno->Edytor->Core()->InsertText(QStringLiteral("niezapisany\ntekst"));
+    okno->ContextMenu();
     ASSERT_TRUE(okno->mnNarzedzia->isEnabled());
     ASSERT_TRUE(okno->mnPorownajDokument->isEnabled());
     okno->mnPorownajDokument->trigger();

@@ -35,7 +35,8 @@ TEST_F(DocumentToolsMenu, ToolsMenuRebuiltInTabModeAfterTheGroupsChange)
     ASSERT_NE(set, nullptr);
     set->Items()->Clear();
     window->UpdateToolsMenu();
-    EXPECT_FALSE(a->ToolsMenu->menuAction()->isVisible());
+    // a's menu is made before the groups change, b's only after.
+    EXPECT_FALSE(a->ContextMenu() && a->ToolsMenu->menuAction()->isVisible());
 
     TecReplaceGroup* group = set->Items()->Add();
     group->SetDisplayName(QStringLiteral("Encje"));
@@ -47,6 +48,7 @@ TEST_F(DocumentToolsMenu, ToolsMenuRebuiltInTabModeAfterTheGroupsChange)
     });
     window->SystemRun(window->EditorAction(QStringLiteral("acUstawieniaMultiReplace")));
     for (TfOkno* okno : {a, b}) {
+        okno->ContextMenu();
         EXPECT_EQ(Categories(okno), QStringList{QStringLiteral("HTML")});
         EXPECT_TRUE(okno->ToolsMenu->menuAction()->isVisible());
     }

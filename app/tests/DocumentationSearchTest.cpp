@@ -68,7 +68,7 @@ struct DocumentationSearch : CompileRig {
     // The context menu's item, as its opening leaves it.
     QAction* Item(TfOkno* okno)
     {
-        okno->popupEdytorPopup(okno->popupMenu);
+        okno->popupEdytorPopup(okno->ContextMenu());
         window->ActionList->UpdateActions();
         for (QAction* a : okno->popupMenu->actions())
             if (a->text().remove(u'&') == QStringLiteral("Szukaj w dokumentacji"))

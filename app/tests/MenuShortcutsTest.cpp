@@ -89,10 +89,11 @@ TEST_F(MenuShortcutsFromEditor, EveryShownShortcutRunsItsCommand)
             // Only whether the key reaches the command: what the command does is tested
             // with it, and would end the document or open windows here.
             // A key of the document's context menu runs that menu's item first (the bookmark
-            // keys: the same command from the document's side).
+            // keys: the same command from the document's side), whether or not the menu was
+            // ever opened.
             QAction* runner = item;
             if (auto* okno = qobject_cast<TfOkno*>(window->ActiveOkno()))
-                for (QAction* own : okno->popupMenu->findChildren<QAction*>())
+                for (QAction* own : okno->findChildren<QAction*>())
                     if (own != item && !own->menu() && own->shortcut() == item->shortcut()) {
                         runner = own;
                         break;

@@ -34,7 +34,7 @@ protected:
     // An item of the window's context menu, found by tag (data) or object name.
     static QAction* tagged(TfOkno* okno, int Tag)
     {
-        for (QAction* a : okno->popupMenu->findChildren<QAction*>())
+        for (QAction* a : okno->ContextMenu()->findChildren<QAction*>())
             if (!a->menu() && !a->isSeparator() && a->data().toInt() == Tag && a->parent() != okno->ToolsMenu)
                 return a;
         return nullptr;
@@ -49,7 +49,7 @@ protected:
     static QStringList visibleTopLevel(TfOkno* okno)
     {
         QStringList out;
-        for (QAction* a : okno->popupMenu->actions())
+        for (QAction* a : okno->ContextMenu()->actions())
             if (a->isVisible())
                 out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return out;
@@ -116,7 +116,7 @@ TEST_F(CommandsRig, OknoRunEveryTag)
     EXPECT_TRUE(okno->ecSelCharPopup->Visible());
     okno->ecSelCharPopup->CloseUp(false);
     // The date items carry the texts of the last opening.
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     QStringList dates;
     for (int tag = 2001; tag <= 2005; ++tag) {
         okno->Edytor->Core()->SetText(QString());
@@ -257,7 +257,7 @@ TEST_F(CommandsRig, DocumentContextMenuOrderAndKeys)
     auto* zamknij = new QAction(QStringLiteral("Zamknij"), &host->Window);
     host->Actions = {{QStringLiteral("ecCopy"), copy}, {QStringLiteral("acZamknij"), zamknij}};
     TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("slowo|"));
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_EQ(visibleTopLevel(okno),
               (QStringList{QStringLiteral("Włącz MultiReplace"), QStringLiteral("slowo"), QStringLiteral("-"),
                            QStringLiteral("Wstaw"), QStringLiteral("-"), QStringLiteral("Kopiuj"),
@@ -268,7 +268,7 @@ TEST_F(CommandsRig, DocumentContextMenuOrderAndKeys)
     // Ctrl+M runs the multi-replace command, also once its item is hidden.
     QTest::keyClick(okno->Edytor, Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(okno->SystemAutoReplace());
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnMultiReplace->isVisible());
     okno->ObszarStartValue = -1;
     okno->Edytor->Core()->SetSelection(0, 2, true);
@@ -278,8 +278,48 @@ TEST_F(CommandsRig, DocumentContextMenuOrderAndKeys)
     // The auto-highlight switch is stored for every window.
     okno->mnAutoSelect->trigger();
     EXPECT_FALSE(config->GetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), true));
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnAutoSelect->isChecked());
+}
+
+TEST_F(CommandsRig, AMenuNeverOpenedRunsItsKeysAndOpensFirstWithTheStatesInForce)
+{
+    TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("jeden slowo|"));
+    TSyntMemoCore* core = okno->Edytor->Core();
+    // The keys run their items while the menu was never made, and make none.
+    QTest::keyClick(okno->Edytor, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(core->GetBookmark(3), core->CaretStrPos());
+    QTest::keyClick(okno->Edytor, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(okno->SystemAutoReplace());
+    EXPECT_EQ(okno->popupMenu, nullptr);
+    EXPECT_NE(okno->findChild<QAction*>(QStringLiteral("mnWstawGUID")), nullptr);
+
+    okno->Edytor->SetWordWrap(true);
+    QMenu* menu = okno->ContextMenu();
+    menu->popup(QPoint(0, 0));
+    EXPECT_FALSE(okno->mnMultiReplace->isVisible());
+    EXPECT_TRUE(okno->mnZawijanieLinii->isChecked());
+    EXPECT_TRUE(okno->mnElement->menuAction()->isVisible());
+    EXPECT_EQ(okno->mnElement->title(), QStringLiteral("slowo"));
+    // The items now belong to the menus they are shown in, and are still found by name.
+    EXPECT_EQ(okno->mnElementSzukajTekstu->parent(), okno->mnElement);
+    EXPECT_EQ(okno->findChild<QMenu*>(QStringLiteral("Wstaw1")), okno->Wstaw1);
+    EXPECT_EQ(okno->ContextMenu(), menu);
+    menu->hide();
+}
+
+TEST_F(CommandsRig, ASharedCommandGoneBeforeTheMenuIsMadeIsLeftOut)
+{
+    auto* copy = new QAction(QStringLiteral("Kopiuj"), &host->Window);
+    host->Actions = {{QStringLiteral("ecCopy"), copy}};
+    TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("jeden|"));
+    delete copy;
+    host->Actions.clear();
+    // The key filter looks through the items, the menu is made from them.
+    QTest::keyClick(okno->Edytor, Qt::Key_3, Qt::ShiftModifier | Qt::ControlModifier);
+    EXPECT_EQ(okno->Edytor->Core()->GetBookmark(3), okno->Edytor->Core()->CaretStrPos());
+    EXPECT_FALSE(visibleTopLevel(okno).contains(QStringLiteral("Kopiuj")));
+    EXPECT_TRUE(visibleTopLevel(okno).contains(QStringLiteral("Usuń")));
 }
 
 TEST_F(CommandsRig, DocumentContextMenuElementItems)
@@ -287,7 +327,7 @@ TEST_F(CommandsRig, DocumentContextMenuElementItems)
     file(QStringLiteral("www/css/styl.css"), "a{}");
     TfOkno* okno = document(QStringLiteral("www/index.html"), QStringLiteral("<link href=\"css/styl.css|\">  x"));
     const QString folder = dir.filePath(QStringLiteral("www"));
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_TRUE(okno->mnElement->menuAction()->isVisible());
     EXPECT_EQ(okno->mnElement->title(), QStringLiteral("css/styl.css"));
     EXPECT_EQ(okno->mnElementOtworz->text(), QStringLiteral("Otwórz plik: ") + folder + QStringLiteral("/css/styl.css"));
@@ -297,14 +337,14 @@ TEST_F(CommandsRig, DocumentContextMenuElementItems)
     // A name that is not there: only "Utwórz plik".
     okno->Edytor->Core()->SetText(QStringLiteral("nowy.css"));
     okno->Edytor->Core()->SetCaretStrPos(3);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnElementOtworz->isVisible());
     EXPECT_EQ(okno->mnElementUtworz->statusTip(), folder + QStringLiteral("/nowy.css"));
 
     // Caret on blanks: the items of the previous opening stay, the submenu hides.
     okno->Edytor->Core()->SetText(QStringLiteral("nowy.css   "));
     okno->Edytor->Core()->SetCaretStrPos(10);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnElement->menuAction()->isVisible());
     EXPECT_EQ(okno->mnElementUtworz->statusTip(), folder + QStringLiteral("/nowy.css"));
 
@@ -314,14 +354,14 @@ TEST_F(CommandsRig, DocumentContextMenuElementItems)
         okno->Edytor->Core()->SetText(sel + QStringLiteral(" w"));
         okno->Edytor->Core()->SetCaretStrPos(int(sel.size()));
         okno->Edytor->Core()->SetSelection(0, int(sel.size()), true);
-        okno->popupEdytorPopup(okno->popupMenu);
+        okno->popupEdytorPopup(okno->ContextMenu());
         EXPECT_EQ(okno->mnElement->menuAction()->statusTip(), sel);
     }
     // The 50 characters are also the run of name characters at the caret.
     okno->Edytor->Core()->SetText(s50 + QStringLiteral(" w"));
     okno->Edytor->Core()->SetCaretStrPos(int(s50.size()) + 2);
     okno->Edytor->Core()->SetSelection(0, int(s50.size()) + 2, true);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_EQ(okno->mnElement->menuAction()->statusTip(), QStringLiteral("w"));
 }
 
@@ -428,7 +468,7 @@ TEST_F(CommandsRig, ElementCommandsRunThroughTheHost)
     // The web search: the setting's address, the text encoded; a non-https address is refused.
     okno->Edytor->Core()->SetText(QStringLiteral("x a&b #c"));
     okno->Edytor->Core()->SetSelection(2, 6, true);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     okno->mnElementClick(okno->mnElementSzukajGoogle);
     EXPECT_EQ(host->Calls(QStringLiteral("OpenUrl")),
               QStringList{QStringLiteral("OpenUrl(https://www.google.com/search?q=a%26b%20%23c)")});
@@ -454,7 +494,7 @@ TEST_F(CommandsRig, DeclarationSearchFollowsTheVariablesType)
         "$obj->ru|n(2);\n");
     TfOkno* okno = document(QStringLiteral("k.php"), php);
     okno->fSyntaxLocal = QStringLiteral("php");
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_EQ(okno->mnElement->menuAction()->statusTip(), QStringLiteral("$obj->run"));
     ASSERT_TRUE(okno->mnElementSzukajDeklaracji->isVisible());
     EXPECT_EQ(okno->mnElementSzukajDeklaracji->text(), QStringLiteral("Szukaj deklaracji: $obj->run"));
@@ -468,12 +508,12 @@ TEST_F(CommandsRig, DeclarationSearchFollowsTheVariablesType)
     // A class by name, and a name nobody declares (the caret stays).
     core->SetText(php.left(php.indexOf(QStringLiteral("$obj->ru"))) + QStringLiteral("Koszyk"));
     core->SetCaretStrPos(core->TextLength() - 1);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     okno->mnElementClick(okno->mnElementSzukajDeklaracji);
     EXPECT_EQ(core->CaretPos().Y, 1);
     core->SetText(QStringLiteral("<?php\nnieznana();\n"));
     core->SetCaretStrPos(9);
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     okno->mnElementClick(okno->mnElementSzukajDeklaracji);
     EXPECT_EQ(core->CaretStrPos(), 9);
 }
@@ -483,7 +523,7 @@ TEST_F(CommandsRig, DeclarationSearchInAVanishedInclude)
     const QString inc = file(QStringLiteral("inc.php"), "<?php\nclass Zniknieta {\n function f() {}\n}\n");
     TfOkno* okno = document(QStringLiteral("m.php"), QStringLiteral("<?php\ninclude 'inc.php';\n$z = new Zniknieta|();\n"));
     okno->fSyntaxLocal = QStringLiteral("php");
-    okno->popupEdytorPopup(okno->popupMenu);
+    okno->popupEdytorPopup(okno->ContextMenu());
     okno->mnElementClick(okno->mnElementSzukajDeklaracji);
     EXPECT_EQ(host->Calls(QStringLiteral("OtworzPlik")), QStringList{QStringLiteral("OtworzPlik(") + inc + u')'});
     QFile::remove(inc);
@@ -510,7 +550,7 @@ TEST_F(CommandsRig, ToolsMenuGroupsByCategory)
     };
     add("Bez kategorii", "", "a", "b");
     TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("kot|"));
-    EXPECT_FALSE(okno->ToolsMenu->menuAction()->isVisible());
+    EXPECT_FALSE(okno->ContextMenu() && okno->ToolsMenu->menuAction()->isVisible());
     add("Duże K", "Tekst", "k", "K");
     add("Encje", "HTML", "&", "&amp;");
     add("Kropki", "Tekst", ",", ".");

@@ -187,7 +187,7 @@ TEST_F(MouseRig, DocumentMouseAltClickSearchesTheDeclarationAndTheEditorLeavesCa
     EXPECT_EQ(okno->HltToken(), -1);
 
     drag(okno, onKoszyk, at(okno, 17, 4), Qt::AltModifier);
-    EXPECT_EQ(okno->mnElement->menuAction()->statusTip(), QStringLiteral("Koszyk"));
+    EXPECT_EQ(okno->ContextMenu() ? okno->mnElement->menuAction()->statusTip() : QString(), QStringLiteral("Koszyk"));
     EXPECT_EQ(core(okno)->CaretPos().Y, 1);
     EXPECT_FALSE(core(okno)->HaveSelection());
 

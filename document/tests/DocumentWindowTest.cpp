@@ -137,7 +137,7 @@ TEST_F(DocumentWindow, NumbersWindowsFromTheUntitledCounter)
     EXPECT_EQ(a->parentWidget(), a->fPage.data());
     EXPECT_EQ(embedded->fPage, nullptr);
     EXPECT_EQ(embedded->glownaItemMenu, nullptr);
-    EXPECT_FALSE(embedded->mnPanelNarzedziowy->menuAction()->isVisible());
+    EXPECT_FALSE(embedded->ContextMenu() && embedded->mnPanelNarzedziowy->menuAction()->isVisible());
 
     // One item per document in the tab menu, each new one at index 7 of the Window menu.
     ASSERT_EQ(host->Zakladki->actions().size(), 3);
@@ -169,7 +169,7 @@ TEST_F(DocumentWindow, CopiesTheEditorMenuAtTheGivenPlaces)
     host->Editor->addAction(&shared);
     shared.setProperty("HelpContext", 1);
     TfOkno* okno = open();
-    const QList<QAction*> items = okno->popupMenu->actions();
+    const QList<QAction*> items = okno->ContextMenu()->actions();
     // The shared command is the same action; a plain item is copied by caption.
     ASSERT_GE(items.size(), 5);
     EXPECT_EQ(items.at(1), &shared);
@@ -775,6 +775,7 @@ TEST_F(DocumentWindow, ComparisonItemHandsTheDocumentToTheMainWindow)
 {
     TfOkno* okno = open();
     host->Log.clear();
+    okno->ContextMenu();
     EXPECT_TRUE(okno->mnNarzedzia->isEnabled());
     EXPECT_TRUE(okno->mnPorownajDokument->isEnabled());
     EXPECT_TRUE(okno->mnFormatowanieKodu->isEnabled());

@@ -67,7 +67,7 @@ QWidget* DocumentMenuShot(const QString&)
     // the screen shows them, the element and Multi-Replace submenus to the right.
     const QPoint origin = window->mapToGlobal(QPoint(0, 0));
     const QPoint caretAt = okno->Edytor->mapTo(window, QPoint(160, 120));
-    okno->popupMenu->popup(origin + caretAt);
+    okno->ContextMenu()->popup(origin + caretAt);
     Settle();
     const QRect menuRect = okno->popupMenu->geometry();
     auto besideItem = [&](QMenu* Sub) {
