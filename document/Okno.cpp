@@ -31,6 +31,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,6 +82,33 @@ QWidget* page(QTabWidget* owner, const char* name, const QString& caption)
     owner->addTab(p, caption);
     return p;
 }
+
+// Makes a page's contents the first time the page is shown: most documents never show
+// their side pages, and a tree with its header, model and selection is a good part of a
+// window's memory.
+class FirstShow : public QObject {
+public:
+    FirstShow(QWidget* Page, std::function<void()> Make) : QObject(Page), FMake(std::move(Make))
+    {
+        Page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show && FMake) {
+            Watched->removeEventFilter(this);
+            const std::function<void()> make = std::move(FMake);
+            FMake = nullptr;
+            deleteLater();
+            make();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FMake;
+};
 
 // The tab set a document's tab sits on (a tab page's parent is the tab set's page stack).
 QTabWidget* tabSetOf(const QWidget* sheet)
@@ -216,14 +244,10 @@ void TfOkno::CreateComponents()
     // All four pages stay in sight: the panel takes the width their tabs need.
     PC->setUsesScrollButtons(false);
     pcLayout->addWidget(PC);
-    CreateStructurePage(page(PC, "pgStruktura", QStringLiteral("Struktura")));
-    QWidget* pgKopie = page(PC, "pgKopie", QStringLiteral("Kopie"));
-    listaBackups = new QTreeWidget(pgKopie);
-    listaBackups->setObjectName(QStringLiteral("listaBackups"));
-    listaBackups->setHeaderHidden(true);
-    (new QVBoxLayout(pgKopie))->addWidget(listaBackups);
-    pgKopie->layout()->setContentsMargins(0, 0, 0, 0);
-    CreateBackupList();
+    FStructurePage = page(PC, "pgStruktura", QStringLiteral("Struktura"));
+    new FirstShow(FStructurePage, [this] { StructureTree(); });
+    FBackupPage = page(PC, "pgKopie", QStringLiteral("Kopie"));
+    new FirstShow(FBackupPage, [this] { BackupList(); });
     page(PC, "pgNotatki", QStringLiteral("Notatki"));
     page(PC, "pgSkrypt", QStringLiteral("Skrypt"));
     spRight->addWidget(panelClient);
@@ -452,8 +476,10 @@ TfOkno::~TfOkno()
     AutoSaveClock::Leave(this);
     XParser.reset();
     // The tree lets go of the editor before it goes, ending a build that is still running.
-    SyntaxTreeView->OnLoadProgress = nullptr;
-    SyntaxTreeView->SetSyntaxMemo(nullptr);
+    if (SyntaxTreeView) {
+        SyntaxTreeView->OnLoadProgress = nullptr;
+        SyntaxTreeView->SetSyntaxMemo(nullptr);
+    }
     // The companions and the editor go before the text source they work on.
     delete HyperlinkHighlighter;
     delete ecSpellChecker;

@@ -83,6 +83,10 @@ public:
     QSplitter* spRight = nullptr;
     QWidget* panelPC = nullptr;
     QTabWidget* PC = nullptr;
+    // The structure page's tree and the backup list (with their menus, the members below them)
+    // exist once their page was first shown or the accessor asked for them.
+    TSyntaxTreeView* StructureTree();
+    QTreeWidget* BackupList();
     TSyntaxTreeView* SyntaxTreeView = nullptr;
     // The structure page's menu and the search over the tree's captions.
     QMenu* PopupMenuTree = nullptr;
@@ -607,7 +611,8 @@ private:
     void WriteSideSettings();
     void CreateBackupList();
     void CreateStructurePage(QWidget* Page);
-
+    QWidget* FStructurePage = nullptr;
+    QWidget* FBackupPage = nullptr;
     // Makes the editor of the script or notes page when that page is shown the first time.
     void CreatePageEditors();
     TfOkno* CreateEmbeddedEditor(QWidget* Page);

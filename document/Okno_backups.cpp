@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -44,8 +45,22 @@ QString backupBase(const QString& fileName, const QString& showName)
 
 }  // namespace
 
+QTreeWidget* TfOkno::BackupList()
+{
+    if (!listaBackups) {
+        CreateBackupList();
+        OdswiezBackupy();
+    }
+    return listaBackups;
+}
+
 void TfOkno::CreateBackupList()
 {
+    listaBackups = new QTreeWidget(FBackupPage);
+    listaBackups->setObjectName(QStringLiteral("listaBackups"));
+    auto* layout = new QVBoxLayout(FBackupPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(listaBackups);
     listaBackups->setHeaderHidden(false);
     listaBackups->setRootIsDecorated(false);
     listaBackups->setAllColumnsShowFocus(true);
@@ -85,6 +100,9 @@ void TfOkno::CreateBackupList()
     listaBackups->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listaBackups, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupKopie->popup(listaBackups->viewport()->mapToGlobal(at)); });
+    // Made while its page is being shown, the list shows with it.
+    if (FBackupPage->isVisible())
+        listaBackups->show();
 }
 
 void TfOkno::RecordBackup(const QString& FileName)
@@ -115,6 +133,9 @@ void TfOkno::RecordDiskCopy(const QString& FileName, const QByteArray& Bytes)
 
 void TfOkno::OdswiezBackupy()
 {
+    // A list not made yet reads the copies when it is made.
+    if (!listaBackups)
+        return;
     listaBackups->clear();
     if (fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
         return;
@@ -144,7 +165,7 @@ void TfOkno::SystemKopie(int Tag)
     DocumentBackups backups(fBackupPath);
     if (!backups.HasStore())
         return;
-    QTreeWidgetItem* selected = listaBackups->currentItem();
+    QTreeWidgetItem* selected = listaBackups ? listaBackups->currentItem() : nullptr;
     if (selected && !selected->isSelected())
         selected = nullptr;
     const QString fileName = selected ? selected->text(kColFile) : QString();

@@ -200,7 +200,6 @@ void TfOkno::CreateCommandItems(std::unique_ptr<MenuDraft> Ustawienia, std::uniq
     mnAutoSelect->setText(QStringLiteral("Automatycznie podświetlaj zaznaczony tekst"));
     connect(mnAutoSelect, &QAction::triggered, this, [this] { mnAutoSelectClick(mnAutoSelect); });
 
-    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(PopupMenuTree); });
     auto* keys = new ContextMenuKeys(this);
     Edytor->installEventFilter(keys);
     Edytor->viewport()->installEventFilter(keys);

@@ -149,9 +149,12 @@ void TfOkno::PCChange(QObject* Sender)
         panelPCTag = 1;
     // The tree follows the editor only while it can be seen: bound to a page nobody looks
     // at, every pause in typing in a long document would rebuild it for nothing.
-    const bool structure = fTypOkna == TypDokument && !panelPC->isHidden() &&
-                           PC->currentWidget() == SyntaxTreeView->parentWidget();
-    SyntaxTreeView->SetSyntaxMemo(structure ? Edytor->Core() : nullptr);
+    const bool structure =
+        fTypOkna == TypDokument && !panelPC->isHidden() && PC->currentWidget() == FStructurePage;
+    if (structure)
+        StructureTree()->SetSyntaxMemo(Edytor->Core());
+    else if (SyntaxTreeView)
+        SyntaxTreeView->SetSyntaxMemo(nullptr);
     CreatePageEditors();
 }
 

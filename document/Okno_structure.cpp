@@ -13,6 +13,13 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+TSyntaxTreeView* TfOkno::StructureTree()
+{
+    if (!SyntaxTreeView)
+        CreateStructurePage(FStructurePage);
+    return SyntaxTreeView;
+}
+
 void TfOkno::CreateStructurePage(QWidget* Page)
 {
     SyntaxTreeView = new TSyntaxTreeView(Page);
@@ -51,6 +58,10 @@ void TfOkno::CreateStructurePage(QWidget* Page)
     connect(SyntaxTreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PopupMenuTree->popup(SyntaxTreeView->viewport()->mapToGlobal(at));
     });
+    connect(PopupMenuTree, &QMenu::aboutToShow, this, [this] { popupEdytorPopup(PopupMenuTree); });
+    // Made while its page is being shown, the tree shows with it.
+    if (Page->isVisible())
+        SyntaxTreeView->show();
 }
 
 void TfOkno::TreeOptions(QObject* Sender)

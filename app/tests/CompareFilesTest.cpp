@@ -163,7 +163,7 @@ TEST_F(CompareFiles, TheBackupListComparesTheFileWithACopy)
     ASSERT_TRUE(okno->SaveFile());
     okno->Edytor->Core()->InsertText(QStringLiteral("zmiana "));
     ASSERT_TRUE(okno->SaveFile());
-    QTreeWidget* list = okno->listaBackups;
+    QTreeWidget* list = okno->BackupList();
     ASSERT_GE(list->topLevelItemCount(), 2);
     // The oldest copy: the file as it was before the first save.
     QTreeWidgetItem* oldest = list->topLevelItem(list->topLevelItemCount() - 1);

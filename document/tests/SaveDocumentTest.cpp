@@ -1062,12 +1062,14 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
 {
     const QString path = file(QStringLiteral("kopie.txt"), "\xEF\xBB\xBFjeden\r\n");
     TfOkno* okno = open(path);
+    // Made before the saves, the list follows each of them; made after (below), it reads them.
+    ASSERT_EQ(okno->BackupList()->topLevelItemCount(), 0);
     for (int i = 0; i < 3; ++i) {
         okno->Edytor->Core()->InsertText(QStringLiteral("x"));
         ASSERT_TRUE(okno->SaveFile());
     }
     // Three saved texts and, from before the first save, the file as it was.
-    QTreeWidget* list = okno->listaBackups;
+    QTreeWidget* list = okno->BackupList();
     ASSERT_EQ(list->topLevelItemCount(), 4);
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Wielkość"));
     QTreeWidgetItem* newest = list->topLevelItem(0);
@@ -1083,7 +1085,7 @@ TEST_F(Backups, EverySaveAddsACopyListedInTheWindow)
 
     // Opening the document again shows its copies.
     okno = open(path);
-    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 4);
+    EXPECT_EQ(okno->BackupList()->topLevelItemCount(), 4);
     delete okno;
 }
 
@@ -1095,7 +1097,7 @@ TEST_F(Backups, MenuRestoresAndDeletesCopies)
     okno->Edytor->Core()->InsertText(QStringLiteral("druga "));
     ASSERT_TRUE(okno->SaveFile());
     // The file as it was before the first save, and the two saved texts.
-    QTreeWidget* list = okno->listaBackups;
+    QTreeWidget* list = okno->BackupList();
     ASSERT_EQ(list->topLevelItemCount(), 3);
 
     // Nothing selected: the actions that need a copy do nothing.
@@ -1139,7 +1141,7 @@ TEST_F(Backups, CompareItemHandsFileAndCopyToTheComparison)
     const QString path = file(QStringLiteral("porownaj.txt"), "jeden");
     TfOkno* okno = open(path);
     ASSERT_TRUE(okno->SaveFile());
-    QTreeWidget* list = okno->listaBackups;
+    QTreeWidget* list = okno->BackupList();
     ASSERT_GE(list->topLevelItemCount(), 1);
     QTreeWidgetItem* copy = list->topLevelItem(0);
     list->setCurrentItem(copy);
@@ -1209,7 +1211,7 @@ TEST_F(Backups, CorruptStoreIsReportedAndTheSaveStands)
     EXPECT_TRUE(okno->SaveFile());
     EXPECT_EQ(bytesOf(path), QByteArray("ba"));
     EXPECT_EQ(errors().size(), 1);
-    EXPECT_EQ(okno->listaBackups->topLevelItemCount(), 0);
+    EXPECT_EQ(okno->BackupList()->topLevelItemCount(), 0);
     EXPECT_TRUE(copyFiles(okno->fBackupPath).isEmpty());
     // The store is not replaced behind the user's back.
     EXPECT_EQ(bytesOf(okno->fBackupPath + QStringLiteral("databases.db")), garbage);

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ protected:
         ASSERT_TRUE(analysis);
         analysis->CompleteAnalysis();
         ASSERT_TRUE(WaitFinishing(*analysis));
-        TSyntaxTreeView* tree = okno->SyntaxTreeView;
+        TSyntaxTreeView* tree = okno->StructureTree();
         if (tree->UpdateTimer()->isActive())
             tree->UpdateTimerTick();
         while (tree->Updating())
@@ -107,10 +108,34 @@ protected:
     }
 };
 
+TEST_F(StructurePage, SidePagesAreMadeWhenFirstShown)
+{
+    TfOkno* okno = openShop();
+    EXPECT_EQ(okno->SyntaxTreeView, nullptr);
+    EXPECT_EQ(okno->listaBackups, nullptr);
+
+    okno->mnStruktura->trigger();
+    ASSERT_NE(okno->SyntaxTreeView, nullptr);
+    EXPECT_TRUE(okno->SyntaxTreeView->isVisible());
+    EXPECT_EQ(okno->SyntaxTreeView->SyntaxMemo(), okno->Edytor->Core());
+    settle(okno);
+    EXPECT_GT(okno->SyntaxTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(okno->listaBackups, nullptr);
+
+    okno->mnKopie->trigger();
+    ASSERT_NE(okno->listaBackups, nullptr);
+    EXPECT_TRUE(okno->listaBackups->isVisible());
+    EXPECT_EQ(okno->listaBackups->columnCount(), 4);
+    // Left for the other page, the tree lets go of the editor as before.
+    EXPECT_EQ(okno->SyntaxTreeView->SyntaxMemo(), nullptr);
+    EXPECT_EQ(okno->StructureTree(), okno->SyntaxTreeView);
+    delete okno;
+}
+
 TEST_F(StructurePage, TreeFollowsTypingWhileShownAndLetsGoWhenLeft)
 {
     TfOkno* okno = openShop();
-    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    TSyntaxTreeView* tree = okno->StructureTree();
     settle(okno);
     EXPECT_EQ(tree->SyntaxMemo(), nullptr);
     EXPECT_EQ(tree->topLevelItemCount(), 0);
@@ -166,7 +191,7 @@ TEST_F(StructurePage, TreeFollowsTypingWhileShownAndLetsGoWhenLeft)
 TEST_F(StructurePage, BuildShowsItsProgressForTheCurrentDocumentAndEndsIt)
 {
     TfOkno* okno = openShop();
-    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    TSyntaxTreeView* tree = okno->StructureTree();
     tree->SetSliceRanges(1);
     settle(okno);
     host->Log.clear();
@@ -204,20 +229,20 @@ TEST_F(StructurePage, BuildShowsItsProgressForTheCurrentDocumentAndEndsIt)
 TEST_F(StructurePage, ClosingOrSortingDuringABuildIsSafe)
 {
     TfOkno* okno = openShop();
-    okno->SyntaxTreeView->SetSliceRanges(1);
+    okno->StructureTree()->SetSliceRanges(1);
     settle(okno);
     okno->SetSettings(0, 250);
-    okno->SyntaxTreeView->BuildSlice();
+    okno->StructureTree()->BuildSlice();
     okno->mnSortujDrzewo->trigger();
-    while (okno->SyntaxTreeView->Updating())
-        okno->SyntaxTreeView->BuildSlice();
-    const QStringList sorted = topLevel(okno->SyntaxTreeView);
+    while (okno->StructureTree()->Updating())
+        okno->StructureTree()->BuildSlice();
+    const QStringList sorted = topLevel(okno->StructureTree());
     EXPECT_TRUE(inCaptionOrder(sorted)) << sorted.join(u'|').toStdString();
     EXPECT_GE(sorted.size(), 3);
 
     // Closed in the middle of a build: the window goes, the build with it.
-    okno->SyntaxTreeView->UpdateTree();
-    ASSERT_TRUE(okno->SyntaxTreeView->BuildSlice());
+    okno->StructureTree()->UpdateTree();
+    ASSERT_TRUE(okno->StructureTree()->BuildSlice());
     const QPointer<TfOkno> alive(okno);
     okno->close();
     host->Log.clear();
@@ -232,7 +257,7 @@ class TreeMenu : public StructurePage {};
 TEST_F(TreeMenu, OpensOnTheTreeAndSortingTwiceGivesDocumentOrderBack)
 {
     TfOkno* okno = openShop();
-    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    TSyntaxTreeView* tree = okno->StructureTree();
     okno->mnStruktura->trigger();
     settle(okno);
     const QStringList document = captions(tree);
@@ -274,7 +299,7 @@ TEST_F(TreeMenu, OpensOnTheTreeAndSortingTwiceGivesDocumentOrderBack)
 TEST_F(TreeMenu, ExpandsCollapsesAndSearchesTheCaptions)
 {
     TfOkno* okno = openShop();
-    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    TSyntaxTreeView* tree = okno->StructureTree();
     okno->mnStruktura->trigger();
     settle(okno);
     auto expandedCount = [tree] {

@@ -56,8 +56,8 @@ QWidget* BackupsShot(TfGlowny* window, int Copies)
         okno->SaveFile();
     }
     okno->SetSettings(1, 500);
-    if (okno->listaBackups->topLevelItemCount() > 0)
-        okno->listaBackups->setCurrentItem(okno->listaBackups->topLevelItem(0));
+    if (okno->BackupList()->topLevelItemCount() > 0)
+        okno->BackupList()->setCurrentItem(okno->BackupList()->topLevelItem(0));
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
     return window;
@@ -73,7 +73,7 @@ QWidget* StructureShot(TfGlowny* window, TfOkno* okno)
         while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    TSyntaxTreeView* tree = okno->SyntaxTreeView;
+    TSyntaxTreeView* tree = okno->StructureTree();
     // The tree waits a moment after the analysis before it builds; the picture does not.
     if (tree->UpdateTimer()->isActive())
         tree->UpdateTimerTick();
