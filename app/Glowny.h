@@ -69,6 +69,7 @@ class GlownyResultsHost;
 class QPlainTextEdit;
 class TfLumListView;
 class TfOkno;
+struct SavedDocument;
 class TfPodglad;
 class TfPomoc;
 class WorkspaceHost;
@@ -480,6 +481,10 @@ public:
     void MRUClick(QAction* Item);
     // Replaces CC's saved set with the documents of both tab sets; raises the store's error.
     void SaveFilesToTXLast(TLumConfig& CC);
+    // The program's own saved set at exit: as SaveFilesToTXLast once the start has brought
+    // the last run's documents back; before that, those documents stay in it, and the ones
+    // opened meanwhile join them.
+    void SaveSessionForExit(TLumConfig& CC);
     void OpenFilesFromTXLast(TLumConfig& CC);
 
     // ---- the shared find and replace dialogs (Glowny_search.cpp) ----
@@ -904,6 +909,10 @@ private:
     bool SaveLexerLibrary();
     void AddRecent(const QString& FileName, int Place);
     void RestoreDocuments();
+    // The restore step has opened the saved set (or has run with reopening turned off).
+    bool FSessionRestored = false;
+    // Both tab sets' documents as SavedSet::Write takes them.
+    QList<SavedDocument> OpenDocumentsToSave();
     std::function<bool()> FTrayAvailable;
     // The exit stopped at a document whose upload is out: the server's answer decides
     // whether it goes on (resuming skips what its start already did) or ends there.

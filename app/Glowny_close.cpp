@@ -259,7 +259,7 @@ bool TfGlowny::ExitQuery()
             return false;
     } else if (TLumConfig* config = Config(); config && config->LumDB()) {
         try {
-            SaveFilesToTXLast(*config);
+            SaveSessionForExit(*config);
         } catch (const Exception& e) {
             // The earlier set stays whole; the user learns that this one was not kept.
             ShowMessageError(QStringLiteral("Nie udało się zapisać listy otwartych dokumentów.\r\nPlik: ") +

@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/RecentFiles.h"
+#include "storage/FtpUrl.h"
 #include "storage/database/SavedSet.h"
 #include "document/Okno.h"
 #include "engine/ecSupport.h"
@@ -13,7 +14,10 @@
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -105,18 +109,50 @@ void TfGlowny::MRUClick(QAction* Item)
     lastOkno = OtworzPlik(name, -1, 0);
 }
 
-void TfGlowny::SaveFilesToTXLast(TLumConfig& CC)
+QList<SavedDocument> TfGlowny::OpenDocumentsToSave()
 {
-    TLumDatabase* db = CC.LumDB();
-    if (!db)
-        return;
     QList<SavedDocument> documents;
     const QList<QTabWidget*> sets = DocumentTabSets();
     for (int place = 0; place < sets.size(); ++place)
         for (int i = sets[place]->count() - 1; i >= 0; --i)
             if (auto* okno = qobject_cast<TfOkno*>(FormOfPage(sets[place]->widget(i))); okno && !okno->fClosing)
                 documents.append({okno->fShowName, place});
-    SavedSet::Write(*db, documents);
+    return documents;
+}
+
+void TfGlowny::SaveFilesToTXLast(TLumConfig& CC)
+{
+    if (TLumDatabase* db = CC.LumDB())
+        SavedSet::Write(*db, OpenDocumentsToSave());
+}
+
+void TfGlowny::SaveSessionForExit(TLumConfig& CC)
+{
+    if (FSessionRestored) {
+        SaveFilesToTXLast(CC);
+        return;
+    }
+    TLumDatabase* db = CC.LumDB();
+    if (!db)
+        return;
+    // The last run's documents have not come back yet (the user quit within the start's
+    // first ticks): what is open now is not all of his work, and recording it alone would
+    // lose the rest. Nothing open leaves the rows untouched; documents opened meanwhile join
+    // the last run's after them, as the restore step would have put them, so the next start
+    // brings both back. A set that cannot be read raises, and is then left whole.
+    const QList<SavedDocument> open = OpenDocumentsToSave();
+    if (open.isEmpty())
+        return;
+    QList<SavedDocument> kept = SavedSet::Read(*db);
+    QSet<QString> names;
+    for (const SavedDocument& d : kept)
+        names.insert(d.name);
+    // Both lists run in the order of opening from here; the rows are written the other way.
+    for (auto d = open.crbegin(); d != open.crend(); ++d)
+        if (!names.contains(FtpUrlWithoutPassword(d->name)))
+            kept.append(*d);
+    std::reverse(kept.begin(), kept.end());
+    SavedSet::Write(*db, kept);
 }
 
 void TfGlowny::OpenFilesFromTXLast(TLumConfig& CC)

@@ -137,6 +137,8 @@ void TfGlowny::RestoreDocuments()
     } catch (...) {
         ShowCurrentException();
     }
+    // From here the exit records what is open: the user has had the last run's documents.
+    FSessionRestored = true;
     FHasStartupFile = false;
     EndWaitCursor();
     LockAll = false;

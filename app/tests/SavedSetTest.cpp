@@ -9,6 +9,7 @@
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumDatabaseError.h"
+#include "storage/database/LumTable.h"
 
 #include <sys/stat.h>
 
@@ -168,6 +169,56 @@ TEST_F(Restore, TheCommandLineFileOpensAfterTheSavedOnesAndOnlyOnce)
     window->SetStartupFile(b);
     ticks();
     EXPECT_EQ(names(first()), QStringList{b});
+}
+
+// The user quits before the start has brought his documents back (within its first ticks):
+// the next start still finds them. With nothing open the recorded rows stay exactly as they
+// were; a document opened meanwhile (handed over by a second start) joins them after the
+// earlier ones, and one of theirs opened again is not doubled. Once the documents are back,
+// the exit records what is open, so one the user closed stays closed.
+TEST_F(Restore, AnExitBeforeTheRestoreStepKeepsTheLastRunsDocuments)
+{
+    const QString a = file(QStringLiteral("a.txt"));
+    const QString b = file(QStringLiteral("b.txt"));
+    const QString c = file(QStringLiteral("c.txt"));
+    const QString d = file(QStringLiteral("d.txt"));
+    ASSERT_NE(window->OtworzPlik(a, -1, 10), nullptr);
+    ASSERT_NE(window->OtworzPlik(d, -1, 11), nullptr);
+    ASSERT_NE(window->OtworzPlik(b, -1, 10), nullptr);
+    const auto rows = [this] {
+        QStringList out;
+        const auto table = window->Config()->LumDB()->GetAll(
+            QStringLiteral("SELECT id, filename, place FROM tx_last ORDER BY id"));
+        for (table->MoveFirst(); !table->Eof(); table->Next())
+            out << table->FieldByName(QStringLiteral("id")) + u'|' + table->FieldByName(QStringLiteral("filename")) +
+                       u'|' + table->FieldByName(QStringLiteral("place"));
+        return out;
+    };
+
+    restart();
+    const QStringList recorded = rows();
+    ASSERT_EQ(recorded.size(), 3);
+    window->TimerStartTimer();
+    restart();
+    EXPECT_EQ(rows(), recorded);
+
+    window->TimerStartTimer();
+    // Handed over, not opened by the start.
+    window->OnMRU1Add = nullptr;
+    ASSERT_NE(window->OtworzPlik(c, -1, 10), nullptr);
+    ASSERT_NE(window->OtworzPlik(a, -1, 10), nullptr);
+    restart();
+    ticks();
+    EXPECT_EQ(names(first()), (QStringList{a, b, c}));
+    EXPECT_EQ(names(second()), QStringList{d});
+
+    window->FormOfPage(first()->widget(1))->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(names(first()), (QStringList{a, c}));
+    restart();
+    ticks();
+    EXPECT_EQ(names(first()), (QStringList{a, c}));
+    EXPECT_EQ(names(second()), QStringList{d});
 }
 
 TEST_F(Restore, SavedNamesOfGoneFilesFoldersAndPipesAreSkippedWithoutAWord)

@@ -9,6 +9,7 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +66,7 @@ QWidget* CompileShot(const QString&)
         okno->fWarianty->SetWariantName(QStringLiteral("gcc"));
         okno->fWarianty->UstawWariant();
     }
-    QApplication::processEvents();
+    AwaitDocumentAnalyses(window);
     window->ActionList->UpdateActions();
     window->acKompiluj->Execute();
     const QDeadlineTimer deadline(30000);

@@ -20,6 +20,7 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 #include "tools/shot/ShotPicture.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -30,7 +31,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTreeWidget>
-#include <QDeadlineTimer>
 #include <QPainter>
 #include <QTimer>
 
@@ -58,6 +58,7 @@ QWidget* BackupsShot(TfGlowny* window, int Copies)
     okno->SetSettings(1, 500);
     if (okno->BackupList()->topLevelItemCount() > 0)
         okno->BackupList()->setCurrentItem(okno->BackupList()->topLevelItem(0));
+    AwaitAnalysis(okno->Edytor->Core());
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
     return window;
@@ -68,11 +69,7 @@ QWidget* BackupsShot(TfGlowny* window, int Copies)
 QWidget* StructureShot(TfGlowny* window, TfOkno* okno)
 {
     TSyntMemoCore* core = okno->Edytor->Core();
-    if (TClientSyntAnalyzer* analysis = core->SyntObj()) {
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    AwaitAnalysis(core);
     TSyntaxTreeView* tree = okno->StructureTree();
     // The tree waits a moment after the analysis before it builds; the picture does not.
     if (tree->UpdateTimer()->isActive())
@@ -130,6 +127,7 @@ QWidget* DocumentShot(const QString& file)
         if (okno) {
             window->lastOkno = okno;
             window->ActivateLastWindow();
+            AwaitAnalysis(okno->Edytor->Core());
         }
         // "--line N": the caret on line N, scrolled into view: the gutter at that number.
         if (const int line = ShotOption(QStringLiteral("line")).toInt(); line > 0 && okno) {
@@ -162,6 +160,7 @@ QWidget* DocumentShot(const QString& file)
     okno->show();
     window->lastOkno = okno;
     window->ActivateLastWindow();
+    AwaitAnalysis(okno->Edytor->Core());
     if (ShotSwitch(QStringLiteral("structure")))
         return StructureShot(window, okno);
     return window;

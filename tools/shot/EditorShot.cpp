@@ -13,9 +13,9 @@
 #include "tools/shot/EditorShotScript.h"
 #include "tools/shot/EditorShotTree.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTextStream>
 
@@ -132,12 +132,8 @@ QWidget* EditorShot(const QString& file)
     memo->setFocus();
     ApplyDragOver(memo);
     // The staples and folds come from the analysis's last pass: the picture waits for it.
-    if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        memo->viewport()->update();
-    }
+    AwaitAnalysis(memo->Core());
+    memo->viewport()->update();
     ApplyFoldOptions(memo->Core());
     ShowFromTop(memo->Core());
     ApplyPreedit(memo);

@@ -4,9 +4,9 @@
 #include "editor/ecEditsRes.h"
 #include "editor/ecEdits.h"
 #include "engine/ecSyntAnal.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFormLayout>
 #include <QLabel>
 #include <QWidget>
@@ -15,12 +15,7 @@ namespace {
 
 void WaitForAnalysis(TCustomSyntaxMemo* Edit)
 {
-    TClientSyntAnalyzer* analysis = Edit->Core()->SyntObj();
-    if (!analysis)
-        return;
-    QDeadlineTimer deadline(10000);
-    while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    AwaitAnalysis(Edit->Core());
     Edit->viewport()->update();
 }
 

@@ -13,9 +13,9 @@
 #include "platform/Font.h"
 #include "platform/ImageList.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QPainter>
 #include <QSplitter>
 
@@ -103,16 +103,6 @@ void DecorateRules(TSyntAnalyzer* lexer)
     }
 }
 
-void WaitForAnalysis(TSyntMemoCore* core)
-{
-    TClientSyntAnalyzer* analysis = core->SyntObj();
-    if (!analysis)
-        return;
-    QDeadlineTimer deadline(10000);
-    while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
 }  // namespace
 
 QWidget* WithSyntaxTree(TSyntaxMemo* memo)
@@ -124,7 +114,7 @@ QWidget* WithSyntaxTree(TSyntaxMemo* memo)
         for (int i = 0; i < library->AnalyzerCount(); ++i)
             DecorateRules(library->Items(i));
         // Changed rules start a new analysis.
-        WaitForAnalysis(core);
+        AwaitAnalysis(core);
     }
     auto* window = new QSplitter;
     const QSize size = memo->size();

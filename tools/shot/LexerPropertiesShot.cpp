@@ -15,9 +15,9 @@
 #include "engine/ecSyntAnal_rules.h"
 #include "editing/dialogs/ecSyntColFrame.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -77,10 +77,8 @@ QWidget* LexerPropertiesShot(const QString&)
     dlg->resize(900, 700);
     dlg->show();
     // The structure tree of the preview, as it stands once the analysis is done.
-    if (TClientSyntAnalyzer* analysis = dlg->SyntaxMemo1->Core()->SyntObj()) {
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (dlg->SyntaxMemo1->Core()->SyntObj()) {
+        AwaitAnalysis(dlg->SyntaxMemo1->Core());
         dlg->SyntaxTreeView1->UpdateTree();
         for (int i = 0; i < 1000000 && dlg->SyntaxTreeView1->BuildSlice(); ++i) {
         }

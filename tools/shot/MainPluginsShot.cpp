@@ -5,6 +5,7 @@
 #include "app/MainWindowServices.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,7 @@ QWidget* MainPluginsShot(const QString&)
     const QString shop = QDir(Folders().tempFolder).filePath(QStringLiteral("sklep.php"));
     QFile::copy(QStringLiteral(TALDRIX_SHOT_DATA "/sklep.php"), shop);
     window->OtworzPliki({shop});
+    AwaitDocumentAnalyses(window);
     window->OdswiezStatusyGlowne();
     settle();
 

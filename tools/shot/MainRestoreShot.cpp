@@ -3,6 +3,7 @@
 #include "platform/AppFolders.h"
 #include "storage/database/LumConfig.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,6 +52,7 @@ QWidget* MainRestoreShot(const QString&)
     window->show();
     window->TimerStartTimer();
     window->TimerStartTimer();
+    AwaitDocumentAnalyses(window);
     settle();
 
     // Menus are windows of their own: the picture puts the recent files (the drop-down of

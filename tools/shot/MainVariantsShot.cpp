@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/ShotDocument.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -68,6 +69,7 @@ QWidget* MainVariantsShot(const QString&)
         okno->fWarianty->SetWariant(1);
         okno->fWarianty->UstawWariant();
     }
+    AwaitDocumentAnalyses(window);
     settle();
 
     // The list is a window of its own: the picture puts it under the box, where it opens.

@@ -6,6 +6,7 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 #include "workspace/mLumListView.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,7 @@ void OpenSample(TfGlowny* window)
     core->SetCaretStrPos(0);
     core->InsertText(QStringLiteral("<?php // zamówienia ?>\n"));
     core->SetSelection(6, 2, false);
+    AwaitAnalysis(core);
     window->ActionList->UpdateActions();
 }
 
@@ -54,6 +56,7 @@ void OpenProject(TfGlowny* window, const QString& file)
         QFile::copy(path, copy);
     }
     window->OtworzPlik(target + source.fileName());
+    AwaitDocumentAnalyses(window);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
     window->resizeDocks({window->panelKatalogow}, {300}, Qt::Horizontal);
@@ -98,8 +101,10 @@ QWidget* MainWindowShot(const QString& file)
     window->resize(1280, 800);
     window->show();
     // A document opened as the user opens one: its notices show in the status bar.
-    if (const QString open = ShotOption(QStringLiteral("open")); !open.isEmpty())
+    if (const QString open = ShotOption(QStringLiteral("open")); !open.isEmpty()) {
         window->OtworzPlik(open);
+        AwaitDocumentAnalyses(window);
+    }
     if (const QString project = ShotOption(QStringLiteral("project")); !project.isEmpty())
         OpenProject(window, project);
     const QString caption = ShotOption(QStringLiteral("menu"));

@@ -10,10 +10,10 @@
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
 #include "tools/shot/ShotPicture.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -111,11 +111,7 @@ QWidget* ParamsShot(const QString& file)
     memo->Core()->SetText(text);
     window->show();
     memo->setFocus();
-    if (TClientSyntAnalyzer* analysis = memo->Core()->SyntObj()) {
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    AwaitAnalysis(memo->Core());
     memo->Core()->SetCaretStrPos(memo->Core()->TextLength());
     const int lastLine = memo->Core()->CaretPos().Y;
     OpenParamsShotPopups(memo, {QStringLiteral("dodaj(string $nazwa, float $cena, int $ilosc = 1): void")},

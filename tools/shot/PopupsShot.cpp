@@ -12,6 +12,7 @@
 #include "tools/shot/ListStyles.h"
 #include "tools/shot/Shots.h"
 #include "tools/shot/ShotPicture.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ QWidget* PopupsShot(const QString& file)
         core->SyntObj()->CompleteAnalysis();
     window->show();
     memo->setFocus();
+    AwaitAnalysis(core);
     Settle();
 
     std::vector<ShotLayer> layers;

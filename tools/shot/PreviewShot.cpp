@@ -8,6 +8,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_library.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -58,6 +59,7 @@ QWidget* PreviewShot(const QString& file)
     memo->SetText(Fixture(file));
     if (memo->Core()->SyntObj())
         memo->Core()->SyntObj()->CompleteAnalysis();
+    AwaitAnalysis(memo->Core());
     TecSyntPrinter* printer = MakePrinter(form, QStringLiteral("faktura.php"));
     printer->SetSyntMemo(memo);
     printer->UpdatePages();

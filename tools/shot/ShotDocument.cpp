@@ -6,9 +6,9 @@
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "platform/AppFolders.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,11 +42,8 @@ TfOkno* OpenShotDocument(TfGlowny* Window, const QString& Name, const QByteArray
         return nullptr;
     Window->lastOkno = okno;
     Window->ActivateLastWindow();
-    if (TClientSyntAnalyzer* analysis = okno->Edytor->Core()->SyntObj()) {
+    if (TClientSyntAnalyzer* analysis = okno->Edytor->Core()->SyntObj())
         analysis->CompleteAnalysis();
-        QDeadlineTimer deadline(10000);
-        while ((!analysis->IsFinished() || analysis->IsFinishing()) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
+    AwaitAnalysis(okno->Edytor->Core());
     return okno;
 }

@@ -1,5 +1,6 @@
 // taldrix-shot NAME [FILE [FILE2]] [--option value]... --screenshot out.png
 
+#include "tools/shot/ShotAnalysis.h"
 #include "tools/shot/Shots.h"
 
 #include "platform/WebEngineView.h"
@@ -184,7 +185,14 @@ int main(int argc, char** argv)
     if (shot == Shots().end())
         return Usage();
 
-    QWidget* window = shot->second(args.value(1));
+    QWidget* window = nullptr;
+    try {
+        window = shot->second(args.value(1));
+    } catch (const ShotFailure& e) {
+        // A picture without what it was asked to show would pass for a fault of the program.
+        QTextStream(stderr) << "taldrix-shot: " << args.at(0) << ": " << e.what() << '\n';
+        return 1;
+    }
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
     const bool saved = window->grab().save(out, "PNG");

@@ -8,6 +8,7 @@
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
+#include "tools/shot/ShotAnalysis.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ QWidget* TabsShot(bool tabMode)
             area->tileSubWindows();
             window->UpdateTabSetsVisibility();
         }
+    AwaitDocumentAnalyses(window);
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
     if (tabMode && ShotSwitch(QStringLiteral("tab-menu")))
