@@ -269,6 +269,9 @@ public:
 
 protected:
     int NextRun(int& Pos) override;
+    // With the text written as the editor holds it, runs are written without an indirect
+    // call per piece.
+    void WriteRuns(int Line, int Pos, int End) override;
     void BeginExport() override;
     void WriteText(QStringView Text) override;
     void NewLine() override;
@@ -279,6 +282,19 @@ protected:
     QString GetDocFooter() const override;
 
 private:
+    template <bool DirectStyles>
+    struct TDirectRuns;
+    // NextRun for the walk's own writer; DirectStyles asks the analysis's styles without
+    // GetRunStyles (an exporter of this very class for an editor whose list holds nothing
+    // else).
+    template <bool DirectStyles>
+    int OpenRun(int& Pos);
+    // The formatting of the run whose style entries FStyles holds.
+    void FormatRun();
+    // The formatting of a run with no style entry (Style null) or with Style alone.
+    void FormatStyleRun(const TSyntaxFormat* Style);
+    void EndLine();
+
     struct TRtfFont {
         QString Name;
         TColor Color = clBlack;
@@ -310,6 +326,8 @@ private:
     QStringList FFonts;
     TRtfFont FCurFont;
     TColor FCurBackground = clWhite;
+    // The plain text is kept beside the document only for the clipboard, which takes both.
+    bool FKeepPlainText = false;
 };
 
 // Text escaped for the places the exporters put it.
