@@ -316,10 +316,22 @@ private:
 
     // The RTF lines, each but the last with its CR LF; ASCII.
     TExportBuffer FRtf;
+    // Formats runs with one of the formats FFormats holds: the control words from the
+    // current one to it are worked out once per pair.
+    void ApplyKnownFormat(int Index);
+
     // The formatting of a run with no style entry, and of one with one entry, by style:
     // the styles do not change during an export.
     TRunFormat FBaseFormat;
-    QHash<const TSyntaxFormat*, TRunFormat> FStyleFormats;
+    // FBaseFormat first, then each style's on its first run, by their index.
+    std::vector<TRunFormat> FFormats;
+    QHash<const TSyntaxFormat*, int> FStyleFormats;
+    // The index of the format the current formatting is, -1 when it is none of them.
+    int FCurFormat = -1;
+    // The control words from one format to another by their indexes; a null array: not
+    // worked out yet. Colours and fonts keep their index once they have one, so the words
+    // of a pair stay the same.
+    std::vector<std::vector<QByteArray>> FTransitions;
     QList<TColor> FColors;  // resolved RGB values in order of first use
     // The colours asked for, as given, with their index in FColors.
     std::vector<std::pair<TColor, int>> FColorIndexes;

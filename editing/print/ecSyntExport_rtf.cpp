@@ -94,6 +94,8 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
         FRtf.Append(' ');
     FCurFont = Font;
     FCurBackground = Background;
+    // Whoever applied one of the known formats says so afterwards.
+    FCurFormat = -1;
 }
 
 void TRTFSyntExport::BeginExport()
@@ -104,12 +106,16 @@ void TRTFSyntExport::BeginExport()
     FColors.clear();
     FColorIndexes.clear();
     FStyleFormats.clear();
+    FFormats.clear();
+    FTransitions.clear();
     FCurFont = TRtfFont{};
     FCurBackground = clWhite;
     ApplyFormatting(FontOf(*SyntMemo()->Font()), SyntMemo()->Color());
     if (FFonts.isEmpty())
         FFonts.append(FCurFont.Name);
     FBaseFormat = BaseFormat();
+    FFormats.push_back(FBaseFormat);
+    FTransitions.resize(1);
 }
 
 void TRTFSyntExport::ReserveFor(qsizetype Count)
@@ -154,10 +160,36 @@ TRTFSyntExport::TRunFormat TRTFSyntExport::BaseFormat() const
     return format;
 }
 
+void TRTFSyntExport::ApplyKnownFormat(int Index)
+{
+    if (Index == FCurFormat)
+        return;
+    const TRunFormat& format = FFormats[size_t(Index)];
+    if (FCurFormat < 0) {
+        ApplyFormatting(format.Font, format.Background);
+        FCurFormat = Index;
+        return;
+    }
+    std::vector<QByteArray>& from = FTransitions[size_t(FCurFormat)];
+    if (from.size() <= size_t(Index))
+        from.resize(FFormats.size());
+    QByteArray& words = from[size_t(Index)];
+    if (words.isNull()) {
+        const qsizetype before = FRtf.Size();
+        ApplyFormatting(format.Font, format.Background);
+        words = QByteArray(FRtf.View().sliced(before).data(), FRtf.Size() - before);
+    } else {
+        FRtf.Append(QByteArrayView(words));
+        FCurFont = format.Font;
+        FCurBackground = format.Background;
+    }
+    FCurFormat = Index;
+}
+
 inline void TRTFSyntExport::FormatStyleRun(const TSyntaxFormat* Style)
 {
     if (!Style) {
-        ApplyFormatting(FBaseFormat.Font, FBaseFormat.Background);
+        ApplyKnownFormat(0);
         return;
     }
     // Most runs have one style: its formatting is worked out on its first run.
@@ -165,9 +197,11 @@ inline void TRTFSyntExport::FormatStyleRun(const TSyntaxFormat* Style)
     if (it == FStyleFormats.cend()) {
         TRunFormat format = FBaseFormat;
         ApplyStyle(format, Style);
-        it = FStyleFormats.insert(Style, format);
+        FFormats.push_back(std::move(format));
+        FTransitions.resize(FFormats.size());
+        it = FStyleFormats.insert(Style, int(FFormats.size()) - 1);
     }
-    ApplyFormatting(it->Font, it->Background);
+    ApplyKnownFormat(*it);
 }
 
 void TRTFSyntExport::FormatRun()

@@ -310,6 +310,17 @@ TEST(Export, RtfWritesFormattingOnlyWhereItChanges)
         << data.toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("{\\f1\\fmodern Odd\"\\}\\'3b</style>\\\\\\{\\'3b\\};}")))
         << data.toStdString();
+    // A run whose formatting joins a user range's style to the token's, between runs styled
+    // alike: the formatting after it is written again, from what the range left.
+    f.memo.SetText(QStringLiteral("if if if"));
+    f.memo.UserRanges()->AddRange(TextPos(3), TextPos(5), false, QStringLiteral("String"), {});
+    TRTFSyntExport rtf;
+    rtf.SetSyntMemo(&f.memo);
+    rtf.ExportAll();
+    QString body = rtf.ExportData();
+    body = body.mid(body.indexOf(QLatin1String("\\plain")) + 6);
+    EXPECT_EQ(body, QStringLiteral("\\f0\\fs20 \\cf0\\b if\\cf1\\b0  \\highlight2\\cf3\\b if\\highlight4\\cf1\\b0  "
+                                   "\\cf0\\b if\r\n}"));
 }
 
 TEST(Export, SavingDeliversTheLastExportOrTheChosenOne)
