@@ -111,7 +111,8 @@ TFileStream::TFileStream(const QString& FileName, TMode Mode) : FFileName(FileNa
         FFile = std::move(file);
         break;
     }
-    case fmReplace: OpenReplacing(); break;
+    case fmReplace:
+    case fmRewrite: OpenReplacing(); break;
     }
 }
 
@@ -182,7 +183,7 @@ void TFileStream::OpenReplacing()
 // an uncommitted replacing stream removes its own.
 TFileStream::~TFileStream()
 {
-    if (FMode == fmReplace && !FCommitted && !FTempName.isEmpty()) {
+    if ((FMode == fmReplace || FMode == fmRewrite) && !FCommitted && !FTempName.isEmpty()) {
         FFile.reset();
         ::unlink(QFile::encodeName(FTempName).constData());
     }
@@ -267,8 +268,9 @@ void TFileStream::Commit()
         }
         return;
     }
-    if (FMode != fmReplace || FCommitted)
+    if ((FMode != fmReplace && FMode != fmRewrite) || FCommitted)
         return;
+    const bool durable = FMode == fmReplace;
     auto fail = [&](const QString& why) {
         throw EWriteError(QStringLiteral("Cannot save file \"%1\": %2").arg(FFileName, why));
     };
@@ -278,7 +280,7 @@ void TFileStream::Commit()
     if (QString reason; !FlushedWhole(*file, FWrittenEnd, reason))
         fail(reason);
     const int fd = file->handle();
-    if (::fsync(fd) != 0)
+    if (durable && ::fsync(fd) != 0)
         fail(ErrnoText(errno));
     if (FKeepMode >= 0 && ::fchmod(fd, mode_t(FKeepMode)) != 0)
         fail(ErrnoText(errno));
@@ -287,6 +289,8 @@ void TFileStream::Commit()
         fail(ErrnoText(errno));
     FCommitted = true;
     file->close();
+    if (!durable)
+        return;
     const int dir = ::open(QFile::encodeName(QFileInfo(FFileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);

@@ -72,9 +72,13 @@ protected:
 // over the name itself, so a symbolic link planted there is replaced by the new file,
 // never followed to overwrite what it points to. An existing regular file's permissions
 // carry over.
+//
+// fmRewrite is fmReplace without waiting for the disk at Commit(): for a file that any run
+// makes again from its input (a tool's output), where a crash costs only that run, and
+// waiting until a large file is on the disk takes longer than making it.
 class TFileStream : public TStream {
 public:
-    enum TMode { fmOpenRead, fmCreate, fmReplace };
+    enum TMode { fmOpenRead, fmCreate, fmReplace, fmRewrite };
 
     TFileStream(const QString& FileName, TMode Mode);  // EFOpenError / EFCreateError
     ~TFileStream() override;
@@ -87,7 +91,7 @@ public:
     using TStream::Read;
     using TStream::Write;
 
-    // fmCreate, fmReplace: puts the written bytes in place of the target; EWriteError when
+    // fmCreate, fmReplace, fmRewrite: puts the written bytes in place of the target; EWriteError when
     // that fails (the target is then as it was).
     void Commit();
     const QString& FileName() const { return FFileName; }
@@ -99,7 +103,7 @@ private:
     QString FFileName;
     TMode FMode;
     std::unique_ptr<QFileDevice> FFile;
-    // fmReplace: the private temporary file, the permissions to give it, and whether it
+    // fmReplace, fmRewrite: the private temporary file, the permissions to give it, and whether it
     // took the target's place.
     QString FTempName;
     int FKeepMode = -1;

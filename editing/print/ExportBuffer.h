@@ -7,8 +7,10 @@
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 class TExportBuffer {
 public:
@@ -49,14 +51,20 @@ private:
     void Grow(qsizetype Needed)
     {
         const qsizetype capacity = std::max(Needed, FCapacity * 2);
-        auto data = std::make_unique_for_overwrite<char[]>(size_t(capacity));
-        if (FSize > 0)
-            std::memcpy(data.get(), FData.get(), size_t(FSize));
-        FData = std::move(data);
+        // A block of megabytes is moved to its larger place by the system's page tables:
+        // its bytes are neither copied nor its pages touched again.
+        char* data = static_cast<char*>(std::realloc(FData.get(), size_t(capacity)));
+        if (!data)
+            throw std::bad_alloc();
+        FData.release();
+        FData.reset(data);
         FCapacity = capacity;
     }
 
-    std::unique_ptr<char[]> FData;
+    struct TFree {
+        void operator()(char* Data) const { std::free(Data); }
+    };
+    std::unique_ptr<char, TFree> FData;
     qsizetype FSize = 0;
     qsizetype FCapacity = 0;
 };

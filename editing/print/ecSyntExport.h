@@ -269,6 +269,9 @@ public:
 
 protected:
     int NextRun(int& Pos) override;
+    // With the text written as the editor holds it, runs are written without an indirect
+    // call per piece.
+    void WriteRuns(int Line, int Pos, int End) override;
     void BeginExport() override;
     void WriteText(QStringView Text) override;
     void NewLine() override;
@@ -279,6 +282,19 @@ protected:
     QString GetDocFooter() const override;
 
 private:
+    template <bool DirectStyles>
+    struct TDirectRuns;
+    // NextRun for the walk's own writer; DirectStyles asks the analysis's styles without
+    // GetRunStyles (an exporter of this very class for an editor whose list holds nothing
+    // else).
+    template <bool DirectStyles>
+    int OpenRun(int& Pos);
+    // The formatting of the run whose style entries FStyles holds.
+    void FormatRun();
+    // The formatting of a run with no style entry (Style null) or with Style alone.
+    void FormatStyleRun(const TSyntaxFormat* Style);
+    void EndLine();
+
     struct TRtfFont {
         QString Name;
         TColor Color = clBlack;
@@ -300,16 +316,30 @@ private:
 
     // The RTF lines, each but the last with its CR LF; ASCII.
     TExportBuffer FRtf;
+    // Formats runs with one of the formats FFormats holds: the control words from the
+    // current one to it are worked out once per pair.
+    void ApplyKnownFormat(int Index);
+
     // The formatting of a run with no style entry, and of one with one entry, by style:
     // the styles do not change during an export.
     TRunFormat FBaseFormat;
-    QHash<const TSyntaxFormat*, TRunFormat> FStyleFormats;
+    // FBaseFormat first, then each style's on its first run, by their index.
+    std::vector<TRunFormat> FFormats;
+    QHash<const TSyntaxFormat*, int> FStyleFormats;
+    // The index of the format the current formatting is, -1 when it is none of them.
+    int FCurFormat = -1;
+    // The control words from one format to another by their indexes; a null array: not
+    // worked out yet. Colours and fonts keep their index once they have one, so the words
+    // of a pair stay the same.
+    std::vector<std::vector<QByteArray>> FTransitions;
     QList<TColor> FColors;  // resolved RGB values in order of first use
     // The colours asked for, as given, with their index in FColors.
     std::vector<std::pair<TColor, int>> FColorIndexes;
     QStringList FFonts;
     TRtfFont FCurFont;
     TColor FCurBackground = clWhite;
+    // The plain text is kept beside the document only for the clipboard, which takes both.
+    bool FKeepPlainText = false;
 };
 
 // Text escaped for the places the exporters put it.

@@ -3,11 +3,16 @@
 // everything above 127 is written as a Unicode control word.
 #include "editing/print/ecSyntExport.h"
 
+#include "editing/print/ExportWalk.h"
+
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecStrUtils_clipboard.h"
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "platform/Stream.h"
+
+#include <QScopeGuard>
+#include <typeinfo>
 
 namespace {
 
@@ -89,6 +94,8 @@ void TRTFSyntExport::ApplyFormatting(const TRtfFont& Font, TColor Background)
         FRtf.Append(' ');
     FCurFont = Font;
     FCurBackground = Background;
+    // Whoever applied one of the known formats says so afterwards.
+    FCurFormat = -1;
 }
 
 void TRTFSyntExport::BeginExport()
@@ -99,12 +106,16 @@ void TRTFSyntExport::BeginExport()
     FColors.clear();
     FColorIndexes.clear();
     FStyleFormats.clear();
+    FFormats.clear();
+    FTransitions.clear();
     FCurFont = TRtfFont{};
     FCurBackground = clWhite;
     ApplyFormatting(FontOf(*SyntMemo()->Font()), SyntMemo()->Color());
     if (FFonts.isEmpty())
         FFonts.append(FCurFont.Name);
     FBaseFormat = BaseFormat();
+    FFormats.push_back(FBaseFormat);
+    FTransitions.resize(1);
 }
 
 void TRTFSyntExport::ReserveFor(qsizetype Count)
@@ -149,21 +160,57 @@ TRTFSyntExport::TRunFormat TRTFSyntExport::BaseFormat() const
     return format;
 }
 
-int TRTFSyntExport::NextRun(int& Pos)
+void TRTFSyntExport::ApplyKnownFormat(int Index)
 {
-    const int r = TBaseFormattedExport::NextRun(Pos);
+    if (Index == FCurFormat)
+        return;
+    const TRunFormat& format = FFormats[size_t(Index)];
+    if (FCurFormat < 0) {
+        ApplyFormatting(format.Font, format.Background);
+        FCurFormat = Index;
+        return;
+    }
+    std::vector<QByteArray>& from = FTransitions[size_t(FCurFormat)];
+    if (from.size() <= size_t(Index))
+        from.resize(FFormats.size());
+    QByteArray& words = from[size_t(Index)];
+    if (words.isNull()) {
+        const qsizetype before = FRtf.Size();
+        ApplyFormatting(format.Font, format.Background);
+        words = QByteArray(FRtf.View().sliced(before).data(), FRtf.Size() - before);
+    } else {
+        FRtf.Append(QByteArrayView(words));
+        FCurFont = format.Font;
+        FCurBackground = format.Background;
+    }
+    FCurFormat = Index;
+}
+
+inline void TRTFSyntExport::FormatStyleRun(const TSyntaxFormat* Style)
+{
+    if (!Style) {
+        ApplyKnownFormat(0);
+        return;
+    }
+    // Most runs have one style: its formatting is worked out on its first run.
+    auto it = FStyleFormats.constFind(Style);
+    if (it == FStyleFormats.cend()) {
+        TRunFormat format = FBaseFormat;
+        ApplyStyle(format, Style);
+        FFormats.push_back(std::move(format));
+        FTransitions.resize(FFormats.size());
+        it = FStyleFormats.insert(Style, int(FFormats.size()) - 1);
+    }
+    ApplyKnownFormat(*it);
+}
+
+void TRTFSyntExport::FormatRun()
+{
     switch (FStyles.Count()) {
-    case 0: ApplyFormatting(FBaseFormat.Font, FBaseFormat.Background); break;
+    case 0: FormatStyleRun(nullptr); break;
     case 1: {
-        // Most runs have one style: its formatting is worked out on its first run.
-        const TSyntaxFormat* style = FStyles.Items(0)->Style();
-        auto it = FStyleFormats.constFind(style);
-        if (it == FStyleFormats.cend()) {
-            TRunFormat format = FBaseFormat;
-            ApplyStyle(format, style);
-            it = FStyleFormats.insert(style, format);
-        }
-        ApplyFormatting(it->Font, it->Background);
+        // A run whose one entry has no style is formatted as one with none.
+        FormatStyleRun(FStyles.Items(0)->Style());
         break;
     }
     default: {
@@ -173,6 +220,37 @@ int TRTFSyntExport::NextRun(int& Pos)
         ApplyFormatting(format.Font, format.Background);
     }
     }
+}
+
+int TRTFSyntExport::NextRun(int& Pos)
+{
+    const int r = TBaseFormattedExport::NextRun(Pos);
+    FormatRun();
+    return r;
+}
+
+template <bool DirectStyles>
+inline int TRTFSyntExport::OpenRun(int& Pos)
+{
+    if constexpr (DirectStyles) {
+        // A run with no entry but its token's: formatted straight from the token's style.
+        const TSyntaxFormat* style;
+        int r;
+        while (FRunStyles.TokenOnlyAt(Pos, style, r)) {
+            if (!(style && style->Hidden()) || r <= Pos) {
+                FStyles.Clear();
+                FormatStyleRun(style);
+                return r;
+            }
+            Pos = r;
+        }
+    }
+    int r;
+    if constexpr (DirectStyles)
+        r = NextShownRun(Pos, [this](int P, TStyleEntries& List) { return FRunStyles.At(P, List); });
+    else
+        r = NextShownRun(Pos, [this](int P, TStyleEntries& List) { return GetRunStyles(P, List); });
+    FormatRun();
     return r;
 }
 
@@ -182,10 +260,52 @@ void TRTFSyntExport::WriteText(QStringView Text)
     ExportEscape::AppendRtf(FRtf, Text);
 }
 
+inline void TRTFSyntExport::EndLine() { FRtf.Append("\r\n\\par "); }
+
 void TRTFSyntExport::NewLine()
 {
     TBaseFormattedExport::NewLine();
-    FRtf.Append("\r\n\\par ");
+    EndLine();
+}
+
+// The runs as the walk of every exporter gives them, written here without an indirect
+// call: the text goes out as the editor holds it.
+template <bool DirectStyles>
+struct TRTFSyntExport::TDirectRuns {
+    TRTFSyntExport& e;
+    int NextRun(int& Pos) { return e.OpenRun<DirectStyles>(Pos); }
+    void WriteSpan(int Pos, int, int Count)
+    {
+        // A run may end inside a line break; what lies there is never written.
+        if (Count <= 0)
+            return;
+        const QStringView text = e.FWalkText.sliced(Pos, Count);
+        if (e.FKeepPlainText)
+            e.AppendToBuffer(text);
+        ExportEscape::AppendRtf(e.FRtf, text);
+    }
+    void NewLine()
+    {
+        if (e.FKeepPlainText)
+            e.AppendToBuffer(u"\r\n");
+        e.EndLine();
+    }
+};
+
+void TRTFSyntExport::WriteRuns(int Line, int Pos, int End)
+{
+    // A subclass may give the pieces other text or runs other styles: its own NextRun,
+    // WriteText and GetRunStyles are asked.
+    const bool ownClass = typeid(*this) == typeid(TRTFSyntExport);
+    if (FWalkChangesText || !ownClass) {
+        TBaseFormattedExport::WriteRuns(Line, Pos, End);
+    } else if (FDirectStyles) {
+        TDirectRuns<true> runs{*this};
+        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
+    } else {
+        TDirectRuns<false> runs{*this};
+        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
+    }
 }
 
 QString TRTFSyntExport::GetDocHeader() const
@@ -225,6 +345,8 @@ QString TRTFSyntExport::GetDocFooter() const { return QStringLiteral("}"); }
 
 void TRTFSyntExport::SaveToClipboard()
 {
+    FKeepPlainText = true;
+    const auto kept = qScopeGuard([this] { FKeepPlainText = false; });
     if (ExportType() == etAllText)
         ExportAll();
     else if (ExportType() == etSelection)

@@ -310,6 +310,17 @@ TEST(Export, RtfWritesFormattingOnlyWhereItChanges)
         << data.toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("{\\f1\\fmodern Odd\"\\}\\'3b</style>\\\\\\{\\'3b\\};}")))
         << data.toStdString();
+    // A run whose formatting joins a user range's style to the token's, between runs styled
+    // alike: the formatting after it is written again, from what the range left.
+    f.memo.SetText(QStringLiteral("if if if"));
+    f.memo.UserRanges()->AddRange(TextPos(3), TextPos(5), false, QStringLiteral("String"), {});
+    TRTFSyntExport rtf;
+    rtf.SetSyntMemo(&f.memo);
+    rtf.ExportAll();
+    QString body = rtf.ExportData();
+    body = body.mid(body.indexOf(QLatin1String("\\plain")) + 6);
+    EXPECT_EQ(body, QStringLiteral("\\f0\\fs20 \\cf0\\b if\\cf1\\b0  \\highlight2\\cf3\\b if\\highlight4\\cf1\\b0  "
+                                   "\\cf0\\b if\r\n}"));
 }
 
 TEST(Export, SavingDeliversTheLastExportOrTheChosenOne)
@@ -556,11 +567,12 @@ constexpr int kRunSources = slRangeStyles | slTokenStyle | slUserRanges | slStyl
 
 // Every HTML and RTF document of the editor's text: whole, a stretch across lines and a
 // column block.
+template <class Html = THTMLSyntExport, class Rtf = TRTFSyntExport>
 QList<QByteArray> AllExports(TSyntMemoCore& memo)
 {
     QList<QByteArray> out;
-    THTMLSyntExport html;
-    TRTFSyntExport rtf;
+    Html html;
+    Rtf rtf;
     for (TPlainTextSyntExport* e : {static_cast<TPlainTextSyntExport*>(&html), static_cast<TPlainTextSyntExport*>(&rtf)}) {
         e->SetSyntMemo(&memo);
         e->ExportAll();
@@ -644,4 +656,40 @@ TEST(Export, RangeStylesOfTheAnalysisJoinTheTokensOnEitherPath)
     EXPECT_TRUE(direct[0].contains("<SPAN id=\"Brace\"><SPAN id=\"Word\">b</span></span>"));
     memo.OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
     EXPECT_EQ(AllExports(memo), direct);
+}
+
+namespace {
+
+// Exporters that change nothing but, as subclasses, are asked run by run through their
+// virtual members.
+class SubclassedHtml : public THTMLSyntExport {};
+class SubclassedRtf : public TRTFSyntExport {};
+
+}  // namespace
+
+TEST(Export, SubclassesAskedRunByRunWriteWhatTheExportersWrite)
+{
+    // The exporters write runs with writers of their own; a subclass, which may give other
+    // text or styles, goes through the virtual members. Both write the same documents:
+    // runs styled by their token alone, with no style, hidden, and styled by a range and a
+    // token together; from the analysis directly and through the editor's style list.
+    ExportFixture f;
+    f.memo.SetText(kSample + QStringLiteral("\r\n\tif \"a\tb\" #h\tx#  // c {\\}\r\n@odd x\t\"ä\"\r\n\r\nwhile"));
+    BraceLexer l;
+    l.open->SetDynHighlight(dhRange);
+    TSyntMemoCore braces;
+    braces.SetText(QStringLiteral("a { b c } d\r\n{ e\r\n f } g { h"));
+    braces.SetSyntaxAnalyzer(l.lexer);
+    braces.SyntObj()->CompleteAnalysis();
+    ASSERT_TRUE(WaitFinishing(*braces.SyntObj()));
+    for (TSyntMemoCore* memo : {&f.memo, &braces}) {
+        for (const bool direct : {true, false}) {
+            SCOPED_TRACE(direct ? "styles from the analysis" : "styles from the editor's list");
+            memo->OnGetStyleEntry = nullptr;
+            if (!direct)
+                memo->OnGetStyleEntry = [](TSyntMemoCore*, int, TStyleEntries&, int&) {};
+            EXPECT_EQ(memo->StyleListFromAnalysisOnly(kRunSources), direct);
+            EXPECT_EQ((AllExports<SubclassedHtml, SubclassedRtf>(*memo)), AllExports(*memo));
+        }
+    }
 }

@@ -83,6 +83,8 @@ TEST(Stream, WriteThatRunsOutOfRoomNamesTheSystemsReason)
         {"saved beside, one large piece", TFileStream::fmCreate, 1 << 20},
         {"replaced, small pieces", TFileStream::fmReplace, 10},
         {"replaced, one large piece", TFileStream::fmReplace, 1 << 20},
+        {"rewritten, small pieces", TFileStream::fmRewrite, 10},
+        {"rewritten, one large piece", TFileStream::fmRewrite, 1 << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,42 +121,46 @@ TEST(Stream, WriteThatRunsOutOfRoomNamesTheSystemsReason)
 
 TEST(Stream, ReplacingStreamRenamesOverTheNameItselfAndKeepsPermissions)
 {
-    QTemporaryDir dir;
-    const QString victim = dir.filePath(QStringLiteral("victim"));
-    {
-        QFile f(victim);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("precious");
-    }
-    const QString path = dir.filePath(QStringLiteral("side.txt"));
-    ASSERT_TRUE(QFile::link(victim, path));
-    {
-        TFileStream out(path, TFileStream::fmReplace);
-        out.Write(QByteArray("new"));
-        EXPECT_THROW(out.Read(1), EReadError);
-        out.Commit();
-    }
-    EXPECT_FALSE(QFileInfo(path).isSymLink());
-    EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("new"));
-    EXPECT_EQ(TFileStream(victim, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("precious"));
+    // Whether or not the commit waits for the disk, the file is replaced the same way.
+    for (const TFileStream::TMode mode : {TFileStream::fmReplace, TFileStream::fmRewrite}) {
+        SCOPED_TRACE(mode == TFileStream::fmReplace ? "replaced" : "rewritten");
+        QTemporaryDir dir;
+        const QString victim = dir.filePath(QStringLiteral("victim"));
+        {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("precious");
+        }
+        const QString path = dir.filePath(QStringLiteral("side.txt"));
+        ASSERT_TRUE(QFile::link(victim, path));
+        {
+            TFileStream out(path, mode);
+            out.Write(QByteArray("new"));
+            EXPECT_THROW(out.Read(1), EReadError);
+            out.Commit();
+        }
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("new"));
+        EXPECT_EQ(TFileStream(victim, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("precious"));
 
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-    {
-        TFileStream out(path, TFileStream::fmReplace);
-        out.Write(QByteArray("newer"));
-        out.Commit();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+        {
+            TFileStream out(path, mode);
+            out.Write(QByteArray("newer"));
+            out.Commit();
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        {
+            TFileStream abandoned(path, mode);
+            abandoned.Write(QByteArray("half"));
+        }
+        EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("newer"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  (QStringList{"side.txt", "victim"}));
+        EXPECT_THROW(TFileStream(dir.path(), mode), EFCreateError);
     }
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    {
-        TFileStream abandoned(path, TFileStream::fmReplace);
-        abandoned.Write(QByteArray("half"));
-    }
-    EXPECT_EQ(TFileStream(path, TFileStream::fmOpenRead).ReadToEnd(), QByteArray("newer"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              (QStringList{"side.txt", "victim"}));
-    EXPECT_THROW(TFileStream(dir.path(), TFileStream::fmReplace), EFCreateError);
 }
 
 TEST(Stream, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)

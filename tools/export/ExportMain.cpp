@@ -1,17 +1,11 @@
 // taldrix-export [--lexlib LIBRARY] FILE --html|--rtf|--text OUT: FILE highlighted by the
 // lexer the library chooses for it, exported whole as the editor exports it.
 
-#include "editing/print/ecSyntExport.h"
-#include "editor/ecSyntMemoCore.h"
-#include "engine/ecMemoStrings.h"
-#include "engine/ecSyntAnal.h"
 #include "platform/Exception.h"
-#include "platform/Stream.h"
-#include "platform/TextCodings.h"
+#include "tools/export/ExportFile.h"
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -34,31 +28,17 @@ int main(int argc, char** argv)
     }
     if (args.size() != 3)
         return Usage();
-    std::unique_ptr<TPlainTextSyntExport> exporter;
+    ExportFileFormat format;
     if (args[1] == QLatin1String("--html"))
-        exporter = std::make_unique<THTMLSyntExport>();
+        format = ExportFileFormat::Html;
     else if (args[1] == QLatin1String("--rtf"))
-        exporter = std::make_unique<TRTFSyntExport>();
+        format = ExportFileFormat::Rtf;
     else if (args[1] == QLatin1String("--text"))
-        exporter = std::make_unique<TPlainTextSyntExport>();
+        format = ExportFileFormat::Text;
     else
         return Usage();
     try {
-        RegisterLexerClasses();
-        TSyntaxManager lexers;
-        lexers.LoadFromFile(library);
-        TSyntMemoCore memo;
-        {
-            TFileStream stream(args[0], TFileStream::fmOpenRead);
-            memo.Lines()->LoadFromStream(stream, QStringConverter::Utf8);
-        }
-        // Read as UTF-8, so plain text goes out the same way.
-        memo.Lines()->TextCoding = tcUTF8;
-        // A file no lexer takes is still exported, as plain text.
-        memo.SetSyntaxAnalyzer(lexers.AnalyzerForFile(args[0]));
-        exporter->SetSyntMemo(&memo);
-        exporter->SetExportType(etAllText);
-        exporter->SaveToFile(args[2]);
+        ExportFile(library, args[0], format, args[2]);
     } catch (const Exception& e) {
         std::fprintf(stderr, "taldrix-export: %s\n", e.what());
         return 1;
