@@ -116,6 +116,10 @@ void TBlockRuleCandidates::Build(const QList<TCollectionItem*>& Rules, const std
             FTextSets.Bits[size_t(set) * size_t(FWords) + r / 64] |= quint64(1) << (r % 64);
         }
     }
+    FTagDetect.Bits.assign(size_t(FWords), 0);
+    for (size_t r = 0; r < Keys.size(); ++r)
+        if (Keys[r].TagDetect)
+            FTagDetect.Bits[r / 64] |= quint64(1) << (r % 64);
     Made(Rules);
 }
 

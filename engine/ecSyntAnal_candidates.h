@@ -154,7 +154,8 @@ public:
     // U+0100) the newest token's text must start with (none: any), and whether it must
     // be one unit long or longer (OneUnit, Longer: both true for any length); Never:
     // nothing passes. Tags: the texts the newest token's must equal, compared as they are
-    // (none: any).
+    // (none: any). TagDetect: the rule detects tags, the only kind the tag-detection step
+    // asks.
     struct TKeys {
         std::array<const TSingleTagCondition*, kKeyedTokens> Conds{};
         const std::array<quint64, 4>* First = nullptr;
@@ -162,6 +163,7 @@ public:
         bool Longer = true;
         const QStringList* Tags = nullptr;
         bool Never = false;
+        bool TagDetect = false;
     };
     // Keys: one per rule of Rules, in order.
     void Build(const QList<TCollectionItem*>& Rules, const std::vector<TKeys>& Keys);
@@ -170,16 +172,18 @@ public:
     const quint64* TextSet(QStringView Text) const;
 
     // The rules from `From` on, in order, for what the step sees.
+    // TagDetectOnly: only the rules that detect tags (the tag-detection step would pass
+    // over the others one by one).
     class TWalk {
     public:
-        TWalk(const TBlockRuleCandidates& Table, const TNewest& Newest, int From = 0)
-            : FWords(Table.FWords), FWord(From / 64)
+        TWalk(const TBlockRuleCandidates& Table, const TNewest& Newest, int From = 0, bool TagDetectOnly = false)
+            : FWords(Table.FWords), FWord(From / 64), FMask(TagDetectOnly ? Table.FTagDetect.Bits.data() : nullptr)
         {
             // Most lexers have no more than 64 block rules: the walk is then one word,
             // made at once, and no set is looked at again.
             if (FWords == 1) {
                 if (From < 64)
-                    FBits = Table.OnlyWord(Newest) & (~quint64(0) << From);
+                    FBits = Table.OnlyWord(Newest) & (~quint64(0) << From) & (FMask ? FMask[0] : ~quint64(0));
                 return;
             }
             for (int k = 0; k < kKeyedTokens; ++k)
@@ -207,11 +211,12 @@ public:
             quint64 bits = FSets[0][W];
             for (size_t k = 1; k < FSets.size(); ++k)
                 bits &= FSets[k][W];
-            return bits;
+            return FMask ? bits & FMask[W] : bits;
         }
         std::array<const quint64*, kKeyedTokens + 1> FSets;
         int FWords;
         int FWord;
+        const quint64* FMask;
         quint64 FBits = 0;
     };
 
@@ -255,5 +260,6 @@ private:
     // rules not compared with tags alone (Unkeyed) for any other text.
     TTagTexts FTextKeys;  // text i has set i + 1
     TSets FTextSets;  // set 0: the unkeyed rules
+    TSets FTagDetect;  // the rules that detect tags
     int FWords = 0;
 };

@@ -486,11 +486,13 @@ private:
         static constexpr int kNewestTags = 1 << 20;
         int TextKey = -1;
         const TBlockRuleCandidates* TextSets = nullptr;
-        // The rule's first condition is an "equal" test of the newest token against tags
-        // of one character each, and the sets of the newest token's type and of its one
-        // character keep the rule out unless the test holds: a rule the walk gives for a
-        // newest token below U+0100 need not ask it again. (Sets of an empty text or one
-        // from U+0100 on hold every rule.)
+        // The rule's first condition is an "equal" test of the newest token, of one of
+        // the types the sets are keyed by, and the rule is left only when the test holds:
+        // against tags of one character each, whose sets of the newest token's type and of
+        // its one character keep the rule out otherwise (sets of an empty text or one from
+        // U+0100 on hold every rule); or against case-sensitive tags the gate's own text
+        // test (TextKey) looks up exactly. A rule the walk gives for a newest token below
+        // U+0100 whose gate passed need not ask it again.
         bool FirstSettled = false;
     };
     // Asked after every block rule that may have changed the rules: the made gates are

@@ -225,6 +225,8 @@ struct TSyntAnalyzer::TGatesReread {
     TNewestText& Newest;
     TBlockRuleCandidates::TWalk& Walk;
     int Rule;
+    // The walk gives only the rules that detect tags.
+    bool TagDetectOnly = false;
     bool Changed = true;
     // The client's own list and its change count before the rule was asked (none when
     // the client has no list of its own), and the rule table's serial then.
@@ -250,7 +252,7 @@ struct TSyntAnalyzer::TGatesReread {
             share->N = -1;
         Seen = ReadNewest(Client, Source, N);
         Newest.Read = false;
-        Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Seen, Rule + 1);
+        Walk = TBlockRuleCandidates::TWalk(Lexer->FBlockCandidates, Seen, Rule + 1, TagDetectOnly);
     }
 };
 
@@ -330,6 +332,7 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
     std::vector<TBlockRuleCandidates::TKeys> keys(FBlockGates.size());
     for (size_t r = 0; r < FBlockGates.size(); ++r) {
         TBlockGate& gate = FBlockGates[r];
+        keys[r].TagDetect = gate.Rule->BlockType() == btTagDetect;
         if (gate.Rule->OnBlockCheck || gate.Rule->GrammaRule())
             continue;
         keys[r].Never = gate.Kind == TBlockGate::Never;
@@ -350,6 +353,10 @@ const std::vector<TSyntAnalyzer::TBlockGate>& TSyntAnalyzer::MakeBlockGates()
                 gate.TextKey = int(r);
                 gate.TextSets = &FBlockCandidates;
                 gate.TextOffset = TBlockGate::kNewestTags;
+                // The look-up of a text that is not empty tells exactly whether the
+                // condition holds, so a rule whose gate passed need not ask it again.
+                gate.FirstSettled = gate.Kind == TBlockGate::ByType && gate.Tests[0].Cond == cond &&
+                                    cond->CondType() == tcEqual;
             }
         }
         if (gate.Kind == TBlockGate::ByType || gate.Kind == TBlockGate::ByTypes)
@@ -499,9 +506,9 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
     TNewestText newest;
     // The rules come from their gates, which are looked at again only after a rule was
     // asked: nothing else runs code that could change the rules. The rules those types
-    // turn down are not visited.
+    // turn down are not visited, nor are those that detect no tags.
     const std::vector<TBlockGate>* gates = &BlockGates();
-    TBlockRuleCandidates::TWalk walk(FBlockCandidates, seen);
+    TBlockRuleCandidates::TWalk walk(FBlockCandidates, seen, 0, true);
     for (int r; (r = walk.Next()) >= 0;) {
         const TBlockGate& gate = (*gates)[size_t(r)];
         TTagBlockCondition* rule = gate.Rule;
@@ -510,16 +517,25 @@ void TSyntAnalyzer::DetectTags(TLexerClient* Client, QStringView Source, bool On
             continue;
         if (!rule->OnBlockCheck && FailsGate(gate, rule, Client, Source, n, lastType, newest))
             continue;
-        TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r};
         int refIdx = 0;
-        bool accept = rule->ConditionPlan().Check(Source, Client, n, rule->GetRefOffset(), refIdx,
-                                                  gate.FirstSettled && seen.First >= 0 ? 1 : 0);
-        if (rule->OnBlockCheck)
+        bool accept = false;
+        // Asking the conditions changes neither the tokens nor the rules: a rule without
+        // an event they turned down leaves nothing to read again, and what an accepted one
+        // sees afterwards is what it saw before.
+        if (!rule->OnBlockCheck) {
+            accept = rule->ConditionPlan().Check(Source, Client, n, rule->GetRefOffset(), refIdx,
+                                                 gate.FirstSettled && seen.First >= 0 ? 1 : 0);
+            if (!accept)
+                continue;
+        }
+        TGatesReread reread{this, gates, Client, n, Source, seen, newest, walk, r, true};
+        if (rule->OnBlockCheck) {
+            accept = rule->ConditionPlan().Check(Source, Client, n, rule->GetRefOffset(), refIdx,
+                                                 gate.FirstSettled && seen.First >= 0 ? 1 : 0);
             rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
-        else if (!accept)
-            reread.Changed = false;
-        if (!accept)
-            continue;
+            if (!accept)
+                continue;
+        }
         const int index = rule->RefToCondEnd() ? refIdx - rule->IdentIndex()
                                                : n - rule->GetRefOffset() - rule->IdentIndex() - 1;
         if (index >= 0 && index < n)
@@ -559,23 +575,34 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 continue;
             if (!BlockRuleEnabled(Client, rule, OnlyGlobal))
                 continue;
-            TGatesReread reread{this, gates, Client, N, Source, seen, newest, walk, r};
             int refIdx = 0;
-            bool accept;
-            if (rule->GrammaRule()) {
-                refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
-                accept = refIdx != -1;
-            } else {
+            bool accept = false;
+            // As in DetectTags: the conditions alone change nothing, so what is read before
+            // the rule is applied is what it saw before it was asked.
+            const bool plain = !rule->GrammaRule() && !rule->OnBlockCheck;
+            if (plain) {
                 accept = rule->ConditionPlan().Check(Source, Client, N, rule->GetRefOffset(), refIdx,
                                                      gate.FirstSettled && seen.First >= 0 ? 1 : 0);
-                reread.Changed = accept;
+                if (!accept)
+                    continue;
             }
-            if (rule->OnBlockCheck) {
-                reread.Changed = true;
-                rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+            TGatesReread reread{this, gates, Client, N, Source, seen, newest, walk, r};
+            if (!plain) {
+                if (rule->GrammaRule()) {
+                    refIdx = FGrammaParser->TestRule(N - 1, rule->GrammaRule(), Client);
+                    accept = refIdx != -1;
+                } else {
+                    accept = rule->ConditionPlan().Check(Source, Client, N, rule->GetRefOffset(), refIdx,
+                                                         gate.FirstSettled && seen.First >= 0 ? 1 : 0);
+                    reread.Changed = accept;
+                }
+                if (rule->OnBlockCheck) {
+                    reread.Changed = true;
+                    rule->OnBlockCheck(rule, Client, Source, refIdx, accept);
+                }
+                if (!accept)
+                    continue;
             }
-            if (!accept)
-                continue;
             Client->ApplyStates(rule);
             const int ref = rule->RefToCondEnd() ? refIdx : N - rule->GetRefOffset() - 1;
             const int ident = ref - rule->IdentIndex();

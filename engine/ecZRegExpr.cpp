@@ -142,8 +142,8 @@ enum class TWalk { Match, NoMatch, Undecided };
 // The walk from the 1-based P; Undecided where the node procedure has to decide (a test
 // short of its least count or a failed look-around after a test of varying count, or a
 // walk that could come near the step budget).
-TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most, const QChar* S, int Len, int P,
-                 int StepLimit, int& End, qint64 LookSteps = 0)
+Q_ALWAYS_INLINE TWalk GreedyWalk(const std::vector<TreRootNode::TGreedyItem>& Items, qint64 Most, const QChar* S,
+                                  int Len, int P, int StepLimit, int& End, qint64 LookSteps = 0)
 {
     if (P > Len + 1)
         return TWalk::Undecided;
@@ -378,7 +378,14 @@ bool TecRegExpr::Match(QStringView InputString, int& aPos, bool Back)
             return true;
         }
     }
+    return MatchRest(InputString, aPos, Back, len);
+}
 
+// Out of line: most token rules are answered above, and this part's state would make
+// every call dearer.
+Q_NEVER_INLINE bool TecRegExpr::MatchRest(QStringView InputString, int& aPos, bool Back, int len)
+{
+    TreRootNode* root = FProgRoot.get();
     if (!Back && !root->FAltWalks.empty()) {
         int end = 0;
         const TreRootNode::TAltWalk* taken = nullptr;
@@ -525,15 +532,6 @@ bool TecRegExpr::LeadingRunLatin(std::array<quint64, 4>& Run, std::array<quint64
     Run = items[0].Latin;
     Next = items[1].Latin;
     return true;
-}
-
-int TecRegExpr::MatchLength(QStringView InputString, int aPos, bool Back)
-{
-    const int start = std::max(aPos, 1);
-    int p = start;
-    if (!Match(InputString, p, Back))
-        return 0;
-    return Back ? start - p : p - start;
 }
 
 int TecRegExpr::SubExprMatchCount() const

@@ -125,8 +125,16 @@ public:
     // becomes its end; backwards it ends there and aPos becomes its start. An invalid
     // expression gives false and leaves the state of the last match alone.
     bool Match(QStringView InputString, int& aPos, bool Back = false);
-    // Length of the match at aPos, 0 when there is none.
-    int MatchLength(QStringView InputString, int aPos, bool Back = false);
+    // Length of the match at aPos, 0 when there is none. Asked for every token rule at
+    // every position of a lexer pass: made here, one call less.
+    int MatchLength(QStringView InputString, int aPos, bool Back = false)
+    {
+        const int start = aPos > 1 ? aPos : 1;
+        int p = start;
+        if (!Match(InputString, p, Back))
+            return 0;
+        return Back ? start - p : p - start;
+    }
     // False when no forward match can start with C (it would fail on its first
     // character) or the expression is invalid; a test without a run.
     bool CanStartWith(QChar C)
@@ -175,6 +183,9 @@ public:
 
 private:
     void dropTree();
+    // The rest of Match where its first tests and the walk of greedy tests did not
+    // decide: the walks of the alternatives, the sequence walk and the node procedure.
+    bool MatchRest(QStringView InputString, int& aPos, bool Back, int Len);
     bool usableTree() const;
     void TrimBuffers();
     bool CanStartWithSlow(QChar C);

@@ -673,10 +673,11 @@ TEST(LexerBlockRules, ConditionPlanAnswersAsEachConditionAlone)
 }
 
 // The block steps do not ask a rule's first condition again when the sets of the newest
-// token's type and one character have settled it; an empty newest token, one longer than
-// the tags, and one from U+0100 on (which folds to a Latin letter) are not settled by the
-// sets and must go the whole way. Both steps act exactly on the rules whose conditions,
-// asked one by one, accept.
+// token's type and one character, or the gate's look-up of its text among case-sensitive
+// tags, have settled it; an empty newest token, one longer than the tags, and one from
+// U+0100 on (which folds to a Latin letter) are not settled by the sets and must go the
+// whole way. Both steps act exactly on the rules whose conditions, asked one by one,
+// accept; the tag-detection step on those among them that detect tags.
 TEST(LexerBlockRules, StepsPassingOverASettledFirstConditionAnswerAsEachAlone)
 {
     std::mt19937 rng(5);
@@ -687,13 +688,20 @@ TEST(LexerBlockRules, StepsPassingOverASettledFirstConditionAnswerAsEachAlone)
         for (int r = 0; r < ruleCount; ++r) {
             TTagBlockCondition* rule = AddDetectRule(lexer);
             rule->SetDisplayName(QStringLiteral("r%1").arg(r));
-            // A first condition the steps settle: one-character tags of a type.
+            // Rules that detect no tags, which the tag-detection step's walk leaves out,
+            // and rules with an event, which no set leaves out.
+            if (rng() % 4 == 0)
+                rule->SetBlockType(btLineBreak);
+            if (rng() % 5 == 0)
+                rule->OnBlockCheck = [](TTagBlockCondition*, TLexerClient*, QStringView, int&, bool&) {};
+            // A first condition the steps settle: tags of one character of a type, or
+            // longer ones the gate looks the newest token's text up in.
             TSingleTagCondition* first = rule->ConditionList()->Add();
             first->ToggleTokenType(1);
             if (rng() % 3 == 0)
                 first->ToggleTokenType(2);
-            static const std::vector<QStringList> singles = {{">"}, {"s", "a"}, {"<", ">"}};
-            first->SetTags(singles[rng() % singles.size()]);
+            static const std::vector<QStringList> firsts = {{">"}, {"s", "a"}, {"<", ">"}, {">>", "<"}, {"ab", "id"}};
+            first->SetTags(firsts[rng() % firsts.size()]);
             first->SetIgnoreCase(rng() % 2 == 0);
             const int more = int(rng() % 5);
             for (int c = 0; c < more; ++c)
@@ -713,10 +721,17 @@ TEST(LexerBlockRules, StepsPassingOverASettledFirstConditionAnswerAsEachAlone)
         for (int n = 1; n <= count; ++n) {
             SCOPED_TRACE(testing::Message() << "round " << round << ", n " << n);
             QStringList expected;
+            QStringList detected;
             for (TTagBlockCondition* rule : rules) {
                 int ref = 0;
-                if (rule->CheckEachCondition(source, &alone, n, ref))
-                    expected << QStringLiteral("DetectTag(%1,%2)").arg(rule->DisplayName()).arg(n - 1);
+                if (!rule->CheckEachCondition(source, &alone, n, ref))
+                    continue;
+                if (rule->BlockType() == btLineBreak) {
+                    expected << QStringLiteral("LineBreak(%1,%2)").arg(rule->DisplayName()).arg(n - 1);
+                    continue;
+                }
+                expected << QStringLiteral("DetectTag(%1,%2)").arg(rule->DisplayName()).arg(n - 1);
+                detected << expected.last();
             }
             lexer.SetAlwaysSyncBlockAnal(true);
             client.calls.clear();
@@ -727,7 +742,7 @@ TEST(LexerBlockRules, StepsPassingOverASettledFirstConditionAnswerAsEachAlone)
             FakeLexerClient upToN(&lexer);
             upToN.tokens.assign(client.tokens.begin(), client.tokens.begin() + n);
             lexer.DetectTags(&upToN, source, false);
-            ASSERT_EQ(upToN.calls, expected);
+            ASSERT_EQ(upToN.calls, detected);
         }
     }
 }
