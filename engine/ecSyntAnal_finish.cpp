@@ -9,9 +9,12 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,46 @@ QString FailureMessage(std::exception_ptr Error)
         reason = QStringLiteral("unknown error");
     }
     return QStringLiteral("Syntax analysis failed: %1").arg(reason);
+}
+
+// What a collection lays on the text for a line's measure, in current positions, in
+// order: a range's place, and its style or separator rule. Ranges that style only while
+// their text range is active, and whole-line highlights, take no part: a measure never
+// shows them. Old collections answer through the edits since their pass, so their
+// places are mapped as the queries map them, and a range the edits squeezed to nothing
+// lays nothing.
+using TLaidRange = std::tuple<int, int, const void*>;
+
+std::vector<TLaidRange> LaidRanges(const TRangeCollection& Ranges, const TChangeFixer* Changes)
+{
+    std::vector<TLaidRange> laid;
+    for (int level = 0; level < Ranges.LevelCount(); ++level) {
+        const TRangeList& list = *Ranges.Levels(level);
+        for (int i = 0; i < list.Count(); ++i) {
+            const auto* range = static_cast<const TRange*>(list.Items(i));
+            const void* what = nullptr;
+            if (const auto* styled = dynamic_cast<const TStyledRange*>(range)) {
+                if (styled->FRange || (styled->FFlags & TStyledRange::sfLineHighlight))
+                    continue;
+                what = styled->Style();
+            } else if (const auto* lineBreak = dynamic_cast<const TLineBreakRange*>(range)) {
+                what = lineBreak->FRule;
+            }
+            const int start = Changes ? Changes->OldToCur(range->StartPos()) : range->StartPos();
+            const int end = Changes ? Changes->OldToCur(range->EndPos()) : range->EndPos();
+            if (start < end)
+                laid.emplace_back(start, end, what);
+        }
+    }
+    std::sort(laid.begin(), laid.end());
+    return laid;
+}
+
+bool SameLaidRanges(const TRangeCollection* Old, const TRangeCollection* New, const TChangeFixer& Changes)
+{
+    if (!Old || !New)
+        return Old == New;
+    return LaidRanges(*Old, &Changes) == LaidRanges(*New, nullptr);
 }
 
 }  // namespace
@@ -411,6 +454,12 @@ void TClientSyntAnalyzer::FinishThreadDone()
     {
         std::lock_guard lock(*FDataAccess);
         const std::shared_ptr<TSyntFinishThread> thread = std::move(FFinishThread);
+        // Asked before the edits are forgotten: the old collections answer through them.
+        // Sub-lexer regions are left out of the comparison: their closing at the end of the
+        // text moves which lexer styles a stretch.
+        FMeasuredStylesKept = SubLexerRangeCount() == 0 &&
+                              SameLaidRanges(FRangeStyles.get(), thread->FRangeStyles.get(), FChanges) &&
+                              SameLaidRanges(FLineBreakRanges.get(), thread->FLineBreakRanges.get(), FChanges);
         FChanges.Clear();
         FSavedTags.Clear();
         FRangeStyles = std::move(thread->FRangeStyles);
