@@ -650,12 +650,23 @@ struct TLineLayout::Walk {
 
     // The styling a walk measures under beyond the text's own: the lexer's dynamic range
     // styles (which follow the caret; a layout never shows them) and the current-line
-    // style. Walks share stops only where both agree, so without dynamic ranges the stops a
-    // layout leaves serve the hit tests and the painting that follow it.
+    // style where it can change a letter's width. Walks share stops only where both agree,
+    // so without dynamic ranges the stops a layout leaves serve the hit tests and the
+    // painting that follow it, also after the caret came onto the line (an edit lays the
+    // line out before the caret moves there).
     int StopsKey() const
     {
         const bool dynamicRanges = dynShown && V.SyntObj->DynoConditions() && V.SyntObj->DynoConditions()->LevelCount() > 0;
-        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0);
+        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y && CurrentLineChangesMeasure() ? 2 : 0);
+    }
+
+    bool CurrentLineChangesMeasure() const
+    {
+        const TSyntaxFormat* style = own ? L.CurrentLineStyle() : nullptr;
+        if (!style || !style->Enabled())
+            return false;
+        return style->FormatType() == ftFontAttr || style->FormatType() == ftCustomFont || style->Hidden() ||
+               style->ChangeCase() != ccNone;
     }
 
     // Hit tests and painting on a long unwrapped line start at the last known run before
