@@ -39,6 +39,10 @@ constexpr int MaxRunLength = 256;
 constexpr int UnchangedSubLinesToStop = 6;
 // Unwrapped lines at least this long keep their run stops for hit tests.
 constexpr int RunStopsFromLength = 4096;
+// A stop is kept once this many characters passed since the last one: a walk from a stop
+// then measures a few runs before its target, and a line of tens of megabytes keeps tens
+// of megabytes of stops rather than three numbers for every run.
+constexpr int RunStopSpacing = 64;
 
 }  // namespace
 
@@ -729,7 +733,7 @@ struct TLineLayout::Walk {
         if (op == ptDrawing && selVisible && idx >= selStartCol)
             return;
         TLineInfo::TRunStops& stops = li.MakeRunStops(StopsKey());
-        if (!stops.index.empty() && stops.index.back() >= idx)
+        if (!stops.index.empty() && idx - stops.index.back() < RunStopSpacing)
             return;
         stops.index.push_back(idx);
         stops.x.push_back(X - R.left());
