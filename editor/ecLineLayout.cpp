@@ -39,6 +39,10 @@ constexpr int MaxRunLength = 256;
 constexpr int UnchangedSubLinesToStop = 6;
 // Unwrapped lines at least this long keep their run stops for hit tests.
 constexpr int RunStopsFromLength = 4096;
+// A stop is kept once this many characters passed since the last one: a walk from a stop
+// then measures a few runs before its target, and a line of tens of megabytes keeps tens
+// of megabytes of stops rather than three numbers for every run.
+constexpr int RunStopSpacing = 64;
 
 }  // namespace
 
@@ -650,12 +654,23 @@ struct TLineLayout::Walk {
 
     // The styling a walk measures under beyond the text's own: the lexer's dynamic range
     // styles (which follow the caret; a layout never shows them) and the current-line
-    // style. Walks share stops only where both agree, so without dynamic ranges the stops a
-    // layout leaves serve the hit tests and the painting that follow it.
+    // style where it can change a letter's width. Walks share stops only where both agree,
+    // so without dynamic ranges the stops a layout leaves serve the hit tests and the
+    // painting that follow it, also after the caret came onto the line (an edit lays the
+    // line out before the caret moves there).
     int StopsKey() const
     {
         const bool dynamicRanges = dynShown && V.SyntObj->DynoConditions() && V.SyntObj->DynoConditions()->LevelCount() > 0;
-        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y ? 2 : 0);
+        return (dynamicRanges ? 1 : 0) | (line == V.CaretPos.Y && CurrentLineChangesMeasure() ? 2 : 0);
+    }
+
+    bool CurrentLineChangesMeasure() const
+    {
+        const TSyntaxFormat* style = own ? L.CurrentLineStyle() : nullptr;
+        if (!style || !style->Enabled())
+            return false;
+        return style->FormatType() == ftFontAttr || style->FormatType() == ftCustomFont || style->Hidden() ||
+               style->ChangeCase() != ccNone;
     }
 
     // Hit tests and painting on a long unwrapped line start at the last known run before
@@ -718,7 +733,7 @@ struct TLineLayout::Walk {
         if (op == ptDrawing && selVisible && idx >= selStartCol)
             return;
         TLineInfo::TRunStops& stops = li.MakeRunStops(StopsKey());
-        if (!stops.index.empty() && stops.index.back() >= idx)
+        if (!stops.index.empty() && idx - stops.index.back() < RunStopSpacing)
             return;
         stops.index.push_back(idx);
         stops.x.push_back(X - R.left());

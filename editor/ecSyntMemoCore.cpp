@@ -350,9 +350,15 @@ void TSyntMemoCore::Finished()
 {
     if (FDestroying)
         return;
-    ResetLineHeights(false, TextLine(0), TextLine(-1));
+    // Each line was parsed to its end before it was laid out, so its tokens stand; when
+    // the pass laid no other styles on the text than the one before, the layouts stand
+    // too. A very long line is not laid out again after every edit's pass that way.
+    const TClientSyntAnalyzer* analysis = SyntObj();
+    const bool keepLayouts = analysis && analysis->MeasuredStylesKept();
+    if (!keepLayouts)
+        ResetLineHeights(false, TextLine(0), TextLine(-1));
     // Folds a change left unchecked are bound to the new pass's ranges.
-    ValidateCollapsed();
+    ValidateCollapsed(keepLayouts);
     Invalidate();
     // A pass that re-cased text is not the last: the edit starts the next pass, and the
     // clients hear of the one that finds nothing more to change.

@@ -636,8 +636,9 @@ public:
     void FullExpand(int AStartPos = 0, int AEndPos = -1);
     // Every foldable span of the whole text (0, -1) or of those inside the span.
     void FullCollapse(int AStartPos = 0, int AEndPos = -1);
-    // Binds the folds a text change left unchecked to the new analysis again.
-    void ValidateCollapsed();
+    // Binds the folds a text change left unchecked to the new analysis again. KeepLayouts:
+    // the lines' layouts still hold when no fold changed.
+    void ValidateCollapsed(bool KeepLayouts = false);
     // Drops the layout of a line, which counts as one row until it is laid out again.
     void ResetLineInfo(int Line);
     void ClearBookmarks();

@@ -208,7 +208,7 @@ void TSyntMemoCore::FullCollapse(int AStartPos, int AEndPos)
     CollapsedChanged();
 }
 
-void TSyntMemoCore::ValidateCollapsed()
+void TSyntMemoCore::ValidateCollapsed(bool KeepLayouts)
 {
     TClientSyntAnalyzer* analysis = SyntObj();
     bool looked = false;
@@ -241,6 +241,8 @@ void TSyntMemoCore::ValidateCollapsed()
     FCollapsed->Rebind(std::move(changes));
     if (looked)
         CollapsedChanged();
+    else if (KeepLayouts)
+        Invalidate();
     else
         UpdateEditor();
 }

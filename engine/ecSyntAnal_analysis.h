@@ -147,6 +147,10 @@ public:
     TRangeCollection* Collapsables() const { return FCollapsables.get(); }
     TRangeCollection* Staples() const { return FStaples.get(); }
     TRangeCollection* LineBreakRanges() const { return FLineBreakRanges.get(); }
+    // The last installed pass laid the same static range styles and separator lines on the
+    // text as the pass before it (its places moved with the edits since): lines measured
+    // in between measure the same.
+    bool MeasuredStylesKept() const { return FMeasuredStylesKept; }
 
     // --- style and range queries (user-interface thread; the collections of the last
     // finished pass are read through the change list, so they answer in current positions)
@@ -243,6 +247,7 @@ protected:
     TFinishProbe FFinishProbe;
     bool FFinishFailed = false;
     bool FFailureReported = false;
+    bool FMeasuredStylesKept = false;
     std::shared_ptr<std::recursive_mutex> FDataAccess;
     int FNextTokIndex = -1;
     int FStartSepRangeAnal = 0;

@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <thread>
@@ -44,6 +45,63 @@ QString FailureMessage(std::exception_ptr Error)
         reason = QStringLiteral("unknown error");
     }
     return QStringLiteral("Syntax analysis failed: %1").arg(reason);
+}
+
+// What a range lays on the text for a line's measure: its place in current positions and
+// its style or separator rule; false for what takes no part. Ranges that style only while
+// their text range is active, and whole-line highlights, do not: a measure never shows
+// them. Old collections answer through the edits since their pass, so their places are
+// mapped as the queries map them, and a range the edits squeezed to nothing lays nothing.
+bool LaidRange(const TRange* Range, const TChangeFixer* Changes, int& Start, int& End, const void*& What)
+{
+    What = nullptr;
+    if (const auto* styled = dynamic_cast<const TStyledRange*>(Range)) {
+        if (styled->FRange || (styled->FFlags & TStyledRange::sfLineHighlight))
+            return false;
+        What = styled->Style();
+    } else if (const auto* lineBreak = dynamic_cast<const TLineBreakRange*>(Range)) {
+        What = lineBreak->FRule;
+    }
+    Start = Changes ? Changes->OldToCur(Range->StartPos()) : Range->StartPos();
+    End = Changes ? Changes->OldToCur(Range->EndPos()) : Range->EndPos();
+    return Start < End;
+}
+
+// Level by level and in order (mapping keeps the order), without copies: a line of tens
+// of megabytes holds millions of ranges. The same ranges fill the same levels; where
+// they do not, the layouts are made again, which is never wrong.
+bool SameLaidRanges(const TRangeCollection* Old, const TRangeCollection* New, const TChangeFixer& Changes)
+{
+    if (!Old || !New)
+        return Old == New;
+    const int levels = std::max(Old->LevelCount(), New->LevelCount());
+    for (int level = 0; level < levels; ++level) {
+        const TRangeList* oldList = level < Old->LevelCount() ? Old->Levels(level) : nullptr;
+        const TRangeList* newList = level < New->LevelCount() ? New->Levels(level) : nullptr;
+        const int oldCount = oldList ? oldList->Count() : 0;
+        const int newCount = newList ? newList->Count() : 0;
+        int i = 0;
+        int j = 0;
+        for (;;) {
+            int oldStart = 0, oldEnd = 0, newStart = 0, newEnd = 0;
+            const void* oldWhat = nullptr;
+            const void* newWhat = nullptr;
+            while (i < oldCount && !LaidRange(static_cast<const TRange*>(oldList->Items(i)), &Changes, oldStart, oldEnd, oldWhat))
+                ++i;
+            while (j < newCount && !LaidRange(static_cast<const TRange*>(newList->Items(j)), nullptr, newStart, newEnd, newWhat))
+                ++j;
+            if (i == oldCount || j == newCount) {
+                if (i != oldCount || j != newCount)
+                    return false;
+                break;
+            }
+            if (oldStart != newStart || oldEnd != newEnd || oldWhat != newWhat)
+                return false;
+            ++i;
+            ++j;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -411,6 +469,12 @@ void TClientSyntAnalyzer::FinishThreadDone()
     {
         std::lock_guard lock(*FDataAccess);
         const std::shared_ptr<TSyntFinishThread> thread = std::move(FFinishThread);
+        // Asked before the edits are forgotten: the old collections answer through them.
+        // Sub-lexer regions are left out of the comparison: their closing at the end of the
+        // text moves which lexer styles a stretch.
+        FMeasuredStylesKept = SubLexerRangeCount() == 0 &&
+                              SameLaidRanges(FRangeStyles.get(), thread->FRangeStyles.get(), FChanges) &&
+                              SameLaidRanges(FLineBreakRanges.get(), thread->FLineBreakRanges.get(), FChanges);
         FChanges.Clear();
         FSavedTags.Clear();
         FRangeStyles = std::move(thread->FRangeStyles);

@@ -37,3 +37,24 @@ TEST(LineMetrics, LongLineHitTestsStartAtRunStopsAndAgreeWithAFullWalk)
     cached.Info(0).SetInvalid(true);  // stale: the stops go with the layout
     EXPECT_EQ(cached.Info(0).RunStops(), nullptr);
 }
+
+TEST(LineMetrics, StopsOfALayoutServeTheCaretComingOntoTheLineUnlessItsStyleChangesWidths)
+{
+    QString text;
+    for (int i = 0; text.size() < 6000; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    for (const TFormatType currentLine : {ftBackGround, ftFontAttr}) {
+        SCOPED_TRACE(int(currentLine));
+        LayoutRig rig(text);
+        rig.defaults.CurrentLine()->SetFormatType(currentLine);
+        rig.defaults.CurrentLine()->SetEnabled(true);
+        rig.Measure(0);  // an edit lays the line out before the caret moves onto it
+        ASSERT_NE(rig.Info(0).RunStops(), nullptr);
+        const size_t laid = rig.Info(0).RunStops()->index.size();
+        rig.view.CaretPos = {0, 0};
+        rig.TextToMouse(0, 5000);
+        // A background leaves every width as laid out: the hit test starts at a stop near
+        // its target. A font style may not: its walk goes from the line start afresh.
+        EXPECT_EQ(rig.Info(0).RunStops()->index.size() == laid, currentLine == ftBackGround);
+    }
+}
