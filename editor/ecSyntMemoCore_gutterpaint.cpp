@@ -155,7 +155,7 @@ void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
         return;
     canvas.Save();
     style.ApplyTo(canvas);
-    const QSize extent = canvas.TextExtent(text);
+    const QSize extent = canvas.DigitsExtent(text);
     const auto [left, right] = FGutter->GetBandBound(FLineNumbers->Band());
     int x = (left + right - extent.width()) / 2;
     if (FLineNumbers->Alignment() == taLeftJustify)
@@ -167,7 +167,7 @@ void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
         y = Top;
     else if (FLineNumbers->VertAlignment() == vaBottom)
         y = Bottom - extent.height();
-    canvas.TextOut(x, y, text);
+    canvas.TextOutDigits(x, y, text);
     canvas.Restore();
 }
 

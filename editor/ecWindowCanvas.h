@@ -55,6 +55,12 @@ public:
     QSize TextExtent(QStringView Text) const override;
     std::vector<int> CaretPlacement(QStringView Text) const override { return Current().CaretPlacement(Text); }
     void TextOut(int X, int Y, const QString& Text) override;
+    // Digits are measured as any text, by the widths kept here across paints.
+    void TextOutDigits(int X, int Y, QStringView Digits) override
+    {
+        if (FTarget)
+            FTarget->TextOutDigits(X, Y, Digits);
+    }
     using TCanvas::FillRect;
     void FillRect(const QRect& Rect, const QBrush& Brush) override;
     void DrawLine(QPoint From, QPoint To) override;

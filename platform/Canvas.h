@@ -93,6 +93,11 @@ public:
 
     // --- drawing
     virtual void TextOut(int X, int Y, const QString& Text) = 0;
+    // Text of ASCII digits (a line number), sized and drawn exactly as TextExtent and
+    // TextOut would. A canvas may place such text from digit glyphs laid out once instead
+    // of shaping it; any other text goes the ordinary way.
+    virtual QSize DigitsExtent(QStringView Digits) const { return TextExtent(Digits); }
+    virtual void TextOutDigits(int X, int Y, QStringView Digits) { TextOut(X, Y, Digits.toString()); }
     virtual void FillRect(const QRect& Rect, const QBrush& Brush) = 0;
     void FillRect(const QRect& Rect) { FillRect(Rect, Brush()); }
     // A line from `From` to `To` in the pen.

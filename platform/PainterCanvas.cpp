@@ -1,8 +1,12 @@
 #include "platform/PainterCanvas.h"
 
+#include "platform/DigitGlyphs.h"
+
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QtMath>
 
 PainterCanvas::~PainterCanvas()
 {
@@ -143,6 +147,35 @@ void PainterCanvas::TextOut(int X, int Y, const QString& Text)
     FPainter.setLayoutDirection(Qt::LeftToRight);
     FPainter.drawText(QPointF(X, Y + Measure().TextMetrics().Ascent), Text);
     FPainter.setLayoutDirection(direction);
+}
+
+const TDigitGlyphs* PainterCanvas::PlaceableDigits(QStringView Text) const
+{
+    if (!TDigitGlyphs::IsDigits(Text))
+        return nullptr;
+    const TDigitGlyphs& digits = Measure().DigitGlyphs();
+    return digits.Usable() ? &digits : nullptr;
+}
+
+QSize PainterCanvas::DigitsExtent(QStringView Digits) const
+{
+    if (const TDigitGlyphs* digits = PlaceableDigits(Digits))
+        return QSize(qCeil(digits->Width(Digits)), Measure().TextMetrics().Height);
+    return TextExtent(Digits);
+}
+
+void PainterCanvas::TextOutDigits(int X, int Y, QStringView Digits)
+{
+    // Other engines (a printer, a PDF) and scaled painters may position or render glyph
+    // runs otherwise than shaped text.
+    const QPaintEngine* engine = FPainter.paintEngine();
+    const TDigitGlyphs* digits = PlaceableDigits(Digits);
+    if (!digits || !engine || engine->type() != QPaintEngine::Raster
+        || FPainter.deviceTransform().type() > QTransform::TxTranslate) {
+        TextOut(X, Y, Digits.toString());
+        return;
+    }
+    digits->Draw(FPainter, QPointF(X, Y + Measure().TextMetrics().Ascent), Digits);
 }
 
 void PainterCanvas::FillRect(const QRect& Rect, const QBrush& Brush)

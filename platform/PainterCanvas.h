@@ -35,6 +35,11 @@ public:
     QSize TextExtent(QStringView Text) const override;
     std::vector<int> CaretPlacement(QStringView Text) const override;
     void TextOut(int X, int Y, const QString& Text) override;
+    // Digits of a font whose digits do not kern are placed from glyphs laid out once,
+    // when the painter draws unscaled on a raster device: there that gives the shaped
+    // text's pixels. Elsewhere they are shaped as any text.
+    QSize DigitsExtent(QStringView Digits) const override;
+    void TextOutDigits(int X, int Y, QStringView Digits) override;
     using TCanvas::FillRect;
     void FillRect(const QRect& Rect, const QBrush& Brush) override;
     void DrawLine(QPoint From, QPoint To) override;
@@ -48,6 +53,8 @@ private:
     // The measure of the painter's current font. The last few fonts keep theirs: a paint
     // goes back and forth between the text's fonts and the line numbers' on every line.
     const TTextMeasure& Measure() const;
+    // The laid-out digits for `Text`, if it is digits the current font can place so.
+    const TDigitGlyphs* PlaceableDigits(QStringView Text) const;
 
     QPainter& FPainter;
     int FSaveDepth = 0;  // a painter warns of a restore it was not saved for

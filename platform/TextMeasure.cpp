@@ -1,5 +1,7 @@
 #include "platform/TextMeasure.h"
 
+#include "platform/DigitGlyphs.h"
+
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPaintDevice>
@@ -59,4 +61,11 @@ int TTextMeasure::PixelsPerInch(const QPaintDevice* Device)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         return qRound(screen->logicalDotsPerInchY());
     return 96;
+}
+
+const TDigitGlyphs& TTextMeasure::DigitGlyphs() const
+{
+    if (!FDigitGlyphs)
+        FDigitGlyphs = TDigitGlyphs::For(FFont, FDevice);
+    return *FDigitGlyphs;
 }

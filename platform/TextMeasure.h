@@ -10,9 +10,11 @@
 
 #include <QFontMetricsF>
 
+#include <memory>
 #include <optional>
 
 class QPaintDevice;
+class TDigitGlyphs;
 
 class TTextMeasure {
 public:
@@ -26,6 +28,9 @@ public:
     // The device's vertical resolution; the primary screen's without a device (96 when
     // there is no screen at all).
     static int PixelsPerInch(const QPaintDevice* Device);
+    // The digits of this font on this device, laid out once (shared with other measures
+    // of the same font and resolution).
+    const TDigitGlyphs& DigitGlyphs() const;
 
 private:
     QFont FFont;
@@ -33,4 +38,5 @@ private:
     QFontMetricsF FMetrics;
     // Asked for before every drawn run (its ascent places the baseline): made once.
     mutable std::optional<TTextMetric> FTextMetric;
+    mutable std::shared_ptr<const TDigitGlyphs> FDigitGlyphs;
 };

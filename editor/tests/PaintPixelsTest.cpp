@@ -1,6 +1,8 @@
 // Painted pixels: the editor widget grabbed offscreen, and the core painting an image, with
 // a font loaded from a fixed file.
 #include "editor/ecCollapsedRanges.h"
+#include "editor/ecGutter.h"
+#include "editor/ecGutterLineNumbers.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecMarker.h"
 #include "editor/ecSyntMemo.h"
@@ -140,4 +142,70 @@ TEST(Painting, MarkerPastTheLineEndOnPaintedPixels)
 
     EXPECT_TRUE(IsColor(image, QPoint(x, bottom - 2), Qt::red));
     EXPECT_FALSE(IsColor(image, QPoint(x - 2 * cell, bottom - 2), Qt::red));
+}
+
+namespace {
+
+// The painter canvas drawing digits as it draws any text, shaped each time.
+class ShapingCanvas : public PainterCanvas {
+public:
+    using PainterCanvas::PainterCanvas;
+    QSize DigitsExtent(QStringView Digits) const override { return TextExtent(Digits); }
+    void TextOutDigits(int X, int Y, QStringView Digits) override { TextOut(X, Y, Digits.toString()); }
+};
+
+// The core's first 140 x 300 pixels, its gutter showing lines from 95 on (two and three
+// digits), drawn through a canvas of type `Canvas`.
+template <class Canvas>
+QImage PaintNumbers(const QString& family, int points, TAlignment alignment)
+{
+    QImage image(140, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Canvas canvas(painter);
+    FakeEditorHost host;
+    host.clientSize = image.size();
+    TSyntMemoCore core;
+    core.SetHost(&host);
+    core.SetCanvas(&canvas);
+    UseTestFont(&core);
+    core.SetColor(clWhite);
+    core.SetText(QStringLiteral("x\n").repeated(200));
+    core.Gutter()->SetVisible(true);
+    core.Gutter()->SetWidth(56);
+    core.LineNumbers()->SetVisible(true);
+    core.LineNumbers()->SetAlignment(alignment);
+    core.LineNumbers()->Font()->SetName(family);
+    core.LineNumbers()->Font()->SetSize(points);
+    core.UpdateMargins();
+    core.SetTopLine(94);
+    core.Paint(QRect(QPoint(0, 0), image.size()));
+    core.SetCanvas(nullptr);
+    return image;
+}
+
+}  // namespace
+
+// Line numbers drawn from digit glyphs laid out once are the very pixels of the numbers
+// shaped as text, in the test font and in proportional ones, however aligned.
+TEST(Painting, GutterNumbersFromLaidOutDigitsMatchShapedNumbers)
+{
+    const struct {
+        QString family;
+        int points;
+        TAlignment alignment;
+    } cases[] = {
+        {TestFamily(), 12, taRightJustify},
+        {TestFamily(), 9, taCenter},
+        {QStringLiteral("DejaVu Sans"), 10, taLeftJustify},
+        {QStringLiteral("DejaVu Serif"), 15, taRightJustify},
+        {QStringLiteral("Liberation Sans"), 11, taCenter},  // kerned digits: shaped both ways
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2pt").arg(c.family).arg(c.points).toStdString());
+        const QImage placed = PaintNumbers<PainterCanvas>(c.family, c.points, c.alignment);
+        const QImage shaped = PaintNumbers<ShapingCanvas>(c.family, c.points, c.alignment);
+        EXPECT_TRUE(AnyDark(placed, QRect(0, 0, 50, 300)));
+        EXPECT_TRUE(placed == shaped);
+    }
 }

@@ -1,6 +1,7 @@
 // The canvases: the painter-backed one against real pixels, and the drawing state and clip
 // that every canvas keeps alike.
 
+#include "platform/DigitGlyphs.h"
 #include "platform/MetricsCanvas.h"
 #include "platform/PainterCanvas.h"
 #include "platform/testing/FixedCellCanvas.h"
@@ -357,5 +358,91 @@ TEST(MetricsCanvas, FontsTakenInTurnMeasureAsOnAFreshCanvas)
         for (const char16_t* text : {u"Wiii", u"int x;", u"Zażółć"})
             ASSERT_EQ(canvas.TextExtent(text), fresh.TextExtent(text)) << i;
         ASSERT_EQ(canvas.TextMetrics().Height, fresh.TextMetrics().Height) << i;
+    }
+}
+
+namespace {
+
+QFont FontFromFile(const QString& path, int pixelSize)
+{
+    const int id = QFontDatabase::addApplicationFont(path);
+    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+}  // namespace
+
+// Line numbers placed from digit glyphs laid out once must be the shaped text's pixels, and
+// wherever that cannot be promised (kerned digits, decorations, a scaled painter, text that
+// is not plain ASCII digits) they are shaped as before.
+TEST(PainterCanvas, DigitsGiveTheShapedTextsPixelsAndSizes)
+{
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+    const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+    enum Variant { Plain, Moved, Scaled, Rotated, Underlined };
+    const struct {
+        QString file;
+        int size;
+        Variant variant;
+        bool placed;  // whether the glyphs laid out once may be used for this font
+    } cases[] = {
+        {QStringLiteral(TALDRIX_TEST_FONT), 9, Plain, true},
+        {QStringLiteral(TALDRIX_TEST_FONT), 13, Plain, true},
+        {QStringLiteral(TALDRIX_TEST_FONT), 20, Moved, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 11, Plain, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 15, Moved, true},
+        {dejavu + QStringLiteral("DejaVuSerif.ttf"), 13, Plain, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Scaled, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Rotated, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Underlined, false},
+        // Its "11" kerns: placed singly the two ones would stand apart.
+        {liberation + QStringLiteral("LiberationSans-Regular.ttf"), 13, Plain, false},
+        {liberation + QStringLiteral("LiberationSans-Regular.ttf"), 20, Plain, false},
+    };
+    const QString texts[] = {
+        QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("11"),
+        QStringLiteral("111"), QStringLiteral("1011"), QStringLiteral("99999"),
+        QStringLiteral("1234567890"), QStringLiteral("2147483647"),
+        QString(40, u'1'),  // longer than digits are placed
+        QStringLiteral("12a"), QStringLiteral("1 2"), QStringLiteral("\u0663\u0664"),  // Arabic-Indic digits
+        QString(),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2px variant %3").arg(c.file).arg(c.size).arg(int(c.variant)).toStdString());
+        QFont font = FontFromFile(c.file, c.size);
+        ASSERT_FALSE(font.family().isEmpty());
+        font.setUnderline(c.variant == Underlined);
+        QImage shaped(460, 40 * int(std::size(texts)), QImage::Format_RGB32);
+        QImage placed = shaped;
+        EXPECT_EQ(TDigitGlyphs::For(font, &shaped)->Usable(), c.placed);
+        if (c.file.startsWith(liberation)) {
+            const QFontMetricsF fm(font, &shaped);
+            EXPECT_NE(fm.horizontalAdvance(QStringLiteral("11")), 2 * fm.horizontalAdvance(QStringLiteral("1")));
+        }
+        for (QImage* image : {&shaped, &placed}) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            if (c.variant == Moved)
+                painter.translate(0.5, 3);
+            else if (c.variant == Scaled)
+                painter.scale(1.5, 1.5);
+            else if (c.variant == Rotated)
+                painter.rotate(7);
+            PainterCanvas canvas(painter);
+            int y = 0;
+            for (const QString& text : texts) {
+                if (image == &shaped) {
+                    canvas.TextOut(3, y, text);
+                } else {
+                    EXPECT_EQ(canvas.DigitsExtent(text), canvas.TextExtent(text)) << text.toStdString();
+                    canvas.TextOutDigits(3, y, text);
+                }
+                y += 25;
+            }
+        }
+        EXPECT_TRUE(shaped == placed);
     }
 }
