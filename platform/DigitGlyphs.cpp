@@ -1,8 +1,10 @@
 #include "platform/DigitGlyphs.h"
 
+#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThread>
 
 #include <deque>
 
@@ -58,6 +60,21 @@ struct TCacheEntry {
     std::shared_ptr<const TDigitGlyphs> Glyphs;
 };
 
+std::deque<TCacheEntry>& Cache()
+{
+    thread_local std::deque<TCacheEntry> cache;
+    return cache;
+}
+
+// The main thread's fonts are let go with the application, while the font database that
+// made them still stands, not after it at the program's exit.
+bool gDropRegistered = false;
+void DropMainThreadCache()
+{
+    Cache().clear();
+    gDropRegistered = false;
+}
+
 }  // namespace
 
 TDigitGlyphs::TDigitGlyphs(const QFont& Font, const QPaintDevice* Device)
@@ -102,7 +119,7 @@ std::shared_ptr<const TDigitGlyphs> TDigitGlyphs::For(const QFont& Font, const Q
 {
     // A few fonts: the gutter's, and the one or two of a print or a second view.
     static constexpr size_t kKept = 4;
-    thread_local std::deque<TCacheEntry> cache;
+    std::deque<TCacheEntry>& cache = Cache();
     const int dpiX = Device ? Device->logicalDpiX() : 0;
     const int dpiY = Device ? Device->logicalDpiY() : 0;
     for (auto it = cache.begin(); it != cache.end(); ++it)
@@ -116,6 +133,11 @@ std::shared_ptr<const TDigitGlyphs> TDigitGlyphs::For(const QFont& Font, const Q
         }
     if (cache.size() >= kKept)
         cache.pop_back();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!gDropRegistered && app && app->thread() == QThread::currentThread()) {
+        qAddPostRoutine(DropMainThreadCache);
+        gDropRegistered = true;
+    }
     cache.push_front({Font, dpiX, dpiY, std::make_shared<const TDigitGlyphs>(Font, Device)});
     return cache.front().Glyphs;
 }
