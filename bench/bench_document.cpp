@@ -23,6 +23,8 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
@@ -66,6 +68,7 @@ public:
     void SetHighlighting(const QString& fileName) override
     {
         name = fileName.isEmpty() ? QStringLiteral("x.txt") : fileName;
+        wantLexer = !fileName.isEmpty();
     }
     void SetText(const QString& text) override
     {
@@ -87,6 +90,7 @@ public:
         okno = window.OtworzPlik(path);
         if (!okno)
             qFatal("the main window did not open %s", qPrintable(path));
+        CheckLexer();
         // The add-on highlighters scan the whole text in a pass that starts 200 ms after the
         // open and lets the application work every few milliseconds, so in the program it does
         // not hold the first paint up. Here an open slower than 200 ms would find the pass due
@@ -126,21 +130,37 @@ public:
     TfGlowny& MainWindow() { return window; }
 
 private:
+    // A case set up for highlighting that opened its file as plain text would measure
+    // plain text beside the peer's highlighted one: it stops here instead.
+    void CheckLexer() const
+    {
+        const TSyntAnalyzer* lexer = okno->TextSource->SyntaxAnalyzer();
+        if (wantLexer && !lexer) {
+            const TSyntaxManager* library = window.SyntaxManager;
+            qFatal("%s was opened without a lexer (lexer library %s, %d lexers)", qPrintable(name),
+                   window.SyntaxManagerFileName.isEmpty() ? "not found" : qPrintable(window.SyntaxManagerFileName),
+                   library ? library->AnalyzerCount() : 0);
+        }
+        std::fprintf(stderr, "%s: lexer %s\n", qPrintable(name),
+                     lexer ? qPrintable(lexer->LexerName()) : "none");
+    }
+
     // Fresh user folders, set before the window reads its settings: nothing of the user's
-    // is read or written.
+    // is read or written. The program's start makes them as on a first run (data/lexers
+    // among them, where the shipped lexer library is copied); the shipped files are read
+    // from data/ beside this program.
     struct UserFolders {
         QTemporaryDir dir;
         UserFolders()
         {
-            AppFolders folders = PrepareFolders(QCoreApplication::applicationDirPath());
-            folders.dataFolder = dir.filePath(QStringLiteral("user/"));
-            // The settings are written there when the window goes.
-            QDir().mkpath(folders.dataFolder);
-            SetFolders(folders);
+            qputenv("TALDRIX_USER_DIR", QFile::encodeName(dir.filePath(QStringLiteral("user"))));
+            qputenv("TALDRIX_CONFIG_DIR", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+            SetFolders(PrepareFolders(QCoreApplication::applicationDirPath()));
         }
         QString filePath(const QString& name) const { return dir.filePath(name); }
     } user;
     QString name = QStringLiteral("x.txt");
+    bool wantLexer = false;
     TfGlowny window;
     TfOkno* okno = nullptr;
 };

@@ -57,7 +57,11 @@ public:
             return;
         RegisterLexerClasses();
         lexers.LoadFromFile(QStringLiteral(TALDRIX_BENCH_LEXLIB));
-        memo.SetSyntaxAnalyzer(lexers.AnalyzerForFile(fileName));
+        // Plain text measured beside a peer's highlighted text would compare nothing.
+        TSyntAnalyzer* lexer = lexers.AnalyzerForFile(fileName);
+        if (!lexer)
+            qFatal("no lexer for %s in %s", qPrintable(fileName), TALDRIX_BENCH_LEXLIB);
+        memo.SetSyntaxAnalyzer(lexer);
     }
     void SetText(const QString& text) override { memo.SetText(text); }
     void GoTo(int line, int column) override

@@ -11,13 +11,16 @@
 #   load-plain    50 MiB of plain text, the same
 #   typing-plain  1000 keys at line 1 of the 50 MiB
 #   oneline       5 MB of minified JavaScript on one line: first paint, End, keys at the end
-#   typing-oneline  1000 keys in the middle of that line; QScintilla takes seconds a key there,
-#                 so its side types ONELINE_PEER_KEYS (default 20: its p99 is then its slowest)
+#   typing-oneline  ONELINE_KEYS keys (default 1000) in the middle of that line; QScintilla
+#                 takes seconds a key there, so its side types ONELINE_PEER_KEYS (default 20:
+#                 its p99 is then its slowest)
 #   repaint-php   full repaints of the view with line 50 000 of the 20 MB PHP/HTML in it
 # and the idle case: the program with 100 of its own sources open, left alone for a minute,
 # its CPU time over that minute and its resident memory a document, beside 100 QScintilla
 # editors with the same files in one window's tabs (IDLE=0 leaves it out).
-#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] [CASES="load-php oneline"] [ONELINE_PEER_KEYS=20] bench/peers/document.sh
+# The document window must open every file but the plain ones with the lexer its name
+# implies; when it does not (or any side fails), the script says so and ends with status 1.
+#   TALDRIX_BUILD_DIR=<build> [ROUNDS=5] [IDLE=0] [CASES="load-php oneline"] [ONELINE_KEYS=1000] [ONELINE_PEER_KEYS=20] bench/peers/document.sh
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
@@ -49,11 +52,26 @@ if [ ! -s "$input" ]; then
 fi
 
 results="$(mktemp)"
-trap 'rm -f "$results"' EXIT
+errors="$(mktemp)"
+peer="$(mktemp)"
+trap 'rm -f "$results" "$errors" "$peer"' EXIT
+# run_side LABEL OUT COMMAND...: the command's results appended to OUT. A side that fails
+# (a case set up for highlighting that got no lexer among the reasons) shows the end of its
+# standard error, and the script ends with status 1 after the tables.
+failed=0
+run_side() {
+  local label="$1" out="$2"
+  shift 2
+  if ! nice "$@" 2>"$errors" | grep '^RESULT' >>"$out"; then
+    echo "$label failed:" >&2
+    tail -n 5 "$errors" >&2
+    failed=1
+  fi
+}
 args=(--case=typing-php --input="$input")
-nice "$document_bin" "${args[@]}" 2>/dev/null | grep '^RESULT' >>"$results" || echo "document window failed" >&2
-nice "$cases_bin" --side=ours "${args[@]}" 2>/dev/null | grep '^RESULT' >>"$results" || echo "bare control failed" >&2
-nice "$kate_bin" "${args[@]}" 2>/dev/null | grep '^RESULT' >>"$results" || echo "Kate part failed" >&2
+run_side "document window" "$results" "$document_bin" "${args[@]}"
+run_side "bare control" "$results" "$cases_bin" --side=ours "${args[@]}"
+run_side "Kate part" "$results" "$kate_bin" "${args[@]}"
 
 awk -F'\t' '
   $2 == "typing-php" && $3 ~ /key to paint/ { v[$3, $4] = $5; if (!($3 in seen)) { seen[$3] = 1; order[++n] = $3 } }
@@ -82,20 +100,22 @@ if [ ! -s "$inputs/oneline.js" ]; then
 fi
 declare -A input=([load-php]=php20m.php [load-plain]=plain50m.txt [typing-plain]=plain50m.txt [oneline]=oneline.js
   [typing-oneline]=oneline.js [repaint-php]=php20m.php)
-peer="$(mktemp)"
-trap 'rm -f "$results" "$peer"' EXIT
 for ((round = 0; round < ${ROUNDS:-5}; round++)); do
   for c in ${CASES:-load-php load-plain typing-plain oneline typing-oneline repaint-php}; do
     a=(--case="$c" --input="$inputs/${input[$c]}")
+    own_keys=()
     peer_keys=()
-    [ "$c" = typing-oneline ] && peer_keys=(--keys="${ONELINE_PEER_KEYS:-20}")
-    nice "$document_bin" "${a[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: document window failed" >&2
-    nice "$cases_bin" --side=qscintilla "${a[@]}" "${peer_keys[@]}" 2>/dev/null | grep '^RESULT' >>"$peer" || echo "$c: QScintilla failed" >&2
+    if [ "$c" = typing-oneline ]; then
+      own_keys=(--keys="${ONELINE_KEYS:-1000}")
+      peer_keys=(--keys="${ONELINE_PEER_KEYS:-20}")
+    fi
+    run_side "$c: document window" "$peer" "$document_bin" "${a[@]}" "${own_keys[@]}"
+    run_side "$c: QScintilla" "$peer" "$cases_bin" --side=qscintilla "${a[@]}" "${peer_keys[@]}"
   done
 done
 if [ "${IDLE:-1}" != 0 ]; then
-  nice "$document_bin" --case=idle 2>/dev/null | grep '^RESULT' >>"$peer" || echo "idle: document window failed" >&2
-  nice "$cases_bin" --case=idle --side=qscintilla 2>/dev/null | grep '^RESULT' >>"$peer" || echo "idle: QScintilla failed" >&2
+  run_side "idle: document window" "$peer" "$document_bin" --case=idle
+  run_side "idle: QScintilla" "$peer" "$cases_bin" --case=idle --side=qscintilla
 fi
 echo
 awk -F'\t' '
@@ -117,3 +137,7 @@ awk -F'\t' '
         (d != "" && q != "" && q + 0 != 0) ? sprintf("%.2f", d / q) : "-"
     }
   }' "$peer"
+if [ "$failed" != 0 ]; then
+  echo "document.sh: a side failed (above); its figures are missing from the tables" >&2
+  exit 1
+fi
