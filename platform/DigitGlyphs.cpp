@@ -1,5 +1,7 @@
 #include "platform/DigitGlyphs.h"
 
+#include "platform/SingleLineLayout.h"
+
 #include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
@@ -14,14 +16,7 @@ namespace {
 QList<QGlyphRun> LayOut(const QString& Text, const QFont& Font, const QPaintDevice* Device, qreal* Width)
 {
     QTextLayout layout(Text, Font, const_cast<QPaintDevice*>(Device));
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setNumColumns(int(Text.size()));
-    layout.endLayout();
+    const QTextLine line = LayOutSingleLine(layout);
     *Width = line.naturalTextWidth();
     return layout.glyphRuns();
 }

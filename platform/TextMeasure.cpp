@@ -1,6 +1,7 @@
 #include "platform/TextMeasure.h"
 
 #include "platform/DigitGlyphs.h"
+#include "platform/SingleLineLayout.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -41,14 +42,7 @@ std::vector<int> TTextMeasure::CaretPlacement(QStringView Text) const
     if (Text.isEmpty())
         return result;
     QTextLayout layout(Text.toString(), FFont, const_cast<QPaintDevice*>(FDevice));
-    QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setNumColumns(int(Text.size()));
-    layout.endLayout();
+    const QTextLine line = LayOutSingleLine(layout);
     for (qsizetype i = 0; i <= Text.size(); ++i)
         result[size_t(i)] = qRound(line.cursorToX(int(i)));
     return result;
