@@ -163,6 +163,9 @@ struct TLineLayout::Walk {
 
     // Run stops of a long line (see TLineInfo::TRunStops), recorded while hit tests walk it.
     bool recordStops = false;
+    // StopsKey of this walk, taken once when it records stops: nothing it asks for
+    // changes during the walk, and recording asks at every run.
+    int stopsKey = 0;
     int blankWidth = 0;
     QPoint result;
 
@@ -193,11 +196,18 @@ struct TLineLayout::Walk {
         const bool dropMarks = V.OptionsEx.testFlag(soCorrectNonPrinted);
         const QChar* text = lineText.constData() + partOfs + From;
         // The tab search runs many characters a step: a long line's runs are all searched
-        // when it is laid out.
-        const bool plain = !QStringView(text, Len).contains(u'\t') &&
-                           !(dropMarks && std::any_of(text, text + Len, [](QChar c) {
-                               return c.unicode() >= 28 && c.unicode() <= 31;
-                           }));
+        // when it is laid out. A run of a few characters (a token of highlighted text) is
+        // looked through directly, spared the string search's set-up.
+        constexpr int ShortRun = 16;
+        const bool plain =
+            Len <= ShortRun ? std::none_of(text, text + Len,
+                                           [dropMarks](QChar c) {
+                                               return c == u'\t' || (dropMarks && c.unicode() >= 28 && c.unicode() <= 31);
+                                           })
+                            : !QStringView(text, Len).contains(u'\t') &&
+                                  !(dropMarks && std::any_of(text, text + Len, [](QChar c) {
+                                        return c.unicode() >= 28 && c.unicode() <= 31;
+                                    }));
         QString s;
         if (plain) {
             // Nothing expands or drops: the text as it stands, not copied. It points into
@@ -690,8 +700,9 @@ struct TLineLayout::Walk {
                       count >= RunStopsFromLength && objects.empty();
         if (!recordStops)
             return;
+        stopsKey = StopsKey();
         const TLineInfo::TRunStops* stops = li.RunStops();
-        if (layout || !stops || stops->key != StopsKey() || stops->index.empty())
+        if (layout || !stops || stops->key != stopsKey || stops->index.empty())
             return;
         size_t k;
         if (op == ptTextToMouse) {
@@ -732,7 +743,7 @@ struct TLineLayout::Walk {
             return;
         if (op == ptDrawing && selVisible && idx >= selStartCol)
             return;
-        TLineInfo::TRunStops& stops = li.MakeRunStops(StopsKey());
+        TLineInfo::TRunStops& stops = li.MakeRunStops(stopsKey);
         if (!stops.index.empty() && idx - stops.index.back() < RunStopSpacing)
             return;
         stops.index.push_back(idx);

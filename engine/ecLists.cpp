@@ -136,11 +136,15 @@ int TRangeList::PriorAt(int APos) const
 {
     const int count = Count();
     const int prev = FPrevIdx;
-    if (prev >= 0 && prev < count - 1 && APos >= FList[size_t(prev)]->FStartPos) {
-        if (APos < FList[size_t(prev) + 1]->FStartPos)
+    // A walk from range to range moves the remembered one along, and a walk past the
+    // last range is answered without a search (as TTokenList::PriorAt).
+    if (prev >= 0 && prev < count && APos >= FList[size_t(prev)]->FStartPos) {
+        if (prev == count - 1 || APos < FList[size_t(prev) + 1]->FStartPos)
             return prev;
-        if (prev + 1 == count - 1 || APos < FList[size_t(prev) + 2]->FStartPos)
+        if (prev + 1 == count - 1 || APos < FList[size_t(prev) + 2]->FStartPos) {
+            FPrevIdx = prev + 1;
             return prev + 1;
+        }
     }
     int index = -1;
     ListBinarySearchBy(

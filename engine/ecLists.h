@@ -200,6 +200,23 @@ public:
     // Appends, level by level, every range from NextAt(StartPos) on that starts before
     // `EndPos`. Returns -1.
     int GetRangesAtRange(QList<TRange*>& List, int StartPos, int EndPos) const;
+    // Visit(TRange*) for the ranges GetRangesAtRange appends, in the same order, without
+    // a list: a line of megabytes holds a million ranges, and a layout asks once per line.
+    template <class Visit>
+    void ForEachRangeAtRange(int StartPos, int EndPos, Visit&& Visitor) const
+    {
+        for (const auto& level : FRangeArrays) {
+            const int first = level->NextAt(StartPos);
+            if (first == -1)
+                continue;
+            for (int i = first; i < level->Count(); ++i) {
+                TRange* r = level->Items(i);
+                if (r->StartPos() >= EndPos)
+                    break;
+                Visitor(r);
+            }
+        }
+    }
 
     int LevelCount() const { return int(FRangeArrays.size()); }
     TRangeList* Levels(int Index) const;  // EListError outside

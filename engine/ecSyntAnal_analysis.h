@@ -250,6 +250,9 @@ protected:
     bool FMeasuredStylesKept = false;
     std::shared_ptr<std::recursive_mutex> FDataAccess;
     int FNextTokIndex = -1;
+    // GetRangeStyles' ranges at a position: a layout asks it for every run of a line, and
+    // a list of its own each time was an allocation a run.
+    QList<TRange*> FRangesAtPos;
     int FStartSepRangeAnal = 0;
     bool FDisableIdleAppend = false;
     bool FNoFinishingPass = false;

@@ -80,7 +80,8 @@ int TClientSyntAnalyzer::GetRangeStyles(int Pos, TStyleEntries& StlList, bool Us
 {
     if (!FRangeStyles)
         return -1;
-    QList<TRange*> found;
+    QList<TRange*>& found = FRangesAtPos;
+    found.clear();
     const int next = FRangeStyles->GetRangesAtPos(found, FChanges.CurToOld(Pos));
     int result = next == -1 ? -1 : FChanges.OldToCur(next);
     // A painter steps to the answer: it must lie ahead even where an edit squeezed the
@@ -119,21 +120,19 @@ void TClientSyntAnalyzer::GetLineHighlight(int Line, bool& InvSel, TColor& bgCol
     int s, e;
     if (!FRangeStyles || !OldLineStretch(Line, s, e))
         return;
-    QList<TRange*> found;
-    FRangeStyles->GetRangesAtRange(found, s, e);
-    for (TRange* r : found) {
+    FRangeStyles->ForEachRangeAtRange(s, e, [&](TRange* r) {
         const auto* styled = As<TStyledRange>(r);
         TSyntaxFormat* style = styled->Style();
         if (!(styled->FFlags & TStyledRange::sfLineHighlight) || !style || !style->Enabled())
-            continue;
+            return;
         if (styled->FRange && !(UseDyno && IsDynoActive(styled)))
-            continue;
+            return;
         InvSel = styled->FFlags & TStyledRange::sfInvertColors;
         if (style->BgColor() != clNone)
             bgColor = style->BgColor();
         if (style->FormatType() != ftBackGround && style->Font()->Color() != clNone)
             frColor = style->Font()->Color();
-    }
+    });
 }
 
 // ---- folding ----

@@ -40,12 +40,16 @@ int TTokenList::PriorAt(int APos) const
     const int count = FCount;
     const int prev = FPrevIdx;
     // Painting and parsing ask for the same token or one of the next two far more often
-    // than for anywhere else.
-    if (prev >= 0 && prev < count - 1 && APos >= At(prev).StartPos()) {
-        if (APos < At(prev + 1).StartPos())
+    // than for anywhere else. A walk from token to token moves the remembered one along
+    // with it, and a walk past the last token (the text after an edit, painted from the
+    // tokens before it until the parse catches up) is answered without a search too.
+    if (prev >= 0 && prev < count && APos >= At(prev).StartPos()) {
+        if (prev == count - 1 || APos < At(prev + 1).StartPos())
             return prev;
-        if (prev + 1 == count - 1 || APos < At(prev + 2).StartPos())
+        if (prev + 1 == count - 1 || APos < At(prev + 2).StartPos()) {
+            FPrevIdx = prev + 1;
             return prev + 1;
+        }
     }
     int index = -1;
     ListBinarySearchBy(

@@ -245,6 +245,23 @@ TEST(ListsModel, RangeCollectionFollowsTheModel)
                 ids.push_back(static_cast<Tagged*>(r)->id);
             ASSERT_EQ(ids, expectedIds) << "pos " << pos << " seed " << seed;
             ASSERT_EQ(next, expectedNext.value_or(-1)) << "pos " << pos << " seed " << seed;
+
+            // The ranges meeting a stretch, level by level, listed and visited alike.
+            const int end = pos + int(rng.bounded(20));
+            std::vector<int> spanIds;
+            for (const ModelList& level : levels)
+                for (const Item& it : level.items)
+                    if (it.end > pos && it.start < end)
+                        spanIds.push_back(it.id);
+            QList<TRange*> listed;
+            collection.GetRangesAtRange(listed, pos, end);
+            std::vector<int> listedIds;
+            for (TRange* r : listed)
+                listedIds.push_back(static_cast<Tagged*>(r)->id);
+            std::vector<int> visitedIds;
+            collection.ForEachRangeAtRange(pos, end, [&](TRange* r) { visitedIds.push_back(static_cast<Tagged*>(r)->id); });
+            ASSERT_EQ(listedIds, spanIds) << "stretch " << pos << ".." << end << " seed " << seed;
+            ASSERT_EQ(visitedIds, spanIds) << "stretch " << pos << ".." << end << " seed " << seed;
         }
     }
 }

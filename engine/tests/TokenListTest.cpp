@@ -145,6 +145,33 @@ TEST(TokenList, CutsAndHandOversMatchAPlainVector)
     }
 }
 
+// Painting asks position after position from left to right, far past the last token
+// after an edit, and jumps back for the next line: the remembered token must follow every
+// step and never answer for a place it no longer holds.
+TEST(TokenList, WalksAnswerAsSearches)
+{
+    QRandomGenerator rng(5);
+    for (int round = 0; round < 6; ++round) {
+        TTokenList list;
+        std::vector<Tok> model;
+        int nextId = 1;
+        Append(list, model, rng, 1 + int(rng.bounded(400)), nextId);
+        const int end = model.back().end;
+        int pos = -2;
+        for (int step = 0; step < 4000; ++step) {
+            const std::string where = "round " + std::to_string(round) + " pos " + std::to_string(pos);
+            const int prior = ModelPrior(model, pos);
+            ASSERT_EQ(list.PriorAt(pos), prior) << where;
+            ASSERT_EQ(list.NextAt(pos), ModelNext(model, pos)) << where;
+            ASSERT_EQ(list.RangeAt(pos), prior >= 0 && pos < model[size_t(prior)].end ? prior : -1) << where;
+            // Mostly small steps forward (a repeat among them), now and then a jump back.
+            pos = rng.bounded(20) == 0 ? int(rng.bounded(end + 8)) - 2 : pos + int(rng.bounded(6));
+            if (pos > end + 30)
+                pos = int(rng.bounded(end + 1));
+        }
+    }
+}
+
 TEST(TokenList, RefusesATokenOverlappingTheLastOne)
 {
     TTokenList list;
