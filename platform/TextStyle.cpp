@@ -50,7 +50,11 @@ void TTextStyle::ApplyTo(TCanvas& Canvas) const
     if (FontColor != clNone) {
         const QColor colour = ColorToQColor(FontColor);
         QPen pen = Canvas.Pen();
-        if (pen.style() == Qt::NoPen || pen.color() != colour) {
+        // Setting the colour gives the pen a plain solid brush of it: a pen drawing with
+        // another brush of that colour (a pattern, a moved one) is no such pen.
+        const QBrush penBrush = pen.brush();
+        if (pen.style() == Qt::NoPen || penBrush.style() != Qt::SolidPattern || penBrush.color() != colour ||
+            !penBrush.transform().isIdentity()) {
             if (pen.style() == Qt::NoPen)
                 pen.setStyle(Qt::SolidLine);
             pen.setColor(colour);

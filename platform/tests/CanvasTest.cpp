@@ -148,6 +148,7 @@ TEST(TextStyle, PutsItsColoursOverWhateverTheCanvasHeld)
         {QPen(QColor(0xFF, 0, 0)), QBrush(QColor(0, 0x80, 0))},
         {QPen(QColor(0xFF, 0, 0), 2, Qt::DotLine), QBrush(QColor(0, 0x80, 0), Qt::Dense4Pattern)},
         {QPen(QColor(0xFF, 0, 0)), moved},
+        {QPen(QBrush(QColor(0xFF, 0, 0), Qt::Dense4Pattern), 2), QBrush()},
     };
     for (const TColor background : {clGreen, clNone}) {
         for (size_t i = 0; i < held.size(); ++i) {
@@ -162,6 +163,7 @@ TEST(TextStyle, PutsItsColoursOverWhateverTheCanvasHeld)
             EXPECT_EQ(pen.color(), QColor(0xFF, 0, 0));
             EXPECT_EQ(pen.style(), held[i].pen.style() == Qt::NoPen ? Qt::SolidLine : held[i].pen.style());
             EXPECT_EQ(pen.width(), held[i].pen.width());
+            EXPECT_EQ(pen.brush(), QBrush(QColor(0xFF, 0, 0)));
             EXPECT_EQ(canvas.Brush(), background == clNone ? QBrush() : QBrush(QColor(0, 0x80, 0)));
         }
     }
