@@ -344,7 +344,7 @@ struct TLineLayout::Walk {
             return;
         if (V.CustomDrawBackground && V.CustomDrawBackground(canvas, Rect, line))
             return;
-        canvas.FillRect(Rect, QBrush(ColorToQColor(L.FStyle.BgColor)));
+        canvas.FillSolid(Rect, ColorToQColor(L.FStyle.BgColor));
     }
 
     void ApplySelection()
@@ -447,6 +447,9 @@ struct TLineLayout::Walk {
     void KeepRunStyle()
     {
         constexpr size_t KeptStyles = 32;
+        // A line's tokens come in a few styles: room for them at once, not grown by copies.
+        if (knownStyles.empty())
+            knownStyles.reserve(8);
         if (knownStyles.size() < KeptStyles)
             knownStyles.push_back({runKey, CurrentRunStyle()});
     }
@@ -1281,7 +1284,10 @@ struct TLineLayout::Walk {
             blankWidth = 16;
         int fillStart = X;
 
-        if (op == ptDrawing && columnSel && count < selEndCol) {
+        // The column block's fill puts the selection on the canvas: the line's end is
+        // styled again after it. Otherwise the style put above still stands.
+        const bool blockFilled = op == ptDrawing && columnSel && count < selEndCol;
+        if (blockFilled) {
             int at = count;
             if (selStartCol >= at) {
                 const int w = std::max(0, BlockEdgeX(V.Block.left(), selStartCol - at) - fillStart);
@@ -1300,7 +1306,8 @@ struct TLineLayout::Walk {
             }
         }
 
-        StyleRun(count, false);
+        if (blockFilled)
+            StyleRun(count, false);
         if (count < selEndCol && !columnSel && selVisible) {
             const bool keepToText =
                 V.OptionsEx.testFlag(soNormalSelToLineEnd) && (V.SelectMode == msNone || V.SelectMode == msNormal);

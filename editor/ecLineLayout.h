@@ -193,9 +193,22 @@ public:
     {
         FKeepDefExt = Keep;
         FKeptDefExt.reset();
+        FKeptFocused.reset();
     }
     // The kept cell, once measured while kept.
     const std::optional<QSize>& KeptDefTextExt() const { return FKeptDefExt; }
+    // While the cell is kept (a paint), whether the editor had the focus, as first asked:
+    // the view is brought up to date for the style list of every run painted, and asking
+    // the window system walks the widget's parents each time. Ask answers it the first time.
+    template <class Ask>
+    bool FocusedWhileKept(Ask&& AskHost)
+    {
+        if (!FKeepDefExt)
+            return AskHost();
+        if (!FKeptFocused)
+            FKeptFocused = AskHost();
+        return *FKeptFocused;
+    }
     // The height of the canvas's current font (the cell without a window, the cached cell
     // with the monospaced layout on the own canvas).
     int CurrentFontHeight(const TCanvas& Canvas) const;
@@ -299,4 +312,5 @@ private:
     OwnMeasures FOwnMeasures;
     bool FKeepDefExt = false;
     mutable std::optional<QSize> FKeptDefExt;
+    std::optional<bool> FKeptFocused;
 };

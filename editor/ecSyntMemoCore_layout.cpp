@@ -113,7 +113,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.ClientSize = FHost ? FHost->ClientSize() : QSize();
     v.Margin = QMargins(FMargin.left(), FMargin.top(), FMargin.right(), FMargin.bottom());
 
-    v.Focused = FHost && FHost->Focused();
+    v.Focused = FLayout->FocusedWhileKept([this] { return FHost && FHost->Focused(); });
     v.CaretPos = FCaretPos;
     v.SelStart = FSelStart;
     v.SelLength = FSelLength;

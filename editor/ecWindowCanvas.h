@@ -63,6 +63,11 @@ public:
     }
     using TCanvas::FillRect;
     void FillRect(const QRect& Rect, const QBrush& Brush) override;
+    void FillSolid(const QRect& Rect, const QColor& Colour) override
+    {
+        if (FTarget)
+            FTarget->FillSolid(Rect, Colour);
+    }
     void DrawLine(QPoint From, QPoint To) override;
     void Polygon(const QList<QPoint>& Points) override;
     void Ellipse(const QRect& Rect) override;

@@ -99,6 +99,9 @@ public:
     virtual QSize DigitsExtent(QStringView Digits) const { return TextExtent(Digits); }
     virtual void TextOutDigits(int X, int Y, QStringView Digits) { TextOut(X, Y, Digits.toString()); }
     virtual void FillRect(const QRect& Rect, const QBrush& Brush) = 0;
+    // The same as FillRect with a solid brush of Colour. The painter's canvas fills without
+    // making the brush: painting fills the background of every run it draws.
+    virtual void FillSolid(const QRect& Rect, const QColor& Colour) { FillRect(Rect, QBrush(Colour)); }
     void FillRect(const QRect& Rect) { FillRect(Rect, Brush()); }
     // A line from `From` to `To` in the pen.
     virtual void DrawLine(QPoint From, QPoint To) = 0;

@@ -165,6 +165,10 @@ QColor ToQColor(TColor color, const QPalette* palette)
 
 QColor ColorToQColor(TColor color)
 {
+    // Painting asks this for every run it fills or writes; only a system colour reads the
+    // palette, and copying the application's palette for the others cost more than the rest.
+    if (!color.IsSystem())
+        return ToQColor(color, nullptr);
     const std::optional<QPalette> palette = ApplicationPalette();
     return ToQColor(color, palette ? &*palette : nullptr);
 }

@@ -183,6 +183,11 @@ void PainterCanvas::FillRect(const QRect& Rect, const QBrush& Brush)
     FPainter.fillRect(Rect, Brush);
 }
 
+void PainterCanvas::FillSolid(const QRect& Rect, const QColor& Colour)
+{
+    FPainter.fillRect(Rect, Colour);
+}
+
 void PainterCanvas::DrawLine(QPoint From, QPoint To)
 {
     FPainter.drawLine(From, To);

@@ -42,6 +42,7 @@ public:
     void TextOutDigits(int X, int Y, QStringView Digits) override;
     using TCanvas::FillRect;
     void FillRect(const QRect& Rect, const QBrush& Brush) override;
+    void FillSolid(const QRect& Rect, const QColor& Colour) override;
     void DrawLine(QPoint From, QPoint To) override;
     void Polygon(const QList<QPoint>& Points) override;
     void Ellipse(const QRect& Rect) override;

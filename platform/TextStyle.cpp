@@ -44,12 +44,31 @@ void TTextStyle::ApplyTo(TCanvas& Canvas) const
 {
     if (Canvas.Font() != Font)
         Canvas.SetFont(Font);
+    // A line's runs mostly keep the colours of the run before: a pen or brush that is
+    // already there is not set again, which would copy the pen and make a new brush for
+    // every run, and have the painter take both up again.
     if (FontColor != clNone) {
+        const QColor colour = ColorToQColor(FontColor);
         QPen pen = Canvas.Pen();
-        if (pen.style() == Qt::NoPen)
-            pen.setStyle(Qt::SolidLine);
-        pen.setColor(ColorToQColor(FontColor));
-        Canvas.SetPen(pen);
+        // Setting the colour gives the pen a plain solid brush of it: a pen drawing with
+        // another brush of that colour (a pattern, a moved one) is no such pen.
+        const QBrush penBrush = pen.brush();
+        if (pen.style() == Qt::NoPen || penBrush.style() != Qt::SolidPattern || penBrush.color() != colour ||
+            !penBrush.transform().isIdentity()) {
+            if (pen.style() == Qt::NoPen)
+                pen.setStyle(Qt::SolidLine);
+            pen.setColor(colour);
+            Canvas.SetPen(pen);
+        }
     }
-    Canvas.SetBrush(BgColor == clNone ? QBrush() : QBrush(ColorToQColor(BgColor)));
+    const QBrush brush = Canvas.Brush();
+    if (BgColor == clNone) {
+        if (brush != QBrush())
+            Canvas.SetBrush(QBrush());
+        return;
+    }
+    // The solid brush of that colour, compared as QBrush compares, without making one.
+    const QColor background = ColorToQColor(BgColor);
+    if (brush.style() != Qt::SolidPattern || brush.color() != background || !brush.transform().isIdentity())
+        Canvas.SetBrush(QBrush(background));
 }

@@ -4,6 +4,7 @@
 #include "platform/DigitGlyphs.h"
 #include "platform/MetricsCanvas.h"
 #include "platform/PainterCanvas.h"
+#include "platform/TextStyle.h"
 #include "platform/testing/FixedCellCanvas.h"
 
 #include <QFontDatabase>
@@ -125,6 +126,84 @@ TEST(Canvas, EveryCanvasKeepsStateAndClipAlike)
         EXPECT_EQ(canvas->Font(), plain);
         EXPECT_EQ(canvas->Pen(), QPen(Qt::blue));
         EXPECT_EQ(canvas->Brush().style(), Qt::NoBrush);
+    }
+}
+
+// A style leaves on the canvas the pen and brush it asks for, whatever the canvas held:
+// one that already holds them is left alone, and only an equal brush counts as held.
+TEST(TextStyle, PutsItsColoursOverWhateverTheCanvasHeld)
+{
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PainterCanvas canvas(painter);
+    QBrush moved(QColor(0, 0x80, 0));
+    moved.setTransform(QTransform::fromTranslate(3, 0));
+    struct Held {
+        QPen pen;
+        QBrush brush;
+    };
+    const std::vector<Held> held = {
+        {QPen(Qt::NoPen), QBrush()},
+        {QPen(Qt::blue, 3, Qt::DashLine), QBrush(Qt::blue)},
+        {QPen(QColor(0xFF, 0, 0)), QBrush(QColor(0, 0x80, 0))},
+        {QPen(QColor(0xFF, 0, 0), 2, Qt::DotLine), QBrush(QColor(0, 0x80, 0), Qt::Dense4Pattern)},
+        {QPen(QColor(0xFF, 0, 0)), moved},
+        {QPen(QBrush(QColor(0xFF, 0, 0), Qt::Dense4Pattern), 2), QBrush()},
+    };
+    for (const TColor background : {clGreen, clNone}) {
+        for (size_t i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "held " << i << ", background " << background.Value());
+            canvas.SetPen(held[i].pen);
+            canvas.SetBrush(held[i].brush);
+            TTextStyle style;
+            style.FontColor = clRed;
+            style.BgColor = background;
+            style.ApplyTo(canvas);
+            const QPen pen = canvas.Pen();
+            EXPECT_EQ(pen.color(), QColor(0xFF, 0, 0));
+            EXPECT_EQ(pen.style(), held[i].pen.style() == Qt::NoPen ? Qt::SolidLine : held[i].pen.style());
+            EXPECT_EQ(pen.width(), held[i].pen.width());
+            EXPECT_EQ(pen.brush(), QBrush(QColor(0xFF, 0, 0)));
+            EXPECT_EQ(canvas.Brush(), background == clNone ? QBrush() : QBrush(QColor(0, 0x80, 0)));
+        }
+    }
+}
+
+// A solid fill gives the pixels of a fill with that colour's brush, also translucent, under
+// XOR, and on a scaled painter.
+TEST(PainterCanvas, SolidFillIsTheFillWithASolidBrush)
+{
+    struct Case {
+        QColor colour;
+        TComposition mode;
+        qreal scale;
+    };
+    const std::vector<Case> cases = {
+        {QColor(0x20, 0x80, 0xC0), TComposition::Copy, 1},
+        {QColor(0x20, 0x80, 0xC0, 0x60), TComposition::Copy, 1},
+        {QColor(0x20, 0x80, 0xC0), TComposition::Xor, 1},
+        {QColor(0x20, 0x80, 0xC0, 0x60), TComposition::Copy, 1.5},
+    };
+    const QRect rect(3, 4, 17, 9);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        auto fill = [&](bool solid) {
+            QImage image(40, 30, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x90, 0x40, 0x10));
+            QPainter painter(&image);
+            painter.scale(cases[i].scale, cases[i].scale);
+            PainterCanvas canvas(painter);
+            canvas.SetComposition(cases[i].mode);
+            if (solid)
+                canvas.FillSolid(rect, cases[i].colour);
+            else
+                canvas.FillRect(rect, QBrush(cases[i].colour));
+            painter.end();
+            return image;
+        };
+        const QImage solid = fill(true);
+        EXPECT_EQ(solid, fill(false));
+        EXPECT_NE(solid.pixel(10, 8), QColor(0x90, 0x40, 0x10).rgb());
     }
 }
 
