@@ -57,3 +57,18 @@ void WalkExportRuns(const TSyntMemoStrings& Lines, int Line, int Pos, int End, R
         Pos = r;
     }
 }
+
+// The walk with an exporter's own writer, Runs<true> when the styles come from the analysis
+// directly (the exporter's FDirectStyles), Runs<false> otherwise; Runs<D> is made from the
+// exporter.
+template <template <bool> class Runs, class Exporter>
+void WalkExportRunsOwnWriter(Exporter& E, bool DirectStyles, const TSyntMemoStrings& Lines, int Line, int Pos, int End)
+{
+    if (DirectStyles) {
+        Runs<true> runs{E};
+        WalkExportRuns(Lines, Line, Pos, End, runs);
+    } else {
+        Runs<false> runs{E};
+        WalkExportRuns(Lines, Line, Pos, End, runs);
+    }
+}

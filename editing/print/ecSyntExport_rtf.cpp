@@ -297,15 +297,10 @@ void TRTFSyntExport::WriteRuns(int Line, int Pos, int End)
     // A subclass may give the pieces other text or runs other styles: its own NextRun,
     // WriteText and GetRunStyles are asked.
     const bool ownClass = typeid(*this) == typeid(TRTFSyntExport);
-    if (FWalkChangesText || !ownClass) {
+    if (FWalkChangesText || !ownClass)
         TBaseFormattedExport::WriteRuns(Line, Pos, End);
-    } else if (FDirectStyles) {
-        TDirectRuns<true> runs{*this};
-        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
-    } else {
-        TDirectRuns<false> runs{*this};
-        WalkExportRuns(*SyntMemo()->Lines(), Line, Pos, End, runs);
-    }
+    else
+        WalkExportRunsOwnWriter<TDirectRuns>(*this, FDirectStyles, *SyntMemo()->Lines(), Line, Pos, End);
 }
 
 QString TRTFSyntExport::GetDocHeader() const
