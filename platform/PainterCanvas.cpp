@@ -1,6 +1,7 @@
 #include "platform/PainterCanvas.h"
 
 #include "platform/DigitGlyphs.h"
+#include "platform/ShapedRuns.h"
 
 #include <QImage>
 #include <QPaintEngine>
@@ -140,6 +141,18 @@ std::vector<int> PainterCanvas::CaretPlacement(QStringView Text) const
 
 void PainterCanvas::TextOut(int X, int Y, const QString& Text)
 {
+    const TTextMeasure& measure = Measure();
+    const QPointF baseline(X, Y + measure.TextMetrics().Ascent);
+    if (TShapedRuns::Keepable(Text) && DrawsGlyphRunsAsText()) {
+        TShapedRuns& runs = measure.ShapedRuns();
+        if (runs.Usable() && runs.Draw(FPainter, baseline, Text, FPainter.device()))
+            return;
+    }
+    TextOutShaped(X, Y, Text);
+}
+
+void PainterCanvas::TextOutShaped(int X, int Y, const QString& Text)
+{
     // A point-anchored drawText lays out one line and leaves "&" and tabs alone; it
     // takes the baseline, so the ascent moves the top edge to Y. The line reads left to
     // right whatever its first letter, as the caret placement measures it.
@@ -147,6 +160,14 @@ void PainterCanvas::TextOut(int X, int Y, const QString& Text)
     FPainter.setLayoutDirection(Qt::LeftToRight);
     FPainter.drawText(QPointF(X, Y + Measure().TextMetrics().Ascent), Text);
     FPainter.setLayoutDirection(direction);
+}
+
+bool PainterCanvas::DrawsGlyphRunsAsText() const
+{
+    // Other engines (a printer, a PDF) and scaled painters may position or render glyph
+    // runs otherwise than shaped text.
+    const QPaintEngine* engine = FPainter.paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && FPainter.deviceTransform().type() <= QTransform::TxTranslate;
 }
 
 const TDigitGlyphs* PainterCanvas::PlaceableDigits(QStringView Text) const
@@ -166,12 +187,8 @@ QSize PainterCanvas::DigitsExtent(QStringView Digits) const
 
 void PainterCanvas::TextOutDigits(int X, int Y, QStringView Digits)
 {
-    // Other engines (a printer, a PDF) and scaled painters may position or render glyph
-    // runs otherwise than shaped text.
-    const QPaintEngine* engine = FPainter.paintEngine();
     const TDigitGlyphs* digits = PlaceableDigits(Digits);
-    if (!digits || !engine || engine->type() != QPaintEngine::Raster
-        || FPainter.deviceTransform().type() > QTransform::TxTranslate) {
+    if (!digits || !DrawsGlyphRunsAsText()) {
         TextOut(X, Y, Digits.toString());
         return;
     }

@@ -34,6 +34,8 @@ public:
     TTextMetric TextMetrics() const override;
     QSize TextExtent(QStringView Text) const override;
     std::vector<int> CaretPlacement(QStringView Text) const override;
+    // Short plain texts are drawn from glyphs shaped once per font (TShapedRuns) when the
+    // painter draws unscaled on a raster device, to the pixels of the text shaped anew.
     void TextOut(int X, int Y, const QString& Text) override;
     // Digits of a font whose digits do not kern are placed from glyphs laid out once,
     // when the painter draws unscaled on a raster device: there that gives the shaped
@@ -50,12 +52,19 @@ public:
     using TCanvas::DrawImage;
     void DrawImage(const QRect& Target, const QImage& Image, const QRect& Source = QRect()) override;
 
+protected:
+    // TextOut with `Text` shaped now, as the painter draws text.
+    void TextOutShaped(int X, int Y, const QString& Text);
+
 private:
     // The measure of the painter's current font. The last few fonts keep theirs: a paint
     // goes back and forth between the text's fonts and the line numbers' on every line.
     const TTextMeasure& Measure() const;
     // The laid-out digits for `Text`, if it is digits the current font can place so.
     const TDigitGlyphs* PlaceableDigits(QStringView Text) const;
+    // Whether glyph runs come out as the painter's drawn text: on raster devices, moved at
+    // most.
+    bool DrawsGlyphRunsAsText() const;
 
     QPainter& FPainter;
     int FSaveDepth = 0;  // a painter warns of a restore it was not saved for

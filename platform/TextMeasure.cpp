@@ -1,6 +1,7 @@
 #include "platform/TextMeasure.h"
 
 #include "platform/DigitGlyphs.h"
+#include "platform/ShapedRuns.h"
 #include "platform/SingleLineLayout.h"
 
 #include <QFontInfo>
@@ -62,4 +63,11 @@ const TDigitGlyphs& TTextMeasure::DigitGlyphs() const
     if (!FDigitGlyphs)
         FDigitGlyphs = TDigitGlyphs::For(FFont, FDevice);
     return *FDigitGlyphs;
+}
+
+TShapedRuns& TTextMeasure::ShapedRuns() const
+{
+    if (!FShapedRuns)
+        FShapedRuns = TShapedRuns::For(FFont, FDevice);
+    return *FShapedRuns;
 }

@@ -15,6 +15,7 @@
 
 class QPaintDevice;
 class TDigitGlyphs;
+class TShapedRuns;
 
 class TTextMeasure {
 public:
@@ -31,6 +32,8 @@ public:
     // The digits of this font on this device, laid out once (shared with other measures
     // of the same font and resolution).
     const TDigitGlyphs& DigitGlyphs() const;
+    // Short texts of this font on this device shaped once (shared likewise).
+    TShapedRuns& ShapedRuns() const;
 
 private:
     QFont FFont;
@@ -39,4 +42,5 @@ private:
     // Asked for before every drawn run (its ascent places the baseline): made once.
     mutable std::optional<TTextMetric> FTextMetric;
     mutable std::shared_ptr<const TDigitGlyphs> FDigitGlyphs;
+    mutable std::shared_ptr<TShapedRuns> FShapedRuns;
 };

@@ -16,6 +16,10 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 void UseTestFont(TSyntMemoCore* core)
@@ -146,10 +150,12 @@ TEST(Painting, MarkerPastTheLineEndOnPaintedPixels)
 
 namespace {
 
-// The painter canvas drawing digits as it draws any text, shaped each time.
+// The painter canvas drawing digits as it draws any text, every text shaped as it is
+// drawn.
 class ShapingCanvas : public PainterCanvas {
 public:
     using PainterCanvas::PainterCanvas;
+    void TextOut(int X, int Y, const QString& Text) override { TextOutShaped(X, Y, Text); }
     QSize DigitsExtent(QStringView Digits) const override { return TextExtent(Digits); }
     void TextOutDigits(int X, int Y, QStringView Digits) override { TextOut(X, Y, Digits.toString()); }
 };
@@ -207,5 +213,112 @@ TEST(Painting, GutterNumbersFromLaidOutDigitsMatchShapedNumbers)
         const QImage shaped = PaintNumbers<ShapingCanvas>(c.family, c.points, c.alignment);
         EXPECT_TRUE(AnyDark(placed, QRect(0, 0, 50, 300)));
         EXPECT_TRUE(placed == shaped);
+    }
+}
+
+namespace {
+
+// Highlighted lines painted through a canvas of type `Canvas`: keywords bold, comments
+// italic, strings on a background, one underlined name, in `family` at `points`, with the
+// gutter's numbers and a selection across two lines.
+template <class Canvas>
+QImage PaintHighlighted(const QString& family, int points)
+{
+    QImage image(420, 260, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Canvas canvas(painter);
+    FakeEditorHost host;
+    host.clientSize = image.size();
+    host.focused = true;
+    TSyntMemoCore core;
+    core.SetHost(&host);
+    core.SetCanvas(&canvas);
+    TFont font;
+    font.SetName(family);
+    font.SetSize(points);
+    core.SetFont(&font);
+    core.SetColor(clWhite);
+    core.Gutter()->SetVisible(true);
+    core.LineNumbers()->SetVisible(true);
+    const QString text = QStringLiteral(
+        "<?php\n"
+        "function zażółć($gęślą, $jaźń) {\n"
+        "\treturn $gęślą->AVATAR . \"Łódź, Wrocław\"; // To już koniec\n"
+        "}\n"
+        "$office = ffi_fl(1111, 0.5) ?? null;\n"
+        "echo 'Wąż' . PHP_EOL; /* \u05E9\u05DC\u05D5\u05DD e\u0301 */\n"
+        "  $x = [1, 2, 3]; $y = array_map(fn($v) => $v * 2, $x); $z = count($y) + strlen('abcdefghij');\n");
+    TSyntaxFormat keyword, comment, string, underlined;
+    keyword.SetFormatFlags(ffBold);
+    keyword.Font()->SetStyle(TFont::fsBold);
+    keyword.Font()->SetColor(clNavy);
+    comment.SetFormatFlags(ffItalic);
+    comment.Font()->SetStyle(TFont::fsItalic);
+    comment.Font()->SetColor(clGreen);
+    string.SetFormatFlags(TFormatFlags());
+    string.Font()->SetColor(clMaroon);
+    string.SetBgColor(clYellow);
+    underlined.SetFormatFlags(ffUnderline);
+    underlined.Font()->SetStyle(TFont::fsUnderline);
+    underlined.Font()->SetColor(clNone);
+    // Entries found by searching the text for each token of a style.
+    const struct {
+        QString token;
+        TSyntaxFormat* style;
+    } marks[] = {
+        {QStringLiteral("function"), &keyword}, {QStringLiteral("return"), &keyword}, {QStringLiteral("echo"), &keyword},
+        {QStringLiteral("fn"), &keyword},       {QStringLiteral("// To już koniec"), &comment},
+        {QStringLiteral("/* \u05E9\u05DC\u05D5\u05DD e\u0301 */"), &comment},
+        {QStringLiteral("\"Łódź, Wrocław\""), &string}, {QStringLiteral("'Wąż'"), &string},
+        {QStringLiteral("'abcdefghij'"), &string},  {QStringLiteral("ffi_fl"), &underlined},
+    };
+    std::vector<std::tuple<int, int, TSyntaxFormat*>> entries;
+    for (const auto& m : marks)
+        for (qsizetype at = text.indexOf(m.token); at >= 0; at = text.indexOf(m.token, at + 1))
+            entries.emplace_back(int(at), int(at + m.token.size()), m.style);
+    std::sort(entries.begin(), entries.end());
+    core.OnGetStyleEntry = [&](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
+        for (const auto& [start, end, style] : entries) {
+            if (pos >= start && pos < end) {
+                list.Add(style, start, end, false);
+                next = end;
+                return;
+            }
+            if (start > pos) {
+                next = start;
+                return;
+            }
+        }
+    };
+    core.SetText(text);
+    core.SetSelStart(text.indexOf(QStringLiteral("AVATAR")));
+    core.SetSelLength(int(text.indexOf(QStringLiteral("ffi_")) - text.indexOf(QStringLiteral("AVATAR"))));
+    core.Paint(QRect(QPoint(0, 0), image.size()));
+    core.SetCanvas(nullptr);
+    core.SetHost(nullptr);
+    return image;
+}
+
+}  // namespace
+
+// Highlighted lines drawn from runs shaped once are the very pixels of the lines shaped
+// as they are drawn, in a monospaced, a proportional and a serif font.
+TEST(Painting, HighlightedLinesFromKeptRunsMatchShapedLines)
+{
+    const struct {
+        QString family;
+        int points;
+    } cases[] = {
+        {TestFamily(), 12},
+        {QStringLiteral("DejaVu Sans"), 10},
+        {QStringLiteral("Liberation Serif"), 14},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2pt").arg(c.family).arg(c.points).toStdString());
+        const QImage kept = PaintHighlighted<PainterCanvas>(c.family, c.points);
+        const QImage shaped = PaintHighlighted<ShapingCanvas>(c.family, c.points);
+        EXPECT_TRUE(AnyDark(kept, QRect(60, 0, 300, 100)));
+        EXPECT_TRUE(kept == shaped);
     }
 }

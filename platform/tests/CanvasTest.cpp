@@ -4,6 +4,7 @@
 #include "platform/DigitGlyphs.h"
 #include "platform/MetricsCanvas.h"
 #include "platform/PainterCanvas.h"
+#include "platform/ShapedRuns.h"
 #include "platform/TextStyle.h"
 #include "platform/testing/FixedCellCanvas.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QtMath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -450,6 +452,13 @@ QFont FontFromFile(const QString& path, int pixelSize)
     return font;
 }
 
+// The painter canvas shaping every text as it is drawn, kept runs aside.
+class ShapingCanvas : public PainterCanvas {
+public:
+    using PainterCanvas::PainterCanvas;
+    void TextOut(int X, int Y, const QString& Text) override { TextOutShaped(X, Y, Text); }
+};
+
 }  // namespace
 
 // Line numbers placed from digit glyphs laid out once must be the shaped text's pixels, and
@@ -510,7 +519,7 @@ TEST(PainterCanvas, DigitsGiveTheShapedTextsPixelsAndSizes)
                 painter.scale(1.5, 1.5);
             else if (c.variant == Rotated)
                 painter.rotate(7);
-            PainterCanvas canvas(painter);
+            ShapingCanvas canvas(painter);
             int y = 0;
             for (const QString& text : texts) {
                 if (image == &shaped) {
@@ -524,4 +533,122 @@ TEST(PainterCanvas, DigitsGiveTheShapedTextsPixelsAndSizes)
         }
         EXPECT_TRUE(shaped == placed);
     }
+}
+
+// Texts drawn from runs shaped once are the very pixels of the texts shaped as they are
+// drawn: in a monospaced, proportional, bold, italic and kerning font, with Polish
+// letters, ligatures and blanks, from whole and fractional origins, a second time from
+// what was kept. Decorations, spacing, scaled and rotated painters, tabs, right-to-left
+// and combining text and long text are shaped as before.
+TEST(PainterCanvas, KeptRunsGiveTheShapedTextsPixels)
+{
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+    const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
+    enum Variant { Plain, Moved, Scaled, Rotated, Underlined, Spaced, Capitals, Aliased, Translucent };
+    const struct {
+        QString file;
+        int size;
+        Variant variant;
+        bool usable;  // whether the font's runs may be kept at all
+    } cases[] = {
+        {QStringLiteral(TALDRIX_TEST_FONT), 9, Plain, true},
+        {QStringLiteral(TALDRIX_TEST_FONT), 13, Moved, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 11, Plain, true},
+        {dejavu + QStringLiteral("DejaVuSans-Bold.ttf"), 13, Moved, true},
+        {dejavu + QStringLiteral("DejaVuSerif-Italic.ttf"), 15, Plain, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 12, Translucent, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 12, Aliased, true},
+        {liberation + QStringLiteral("LiberationSans-Regular.ttf"), 13, Plain, true},  // kerns "AV", "To", "11"
+        {liberation + QStringLiteral("LiberationSerif-Bold.ttf"), 20, Moved, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Scaled, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Rotated, true},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Underlined, false},
+        {liberation + QStringLiteral("LiberationSans-Regular.ttf"), 13, Spaced, false},
+        {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Capitals, false},
+    };
+    const QString texts[] = {
+        QStringLiteral("function"), QStringLiteral("$zmienna->pole"), QStringLiteral("AVATAR To Wo 1111"),
+        QStringLiteral("Zażółć gęślą jaźń ŁŚŻ"), QStringLiteral("fi ffl office"), QStringLiteral("    "),
+        QStringLiteral("<?php echo \"x\"; ?>"), QStringLiteral("ǅ ĳ ɐ ˚"),
+        // Shaped as they are drawn, whatever the font.
+        QStringLiteral("a\tb"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), QStringLiteral("ab \u05E9\u05DC cd"),
+        QStringLiteral("e\u0301 o\u0308"), QStringLiteral("\u03B1\u03B2\u03B3"), QStringLiteral("co\u00ADop"),
+        QString(100, u'w'), QString(),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2px variant %3").arg(c.file).arg(c.size).arg(int(c.variant)).toStdString());
+        QFont font = FontFromFile(c.file, c.size);
+        ASSERT_FALSE(font.family().isEmpty());
+        font.setBold(c.file.contains(QStringLiteral("Bold")));
+        font.setItalic(c.file.contains(QStringLiteral("Italic")));
+        font.setUnderline(c.variant == Underlined);
+        if (c.variant == Spaced)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        if (c.variant == Capitals)
+            font.setCapitalization(QFont::SmallCaps);
+        QImage shaped(560, 24 * int(std::size(texts)), QImage::Format_RGB32);
+        QImage kept = shaped;
+        EXPECT_EQ(TShapedRuns::For(font, &shaped)->Usable(), c.usable);
+        for (QImage* image : {&shaped, &kept}) {
+            image->fill(c.variant == Translucent ? Qt::yellow : Qt::white);
+            QPainter painter(image);
+            painter.setFont(font);
+            painter.setPen(c.variant == Translucent ? QColor(0, 0, 255, 140) : QColor(Qt::black));
+            if (c.variant == Moved)
+                painter.translate(0.375, 2.5);
+            else if (c.variant == Scaled)
+                painter.scale(1.25, 1.25);
+            else if (c.variant == Rotated)
+                painter.rotate(5);
+            else if (c.variant == Aliased)
+                painter.setRenderHint(QPainter::TextAntialiasing, false);
+            std::unique_ptr<PainterCanvas> canvas = image == &shaped ? std::make_unique<ShapingCanvas>(painter)
+                                                                     : std::make_unique<PainterCanvas>(painter);
+            // Twice on every row: shaped and kept, then drawn from what was kept.
+            int y = 0;
+            for (const QString& text : texts) {
+                canvas->TextOut(2, y, text);
+                canvas->TextOut(281, y, text);
+                y += 24;
+            }
+        }
+        EXPECT_TRUE(shaped == kept);
+    }
+}
+
+// A font's kept runs are let go when full; texts kept before and shaped again after that
+// still come out right.
+TEST(PainterCanvas, KeptRunsStartOverWhenFull)
+{
+    const QFont font = FontFromFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 12);
+    const QString texts[] = {QStringLiteral("Zażółć"), QStringLiteral("while"), QStringLiteral("AVTo")};
+    QImage shaped(300, 30, QImage::Format_RGB32);
+    QImage kept = shaped;
+    QImage scratch = shaped;
+    for (QImage* image : {&shaped, &kept}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        painter.setFont(font);
+        std::unique_ptr<PainterCanvas> canvas = image == &shaped ? std::make_unique<ShapingCanvas>(painter)
+                                                                 : std::make_unique<PainterCanvas>(painter);
+        int x = 0;
+        for (const QString& text : texts) {
+            canvas->TextOut(x, 0, text);
+            x += 80;
+        }
+        if (image == &kept) {
+            // More texts than are kept for a font, drawn elsewhere.
+            QPainter other(&scratch);
+            other.setFont(font);
+            PainterCanvas filler(other);
+            for (int i = 0; i <= int(TShapedRuns::kMaxTexts); ++i)
+                filler.TextOut(0, 0, QString::number(i, 36));
+        }
+        x = 0;
+        for (const QString& text : texts) {
+            canvas->TextOut(x, 15, text);
+            x += 80;
+        }
+    }
+    EXPECT_TRUE(shaped == kept);
 }
