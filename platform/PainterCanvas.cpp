@@ -9,20 +9,61 @@
 #include <QPolygon>
 #include <QtMath>
 
+#include <algorithm>
+
 PainterCanvas::~PainterCanvas()
 {
+    // The painter is handed back with the font last set, as if it had been set at once.
+    PutFontOnPainter();
     while (FSaveDepth > 0)
         Restore();
 }
 
+QPainter& PainterCanvas::Painter() const
+{
+    PutFontOnPainter();
+    return FPainter;
+}
+
 QFont PainterCanvas::Font() const
 {
-    return FPainter.font();
+    return Measure().Font();
 }
 
 void PainterCanvas::SetFont(const QFont& Font)
 {
+    // The same font again (a line's runs mostly share theirs) is found by its shared data.
+    const auto given = [&Font](const TFontState& f) {
+        return f.Measure && f.Given == Font && f.Given.resolveMask() == Font.resolveMask();
+    };
+    if (FCurrent != kNone && given(FFonts[FCurrent])) {
+        FFonts[FCurrent].LastUse = ++FFontUse;
+        return;
+    }
+    for (size_t i = 0; i < FFonts.size(); ++i)
+        if (given(FFonts[i])) {
+            FCurrent = i;
+            FFonts[i].LastUse = ++FFontUse;
+            return;
+        }
+    // A font not seen yet: the painter makes its own of it (the device's font fills in
+    // what this one leaves unset), and that is the font measured and drawn.
     FPainter.setFont(Font);
+    const size_t slot = size_t(
+        std::min_element(FFonts.begin(), FFonts.end(), [](const TFontState& a, const TFontState& b) { return a.LastUse < b.LastUse; }) -
+        FFonts.begin());
+    FFonts[slot].Given = Font;
+    FFonts[slot].Measure.emplace(FPainter.font(), FPainter.device());
+    FFonts[slot].LastUse = ++FFontUse;
+    FCurrent = FOnPainter = slot;
+}
+
+void PainterCanvas::PutFontOnPainter() const
+{
+    if (FCurrent == kNone || FCurrent == FOnPainter)
+        return;
+    FPainter.setFont(FFonts[FCurrent].Given);
+    FOnPainter = FCurrent;
 }
 
 QPen PainterCanvas::Pen() const
@@ -67,6 +108,7 @@ void PainterCanvas::SetComposition(TComposition Mode)
 
 void PainterCanvas::Save()
 {
+    PutFontOnPainter();
     FPainter.save();
     ++FSaveDepth;
 }
@@ -77,6 +119,8 @@ void PainterCanvas::Restore()
         return;
     FPainter.restore();
     --FSaveDepth;
+    // The painter's font is the one saved: taken up again when next asked for.
+    FCurrent = FOnPainter = kNone;
 }
 
 void PainterCanvas::IntersectClip(const QRect& Rect)
@@ -102,21 +146,25 @@ void PainterCanvas::RestoreClip(const TClipState& Clip)
 
 const TTextMeasure& PainterCanvas::Measure() const
 {
-    // Measured for the painter's device, so a printer gets its own resolution's sizes.
+    if (FCurrent != kNone)
+        return *FFonts[FCurrent].Measure;
+    // The painter's own font, as the canvas got the painter or after a Restore.
     const QFont& font = FPainter.font();
-    for (auto it = FMeasures.begin(); it != FMeasures.end(); ++it)
-        if (it->Font() == font) {
-            if (it != FMeasures.begin()) {
-                TTextMeasure found = std::move(*it);
-                FMeasures.erase(it);
-                FMeasures.push_front(std::move(found));
-            }
-            return FMeasures.front();
+    for (size_t i = 0; i < FFonts.size(); ++i)
+        if (FFonts[i].Measure && FFonts[i].Measure->Font() == font) {
+            FCurrent = FOnPainter = i;
+            FFonts[i].LastUse = ++FFontUse;
+            return *FFonts[i].Measure;
         }
-    if (FMeasures.size() >= kKeptMeasures)
-        FMeasures.pop_back();
-    FMeasures.emplace_front(font, FPainter.device());
-    return FMeasures.front();
+    const size_t slot = size_t(
+        std::min_element(FFonts.begin(), FFonts.end(), [](const TFontState& a, const TFontState& b) { return a.LastUse < b.LastUse; }) -
+        FFonts.begin());
+    FFonts[slot].Given = font;
+    // Measured for the painter's device, so a printer gets its own resolution's sizes.
+    FFonts[slot].Measure.emplace(font, FPainter.device());
+    FFonts[slot].LastUse = ++FFontUse;
+    FCurrent = FOnPainter = slot;
+    return *FFonts[slot].Measure;
 }
 
 int PainterCanvas::PixelsPerInch() const
@@ -156,9 +204,11 @@ void PainterCanvas::TextOutShaped(int X, int Y, const QString& Text)
     // A point-anchored drawText lays out one line and leaves "&" and tabs alone; it
     // takes the baseline, so the ascent moves the top edge to Y. The line reads left to
     // right whatever its first letter, as the caret placement measures it.
+    const int ascent = Measure().TextMetrics().Ascent;
+    PutFontOnPainter();
     const Qt::LayoutDirection direction = FPainter.layoutDirection();
     FPainter.setLayoutDirection(Qt::LeftToRight);
-    FPainter.drawText(QPointF(X, Y + Measure().TextMetrics().Ascent), Text);
+    FPainter.drawText(QPointF(X, Y + ascent), Text);
     FPainter.setLayoutDirection(direction);
 }
 

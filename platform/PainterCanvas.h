@@ -1,11 +1,16 @@
 #pragma once
 // The canvas over a QPainter: widgets, images and printers draw through it. The painter
-// stays the caller's and must outlive the canvas; its own state is the canvas's state.
+// stays the caller's and must outlive the canvas; its own state is the canvas's state,
+// but for the font: a run of text drawn from kept glyphs needs none on the painter, so
+// a font set is put on the painter only when text is shaped there, at Save, when the
+// painter is asked for and when the canvas ends. While the canvas lives the painter's
+// font is changed through it alone.
 
 #include "platform/Canvas.h"
 #include "platform/TextMeasure.h"
 
-#include <deque>
+#include <array>
+#include <optional>
 
 class QPainter;
 
@@ -15,7 +20,7 @@ public:
     // A Save not yet restored is restored here, so the painter is handed back as it came.
     ~PainterCanvas() override;
 
-    QPainter& Painter() const { return FPainter; }
+    QPainter& Painter() const;
 
     QFont Font() const override;
     void SetFont(const QFont& Font) override;
@@ -57,8 +62,7 @@ protected:
     void TextOutShaped(int X, int Y, const QString& Text);
 
 private:
-    // The measure of the painter's current font. The last few fonts keep theirs: a paint
-    // goes back and forth between the text's fonts and the line numbers' on every line.
+    // The measure of the current font.
     const TTextMeasure& Measure() const;
     // The laid-out digits for `Text`, if it is digits the current font can place so.
     const TDigitGlyphs* PlaceableDigits(QStringView Text) const;
@@ -66,8 +70,23 @@ private:
     // most.
     bool DrawsGlyphRunsAsText() const;
 
+    // Sets the current font on the painter if another is there.
+    void PutFontOnPainter() const;
+
     QPainter& FPainter;
     int FSaveDepth = 0;  // a painter warns of a restore it was not saved for
-    static constexpr size_t kKeptMeasures = 4;
-    mutable std::deque<TTextMeasure> FMeasures;  // the latest used first
+
+    // The fonts set lately, each with the measure of the font the painter makes of it. A
+    // paint goes back and forth between the text's faces and the line numbers' font on
+    // every line: each is set and measured once, and then found by its shared data.
+    struct TFontState {
+        QFont Given;  // as SetFont had it
+        std::optional<TTextMeasure> Measure;
+        quint64 LastUse = 0;
+    };
+    static constexpr size_t kNone = SIZE_MAX;
+    mutable std::array<TFontState, 6> FFonts;
+    mutable quint64 FFontUse = 0;
+    mutable size_t FCurrent = kNone;    // the font set; none: the painter's own
+    mutable size_t FOnPainter = kNone;  // the font the painter holds; none: unknown
 };

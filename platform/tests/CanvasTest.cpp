@@ -652,3 +652,43 @@ TEST(PainterCanvas, KeptRunsStartOverWhenFull)
     }
     EXPECT_TRUE(shaped == kept);
 }
+
+// Text drawn from kept glyphs needs no font on the painter, so the canvas puts a font set
+// on it only when it is needed: where the painter shapes text, at a Save, when it is
+// handed out and when the canvas ends.
+TEST(PainterCanvas, ThePainterGetsTheFontLastSetWhereItNeedsIt)
+{
+    const QFont small = TestFont(12);
+    QFont big = TestFont(20);
+    big.setBold(true);
+    QImage drawn(200, 40, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QImage expected = drawn;
+    {
+        QPainter painter(&expected);
+        painter.setFont(small);
+        painter.drawText(QPointF(2, 2 + qCeil(QFontMetricsF(small, &expected).ascent())), QStringLiteral("a\tb"));
+    }
+    QPainter painter(&drawn);
+    {
+        PainterCanvas canvas(painter);
+        canvas.SetFont(small);
+        canvas.SetFont(big);
+        canvas.SetFont(small);  // known, not yet on the painter
+        canvas.TextOut(2, 2, QStringLiteral("a\tb"));  // a tab: shaped by the painter
+        EXPECT_TRUE(drawn == expected);
+
+        canvas.SetFont(big);
+        EXPECT_EQ(canvas.Painter().font().pixelSize(), 20);
+        canvas.SetFont(small);
+        canvas.Save();
+        EXPECT_EQ(painter.font().pixelSize(), 12);
+        canvas.SetFont(big);
+        canvas.Restore();
+        EXPECT_EQ(canvas.Font().pixelSize(), 12);
+        EXPECT_EQ(canvas.TextMetrics(), PainterCanvas(painter).TextMetrics());
+        canvas.SetFont(big);
+    }
+    EXPECT_EQ(painter.font().pixelSize(), 20);
+    EXPECT_TRUE(painter.font().bold());
+}
