@@ -130,8 +130,11 @@ TShapedRuns::TRun TShapedRuns::Shape(const QString& Text, const QPaintDevice* De
 bool TShapedRuns::Draw(QPainter& Painter, QPointF Baseline, const QString& Text, const QPaintDevice* Device)
 {
     auto it = FRuns.constFind(Text);
-    if (it == FRuns.cend())
-        it = FRuns.insert(Text, Shape(Text, Device));
+    if (it == FRuns.cend()) {
+        // Kept as a copy of its own: a run is mostly text borrowed from its line, whose
+        // characters go with the line.
+        it = FRuns.insert(QString(Text.constData(), Text.size()), Shape(Text, Device));
+    }
     const TRun& run = *it;
     if (run.Font < 0)
         return false;

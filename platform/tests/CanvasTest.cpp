@@ -653,6 +653,29 @@ TEST(PainterCanvas, KeptRunsStartOverWhenFull)
     EXPECT_TRUE(shaped == kept);
 }
 
+// A run is mostly drawn from characters borrowed from its line: what is kept of it must
+// not depend on them once the line is gone or changed.
+TEST(PainterCanvas, KeptRunsOutliveTheCharactersTheyWereDrawnFrom)
+{
+    const QFont font = FontFromFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 12);
+    QImage shaped(200, 50, QImage::Format_RGB32);
+    QImage kept = shaped;
+    for (QImage* image : {&shaped, &kept}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        painter.setFont(font);
+        std::unique_ptr<PainterCanvas> canvas = image == &shaped ? std::make_unique<ShapingCanvas>(painter)
+                                                                 : std::make_unique<PainterCanvas>(painter);
+        auto line = std::make_unique<QString>(QStringLiteral("Żółw idzie"));
+        canvas->TextOut(0, 0, QString::fromRawData(line->constData(), 4));
+        line->fill(u'x');
+        canvas->TextOut(0, 15, QString::fromRawData(line->constData(), 4));
+        line.reset();
+        canvas->TextOut(0, 30, QStringLiteral("Żółw"));
+    }
+    EXPECT_TRUE(shaped == kept);
+}
+
 // Text drawn from kept glyphs needs no font on the painter, so the canvas puts a font set
 // on it only when it is needed: where the painter shapes text, at a Save, when it is
 // handed out and when the canvas ends.
