@@ -10,9 +10,11 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QtMath>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -654,10 +656,21 @@ TEST(PainterCanvas, KeptRunsStartOverWhenFull)
 }
 
 // A run is mostly drawn from characters borrowed from its line: what is kept of it must
-// not depend on them once the line is gone or changed.
-TEST(PainterCanvas, KeptRunsOutliveTheCharactersTheyWereDrawnFrom)
+// not read them once the line has changed. The changed text is one that a hash table
+// looks for where the first was kept (hashes alike in their low bits under a fixed seed),
+// so a key still reading the line's characters would be found for it.
+TEST(PainterCanvas, KeptRunsDoNotReadTheCharactersTheyWereDrawnFrom)
 {
-    const QFont font = FontFromFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 12);
+    QHashSeed::setDeterministicGlobalSeed();
+    const QString first = QStringLiteral("Żółwi");
+    QString second;
+    for (int i = 0; second.isEmpty(); ++i) {
+        const QString candidate = QStringLiteral("w%1").arg(i, 4, 36, QChar(u'0'));
+        if ((qHash(candidate, 0) & 0xFFFF) == (qHash(first, 0) & 0xFFFF))
+            second = candidate;
+    }
+    // A size no other test uses: its runs are kept in a table made under that seed.
+    const QFont font = FontFromFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 17);
     QImage shaped(200, 50, QImage::Format_RGB32);
     QImage kept = shaped;
     for (QImage* image : {&shaped, &kept}) {
@@ -666,13 +679,12 @@ TEST(PainterCanvas, KeptRunsOutliveTheCharactersTheyWereDrawnFrom)
         painter.setFont(font);
         std::unique_ptr<PainterCanvas> canvas = image == &shaped ? std::make_unique<ShapingCanvas>(painter)
                                                                  : std::make_unique<PainterCanvas>(painter);
-        auto line = std::make_unique<QString>(QStringLiteral("Żółw idzie"));
-        canvas->TextOut(0, 0, QString::fromRawData(line->constData(), 4));
-        line->fill(u'x');
-        canvas->TextOut(0, 15, QString::fromRawData(line->constData(), 4));
-        line.reset();
-        canvas->TextOut(0, 30, QStringLiteral("Żółw"));
+        QString line(first.constData(), first.size());  // its own characters, edited below in place
+        canvas->TextOut(0, 0, QString::fromRawData(line.constData(), line.size()));
+        std::copy(second.begin(), second.end(), line.data());
+        canvas->TextOut(0, 25, second);
     }
+    QHashSeed::resetRandomGlobalSeed();
     EXPECT_TRUE(shaped == kept);
 }
 
