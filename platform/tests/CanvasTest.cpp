@@ -546,7 +546,7 @@ TEST(PainterCanvas, KeptRunsGiveTheShapedTextsPixels)
 {
     const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
     const QString liberation = QStringLiteral("/usr/share/fonts/truetype/liberation2/");
-    enum Variant { Plain, Moved, Scaled, Rotated, Underlined, Spaced, Capitals, Aliased, Translucent };
+    enum Variant { Plain, Moved, Scaled, Rotated, Underlined, Spaced, Capitals, Aliased, Translucent, Unsmoothed };
     const struct {
         QString file;
         int size;
@@ -560,6 +560,7 @@ TEST(PainterCanvas, KeptRunsGiveTheShapedTextsPixels)
         {dejavu + QStringLiteral("DejaVuSerif-Italic.ttf"), 15, Plain, true},
         {dejavu + QStringLiteral("DejaVuSans.ttf"), 12, Translucent, true},
         {dejavu + QStringLiteral("DejaVuSans.ttf"), 12, Aliased, true},
+        {dejavu + QStringLiteral("DejaVuSerif.ttf"), 14, Unsmoothed, true},
         {liberation + QStringLiteral("LiberationSans-Regular.ttf"), 13, Plain, true},  // kerns "AV", "To", "11"
         {liberation + QStringLiteral("LiberationSerif-Bold.ttf"), 20, Moved, true},
         {dejavu + QStringLiteral("DejaVuSans.ttf"), 13, Scaled, true},
@@ -588,6 +589,8 @@ TEST(PainterCanvas, KeptRunsGiveTheShapedTextsPixels)
             font.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
         if (c.variant == Capitals)
             font.setCapitalization(QFont::SmallCaps);
+        if (c.variant == Unsmoothed)
+            font.setStyleStrategy(QFont::NoAntialias);
         QImage shaped(560, 24 * int(std::size(texts)), QImage::Format_RGB32);
         QImage kept = shaped;
         EXPECT_EQ(TShapedRuns::For(font, &shaped)->Usable(), c.usable);
