@@ -1,7 +1,7 @@
 #pragma once
 // Short runs of text in one font on one device, shaped once and kept as glyphs. A repaint
 // draws the same keywords, operators, blanks and names on line after line and paint after
-// paint; shaping each anew is a large part of drawing it. A kept run is drawn as a glyph
+// paint; shaping each anew is much of the cost of drawing it. A kept run is drawn as a glyph
 // run at its baseline, to the same pixels as the text drawn by the painter, where that can
 // be promised: plain left-to-right text of letters and signs that need no complex shaping,
 // in a font without decorations or added spacing (Keepable, Usable). The caller checks
