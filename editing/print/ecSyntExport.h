@@ -236,21 +236,28 @@ private:
     void EndLine();
     void CloseSpans();
     // The opening tag of a style's span, made once per style and export.
-    const QByteArray& SpanTag(const TSyntaxFormat* Style);
-    const QByteArray& NewSpanTag(const TSyntaxFormat* Style);
+    struct TSpanSlot {
+        const TSyntaxFormat* Style = nullptr;
+        // Null: a free slot. The bytes of a tag in FSpanNames, which stay where they are
+        // when the hash grows (only the arrays that own them move).
+        const char* Tag = nullptr;
+        qsizetype Size = 0;
+    };
+    const TSpanSlot& SpanTag(const TSyntaxFormat* Style);
+    const TSpanSlot& NewSpanTag(TSpanSlot& Slot, const TSyntaxFormat* Style);
 
     // The body, UTF-8.
     TExportBuffer FHtml;
     int FOpenSpans = 0;
     QHash<const TSyntaxFormat*, QByteArray> FSpanNames;
-    // Tags found before, by a hash of the style's address: runs take turns among a few
-    // styles, and a look here costs less than one in FSpanNames. Emptied when an insertion
-    // may move the tags.
-    struct TSpanSlot {
-        const TSyntaxFormat* Style = nullptr;
-        const QByteArray* Tag = nullptr;
-    };
-    std::array<TSpanSlot, 32> FSpanSlots;
+    // Tags found before, by a hash of the style's address, the next free slot taken on a
+    // collision: runs take turns among a few styles, and a look here costs less than one
+    // in FSpanNames. Filled to three quarters at most, so a look always ends at a free
+    // slot; styles beyond that are looked up in FSpanNames each time.
+    static constexpr int kSpanSlotBits = 6;
+    std::array<TSpanSlot, 1 << kSpanSlotBits> FSpanSlots;
+    int FSpanSlotsUsed = 0;
+    TSpanSlot FSpareSlot;
     // Logical column of the next character written on the line, and the text position
     // that follows the last piece (a piece starting elsewhere has its column computed).
     int FColumn = 0;
