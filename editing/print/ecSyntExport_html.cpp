@@ -16,6 +16,7 @@
 #include "platform/Stream.h"
 
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -129,12 +130,25 @@ void THTMLSyntExport::BeginExport()
     FSpanSlotsUsed = 0;
     FColumn = 0;
     FNextPos = -1;
+    FWriteOutAt = FBodyOut ? kBodyPiece : std::numeric_limits<qsizetype>::max();
 }
 
 void THTMLSyntExport::ReserveFor(qsizetype Count)
 {
     // Code comes out at two to three times its size with its spans and entities.
-    FHtml.Reserve(Count * 3);
+    FHtml.Reserve(FBodyOut ? std::min(Count * 3, kBodyPiece + 4096) : Count * 3);
+}
+
+void THTMLSyntExport::WriteOutMadeBody()
+{
+    WriteMadeBody(FHtml.View());
+    FHtml.Clear();
+}
+
+bool THTMLSyntExport::WritesBodyAsMade() const
+{
+    // A subclass may make its header from what the body holds.
+    return typeid(*this) == typeid(THTMLSyntExport);
 }
 
 inline void THTMLSyntExport::CloseSpans()
@@ -204,6 +218,8 @@ const THTMLSyntExport::TSpanSlot& THTMLSyntExport::NewSpanTag(TSpanSlot& Slot, c
 template <bool DirectStyles>
 inline int THTMLSyntExport::OpenRun(int& Pos)
 {
+    if (FHtml.Size() >= FWriteOutAt) [[unlikely]]
+        WriteOutMadeBody();
     CloseSpans();
     if constexpr (DirectStyles) {
         // A run with no entry but its token's: its span straight from the token's style.
@@ -239,6 +255,8 @@ void THTMLSyntExport::EndExport()
 {
     CloseSpans();
     FStyles.Clear();
+    if (FBodyOut)
+        WriteOutMadeBody();
 }
 
 inline void THTMLSyntExport::WriteHtml(QStringView Text)
@@ -259,16 +277,16 @@ inline bool THTMLSyntExport::WriteShortPlain(QStringView Text)
     // without the escaper's setup. A piece that starts a line or follows the last one has
     // its column at hand.
     const qsizetype n = Text.size();
-    if (n > 8 || (FWritePos != FNextPos && FWriteX != 0))
+    if (n > 16 || (FWritePos != FNextPos && FWriteX != 0))
         return false;
     const char16_t* s = Text.utf16();
-    char* d = FHtml.Room(8);
+    char* d = FHtml.Room(16);
 #if defined(__SSE2__)
-    // Eight units tested and stored at once where the text goes on that far: the bytes
+    // Sixteen units tested and stored at once where the text goes on that far: the bytes
     // past the piece are left uncommitted.
-    if (FWalkText.utf16() + FWalkText.size() - s >= 8) {
-        const unsigned want = (1u << (2 * n)) - 1;
-        if ((ExportEscape::Html::PlainLanes(d, s) & want) != want)
+    if (FWalkText.utf16() + FWalkText.size() - s >= 16) {
+        const unsigned want = (1u << n) - 1;
+        if ((ExportEscape::Html::PlainLanes16(d, s) & want) != want)
             return false;
     } else
 #endif
