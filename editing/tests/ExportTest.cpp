@@ -148,6 +148,43 @@ TEST(Export, HtmlEscapesMarkupAndWritesOneReferencePerCharacter)
         EXPECT_EQ(HtmlBody(f.memo, c.text), c.html) << c.text.toStdString();
 }
 
+TEST(Export, HtmlEscapesACharacterWhereverItLiesInAStretch)
+{
+    // Stretches are tested several units at a time: each character that needs escaping,
+    // and its neighbours among those that do not, at every place of stretches around the
+    // block sizes, with text after them (a next line) and without.
+    ExportFixture f(false);
+    struct Case {
+        QString text, html;
+    } cases[] = {
+        {QStringLiteral("<"), QStringLiteral("&lt;")},
+        {QStringLiteral(">"), QStringLiteral("&gt;")},
+        {QStringLiteral("&"), QStringLiteral("&amp;")},
+        {QString(QChar(0)), QStringLiteral("&#65533;")},
+        {QStringLiteral("="), QStringLiteral("=")},
+        {QStringLiteral("?"), QStringLiteral("?")},
+        {QString(QChar(0x7F)), QString(QChar(0x7F))},
+        {QString(QChar(0x80)), QString(QChar(0x80))},
+        {QString(QChar(0xFF)), QString(QChar(0xFF))},
+        {QString(QChar(0x13C)), QStringLiteral("&#316;")},
+        {QString(QChar(0x7FFF)), QStringLiteral("&#32767;")},
+        {QString(QChar(0x8000)), QStringLiteral("&#32768;")},
+        {QString(QChar(0xFFFD)), QStringLiteral("&#65533;")},
+        {QStringLiteral("😀"), QStringLiteral("&#128512;")},
+    };
+    for (const Case& c : cases) {
+        for (const int length : {1, 7, 8, 9, 15, 16, 17, 24, 33}) {
+            for (int at = 0; at < length; ++at) {
+                for (const QString& after : {QString(), QStringLiteral("\r\n0123456789abcdef")}) {
+                    const QString before(at, u'a'), rest(length - at - 1, u'b');
+                    EXPECT_EQ(HtmlBody(f.memo, before + c.text + rest + after), before + c.html + rest + after)
+                        << c.html.toStdString() << " at " << at << " of " << length;
+                }
+            }
+        }
+    }
+}
+
 TEST(Export, HtmlExpandsTabsToTheEditorsStopsAndKeepsLeadingBlanks)
 {
     ExportFixture f(false);
