@@ -256,8 +256,8 @@ private:
     // The opening tag of a style's span, made once per style and export.
     struct TSpanSlot {
         const TSyntaxFormat* Style = nullptr;
-        // Null: a free slot. The bytes of a tag in FSpanNames, which stay where they are
-        // when the hash grows (only the arrays that own them move).
+        // Null: a free slot. The bytes of a tag in FSpanNames: when the hash grows it moves
+        // the arrays, not the bytes they own.
         const char* Tag = nullptr;
         qsizetype Size = 0;
     };
