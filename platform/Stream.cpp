@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
@@ -284,8 +285,24 @@ void TFileStream::Commit()
         fail(ErrnoText(errno));
     if (FKeepMode >= 0 && ::fchmod(fd, mode_t(FKeepMode)) != 0)
         fail(ErrnoText(errno));
+    const QByteArray temp = QFile::encodeName(FTempName);
+    const QByteArray target = QFile::encodeName(FFileName);
+#if defined(__linux__) && defined(RENAME_EXCHANGE)
+    // A rename over an existing file has ext4 allocate the new file's blocks and start
+    // writing them there and then (its safeguard for programs that replace files without
+    // syncing them), which for some megabytes takes longer than making them. A rewritten
+    // file gives up that safeguard anyway: the two names trade places instead, and the old
+    // file goes under the temporary name. No target, or a file system that cannot trade
+    // names: renamed as below.
+    if (!durable && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        FCommitted = true;
+        file->close();
+        ::unlink(temp.constData());
+        return;
+    }
+#endif
     // rename(2) replaces the directory entry itself: a symbolic link there is not followed.
-    if (::rename(QFile::encodeName(FTempName).constData(), QFile::encodeName(FFileName).constData()) != 0)
+    if (::rename(temp.constData(), target.constData()) != 0)
         fail(ErrnoText(errno));
     FCommitted = true;
     file->close();

@@ -73,9 +73,10 @@ protected:
 // never followed to overwrite what it points to. An existing regular file's permissions
 // carry over.
 //
-// fmRewrite is fmReplace without waiting for the disk at Commit(): for a file that any run
-// makes again from its input (a tool's output), where a crash costs only that run, and
-// waiting until a large file is on the disk takes longer than making it.
+// fmRewrite is fmReplace without waiting for the disk at Commit(), nor for the writing a file
+// system starts when a file is renamed over another: for a file that any run makes again
+// from its input (a tool's output), where a crash costs only that run, and waiting until a
+// large file is on the disk takes longer than making it.
 class TFileStream : public TStream {
 public:
     enum TMode { fmOpenRead, fmCreate, fmReplace, fmRewrite };

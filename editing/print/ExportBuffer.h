@@ -14,43 +14,49 @@
 
 class TExportBuffer {
 public:
-    void Clear() { FSize = 0; }
+    void Clear() { FEnd = FData.get(); }
     // Room for at least Count more bytes, so a writer that knows its worst case grows once.
     void Reserve(qsizetype Count)
     {
-        if (Count > FCapacity - FSize)
-            Grow(FSize + Count);
+        if (Count > FLimit - FEnd)
+            Grow(Size() + Count);
     }
     // A pointer to Count writable bytes after the content; Commit says where writing ended.
     char* Room(qsizetype Count)
     {
         Reserve(Count);
-        return FData.get() + FSize;
+        return FEnd;
     }
-    void Commit(const char* End) { FSize = End - FData.get(); }
+    void Commit(char* End) { FEnd = End; }
 
     void Append(QByteArrayView Bytes)
     {
         char* d = Room(Bytes.size());
         std::memcpy(d, Bytes.data(), size_t(Bytes.size()));
-        FSize += Bytes.size();
+        FEnd = d + Bytes.size();
     }
-    void Append(char C) { *Room(1) = C; ++FSize; }
+    void Append(char C)
+    {
+        char* d = Room(1);
+        *d = C;
+        FEnd = d + 1;
+    }
     void AppendNumber(long long N)
     {
         char* d = Room(24);
         Commit(std::to_chars(d, d + 24, N).ptr);
     }
 
-    qsizetype Size() const { return FSize; }
-    bool IsEmpty() const { return FSize == 0; }
-    QByteArrayView View() const { return {FData.get(), FSize}; }
+    qsizetype Size() const { return FEnd - FData.get(); }
+    bool IsEmpty() const { return FEnd == FData.get(); }
+    QByteArrayView View() const { return {FData.get(), Size()}; }
     QString ToUtf8String() const { return QString::fromUtf8(View()); }
 
 private:
     void Grow(qsizetype Needed)
     {
-        const qsizetype capacity = std::max(Needed, FCapacity * 2);
+        const qsizetype size = Size();
+        const qsizetype capacity = std::max<qsizetype>(Needed, (FLimit - FData.get()) * 2);
         // A block of megabytes is moved to its larger place by the system's page tables:
         // its bytes are neither copied nor its pages touched again.
         char* data = static_cast<char*>(std::realloc(FData.get(), size_t(capacity)));
@@ -58,13 +64,16 @@ private:
             throw std::bad_alloc();
         FData.release();
         FData.reset(data);
-        FCapacity = capacity;
+        FEnd = data + size;
+        FLimit = data + capacity;
     }
 
     struct TFree {
         void operator()(char* Data) const { std::free(Data); }
     };
     std::unique_ptr<char, TFree> FData;
-    qsizetype FSize = 0;
-    qsizetype FCapacity = 0;
+    // The end of the content and of the block, kept as pointers: the writers ask for room
+    // and move the end once per piece.
+    char* FEnd = nullptr;
+    char* FLimit = nullptr;
 };

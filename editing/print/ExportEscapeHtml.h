@@ -29,20 +29,35 @@ constexpr std::array<bool, 128> PlainTable()
 inline constexpr auto kPlain = PlainTable();
 
 #if defined(__SSE2__)
-// One bit pair per lane of eight units: set where the unit passes as it is (below 128 and
-// none of the five characters that do not); the bytes of the lanes stored to d.
-inline unsigned PlainLanes(char* d, const char16_t* s)
+// One bit per byte of Bytes, set where the byte passes as it is. Bytes are UTF-16 units
+// packed with unsigned saturation: a unit from 128 on becomes a byte with its top bit set
+// or, from 0x8000 on, a zero byte, so neither passes.
+inline unsigned PlainBytes(__m128i Bytes)
+{
+    __m128i stop = _mm_cmpeq_epi8(Bytes, _mm_setzero_si128());
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('\t')));
+    // "<" and ">" differ in one bit only.
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(_mm_or_si128(Bytes, _mm_set1_epi8(2)), _mm_set1_epi8('>')));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(Bytes, _mm_set1_epi8('&')));
+    return ~unsigned(_mm_movemask_epi8(_mm_or_si128(stop, Bytes))) & 0xFFFF;
+}
+
+// Sixteen units from s as bytes to d; one bit per unit, set where it passes as it is.
+inline unsigned PlainLanes16(char* d, const char16_t* s)
+{
+    const __m128i bytes = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), bytes);
+    return PlainBytes(bytes);
+}
+
+// The same for eight units, eight bytes.
+inline unsigned PlainLanes8(char* d, const char16_t* s)
 {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    const __m128i zero = _mm_setzero_si128();
-    __m128i stop = _mm_cmpeq_epi16(v, zero);
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi16(v, _mm_set1_epi16('\t')));
-    // "<" and ">" differ in one bit only.
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16('>')));
-    stop = _mm_or_si128(stop, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
-    const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), zero);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
-    return unsigned(_mm_movemask_epi8(_mm_andnot_si128(stop, ascii)));
+    const __m128i bytes = _mm_packus_epi16(v, v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), bytes);
+    return PlainBytes(bytes) & 0xFF;
 }
 #endif
 
@@ -66,16 +81,23 @@ inline bool CopyPlain4(char* d, const char16_t* s)
 }
 
 // Copies the units from s on that pass as they are, as bytes to d, a block at a time;
-// answers how many it copied. May write up to 8 bytes more than it answers (room the
+// answers how many it copied. May write up to 16 bytes more than it answers (room the
 // caller has reserved), never reads before s or past End.
 inline qsizetype CopyPlain(char* d, const char16_t* s, const char16_t* End)
 {
     const char16_t* const from = s;
 #if defined(__SSE2__)
-    while (End - s >= 8) {
-        const unsigned plain = PlainLanes(d, s);
+    while (End - s >= 16) {
+        const unsigned plain = PlainLanes16(d, s);
         if (plain != 0xFFFF)
-            return s - from + std::countr_one(plain) / 2;
+            return s - from + std::countr_one(plain);
+        s += 16;
+        d += 16;
+    }
+    if (End - s >= 8) {
+        const unsigned plain = PlainLanes8(d, s);
+        if (plain != 0xFF)
+            return s - from + std::countr_one(plain);
         s += 8;
         d += 8;
     }
@@ -94,8 +116,8 @@ inline qsizetype CopyPlain(char* d, const char16_t* s, const char16_t* End)
 Q_ALWAYS_INLINE qsizetype AppendUpToTab(TExportBuffer& Out, QStringView Text)
 {
     // Worst case per UTF-16 unit: "&#65533;" (8 bytes); a pair's reference is shorter than
-    // two. The block copy may write 8 bytes past what it keeps.
-    char* d = Out.Room(Text.size() * 8 + 8);
+    // two. The block copy may write 16 bytes past what it keeps.
+    char* d = Out.Room(Text.size() * 8 + 16);
     const char16_t* const begin = Text.utf16();
     const char16_t* s = begin;
     const char16_t* const end = s + Text.size();

@@ -2,6 +2,9 @@
 
 #include "engine/ecSyntAnal_analysis.h"
 
+#include <algorithm>
+#include <limits>
+
 void TAnalysisRunStyles::Start(TClientSyntAnalyzer* Analysis, int TextLength)
 {
     FAnalysis = Analysis;
@@ -12,6 +15,8 @@ void TAnalysisRunStyles::Start(TClientSyntAnalyzer* Analysis, int TextLength)
     FTokens = Analysis && Analysis->SavedTags().IsEmpty() ? Analysis->DirectTokens() : nullptr;
     FToken = -1;
     FLast = nullptr;
+    FFrom = 0;
+    FTokenOnlyTo = 0;
 }
 
 int TAnalysisRunStyles::AskRanges(int Pos, TStyleEntries& List)
@@ -28,6 +33,9 @@ int TAnalysisRunStyles::AskRanges(int Pos, TStyleEntries& List)
             const TStyleEntry* e = List.Items(i);
             FEntries.push_back({e->Style(), e->StartPos(), e->EndPos(), e->IsDynoStyle()});
         }
+        const bool tokenOnly = FKept && FEntries.empty() && FTokens;
+        FTokenOnlyTo = !tokenOnly ? FFrom : next == -1 ? std::numeric_limits<int>::max() : next;
+        FTokenOnlyNext = next == -1 ? FTextLength : std::min(next, FTextLength);
     }
     return next;
 }

@@ -39,11 +39,9 @@ public:
     // answers. False, with nothing set, where At must be asked.
     bool TokenOnlyAt(int Pos, const TSyntaxFormat*& Style, int& Next)
     {
-        if (!FKept || !FEntries.empty() || Pos < FFrom || (FNext != -1 && Pos >= FNext) || !FTokens)
+        if (Pos < FFrom || Pos >= FTokenOnlyTo)
             return false;
-        int next = FTextLength;
-        if (FNext > Pos && FNext < next)
-            next = FNext;
+        int next = FTokenOnlyNext;
         Style = nullptr;
         if (const TSyntToken* found = TokenFrom(Pos)) {
             const TSyntToken& token = *found;
@@ -130,4 +128,9 @@ private:
         bool Dynamic;
     };
     std::vector<TEntry> FEntries;
+    // Runs in [FFrom, FTokenOnlyTo) have their token's entry alone (the kept answer has no
+    // entries, the tokens are read here), and none goes past FTokenOnlyNext; empty when
+    // TokenOnlyAt must say no.
+    int FTokenOnlyTo = 0;
+    int FTokenOnlyNext = 0;
 };

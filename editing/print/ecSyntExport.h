@@ -23,6 +23,7 @@
 #include <QRect>
 #include <QStringList>
 #include <array>
+#include <exception>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -69,6 +70,12 @@ public:
 
     // These first run the export ExportType names (etCustom: none).
     void SaveToStream(TStream& Stream);
+    // SaveToStream for a caller that keeps nothing of the export but what Stream gets: an
+    // exporter that can write its body before the body is whole writes it in pieces as it
+    // is made, so a large document never lies whole in memory, and holds no body
+    // afterwards (ExportData answers the header and footer alone). The others save as
+    // SaveToStream does.
+    void SaveToStreamAsMade(TStream& Stream);
     // Written beside the file and renamed over it; a file that cannot be written raises,
     // and the target stays as it was.
     void SaveToFile(const QString& AFileName) override;
@@ -104,6 +111,13 @@ protected:
     // Writes the body as saved and answers true, for a body kept as bytes already; false
     // has it handed over by WriteDocBody and encoded.
     virtual bool WriteBodyBytes(TStream&) const { return false; }
+    // True where the header does not depend on the body and the body is kept as bytes:
+    // SaveToStreamAsMade then sets FBodyOut while the export runs.
+    virtual bool WritesBodyAsMade() const { return false; }
+    // While FBodyOut is set: the next bytes of the body. A failure to write is kept and
+    // raised when the export has ended, so no walk is left half-way by it.
+    void WriteMadeBody(QByteArrayView Bytes);
+    TStream* FBodyOut = nullptr;
 
     // Appends to the line being written.
     void AppendToBuffer(QStringView Text) { FBuffer += Text; }
@@ -128,12 +142,15 @@ protected:
 
 private:
     void WriteData(TStream& Stream) const;
+    // Text of the document, encoded, in slices of a bounded size.
+    void WriteEncoded(TStream& Stream, QStringView Text) const;
     void RunChosenExport();
     void ExportChars(int Pos, int Count);
     void WriteSpan(int Pos, int X, int Count);
 
     QPointer<TSyntMemoCore> FSyntMemo;
     TExportType FExportType = etCustom;
+    std::exception_ptr FBodyOutError;
 };
 
 class TBaseFormattedExport : public TPlainTextSyntExport {
@@ -215,6 +232,7 @@ protected:
     QString GetDocHeader() const override;
     void WriteDocBody(const TSink& Sink) const override;
     bool WriteBodyBytes(TStream& Stream) const override;
+    bool WritesBodyAsMade() const override;
     QString GetDocFooter() const override;
 
 private:
@@ -236,21 +254,35 @@ private:
     void EndLine();
     void CloseSpans();
     // The opening tag of a style's span, made once per style and export.
-    const QByteArray& SpanTag(const TSyntaxFormat* Style);
-    const QByteArray& NewSpanTag(const TSyntaxFormat* Style);
-
-    // The body, UTF-8.
-    TExportBuffer FHtml;
-    int FOpenSpans = 0;
-    QHash<const TSyntaxFormat*, QByteArray> FSpanNames;
-    // Tags found before, by a hash of the style's address: runs take turns among a few
-    // styles, and a look here costs less than one in FSpanNames. Emptied when an insertion
-    // may move the tags.
     struct TSpanSlot {
         const TSyntaxFormat* Style = nullptr;
-        const QByteArray* Tag = nullptr;
+        // Null: a free slot. The bytes of a tag in FSpanNames: when the hash grows it moves
+        // the arrays, not the bytes they own.
+        const char* Tag = nullptr;
+        qsizetype Size = 0;
     };
-    std::array<TSpanSlot, 32> FSpanSlots;
+    const TSpanSlot& SpanTag(const TSyntaxFormat* Style);
+    const TSpanSlot& NewSpanTag(TSpanSlot& Slot, const TSyntaxFormat* Style);
+
+    // Hands the body made so far to FBodyOut.
+    void WriteOutMadeBody();
+
+    // The body, UTF-8; while it is written as it is made, what is not written yet.
+    TExportBuffer FHtml;
+    // The size at which the body made so far is written out: pieces of this size keep the
+    // same few pages in use instead of touching new ones for every part of a large body.
+    static constexpr qsizetype kBodyPiece = 64 * 1024;
+    qsizetype FWriteOutAt = 0;
+    int FOpenSpans = 0;
+    QHash<const TSyntaxFormat*, QByteArray> FSpanNames;
+    // Tags found before, by a hash of the style's address, the next free slot taken on a
+    // collision: runs take turns among a few styles, and a look here costs less than one
+    // in FSpanNames. Filled to three quarters at most, so a look always ends at a free
+    // slot; styles beyond that are looked up in FSpanNames each time.
+    static constexpr int kSpanSlotBits = 6;
+    std::array<TSpanSlot, 1 << kSpanSlotBits> FSpanSlots;
+    int FSpanSlotsUsed = 0;
+    TSpanSlot FSpareSlot;
     // Logical column of the next character written on the line, and the text position
     // that follows the last piece (a piece starting elsewhere has its column computed).
     int FColumn = 0;

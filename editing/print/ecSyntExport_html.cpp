@@ -16,6 +16,7 @@
 #include "platform/Stream.h"
 
 #include <cstring>
+#include <limits>
 #include <typeinfo>
 
 namespace {
@@ -126,14 +127,28 @@ void THTMLSyntExport::BeginExport()
     FOpenSpans = 0;
     FSpanNames.clear();
     FSpanSlots.fill({});
+    FSpanSlotsUsed = 0;
     FColumn = 0;
     FNextPos = -1;
+    FWriteOutAt = FBodyOut ? kBodyPiece : std::numeric_limits<qsizetype>::max();
 }
 
 void THTMLSyntExport::ReserveFor(qsizetype Count)
 {
     // Code comes out at two to three times its size with its spans and entities.
-    FHtml.Reserve(Count * 3);
+    FHtml.Reserve(FBodyOut ? std::min(Count * 3, kBodyPiece + 4096) : Count * 3);
+}
+
+void THTMLSyntExport::WriteOutMadeBody()
+{
+    WriteMadeBody(FHtml.View());
+    FHtml.Clear();
+}
+
+bool THTMLSyntExport::WritesBodyAsMade() const
+{
+    // A subclass may make its header from what the body holds.
+    return typeid(*this) == typeid(THTMLSyntExport);
 }
 
 inline void THTMLSyntExport::CloseSpans()
@@ -154,23 +169,26 @@ inline void THTMLSyntExport::CloseSpans()
     FOpenSpans = 0;
 }
 
-inline const QByteArray& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
+inline const THTMLSyntExport::TSpanSlot& THTMLSyntExport::SpanTag(const TSyntaxFormat* Style)
 {
     // The top bits of the address times a large odd number: styles lie some hundred bytes
     // apart, which the low bits would map onto few slots.
-    TSpanSlot& slot = FSpanSlots[(quint64(quintptr(Style)) * 0x9E3779B97F4A7C15ull) >> 59];
-    if (slot.Tag && slot.Style == Style) [[likely]]
-        return *slot.Tag;
-    const QByteArray& tag = NewSpanTag(Style);
-    slot = {Style, &tag};
-    return tag;
+    size_t i = size_t((quint64(quintptr(Style)) * 0x9E3779B97F4A7C15ull) >> (64 - kSpanSlotBits));
+    for (;;) {
+        TSpanSlot& slot = FSpanSlots[i];
+        if (slot.Style == Style && slot.Tag) [[likely]]
+            return slot;
+        if (!slot.Tag)
+            return NewSpanTag(slot, Style);
+        i = (i + 1) & (FSpanSlots.size() - 1);
+    }
 }
 
 inline void THTMLSyntExport::AppendSpanTag(const TSyntaxFormat* Style)
 {
-    const QByteArray& tag = SpanTag(Style);
-    const qsizetype n = tag.size();
-    const char* s = tag.constData();
+    const TSpanSlot& tag = SpanTag(Style);
+    const qsizetype n = tag.Size;
+    const char* s = tag.Tag;
     char* d = FHtml.Room(std::max<qsizetype>(n, 16));
     // A tag is 12 bytes and more: two fixed-size copies that overlap cost less than a
     // copy of any length.
@@ -186,20 +204,22 @@ inline void THTMLSyntExport::AppendSpanTag(const TSyntaxFormat* Style)
     FHtml.Commit(d + n);
 }
 
-const QByteArray& THTMLSyntExport::NewSpanTag(const TSyntaxFormat* Style)
+const THTMLSyntExport::TSpanSlot& THTMLSyntExport::NewSpanTag(TSpanSlot& Slot, const TSyntaxFormat* Style)
 {
     auto it = FSpanNames.constFind(Style);
-    if (it == FSpanNames.cend()) {
+    if (it == FSpanNames.cend())
         it = FSpanNames.insert(Style, "<SPAN id=\"" + CssName(Style ? Style->DisplayName() : QString()).toLatin1() +
                                           "\">");
-        FSpanSlots.fill({});
-    }
-    return *it;
+    TSpanSlot& slot = FSpanSlotsUsed < int(FSpanSlots.size()) * 3 / 4 ? (++FSpanSlotsUsed, Slot) : FSpareSlot;
+    slot = {Style, it->constData(), it->size()};
+    return slot;
 }
 
 template <bool DirectStyles>
 inline int THTMLSyntExport::OpenRun(int& Pos)
 {
+    if (FHtml.Size() >= FWriteOutAt) [[unlikely]]
+        WriteOutMadeBody();
     CloseSpans();
     if constexpr (DirectStyles) {
         // A run with no entry but its token's: its span straight from the token's style.
@@ -235,6 +255,8 @@ void THTMLSyntExport::EndExport()
 {
     CloseSpans();
     FStyles.Clear();
+    if (FBodyOut)
+        WriteOutMadeBody();
 }
 
 inline void THTMLSyntExport::WriteHtml(QStringView Text)
@@ -255,18 +277,29 @@ inline bool THTMLSyntExport::WriteShortPlain(QStringView Text)
     // without the escaper's setup. A piece that starts a line or follows the last one has
     // its column at hand.
     const qsizetype n = Text.size();
-    if (n > 7 || (FWritePos != FNextPos && FWriteX != 0))
+    if (n > 16 || (FWritePos != FNextPos && FWriteX != 0))
         return false;
     const char16_t* s = Text.utf16();
-    for (qsizetype i = 0; i < n; ++i)
-        if (s[i] >= 128 || !ExportEscape::Html::kPlain[s[i]])
+    char* d = FHtml.Room(16);
+#if defined(__SSE2__)
+    // Sixteen units tested and stored at once where the text goes on that far: the bytes
+    // past the piece are left uncommitted.
+    if (FWalkText.utf16() + FWalkText.size() - s >= 16) {
+        const unsigned want = (1u << n) - 1;
+        if ((ExportEscape::Html::PlainLanes16(d, s) & want) != want)
             return false;
+    } else
+#endif
+    {
+        for (qsizetype i = 0; i < n; ++i)
+            if (s[i] >= 128 || !ExportEscape::Html::kPlain[s[i]])
+                return false;
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = char(s[i]);
+    }
     if (FWritePos != FNextPos)
         FColumn = 0;
     FNextPos = FWriteEnd;
-    char* d = FHtml.Room(n);
-    for (qsizetype i = 0; i < n; ++i)
-        d[i] = char(s[i]);
     FHtml.Commit(d + n);
     FColumn += int(n);
     return true;

@@ -194,29 +194,63 @@ QByteArray TPlainTextSyntExport::EncodeData(QStringView Data) const
     return std::move(r.Bytes);
 }
 
+void TPlainTextSyntExport::WriteEncoded(TStream& Stream, QStringView Text) const
+{
+    // Never splitting a surrogate pair.
+    constexpr qsizetype kSlice = 1 << 20;
+    while (!Text.isEmpty()) {
+        qsizetype n = std::min(Text.size(), kSlice);
+        if (n < Text.size() && Text[n - 1].isHighSurrogate())
+            ++n;
+        Stream.Write(EncodeData(Text.first(n)));
+        Text = Text.sliced(n);
+    }
+}
+
 void TPlainTextSyntExport::WriteData(TStream& Stream) const
 {
-    // Encoded and written in slices of a bounded size, never splitting a surrogate pair.
-    constexpr qsizetype kSlice = 1 << 20;
-    auto put = [&](QStringView piece) {
-        while (!piece.isEmpty()) {
-            qsizetype n = std::min(piece.size(), kSlice);
-            if (n < piece.size() && piece[n - 1].isHighSurrogate())
-                ++n;
-            Stream.Write(EncodeData(piece.first(n)));
-            piece = piece.sliced(n);
-        }
-    };
-    put(GetDocHeader());
+    WriteEncoded(Stream, GetDocHeader());
     if (!WriteBodyBytes(Stream))
-        WriteDocBody(put);
-    put(GetDocFooter());
+        WriteDocBody([&](QStringView piece) { WriteEncoded(Stream, piece); });
+    WriteEncoded(Stream, GetDocFooter());
 }
 
 void TPlainTextSyntExport::SaveToStream(TStream& Stream)
 {
     RunChosenExport();
     WriteData(Stream);
+}
+
+void TPlainTextSyntExport::SaveToStreamAsMade(TStream& Stream)
+{
+    if (FExportType == etCustom || !FSyntMemo || !WritesBodyAsMade()) {
+        SaveToStream(Stream);
+        return;
+    }
+    WriteEncoded(Stream, GetDocHeader());
+    FBodyOut = &Stream;
+    FBodyOutError = nullptr;
+    {
+        const auto ended = qScopeGuard([this] { FBodyOut = nullptr; });
+        RunChosenExport();
+    }
+    if (FBodyOutError)
+        std::rethrow_exception(std::exchange(FBodyOutError, nullptr));
+    // Whatever the exporter did not hand over goes out as SaveToStream writes it.
+    if (!WriteBodyBytes(Stream))
+        WriteDocBody([&](QStringView piece) { WriteEncoded(Stream, piece); });
+    WriteEncoded(Stream, GetDocFooter());
+}
+
+void TPlainTextSyntExport::WriteMadeBody(QByteArrayView Bytes)
+{
+    if (!FBodyOut || FBodyOutError || Bytes.isEmpty())
+        return;
+    try {
+        FBodyOut->Write(Bytes.data(), Bytes.size());
+    } catch (...) {
+        FBodyOutError = std::current_exception();
+    }
 }
 
 void TPlainTextSyntExport::SaveToFile(const QString& AFileName)

@@ -148,6 +148,43 @@ TEST(Export, HtmlEscapesMarkupAndWritesOneReferencePerCharacter)
         EXPECT_EQ(HtmlBody(f.memo, c.text), c.html) << c.text.toStdString();
 }
 
+TEST(Export, HtmlEscapesACharacterWhereverItLiesInAStretch)
+{
+    // Stretches are tested several units at a time: each character that needs escaping,
+    // and its neighbours among those that do not, at every place of stretches around the
+    // block sizes, with text after them (a next line) and without.
+    ExportFixture f(false);
+    struct Case {
+        QString text, html;
+    } cases[] = {
+        {QStringLiteral("<"), QStringLiteral("&lt;")},
+        {QStringLiteral(">"), QStringLiteral("&gt;")},
+        {QStringLiteral("&"), QStringLiteral("&amp;")},
+        {QString(QChar(0)), QStringLiteral("&#65533;")},
+        {QStringLiteral("="), QStringLiteral("=")},
+        {QStringLiteral("?"), QStringLiteral("?")},
+        {QString(QChar(0x7F)), QString(QChar(0x7F))},
+        {QString(QChar(0x80)), QString(QChar(0x80))},
+        {QString(QChar(0xFF)), QString(QChar(0xFF))},
+        {QString(QChar(0x13C)), QStringLiteral("&#316;")},
+        {QString(QChar(0x7FFF)), QStringLiteral("&#32767;")},
+        {QString(QChar(0x8000)), QStringLiteral("&#32768;")},
+        {QString(QChar(0xFFFD)), QStringLiteral("&#65533;")},
+        {QStringLiteral("😀"), QStringLiteral("&#128512;")},
+    };
+    for (const Case& c : cases) {
+        for (const int length : {1, 7, 8, 9, 15, 16, 17, 24, 33}) {
+            for (int at = 0; at < length; ++at) {
+                for (const QString& after : {QString(), QStringLiteral("\r\n0123456789abcdef")}) {
+                    const QString before(at, u'a'), rest(length - at - 1, u'b');
+                    EXPECT_EQ(HtmlBody(f.memo, before + c.text + rest + after), before + c.html + rest + after)
+                        << c.html.toStdString() << " at " << at << " of " << length;
+                }
+            }
+        }
+    }
+}
+
 TEST(Export, HtmlExpandsTabsToTheEditorsStopsAndKeepsLeadingBlanks)
 {
     ExportFixture f(false);
@@ -373,6 +410,79 @@ TEST(Export, SavingIntoAFolderNobodyMayWriteToFailsAndLeavesNothing)
     EXPECT_THROW(e.SaveToFile(locked + QStringLiteral("/out.html")), Exception);
     EXPECT_TRUE(QDir(locked).isEmpty());
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+namespace {
+
+// A stream that refuses every byte after the first Limit.
+class FullStream : public TMemoryStream {
+public:
+    explicit FullStream(qint64 Limit) : FLimit(Limit) {}
+    void Write(const char* Buffer, qint64 Count) override
+    {
+        if (FData.size() + Count > FLimit)
+            throw EWriteError(QStringLiteral("full"));
+        TMemoryStream::Write(Buffer, Count);
+    }
+    using TMemoryStream::Write;
+
+private:
+    qint64 FLimit;
+};
+
+}  // namespace
+
+TEST(Export, SavingAsMadeWritesTheSavedDocumentInPieces)
+{
+    // A body of several hundred kilobytes goes out in many pieces, cut wherever a run
+    // begins: the bytes are those SaveToStream writes, for the whole text, a selection, a
+    // column block and with letter case applied; the exporter keeps no body afterwards.
+    ExportFixture f;
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += kSample + QStringLiteral("\r\n");
+    f.memo.SetText(text);
+    THTMLSyntExport e;
+    e.SetSyntMemo(&f.memo);
+    auto both = [&](TExportType type) {
+        e.SetExportType(type);
+        TMemoryStream whole, pieces;
+        e.SaveToStream(whole);
+        e.SaveToStreamAsMade(pieces);
+        EXPECT_GT(whole.Size(), 4 * 64 * 1024);
+        EXPECT_EQ(pieces.Bytes(), whole.Bytes());
+        EXPECT_TRUE(e.GetHtmlBody().isEmpty());
+    };
+    both(etAllText);
+    SelectableMemo::Select(f.memo, 7, text.size() - 20);
+    both(etSelection);
+    SelectableMemo::SelectBlock(f.memo, QRect(QPoint(3, 0), QPoint(25, 20000)));
+    both(etSelection);
+    f.comment->SetChangeCase(ccUpper);
+    e.SetUseCaseFormatting(true);
+    both(etAllText);
+    e.SetUseCaseFormatting(false);
+
+    // A write refused half-way raises once the export has ended; the next export is whole.
+    e.SetExportType(etAllText);
+    TMemoryStream whole;
+    e.SaveToStream(whole);
+    FullStream full(whole.Size() / 2);
+    EXPECT_THROW(e.SaveToStreamAsMade(full), EWriteError);
+    EXPECT_LT(full.Size(), whole.Size());
+    TMemoryStream again;
+    e.SaveToStreamAsMade(again);
+    EXPECT_EQ(again.Bytes(), whole.Bytes());
+
+    // An exporter whose document is whole only at the end saves as SaveToStream does.
+    TRTFSyntExport rtf;
+    rtf.SetSyntMemo(&f.memo);
+    rtf.SetExportType(etAllText);
+    TMemoryStream rtfWhole, rtfAsMade;
+    rtf.SaveToStream(rtfWhole);
+    rtf.SaveToStreamAsMade(rtfAsMade);
+    EXPECT_EQ(rtfAsMade.Bytes(), rtfWhole.Bytes());
+    EXPECT_EQ(rtf.ExportData().toLatin1(), rtfWhole.Bytes());
 }
 
 TEST(Export, ClipboardGetsTextBlockTypeAndRtf)

@@ -44,6 +44,7 @@ void ExportFile(const QString& Library, const QString& File, ExportFileFormat Fo
     // The output is made again by any run: a crash costs no more than the run, while
     // waiting until several megabytes are on the disk took longer than the export.
     TFileStream out(Out, TFileStream::fmRewrite);
-    exporter->SaveToStream(out);
+    // Written as it is made: a large document is never held whole.
+    exporter->SaveToStreamAsMade(out);
     out.Commit();
 }
