@@ -295,9 +295,15 @@ void TFileStream::Commit()
     // file goes under the temporary name. No target, or a file system that cannot trade
     // names: renamed as below.
     if (!durable && ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+        if (::unlink(temp.constData()) != 0) {
+            // What stood at the target was no file (a folder made there since the stream
+            // opened, which a rename would have refused): it goes back to its name.
+            const int error = errno;
+            ::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE);
+            fail(ErrnoText(error));
+        }
         FCommitted = true;
         file->close();
-        ::unlink(temp.constData());
         return;
     }
 #endif

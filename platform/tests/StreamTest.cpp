@@ -163,6 +163,32 @@ TEST(Stream, ReplacingStreamRenamesOverTheNameItselfAndKeepsPermissions)
     }
 }
 
+// A folder made where the target was while the stream wrote: the commit fails either way
+// and the folder stays where it is, with what it holds.
+TEST(Stream, ReplacingStreamLeavesAFolderMadeAtTheTargetMeanwhile)
+{
+    for (const TFileStream::TMode mode : {TFileStream::fmReplace, TFileStream::fmRewrite}) {
+        SCOPED_TRACE(mode == TFileStream::fmReplace ? "replaced" : "rewritten");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.html"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        {
+            TFileStream out(path, mode);
+            out.Write(QByteArray("new"));
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("out.html/inner")));
+            EXPECT_THROW(out.Commit(), EWriteError);
+        }
+        EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("out.html/inner"))).isDir());
+        // The written copy went with the stream.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+}
+
 TEST(Stream, ReadingRefusesWhatIsNoRegularFileWithoutWaiting)
 {
     QTemporaryDir dir;
