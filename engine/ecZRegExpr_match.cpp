@@ -147,18 +147,15 @@ bool CharAt(const TMatcher& M, int P, bool Back, QChar& C)
 // ---------------------------------------------------------------------------------------
 // Character classes and case
 
-QChar RegUpCase(QChar C)
+std::array<char16_t, 256> RegUpCaseLatinTable()
 {
-    // Ignore-case matching upper-cases every character it compares: the text of source
-    // code is mostly Latin, answered from a table instead of the Unicode tables.
-    static const auto latin = [] {
-        std::array<char16_t, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
-        return t;
-    }();
-    return C.unicode() < 256 ? QChar(latin[C.unicode()]) : UpCaseChar(C);
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
+    return t;
 }
+
+QChar RegUpCaseWide(QChar C) { return UpCaseChar(C); }
 
 bool RegClassTest(char16_t Cls, QChar C)
 {

@@ -56,8 +56,21 @@ inline constexpr int kMaxGroups = 4000;
 // long chain of quantified atoms recurses once per atom.
 inline constexpr int kMaxMatchDepth = 4000;
 
-// Upper case of one UTF-16 unit by the engine's case rule (UpCaseChar), from a table.
-QChar RegUpCase(QChar C);
+// The upper cases of U+0000-U+00FF by the engine's case rule (UpCaseChar), and of any
+// other unit.
+std::array<char16_t, 256> RegUpCaseLatinTable();
+QChar RegUpCaseWide(QChar C);
+// Upper case of one UTF-16 unit by the engine's case rule. Ignore-case matching asks it
+// for every character it compares, mostly Latin ones: those come from a table, here
+// where the matching nodes take it in.
+inline QChar RegUpCase(QChar C)
+{
+    if (C.unicode() < 256) {
+        static const std::array<char16_t, 256> latin = RegUpCaseLatinTable();
+        return QChar(latin[C.unicode()]);
+    }
+    return RegUpCaseWide(C);
+}
 // The class test of a class letter (w W d D l L s S h H c C g G k K).
 bool RegClassTest(char16_t Cls, QChar C);
 
