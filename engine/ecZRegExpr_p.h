@@ -133,6 +133,15 @@ public:
     // nodes that are not such a test.
     virtual bool ConsumesOneChar() const { return false; }
     virtual bool AcceptsChar(QChar) const { return false; }
+    // AcceptsChar of U+0000-U+00FF, read by the steps that finish a compiled tree: each
+    // makes its own table of the tests it takes, mostly of the same nodes, and the
+    // answers no longer change once the tree is built. Asked once a node.
+    bool AcceptsLatin(int C) const
+    {
+        if (!FLatinKnown)
+            FillLatinAnswers();
+        return (FLatinAnswers[size_t(C >> 6)] >> (C & 63)) & 1;
+    }
 
     TRENodeBase* Next() const { return FNext; }
     TreSubExpr* Owner() const { return FOwner; }
@@ -164,6 +173,11 @@ public:
             return (FTestLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
         return AcceptsChar(C);
     }
+
+private:
+    void FillLatinAnswers() const;
+    mutable std::array<quint64, 4> FLatinAnswers{};
+    mutable bool FLatinKnown = false;
 };
 
 class TCharSeqNode final : public TRENodeBase {
