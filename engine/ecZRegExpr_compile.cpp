@@ -1080,14 +1080,13 @@ void TRENodeBase::FillLatinAnswers() const
 void TFirstFilter::Prepare()
 {
     Latin = {};
-    Byte = {};
+    for (const TRENodeBase* t : Tests) {
+        const std::array<quint64, 4>& answers = t->LatinAnswers();
+        for (size_t w = 0; w < Latin.size(); ++w)
+            Latin[w] |= answers[w];
+    }
     for (int c = 0; c < 256; ++c)
-        for (const TRENodeBase* t : Tests)
-            if (t->AcceptsLatin(c)) {
-                Latin[c >> 6] |= quint64(1) << (c & 63);
-                Byte[size_t(c)] = true;
-                break;
-            }
+        Byte[size_t(c)] = (Latin[size_t(c >> 6)] >> (c & 63)) & 1;
 }
 
 bool TFirstFilter::AcceptsWide(QChar C) const

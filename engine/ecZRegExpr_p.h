@@ -136,12 +136,13 @@ public:
     // AcceptsChar of U+0000-U+00FF, read by the steps that finish a compiled tree: each
     // makes its own table of the tests it takes, mostly of the same nodes, and the
     // answers no longer change once the tree is built. Asked once a node.
-    bool AcceptsLatin(int C) const
+    const std::array<quint64, 4>& LatinAnswers() const
     {
         if (!FLatinKnown)
             FillLatinAnswers();
-        return (FLatinAnswers[size_t(C >> 6)] >> (C & 63)) & 1;
+        return FLatinAnswers;
     }
+    bool AcceptsLatin(int C) const { return (LatinAnswers()[size_t(C >> 6)] >> (C & 63)) & 1; }
 
     TRENodeBase* Next() const { return FNext; }
     TreSubExpr* Owner() const { return FOwner; }
