@@ -213,6 +213,9 @@ public:
     // Call once the set is complete.
     void Prepare();
     bool SlowTest(QChar C) const;
+    // Whether the set holds U, a character already upper-cased where case is ignored;
+    // Single: the set's single characters below U+0100 as bits, where known.
+    bool Holds(QChar U, const std::array<quint64, 4>* Single) const;
 
     bool FIgnoreCase;
     bool FInvert = false;
