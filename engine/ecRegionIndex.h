@@ -31,6 +31,9 @@ public:
             return last;
         return last < 0 ? -1 : LastAbove(1, 0, FLeaves, last + 1, Pos);
     }
+    // Whether any region is open or ends past Pos, as LastReachingPast(Count(), Pos) >= 0.
+    // Once the parser has left the last region, none does: the tree's top says so at once.
+    bool AnyReachingPast(int Pos) const { return FLeaves > 0 && FTree[1] > Pos; }
     // The last region whose start lies strictly between After and Before; -1 when none.
     int LastStartingBetween(int After, int Before) const;
 

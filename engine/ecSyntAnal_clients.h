@@ -196,7 +196,9 @@ public:
     // Where the block steps of one token share what they read of the newest tokens;
     // none when they read for themselves.
     TNewestShare* NewestShare() const { return FNewestShare; }
-    // StatesRemove, then StatesAdd of a rule that matched.
+    // StatesRemove, then StatesAdd of a rule that matched. The steps call it only for
+    // rules that remove or add a state: the token step would call it for nearly every
+    // token to do nothing.
     virtual void ApplyStates(const TRuleCollectionItem* Rule) = 0;
     // The token at RefTag takes Rule (and its TokenType when that is 0 or more).
     virtual bool DetectTag(TTagBlockCondition* Rule, int RefTag) = 0;

@@ -65,13 +65,6 @@ void TParserResults::ApplyStates(const TRuleCollectionItem* Rule)
     FCurState = state;
 }
 
-void TParserResults::SaveStateChange()
-{
-    const int last = FStateChanges.empty() ? 0 : FStateChanges.back().State;
-    if (FCurState != last)
-        FStateChanges.push_back({TagCount(), FCurState});
-}
-
 void TParserResults::TrimStateChanges()
 {
     while (!FStateChanges.empty() && FStateChanges.back().TokenIndex >= TagCount())

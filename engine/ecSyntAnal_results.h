@@ -187,8 +187,13 @@ public:
 
     // --- parsing steps
     // Records the state when it differs from the last record, under the index the next
-    // token will get.
-    void SaveStateChange();
+    // token will get. Asked for every token, and mostly the state has not moved.
+    void SaveStateChange()
+    {
+        const int last = FStateChanges.empty() ? 0 : FStateChanges.back().State;
+        if (FCurState != last)
+            FStateChanges.push_back({TagCount(), FCurState});
+    }
     // After tokens were removed: drops the records of removed tokens; the state becomes
     // the last remaining record's value (or 0).
     void TrimStateChanges();
@@ -287,6 +292,9 @@ private:
                 return;
             }
         }
+        // After the last region closed, the steps until the next one opens are in none.
+        if (!FRegionIndex.AnyReachingPast(Pos - 1))
+            return;
         WalkSubLexerEnds(Source, Pos);
     }
     void WalkSubLexerEnds(QStringView Source, int Pos);

@@ -487,7 +487,7 @@ inline std::optional<TSyntToken> TSyntAnalyzer::AskTokenRule(TTokenRule* rule, T
     if (rule->OnMatchToken)
         rule->OnMatchToken(rule, Client, Source, APos, length);
     if (length > 0) {
-        if (Client)
+        if (Client && (rule->StatesRemove() != 0 || rule->StatesAdd() != 0))
             Client->ApplyStates(rule);
         return TokenOf(rule, APos - 1, APos - 1 + length);
     }
@@ -603,7 +603,8 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
                 if (!accept)
                     continue;
             }
-            Client->ApplyStates(rule);
+            if (rule->StatesRemove() != 0 || rule->StatesAdd() != 0)
+                Client->ApplyStates(rule);
             const int ref = rule->RefToCondEnd() ? refIdx : N - rule->GetRefOffset() - 1;
             const int ident = ref - rule->IdentIndex();
             if (ident >= 0 && ident < N) {

@@ -9,17 +9,12 @@ void TTokenList::ThrowIndex(int Index)
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(Index));
 }
 
-void TTokenList::Add(const TSyntToken& Token)
+void TTokenList::ThrowOverlap(int StartPos)
 {
-    if (FCount > 0 && Token.StartPos() < Last().EndPos())
-        throw EListError(QStringLiteral("Token at %1 overlaps the previous token").arg(Token.StartPos()));
-    const size_t p = size_t(FCount) + size_t(FFront);
-    if (p == FChunks.size() << kChunkShift)
-        FChunks.push_back(std::make_unique<TSyntToken[]>(kChunkSize));
-    FChunks[p >> kChunkShift][p & kChunkMask] = Token;
-    ++FCount;
-    ++FChanges;
+    throw EListError(QStringLiteral("Token at %1 overlaps the previous token").arg(StartPos));
 }
+
+void TTokenList::AddChunk() { FChunks.push_back(std::make_unique<TSyntToken[]>(kChunkSize)); }
 
 void TTokenList::Clear()
 {

@@ -88,8 +88,19 @@ public:
         FTypeRun = {FChanges, Types, Passed, From, Start};
     }
 
-    // Appends; a token must not start before the end of the last one.
-    void Add(const TSyntToken& Token);
+    // Appends; a token must not start before the end of the last one. Once a token in
+    // a pass: the error and a new chunk go out of line.
+    void Add(const TSyntToken& Token)
+    {
+        if (FCount > 0 && Token.StartPos() < Last().EndPos()) [[unlikely]]
+            ThrowOverlap(Token.StartPos());
+        const size_t p = size_t(FCount) + size_t(FFront);
+        if (p == FChunks.size() << kChunkShift) [[unlikely]]
+            AddChunk();
+        FChunks[p >> kChunkShift][p & kChunkMask] = Token;
+        ++FCount;
+        ++FChanges;
+    }
     void Clear();
     void Reserve(int Count);
 
@@ -111,6 +122,8 @@ private:
     using TChunk = std::unique_ptr<TSyntToken[]>;
 
     [[noreturn]] static void ThrowIndex(int Index);
+    [[noreturn]] static void ThrowOverlap(int StartPos);
+    void AddChunk();
 
     const TSyntToken& At(int Index) const
     {

@@ -619,7 +619,7 @@ bool PrepareOneChar(TreSubExpr* G)
             return false;
         if (!tests)
             for (int c = 0; c < 256; ++c)
-                if (test->AcceptsChar(QChar(char16_t(c))))
+                if (test->AcceptsLatin(c))
                     G->FFreeLatin[c >> 6] |= quint64(1) << (c & 63);
     }
     return true;
@@ -645,7 +645,7 @@ void PreparePlainBody(TZeroWidth* Z)
             TZeroWidth::TPlainTest test;
             test.Test = n;
             for (int c = 0; c < 256; ++c)
-                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
+                test.Byte[size_t(c)] = n->AcceptsLatin(c);
             tests.push_back(test);
         }
         plain.push_back(std::move(tests));
@@ -681,7 +681,7 @@ void PrepareCountedBody(TZeroWidth* Z)
             TZeroWidth::TCountedTest test;
             test.Test = n;
             for (int c = 0; c < 256; ++c)
-                test.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
+                test.Byte[size_t(c)] = n->AcceptsLatin(c);
             const bool varies = n->FLoopMin != n->FLoopMax;
             if (varies) {
                 // With two varying tests an alternative has many ways to split a run.
@@ -827,7 +827,7 @@ void FinishGroup(TreSubExpr* G, std::vector<TreSubExpr*>& All)
             n->FRun = !n->FSimple && n->ConsumesOneChar() && !(spec && spec->FCheckType == u'z');
             if (n->FRun)
                 for (int c = 0; c < 256; ++c)
-                    if (n->AcceptsChar(QChar(char16_t(c))))
+                    if (n->AcceptsLatin(c))
                         n->FTestLatin[c >> 6] |= quint64(1) << (c & 63);
             if (n->IsGroup()) {
                 FinishGroup(static_cast<TreSubExpr*>(n), All);
@@ -920,7 +920,7 @@ void PrepareGreedyWalk(TreRootNode* Root)
         }
         TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}, nullptr};
         for (int c = 0; c < 256; ++c)
-            if (n->AcceptsChar(QChar(char16_t(c))))
+            if (n->AcceptsLatin(c))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
         item.FillBytes();
         Root->FGreedy.push_back(item);
@@ -965,7 +965,7 @@ bool AlternativeWalk(const TreBranchNode* Branch, std::vector<TreRootNode::TGree
         }
         TreRootNode::TGreedyItem item{n, n->FLoopMin, n->FLoopMax, {}, nullptr};
         for (int c = 0; c < 256; ++c)
-            if (n->AcceptsChar(QChar(char16_t(c))))
+            if (n->AcceptsLatin(c))
                 item.Latin[c >> 6] |= quint64(1) << (c & 63);
         item.FillBytes();
         Items.push_back(item);
@@ -1002,7 +1002,7 @@ bool CollectPairs(const TRENodeBase* From, std::vector<TreRootNode::TAltWalk::TP
         TreRootNode::TAltWalk::TPair pair;
         pair.Test = n;
         for (int c = 0; c < 256; ++c)
-            if (n->AcceptsChar(QChar(char16_t(c))))
+            if (n->AcceptsLatin(c))
                 pair.Latin[c >> 6] |= quint64(1) << (c & 63);
         // The second character is taken by the test again or by the rest of its own
         // alternative; where that rest may take nothing, it can be anything.
@@ -1064,22 +1064,29 @@ void PrepareLead(TreRootNode* Root)
         TreRootNode::TLeadItem item;
         item.Test = n;
         for (int c = 0; c < 256; ++c)
-            item.Byte[size_t(c)] = n->AcceptsChar(QChar(char16_t(c)));
+            item.Byte[size_t(c)] = n->AcceptsLatin(c);
         Root->FLead.push_back(item);
     }
+}
+
+void TRENodeBase::FillLatinAnswers() const
+{
+    for (int c = 0; c < 256; ++c)
+        if (AcceptsChar(QChar(char16_t(c))))
+            FLatinAnswers[size_t(c >> 6)] |= quint64(1) << (c & 63);
+    FLatinKnown = true;
 }
 
 void TFirstFilter::Prepare()
 {
     Latin = {};
-    Byte = {};
+    for (const TRENodeBase* t : Tests) {
+        const std::array<quint64, 4>& answers = t->LatinAnswers();
+        for (size_t w = 0; w < Latin.size(); ++w)
+            Latin[w] |= answers[w];
+    }
     for (int c = 0; c < 256; ++c)
-        for (const TRENodeBase* t : Tests)
-            if (t->AcceptsChar(QChar(char16_t(c)))) {
-                Latin[c >> 6] |= quint64(1) << (c & 63);
-                Byte[size_t(c)] = true;
-                break;
-            }
+        Byte[size_t(c)] = (Latin[size_t(c >> 6)] >> (c & 63)) & 1;
 }
 
 bool TFirstFilter::AcceptsWide(QChar C) const

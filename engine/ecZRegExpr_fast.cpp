@@ -64,7 +64,7 @@ TFastTest MakeTest(const TRENodeBase* N)
     t.Min = N->FLoopMin;
     t.Max = N->FLoopMax;
     for (int c = 0; c < 256; ++c)
-        if (N->AcceptsChar(QChar(char16_t(c))))
+        if (N->AcceptsLatin(c))
             t.Byte[size_t(c)] = true;
     return t;
 }

@@ -147,18 +147,15 @@ bool CharAt(const TMatcher& M, int P, bool Back, QChar& C)
 // ---------------------------------------------------------------------------------------
 // Character classes and case
 
-QChar RegUpCase(QChar C)
+std::array<char16_t, 256> RegUpCaseLatinTable()
 {
-    // Ignore-case matching upper-cases every character it compares: the text of source
-    // code is mostly Latin, answered from a table instead of the Unicode tables.
-    static const auto latin = [] {
-        std::array<char16_t, 256> t{};
-        for (int c = 0; c < 256; ++c)
-            t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
-        return t;
-    }();
-    return C.unicode() < 256 ? QChar(latin[C.unicode()]) : UpCaseChar(C);
+    std::array<char16_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = UpCaseChar(QChar(char16_t(c))).unicode();
+    return t;
 }
+
+QChar RegUpCaseWide(QChar C) { return UpCaseChar(C); }
 
 bool RegClassTest(char16_t Cls, QChar C)
 {
@@ -824,22 +821,30 @@ void TCharSetNode::AddClass(char16_t Cls)
         FCharSets.append(QChar(Cls));
 }
 
-bool TCharSetNode::SlowTest(QChar C) const
+bool TCharSetNode::SlowTest(QChar C) const { return Holds(FIgnoreCase ? RegUpCase(C) : C, nullptr); }
+
+bool TCharSetNode::Holds(QChar U, const std::array<quint64, 4>* Single) const
 {
-    const QChar u = FIgnoreCase ? RegUpCase(C) : C;
-    bool in = FCharArray.contains(u);
+    bool in = Single && U.unicode() < 256 ? (((*Single)[U.unicode() >> 6] >> (U.unicode() & 63)) & 1) != 0
+                                          : FCharArray.contains(U);
     for (qsizetype i = 0; !in && i + 1 < FCharRanges.size(); i += 2)
-        in = u >= FCharRanges[i] && u <= FCharRanges[i + 1];
+        in = U >= FCharRanges[i] && U <= FCharRanges[i + 1];
     for (qsizetype i = 0; !in && i < FCharSets.size(); ++i)
-        in = RegClassTest(FCharSets[i].unicode(), u);
+        in = RegClassTest(FCharSets[i].unicode(), U);
     return in != FInvert;
 }
 
 void TCharSetNode::Prepare()
 {
+    // SlowTest of each of the 256 characters, the single characters below U+0100 looked
+    // up in a table instead of searched for each time.
+    std::array<quint64, 4> single{};
+    for (QChar a : std::as_const(FCharArray))
+        if (a.unicode() < 256)
+            single[a.unicode() >> 6] |= quint64(1) << (a.unicode() & 63);
     FLatin = {};
     for (int c = 0; c < 256; ++c)
-        if (SlowTest(QChar(char16_t(c))))
+        if (Holds(FIgnoreCase ? RegUpCase(QChar(char16_t(c))) : QChar(char16_t(c)), &single))
             FLatin[c >> 6] |= quint64(1) << (c & 63);
 }
 

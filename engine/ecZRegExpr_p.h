@@ -56,8 +56,21 @@ inline constexpr int kMaxGroups = 4000;
 // long chain of quantified atoms recurses once per atom.
 inline constexpr int kMaxMatchDepth = 4000;
 
-// Upper case of one UTF-16 unit by the engine's case rule (UpCaseChar), from a table.
-QChar RegUpCase(QChar C);
+// The upper cases of U+0000-U+00FF by the engine's case rule (UpCaseChar), and of any
+// other unit.
+std::array<char16_t, 256> RegUpCaseLatinTable();
+QChar RegUpCaseWide(QChar C);
+// Upper case of one UTF-16 unit by the engine's case rule. Ignore-case matching asks it
+// for every character it compares, mostly Latin ones: those come from a table, here
+// where the matching nodes take it in.
+inline QChar RegUpCase(QChar C)
+{
+    if (C.unicode() < 256) {
+        static const std::array<char16_t, 256> latin = RegUpCaseLatinTable();
+        return QChar(latin[C.unicode()]);
+    }
+    return RegUpCaseWide(C);
+}
 // The class test of a class letter (w W d D l L s S h H c C g G k K).
 bool RegClassTest(char16_t Cls, QChar C);
 
@@ -120,6 +133,16 @@ public:
     // nodes that are not such a test.
     virtual bool ConsumesOneChar() const { return false; }
     virtual bool AcceptsChar(QChar) const { return false; }
+    // AcceptsChar of U+0000-U+00FF, read by the steps that finish a compiled tree: each
+    // makes its own table of the tests it takes, mostly of the same nodes, and the
+    // answers no longer change once the tree is built. Asked once a node.
+    const std::array<quint64, 4>& LatinAnswers() const
+    {
+        if (!FLatinKnown)
+            FillLatinAnswers();
+        return FLatinAnswers;
+    }
+    bool AcceptsLatin(int C) const { return (LatinAnswers()[size_t(C >> 6)] >> (C & 63)) & 1; }
 
     TRENodeBase* Next() const { return FNext; }
     TreSubExpr* Owner() const { return FOwner; }
@@ -151,6 +174,11 @@ public:
             return (FTestLatin[C.unicode() >> 6] >> (C.unicode() & 63)) & 1;
         return AcceptsChar(C);
     }
+
+private:
+    void FillLatinAnswers() const;
+    mutable std::array<quint64, 4> FLatinAnswers{};
+    mutable bool FLatinKnown = false;
 };
 
 class TCharSeqNode final : public TRENodeBase {
@@ -185,6 +213,9 @@ public:
     // Call once the set is complete.
     void Prepare();
     bool SlowTest(QChar C) const;
+    // Whether the set holds U, a character already upper-cased where case is ignored;
+    // Single: the set's single characters below U+0100 as bits, where known.
+    bool Holds(QChar U, const std::array<quint64, 4>* Single) const;
 
     bool FIgnoreCase;
     bool FInvert = false;

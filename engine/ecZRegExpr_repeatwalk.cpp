@@ -20,7 +20,7 @@ TRepeatWalk::TTest MakeTest(const TRENodeBase* N)
     TRepeatWalk::TTest test;
     test.Test = N;
     for (int c = 0; c < 256; ++c)
-        if (N->AcceptsChar(QChar(char16_t(c))))
+        if (N->AcceptsLatin(c))
             test.Byte[size_t(c)] = true;
     return test;
 }

@@ -1,7 +1,7 @@
 // The region lookups against the plain readings they replace: walk the regions in order up
 // to the first that starts past the position, and take the last that covers it; walk them
-// from the last back to the first still open or ending past a position, or starting
-// between two positions.
+// from the last back to the first still open or ending past a position (or tell whether
+// there is one), or starting between two positions.
 
 #include "engine/ecRegionIndex.h"
 
@@ -54,6 +54,8 @@ void ExpectSameAnswers(const TRegionCoverIndex& index, const std::vector<Region>
         for (int cut : {int(regions.size()), int(regions.size()) / 2, 1})
             ASSERT_EQ(index.LastReachingPast(cut, pos), PlainLastReachingPast(regions, cut, pos))
                 << "cut " << cut << " at " << pos << " after " << after;
+        ASSERT_EQ(index.AnyReachingPast(pos), PlainLastReachingPast(regions, int(regions.size()), pos) >= 0)
+            << "any at " << pos << " after " << after;
         for (int width : {1, 2, 9})
             ASSERT_EQ(index.LastStartingBetween(pos, pos + width), PlainLastStartingBetween(regions, pos, pos + width))
                 << "between " << pos << " and " << pos + width << " after " << after;
