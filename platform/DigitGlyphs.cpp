@@ -1,14 +1,11 @@
 #include "platform/DigitGlyphs.h"
 
+#include "platform/FontDeviceCache.h"
 #include "platform/SingleLineLayout.h"
 
-#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-#include <QThread>
-
-#include <deque>
 
 namespace {
 
@@ -46,28 +43,6 @@ QString AllDigitPairs()
     step(step, 1, 1);
     out += out.front();
     return out;
-}
-
-struct TCacheEntry {
-    QFont Font;
-    int DpiX;
-    int DpiY;
-    std::shared_ptr<const TDigitGlyphs> Glyphs;
-};
-
-std::deque<TCacheEntry>& Cache()
-{
-    thread_local std::deque<TCacheEntry> cache;
-    return cache;
-}
-
-// The main thread's fonts are let go with the application, while the font database that
-// made them still stands, not after it at the program's exit.
-bool gDropRegistered = false;
-void DropMainThreadCache()
-{
-    Cache().clear();
-    gDropRegistered = false;
 }
 
 }  // namespace
@@ -113,28 +88,8 @@ TDigitGlyphs::TDigitGlyphs(const QFont& Font, const QPaintDevice* Device)
 std::shared_ptr<const TDigitGlyphs> TDigitGlyphs::For(const QFont& Font, const QPaintDevice* Device)
 {
     // A few fonts: the gutter's, and the one or two of a print or a second view.
-    static constexpr size_t kKept = 4;
-    std::deque<TCacheEntry>& cache = Cache();
-    const int dpiX = Device ? Device->logicalDpiX() : 0;
-    const int dpiY = Device ? Device->logicalDpiY() : 0;
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-        if (it->DpiX == dpiX && it->DpiY == dpiY && it->Font == Font) {
-            if (it != cache.begin()) {
-                TCacheEntry found = std::move(*it);
-                cache.erase(it);
-                cache.push_front(std::move(found));
-            }
-            return cache.front().Glyphs;
-        }
-    if (cache.size() >= kKept)
-        cache.pop_back();
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!gDropRegistered && app && app->thread() == QThread::currentThread()) {
-        qAddPostRoutine(DropMainThreadCache);
-        gDropRegistered = true;
-    }
-    cache.push_front({Font, dpiX, dpiY, std::make_shared<const TDigitGlyphs>(Font, Device)});
-    return cache.front().Glyphs;
+    using TCache = TFontDeviceCache<const TDigitGlyphs, 4>;
+    return TCache::Find(Font, Device, [&] { return std::make_shared<const TDigitGlyphs>(Font, Device); });
 }
 
 bool TDigitGlyphs::IsDigits(QStringView Text)

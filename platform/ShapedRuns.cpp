@@ -1,40 +1,11 @@
 #include "platform/ShapedRuns.h"
 
+#include "platform/FontDeviceCache.h"
 #include "platform/SingleLineLayout.h"
 
-#include <QCoreApplication>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
-#include <QThread>
-
-#include <deque>
-
-namespace {
-
-struct TCacheEntry {
-    QFont Font;
-    int DpiX;
-    int DpiY;
-    std::shared_ptr<TShapedRuns> Runs;
-};
-
-std::deque<TCacheEntry>& Cache()
-{
-    thread_local std::deque<TCacheEntry> cache;
-    return cache;
-}
-
-// The main thread's fonts are let go with the application, while the font database that
-// made them still stands, not after it at the program's exit.
-bool gDropRegistered = false;
-void DropMainThreadCache()
-{
-    Cache().clear();
-    gDropRegistered = false;
-}
-
-}  // namespace
 
 TShapedRuns::TShapedRuns(const QFont& Font) : FFont(Font)
 {
@@ -48,27 +19,8 @@ TShapedRuns::TShapedRuns(const QFont& Font) : FFont(Font)
 
 std::shared_ptr<TShapedRuns> TShapedRuns::For(const QFont& Font, const QPaintDevice* Device)
 {
-    std::deque<TCacheEntry>& cache = Cache();
-    const int dpiX = Device ? Device->logicalDpiX() : 0;
-    const int dpiY = Device ? Device->logicalDpiY() : 0;
-    for (auto it = cache.begin(); it != cache.end(); ++it)
-        if (it->DpiX == dpiX && it->DpiY == dpiY && it->Font == Font) {
-            if (it != cache.begin()) {
-                TCacheEntry found = std::move(*it);
-                cache.erase(it);
-                cache.push_front(std::move(found));
-            }
-            return cache.front().Runs;
-        }
-    if (cache.size() >= kKeptFonts)
-        cache.pop_back();
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (!gDropRegistered && app && app->thread() == QThread::currentThread()) {
-        qAddPostRoutine(DropMainThreadCache);
-        gDropRegistered = true;
-    }
-    cache.push_front({Font, dpiX, dpiY, std::make_shared<TShapedRuns>(Font)});
-    return cache.front().Runs;
+    using TCache = TFontDeviceCache<TShapedRuns, kKeptFonts>;
+    return TCache::Find(Font, Device, [&] { return std::make_shared<TShapedRuns>(Font); });
 }
 
 bool TShapedRuns::Keepable(QStringView Text)
