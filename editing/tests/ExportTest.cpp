@@ -782,9 +782,13 @@ TEST(Export, SubclassesAskedRunByRunWriteWhatTheExportersWrite)
     // The exporters write runs with writers of their own; a subclass, which may give other
     // text or styles, goes through the virtual members. Both write the same documents:
     // runs styled by their token alone, with no style, hidden, and styled by a range and a
-    // token together; from the analysis directly and through the editor's style list.
+    // token together; from the analysis directly and through the editor's style list; and
+    // markup whose escapes and spans outgrow the room reserved for the body, so the buffer
+    // moves while a walk writes into it.
     ExportFixture f;
     f.memo.SetText(kSample + QStringLiteral("\r\n\tif \"a\tb\" #h\tx#  // c {\\}\r\n@odd x\t\"ä\"\r\n\r\nwhile"));
+    ExportFixture escapes;
+    escapes.memo.SetText(QStringLiteral("if \"<&>\" <&>& while\t&\r\n").repeated(200));
     BraceLexer l;
     l.open->SetDynHighlight(dhRange);
     TSyntMemoCore braces;
@@ -792,7 +796,7 @@ TEST(Export, SubclassesAskedRunByRunWriteWhatTheExportersWrite)
     braces.SetSyntaxAnalyzer(l.lexer);
     braces.SyntObj()->CompleteAnalysis();
     ASSERT_TRUE(WaitFinishing(*braces.SyntObj()));
-    for (TSyntMemoCore* memo : {&f.memo, &braces}) {
+    for (TSyntMemoCore* memo : {&f.memo, &braces, &escapes.memo}) {
         for (const bool direct : {true, false}) {
             SCOPED_TRACE(direct ? "styles from the analysis" : "styles from the editor's list");
             memo->OnGetStyleEntry = nullptr;
