@@ -261,10 +261,13 @@ namespace {
 // A block rule's enabling in the client, asked for every rule a block step gets as far
 // as: where the client's test is the rule's own one in its parser state, a rule that
 // names no parent block and is neither strict nor NotParent is told without the call.
-Q_ALWAYS_INLINE bool BlockRuleEnabled(TLexerClient* client, const TTagBlockCondition* rule, bool onlyGlobal)
+// NoParent: the rule names no parent block (read by the caller from the rule's own field,
+// as the accessor is out of line and this is asked for nearly every rule).
+Q_ALWAYS_INLINE bool BlockRuleEnabled(TLexerClient* client, const TTagBlockCondition* rule, bool onlyGlobal,
+                                      bool noParent)
 {
     if (const int* state = client->EnablingState())
-        if (!rule->StrictParent() && !rule->NotParent() && !rule->Block())
+        if (!rule->StrictParent() && !rule->NotParent() && noParent)
             return rule->EnabledInState(*state, onlyGlobal);
     return client->IsEnabled(rule, onlyGlobal);
 }
@@ -573,7 +576,7 @@ void TSyntAnalyzer::CheckBlockRules(TLexerClient* Client, QStringView Source, bo
             if (!rule->GrammaRule() && !rule->OnBlockCheck &&
                 FailsGate(gate, rule, Client, Source, N, lastType, newest))
                 continue;
-            if (!BlockRuleEnabled(Client, rule, OnlyGlobal))
+            if (!BlockRuleEnabled(Client, rule, OnlyGlobal, rule->FBlock.isNull()))
                 continue;
             int refIdx = 0;
             bool accept = false;
