@@ -90,6 +90,10 @@ cleanup() {
   done
 }
 trap cleanup EXIT
+# Stopped half-way (Ctrl-C), it still unmounts: a root left with this machine's /dev and /sys
+# bound into it is one "rm -rf" away from harm.
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # Each mount private: what is mounted below it stays out of this machine's own folders.
 mount_in() {
   mount "$@"
