@@ -9,6 +9,7 @@
 #include "engine/ecSyntAnal_styles.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -246,6 +247,9 @@ TEST(SyntStyleFrame, FontDialogChangesTheFontButKeepsColourAndCharset)
     r.style->Font()->SetCharset(EASTEUROPE_CHARSET);
     r.frame.ShowStyle();
     ASSERT_TRUE(r.frame.btnFont->isEnabled());
+    // The dialog offers the family's own faces: without a slanted one it drops the italic.
+    ASSERT_TRUE(QFontDatabase::styles(QStringLiteral("DejaVu Sans Mono")).contains(QStringLiteral("Oblique")))
+        << "DejaVu Sans Mono has no oblique face here (fonts-dejavu-extra, scripts/deps/base.txt)";
     WhenShown<QFontDialog>([](QFontDialog& dlg) {
         QFont font(QStringLiteral("DejaVu Sans Mono"));
         font.setPointSize(14);

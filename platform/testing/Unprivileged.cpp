@@ -1,5 +1,7 @@
 #include "platform/testing/Unprivileged.h"
 
+#include "platform/testing/FolderPassage.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -37,6 +39,14 @@ UnprivilegedRun RunCurrentTestUnprivileged()
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("TMPDIR"), home.path());
 
+    // The test program and the project's data it reads may lie in a folder only root may
+    // enter (a checkout in root's home): the user is let through for this run alone.
+    const FolderPassage passage(account->pw_uid, account->pw_gid,
+                                {QCoreApplication::applicationFilePath(), QStringLiteral(TALDRIX_TESTED_SOURCE_DIR)});
+    if (!passage.Error().isEmpty())
+        return skip(QStringLiteral("the way to the test program could not be opened to %1: %2")
+                        .arg(QString::fromLocal8Bit(user), passage.Error()));
+
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -51,8 +61,8 @@ UnprivilegedRun RunCurrentTestUnprivileged()
         return skip(QStringLiteral("setpriv could not be started"));
     child.waitForFinished(300000);
     const QString output = QString::fromLocal8Bit(child.readAll());
-    // The user may not reach the test program (a build folder only root may enter): that
-    // is no fault of the code under test.
+    // The user may still not reach the test program (a folder whose own access list shuts
+    // it out, a program only root may run): that is no fault of the code under test.
     if (!output.contains(QStringLiteral("[ RUN      ]")))
         return skip(QStringLiteral("the test program did not start as %1:\n%2")
                         .arg(QString::fromLocal8Bit(user), output.trimmed()));

@@ -3,7 +3,9 @@
 // refused file does starts with TALDRIX_UNPRIVILEGED_ONLY(): as any other user it runs on
 // as usual; as root it runs again, alone, in a child process as the unprivileged user that
 // TALDRIX_TEST_USER names (scripts/test.sh makes a throw-away one) and takes that run's
-// outcome; with no such user it is skipped, and the reason is printed.
+// outcome; with no such user it is skipped, and the reason is printed. Folders closed to
+// the user above the test program and the project's sources are opened to it for the run
+// (FolderPassage.h), so a checkout in root's own home runs these tests too.
 
 #include <QString>
 #include <gtest/gtest.h>

@@ -446,6 +446,9 @@ TEST(MetricsCanvas, FontsTakenInTurnMeasureAsOnAFreshCanvas)
 
 namespace {
 
+// A missing face says which packages bring the faces these tests draw with.
+constexpr const char* FontPackages = "fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation2 (scripts/deps/base.txt)";
+
 QFont FontFromFile(const QString& path, int pixelSize)
 {
     const int id = QFontDatabase::addApplicationFont(path);
@@ -501,7 +504,7 @@ TEST(PainterCanvas, DigitsGiveTheShapedTextsPixelsAndSizes)
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2px variant %3").arg(c.file).arg(c.size).arg(int(c.variant)).toStdString());
         QFont font = FontFromFile(c.file, c.size);
-        ASSERT_FALSE(font.family().isEmpty());
+        ASSERT_FALSE(font.family().isEmpty()) << "no font in " << qPrintable(c.file) << ": " << FontPackages;
         font.setUnderline(c.variant == Underlined);
         QImage shaped(460, 40 * int(std::size(texts)), QImage::Format_RGB32);
         QImage placed = shaped;
@@ -581,7 +584,7 @@ TEST(PainterCanvas, KeptRunsGiveTheShapedTextsPixels)
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2px variant %3").arg(c.file).arg(c.size).arg(int(c.variant)).toStdString());
         QFont font = FontFromFile(c.file, c.size);
-        ASSERT_FALSE(font.family().isEmpty());
+        ASSERT_FALSE(font.family().isEmpty()) << "no font in " << qPrintable(c.file) << ": " << FontPackages;
         font.setBold(c.file.contains(QStringLiteral("Bold")));
         font.setItalic(c.file.contains(QStringLiteral("Italic")));
         font.setUnderline(c.variant == Underlined);

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -124,6 +125,9 @@ struct SettingsWindow : ::testing::Test {
 
     void SetUp() override
     {
+        // Without the program every read of the store would come back empty.
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+            << "the sqlite3 program is missing: package sqlite3 (scripts/deps/workspace-tests.txt)";
         AppFolders f = saved;
         f.configFolder = dir.filePath(QStringLiteral("config/"));
         f.dataFolder = dir.filePath(QStringLiteral("user/"));
@@ -154,8 +158,11 @@ struct SettingsWindow : ::testing::Test {
     {
         QProcess p;
         p.start(QStringLiteral("sqlite3"), {dbPath(), statement});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        const bool ran = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const QString output = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(ran) << "sqlite3 " << qPrintable(statement) << ": " << qPrintable(p.errorString()) << "\n"
+                         << qPrintable(output);
+        return output;
     }
     // Every row of the store in the order it was first written: "section/name=value".
     QStringList rows() const
