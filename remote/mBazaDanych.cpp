@@ -100,7 +100,9 @@ TfBazaDanych::TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidge
 TfBazaDanych::~TfBazaDanych()
 {
     // A statement still running is stopped; its worker ends the connection when it is done.
-    Zatrzymaj();
+    // Nothing is reported any more: the main window may be half gone.
+    FRunner->disconnect(this);
+    FRunner->Stop();
     DropRows();
     FLumDB.reset();
 }

@@ -70,6 +70,7 @@ bool TfBazaDanych::ZapiszKomorke(int Row, int Column, const QString& Text)
         }
         // The cell shows what the database holds now, written or not.
         bool found = false;
+        bool same = false;
         {
             std::unique_ptr<TLumBlockReader> reader =
                 db.OpenBlockReader(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
@@ -78,13 +79,19 @@ bool TfBazaDanych::ZapiszKomorke(int Row, int Column, const QString& Text)
             TLumRowBlock now(1);
             found = reader->ReadRows(now, 2) == 1;
             reader->Close();
-            if (found)
+            if (found) {
+                same = TLumRowBlock::Encode(now.Cell(0, 0)) == TLumRowBlock::Encode(old);
                 rows->SetCell(Row, Column, now.Cell(0, 0));
+            }
         }
         if (changed == 1)
             return true;
         if (changed == 0 && !found)
             throw EDatabaseError(QStringLiteral("Wiersz został usunięty przez kogoś innego."));
+        // The database holds what the grid showed, yet it did not compare equal to it.
+        if (changed == 0 && same)
+            throw EDatabaseError(QStringLiteral("Wartości tej komórki nie da się porównać z zapisaną w bazie danych "
+                                                "(na przykład bajtów, które nie są tekstem UTF-8), więc jej nie zmieniono."));
         if (changed == 0)
             throw EDatabaseError(QStringLiteral("Wiersz został zmieniony przez kogoś innego; komórka pokazuje teraz "
                                                 "wartość zapisaną w bazie danych."));

@@ -165,6 +165,7 @@ TEST(CellEditConflict, NullsAndBytesThatAreNoTextAreComparedAsStored)
     EXPECT_EQ(db.GetValue(QStringLiteral("SELECT note FROM orders WHERE id = 4"), {}), QStringLiteral("was null"));
     // Its text as shown is not what is stored: never written over.
     EXPECT_FALSE(r.w().ZapiszKomorke(1, 1, QStringLiteral("x")));
+    EXPECT_TRUE(ErrorsText(r).contains(QStringLiteral("nie da się porównać"))) << ErrorsText(r).toStdString();
     EXPECT_EQ(db.GetValue(QStringLiteral("SELECT hex(note) FROM orders WHERE id = 5"), {}), QStringLiteral("6100620AFF"));
 }
 

@@ -130,6 +130,9 @@ TEST_P(DatabaseWindowServer, AWrongPasswordLeavesTheWindowDisconnected)
     EXPECT_FALSE(rig.w().LumDB());
     ASSERT_EQ(rig.Errors().size(), 1);
     EXPECT_FALSE(rig.Errors().front().contains(endpoint.password + QStringLiteral("-zle")));
+    // The library's English follows a Polish sentence.
+    EXPECT_TRUE(rig.Errors().front().startsWith(QStringLiteral("Nie udało się połączyć z bazą danych. Komunikat:\n")))
+        << rig.Errors().front().toStdString();
     EXPECT_FALSE(rig.DataTabShown());
     EXPECT_TRUE(rig.w().btnPolacz->isEnabled());
 }
