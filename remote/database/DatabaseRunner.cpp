@@ -15,6 +15,8 @@ struct DatabaseRunner::Job {
     mutable std::mutex mutex;
     std::condition_variable ended;
     bool done = false;
+    // A stop asked of the server on a connection of its own is still on its way.
+    bool interrupting = false;
     DatabaseRunner* owner = nullptr;  // guarded by mutex; null once the runner is gone
     quint64 generation = 0;
 
@@ -28,10 +30,17 @@ struct DatabaseRunner::Job {
     }
 };
 
-void DatabaseRunner::work(const std::shared_ptr<Job>& J, const std::shared_ptr<TLumDatabase>& DB, const Statement& S)
+void DatabaseRunner::work(const std::shared_ptr<Job>& J, const std::shared_ptr<Job>& Before,
+                          const std::shared_ptr<TLumDatabase>& DB, const Statement& S)
 {
     Outcome out;
     const quint64 gen = J->generation;
+    // The stop sent for the statement before must land before this one starts, or it
+    // would stop this one instead.
+    if (Before) {
+        std::unique_lock<std::mutex> lock(Before->mutex);
+        Before->ended.wait_for(lock, std::chrono::seconds(30), [&] { return !Before->interrupting; });
+    }
     try {
         DB->Lock(QStringLiteral("database window"));
         struct Unlock {
@@ -119,7 +128,10 @@ DatabaseRunner::~DatabaseRunner()
 
 void DatabaseRunner::Start(const std::shared_ptr<TLumDatabase>& DB, const Statement& S)
 {
+    std::shared_ptr<Job> before = FCurrent;
     Stop();
+    if (!before && !FJobs.empty())
+        before = FJobs.back().lock();
     auto job = std::make_shared<Job>();
     job->owner = this;
     job->generation = ++FGeneration;
@@ -130,7 +142,7 @@ void DatabaseRunner::Start(const std::shared_ptr<TLumDatabase>& DB, const Statem
     FClock.start();
     std::erase_if(FJobs, [](const std::weak_ptr<Job>& j) { return j.expired(); });
     FJobs.push_back(job);
-    std::thread(work, job, DB, S).detach();
+    std::thread(work, job, before, DB, S).detach();
 }
 
 void DatabaseRunner::Stop()
@@ -138,8 +150,18 @@ void DatabaseRunner::Stop()
     if (!FRunning)
         return;
     FCurrent->stop = true;
-    // Asking a server to stop takes a connection of its own: not on this thread.
-    std::thread([db = FCurrentDB] { db->Interrupt(); }).detach();
+    // Asking a server to stop takes a connection of its own: not on this thread. The next
+    // statement waits until it has been asked.
+    {
+        std::lock_guard<std::mutex> lock(FCurrent->mutex);
+        FCurrent->interrupting = true;
+    }
+    std::thread([db = FCurrentDB, job = FCurrent] {
+        db->Interrupt();
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->interrupting = false;
+        job->ended.notify_all();
+    }).detach();
     Outcome out;
     out.stopped = true;
     out.select = true;
@@ -157,7 +179,7 @@ bool DatabaseRunner::WorkersAlive() const
     for (const auto& weak : FJobs)
         if (auto job = weak.lock()) {
             std::lock_guard<std::mutex> lock(job->mutex);
-            if (!job->done)
+            if (!job->done || job->interrupting)
                 return true;
         }
     return false;
@@ -169,7 +191,7 @@ bool DatabaseRunner::WaitForWorkers(int Ms) const
     for (const auto& weak : FJobs)
         if (auto job = weak.lock()) {
             std::unique_lock<std::mutex> lock(job->mutex);
-            if (!job->ended.wait_until(lock, until, [&] { return job->done; }))
+            if (!job->ended.wait_until(lock, until, [&] { return job->done && !job->interrupting; }))
                 return false;
         }
     return true;

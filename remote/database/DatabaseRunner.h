@@ -75,7 +75,8 @@ Q_SIGNALS:
     void Finished(const DatabaseRunner::Outcome& Result);
 
 private:
-    static void work(const std::shared_ptr<Job>& J, const std::shared_ptr<TLumDatabase>& DB, const Statement& S);
+    static void work(const std::shared_ptr<Job>& J, const std::shared_ptr<Job>& Before,
+                     const std::shared_ptr<TLumDatabase>& DB, const Statement& S);
     void deliverColumns(quint64 Generation, const QStringList& Names);
     void deliverRows(quint64 Generation, const std::shared_ptr<const TLumRowBlock>& Block);
     void deliverFinished(quint64 Generation, const Outcome& Result);
