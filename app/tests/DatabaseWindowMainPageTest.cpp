@@ -6,6 +6,9 @@
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
+#include "document/run/WariantyConfigFile.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_library.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "platform/Exception.h"
@@ -187,13 +190,34 @@ struct DatabasePageRig {
         window = std::make_unique<TfGlowny>();
         window->SetExitMode(TfGlowny::ExitForInstaller);
         previous = RegisterMainConfig([this] { return window->Config(); });
+        // A PHP lexer and a compile variant for it, so "Kompiluj" and its F9 are live.
+        TSyntAnalyzer* lexer = window->SyntaxManager->AddAnalyzer();
+        lexer->SetLexerName(QStringLiteral("Web::PHP"));
+        lexer->SetExtentions(QStringLiteral("php"));
+        QFile variants(TWariantyConfigFile::FilePath());
+        if (variants.open(QIODevice::WriteOnly))
+            variants.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+<file lexername="Web::PHP">
+  <compiler name="sprawdz">
+    <field name="compiler" value="true"/>
+    <field name="compiler_format" value="%%COMPILER%%"/>
+  </compiler>
+</file>
+</root>
+)");
+        variants.close();
         window->SetLockKeyReader([] { return std::nullopt; });
         window->resize(1100, 700);
         window->show();
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window.get()))
             return;
-        window->OtworzPliki({php.fileName()});
+        if (TfOkno* okno = window->OtworzPlik(php.fileName())) {
+            window->SetActiveDocument(okno);
+            okno->fWarianty->SetWariantName(QStringLiteral("sprawdz"));
+            okno->fWarianty->UstawWariant();
+        }
         QTabBar* tabs = window->PCNarzedzia->tabBar();
         window->panelNarzedzi->show();
         for (int i = 0; i < tabs->count(); ++i)
