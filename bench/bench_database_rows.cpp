@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
 #include <sys/resource.h>
@@ -50,9 +51,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: bench_database_rows sqlite FILE SQL | mysql HOST PORT USER PASSWORD DATABASE SQL\n");
         return 2;
     }
+    // The grid as the window has it before a query: shown and painted once.
     QTableView grid;
     grid.resize(1000, 600);
+    if (qEnvironmentVariableIsSet("BENCH_FIXED"))
+        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (qEnvironmentVariableIsSet("BENCH_HIDE"))
+        grid.verticalHeader()->hide();
+    DatabaseRowsModel empty({QStringLiteral("a")});
+    grid.setModel(&empty);
     grid.show();
+    grid.viewport()->repaint();
     QCoreApplication::processEvents();
     const long before = residentKb();
 
@@ -66,7 +75,7 @@ int main(int argc, char** argv)
     });
     QObject::connect(&runner, &DatabaseRunner::Rows, [&](const std::shared_ptr<const TLumRowBlock>& block) {
         rows->AppendBlock(block);
-        if (first < 0) {
+        if (first < 0 && !qEnvironmentVariableIsSet("BENCH_NO_GRID")) {
             grid.setModel(rows);
             grid.viewport()->repaint();
             first = clock.elapsed();
