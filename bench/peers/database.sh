@@ -80,9 +80,12 @@ bash "$root/scripts/servers/mariadb.sh" start "$work/maria" >/dev/null
 endpoint="$work/maria/endpoint"
 port=$(sed -n 's/^port=//p' "$endpoint")
 pass=$(cat "$work/maria/password")
-my=(mariadb --no-defaults -h127.0.0.1 -P"$port" -utaldrix -p"$pass" taldrix)
+# The password has blanks and signs in it: the client reads it from a file of its own.
+printf '[client]\nhost=127.0.0.1\nport=%s\nuser=taldrix\npassword="%s"\ndatabase=taldrix\n' "$port" "$pass" >"$work/my.cnf"
+chmod 600 "$work/my.cnf"
+my=(mariadb "--defaults-file=$work/my.cnf")
 "${my[@]}" -e "CREATE TABLE t (id INT PRIMARY KEY, a INT, b INT, s1 VARCHAR(20), s2 VARCHAR(20));
-SET SESSION cte_max_recursion_depth = 1000000;
+SET SESSION max_recursive_iterations = 1000000;
 INSERT INTO t $(printf "$rows_sql" 200000 | sed "s/printf('nazwisko %011d', i)/CONCAT('nazwisko ', LPAD(i, 11, '0'))/; s/printf('miasto-%013d', i)/CONCAT('miasto-', LPAD(i, 13, '0'))/");"
 read -r m_rows m_first m_end m_kb < <(ours_runs "$tool" mysql 127.0.0.1 "$port" taldrix "$pass" taldrix "$query")
 [ "$m_rows" = 200000 ] || { echo "bench_database_rows read $m_rows rows from MariaDB" >&2; exit 1; }
