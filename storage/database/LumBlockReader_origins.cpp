@@ -134,9 +134,11 @@ bool TLumBlockReader::resolveMySqlOrigins()
     const QVariant h = FQuery && FQuery->result() ? FQuery->result()->handle() : QVariant();
     MYSQL_RES* res = nullptr;
     bool own = false;
-    if (h.isValid() && qstrcmp(h.typeName(), "MYSQL_RES*") == 0) {
+    // The driver registers its handles under the client library's struct names.
+    const char* type = h.isValid() ? h.typeName() : "";
+    if (qstrcmp(type, "MYSQL_RES*") == 0 || qstrcmp(type, "st_mysql_res*") == 0) {
         res = *static_cast<MYSQL_RES* const*>(h.constData());
-    } else if (h.isValid() && qstrcmp(h.typeName(), "MYSQL_STMT*") == 0 && metadata && freeResult) {
+    } else if ((qstrcmp(type, "MYSQL_STMT*") == 0 || qstrcmp(type, "st_mysql_stmt*") == 0) && metadata && freeResult) {
         res = metadata(*static_cast<MYSQL_STMT* const*>(h.constData()));
         own = true;
     }
