@@ -654,7 +654,9 @@ public:
     QPlainTextEdit* mBlad = nullptr;
     // The table the grid's database rows come from while they may be edited there.
     QString SimpleSelectTabela;
-    bool mWynikCanEditCell() const;
+    // Whether the cell in column ACol of the grid's database rows may be edited: the rows
+    // come from one table whose key is their first column, and the column from that table.
+    bool mWynikCanEditCell(int ACol) const;
     // Writes the edited cell back through the database window's connection; whether it was.
     bool mWynikEditCellDone(int ACol, int ARow, const QString& Value);
 

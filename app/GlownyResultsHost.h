@@ -5,12 +5,17 @@
 
 #include "remote/ResultsHost.h"
 
+#include <QObject>
+
 class QStandardItemModel;
 class TfGlowny;
 
-class GlownyResultsHost : public ResultsHost {
+class GlownyResultsHost : public QObject, public ResultsHost {
 public:
     explicit GlownyResultsHost(TfGlowny& Owner);
+
+    // Escape on the grid stops the database rows still arriving.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void PrepareDatabaseGrid() override;
     void ShowDatabaseRows(QAbstractItemModel* Rows) override;

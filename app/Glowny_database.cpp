@@ -11,6 +11,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QLayout>
 #include <QPlainTextEdit>
@@ -36,7 +37,7 @@ void GlownyResultsHost::ShowDatabaseRows(QAbstractItemModel* Rows)
     QTableView* grid = FOwner.mWynik;
     if (auto* rows = qobject_cast<DatabaseRowsModel*>(Rows)) {
         TfGlowny* owner = &FOwner;
-        rows->CanEditCell = [owner] { return owner->mWynikCanEditCell(); };
+        rows->CanEditCell = [owner](int Column) { return owner->mWynikCanEditCell(Column); };
         rows->EditCellDone = [owner](int Column, int Row, const QString& Text) {
             return owner->mWynikEditCellDone(Column, Row, Text);
         };
@@ -52,6 +53,18 @@ void GlownyResultsHost::ShowDatabaseRows(QAbstractItemModel* Rows)
     }
     FOwner.mBlad->hide();
     grid->show();
+}
+
+bool GlownyResultsHost::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FOwner.mWynik && (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && FOwner.fBaza && FOwner.fBaza->Running()) {
+        Event->accept();
+        if (Event->type() == QEvent::KeyPress)
+            FOwner.fBaza->Zatrzymaj();
+        return true;
+    }
+    return QObject::eventFilter(Watched, Event);
 }
 
 void GlownyResultsHost::ShowError(const QString& Text)
@@ -74,6 +87,8 @@ void TfGlowny::RegisterDatabasePage()
     mBlad->setMinimumHeight(1);
     mBlad->hide();
     pgWyniki->layout()->addWidget(mBlad);
+    // Escape on the grid stops database rows that are still arriving.
+    mWynik->installEventFilter(FResultsHost.get());
     PanelPageWindows().Register(QStringLiteral("pgBazyDanych"), [this](QWidget*) {
         auto* window = new TfBazaDanych(Documents(), *FResultsHost, this);
         fBaza = window;
@@ -81,19 +96,15 @@ void TfGlowny::RegisterDatabasePage()
     });
 }
 
-bool TfGlowny::mWynikCanEditCell() const
+bool TfGlowny::mWynikCanEditCell(int ACol) const
 {
-    const QAbstractItemModel* rows = mWynik->model();
-    return !SimpleSelectTabela.isEmpty() && rows && rows->columnCount() > 0 &&
-           rows->headerData(0, Qt::Horizontal).toString().toUpper() == QLatin1String("ID");
+    const auto* rows = qobject_cast<const DatabaseRowsModel*>(mWynik->model());
+    return !SimpleSelectTabela.isEmpty() && rows && rows->ColumnEditable(ACol);
 }
 
 bool TfGlowny::mWynikEditCellDone(int ACol, int ARow, const QString& Value)
 {
-    const QAbstractItemModel* rows = mWynik->model();
-    if (!fBaza || !fBaza->LumDB() || !rows || !mWynikCanEditCell())
+    if (!fBaza || !fBaza->LumDB() || !mWynikCanEditCell(ACol))
         return false;
-    const QString column = rows->headerData(ACol, Qt::Horizontal).toString();
-    const QString id = rows->index(ARow, 0).data().toString();
-    return fBaza->ZapiszKomorke(SimpleSelectTabela, column, id, Value);
+    return fBaza->ZapiszKomorke(ARow, ACol, Value);
 }

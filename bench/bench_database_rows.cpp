@@ -1,37 +1,108 @@
-// The database window's rows of one query as the results grid reads them: the first block
-// (what the grid shows at once) or every block to the end (when "Wyników: N" shows), through
-// the grid's own model over a SQLite file. Prints the times and the peak memory; the peer
-// script times it beside the sqlite3 shell.
-//   bench_database_rows FILE SQL first|all
+// The database window's rows of one query as the results grid gets them: the statement on
+// the window's worker (DatabaseRunner), its blocks appended to the grid's model shown in a
+// table view. Prints when the first rows were on the grid and when the last arrived,
+// counted from the start of the statement (the window is up already), and what the rows
+// cost in memory: resident memory after all rows minus before the statement.
+//   bench_database_rows sqlite FILE SQL
+//   bench_database_rows mysql HOST PORT USER PASSWORD DATABASE SQL
 
 #include "remote/database/DatabaseRowsModel.h"
-#include "storage/database/LumBlockReader.h"
+#include "remote/database/DatabaseRunner.h"
 #include "storage/database/LumDatabase.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+long residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: bench_database_rows FILE SQL first|all\n");
+    QApplication app(argc, argv);
+    std::shared_ptr<TLumDatabase> db;
+    QString sql;
+    if (argc == 4 && qstrcmp(argv[1], "sqlite") == 0) {
+        db = TLumDatabase::CreateSQLite(QString::fromLocal8Bit(argv[2]), QString());
+        sql = QString::fromUtf8(argv[3]);
+    } else if (argc == 8 && qstrcmp(argv[1], "mysql") == 0) {
+        TLumDatabasesConnection p(QStringLiteral("MySQL"), QString::fromUtf8(argv[2]), QByteArray(argv[3]).toInt(),
+                                  QString::fromUtf8(argv[4]), QString::fromUtf8(argv[5]), QString::fromUtf8(argv[6]));
+        p.setCommandTimeout(0);
+        db = std::make_shared<TLumDatabase>(p);
+        sql = QString::fromUtf8(argv[7]);
+    } else {
+        std::fprintf(stderr, "usage: bench_database_rows sqlite FILE SQL | mysql HOST PORT USER PASSWORD DATABASE SQL\n");
         return 2;
     }
+    // The grid as the window has it before a query: shown and painted once.
+    QTableView grid;
+    grid.resize(1000, 600);
+    if (qEnvironmentVariableIsSet("BENCH_FIXED"))
+        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    if (qEnvironmentVariableIsSet("BENCH_HIDE"))
+        grid.verticalHeader()->hide();
+    DatabaseRowsModel empty({QStringLiteral("a")});
+    grid.setModel(&empty);
+    grid.show();
+    grid.viewport()->repaint();
+    QCoreApplication::processEvents();
+    const long before = residentKb();
+
+    DatabaseRunner runner;
+    DatabaseRowsModel* rows = nullptr;
     QElapsedTimer clock;
+    qint64 first = -1;
+    QEventLoop done;
+    QObject::connect(&runner, &DatabaseRunner::Columns, [&](const QStringList& names) {
+        rows = new DatabaseRowsModel(names, &grid);
+    });
+    QObject::connect(&runner, &DatabaseRunner::Rows, [&](const std::shared_ptr<const TLumRowBlock>& block) {
+        rows->AppendBlock(block);
+        if (first < 0 && !qEnvironmentVariableIsSet("BENCH_NO_GRID")) {
+            grid.setModel(rows);
+            grid.viewport()->repaint();
+            first = clock.elapsed();
+        }
+    });
+    QString error;
+    QObject::connect(&runner, &DatabaseRunner::Finished, [&](const DatabaseRunner::Outcome& out) {
+        error = out.error;
+        done.quit();
+    });
     clock.start();
-    auto db = TLumDatabase::CreateSQLite(QString::fromLocal8Bit(argv[1]), QString());
-    DatabaseRowsModel rows(db->OpenBlockReader(QString::fromUtf8(argv[2])));
-    const qint64 first = clock.elapsed();
-    if (qstrcmp(argv[3], "all") == 0)
-        while (rows.canFetchMore({}))
-            rows.fetchMore({});
+    runner.Start(db, {sql, false, false, false});
+    done.exec();
     const qint64 all = clock.elapsed();
+    grid.viewport()->repaint();
+    QCoreApplication::processEvents();
+    const long after = residentKb();
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("rows %d first_ms %lld end_ms %lld peak_kb %ld\n", rows.rowCount(), static_cast<long long>(first),
-                static_cast<long long>(all), usage.ru_maxrss);
-    return 0;
+    std::printf("rows %d first_ms %lld end_ms %lld rows_kb %ld model_kb %lld peak_kb %ld\n", rows ? rows->rowCount() : 0,
+                static_cast<long long>(first), static_cast<long long>(all), after - before,
+                static_cast<long long>(rows ? rows->ByteSize() / 1024 : 0), usage.ru_maxrss);
+    std::fflush(stdout);
+    // The process ends here: the rows are not freed one block at a time first.
+    _exit(0);
 }

@@ -11,7 +11,9 @@
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"
 #include "platform/Exception.h"
+#include "platform/SettingsStore.h"
 #include "platform/ShortCut.h"
+#include "remote/ResultsHost.h"
 #include "remote/database/DatabaseRowsModel.h"
 #include "storage/database/LumDatabase.h"
 
@@ -33,6 +35,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +48,12 @@ W* named(W* w, const char* name)
 
 bool isSqlite(const QString& protocol) { return protocol.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0; }
 
+bool isMySql(const QString& protocol)
+{
+    return protocol.compare(QLatin1String("MySQL"), Qt::CaseInsensitive) == 0 ||
+           protocol.compare(QLatin1String("MariaDB"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 TfBazaDanych::TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidget* owner)
@@ -54,6 +63,7 @@ TfBazaDanych::TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidge
     setWindowTitle(QStringLiteral("Baza danych"));
     CreateControls();
     CreateProfiles();
+    ConnectRunner();
 
     // FormCreate
     App().RegisterCreateWindow(this);
@@ -76,16 +86,38 @@ TfBazaDanych::TfBazaDanych(DocumentHost& Documents, ResultsHost& Results, QWidge
         if (Key == VirtualKey::F1 + 8) {
             Key = 0;
             btnWykonajClick();
+        } else if (Key == VirtualKey::Escape && Running()) {
+            Key = 0;
+            Zatrzymaj();
         }
     };
+    // F9 (and Escape while a statement runs) belong to the SQL editor here: without this
+    // the main window's own shortcuts would take them first ("Kompiluj" has F9).
+    fEdit->Edytor->installEventFilter(this);
     OdswiezListeProfili();
 }
 
 TfBazaDanych::~TfBazaDanych()
 {
-    // The grid may still show the rows; their query must end before its connection.
+    // A statement still running is stopped; its worker ends the connection when it is done.
+    // Nothing is reported any more: the main window may be half gone.
+    FRunner->disconnect(this);
+    FRunner->Stop();
     DropRows();
     FLumDB.reset();
+}
+
+bool TfBazaDanych::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched == fEdit->Edytor) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (mods == Qt::NoModifier && (key->key() == Qt::Key_F9 || (key->key() == Qt::Key_Escape && Running()))) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfBazaDanych::CreateControls()
@@ -201,14 +233,20 @@ void TfBazaDanych::CreateControls()
     connect(sTabele, &QListWidget::itemDoubleClicked, this, [this] { sTabeleDblClick(); });
     data->addWidget(tables, 1);
     auto* queryBox = new QVBoxLayout;
-    queryBox->addWidget(new QLabel(QStringLiteral("Query:"), pgDane));
+    queryBox->addWidget(new QLabel(QStringLiteral("Zapytanie:"), pgDane));
     panelEdit = named(new QWidget(pgDane), "panelEdit");
     auto* editLayout = new QVBoxLayout(panelEdit);
     editLayout->setContentsMargins(0, 0, 0, 0);
     queryBox->addWidget(panelEdit, 1);
     auto* runRow = new QHBoxLayout;
     btnWykonaj = named(new QPushButton(QStringLiteral("&Wykonaj [F9]"), pgDane), "btnWykonaj");
-    connect(btnWykonaj, &QPushButton::clicked, this, &TfBazaDanych::btnWykonajClick);
+    // While a statement runs the button stops it.
+    connect(btnWykonaj, &QPushButton::clicked, this, [this] {
+        if (Running())
+            Zatrzymaj();
+        else
+            btnWykonajClick();
+    });
     mnBezposrednio = named(new QCheckBox(QStringLiteral("&Zapytania bezpośrednie"), pgDane), "mnBezposrednio");
     runRow->addWidget(btnWykonaj);
     runRow->addWidget(mnBezposrednio);
@@ -247,9 +285,11 @@ void TfBazaDanych::FormKeyDown(QKeyEvent* event)
         btnWykonajClick();
         return;
     }
-    // The window lives on a page of the main window: Escape has nothing here to close.
+    // The window lives on a page of the main window: Escape has nothing here to close; it
+    // stops a running statement.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        Zatrzymaj();
         return;
     }
     App().DefaultFormKeyDown(this, event);
@@ -300,14 +340,25 @@ void TfBazaDanych::btnPolaczClick()
                 throw EDatabaseError(QStringLiteral("Nie znaleziono pliku bazy danych: ") + database);
             FLumDB = TLumDatabase::CreateSQLite(database, QString());
         } else {
-            FLumDB = TLumDatabase::CreateRemote(protocol, lAdres->text(), port, lUzytkownik->text(), lHaslo->text(),
-                                                database);
+            TLumDatabasesConnection params(protocol, lAdres->text(), port, lUzytkownik->text(), lHaslo->text(),
+                                           database);
+            // A long report is not cut short by a read time-out unless the user set one.
+            SettingsStore* config = App().Config();
+            params.setCommandTimeout(
+                config ? config->GetValueInt(QLatin1String(kLimitSection), QLatin1String(kLimitName), 0) : 0);
+            FLumDB = std::make_shared<TLumDatabase>(params);
         }
     } catch (const Exception& e) {
         FLumDB.reset();
-        App().ShowMessageError(e.Message());
+        // The library's own text, often English, follows a sentence saying what failed.
+        App().ShowMessageError(QStringLiteral("Nie udało się połączyć z bazą danych. Komunikat:\n") + e.Message());
         return;
     }
+    // The grid and the status belong to the connection before: they go with it.
+    DropRows();
+    FResults.ShowDatabaseRows(nullptr);
+    App().ShowStatusMessage(QString());
+    fEdit->SetSyntax(isMySql(protocol) ? QStringLiteral("MySQL SQL") : QStringLiteral("SQL"));
     SetConnected(true);
     OpcjeNaTabelach(0);
 }
@@ -315,8 +366,7 @@ void TfBazaDanych::btnPolaczClick()
 void TfBazaDanych::btnRozlaczClick()
 {
     // The grid keeps the rows it shows; the ones not read yet are not read.
-    if (FRows)
-        FRows->StopReading();
+    Zatrzymaj();
     FLumDB.reset();
     SetConnected(false);
 }
@@ -325,13 +375,23 @@ void TfBazaDanych::OpcjeNaTabelach(int Tag)
 {
     if (!FLumDB || Tag != 0)
         return;
+    // The connection is the worker's until its statement has ended.
+    if (FRunner->WorkersAlive()) {
+        App().ShowStatusMessage(QStringLiteral("Lista tabel: poczekaj na koniec zapytania."));
+        return;
+    }
     sTabele->clear();
     QStringList names;
     try {
         FLumDB->Tables(names);
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(QStringLiteral("Nie udało się odczytać listy tabel. Komunikat:\n") + e.Message());
         return;
     }
+    // By name, whatever order the engine keeps them in.
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
     sTabele->addItems(names);
 }

@@ -5,9 +5,13 @@
 // text runs against the connection. Results, errors and timings go to the main window's
 // page "Wyniki" (ResultsHost) and its status bar.
 //
-// Statements run on the user-interface thread, bounded by the database layer's time-outs.
+// Statements run on a worker (DatabaseRunner): the window stays usable, "Wykonaj" becomes
+// a stop while one runs (Escape too), and the status bar shows the time and the rows read.
+// A statement may take as long as it needs unless the setting BazaDanych/LimitCzasuZapytania
+// (seconds) bounds it.
 
 #include "remote/database/DatabaseRowsModel.h"
+#include "remote/database/DatabaseRunner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,6 +29,7 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class ResultsHost;
 class TLumDatabase;
 class TfOkno;
@@ -61,10 +66,21 @@ public:
     void Wykonaj(const QString& S);
     void OdswiezListeProfili();
 
-    // Writes an edited cell of the shown result back into `Table` through the connection:
-    // the row whose id is `Id`, the column `Column` as the table's structure names it.
-    // False with a message to the user when it cannot be written.
-    bool ZapiszKomorke(const QString& Table, const QString& Column, const QString& Id, const QString& Text);
+    // Writes an edited cell of the shown result back through the connection: into the
+    // column the cell comes from, in the row whose key (the first column) and whose cell
+    // still hold what the grid shows. Exactly one row changes, or none and the user is
+    // told (the row was changed or deleted meanwhile); either way the cell then shows
+    // what the database holds. False with a message when nothing was written.
+    bool ZapiszKomorke(int Row, int Column, const QString& Text);
+
+    // Whether a statement runs (or its rows still arrive).
+    bool Running() const;
+    // Stops the running statement; the rows read so far stay on the grid.
+    void Zatrzymaj();
+    DatabaseRunner* Runner() const { return FRunner; }
+    // The setting that bounds a statement's time, in seconds (0: no bound).
+    static constexpr const char* kLimitSection = "BazaDanych";
+    static constexpr const char* kLimitName = "LimitCzasuZapytania";
 
     // ---- components ----
     QTabWidget* PC = nullptr;
@@ -99,6 +115,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -108,13 +125,22 @@ private:
     void MoveProfilePasswords();
     void SaveProfile();
     void DropRows();
-    void ShowQueryStatus();
+    void ConnectRunner();
+    void RunFinished(const DatabaseRunner::Outcome& Result);
+    void ShowRunningStatus();
+    void SetRunButton(bool Running);
     QString ProfileAccount() const;
 
     DocumentHost& FDocuments;
     ResultsHost& FResults;
     std::shared_ptr<TLumDatabase> FLumDB;
     QPointer<DatabaseRowsModel> FRows;
+    DatabaseRunner* FRunner = nullptr;
+    QTimer* FRunClock = nullptr;
+    // What the running statement's text said: its one table (empty: none) and its kind.
+    QString FRunTable;
+    bool FRunShown = false;
+    bool FRunCountsRows = false;
     bool FPasswordsMoved = false;
     quint64 FProfilePick = 0;
 };

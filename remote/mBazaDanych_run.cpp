@@ -1,6 +1,7 @@
-// Running the SQL text of the database window. Changes run as statements; queries open a
-// block reader whose rows the main window's grid reads as it scrolls. Errors of the engine
-// go to the memo under the grid as plain text.
+// Running the SQL text of the database window. Every statement runs on the window's worker
+// (DatabaseRunner): changes as statements, queries with their rows read in compact blocks
+// that the main window's grid shows as they arrive. Errors of the engine go to the memo
+// under the grid as plain text, after a sentence that says what failed.
 
 #include "remote/mBazaDanych.h"
 
@@ -11,18 +12,21 @@
 #include "remote/ResultsHost.h"
 #include "remote/database/DatabaseRowsModel.h"
 #include "remote/database/DatabaseSqlText.h"
-#include "storage/database/LumBlockReader.h"
+#include "storage/BlankText.h"
 #include "storage/database/LumDatabase.h"
-#include "storage/database/LumInsertUpdateRow.h"
 #include "storage/database/LumSqlDialect.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-QString timeSuffix(const TLumDatabase& db) { return QStringLiteral(" (Czas: ") + db.LastQueryTimeS() + u')'; }
+QString timeSuffix(int ms) { return QStringLiteral(" (Czas: ") + QString::number(ms / 1000.0, 'f', 2) + QStringLiteral(" s)"); }
+
+const QString kStatementFailed = QStringLiteral("Polecenie SQL nie zostało wykonane. Komunikat bazy danych:");
 
 // A preview of a table's first rows in the engine's own words: the name quoted as the
 // layer quotes every name it writes (the drivers' own quoting passes a name that already
@@ -40,6 +44,14 @@ QString PreviewQuery(const TLumDatabase& db, const QString& table)
     }
 }
 
+// Whether the engine's count of changed rows means something for the statement.
+bool CountsRows(const QString& S)
+{
+    const QString first = LumSql::FirstWord(S).toLower();
+    return first == QLatin1String("update") || first == QLatin1String("insert") || first == QLatin1String("delete") ||
+           first == QLatin1String("replace");
+}
+
 }  // namespace
 
 void TfBazaDanych::sTabeleDblClick()
@@ -53,114 +65,167 @@ void TfBazaDanych::sTabeleDblClick()
 
 void TfBazaDanych::btnWykonajClick() { Wykonaj(fEdit->Edytor->Text()); }
 
+bool TfBazaDanych::Running() const { return FRunner && FRunner->Running(); }
+
+void TfBazaDanych::Zatrzymaj()
+{
+    if (Running())
+        FRunner->Stop();
+}
+
 void TfBazaDanych::DropRows()
 {
-    if (FRows) {
-        FRows->StopReading();
+    if (FRows)
         FRows->deleteLater();
-    }
     FRows = nullptr;
 }
 
-void TfBazaDanych::ShowQueryStatus()
+void TfBazaDanych::SetRunButton(bool Running)
 {
-    if (FRows && FLumDB)
-        App().ShowStatusMessage(QStringLiteral("Wyników: ") + QString::number(FRows->rowCount()) +
-                                timeSuffix(*FLumDB));
+    btnWykonaj->setText(Running ? QStringLiteral("&Zatrzymaj [Esc]") : QStringLiteral("&Wykonaj [F9]"));
+}
+
+void TfBazaDanych::ShowRunningStatus()
+{
+    if (!Running())
+        return;
+    const QString time = QStringLiteral(" (Czas: ") + QString::number(FRunner->ElapsedMs() / 1000) +
+                         QStringLiteral(" s; Esc przerywa)");
+    if (FRunShown)
+        App().ShowStatusMessage(QStringLiteral("Wczytywanie wierszy: ") + QString::number(FRunner->RowsSoFar()) + time);
+    else
+        App().ShowStatusMessage(QStringLiteral("Trwa wykonywanie zapytania") + time);
 }
 
 void TfBazaDanych::Wykonaj(const QString& Text)
 {
     if (!FLumDB)
         return;
+    // A new statement ends the one still running, and its rows stop arriving.
+    Zatrzymaj();
     const QString S = UsunKomentarze(Text.trimmed());
     FResults.SetSimpleSelectTabela(QString());
-    const QString table = OneTableOfText(S);
     FResults.PrepareDatabaseGrid();
-    // The grid's rows from the last query are done with: their open query would stand in
-    // the way of this statement on engines with one result per connection.
     DropRows();
-    const bool direct = mnBezposrednio->isChecked();
-    try {
-        // Only comments: the engine is given nothing, and there is nothing to show.
-        if (S.trimmed().isEmpty()) {
-            FResults.ShowDatabaseRows(nullptr);
-            App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(*FLumDB));
-            fEdit->Edytor->setFocus();
-            return;
-        }
-        std::unique_ptr<TLumBlockReader> reader;
-        if (!IsChangeStatement(FLumDB->Engine(), S))
-            reader = FLumDB->OpenBlockReader(S, direct);
-        else if (direct)
-            FLumDB->ExecSQLInline(S);
-        else
-            FLumDB->ExecSQL(S);
-        if (!reader || !reader->IsSelect()) {
-            FResults.ShowDatabaseRows(nullptr);
-            App().ShowStatusMessage(QStringLiteral("Zapytanie wykonano") + timeSuffix(*FLumDB));
-            return;
-        }
-        const QStringList tables = reader->ColumnTables();
-        auto* rows = new DatabaseRowsModel(std::move(reader), this);
-        rows->setObjectName(QStringLiteral("mWynikBaza"));
-        if (rows->rowCount() == 0 && rows->AtEnd()) {
-            delete rows;
-            FResults.ShowDatabaseRows(nullptr);
-            App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(*FLumDB));
-        } else {
-            FRows = rows;
-            if (ResultFromOneTable(table, tables) && !NamesAJoin(FLumDB->Engine(), S))
-                FResults.SetSimpleSelectTabela(table);
-            connect(rows, &DatabaseRowsModel::Finished, this, [this, rows] {
-                if (rows == FRows)
-                    ShowQueryStatus();
-            });
-            connect(rows, &DatabaseRowsModel::ReadFailed, this, [this, rows](const QString& message) {
-                if (rows != FRows)
-                    return;
-                FResults.ShowError(message);
-                App().ShowStatusMessage(QString());
-                QApplication::beep();
-            });
-            FResults.ShowDatabaseRows(rows);
-            if (rows->AtEnd())
-                ShowQueryStatus();
-            else
-                App().ShowStatusMessage(QString());
-        }
-    } catch (const Exception& e) {
-        FResults.ShowError(e.Message());
+    FResults.ShowDatabaseRows(nullptr);
+    // Only comments: the engine is given nothing, and there is nothing to show.
+    if (S.trimmed().isEmpty()) {
+        FResults.ShowDatabaseRows(nullptr);
+        App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(0));
+        fEdit->Edytor->setFocus();
+        return;
+    }
+    FRunTable = OneTableOfText(S);
+    if (NamesAJoin(FLumDB->Engine(), S))
+        FRunTable.clear();
+    FRunShown = false;
+    DatabaseRunner::Statement statement;
+    statement.text = S;
+    statement.direct = mnBezposrednio->isChecked();
+    statement.change = IsChangeStatement(FLumDB->Engine(), S);
+    statement.origins = !FRunTable.isEmpty();
+    FRunCountsRows = CountsRows(S);
+    FRunner->Start(FLumDB, statement);
+    SetRunButton(true);
+    ShowRunningStatus();
+    FRunClock->start();
+}
+
+void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
+{
+    FRunClock->stop();
+    SetRunButton(false);
+    if (Result.stopped) {
+        // The rows read so far stay; nothing is offered for editing from a cut result.
+        if (FRows)
+            FRows->SetReading(false);
+        App().ShowStatusMessage(FRunShown ? QStringLiteral("Przerwano: wczytano wierszy: ") +
+                                                QString::number(Result.rows) + timeSuffix(Result.statementMs)
+                                          : QStringLiteral("Zapytanie przerwane") + timeSuffix(Result.statementMs));
+        return;
+    }
+    if (!Result.error.isNull()) {
+        DropRows();
+        FResults.ShowError(kStatementFailed + u'\n' + Result.error);
         App().ShowStatusMessage(QString());
         QApplication::beep();
+        fEdit->Edytor->setFocus();
+        return;
     }
+    if (!Result.select) {
+        DropRows();
+        FResults.ShowDatabaseRows(nullptr);
+        QString text = QStringLiteral("Zapytanie wykonano");
+        if (FRunCountsRows && Result.rowsAffected >= 0)
+            text += QStringLiteral(", zmienione wiersze: ") + QString::number(Result.rowsAffected);
+        App().ShowStatusMessage(text + timeSuffix(Result.statementMs));
+        return;
+    }
+    if (!FRows || FRows->rowCount() == 0) {
+        DropRows();
+        FResults.ShowDatabaseRows(nullptr);
+        App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(Result.statementMs));
+        fEdit->Edytor->setFocus();
+        return;
+    }
+    // Editable only where the first column is the whole primary key of the one table the
+    // text names and every column comes from that table.
+    QString keyTable;
+    QString reason;
+    if (FRunTable.isEmpty()) {
+        reason = QStringLiteral("wynik nie pochodzi z jednej tabeli");
+    } else if (Result.origins.empty()) {
+        reason = Result.originsUnknown.isEmpty() ? QStringLiteral("baza danych nie podaje, skąd pochodzą kolumny")
+                                                 : Result.originsUnknown;
+    } else {
+        const TLumColumnOrigin& key = Result.origins.front();
+        if (key.table.compare(FRunTable, Qt::CaseInsensitive) != 0) {
+            reason = QStringLiteral("pierwsza kolumna nie pochodzi z tabeli ") + FRunTable;
+        } else if (!key.key) {
+            reason = QStringLiteral("pierwsza kolumna nie jest kluczem głównym tabeli ") + FRunTable;
+        } else {
+            keyTable = key.table;
+            for (const TLumColumnOrigin& o : Result.origins)
+                if (o.table != key.table || o.column.isEmpty()) {
+                    keyTable.clear();
+                    reason = QStringLiteral("nie każda kolumna pochodzi wprost z tabeli ") + FRunTable;
+                    break;
+                }
+        }
+    }
+    FRows->SetOrigins(Result.origins, keyTable, reason);
+    FRows->SetReading(false);
+    if (!keyTable.isEmpty())
+        FResults.SetSimpleSelectTabela(FRunTable);
+    QString text = QStringLiteral("Wyników: ") + QString::number(FRows->rowCount()) + timeSuffix(Result.statementMs);
+    if (keyTable.isEmpty())
+        text += QStringLiteral(" – tylko do odczytu: ") + reason;
+    App().ShowStatusMessage(text);
     fEdit->Edytor->setFocus();
 }
 
-bool TfBazaDanych::ZapiszKomorke(const QString& Table, const QString& Column, const QString& Id, const QString& Text)
+void TfBazaDanych::ConnectRunner()
 {
-    if (!FLumDB || Table.isEmpty())
-        return false;
-    bool number = false;
-    const qint64 key = Id.trimmed().toLongLong(&number);
-    try {
-        // Only an existing row is written: a key the builder would read as "new row" writes nothing.
-        if (!number || key <= 0)
-            throw EDatabaseError(QStringLiteral("Nie można zapisać zmiany: wiersz nie ma poprawnego identyfikatora."));
-        if (!FLumDB->FieldExists(Column, Table))
-            throw EDatabaseError(QStringLiteral("Nie można zapisać zmiany: tabela ") + Table +
-                                 QStringLiteral(" nie ma kolumny ") + Column + u'.');
-        // The grid's pending query ends before the write on engines with one result per
-        // connection: its rows are read first.
-        if (FRows && FLumDB->Engine() != LumSql::TEngine::SQLite)
-            FRows->ReadToEnd();
-        TLumInsertUpdateRow row(FLumDB.get(), Table);
-        row.setTrimValues(false);
-        row.Add(Column, QString(), Text, false);
-        row.ExecuteS(QString::number(key));
-    } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
-        return false;
-    }
-    return true;
+    FRunner = new DatabaseRunner(this);
+    FRunner->setObjectName(QStringLiteral("runner"));
+    FRunClock = new QTimer(this);
+    FRunClock->setInterval(1000);
+    connect(FRunClock, &QTimer::timeout, this, &TfBazaDanych::ShowRunningStatus);
+    connect(FRunner, &DatabaseRunner::Columns, this, [this](const QStringList& names) {
+        DropRows();
+        FRows = new DatabaseRowsModel(names, this);
+        FRows->setObjectName(QStringLiteral("mWynikBaza"));
+    });
+    connect(FRunner, &DatabaseRunner::Rows, this, [this](const std::shared_ptr<const TLumRowBlock>& block) {
+        if (!FRows)
+            return;
+        FRows->AppendBlock(block);
+        // The first rows show at once; the grid follows the count as more arrive.
+        if (!FRunShown) {
+            FRunShown = true;
+            FResults.ShowDatabaseRows(FRows);
+        }
+        ShowRunningStatus();
+    });
+    connect(FRunner, &DatabaseRunner::Finished, this, &TfBazaDanych::RunFinished);
 }

@@ -5,6 +5,12 @@
 #include "app/Glowny.h"
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/TemporaryFolders.h"
+#include "document/Okno.h"
+#include "document/run/WariantyConfigFile.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_library.h"
+#include "editor/ecSyntMemo.h"
+#include "platform/Action.h"
 #include "platform/Exception.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
@@ -21,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QListWidget>
@@ -110,6 +117,7 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 
         // The rows show on "Wyniki" as a model of their own; compiler results keep theirs.
         baza->Wykonaj(QStringLiteral("SELECT * FROM users ORDER BY id"));
+        ASSERT_TRUE(QTest::qWaitFor([baza] { return !baza->Running(); }, 20000));
         EXPECT_EQ(window.PCWyniki->currentWidget(), window.pgWyniki);
         auto* rows = qobject_cast<DatabaseRowsModel*>(window.mWynik->model());
         ASSERT_TRUE(rows);
@@ -120,7 +128,7 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
         EXPECT_GE(window.mWynik->columnWidth(0), 120);
         EXPECT_EQ(window.SimpleSelectTabela, QStringLiteral("users"));
 
-        // A cell edited in the grid is written to the table by the row's id.
+        // A cell edited in the grid is written to the table by the row's key.
         const QModelIndex name = rows->index(1, 1);
         EXPECT_TRUE(rows->flags(name) & Qt::ItemIsEditable);
         EXPECT_TRUE(rows->setData(name, QStringLiteral("Janusz")));
@@ -129,6 +137,7 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 
         // A table joined with itself reports one table, yet its rows are no rows of it.
         baza->Wykonaj(QStringLiteral("SELECT a.id, b.name FROM users a JOIN users b ON b.id = a.id + 1"));
+        ASSERT_TRUE(QTest::qWaitFor([baza] { return !baza->Running(); }, 20000));
         rows = qobject_cast<DatabaseRowsModel*>(window.mWynik->model());
         ASSERT_TRUE(rows);
         EXPECT_FALSE(rows->flags(rows->index(0, 1)) & Qt::ItemIsEditable);
@@ -136,6 +145,7 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 
         // An error shows in the memo in the grid's place, as text.
         baza->Wykonaj(QStringLiteral("SELECT * FROM <nic>"));
+        ASSERT_TRUE(QTest::qWaitFor([baza] { return !baza->Running(); }, 20000));
         EXPECT_FALSE(window.mWynik->isVisibleTo(window.pgWyniki));
         EXPECT_TRUE(window.mBlad->isVisibleTo(window.pgWyniki));
         EXPECT_TRUE(window.mBlad->toPlainText().contains(u'<'));
@@ -150,6 +160,132 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
         EXPECT_EQ(ScriptLumDB(window), QStringLiteral("nil"));
     }
     SetFolders(saved);
+}
+
+// A main window with a SQLite file connected in its database window, the window active
+// and a PHP document open (so "Kompiluj" and its F9 are live), as a user has it.
+struct DatabasePageRig {
+    QTemporaryDir dir;
+    AppFolders saved = Folders();
+    FakeAppServices services;
+    FakeSecretStore secrets;
+    ScriptedPrompt prompt;
+    std::unique_ptr<TfGlowny> window;
+    MainConfigSource previous;
+    TfBazaDanych* baza = nullptr;
+
+    DatabasePageRig()
+    {
+        UseTemporaryFolders(dir);
+        const QString file = dir.filePath(QStringLiteral("sklep.db"));
+        {
+            auto db = TLumDatabase::CreateSQLite(file, QString());
+            db->ExecSQLInline(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name VARCHAR(50))"));
+            db->ExecSQLInline(QStringLiteral("INSERT INTO users VALUES (1, 'Anna'), (2, 'Jan')"));
+        }
+        QFile php(dir.filePath(QStringLiteral("index.php")));
+        if (php.open(QIODevice::WriteOnly))
+            php.write("<?php echo 1;\n");
+        php.close();
+        window = std::make_unique<TfGlowny>();
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        previous = RegisterMainConfig([this] { return window->Config(); });
+        // A PHP lexer and a compile variant for it, so "Kompiluj" and its F9 are live.
+        TSyntAnalyzer* lexer = window->SyntaxManager->AddAnalyzer();
+        lexer->SetLexerName(QStringLiteral("Web::PHP"));
+        lexer->SetExtentions(QStringLiteral("php"));
+        QFile variants(TWariantyConfigFile::FilePath());
+        if (variants.open(QIODevice::WriteOnly))
+            variants.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<root>
+<file lexername="Web::PHP">
+  <compiler name="sprawdz">
+    <field name="compiler" value="true"/>
+    <field name="compiler_format" value="%%COMPILER%%"/>
+  </compiler>
+</file>
+</root>
+)");
+        variants.close();
+        window->SetLockKeyReader([] { return std::nullopt; });
+        window->resize(1100, 700);
+        window->show();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get()))
+            return;
+        if (TfOkno* okno = window->OtworzPlik(php.fileName())) {
+            window->SetActiveDocument(okno);
+            okno->fWarianty->SetWariantName(QStringLiteral("sprawdz"));
+            okno->fWarianty->UstawWariant();
+        }
+        QTabBar* tabs = window->PCNarzedzia->tabBar();
+        window->panelNarzedzi->show();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Bazy danych"))
+                window->PCNarzedzia->setCurrentIndex(i);
+        baza = window->fBaza;
+        if (!baza)
+            return;
+        baza->lProtokol->setCurrentText(QStringLiteral("SQLite"));
+        baza->lBaza->setText(file);
+        QTest::mouseClick(baza->btnPolacz, Qt::LeftButton);
+    }
+    ~DatabasePageRig()
+    {
+        window.reset();
+        RegisterMainConfig(std::move(previous));
+        SetFolders(saved);
+    }
+    // The SQL editor with the keyboard and the text typed.
+    QWidget* Editor(const QString& text)
+    {
+        baza->fEdit->Edytor->SetText(text);
+        baza->fEdit->Edytor->setFocus();
+        QTest::qWaitFor([this] { return baza->fEdit->Edytor->hasFocus(); }, 5000);
+        return baza->fEdit->Edytor;
+    }
+    QString Status() const { return services.statusMessages.isEmpty() ? QString() : services.statusMessages.last(); }
+};
+
+TEST(DatabaseWindowMainPage, SqlF9InTheSqlEditorRunsTheQueryNotTheCompiler)
+{
+    DatabasePageRig r;
+    ASSERT_TRUE(r.baza && r.baza->LumDB());
+    r.window->ActionList->UpdateActions();
+    ASSERT_TRUE(r.window->acKompiluj->Action()->isEnabled());
+    QTest::keyClick(r.Editor(QStringLiteral("SELECT name FROM users ORDER BY id")), Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.baza->Running(); }, 20000));
+    auto* rows = qobject_cast<DatabaseRowsModel*>(r.window->mWynik->model());
+    ASSERT_TRUE(rows) << r.Status().toStdString();
+    EXPECT_EQ(rows->rowCount(), 2);
+    EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Wyników: 2 (Czas: "))) << r.Status().toStdString();
+}
+
+TEST(DatabaseWindowMainPage, SqlOffThreadKeepsTheWindowUsableAndEscapeStopsIt)
+{
+    DatabasePageRig r;
+    ASSERT_TRUE(r.baza && r.baza->LumDB());
+    // Some seconds of work for the engine.
+    QTest::keyClick(r.Editor(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE "
+                                            "i < 50000000) SELECT count(*) FROM c")),
+                    Qt::Key_F9);
+    // The statement runs, and the window answers meanwhile: a menu opens, the button stops.
+    ASSERT_TRUE(r.baza->Running());
+    EXPECT_EQ(r.baza->btnWykonaj->text(), QStringLiteral("&Zatrzymaj [Esc]"));
+    EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Trwa wykonywanie zapytania (Czas: "))) << r.Status().toStdString();
+    r.window->mnWidok->popup(r.window->mapToGlobal(QPoint(10, 10)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(r.window->mnWidok));
+    r.window->mnWidok->close();
+    EXPECT_TRUE(r.baza->Running());
+    // Escape on the results grid stops it, as in the editor.
+    QTest::keyClick(r.window->mWynik, Qt::Key_Escape);
+    EXPECT_FALSE(r.baza->Running());
+    EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Zapytanie przerwane (Czas: "))) << r.Status().toStdString();
+    EXPECT_EQ(r.baza->btnWykonaj->text(), QStringLiteral("&Wykonaj [F9]"));
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.baza->Runner()->WorkersAlive(); }, 20000));
+    QTest::keyClick(r.Editor(QStringLiteral("SELECT * FROM users")), Qt::Key_F9);
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.baza->Running(); }, 20000));
+    EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Wyników: 2 (Czas: "))) << r.Status().toStdString();
 }
 
 }  // namespace

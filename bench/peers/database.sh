@@ -1,47 +1,105 @@
 #!/usr/bin/env bash
-# The database window's results grid reading 10^6 rows of 5 columns from a SQLite file
-# (bench_database_rows: the grid's model, rows in blocks) beside the sqlite3 shell writing
-# the same query to /dev/null. Two rows: the first rows on screen (ours: the first block;
-# the shell: the first 1 000 rows) and every row read (ours: to "Wyników: N"). Prints
-# hyperfine's means and the peak memory of each side, with the ratios ours / peer.
+# The database window's results beside the engines' own command-line clients, same data and
+# query: 10^6 rows of five short columns (id, two integers, two 20-character texts) from a
+# SQLite file beside the sqlite3 shell, and 200 000 such rows from a loopback MariaDB
+# (scripts/servers/mariadb.sh) beside the mariadb client's batch mode.
+#   ours: bench_database_rows (the window's worker and the grid's model in a shown table
+#         view): the first rows on the grid and the last row arrived, counted from the start
+#         of the statement (the window is up already); the rows' memory: resident memory
+#         after the last row minus before the statement.
+#   peer: the first line written (spawn to first line, python), every row written to
+#         /dev/null (hyperfine), peak memory (/usr/bin/time).
+# Prints the means of 5 runs and the ratios ours / peer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
 tool="$build/bench/bench_database_rows"
 [ -x "$tool" ] || { echo "missing $tool (build with scripts/bench.sh)" >&2; exit 1; }
-for cmd in hyperfine python3 sqlite3 /usr/bin/time; do
-  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt)" >&2; exit 1; }
+for cmd in hyperfine python3 sqlite3 mariadb /usr/bin/time; do
+  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, scripts/deps/server.txt)" >&2; exit 1; }
 done
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-db="$work/rows.db"
-sqlite3 "$db" <<'SQL'
-CREATE TABLE t (id INTEGER PRIMARY KEY, name VARCHAR(50), city VARCHAR(50), amount REAL, note TEXT);
-WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 1000000)
-INSERT INTO t SELECT i, 'Nazwisko ' || i, 'Łódź ' || (i % 97), i * 1.25, 'zażółć gęślą jaźń ' || i FROM c;
-SQL
-query="SELECT * FROM t"
+cleanup() {
+  bash "$root/scripts/servers/mariadb.sh" stop "$work/maria" >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
+runs=5
+rows_sql="WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %d)
+SELECT i, i * 7, i %% 1000, printf('nazwisko %%011d', i), printf('miasto-%%013d', i) FROM c"
 
-"$tool" "$db" "$query" all | grep -q "^rows 1000000 " || { echo "bench_database_rows did not read every row" >&2; exit 1; }
+# ours_runs LABEL ARGS...: mean first_ms, end_ms, rows_kb of $runs runs
+ours_runs() {
+  python3 - "$runs" "$@" <<'PY'
+import subprocess, sys
+runs = int(sys.argv[1]); cmd = sys.argv[2:]
+vals = []
+for _ in range(runs):
+    out = subprocess.run(cmd, capture_output=True, text=True, check=True).stdout.split()
+    d = dict(zip(out[0::2], out[1::2]))
+    vals.append((int(d["rows"]), float(d["first_ms"]), float(d["end_ms"]), float(d["rows_kb"])))
+n = len(vals)
+print(vals[0][0], sum(v[1] for v in vals) / n, sum(v[2] for v in vals) / n, sum(v[3] for v in vals) / n)
+PY
+}
+# first_line ARGS...: mean ms from spawn to the first line the program writes
+first_line() {
+  python3 - "$runs" "$@" <<'PY'
+import subprocess, sys, time
+runs = int(sys.argv[1]); cmd = sys.argv[2:]
+total = 0.0
+for _ in range(runs):
+    t = time.perf_counter()
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    p.stdout.readline()
+    total += time.perf_counter() - t
+    p.kill(); p.wait()
+print(total / runs * 1000)
+PY
+}
+all_rows() {  # mean ms of the whole command writing to /dev/null
+  hyperfine -N --warmup 1 --runs "$runs" --style none --export-json "$work/h.json" "$1" >/dev/null
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["mean"]*1000)' "$work/h.json"
+}
+peak_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
 
-hyperfine -N --warmup 1 --runs 5 --style none --export-json "$work/h.json" \
-  "$tool $db '$query' first" "sqlite3 $db '$query LIMIT 1000'" \
-  "$tool $db '$query' all" "sqlite3 $db '$query'" >/dev/null
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1; }
-ours_first_kb=$(peak "$tool" "$db" "$query" first)
-peer_first_kb=$(peak sqlite3 "$db" "$query LIMIT 1000")
-ours_all_kb=$(peak "$tool" "$db" "$query" all)
-peer_all_kb=$(peak sqlite3 "$db" "$query")
-python3 - "$work/h.json" "$ours_first_kb" "$peer_first_kb" "$ours_all_kb" "$peer_all_kb" <<'PY'
-import json, sys
-r = json.load(open(sys.argv[1]))["results"]
-kb = [int(x) for x in sys.argv[2:6]]
-print("| 10^6 rows x 5 columns (SQLite) | ours ms | sqlite3 ms | ratio | ours peak MB | sqlite3 peak MB | ratio |")
-print("|---|---|---|---|---|---|---|")
-for i, label in ((0, "first rows"), (1, "every row (the count)")):
-    o, p = r[2 * i], r[2 * i + 1]
-    print("| %s | %.0f | %.0f | %.2f | %.1f | %.1f | %.2f |" % (
-        label, o["mean"] * 1000, p["mean"] * 1000, o["mean"] / p["mean"],
-        kb[2 * i] / 1024, kb[2 * i + 1] / 1024, kb[2 * i] / kb[2 * i + 1]))
+# ---- SQLite, 10^6 rows
+db="$work/rows.db"
+sqlite3 "$db" "CREATE TABLE t (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER, s1 TEXT, s2 TEXT);
+INSERT INTO t $(printf "$rows_sql" 1000000);"
+query="SELECT * FROM t"
+read -r s_rows s_first s_end s_kb < <(ours_runs "$tool" sqlite "$db" "$query")
+[ "$s_rows" = 1000000 ] || { echo "bench_database_rows read $s_rows rows" >&2; exit 1; }
+p_first=$(first_line sqlite3 "$db" "$query")
+p_all=$(all_rows "sqlite3 $db '$query'")
+p_kb=$(peak_kb sqlite3 "$db" "$query")
+
+# ---- MariaDB, 200 000 rows
+bash "$root/scripts/servers/mariadb.sh" start "$work/maria" >/dev/null
+endpoint="$work/maria/endpoint"
+port=$(sed -n 's/^port=//p' "$endpoint")
+pass=$(cat "$work/maria/password")
+# The password has blanks and signs in it: the client reads it from a file of its own.
+printf '[client]\nhost=127.0.0.1\nport=%s\nuser=taldrix\npassword="%s"\ndatabase=taldrix\n' "$port" "$pass" >"$work/my.cnf"
+chmod 600 "$work/my.cnf"
+my=(mariadb "--defaults-file=$work/my.cnf")
+"${my[@]}" -e "CREATE TABLE t (id INT PRIMARY KEY, a INT, b INT, s1 VARCHAR(20), s2 VARCHAR(20));
+SET SESSION max_recursive_iterations = 1000000;
+INSERT INTO t $(printf "$rows_sql" 200000 | sed "s/printf('nazwisko %011d', i)/CONCAT('nazwisko ', LPAD(i, 11, '0'))/; s/printf('miasto-%013d', i)/CONCAT('miasto-', LPAD(i, 13, '0'))/");"
+read -r m_rows m_first m_end m_kb < <(ours_runs "$tool" mysql 127.0.0.1 "$port" taldrix "$pass" taldrix "$query")
+[ "$m_rows" = 200000 ] || { echo "bench_database_rows read $m_rows rows from MariaDB" >&2; exit 1; }
+mp_first=$(first_line "${my[@]}" --batch -e "$query")
+mp_all=$(all_rows "${my[*]} --batch -e '$query'")
+mp_kb=$(peak_kb "${my[@]}" --batch -e "$query")
+
+python3 - "$s_first" "$p_first" "$s_end" "$p_all" "$s_kb" "$p_kb" "$m_first" "$mp_first" "$m_end" "$mp_all" "$m_kb" "$mp_kb" <<'PY'
+import sys
+v = [float(x) for x in sys.argv[1:]]
+print("| case | ours | peer | ratio |")
+print("|---|---|---|---|")
+for name, peer, (f, pf, e, pe, kb, pkb) in (("SQLite 10^6 rows", "sqlite3", v[0:6]), ("MariaDB 200 000 rows", "mariadb --batch", v[6:12])):
+    print("| %s: first rows, ms (peer: first line) | %.1f | %.1f | %.2f |" % (name, f, pf, f / pf))
+    print("| %s: every row, ms (peer: to /dev/null) | %.0f | %.0f | %.2f |" % (name, e, pe, e / pe))
+    print("| %s: memory of the rows, MB (peer: peak of the process) | %.1f | %.1f | |" % (name, kb / 1024, pkb / 1024))
 PY

@@ -1,32 +1,86 @@
 #include "remote/database/DatabaseRowsModel.h"
 
-#include "platform/Exception.h"
-#include "storage/database/LumBlockReader.h"
+#include <algorithm>
 
-DatabaseRowsModel::DatabaseRowsModel(std::unique_ptr<TLumBlockReader> Reader, QObject* parent)
-    : QAbstractTableModel(parent), FReader(std::move(Reader))
+namespace {
+
+quint64 cellKey(int Row, int Column) { return (quint64(quint32(Row)) << 16) | quint16(Column); }
+
+}  // namespace
+
+DatabaseRowsModel::DatabaseRowsModel(const QStringList& Headers, QObject* parent)
+    : QAbstractTableModel(parent), FHeaders(Headers)
 {
-    FHeaders = FReader->ColumnNames();
-    FRows = FReader->ReadBlock(BlockRows);
 }
 
 DatabaseRowsModel::~DatabaseRowsModel() = default;
 
-int DatabaseRowsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(FRows.size());
-}
+int DatabaseRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows; }
 
 int DatabaseRowsModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(FHeaders.size());
 }
 
+void DatabaseRowsModel::AppendBlock(std::shared_ptr<const TLumRowBlock> Block)
+{
+    if (!Block || Block->RowCount() == 0)
+        return;
+    beginInsertRows({}, FRows, FRows + Block->RowCount() - 1);
+    FStarts.push_back(FRows);
+    FRows += Block->RowCount();
+    FBlocks.push_back(std::move(Block));
+    endInsertRows();
+}
+
+std::pair<const TLumRowBlock*, int> DatabaseRowsModel::locate(int Row) const
+{
+    if (Row < 0 || Row >= FRows)
+        return {nullptr, 0};
+    const auto it = std::upper_bound(FStarts.begin(), FStarts.end(), Row);
+    const size_t at = static_cast<size_t>(it - FStarts.begin()) - 1;
+    return {FBlocks[at].get(), Row - FStarts[at]};
+}
+
+TLumCell DatabaseRowsModel::Cell(int Row, int Column) const
+{
+    if (!FEdited.isEmpty()) {
+        const auto it = FEdited.constFind(cellKey(Row, Column));
+        if (it != FEdited.constEnd())
+            return TLumRowBlock::Decode(*it);
+    }
+    const auto [block, row] = locate(Row);
+    return block ? block->Cell(row, Column) : TLumCell{};
+}
+
+QString DatabaseRowsModel::Text(int Row, int Column) const { return Cell(Row, Column).Text(); }
+
+void DatabaseRowsModel::SetCell(int Row, int Column, const TLumCell& Value)
+{
+    if (Row < 0 || Row >= FRows || Column < 0 || Column >= FHeaders.size())
+        return;
+    FEdited.insert(cellKey(Row, Column), TLumRowBlock::Encode(Value));
+    const QModelIndex at = index(Row, Column);
+    Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
+}
+
+qsizetype DatabaseRowsModel::ByteSize() const
+{
+    qsizetype n = 0;
+    for (const auto& b : FBlocks)
+        n += b->ByteSize();
+    return n + static_cast<qsizetype>(FStarts.capacity() * sizeof(int) + FBlocks.capacity() * sizeof(FBlocks[0]));
+}
+
 QVariant DatabaseRowsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
         return {};
-    return Text(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        return Cell(index.row(), index.column()).Text(ShownChars);
+    if (role == Qt::EditRole)
+        return Text(index.row(), index.column());
+    return {};
 }
 
 QVariant DatabaseRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -38,10 +92,26 @@ QVariant DatabaseRowsModel::headerData(int section, Qt::Orientation orientation,
     return section >= 0 && section < FHeaders.size() ? QVariant(FHeaders.at(section)) : QVariant();
 }
 
+void DatabaseRowsModel::SetOrigins(const std::vector<TLumColumnOrigin>& Origins, const QString& KeyTable,
+                                   const QString& Reason)
+{
+    FOrigins = Origins;
+    FKeyTable = KeyTable;
+    FReadOnlyReason = KeyTable.isEmpty() ? Reason : QString();
+}
+
+bool DatabaseRowsModel::ColumnEditable(int Column) const
+{
+    if (FReading || FKeyTable.isEmpty() || Column < 0 || static_cast<size_t>(Column) >= FOrigins.size())
+        return false;
+    const TLumColumnOrigin& o = FOrigins[static_cast<size_t>(Column)];
+    return o.table == FKeyTable && !o.column.isEmpty();
+}
+
 Qt::ItemFlags DatabaseRowsModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && CanEditCell && CanEditCell())
+    if (index.isValid() && CanEditCell && CanEditCell(index.column()))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -53,65 +123,6 @@ bool DatabaseRowsModel::setData(const QModelIndex& index, const QVariant& value,
     const QString text = value.toString();
     if (text == Text(index.row(), index.column()))
         return false;
-    if (!EditCellDone(index.column(), index.row(), text))
-        return false;
-    FRows[index.row()][index.column()] = text;
-    Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
-    return true;
-}
-
-QString DatabaseRowsModel::Text(int Row, int Column) const
-{
-    if (Row < 0 || Row >= FRows.size())
-        return {};
-    const QStringList& row = FRows.at(Row);
-    return Column >= 0 && Column < row.size() ? row.at(Column) : QString();
-}
-
-bool DatabaseRowsModel::AtEnd() const { return !FReader || FReader->AtEnd(); }
-
-bool DatabaseRowsModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && !AtEnd(); }
-
-void DatabaseRowsModel::fetchMore(const QModelIndex& parent)
-{
-    if (!parent.isValid())
-        readBlock(BlockRows);
-}
-
-void DatabaseRowsModel::ReadToEnd()
-{
-    while (!AtEnd())
-        readBlock(BlockRows * 10);
-}
-
-void DatabaseRowsModel::StopReading()
-{
-    if (FReader)
-        FReader->Close();
-    FReader.reset();
-}
-
-void DatabaseRowsModel::readBlock(int Count)
-{
-    if (AtEnd())
-        return;
-    QList<QStringList> rows;
-    QString failure;
-    try {
-        rows = FReader->ReadBlock(Count);
-    } catch (const Exception& e) {
-        failure = e.Message();
-    }
-    if (!rows.isEmpty()) {
-        const int first = static_cast<int>(FRows.size());
-        beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-        FRows += rows;
-        endInsertRows();
-    }
-    if (!failure.isNull()) {
-        StopReading();
-        Q_EMIT ReadFailed(failure);
-    } else if (AtEnd()) {
-        Q_EMIT Finished(FRows.size());
-    }
+    // The writer puts what the database then holds into the cell (SetCell).
+    return EditCellDone(index.column(), index.row(), text);
 }

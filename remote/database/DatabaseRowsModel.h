@@ -1,27 +1,34 @@
 #pragma once
-// The rows of a database query on the results grid: read from the query a block at a time
-// as the view scrolls to them. The first block is read when the model is made; the model
-// tells once the query has given its last row.
+// The rows of a database query on the results grid, kept as the compact blocks the query's
+// worker read (storage/database/LumRowBlock.h): a million rows of a few short columns cost
+// some tens of megabytes, not a text per cell. Blocks are appended as they arrive; the
+// grid draws straight from them.
 //
-// Editing is decided by whoever shows the model (the main window): CanEditCell asks,
-// EditCellDone writes the new text and answers whether it was written.
+// Editing is decided by whoever shows the model (the main window): CanEditCell asks for a
+// column, EditCellDone writes the new text and answers whether it was written. The model
+// itself offers a column for editing only once every row has arrived and only where the
+// one table the result's key column comes from is that column's own table.
+
+#include "storage/database/LumBlockReader.h"
+#include "storage/database/LumRowBlock.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
-
-class TLumBlockReader;
+#include <vector>
 
 class DatabaseRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int BlockRows = 1000;
     // The grid's help context for database results (compiler output has 1).
     static constexpr int HelpContext = 2;
+    // A cell's text on screen stops after this many characters ("…" marks the cut): a
+    // BLOB of megabytes is not decoded for every paint. Editing gets the whole text.
+    static constexpr int ShownChars = 2000;
 
-    // Reads the first block; raises EDatabaseError as the reader does.
-    DatabaseRowsModel(std::unique_ptr<TLumBlockReader> Reader, QObject* parent = nullptr);
+    explicit DatabaseRowsModel(const QStringList& Headers, QObject* parent = nullptr);
     ~DatabaseRowsModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -30,30 +37,45 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
     const QStringList& Headers() const { return FHeaders; }
+    // The rows that arrived so far follow by this block.
+    void AppendBlock(std::shared_ptr<const TLumRowBlock> Block);
+    TLumCell Cell(int Row, int Column) const;
     QString Text(int Row, int Column) const;
-    bool AtEnd() const;
-    // Reads what is left (before a statement that would end the open query).
-    void ReadToEnd();
-    // Ends the query; the rows read so far stay.
-    void StopReading();
+    // The cell as the database holds it now (after a write, or a write that found the row changed).
+    void SetCell(int Row, int Column, const TLumCell& Value);
+    // Heap bytes the rows take.
+    qsizetype ByteSize() const;
 
-    std::function<bool()> CanEditCell;
+    // While rows still arrive nothing is edited.
+    bool Reading() const { return FReading; }
+    void SetReading(bool Reading) { FReading = Reading; }
+
+    // Where the columns come from. Editable: the first column is the whole primary key of
+    // KeyTable (empty: read-only, ReadOnlyReason says why), and a column is written only
+    // where it comes from that same table.
+    void SetOrigins(const std::vector<TLumColumnOrigin>& Origins, const QString& KeyTable, const QString& Reason);
+    const std::vector<TLumColumnOrigin>& Origins() const { return FOrigins; }
+    const QString& KeyTable() const { return FKeyTable; }
+    const QString& ReadOnlyReason() const { return FReadOnlyReason; }
+    bool ColumnEditable(int Column) const;
+
+    std::function<bool(int Column)> CanEditCell;
     std::function<bool(int Column, int Row, const QString& Text)> EditCellDone;
 
-Q_SIGNALS:
-    // The query gave its last row; Rows in all.
-    void Finished(qint64 Rows);
-    // Reading further failed with the engine's message; the rows read so far stay.
-    void ReadFailed(const QString& Message);
-
 private:
-    void readBlock(int Count);
+    // The block holding Row and the row's place in it.
+    std::pair<const TLumRowBlock*, int> locate(int Row) const;
 
-    std::unique_ptr<TLumBlockReader> FReader;
     QStringList FHeaders;
-    QList<QStringList> FRows;
+    std::vector<std::shared_ptr<const TLumRowBlock>> FBlocks;
+    std::vector<int> FStarts;  // the first row of each block
+    int FRows = 0;
+    // Cells changed in the grid, encoded as a block encodes them; key: row << 16 | column.
+    QHash<quint64, QByteArray> FEdited;
+    std::vector<TLumColumnOrigin> FOrigins;
+    QString FKeyTable;
+    QString FReadOnlyReason = QStringLiteral("wiersze są jeszcze wczytywane");
+    bool FReading = true;
 };

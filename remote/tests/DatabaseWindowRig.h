@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <memory>
 
 struct DatabaseWindowRig {
@@ -39,6 +40,7 @@ struct DatabaseWindowRig {
     {
         secrets.failure = storeFailure;
         config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
+        app.config = config.get();
         if (seed)
             seed(*config->LumDB());
         previous = RegisterMainConfig([this] { return config.get(); });
@@ -53,6 +55,18 @@ struct DatabaseWindowRig {
     }
 
     TfBazaDanych& w() const { return *window; }
+
+    // Runs S as "Wykonaj" does and waits (events keep flowing) until its worker has
+    // answered; whether it did within the bound.
+    bool Run(const QString& S, int Ms = 30000)
+    {
+        w().Wykonaj(S);
+        return WaitIdle(Ms);
+    }
+    bool WaitIdle(int Ms = 30000)
+    {
+        return QTest::qWaitFor([this] { return !w().Running() && !w().Runner()->WorkersAlive(); }, Ms);
+    }
     TLumDatabase& settings() const { return *config->LumDB(); }
 
     // The password store answers through the event loop.

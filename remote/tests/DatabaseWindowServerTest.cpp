@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
 #include <QRandomGenerator>
 
 namespace {
 
-enum class Server { MariaDB, PostgreSQL, Firebird };
+enum class Server { MariaDB, PostgreSQL, Firebird, SQLite };
 
 struct ServerCase {
     Server server;
@@ -27,10 +29,21 @@ const ServerCase kServers[] = {
     {Server::Firebird, "firebird", "Firebird"},
 };
 
+const ServerCase kCellEditServers[] = {
+    {Server::SQLite, "", "SQLite"},
+    {Server::MariaDB, "mariadb", "MySQL"},
+    {Server::PostgreSQL, "postgresql", "PostgreSQL"},
+    {Server::Firebird, "firebird", "Firebird"},
+};
+
 class DatabaseWindowServer : public ::testing::TestWithParam<ServerCase> {
 protected:
     void SetUp() override
     {
+        if (GetParam().server == Server::SQLite) {
+            database = rig.MakeDatabase({});
+            return;
+        }
         endpoint = ReadEndpoint(QString::fromLatin1(GetParam().fixture));
         ASSERT_TRUE(endpoint.error.isEmpty()) << endpoint.error.toStdString();
         if (GetParam().server == Server::Firebird) {
@@ -86,29 +99,26 @@ TEST_P(DatabaseWindowServer, ConnectsListsQueriesReadsInBlocksAndWritesACellBack
     rig.w().OpcjeNaTabelach(0);
     EXPECT_EQ(rig.w().sTabele->findItems(QStringLiteral("items"), Qt::MatchFixedString).size(), 1);
 
-    rig.w().Wykonaj(QStringLiteral("SELECT id, name, amount FROM items ORDER BY id"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT id, name, amount FROM items ORDER BY id")));
     ASSERT_TRUE(rig.results.error.isEmpty()) << rig.results.error.toStdString();
     DatabaseRowsModel* rows = rig.w().Rows();
     ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->rowCount(), DatabaseRowsModel::BlockRows);
-    EXPECT_EQ(rows->Text(0, 1), QStringLiteral("Zażółć 1"));
-    while (rows->canFetchMore({}))
-        rows->fetchMore({});
     EXPECT_EQ(rows->rowCount(), 2500);
+    EXPECT_EQ(rows->Text(0, 1), QStringLiteral("Zażółć 1"));
+    EXPECT_EQ(rows->Text(2499, 2), QStringLiteral("2500"));
     EXPECT_TRUE(rig.LastStatus().startsWith(QStringLiteral("Wyników: 2500 (Czas: "))) << rig.LastStatus().toStdString();
     EXPECT_EQ(rig.results.table.toLower(), QStringLiteral("items"));
 
     const QString id = rows->Text(4, 0);
-    EXPECT_TRUE(rig.w().ZapiszKomorke(QStringLiteral("items"), rows->Headers().at(1), id, QStringLiteral("x'); --")));
+    EXPECT_TRUE(rig.w().ZapiszKomorke(4, 1, QStringLiteral("x'); --"))) << rig.Errors().join(u'\n').toStdString();
     EXPECT_EQ(db.GetValue(QStringLiteral("SELECT name FROM items WHERE id=?"), {}, 0, {id.toLongLong()}),
               QStringLiteral("x'); --"));
-    EXPECT_FALSE(rig.w().ZapiszKomorke(QStringLiteral("items"), QStringLiteral("missing"), id, QStringLiteral("y")));
 
     // A join reports two tables: not editable.
-    rig.w().Wykonaj(QStringLiteral("SELECT a.id, b.name FROM items a JOIN items b ON b.id = a.id"));
+    rig.Run(QStringLiteral("SELECT a.id, b.name FROM items a JOIN items b ON b.id = a.id"));
     EXPECT_TRUE(rig.results.table.isEmpty());
     // The engine's error goes to the memo; the window stays connected.
-    rig.w().Wykonaj(QStringLiteral("SELECT * FROM nothing_here"));
+    rig.Run(QStringLiteral("SELECT * FROM nothing_here"));
     EXPECT_FALSE(rig.results.error.isEmpty());
     EXPECT_TRUE(rig.w().LumDB());
 }
@@ -120,6 +130,9 @@ TEST_P(DatabaseWindowServer, AWrongPasswordLeavesTheWindowDisconnected)
     EXPECT_FALSE(rig.w().LumDB());
     ASSERT_EQ(rig.Errors().size(), 1);
     EXPECT_FALSE(rig.Errors().front().contains(endpoint.password + QStringLiteral("-zle")));
+    // The library's English follows a Polish sentence.
+    EXPECT_TRUE(rig.Errors().front().startsWith(QStringLiteral("Nie udało się połączyć z bazą danych. Komunikat:\n")))
+        << rig.Errors().front().toStdString();
     EXPECT_FALSE(rig.DataTabShown());
     EXPECT_TRUE(rig.w().btnPolacz->isEnabled());
 }
@@ -131,25 +144,150 @@ INSTANTIATE_TEST_SUITE_P(Servers, DatabaseWindowServer, ::testing::ValuesIn(kSer
                                                                                           : "Firebird");
                          });
 
-// A statement longer than the layer's command time-out ends with the engine's error.
-TEST(DatabaseWindowServerTimeout, ALongStatementEndsWithTheEnginesErrorOnPostgreSQL)
+// A statement runs as long as it needs unless the setting bounds it.
+TEST(DatabaseWindowServerTimeout, AStatementRunsAsLongAsItNeedsUnlessTheSettingBoundsIt)
 {
     const ServerEndpoint e = ReadEndpoint(QStringLiteral("postgresql"));
     ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
     DatabaseWindowRig rig;
-    rig.w().lProtokol->setCurrentText(QStringLiteral("PostgreSQL"));
-    rig.w().lAdres->setText(e.host);
-    rig.w().lPort->setText(QString::number(e.port));
-    rig.w().lUzytkownik->setText(e.login);
-    rig.w().lHaslo->setText(e.password);
-    rig.w().lBaza->setText(e.database);
-    rig.w().btnPolaczClick();
+    auto connect = [&] {
+        rig.w().lProtokol->setCurrentText(QStringLiteral("PostgreSQL"));
+        rig.w().lAdres->setText(e.host);
+        rig.w().lPort->setText(QString::number(e.port));
+        rig.w().lUzytkownik->setText(e.login);
+        rig.w().lHaslo->setText(e.password);
+        rig.w().lBaza->setText(e.database);
+        rig.w().btnPolaczClick();
+    };
+    connect();
     ASSERT_TRUE(rig.w().LumDB());
-    rig.w().Wykonaj(QStringLiteral("SELECT pg_sleep(20)"));
+    EXPECT_EQ(rig.w().LumDB()->CDB().CommandTimeout(), 0);
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT pg_sleep(2)")));
+    EXPECT_TRUE(rig.results.error.isEmpty()) << rig.results.error.toStdString();
+    rig.w().btnRozlaczClick();
+
+    rig.config->SetValueInt(QLatin1String(TfBazaDanych::kLimitSection), QLatin1String(TfBazaDanych::kLimitName), 1);
+    connect();
+    ASSERT_TRUE(rig.w().LumDB());
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT pg_sleep(3)")));
     EXPECT_TRUE(rig.results.error.contains(QStringLiteral("timeout"), Qt::CaseInsensitive)) << rig.results.error.toStdString();
     EXPECT_TRUE(rig.w().LumDB());
-    rig.w().Wykonaj(QStringLiteral("SELECT 1"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT 1")));
     EXPECT_EQ(rig.results.RowCount(), 1);
 }
+
+// Cells written back on each engine, and statements stopped and counted there.
+class DatabaseWindowServerCellEdit : public DatabaseWindowServer {
+protected:
+    void Connect()
+    {
+        if (GetParam().server == Server::SQLite) {
+            rig.ConnectSqlite(database);
+        } else {
+            Fill(endpoint.password);
+            rig.w().btnPolaczClick();
+        }
+        ASSERT_TRUE(rig.w().LumDB()) << rig.Errors().join(u'\n').toStdString();
+    }
+    QStringList Items()
+    {
+        QStringList out;
+        auto t = rig.w().LumDB()->GetTable(QStringLiteral("SELECT id, name, amount FROM items ORDER BY id"));
+        while (t && !t->Eof()) {
+            out << t->GetFields(0) + u'|' + t->GetFields(1) + u'|' + t->GetFields(2);
+            t->Next();
+        }
+        return out;
+    }
+};
+
+TEST_P(DatabaseWindowServerCellEdit, OnlyTheKeyedRowShownIsWrittenAndAChangedRowIsNot)
+{
+    Connect();
+    TLumDatabase& db = *rig.w().LumDB();
+    db.CreateTable(QStringLiteral("items"), QStringLiteral("name;varchar;50;;0@amount;int;;;0"));
+    for (int i = 1; i <= 3; ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO items (name, amount) VALUES (?, ?)"), {QStringLiteral("n%1").arg(i), 4 - i});
+    db.ExecSQLInline(QStringLiteral("CREATE TABLE nokey (id INTEGER, name VARCHAR(20))"));
+    db.ExecSQLInline(QStringLiteral("INSERT INTO nokey VALUES (1, 'a')"));
+    const QStringList before = Items();
+    ASSERT_EQ(before.size(), 3);
+    const QString firstId = before[0].section(u'|', 0, 0);
+    const QString lastId = before[2].section(u'|', 0, 0);
+
+    // An alias headed "id" that holds another row's number: read-only, nothing written.
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT amount AS id, name FROM items WHERE id = ") + firstId));
+    ASSERT_EQ(rig.results.RowCount(), 1) << rig.results.error.toStdString();
+    EXPECT_TRUE(rig.results.table.isEmpty());
+    EXPECT_TRUE(rig.LastStatus().contains(QStringLiteral("tylko do odczytu"))) << rig.LastStatus().toStdString();
+    EXPECT_FALSE(rig.w().ZapiszKomorke(0, 1, QStringLiteral("changed")));
+    EXPECT_EQ(Items(), before);
+    // A table without a key: read-only.
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT id, name FROM nokey")));
+    EXPECT_TRUE(rig.results.table.isEmpty());
+
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT id, name, amount FROM items ORDER BY id")));
+    EXPECT_EQ(rig.results.table.toLower(), QStringLiteral("items")) << rig.LastStatus().toStdString();
+    EXPECT_TRUE(rig.w().ZapiszKomorke(1, 1, QStringLiteral("Zażółć 😀"))) << rig.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(rig.w().ZapiszKomorke(1, 2, QStringLiteral("42"))) << rig.Errors().join(u'\n').toStdString();
+    QStringList after = before;
+    after[1] = before[1].section(u'|', 0, 0) + QStringLiteral("|Zażółć 😀|42");
+    EXPECT_EQ(Items(), after);
+
+    // Another connection changes the last row first: not written, the cell shows its value.
+    auto other = db.CloneDB(false);
+    other->ExecSQL(QStringLiteral("UPDATE items SET name = 'other' WHERE id = ") + lastId);
+    other.reset();
+    EXPECT_FALSE(rig.w().ZapiszKomorke(2, 1, QStringLiteral("mine")));
+    EXPECT_EQ(rig.w().Rows()->Text(2, 1), QStringLiteral("other"));
+    after[2] = lastId + QStringLiteral("|other|1");
+    EXPECT_EQ(Items(), after);
+}
+
+TEST_P(DatabaseWindowServerCellEdit, RowsChangedAreCountedAndSqlCancelStopsALongStatement)
+{
+    Connect();
+    TLumDatabase& db = *rig.w().LumDB();
+    db.CreateTable(QStringLiteral("items"), QStringLiteral("name;varchar;50;;0@amount;int;;;0"));
+    for (int i = 1; i <= 3; ++i)
+        db.ExecSQL(QStringLiteral("INSERT INTO items (name, amount) VALUES (?, ?)"), {QStringLiteral("n%1").arg(i), i});
+    // Rows found count, changed or not.
+    ASSERT_TRUE(rig.Run(QStringLiteral("UPDATE items SET amount = amount WHERE amount <= 2")));
+    EXPECT_TRUE(rig.LastStatus().startsWith(QStringLiteral("Zapytanie wykonano, zmienione wiersze: 2 (Czas: ")))
+        << rig.LastStatus().toStdString();
+
+    QString sleep;
+    switch (GetParam().server) {
+    case Server::MariaDB: sleep = QStringLiteral("SELECT SLEEP(20)"); break;
+    case Server::PostgreSQL: sleep = QStringLiteral("SELECT pg_sleep(20)"); break;
+    default: GTEST_SKIP() << "no statement here sleeps on request";
+    }
+    rig.w().show();
+    rig.w().fEdit->Edytor->SetText(sleep);
+    QTest::keyClick(rig.w().fEdit->Edytor, Qt::Key_F9);
+    ASSERT_TRUE(rig.w().Running());
+    // Stopped once the server runs it (a stop sent before would find nothing to stop).
+    const QString running = GetParam().server == Server::MariaDB
+                                ? QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO = ?")
+                                : QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE query = ? AND state = 'active'");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return admin->CountSQL(running, {sleep}) > 0; }, 10000));
+    QTest::keyClick(rig.w().fEdit->Edytor, Qt::Key_Escape);
+    EXPECT_FALSE(rig.w().Running());
+    EXPECT_TRUE(rig.LastStatus().startsWith(QStringLiteral("Zapytanie przerwane"))) << rig.LastStatus().toStdString();
+    // Stopped on the server: its worker ends long before the 20 seconds.
+    EXPECT_TRUE(rig.WaitIdle(10000));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT count(*) FROM items")));
+    EXPECT_EQ(rig.w().Rows()->Text(0, 0), QStringLiteral("3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DatabaseWindowServerCellEdit, ::testing::ValuesIn(kCellEditServers),
+                         [](const ::testing::TestParamInfo<ServerCase>& info) {
+                             switch (info.param.server) {
+                             case Server::SQLite: return std::string("SQLite");
+                             case Server::MariaDB: return std::string("MariaDB");
+                             case Server::PostgreSQL: return std::string("PostgreSQL");
+                             default: return std::string("Firebird");
+                             }
+                         });
 
 }  // namespace

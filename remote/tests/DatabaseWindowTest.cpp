@@ -148,10 +148,10 @@ TEST(DatabaseWindow, ConnectsListsTablesAndDisconnectsKeepingTheGrid)
     QStringList tables;
     for (int i = 0; i < r.w().sTabele->count(); ++i)
         tables << r.w().sTabele->item(i)->text();
-    // In the order the layer gives them.
-    EXPECT_EQ(tables, (QStringList{QStringLiteral("users"), QStringLiteral("orders")}));
+    // By name, whatever order the engine keeps them in.
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("orders"), QStringLiteral("users")}));
 
-    r.w().Wykonaj(QStringLiteral("SELECT * FROM users"));
+    r.Run(QStringLiteral("SELECT * FROM users"));
     ASSERT_EQ(r.results.RowCount(), 3);
     r.w().btnRozlaczClick();
     EXPECT_FALSE(r.w().LumDB());
@@ -186,7 +186,7 @@ TEST(DatabaseWindow, QueriesChangesAndEmptyResultsReportOnTheResultsPage)
     DatabaseWindowRig r;
     r.ConnectSqlite(r.MakeDatabase(kShop));
 
-    r.w().Wykonaj(QStringLiteral("  SELECT id, name FROM users  "));
+    r.Run(QStringLiteral("  SELECT id, name FROM users  "));
     EXPECT_EQ(r.results.prepared, 1);
     EXPECT_TRUE(r.results.gridVisible);
     ASSERT_EQ(r.results.RowCount(), 3);
@@ -197,30 +197,31 @@ TEST(DatabaseWindow, QueriesChangesAndEmptyResultsReportOnTheResultsPage)
     EXPECT_EQ(r.results.table, QStringLiteral("users"));
 
     // A column named like a change is a query all the same.
-    r.w().Wykonaj(QStringLiteral("SELECT last_update FROM users"));
+    r.Run(QStringLiteral("SELECT last_update FROM users"));
     EXPECT_EQ(r.results.RowCount(), 3);
     EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wyników: 3 (Czas: ")));
 
-    r.w().Wykonaj(QStringLiteral("SELECT * FROM users WHERE id < 0"));
+    r.Run(QStringLiteral("SELECT * FROM users WHERE id < 0"));
     EXPECT_TRUE(Matches(r.LastStatus(), "^Brak wyniku \\(Czas: \\d+\\.\\d\\d s\\)$")) << r.LastStatus().toStdString();
     EXPECT_TRUE(r.results.gridVisible);
     EXPECT_EQ(r.results.RowCount(), 0);
     EXPECT_TRUE(r.results.table.isEmpty());
 
-    r.w().Wykonaj(QStringLiteral("-- rename\nUPDATE users SET name='Ola' WHERE id=3"));
-    EXPECT_TRUE(Matches(r.LastStatus(), "^Zapytanie wykonano \\(Czas: \\d+\\.\\d\\d s\\)$")) << r.LastStatus().toStdString();
+    r.Run(QStringLiteral("-- rename\nUPDATE users SET name='Ola' WHERE id=3"));
+    EXPECT_TRUE(Matches(r.LastStatus(), "^Zapytanie wykonano, zmienione wiersze: 1 \\(Czas: \\d+\\.\\d\\d s\\)$"))
+        << r.LastStatus().toStdString();
     EXPECT_EQ(r.results.RowCount(), 0);
     EXPECT_TRUE(r.results.gridVisible);
     EXPECT_EQ(r.w().LumDB()->GetValue(QStringLiteral("SELECT name FROM users WHERE id=3"), {}), QStringLiteral("Ola"));
 
     // Comments only: nothing for the engine to run, no rows and no error.
-    r.w().Wykonaj(QStringLiteral("-- a\n# b"));
+    r.Run(QStringLiteral("-- a\n# b"));
     EXPECT_TRUE(r.results.error.isEmpty());
     EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Brak wyniku (Czas: ")));
 
     // Direct statements go as typed.
     r.w().mnBezposrednio->setChecked(true);
-    r.w().Wykonaj(QStringLiteral("SELECT count(*) FROM orders"));
+    r.Run(QStringLiteral("SELECT count(*) FROM orders"));
     EXPECT_EQ(r.results.rows->index(0, 0).data().toString(), QStringLiteral("2"));
 }
 
@@ -239,8 +240,11 @@ TEST(DatabaseWindow, EngineErrorsGoToTheMemoAsTextAndTheWindowStaysConnected)
     for (const auto& c : cases) {
         r.results.error.clear();
         r.results.gridVisible = true;
-        r.w().Wykonaj(QString::fromUtf8(c.sql));
+        r.Run(QString::fromUtf8(c.sql));
         EXPECT_FALSE(r.results.error.isEmpty()) << c.sql;
+        // The engine's own words, often English, follow a sentence that says what failed.
+        EXPECT_TRUE(r.results.error.startsWith(QStringLiteral("Polecenie SQL nie zostało wykonane. Komunikat bazy danych:\n")))
+            << r.results.error.toStdString();
         EXPECT_TRUE(r.results.error.contains(QString::fromUtf8(c.part))) << r.results.error.toStdString();
         EXPECT_FALSE(r.results.gridVisible) << c.sql;
         EXPECT_TRUE(r.LastStatus().isEmpty());
@@ -248,7 +252,7 @@ TEST(DatabaseWindow, EngineErrorsGoToTheMemoAsTextAndTheWindowStaysConnected)
         EXPECT_TRUE(r.DataTabShown());
     }
     // The next good statement shows its rows again.
-    r.w().Wykonaj(QStringLiteral("SELECT * FROM orders"));
+    r.Run(QStringLiteral("SELECT * FROM orders"));
     EXPECT_TRUE(r.results.gridVisible);
     EXPECT_EQ(r.results.RowCount(), 2);
 }
@@ -275,6 +279,7 @@ TEST(DatabaseWindow, HostileTableNamesArePreviewedQuotedAndHarmless)
         r.w().sTabele->setCurrentItem(items.first());
         r.results.error.clear();
         r.w().sTabeleDblClick();
+        ASSERT_TRUE(r.WaitIdle());
         EXPECT_TRUE(r.results.error.isEmpty()) << r.results.error.toStdString();
         EXPECT_EQ(r.results.RowCount(), c.rows) << c.table;
         EXPECT_TRUE(r.w().fEdit->Edytor->Text().contains(QStringLiteral("LIMIT 10")));
@@ -303,68 +308,33 @@ TEST(DatabaseWindow, OnlyAResultOfOneTableIsOfferedForEditing)
         {"SELECT a.id, b.name FROM users a JOIN users b ON b.id = a.id + 1", ""},
     };
     for (const auto& c : cases) {
-        r.w().Wykonaj(QString::fromUtf8(c.sql));
+        r.Run(QString::fromUtf8(c.sql));
         EXPECT_TRUE(r.results.error.isEmpty()) << c.sql << r.results.error.toStdString();
         EXPECT_EQ(r.results.table, QString::fromUtf8(c.table)) << c.sql;
     }
 }
 
-TEST(DatabaseWindow, EditedCellsAreWrittenBackByKeyAndColumnWithTheValueBound)
-{
-    DatabaseWindowRig r;
-    r.ConnectSqlite(r.MakeDatabase(kShop));
-    TLumDatabase& db = *r.w().LumDB();
-    const QString hostile = QStringLiteral("x'; DROP TABLE users; --");
-    EXPECT_TRUE(r.w().ZapiszKomorke(QStringLiteral("users"), QStringLiteral("name"), QStringLiteral("2"), hostile));
-    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT name FROM users WHERE id=2"), {}), hostile);
-    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT name FROM users WHERE id=1"), {}), QStringLiteral("Anna"));
-
-    // A column the table lacks, a key that names no row, a name built to break out.
-    const struct {
-        const char* column;
-        const char* id;
-    } refused[] = {{"total", "1"}, {"name", "0"}, {"name", ""}, {"name", "1 OR 1=1"}, {"name\" = 'z', \"id", "1"}};
-    for (const auto& c : refused) {
-        const size_t before = r.Errors().size();
-        EXPECT_FALSE(r.w().ZapiszKomorke(QStringLiteral("users"), QString::fromUtf8(c.column),
-                                         QString::fromUtf8(c.id), QStringLiteral("z")))
-            << c.column << " " << c.id;
-        EXPECT_EQ(r.Errors().size(), before + 1);
-    }
-    EXPECT_EQ(db.CountSQL(QStringLiteral("SELECT count(*) FROM users WHERE name='z'")), 0);
-    EXPECT_EQ(db.CountSQL(QStringLiteral("SELECT count(*) FROM users")), 3);
-}
-
-TEST(DatabaseWindow, RowsAreReadInBlocksAndCountedOnceTheEndIsReached)
+TEST(DatabaseWindow, RowsArriveInBlocksAndAreCountedOnceTheEndIsReached)
 {
     DatabaseWindowRig r;
     const QString path = r.MakeDatabase({QStringLiteral("CREATE TABLE n (id INTEGER PRIMARY KEY, v TEXT)")});
     {
         auto db = TLumDatabase::CreateSQLite(path, QString());
-        db->ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i < 2500) "
+        db->ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i < 40000) "
                                          "INSERT INTO n SELECT i, 'w' || i FROM c"));
     }
     r.ConnectSqlite(path);
-    r.w().Wykonaj(QStringLiteral("SELECT * FROM n ORDER BY id"));
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT * FROM n ORDER BY id")));
     DatabaseRowsModel* rows = r.w().Rows();
     ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->rowCount(), DatabaseRowsModel::BlockRows);
-    EXPECT_FALSE(rows->AtEnd());
-    EXPECT_FALSE(r.LastStatus().startsWith(QStringLiteral("Wyników")));
-    EXPECT_TRUE(rows->canFetchMore({}));
-    rows->fetchMore({});
-    EXPECT_EQ(rows->rowCount(), 2 * DatabaseRowsModel::BlockRows);
+    EXPECT_EQ(rows->rowCount(), 40000);
     EXPECT_EQ(rows->Text(1999, 1), QStringLiteral("w2000"));
-    rows->fetchMore({});
-    EXPECT_TRUE(rows->AtEnd());
-    EXPECT_FALSE(rows->canFetchMore({}));
-    EXPECT_EQ(rows->rowCount(), 2500);
-    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wyników: 2500 (Czas: "))) << r.LastStatus().toStdString();
+    EXPECT_EQ(rows->Text(39999, 0), QStringLiteral("40000"));
+    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wyników: 40000 (Czas: "))) << r.LastStatus().toStdString();
 
-    // A statement while rows are still pending ends their query first.
+    // A statement while rows are still arriving ends their query first.
     r.w().Wykonaj(QStringLiteral("SELECT * FROM n"));
-    ASSERT_TRUE(r.w().Rows());
-    r.w().Wykonaj(QStringLiteral("DELETE FROM n WHERE id > 10"));
+    ASSERT_TRUE(r.Run(QStringLiteral("DELETE FROM n WHERE id > 10")));
     EXPECT_TRUE(r.results.error.isEmpty()) << r.results.error.toStdString();
     EXPECT_EQ(r.w().LumDB()->CountSQL(QStringLiteral("SELECT count(*) FROM n")), 10);
 }
@@ -377,5 +347,22 @@ TEST(DatabaseWindow, F9InTheEditorRunsItsText)
     quint16 key = 0x78;
     r.w().fEdit->onKeyDown(r.w().fEdit, key, Qt::NoModifier);
     EXPECT_EQ(key, 0);
+    ASSERT_TRUE(r.WaitIdle());
     EXPECT_EQ(r.results.RowCount(), 2);
+}
+
+TEST(DatabaseWindow, ConnectingToAnotherDatabaseClearsTheRowsOfTheOneBefore)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kShop));
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT * FROM users")));
+    ASSERT_EQ(r.results.RowCount(), 3);
+    r.w().btnRozlaczClick();
+    EXPECT_EQ(r.results.RowCount(), 3);
+    r.ConnectSqlite(r.MakeDatabase({QStringLiteral("CREATE TABLE other (id INTEGER PRIMARY KEY)")},
+                                   QStringLiteral("other.db")));
+    ASSERT_TRUE(r.w().LumDB());
+    EXPECT_EQ(r.results.RowCount(), 0);
+    EXPECT_TRUE(r.results.gridVisible);
+    EXPECT_TRUE(r.LastStatus().isEmpty());
 }

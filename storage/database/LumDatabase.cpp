@@ -4,6 +4,8 @@
 #include "storage/database/LumTablesInfoCache.h"
 
 #include <QSqlDriver>
+#include <dlfcn.h>
+#include <ibase.h>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -29,7 +31,7 @@ bool inOwnLogHandler(const TLumDatabase* db)
     return std::find(t_logging.begin(), t_logging.end(), db) != t_logging.end();
 }
 
-// Seconds the engines wait on a statement or a lock before giving up.
+// Seconds a SQLite file waits for another connection's lock before giving up.
 constexpr int kCommandTimeoutSeconds = 15;
 
 QString openError(const QSqlDatabase& db)
@@ -155,7 +157,10 @@ void TLumDatabase::openSqlite()
 void TLumDatabase::openServer()
 {
     const TLumDatabasesConnection& p = *fCDB;
-    const QString timeout = QString::number(kCommandTimeoutSeconds);
+    // Without a bound for statements the connect keeps one all the same: a server that
+    // does not answer at all is told within that time.
+    const int seconds = p.CommandTimeout();
+    const QString timeout = QString::number(seconds > 0 ? seconds : kCommandTimeoutSeconds);
     switch (FEngine) {
     case TEngine::MSSQL:
         FConn.setDatabaseName(p.OdbcConnectionString());
@@ -180,8 +185,11 @@ void TLumDatabase::openServer()
         if (!p.Database().isEmpty())
             FConn.setDatabaseName(p.Database());
         if (FEngine == TEngine::MySQL) {
-            QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
-                                  .arg(timeout);
+            // Rows found count as affected, changed or not: a write that matched its row
+            // is told apart from one that matched none.
+            QString options = QStringLiteral("CLIENT_FOUND_ROWS;MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout);
+            if (seconds > 0)
+                options += QStringLiteral(";MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1").arg(timeout);
             if (!p.SSLCaCert().isEmpty()) {
                 // With a certificate authority the client checks the server's certificate
                 // against it. An empty setting is left out: given as an empty file name
@@ -200,7 +208,7 @@ void TLumDatabase::openServer()
             // a statement waiting on another session's lock would otherwise hang the caller.
             FConn.setConnectOptions(QStringLiteral("connect_timeout=%1;options='-c statement_timeout=%2'")
                                         .arg(timeout)
-                                        .arg(kCommandTimeoutSeconds * 1000));
+                                        .arg(seconds * 1000));
         }
         break;
     }
@@ -217,7 +225,15 @@ void TLumDatabase::sessionSettings()
 {
     if (FEngine == TEngine::PostgreSQL) {
         ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
+        try {
+            FSessionId = GetValue(QStringLiteral("SELECT pg_backend_pid()"), QStringLiteral("0")).toLongLong();
+        } catch (const EDatabaseError&) {
+        }
     } else if (FEngine == TEngine::MySQL) {
+        try {
+            FSessionId = GetValue(QStringLiteral("SELECT CONNECTION_ID()"), QStringLiteral("0")).toLongLong();
+        } catch (const EDatabaseError&) {
+        }
         // Settings for this session only; a server that refuses them still serves.
         try {
             ExecSQLInline(QStringLiteral("SET NAMES ") + fCDB->MySQLCodeChars());
@@ -285,6 +301,49 @@ std::unique_ptr<TLumDatabase> TLumDatabase::CloneDB(bool setThread)
     clone->fFieldPass = fFieldPass;
     clone->fInThread = setThread;
     return clone;
+}
+
+void TLumDatabase::Interrupt()
+{
+    switch (FEngine) {
+    case TEngine::SQLite:
+        if (sqlite3* h = sqliteHandle())
+            sqlite3_interrupt(h);
+        break;
+    case TEngine::MySQL:
+    case TEngine::PostgreSQL: {
+        const qint64 session = FSessionId.load();
+        if (session <= 0)
+            return;
+        // The statement's own connection waits for its answer: the stop goes on another.
+        try {
+            TLumDatabase other(*fCDB);
+            other.ExecSQLInline(FEngine == TEngine::MySQL
+                                    ? QStringLiteral("KILL QUERY %1").arg(session)
+                                    : QStringLiteral("SELECT pg_cancel_backend(%1)").arg(session));
+        } catch (const EDatabaseError&) {
+        }
+        break;
+    }
+    case TEngine::Firebird: {
+        using Cancel = ISC_STATUS (*)(ISC_STATUS*, isc_db_handle*, ISC_USHORT);
+        static const auto cancel = [] {
+            void* lib = dlopen("libfbclient.so.2", RTLD_LAZY | RTLD_NOLOAD);
+            return lib ? reinterpret_cast<Cancel>(dlsym(lib, "fb_cancel_operation")) : nullptr;
+        }();
+        if (!cancel || !FConn.isValid() || !FConn.driver())
+            return;
+        const QVariant h = FConn.driver()->handle();
+        if (!h.isValid() || h.metaType().sizeOf() != sizeof(isc_db_handle))
+            return;
+        isc_db_handle db = *static_cast<const isc_db_handle*>(h.constData());
+        ISC_STATUS status[20] = {};
+        cancel(status, &db, fb_cancel_raise);
+        break;
+    }
+    default:
+        break;
+    }
 }
 
 bool TLumDatabase::Check(const TLumDatabasesConnection& uCDB) const { return fCDB->SameDatabase(uCDB); }

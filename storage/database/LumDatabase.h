@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -114,7 +115,16 @@ public:
     // the statement rewritten for the engine as GetTable does, or as typed with Direct.
     // A statement that gives no rows runs all the same; its reader says so. Raises
     // EDatabaseError with the engine's message, and without a connection.
-    std::unique_ptr<TLumBlockReader> OpenBlockReader(const QString& SQL, bool Direct = false);
+    std::unique_ptr<TLumBlockReader> OpenBlockReader(const QString& SQL, bool Direct = false,
+                                                     const QVariantList& Params = {});
+    // Rows the last statement of ExecSQL or ExecSQLInline changed, as the engine counts
+    // them (MySQL: rows found, changed or not); -1 where it does not say.
+    qint64 LastRowsAffected() const { return FLastRowsAffected; }
+    // Stops the statement running on this connection, from any thread: SQLite and Firebird
+    // through their client libraries, MySQL and PostgreSQL from a connection of their own.
+    // The statement then ends with the engine's error (or, MySQL's SLEEP, early). SQL
+    // Server's statements run to their end.
+    void Interrupt();
 
     // ---- values of the first row ----
     QString GetValue(const QString& SQL, const QString& Def, int NrField = 0, const QVariantList& Params = {});
@@ -292,6 +302,9 @@ private:
     int fLastQueryTime = 0;
     QString fLastTable;
     qint64 fLastInsertID = 0;
+    qint64 FLastRowsAffected = -1;
+    // The server's number of this connection's session, for stopping its statement.
+    std::atomic<qint64> FSessionId{0};
     QString FLastQuery;
     TLumQueriesCache fQueriesCache;
     QStringList fListaTabel;

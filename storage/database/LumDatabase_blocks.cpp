@@ -1,5 +1,7 @@
 // Queries read a block at a time: the statement runs forward-only, so the driver hands
 // rows over as they are asked for instead of the layer copying the whole answer first.
+// SQLite's rows are stepped straight from a statement of the engine's own: its values go
+// into the blocks as the engine keeps them, without a QVariant and a UTF-16 copy per cell.
 
 #include "storage/database/LumBlockReader.h"
 #include "storage/database/LumDatabase.h"
@@ -12,7 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <dlfcn.h>
 #include <sqlite3.h>
 
 using namespace LumSql;
@@ -25,79 +26,110 @@ QString queryError(const QSqlQuery& q)
     return TrimBlanks(e.databaseText().isEmpty() ? e.text() : e.databaseText());
 }
 
-sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q)
+void bindSqlite(sqlite3_stmt* st, int at, const QVariant& value)
 {
-    if (!q.result())
-        return nullptr;
-    const QVariant h = q.result()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3_stmt* const*>(h.constData());
-}
-
-// PostgreSQL's driver names no table for a forward-only result (asking the catalogue there
-// would end the pending rows), so the table of each column is read from the result itself
-// through the client library the driver already loaded, and named on a connection of its own.
-using PQftableFunction = unsigned int (*)(const void* result, int column);
-
-PQftableFunction pqFtable()
-{
-    static const PQftableFunction fn = [] {
-        void* lib = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
-        return lib ? reinterpret_cast<PQftableFunction>(dlsym(lib, "PQftable")) : nullptr;
-    }();
-    return fn;
-}
-
-QList<unsigned int> postgresTableOids(const QSqlQuery& q, int columns)
-{
-    QList<unsigned int> oids;
-    const PQftableFunction fn = pqFtable();
-    if (!fn || !q.result())
-        return oids;
-    const QVariant h = q.result()->handle();
-    // The driver registers the handle under the client library's struct name.
-    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
-        return oids;
-    const void* result = *static_cast<const void* const*>(h.constData());
-    if (!result)
-        return oids;
-    for (int i = 0; i < columns; ++i)
-        oids << fn(result, i);
-    return oids;
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(st, at);
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(st, at, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, at, value.toDouble());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob64(st, at, b.constData(), static_cast<sqlite3_uint64>(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_bind_text64(st, at, t.constData(), static_cast<sqlite3_uint64>(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
+    }
 }
 
 }  // namespace
 
-std::unique_ptr<TLumBlockReader> TLumDatabase::OpenBlockReader(const QString& SQL, bool Direct)
+std::unique_ptr<TLumBlockReader> TLumDatabase::OpenBlockReader(const QString& SQL, bool Direct, const QVariantList& Params)
 {
     const QString text = TrimBlanks(SQL);
     if (!hasConnection())
         throw EDatabaseError(QStringLiteral("Brak połączenia z bazą danych."));
-    TSqlText stmt{text, {}};
-    if (!Direct)
+    TSqlText stmt{text, Params};
+    if (!Direct) {
         stmt = RewriteQuery(FEngine, text, 0, 0, fCDB->DBName()).query;
+        if (stmt.params.isEmpty())
+            stmt.params = Params;
+    }
     const QString shown = logText(stmt.text, stmt.params);
     FLastQuery = shown;
     const qint64 start = TLumFMUtils::GetTickCount();
-    std::unique_ptr<QSqlQuery> q;
+    std::unique_ptr<TLumBlockReader> reader;
     {
         TLumBusyHold<TLumDatabase> hold(*this, stmt.text);
         ensureOpen();
-        q = std::make_unique<QSqlQuery>(FConn);
-        q->setForwardOnly(true);
-        bool ok;
-        if (stmt.params.isEmpty()) {
-            ok = q->exec(stmt.text);
+        QString failure;
+        if (sqlite3* h = sqliteHandle()) {
+            const QByteArray utf8 = stmt.text.toUtf8();
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            int rc = sqlite3_prepare_v2(h, utf8.constData(), static_cast<int>(utf8.size()), &st, &tail);
+            if (rc != SQLITE_OK) {
+                failure = QString::fromUtf8(sqlite3_errmsg(h));
+            } else if (tail && !TrimBlanks(QString::fromUtf8(tail)).isEmpty()) {
+                failure = QStringLiteral("Unable to execute multiple statements at a time");
+            } else {
+                for (int i = 0; i < stmt.params.size(); ++i)
+                    bindSqlite(st, i + 1, BindableValue(stmt.params[i]));
+                if (st && sqlite3_column_count(st) > 0) {
+                    reader.reset(new TLumBlockReader(this, st));
+                    st = nullptr;
+                } else if (st) {
+                    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    }
+                    if (rc != SQLITE_DONE)
+                        failure = QString::fromUtf8(sqlite3_errmsg(h));
+                    reader.reset(new TLumBlockReader(this, static_cast<sqlite3_stmt*>(nullptr)));
+                    reader->FRowsAffected = sqlite3_changes(h);
+                } else {
+                    // Only blanks or a comment: nothing ran.
+                    reader.reset(new TLumBlockReader(this, static_cast<sqlite3_stmt*>(nullptr)));
+                }
+            }
+            if (st)
+                sqlite3_finalize(st);
+            if (!failure.isNull())
+                reader.reset();
         } else {
-            ok = q->prepare(stmt.text);
-            for (const QVariant& p : stmt.params)
-                q->addBindValue(BindableValue(p));
-            ok = ok && q->exec();
+            auto q = std::make_unique<QSqlQuery>(FConn);
+            q->setForwardOnly(true);
+            bool ok;
+            if (stmt.params.isEmpty()) {
+                ok = q->exec(stmt.text);
+            } else {
+                ok = q->prepare(stmt.text);
+                for (const QVariant& p : stmt.params)
+                    q->addBindValue(BindableValue(p));
+                ok = ok && q->exec();
+            }
+            if (!ok)
+                failure = queryError(*q);
+            else
+                reader.reset(new TLumBlockReader(this, std::move(q)));
         }
         fLastQueryTime = static_cast<int>(qMin<qint64>(TLumFMUtils::GetTickCount() - start, INT32_MAX));
-        if (!ok) {
-            const QString failure = queryError(*q);
+        if (!failure.isNull()) {
             hold.Release();
             Log(QStringLiteral("***ERROR: ") + shown + QStringLiteral(" [") + failure + QStringLiteral("]"),
                 fLastQueryTime);
@@ -110,60 +142,46 @@ std::unique_ptr<TLumBlockReader> TLumDatabase::OpenBlockReader(const QString& SQ
         noteStatement(stmt.text);
     }
     Log(shown, fLastQueryTime);
-    const bool select = q->isSelect();
-    if (!select)
+    if (!reader->IsSelect())
         fQueriesCache.Clear();
-    const bool declared = sqliteStatementOf(*q) != nullptr;
-    const QList<unsigned int> oids =
-        select && FEngine == TEngine::PostgreSQL ? postgresTableOids(*q, q->record().count()) : QList<unsigned int>();
-    std::unique_ptr<TLumBlockReader> reader(new TLumBlockReader(this, std::move(q), declared));
-    if (!select)
-        reader->Close();
-    QStringList oidTexts;
-    for (unsigned int oid : oids)
-        if (oid != 0 && !oidTexts.contains(QString::number(oid)))
-            oidTexts << QString::number(oid);
-    if (!oidTexts.isEmpty()) {
-        try {
-            auto other = CloneDB(false);
-            QMap<QString, QString> names;
-            auto rows = other->GetTable(QStringLiteral("SELECT oid, relname FROM pg_class WHERE oid IN (") +
-                                        oidTexts.join(u',') + u')');
-            while (rows && !rows->Eof()) {
-                names.insert(rows->GetFields(0), rows->GetFields(1));
-                rows->Next();
-            }
-            for (int i = 0; i < oids.size() && i < reader->FTables.size(); ++i)
-                reader->FTables[i] = names.value(QString::number(oids[i]));
-        } catch (const EDatabaseError&) {
-            // Without the names the result only shows; it is not offered for editing.
-        }
-    }
     return reader;
 }
 
-TLumBlockReader::TLumBlockReader(TLumDatabase* DB, std::unique_ptr<QSqlQuery> Query, bool SqliteDeclared)
+TLumBlockReader::TLumBlockReader(TLumDatabase* DB, sqlite3_stmt* Statement) : FDB(DB), FStatement(Statement)
+{
+    FSelect = Statement != nullptr;
+    FAtEnd = !FSelect;
+    if (!FSelect)
+        return;
+    const int n = sqlite3_column_count(Statement);
+    for (int i = 0; i < n; ++i) {
+        FNames << QString::fromUtf8(sqlite3_column_name(Statement, i));
+        const char* table = sqlite3_column_table_name(Statement, i);
+        FTables << (table ? QString::fromUtf8(table) : QString());
+        const char* decl = sqlite3_column_decltype(Statement, i);
+        FKinds.push_back(decl ? LumFields::KindFromDeclaredType(QString::fromUtf8(decl)) : TLumFieldKind::Other);
+    }
+}
+
+TLumBlockReader::TLumBlockReader(TLumDatabase* DB, std::unique_ptr<QSqlQuery> Query)
     : FDB(DB), FQuery(std::move(Query))
 {
     FSelect = FQuery->isSelect();
     FAtEnd = !FSelect;
     FAnsiBlobs = DB->Engine() == TEngine::MSSQL;
-    if (!FSelect)
+    if (!FSelect) {
+        FRowsAffected = FQuery->numRowsAffected();
+        Close();
         return;
+    }
     const QSqlRecord rec = FQuery->record();
-    sqlite3_stmt* st = SqliteDeclared ? sqliteStatementOf(*FQuery) : nullptr;
     for (int i = 0; i < rec.count(); ++i) {
         FNames << ResultColumnName(DB->Engine(), rec.fieldName(i));
         FTables << rec.field(i).tableName();
-        TLumFieldKind kind = TLumFieldKind::Other;
-        if (st) {
-            if (const char* decl = sqlite3_column_decltype(st, i))
-                kind = LumFields::KindFromDeclaredType(QString::fromUtf8(decl));
-        } else {
-            kind = LumFields::KindFromMetaType(rec.field(i).metaType().id());
-        }
-        FKinds.push_back(kind);
+        FKinds.push_back(LumFields::KindFromMetaType(rec.field(i).metaType().id()));
     }
+    if (DB->Engine() == TEngine::PostgreSQL)
+        FPostgresColumns = postgresColumnSources(*FQuery, rec.count());
 }
 
 TLumBlockReader::~TLumBlockReader() { Close(); }
@@ -171,48 +189,178 @@ TLumBlockReader::~TLumBlockReader() { Close(); }
 void TLumBlockReader::Close()
 {
     FAtEnd = true;
+    if (FStatement) {
+        sqlite3_finalize(FStatement);
+        FStatement = nullptr;
+    }
     if (FQuery) {
         FQuery->finish();
         FQuery.reset();
     }
 }
 
+void TLumBlockReader::addValue(TLumRowBlock& block, int column, const QVariant& v)
+{
+    TLumFieldKind& kind = FKinds[static_cast<size_t>(column)];
+    // Expressions have no declared type: their first value that tells decides.
+    if (kind == TLumFieldKind::Other) {
+        const TLumFieldKind k = LumFields::KindFromValue(v);
+        if (k != TLumFieldKind::Other)
+            kind = k == TLumFieldKind::Integer ? TLumFieldKind::Int64 : k;
+    }
+    if (!v.isValid() || v.isNull()) {
+        // As the whole-result cursor reads them: an empty small number is 0.
+        block.AddNull(LumFields::EmptyReadsAsZero(kind));
+        return;
+    }
+    switch (v.metaType().id()) {
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        block.AddInteger(v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        block.AddReal(v.toDouble());
+        return;
+    case QMetaType::QByteArray:
+        if (FAnsiBlobs && LumFields::IsBinaryOrMemo(kind))
+            block.AddText(LumFields::FromAnsi(v.toByteArray()).toUtf8());
+        else
+            block.AddBytes(v.toByteArray());
+        return;
+    case QMetaType::QString:
+        block.AddText(v.toString().toUtf8());
+        return;
+    default: {
+        const QString text = LumFields::ValueText(v, kind, FAnsiBlobs);
+        if (text.isEmpty() && LumFields::EmptyReadsAsZero(kind))
+            block.AddNull(true);
+        else
+            block.AddText(text.toUtf8());
+        return;
+    }
+    }
+}
+
+void TLumBlockReader::addSqliteValue(TLumRowBlock& block, int column)
+{
+    TLumFieldKind& kind = FKinds[static_cast<size_t>(column)];
+    sqlite3_stmt* st = FStatement;
+    const int type = sqlite3_column_type(st, column);
+    // Expressions have no declared type: their first value that tells decides, as the
+    // driver's values would.
+    if (kind == TLumFieldKind::Other) {
+        switch (type) {
+        case SQLITE_INTEGER:
+            kind = TLumFieldKind::Int64;
+            break;
+        case SQLITE_FLOAT:
+            kind = TLumFieldKind::Float;
+            break;
+        case SQLITE_TEXT:
+            kind = TLumFieldKind::String;
+            break;
+        case SQLITE_BLOB:
+            kind = TLumFieldKind::Blob;
+            break;
+        default:
+            break;
+        }
+    }
+    switch (type) {
+    case SQLITE_INTEGER:
+        block.AddInteger(sqlite3_column_int64(st, column));
+        return;
+    case SQLITE_FLOAT:
+        block.AddReal(sqlite3_column_double(st, column));
+        return;
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(st, column);
+        block.AddBytes(QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(st, column)));
+        return;
+    }
+    case SQLITE_NULL:
+        block.AddNull(LumFields::EmptyReadsAsZero(kind));
+        return;
+    default: {
+        const unsigned char* data = sqlite3_column_text(st, column);
+        block.AddText(QByteArrayView(reinterpret_cast<const char*>(data), sqlite3_column_bytes(st, column)));
+        return;
+    }
+    }
+}
+
+int TLumBlockReader::ReadRows(TLumRowBlock& Block, int Count)
+{
+    if (FAtEnd || Count <= 0)
+        return 0;
+    const int n = ColCount();
+    Block.Reserve(Count);
+    int read = 0;
+    if (FStatement) {
+        TLumBusyHold<TLumDatabase> hold(*FDB, QStringLiteral("block"));
+        while (read < Count) {
+            const int rc = sqlite3_step(FStatement);
+            if (rc != SQLITE_ROW) {
+                if (rc != SQLITE_DONE) {
+                    const QString failure = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(FStatement)));
+                    Close();
+                    throw EDatabaseError(failure);
+                }
+                // Kept until Close: where the columns come from can still be asked. A
+                // finished statement holds no lock on the file.
+                FAtEnd = true;
+                break;
+            }
+            for (int i = 0; i < n; ++i)
+                addSqliteValue(Block, i);
+            Block.EndRow();
+            ++read;
+            ++FRowsRead;
+        }
+        return read;
+    }
+    if (!FQuery)
+        return 0;
+    TLumBusyHold<TLumDatabase> hold(*FDB, FQuery->lastQuery());
+    while (read < Count) {
+        if (!FQuery->next()) {
+            if (FQuery->lastError().isValid()) {
+                const QString failure = queryError(*FQuery);
+                Close();
+                throw EDatabaseError(failure);
+            }
+            FAtEnd = true;
+            break;
+        }
+        for (int i = 0; i < n; ++i)
+            addValue(Block, i, FQuery->value(i));
+        Block.EndRow();
+        ++read;
+        ++FRowsRead;
+    }
+    return read;
+}
+
 QList<QStringList> TLumBlockReader::ReadBlock(int Count)
 {
     QList<QStringList> rows;
-    if (FAtEnd || !FQuery || Count <= 0)
-        return rows;
-    rows.reserve(Count);
-    const int n = ColCount();
-    TLumBusyHold<TLumDatabase> hold(*FDB, FQuery->lastQuery());
-    while (rows.size() < Count) {
-        if (!FQuery->next()) {
-            const bool failed = FQuery->lastError().isValid();
-            const QString failure = failed ? queryError(*FQuery) : QString();
-            Close();
-            if (failed)
-                throw EDatabaseError(failure);
-            break;
-        }
+    TLumRowBlock block(ColCount());
+    const int read = ReadRows(block, Count);
+    rows.reserve(read);
+    for (int r = 0; r < read; ++r) {
         QStringList row;
-        row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const QVariant v = FQuery->value(i);
-            TLumFieldKind& kind = FKinds[static_cast<size_t>(i)];
-            // Expressions have no declared type: their first value that tells decides.
-            if (kind == TLumFieldKind::Other) {
-                const TLumFieldKind k = LumFields::KindFromValue(v);
-                if (k != TLumFieldKind::Other)
-                    kind = k == TLumFieldKind::Integer ? TLumFieldKind::Int64 : k;
-            }
-            QString text = LumFields::ValueText(v, kind, FAnsiBlobs);
-            // As the whole-result cursor reads them: an empty small number is 0.
-            if (text.isEmpty() && LumFields::EmptyReadsAsZero(kind))
-                text = QStringLiteral("0");
-            row << text;
-        }
+        row.reserve(ColCount());
+        for (int c = 0; c < ColCount(); ++c)
+            row << block.Cell(r, c).Text();
         rows << row;
-        ++FRowsRead;
     }
     return rows;
 }

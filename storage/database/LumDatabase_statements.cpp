@@ -119,6 +119,7 @@ qint64 TLumDatabase::runStatement(const TSqlText& stmt, bool wantKey, const QStr
         form = InsertKeyForm(FEngine, stmt.text, keyColumn, keyInTable);
     checkPacketLimit(stmt);
     execQuery(q, form.text, stmt.params);
+    FLastRowsAffected = q.numRowsAffected();
     if (!wantKey)
         return 0;
     switch (form.kind) {
@@ -328,7 +329,9 @@ qint64 TLumDatabase::ExecSQLInline(const QString& SQL, const QVariantList& Param
         TLumBusyHold<TLumDatabase> hold(*this, text);
         ensureOpen();
         QSqlQuery q(FConn);
+        FLastRowsAffected = -1;
         execQuery(q, text, Params);
+        FLastRowsAffected = q.numRowsAffected();
         noteStatement(text);
         fLastQueryTime = elapsedSince(start);
     }

@@ -28,7 +28,8 @@ TLumDatabasesConnection::TLumDatabasesConnection(const TLumDatabasesConnection& 
       fSSLChipherList(lO.fSSLChipherList),
       fSSLKey(lO.fSSLKey),
       fMySQLTableType(lO.fMySQLTableType),
-      fMySQLCodeChars(lO.fMySQLCodeChars)
+      fMySQLCodeChars(lO.fMySQLCodeChars),
+      FCommandTimeout(lO.FCommandTimeout)
 {
     Normalise();
 }

@@ -33,6 +33,10 @@ public:
     const QString& SSLChipherList() const { return fSSLChipherList; }
     const QString& SSLKey() const { return fSSLKey; }
     void setSSL(const QString& caCert, const QString& cert, const QString& cipherList, const QString& key);
+    // Seconds a server statement may take before the engine ends it (also the connect's
+    // bound); 0 lets a statement take as long as it needs.
+    int CommandTimeout() const { return FCommandTimeout; }
+    void setCommandTimeout(int Seconds) { FCommandTimeout = Seconds < 0 ? 0 : Seconds; }
     const QString& MySQLTableType() const { return fMySQLTableType; }
     const QString& MySQLCodeChars() const { return fMySQLCodeChars; }
 
@@ -68,4 +72,5 @@ private:
     QString fSSLKey;
     QString fMySQLTableType;
     QString fMySQLCodeChars;
+    int FCommandTimeout = 15;
 };

@@ -404,3 +404,39 @@ TEST_F(RowBuilderDb, RowOperations)
     EXPECT_TRUE(db->DeleteRow(u"tx_mru"_qs, u"name=?"_qs, {u"O'Brien"_qs}));
     EXPECT_EQ(db->CountSQL(u"SELECT count(*) FROM tx_mru"_qs), 1);
 }
+
+// Every path that writes a row through the builder meets the day-count decoder's range
+// (years 1 to 9999): a date outside it is reported before anything is written, never
+// stored as another date. Only CopyRow and DuplicateRow hand the builder dates they did not
+// make (the settings store, the profiles and the lists write only texts and numbers).
+TEST_F(RowBuilderDb, DatesOutsideTheDecodersRangeAreReportedAndNothingIsWritten)
+{
+    const qint64 rows = db->CountSQL(u"SELECT count(*) FROM tx_mru"_qs);
+    // A new row whose datetime is given in seconds since 1970, beyond the year 9999.
+    for (const QString& v : {u"253402300800"_qs, u"9223372036854775807"_qs, u"0000-12-31 00:00:00"_qs,
+                             u"10000-01-01 00:00:00"_qs}) {
+        SCOPED_TRACE(v.toStdString());
+        auto r = db->InsertUpdateRow(u"tx_mru"_qs);
+        r->AddS(u"name"_qs, u"varchar"_qs, u"d"_qs);
+        r->AddS(u"created"_qs, u"datetime"_qs, v);
+        EXPECT_THROW(r->Execute(0), EConvertError);
+    }
+    EXPECT_EQ(db->CountSQL(u"SELECT count(*) FROM tx_mru"_qs), rows);
+
+    // A row whose stored date the decoder cannot read is not copied as a wrong one.
+    auto good = db->InsertUpdateRow(u"tx_mru"_qs);
+    good->AddS(u"name"_qs, u"varchar"_qs, u"src"_qs);
+    const qint64 src = good->Execute(0);
+    for (const char* stored : {"10000-01-01 00:00:00", "0000-06-01 00:00:00", "253402300800"}) {
+        SCOPED_TRACE(stored);
+        db->ExecSQLInline(u"UPDATE tx_mru SET created = ? WHERE id = ?"_qs, {QString::fromLatin1(stored), src});
+        EXPECT_THROW(db->DuplicateRow(u"tx_mru"_qs, src), EConvertError);
+        EXPECT_EQ(db->CountSQL(u"SELECT count(*) FROM tx_mru"_qs), rows + 1);
+    }
+    // An UPDATE with such a date leaves the row as it was.
+    auto update = db->InsertUpdateRow(u"tx_mru"_qs);
+    update->AddS(u"name"_qs, u"varchar"_qs, u"changed"_qs);
+    update->AddS(u"created"_qs, u"datetime"_qs, u"10000-01-01 00:00:00"_qs);
+    EXPECT_THROW(update->Execute(src), EConvertError);
+    EXPECT_EQ(db->GetValue(u"SELECT name FROM tx_mru WHERE id=?"_qs, QString(), 0, {src}), u"src"_qs);
+}

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -58,22 +60,52 @@ QString FixtureFile(const QString& folder)
     return file;
 }
 
+// A table "wiersze" of N rows of five short columns: a key, two numbers, two texts.
+void AddRows(const QString& file, int rows)
+{
+    auto db = TLumDatabase::CreateSQLite(file, QString());
+    db->ExecSQLInline(QStringLiteral("CREATE TABLE wiersze (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER, "
+                                     "nazwisko TEXT, miasto TEXT)"));
+    db->ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
+                                     "INSERT INTO wiersze SELECT i, i * 7, i % 1000, printf('nazwisko %011d', i), "
+                                     "printf('miasto-%013d', i) FROM c")
+                          .arg(rows));
+}
+
+// The statement's worker answers through the event loop: the picture waits for its end.
+void WaitForResult(TfBazaDanych* baza)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (baza->Running() && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 }  // namespace
 
 // The database window connected to a fixture file: its table list and SQL text on the
 // tools panel, the query's rows on "Wyniki" and "Wyników: …" in the status bar.
+// --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text.
 QWidget* DatabaseShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
     TfBazaDanych* baza = window->fBaza;
     if (!baza)
         return window;
+    const QString file = FixtureFile(Folders().tempFolder);
+    QString sql = QStringLiteral("-- klienci z rabatem\nSELECT * FROM klienci ORDER BY nazwisko");
+    if (const int rows = ShotOption(QStringLiteral("rows")).toInt(); rows > 0) {
+        AddRows(file, rows);
+        sql = QStringLiteral("SELECT * FROM wiersze");
+    }
+    if (!ShotOption(QStringLiteral("sql")).isEmpty())
+        sql = ShotOption(QStringLiteral("sql"));
     baza->lProtokol->setCurrentText(QStringLiteral("SQLite"));
-    baza->lBaza->setText(FixtureFile(Folders().tempFolder));
+    baza->lBaza->setText(file);
     baza->btnPolaczClick();
-    const QString sql = QStringLiteral("-- klienci z rabatem\nSELECT * FROM klienci ORDER BY nazwisko");
     baza->fEdit->Edytor->SetText(sql);
     baza->Wykonaj(sql);
+    WaitForResult(baza);
     return window;
 }
 

@@ -1,0 +1,301 @@
+// The database window's results as kept and edited: a result is editable only when its
+// first column is the whole primary key of its one table, a write changes exactly the row
+// shown (or none, and says so), rows are kept compactly, a running statement stops on
+// Escape and changes tell how many rows they changed. All on SQLite files of the test's own.
+
+#include "DatabaseWindowRig.h"
+
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
+#include "storage/database/LumRowBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <limits>
+
+namespace {
+
+const QStringList kOrders = {
+    QStringLiteral("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER, note TEXT)"),
+    QStringLiteral("INSERT INTO orders VALUES (1, 3, 'first'), (2, 1, 'second'), (3, 2, 'third')"),
+    QStringLiteral("CREATE TABLE loose (id INTEGER, note TEXT)"),
+    QStringLiteral("INSERT INTO loose VALUES (1, 'a'), (1, 'b'), (2, 'c')"),
+    QStringLiteral("CREATE TABLE pair (a INTEGER, b INTEGER, note TEXT, PRIMARY KEY (a, b))"),
+    QStringLiteral("INSERT INTO pair VALUES (1, 1, 'x'), (1, 2, 'y')"),
+    QStringLiteral("CREATE VIEW v AS SELECT id, note FROM orders"),
+    QStringLiteral("CREATE TABLE textkey (code TEXT PRIMARY KEY, note TEXT)"),
+    QStringLiteral("INSERT INTO textkey VALUES ('A-1', 'p'), ('B-2', 'q')"),
+};
+
+// Every row of a table as text, for comparing the database before and after.
+QStringList Rows(TLumDatabase& db, const QString& sql)
+{
+    QStringList out;
+    auto t = db.GetTable(sql);
+    while (t && !t->Eof()) {
+        QStringList row;
+        for (quint32 c = 0; c < t->ColCount(); ++c)
+            row << t->GetFields(c);
+        out << row.join(u'|');
+        t->Next();
+    }
+    return out;
+}
+
+QString ErrorsText(const DatabaseWindowRig& r) { return r.Errors().join(u'\n'); }
+
+}  // namespace
+
+TEST(CellEditKey, OnlyAFirstColumnThatIsTheTablesWholeKeyMakesAResultEditable)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    const struct {
+        const char* sql;
+        bool editable;
+        const char* reason;
+    } cases[] = {
+        {"SELECT customer_id AS id, note FROM orders WHERE id = 1", false, "kluczem"},
+        {"SELECT id, note FROM loose", false, "kluczem"},
+        {"SELECT a, note FROM pair", false, "kluczem"},
+        {"SELECT id, note FROM v", false, "nie pochodzi z tabeli v"},
+        {"SELECT orders.id, loose.note FROM orders JOIN loose ON loose.id = orders.id", false, "jednej tabeli"},
+        {"SELECT id, upper(note) FROM orders", false, "wprost"},
+        {"SELECT id, note FROM orders", true, ""},
+        {"SELECT id AS nr, note AS uwagi FROM orders", true, ""},
+        {"SELECT rowid, note FROM loose", true, ""},
+        {"SELECT code, note FROM textkey", true, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r.Run(QString::fromUtf8(c.sql))) << c.sql;
+        DatabaseRowsModel* rows = r.w().Rows();
+        ASSERT_TRUE(rows) << c.sql << r.results.error.toStdString();
+        EXPECT_EQ(!r.results.table.isEmpty(), c.editable) << c.sql;
+        EXPECT_EQ(rows->ColumnEditable(1), c.editable) << c.sql;
+        if (!c.editable) {
+            EXPECT_TRUE(r.LastStatus().contains(QStringLiteral("tylko do odczytu: "))) << r.LastStatus().toStdString();
+            EXPECT_TRUE(r.LastStatus().contains(QString::fromUtf8(c.reason))) << c.sql << " " << r.LastStatus().toStdString();
+        } else {
+            EXPECT_FALSE(r.LastStatus().contains(QStringLiteral("tylko do odczytu"))) << r.LastStatus().toStdString();
+        }
+    }
+}
+
+TEST(CellEditKey, AnAliasNamedIdNeverWritesAnotherRow)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    TLumDatabase& db = *r.w().LumDB();
+    const QStringList before = Rows(db, QStringLiteral("SELECT * FROM orders ORDER BY id"));
+    // Order 1's note, shown beside its customer's number under the heading "id".
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT customer_id AS id, note FROM orders WHERE id = 1")));
+    ASSERT_EQ(r.results.RowCount(), 1);
+    EXPECT_FALSE(r.w().ZapiszKomorke(0, 1, QStringLiteral("changed")));
+    EXPECT_TRUE(ErrorsText(r).contains(QStringLiteral("tylko do odczytu"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM orders ORDER BY id")), before);
+}
+
+TEST(CellEditKey, AnEditWritesTheColumnItComesFromInExactlyTheRowShown)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    TLumDatabase& db = *r.w().LumDB();
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT id AS nr, note AS uwagi FROM orders ORDER BY id")));
+    const QString hostile = QStringLiteral("x'; DROP TABLE orders; --");
+    EXPECT_TRUE(r.w().ZapiszKomorke(1, 1, hostile)) << ErrorsText(r).toStdString();
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM orders ORDER BY id")),
+              (QStringList{QStringLiteral("1|3|first"), QStringLiteral("2|1|") + hostile, QStringLiteral("3|2|third")}));
+    EXPECT_EQ(r.w().Rows()->Text(1, 1), hostile);
+
+    // A table without a key of its own is edited by its row id: the twin row stays.
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT rowid, note FROM loose ORDER BY rowid")));
+    EXPECT_TRUE(r.w().ZapiszKomorke(1, 1, QStringLiteral("bb"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT id, note FROM loose ORDER BY rowid")),
+              (QStringList{QStringLiteral("1|a"), QStringLiteral("1|bb"), QStringLiteral("2|c")}));
+
+    // A text key is bound as text.
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT code, note FROM textkey ORDER BY code")));
+    EXPECT_TRUE(r.w().ZapiszKomorke(1, 1, QStringLiteral("qq"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM textkey ORDER BY code")),
+              (QStringList{QStringLiteral("A-1|p"), QStringLiteral("B-2|qq")}));
+}
+
+TEST(CellEditConflict, ARowChangedOrDeletedMeanwhileIsNotWrittenAndTheCellShowsTheDatabase)
+{
+    DatabaseWindowRig r;
+    const QString path = r.MakeDatabase(kOrders);
+    r.ConnectSqlite(path);
+    TLumDatabase& db = *r.w().LumDB();
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT id, note FROM orders ORDER BY id")));
+    auto other = TLumDatabase::CreateSQLite(path, QString());
+    other->ExecSQLInline(QStringLiteral("UPDATE orders SET note = 'someone else' WHERE id = 2"));
+    other->ExecSQLInline(QStringLiteral("DELETE FROM orders WHERE id = 3"));
+
+    EXPECT_FALSE(r.w().ZapiszKomorke(1, 1, QStringLiteral("mine")));
+    EXPECT_TRUE(ErrorsText(r).contains(QStringLiteral("zmieniony przez kogoś innego"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(r.w().Rows()->Text(1, 1), QStringLiteral("someone else"));
+    EXPECT_FALSE(r.w().ZapiszKomorke(2, 1, QStringLiteral("mine")));
+    EXPECT_TRUE(ErrorsText(r).contains(QStringLiteral("usunięty"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(Rows(db, QStringLiteral("SELECT * FROM orders ORDER BY id")),
+              (QStringList{QStringLiteral("1|3|first"), QStringLiteral("2|1|someone else")}));
+    // The value the database now holds is the old value of the next edit.
+    EXPECT_TRUE(r.w().ZapiszKomorke(1, 1, QStringLiteral("mine"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT note FROM orders WHERE id = 2"), {}), QStringLiteral("mine"));
+}
+
+TEST(CellEditConflict, NullsAndBytesThatAreNoTextAreComparedAsStored)
+{
+    DatabaseWindowRig r;
+    const QString path = r.MakeDatabase(kOrders);
+    {
+        auto db = TLumDatabase::CreateSQLite(path, QString());
+        db->ExecSQLInline(QStringLiteral("INSERT INTO orders VALUES (4, 4, NULL), (5, 5, CAST(X'6100620AFF' AS TEXT))"));
+    }
+    r.ConnectSqlite(path);
+    TLumDatabase& db = *r.w().LumDB();
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT id, note FROM orders WHERE id >= 4 ORDER BY id")));
+    DatabaseRowsModel* rows = r.w().Rows();
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(rows->Cell(0, 1).IsNull());
+    // NUL stays a character, the stray byte shows as a replacement character.
+    EXPECT_EQ(rows->Text(1, 1), QString(QStringLiteral("a")) + QChar(0) + QStringLiteral("b\n") + QChar(0xFFFD));
+    EXPECT_TRUE(r.w().ZapiszKomorke(0, 1, QStringLiteral("was null"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT note FROM orders WHERE id = 4"), {}), QStringLiteral("was null"));
+    // Its text as shown is not what is stored: never written over.
+    EXPECT_FALSE(r.w().ZapiszKomorke(1, 1, QStringLiteral("x")));
+    EXPECT_TRUE(ErrorsText(r).contains(QStringLiteral("nie da się porównać"))) << ErrorsText(r).toStdString();
+    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT hex(note) FROM orders WHERE id = 5"), {}), QStringLiteral("6100620AFF"));
+}
+
+TEST(RowsModelCompact, CellsKeepTheEnginesValuesAcrossTheRowIndex)
+{
+    TLumRowBlock block(3);
+    const qint64 numbers[] = {0, -1, 127, 128, -128, -129, 32767, 1 << 23, qint64(1) << 40,
+                              std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    const QByteArray longText(300, 'z');
+    const QByteArray nul("a\0b", 3);
+    for (int row = 0; row < 40; ++row) {
+        block.AddInteger(numbers[row % std::size(numbers)]);
+        switch (row % 5) {
+        case 0: block.AddText(QByteArray()); break;
+        case 1: block.AddText(longText); break;
+        case 2: block.AddNull(row % 2 == 0); break;
+        case 3: block.AddBytes(nul); break;
+        default: block.AddReal(row + 0.25); break;
+        }
+        if (row % 3 == 0)
+            block.AddText(QByteArray(223, 'y'));
+        block.EndRow();  // short rows end in NULLs
+    }
+    ASSERT_EQ(block.RowCount(), 40);
+    for (int row = 0; row < 40; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(block.Cell(row, 0).kind, TLumCellKind::Integer);
+        EXPECT_EQ(block.Cell(row, 0).integer, numbers[row % std::size(numbers)]);
+        const TLumCell c = block.Cell(row, 1);
+        switch (row % 5) {
+        case 0: EXPECT_EQ(c.kind, TLumCellKind::Text); EXPECT_TRUE(c.bytes.isEmpty()); break;
+        case 1: EXPECT_EQ(c.bytes, longText); break;
+        case 2: EXPECT_EQ(c.Text(), row % 2 == 0 ? QStringLiteral("0") : QString()); EXPECT_TRUE(c.IsNull()); break;
+        case 3: EXPECT_EQ(c.kind, TLumCellKind::Bytes); EXPECT_EQ(c.bytes, nul); break;
+        default: EXPECT_EQ(c.real, row + 0.25); break;
+        }
+        if (row % 3 == 0)
+            EXPECT_EQ(block.Cell(row, 2).bytes.size(), 223);
+        else
+            EXPECT_TRUE(block.Cell(row, 2).IsNull());
+        const TLumCell again = TLumRowBlock::Decode(TLumRowBlock::Encode(c));
+        EXPECT_EQ(again.Text(), c.Text());
+    }
+}
+
+TEST(RowsModelCompact, FiveShortColumnsCostFewerThanSixtyBytesARow)
+{
+    TLumRowBlock block(5);
+    const int n = 50000;
+    for (int i = 1; i <= n; ++i) {
+        block.AddInteger(i);
+        block.AddInteger(i * 7);
+        block.AddInteger(i % 1000);
+        block.AddText(QStringLiteral("nazwa %1").arg(i, 14, 10, QLatin1Char('0')).toUtf8());
+        block.AddText(QStringLiteral("miasto %1").arg(i, 13, 10, QLatin1Char('0')).toUtf8());
+        block.EndRow();
+    }
+    block.Squeeze();
+    EXPECT_LT(block.ByteSize(), qsizetype(60) * n);
+    EXPECT_EQ(block.Cell(n - 1, 3).Text(), QStringLiteral("nazwa 00000000050000"));
+}
+
+TEST(RowsModelCompact, TheGridGetsTheCursorsTextsAndAShortenedHugeCell)
+{
+    DatabaseWindowRig r;
+    const QString path = r.MakeDatabase({QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, f REAL, v BLOB)")});
+    {
+        auto db = TLumDatabase::CreateSQLite(path, QString());
+        db->ExecSQL(QStringLiteral("INSERT INTO big VALUES (1, 1e20, ?)"), {QByteArray(10 * 1024 * 1024, 'b')});
+        db->ExecSQL(QStringLiteral("INSERT INTO big VALUES (2, NULL, NULL)"));
+    }
+    r.ConnectSqlite(path);
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT * FROM big ORDER BY id")));
+    DatabaseRowsModel* rows = r.w().Rows();
+    ASSERT_TRUE(rows);
+    auto whole = r.w().LumDB()->GetTable(QStringLiteral("SELECT id, f FROM big ORDER BY id"));
+    for (int row = 0; row < 2; ++row, whole->Next())
+        for (int c = 0; c < 2; ++c)
+            EXPECT_EQ(rows->Text(row, c), whole->GetFields(static_cast<quint32>(c))) << row << " " << c;
+    const QString shown = rows->data(rows->index(0, 2)).toString();
+    EXPECT_EQ(shown.size(), DatabaseRowsModel::ShownChars + 1);
+    EXPECT_EQ(rows->data(rows->index(0, 2), Qt::EditRole).toString().size(), 10 * 1024 * 1024);
+}
+
+TEST(SqlCancel, EscapeInTheEditorStopsAStatementThatWouldNeverEnd)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    r.w().show();
+    r.w().fEdit->Edytor->SetText(
+        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT count(*) FROM c"));
+    QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_F9);
+    ASSERT_TRUE(r.w().Running());
+    EXPECT_EQ(r.w().btnWykonaj->text(), QStringLiteral("&Zatrzymaj [Esc]"));
+    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Trwa wykonywanie zapytania (Czas: "))) << r.LastStatus().toStdString();
+    QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_Escape);
+    EXPECT_FALSE(r.w().Running());
+    EXPECT_EQ(r.w().btnWykonaj->text(), QStringLiteral("&Wykonaj [F9]"));
+    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Zapytanie przerwane (Czas: "))) << r.LastStatus().toStdString();
+    // The engine was told: its worker ends, and the connection serves the next statement.
+    ASSERT_TRUE(r.WaitIdle(20000));
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT count(*) FROM orders")));
+    EXPECT_EQ(r.w().Rows()->Text(0, 0), QStringLiteral("3"));
+
+    // The stop button does the same, and a new statement stops the one before.
+    r.w().Wykonaj(r.w().fEdit->Edytor->Text());
+    ASSERT_TRUE(r.w().Running());
+    QTest::mouseClick(r.w().btnWykonaj, Qt::LeftButton);
+    EXPECT_FALSE(r.w().Running());
+    r.w().Wykonaj(r.w().fEdit->Edytor->Text());
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT note FROM orders WHERE id = 2")));
+    EXPECT_EQ(r.w().Rows()->Text(0, 0), QStringLiteral("second"));
+}
+
+TEST(RowsChanged, ChangesTellHowManyRowsTheyChanged)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    const struct {
+        const char* sql;
+        const char* status;
+    } cases[] = {
+        {"UPDATE orders SET note = 'n' WHERE id > 1", "^Zapytanie wykonano, zmienione wiersze: 2 \\(Czas: "},
+        {"INSERT INTO orders (customer_id, note) VALUES (9, 'new')", "^Zapytanie wykonano, zmienione wiersze: 1 \\(Czas: "},
+        {"DELETE FROM orders WHERE id > 100", "^Zapytanie wykonano, zmienione wiersze: 0 \\(Czas: "},
+        {"CREATE TABLE t2 (a INT)", "^Zapytanie wykonano \\(Czas: "},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(r.Run(QString::fromUtf8(c.sql)));
+        EXPECT_TRUE(QRegularExpression(QString::fromUtf8(c.status)).match(r.LastStatus()).hasMatch())
+            << c.sql << ": " << r.LastStatus().toStdString();
+    }
+}
