@@ -217,6 +217,9 @@ struct DatabasePageRig {
             window->SetActiveDocument(okno);
             okno->fWarianty->SetWariantName(QStringLiteral("sprawdz"));
             okno->fWarianty->UstawWariant();
+            // The fake services only note the variant box; the main window's own box
+            // decides whether "Kompiluj" is live.
+            window->ShowVariants(services.variantNames, services.variantSelected);
         }
         QTabBar* tabs = window->PCNarzedzia->tabBar();
         window->panelNarzedzi->show();

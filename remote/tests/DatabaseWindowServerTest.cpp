@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Servers, DatabaseWindowServer, ::testing::ValuesIn(kSer
                          });
 
 // A statement runs as long as it needs unless the setting bounds it.
-TEST(DatabaseWindowServerTimeout, AStatementRunsAsLongAsItNeedsUnlessTheSettingBoundsIt)
+TEST(DatabaseWindowServerTimeout, AStatementOnPostgreSQLRunsAsLongAsItNeedsUnlessTheSettingBoundsIt)
 {
     const ServerEndpoint e = ReadEndpoint(QStringLiteral("postgresql"));
     ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
