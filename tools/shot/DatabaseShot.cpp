@@ -33,6 +33,12 @@ TfGlowny* WindowWithDatabasePage()
     services->SetWindow(window);
     QObject::connect(window, &QObject::destroyed, [services] { delete services; });
     window->SetExitMode(TfGlowny::ExitForInstaller);
+    // The start windows come on the start timer's third tick; a long statement waited for
+    // here would let them in, modal, over the picture.
+    if (TLumConfig* config = window->Config()) {
+        config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false);
+        config->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), false);
+    }
     window->resize(1280, 800);
     window->show();
     window->panelNarzedzi->show();
@@ -66,10 +72,11 @@ void AddRows(const QString& file, int rows)
     auto db = TLumDatabase::CreateSQLite(file, QString());
     db->ExecSQLInline(QStringLiteral("CREATE TABLE wiersze (id INTEGER PRIMARY KEY, a INTEGER, b INTEGER, "
                                      "nazwisko TEXT, miasto TEXT)"));
-    db->ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < %1) "
-                                     "INSERT INTO wiersze SELECT i, i * 7, i % 1000, printf('nazwisko %011d', i), "
-                                     "printf('miasto-%013d', i) FROM c")
-                          .arg(rows));
+    // Joined, not arg(): the statement's own printf formats ("%011d") read as place markers.
+    db->ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < ") +
+                      QString::number(rows) +
+                      QStringLiteral(") INSERT INTO wiersze SELECT i, i * 7, i % 1000, printf('nazwisko %011d', i), "
+                                     "printf('miasto-%013d', i) FROM c"));
 }
 
 // The statement's worker answers through the event loop: the picture waits for its end.
