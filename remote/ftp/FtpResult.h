@@ -32,6 +32,8 @@ struct FtpResult {
     QString folder;               // Login, CurrentFolder, ChangeFolder: where the server is now
     QStringList lines;            // List: the listing's lines as sent, without line ends
     std::optional<qint64> size;   // Size
+    QString notice;               // a success the user should hear more of (Store)
+    QString modified;             // Modified: the server's time of the file, as it sent it
     bool ok() const { return error.kind == FtpErrorKind::None; }
     // A SIZE, RETR or DELE refused with 550: the server has no such file.
     bool missing() const { return error.kind == FtpErrorKind::ServerReply && error.replyCode == 550; }

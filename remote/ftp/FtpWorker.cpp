@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -64,6 +65,16 @@ std::optional<QByteArray> UrlHost(const QString& host)
     return ipv6 ? '[' + host.toLatin1() + ']' : host.toLatin1();
 }
 
+// A name for an upload on its way, beside the target and unlike any name a user keeps:
+// hidden, marked as partial, with a random part that two uploads never share.
+QString TemporaryUploadName(const QString& target)
+{
+    // Not ".ht…": servers commonly refuse names of that kind.
+    const QString random = QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString stem = target.size() > 180 ? QString() : target;
+    return QStringLiteral(".upload-%1-%2.part").arg(random, stem);
+}
+
 bool ActiveTlsWorks()
 {
     // Up to 7.88 libcurl sets up no TLS on a data connection the server opens.
@@ -103,8 +114,11 @@ private:
     FtpResult List(const FtpJob& job);
     FtpResult Simple(const FtpJob& job, const QList<QByteArray>& commands);
     FtpResult Size(const FtpJob& job);
+    FtpResult Modified(const FtpJob& job);
     FtpResult Retrieve(const FtpJob& job);
     FtpResult Store(const FtpJob& job);
+    Outcome Upload(QFile& file, const QString& name, quint64 id);
+    void RemoveLeftover(const QString& name);
     FtpResult Quit();
 
     Outcome Perform(const Request& request, quint64 id);
@@ -401,6 +415,7 @@ FtpResult Worker::Retrieve(const FtpJob& job)
 FtpResult Worker::Store(const FtpJob& job)
 {
     const QString& localPath = job.command.first;
+    const QString& target = job.command.second;
     const auto cannotRead = [&](const QString& reason) {
         return Failure(FtpErrorKind::LocalFile, Tr("Nie można odczytać pliku \"%1\": %2").arg(localPath, reason));
     };
@@ -420,15 +435,116 @@ FtpResult Worker::Store(const FtpJob& job)
         ::close(fd);
         return cannotRead(file.errorString());
     }
+    const qint64 size = file.size();
+    const QString unchanged = Tr("Plik \"%1\" na serwerze pozostał bez zmian.").arg(Printable(target));
+    const auto withNote = [](FtpResult result, const QString& note) {
+        result.error.text += QLatin1Char('\n') + note;
+        return result;
+    };
+
+    // The file goes up under a name of its own in the same folder and takes the target's
+    // place only once it is all there: an upload cut short leaves the server's copy whole.
+    const QString temporary = TemporaryUploadName(target);
+    // The partial file goes again, unless the server never opened it (no 1xx mark came
+    // before the data) or stopped answering altogether.
+    bool opened = false;
+    const auto giveUp = [&](const Outcome& outcome) {
+        const FtpResult failed = Fail(outcome);
+        if (opened && !outcome.timedOut && outcome.code != CURLE_OPERATION_TIMEDOUT)
+            RemoveLeftover(temporary);
+        return withNote(failed, unchanged);
+    };
+    Outcome outcome = Upload(file, temporary, job.id);
+    for (const FtpReply& reply : outcome.replies.Replies())
+        opened = opened || reply.code == 125 || reply.code == 150;
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local)
+        return giveUp(outcome);
+    // Where the server can tell, what arrived is checked before it replaces anything.
+    Request sizeRequest;
+    sizeRequest.path = FtpRequestPath(CurrentFolder());
+    sizeRequest.commands = {"TYPE I", "SIZE " + Encode(temporary)};
+    outcome = Perform(sizeRequest, job.id);
+    // A refused SIZE only means the server cannot tell.
+    if (outcome.cancelled || outcome.timedOut || (outcome.code != CURLE_OK && outcome.code != CURLE_QUOTE_ERROR))
+        return giveUp(outcome);
+    if (outcome.code == CURLE_OK) {
+        const std::optional<FtpReply> reply = outcome.replies.Last(213);
+        const std::optional<qint64> stored = reply ? ParseSizeReply(reply->Text()) : std::nullopt;
+        if (stored && *stored != size) {
+            RemoveLeftover(temporary);
+            return withNote(Failure(FtpErrorKind::ConnectionLost,
+                                    Tr("Serwer otrzymał %1 z %2 bajtów pliku.").arg(*stored).arg(size)),
+                            unchanged);
+        }
+    }
+    Request rename;
+    rename.path = FtpRequestPath(CurrentFolder());
+    rename.commands = {"RNFR " + Encode(temporary), "RNTO " + Encode(target)};
+    outcome = Perform(rename, job.id);
+    if (outcome.code == CURLE_OK && !outcome.cancelled && !outcome.timedOut) {
+        ReportProgress(size, size);
+        return {};
+    }
+    const std::optional<FtpReply> refusal = outcome.replies.Last();
+    const bool refused = !outcome.cancelled && !outcome.timedOut && outcome.code == CURLE_QUOTE_ERROR && refusal && refusal->code >= 400 && refusal->code != 421;
+    if (!refused)
+        return giveUp(outcome);
+    // A server that will not rename over an existing file gets the file under its name
+    // directly, the one way left to store it there; the user hears that this upload could
+    // not protect the server's copy.
+    RemoveLeftover(temporary);
+    if (!file.seek(0))
+        return cannotRead(file.errorString());
+    outcome = Upload(file, target, job.id);
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local) {
+        FtpResult failed = Fail(outcome);
+        const std::optional<FtpReply> last = outcome.replies.Last();
+        // Refused before any byte went: the server never opened its copy.
+        const bool untouched = FMoved <= 0 && last && last->code >= 400 && !outcome.cancelled && !outcome.timedOut;
+        return withNote(failed, untouched ? unchanged
+                                          : Tr("Plik \"%1\" wysłano wprost pod jego nazwą i przesyłanie się nie powiodło: "
+                                               "kopia na serwerze jest teraz niepełna.")
+                                                .arg(Printable(target)));
+    }
+    ReportProgress(size, size);
+    FtpResult result;
+    result.notice = Tr("Serwer nie pozwolił zastąpić pliku \"%1\" przez zmianę nazwy; plik wysłano wprost pod jego nazwą.")
+                        .arg(Printable(target));
+    const QString notice = result.notice;
+    S->Post([notice](FtpSession* session) { Q_EMIT session->StatusChanged(notice); });
+    return result;
+}
+
+Outcome Worker::Upload(QFile& file, const QString& name, quint64 id)
+{
     Request request;
-    request.path = FtpRequestPath(CurrentFolder(), job.command.second);
+    request.path = FtpRequestPath(CurrentFolder(), name);
     request.source = &file;
     request.sourceSize = file.size();
-    const Outcome outcome = Perform(request, job.id);
-    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local)
-        return Fail(outcome);
-    ReportProgress(request.sourceSize, request.sourceSize);
-    return {};
+    return Perform(request, id);
+}
+
+void Worker::RemoveLeftover(const QString& name)
+{
+    // Also after a cancel: the partial file is the program's own and goes, on a connection
+    // opened again if need be. It takes a number of its own, so that the cancel that ended
+    // the upload leaves it alone while a later one (or closing the session) still ends it.
+    quint64 id = 0;
+    {
+        std::lock_guard lock(S->mutex);
+        if (S->stop)
+            return;
+        id = S->nextId++;
+    }
+    Request request;
+    request.path = FtpRequestPath(CurrentFolder());
+    request.commands = {"DELE " + Encode(name)};
+    const Outcome outcome = Perform(request, id);
+    // The server answered on a connection opened anew: the session is usable again.
+    if (!outcome.cancelled && !outcome.timedOut && (outcome.code == CURLE_OK || outcome.code == CURLE_QUOTE_ERROR)) {
+        std::lock_guard lock(S->mutex);
+        S->connected = true;
+    }
 }
 
 FtpResult Worker::Quit()
@@ -588,8 +704,11 @@ Outcome Worker::Perform(const Request& request, quint64 id)
 FtpResult Worker::Fail(const Outcome& outcome)
 {
     const QString& secret = S->options.password;
-    if (outcome.local)
-        return {*outcome.local, {}, {}, {}};
+    if (outcome.local) {
+        FtpResult result;
+        result.error = *outcome.local;
+        return result;
+    }
     if (outcome.cancelled)
         return Failure(FtpErrorKind::Cancelled, Tr("Operacja została przerwana."));
     const std::optional<FtpReply> last = outcome.replies.Last();
