@@ -672,7 +672,8 @@ private:
     // until the server answers; a close asked meanwhile goes on after a successful answer.
     bool FUploading = false;
     bool FCloseAfterUpload = false;
-    void UploadAnswered(bool ok);
+    // `failed`: a failure rather than the user's choice to keep the server's file.
+    void UploadAnswered(bool ok, bool failed = true);
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -218,19 +219,30 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     FUploading = true;
     Edytor->setEnabled(false);
     FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
-    uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+    // Another upload may have changed the server's file since it was read: the user decides
+    // whether this save replaces it.
+    const QPointer<QObject> host = FHost.fFTP();
+    uploader->MayReplace(fShowName, this, [this, host, uploader](bool replace) {
+        if (!replace || !host) {
+            UploadAnswered(false, replace);
+            return;
+        }
+        uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+    });
     // Not saved yet: the answer decides.
     return false;
 }
 
-void TfOkno::UploadAnswered(bool ok)
+void TfOkno::UploadAnswered(bool ok, bool failed)
 {
     FUploading = false;
     Edytor->setEnabled(true);
     FHost.ShowStatusMessage(QString());
     const bool close = std::exchange(FCloseAfterUpload, false);
     if (!ok) {
-        SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
+        // The user who kept the server's file knows why the document stays unsaved.
+        if (failed)
+            SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
         Q_EMIT UploadEnded(false, close);
         return;
     }

@@ -50,6 +50,7 @@ struct FtpCommand {
         DeleteFile,     // DELE first
         Rename,         // RNFR first, RNTO second
         Size,           // SIZE first
+        Modified,       // MDTM first
         Retrieve,       // RETR first into the local file second
         Store,          // STOR the local file first as second
         Noop,           // NOOP; Busy at once while another command runs or waits
@@ -68,6 +69,7 @@ struct FtpCommand {
     static FtpCommand DeleteFile(const QString& name) { return {Kind::DeleteFile, name, {}}; }
     static FtpCommand Rename(const QString& from, const QString& to) { return {Kind::Rename, from, to}; }
     static FtpCommand Size(const QString& name) { return {Kind::Size, name, {}}; }
+    static FtpCommand Modified(const QString& name) { return {Kind::Modified, name, {}}; }
     static FtpCommand Retrieve(const QString& name, const QString& localPath) { return {Kind::Retrieve, name, localPath}; }
     static FtpCommand Store(const QString& localPath, const QString& name) { return {Kind::Store, localPath, name}; }
     static FtpCommand Noop() { return {Kind::Noop, {}, {}}; }

@@ -252,6 +252,10 @@ FtpResult Worker::Execute(const FtpJob& job)
         if (!IsSafeRemoteName(c.first))
             return refuse(c.first);
         return Size(job);
+    case Kind::Modified:
+        if (!IsSafeRemoteName(c.first))
+            return refuse(c.first);
+        return Modified(job);
     case Kind::Retrieve:
         if (!IsSafeRemoteName(c.first))
             return refuse(c.first);
@@ -373,6 +377,22 @@ FtpResult Worker::Size(const FtpJob& job)
     result.size = reply ? ParseSizeReply(reply->Text()) : std::nullopt;
     if (!result.size)
         return Failure(FtpErrorKind::ServerReply, Tr("Serwer nie podał wielkości pliku."), reply ? reply->code : 0);
+    return result;
+}
+
+FtpResult Worker::Modified(const FtpJob& job)
+{
+    Request request;
+    request.path = FtpRequestPath(CurrentFolder());
+    request.commands = {"MDTM " + Encode(job.command.first)};
+    const Outcome outcome = Perform(request, job.id);
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK)
+        return Fail(outcome);
+    const std::optional<FtpReply> reply = outcome.replies.Last(213);
+    FtpResult result;
+    result.modified = reply ? reply->Text().trimmed() : QString();
+    if (result.modified.isEmpty())
+        return Failure(FtpErrorKind::ServerReply, Tr("Serwer nie podał czasu zmiany pliku."), reply ? reply->code : 0);
     return result;
 }
 
