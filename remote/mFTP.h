@@ -111,6 +111,9 @@ public:
     QLineEdit* lHaslo = nullptr;
     QLineEdit* lKatalog = nullptr;
     QCheckBox* lPassive = nullptr;
+    // "FTP przez TLS (wymagane)", "FTP przez TLS, jeśli serwer pozwala", "Zwykłe FTP"; the
+    // item data is the FtpTlsMode number.
+    QComboBox* lTls = nullptr;
     QPushButton* btnPolacz = nullptr;
     QPushButton* btnNowy = nullptr;
     QPushButton* btnZapiszProfil = nullptr;

@@ -110,6 +110,7 @@ void TfFTP::FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)>
         lHaslo->setText(password);
         lKatalog->setText(url->folder);
         lPassive->setChecked(url->passive);
+        SetTlsMode(QString::number(int(url->tls)));
         fName = url->host + QLatin1Char(':') + url->login;
         NowePolaczenie(true, oldK, [done](int K) {
             if (done)
@@ -406,6 +407,7 @@ void TfFTP::OpenSelectedFiles(int K)
             url.login = options.user;
             url.folder = current.folder;
             url.fileName = name;
+            url.tls = !options.tls ? FtpTlsMode::Off : options.tlsOptional ? FtpTlsMode::IfOffered : FtpTlsMode::Required;
             // The address names the document and its tab: it never carries the password.
             const std::optional<QString> address = WriteFtpUrl(url);
             if (!address) {

@@ -139,6 +139,7 @@ private:
     CURL* FEasy = nullptr;
     CURLM* FMulti = nullptr;
     bool FMachineListing = false;
+    long FSslLevel = CURLUSESSL_NONE;  // chosen at the login from the options
 
     // The request in progress, for the callbacks.
     quint64 FJobId = 0;
@@ -279,8 +280,13 @@ FtpResult Worker::Login(const FtpJob& job)
     const FtpOptions& o = S->options;
     if (!UrlHost(o.host) || o.port < 1 || o.port > 65535)
         return Failure(FtpErrorKind::UnsafeName, Tr("Niedozwolony adres serwera: \"%1\".").arg(Printable(o.host)));
-    if (o.tls && !o.passive && !ActiveTlsWorks())
+    // Up to 7.88 libcurl cannot protect a data connection the server opens: required TLS
+    // is refused in active mode; TLS where offered then protects the login and the commands
+    // (the password above all), and the data goes as it is.
+    const bool dataTls = o.passive || ActiveTlsWorks();
+    if (o.tls && !o.tlsOptional && !dataTls)
         return Failure(FtpErrorKind::Tls, Tr("Tryb aktywny z szyfrowaniem TLS nie działa z tą wersją biblioteki libcurl. Użyj trybu pasywnego."));
+    FSslLevel = !o.tls ? CURLUSESSL_NONE : !o.tlsOptional ? CURLUSESSL_ALL : dataTls ? CURLUSESSL_TRY : CURLUSESSL_CONTROL;
     S->Post([host = o.host](FtpSession* session) { Q_EMIT session->StatusChanged(QCoreApplication::translate("FtpSession", "Łączenie z serwerem %1...").arg(host)); });
 
     Request request;
@@ -288,7 +294,12 @@ FtpResult Worker::Login(const FtpJob& job)
     request.fresh = true;
     // A server that lacks FEAT or OPTS UTF8 still logs in ("*": failure ignored).
     request.commands = {"*FEAT", "*OPTS UTF8 ON", "PWD"};
-    const Outcome outcome = Perform(request, job.id);
+    Outcome outcome = Perform(request, job.id);
+    if (FSslLevel == CURLUSESSL_CONTROL && outcome.code == CURLE_USE_SSL_FAILED && !outcome.cancelled && !outcome.timedOut) {
+        // The server offers no TLS, which was only preferred.
+        FSslLevel = CURLUSESSL_NONE;
+        outcome = Perform(request, job.id);
+    }
     if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local) {
         FtpResult result = Fail(outcome);
         SetConnected(false, {});
@@ -304,7 +315,17 @@ FtpResult Worker::Login(const FtpJob& job)
         std::lock_guard lock(S->mutex);
         S->folder = *folder;
     }
-    SetConnected(true, Tr("Zalogowano na serwerze %1.").arg(o.host));
+    // Which protection the login got: a server may have turned TLS down where it was optional.
+    bool secure = false;
+    for (const FtpReply& reply : outcome.replies.Replies())
+        secure = secure || reply.code == 234;
+    {
+        std::lock_guard lock(S->mutex);
+        S->secure = secure;
+    }
+    SetConnected(true, !secure                           ? Tr("Zalogowano na serwerze %1 (połączenie nieszyfrowane).").arg(o.host)
+                       : FSslLevel == CURLUSESSL_CONTROL ? Tr("Zalogowano na serwerze %1 (połączenie szyfrowane TLS, pliki przesyłane bez szyfrowania).").arg(o.host)
+                                                         : Tr("Zalogowano na serwerze %1 (połączenie szyfrowane TLS).").arg(o.host));
     FtpResult result;
     result.folder = *folder;
     return result;
@@ -607,8 +628,8 @@ void Worker::Configure(const Request& request, Outcome& outcome)
     curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
     if (!o.passive)
         curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
-    if (o.tls) {
-        curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (FSslLevel != CURLUSESSL_NONE) {
+        curl_easy_setopt(e, CURLOPT_USE_SSL, FSslLevel);
         curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
