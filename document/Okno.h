@@ -672,8 +672,7 @@ private:
     // until the server answers; a close asked meanwhile goes on after a successful answer.
     bool FUploading = false;
     bool FCloseAfterUpload = false;
-    // `failed`: a failure rather than the user's choice to keep the server's file.
-    void UploadAnswered(bool ok, bool failed = true);
+    void UploadAnswered(bool ok);
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;

@@ -223,26 +223,33 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     // whether this save replaces it.
     const QPointer<QObject> host = FHost.fFTP();
     uploader->MayReplace(fShowName, this, [this, host, uploader](bool replace) {
-        if (!replace || !host) {
-            UploadAnswered(false, replace);
+        if (replace && host) {
+            uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
             return;
         }
-        uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+        if (!host) {
+            UploadAnswered(false);
+            return;
+        }
+        // The user kept the server's file and knows why the document stays unsaved: the
+        // upload's end without its failure message.
+        FUploading = false;
+        Edytor->setEnabled(true);
+        FHost.ShowStatusMessage(QString());
+        Q_EMIT UploadEnded(false, std::exchange(FCloseAfterUpload, false));
     });
     // Not saved yet: the answer decides.
     return false;
 }
 
-void TfOkno::UploadAnswered(bool ok, bool failed)
+void TfOkno::UploadAnswered(bool ok)
 {
     FUploading = false;
     Edytor->setEnabled(true);
     FHost.ShowStatusMessage(QString());
     const bool close = std::exchange(FCloseAfterUpload, false);
     if (!ok) {
-        // The user who kept the server's file knows why the document stays unsaved.
-        if (failed)
-            SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
+        SaveError(QStringLiteral("Nie udało się nawiązać połączenia z serwerem FTP. Dokument nie został zapisany!"));
         Q_EMIT UploadEnded(false, close);
         return;
     }
