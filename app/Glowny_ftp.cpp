@@ -33,6 +33,22 @@ public:
         ftp->PutFile(-1, Url, LocalFile, answer);
     }
 
+    void MayReplace(const QString& Url, QObject* receiver, std::function<void(bool)> done) override
+    {
+        QPointer<QObject> alive(receiver);
+        auto answer = [alive, done](bool replace) {
+            if (alive && done)
+                done(replace);
+        };
+        TfFTP* ftp = FOwner.FTPRunSupport();
+        if (!ftp) {
+            // The upload that follows tells that the FTP window is gone.
+            QTimer::singleShot(0, this, [answer] { answer(true); });
+            return;
+        }
+        ftp->MayReplaceRemote(Url, answer);
+    }
+
 private:
     TfGlowny& FOwner;
 };

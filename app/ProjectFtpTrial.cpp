@@ -2,6 +2,7 @@
 
 #include "remote/FtpMessages.h"
 #include "remote/ftp/FtpSession.h"
+#include "storage/FtpUrl.h"
 
 #include <QObject>
 #include <memory>
@@ -18,6 +19,8 @@ void RunFtpTrial(const FtpTrialSettings& Settings, QObject* Receiver,
     options.user = Settings.user;
     options.password = Settings.password;
     options.passive = Settings.passive;
+    options.tls = Settings.tls != int(FtpTlsMode::Off);
+    options.tlsOptional = Settings.tls == int(FtpTlsMode::IfOffered);
     // A child of the receiver: freeing the receiver frees the session, which cancels its
     // command and closes the connection.
     auto* session = new FtpSession(options, Receiver);

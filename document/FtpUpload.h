@@ -19,4 +19,10 @@ public:
     // shown to the user by then.
     virtual void PutFile(const QString& Url, const QString& LocalFile, QObject* receiver,
                          std::function<void(bool)> done) = 0;
+    // Whether a save may replace the file the server holds at Url now: false only when the
+    // user chose to keep a server file that changed since the document was read. `done`
+    // hears it only while `receiver` lives. Here: yes, at once, from inside the call.
+    virtual void MayReplace(const QString& Url, QObject* receiver, std::function<void(bool)> done);
 };
+
+inline void FtpUpload::MayReplace(const QString&, QObject*, std::function<void(bool)> done) { done(true); }

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 #include <QFileInfo>
 #include <QTabWidget>
@@ -218,7 +219,25 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     FUploading = true;
     Edytor->setEnabled(false);
     FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
-    uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+    // Another upload may have changed the server's file since it was read: the user decides
+    // whether this save replaces it.
+    const QPointer<QObject> host = FHost.fFTP();
+    uploader->MayReplace(fShowName, this, [this, host, uploader](bool replace) {
+        if (replace && host) {
+            uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+            return;
+        }
+        if (!host) {
+            UploadAnswered(false);
+            return;
+        }
+        // The user kept the server's file and knows why the document stays unsaved: the
+        // upload's end without its failure message.
+        FUploading = false;
+        Edytor->setEnabled(true);
+        FHost.ShowStatusMessage(QString());
+        Q_EMIT UploadEnded(false, std::exchange(FCloseAfterUpload, false));
+    });
     // Not saved yet: the answer decides.
     return false;
 }

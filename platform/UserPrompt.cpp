@@ -18,7 +18,7 @@ int CautiousAnswer(TMsgDlgButtons buttons)
         return mrOk;
     if (buttons & mbYes)
         return mrYes;
-    if (buttons & mbAll)
+    if (buttons & (mbAll | mbYesToAll))
         return mrAll;
     return mrCancel;
 }

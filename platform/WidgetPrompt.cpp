@@ -44,6 +44,7 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
         {mbYes, QMessageBox::Yes, mrYes, u"&Yes"},        {mbNo, QMessageBox::No, mrNo, u"&No"},
         {mbAll, QMessageBox::YesToAll, mrAll, u"&All"},   {mbOK, QMessageBox::Ok, mrOk, u"OK"},
         {mbCancel, QMessageBox::Cancel, mrCancel, u"Cancel"},
+        {mbYesToAll, QMessageBox::YesToAll, mrAll, {}},
     };
     QMessageBox::StandardButtons shown;
     for (const Map& m : kButtons)
@@ -55,8 +56,8 @@ int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButto
     // Our own words on every button, whatever translations Qt found: the box reads the same
     // on a system without Qt's Polish texts.
     for (const Map& m : kButtons)
-        if (QAbstractButton* button = box.button(m.qt))
-            button->setText(PolishStandardText(m.library));
+        if (QAbstractButton* button = box.button(m.qt); button && (buttons & m.ours))
+            button->setText(m.library.isEmpty() ? QStringLiteral("Tak dla wszystkich") : PolishStandardText(m.library));
     box.setEscapeButton(shown & QMessageBox::Cancel ? QMessageBox::Cancel
                         : shown & QMessageBox::No   ? QMessageBox::No
                                                     : QMessageBox::NoButton);

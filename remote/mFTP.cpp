@@ -8,10 +8,12 @@
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
 #include "platform/SettingsStore.h"
+#include "storage/FtpUrl.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,6 +147,13 @@ void TfFTP::CreateSettingsPage()
     // Most servers are reached through a router that lets no connection in: passive it is.
     lPassive->setChecked(true);
     lPassive->setObjectName(QStringLiteral("lPassive"));
+    lTls = new QComboBox(gbUstawienia);
+    lTls->setObjectName(QStringLiteral("lTls"));
+    lTls->addItem(QStringLiteral("FTP przez TLS (wymagane)"), int(FtpTlsMode::Required));
+    lTls->addItem(QStringLiteral("FTP przez TLS, jeśli serwer pozwala"), int(FtpTlsMode::IfOffered));
+    lTls->addItem(QStringLiteral("Zwykłe FTP"), int(FtpTlsMode::Off));
+    // A new site protects its password wherever the server can.
+    lTls->setCurrentIndex(lTls->findData(int(FtpTlsMode::IfOffered)));
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, gbUstawienia);
         b->setObjectName(QString::fromLatin1(name));
@@ -169,6 +178,9 @@ void TfFTP::CreateSettingsPage()
         label->setBuddy(field);
         form->addRow(label, field);
     }
+    auto* tlsLabel = new QLabel(QStringLiteral("&Szyfrowanie:"), gbUstawienia);
+    tlsLabel->setBuddy(lTls);
+    form->addRow(tlsLabel, lTls);
     form->addRow(lPassive);
     auto* buttons = new QGridLayout;
     buttons->addWidget(btnPolacz, 0, 0);
@@ -242,7 +254,7 @@ void TfFTP::CreateListMenu()
 
 void TfFTP::SetSettingsEnabled(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{lAdres, lUzytkownik, lHaslo, lKatalog, lPort, lPassive, btnPolacz})
+    for (QWidget* w : std::initializer_list<QWidget*>{lAdres, lUzytkownik, lHaslo, lKatalog, lPort, lPassive, lTls, btnPolacz})
         w->setEnabled(enabled);
     for (QWidget* w : std::initializer_list<QWidget*>{btnZapiszProfil, btnZapiszProfilJako, sProfile, btnNowy})
         w->setEnabled(enabled && ProfilesAvailable);

@@ -16,10 +16,12 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class FtpSession;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QGroupBox;
 class QLabel;
@@ -109,6 +111,9 @@ public:
     QLineEdit* lHaslo = nullptr;
     QLineEdit* lKatalog = nullptr;
     QCheckBox* lPassive = nullptr;
+    // "FTP przez TLS (wymagane)", "FTP przez TLS, jeśli serwer pozwala", "Zwykłe FTP"; the
+    // item data is the FtpTlsMode number.
+    QComboBox* lTls = nullptr;
     QPushButton* btnPolacz = nullptr;
     QPushButton* btnNowy = nullptr;
     QPushButton* btnZapiszProfil = nullptr;
@@ -229,6 +234,10 @@ public:
     // lost or timed out is opened again in the same slot and the upload repeated, three
     // times at most. Failures are shown.
     void PutFile(int K, const QString& URL, const QString& SourceName, std::function<void(bool)> done);
+    // Whether a save may replace the server's file: true at once while the file's size and
+    // time on the server are those this window last downloaded or uploaded (or it never
+    // did, or the server cannot tell); otherwise the user is asked. The answer comes later.
+    void MayReplaceRemote(const QString& URL, std::function<void(bool)> done);
     // ---- changing files (mFTP_transfers.cpp) ----
     // A walk through a remote folder tree goes this many levels deep at most: a server
     // whose folder lists itself would otherwise lead it on for ever.
@@ -301,12 +310,21 @@ private:
     void CreateProfiles();
     void CreateDocuments();
     struct Transfer;
+    // A server file's size and time (MDTM's text) when this window last read or wrote it,
+    // by address without its password.
+    struct RemoteStamp {
+        std::optional<qint64> size;
+        QString modified;
+    };
+    QHash<QString, RemoteStamp> FRemoteStamps;
     // Runs `go` once slot K (of this generation) is connected and idle, with the chain that
     // keeps it busy; with null when the slot was closed or lost first.
     void WhenIdle(int K, std::function<void(FtpChainPtr)> go);
     void RunTransfer(std::shared_ptr<Transfer> transfer);
     void OpenSelectedFiles(int K);
     void SaveProfile();
+    // Chooses the TLS item of a stored mode number (FtpTlsMode).
+    void SetTlsMode(const QString& stored);
     void MoveProfilePasswords();
     void SetSettingsEnabled(bool enabled);
     void UpdateCommandStates();

@@ -4,6 +4,7 @@
 #include "remote/mFTP.h"
 
 #include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
 #include "platform/SecretStore.h"
 #include "remote/FtpFileList.h"
 #include "remote/FtpMessages.h"
@@ -17,7 +18,7 @@
 #include <QTimer>
 
 struct TfFTP::Transfer {
-    enum Kind { Exists, Get, Put };
+    enum Kind { Exists, Get, Put, Compare };
     Kind kind = Get;
     QString url;      // as the caller gave it: a password inside serves a reconnection
     FtpUrl address;
@@ -25,6 +26,9 @@ struct TfFTP::Transfer {
     int K = -1;
     int reconnections = 0;
     std::function<void(bool)> done;
+    // Compare: the size and time the server's file had when last read or written here.
+    TfFTP::RemoteStamp known;
+    bool declined = false;  // Compare: the user keeps the server's file
 
     void Answer(bool ok)
     {
@@ -34,6 +38,13 @@ struct TfFTP::Transfer {
 };
 
 namespace {
+
+// The key of a file's stamp: the address without its password, and without what only
+// chooses how to connect.
+QString StampKey(const FtpUrl& url)
+{
+    return QStringLiteral("%1@%2:%3%4/%5").arg(url.login, url.host).arg(url.port).arg(url.folder, url.fileName);
+}
 
 // A connection that broke under the command: opening it again may help.
 bool Lost(const FtpResult& r)
@@ -99,6 +110,7 @@ void TfFTP::FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)>
         lHaslo->setText(password);
         lKatalog->setText(url->folder);
         lPassive->setChecked(url->passive);
+        SetTlsMode(QString::number(int(url->tls)));
         fName = url->host + QLatin1Char(':') + url->login;
         NowePolaczenie(true, oldK, [done](int K) {
             if (done)
@@ -183,6 +195,25 @@ void TfFTP::PutFile(int K, const QString& URL, const QString& SourceName, std::f
     RunTransfer(t);
 }
 
+void TfFTP::MayReplaceRemote(const QString& URL, std::function<void(bool)> done)
+{
+    const std::optional<FtpUrl> address = URLDecode(URL);
+    const auto known = address ? FRemoteStamps.constFind(StampKey(*address)) : FRemoteStamps.constEnd();
+    if (known == FRemoteStamps.constEnd()) {
+        QTimer::singleShot(0, this, [done] { done(true); });
+        return;
+    }
+    auto t = std::make_shared<Transfer>();
+    t->kind = Transfer::Compare;
+    t->url = URL;
+    t->known = *known;
+    // Only the user's "Nie" stops the save: a comparison that could not be made leaves the
+    // upload to try, and to tell its own failure.
+    Transfer* raw = t.get();
+    t->done = [raw, done](bool) { done(!raw->declined); };
+    RunTransfer(t);
+}
+
 void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
 {
     const std::optional<FtpUrl> address = URLDecode(t->url);
@@ -237,7 +268,7 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
             App().ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
         auto outcome = std::make_shared<bool>(false);
         chain->OnEnd = [this, t, outcome](bool) {
-            if (t->kind != Transfer::Exists)
+            if (t->kind == Transfer::Get || t->kind == Transfer::Put)
                 App().ShowStatusMessage(QString());
             t->Answer(*outcome);
         };
@@ -260,7 +291,7 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
                 t->Answer(false);
                 return;
             }
-            if (t->kind != Transfer::Exists)
+            if (t->kind != Transfer::Exists && t->kind != Transfer::Compare)
                 App().ShowMessageError(ServerMessage(r.error.text));
             finish(false, cur);
         };
@@ -270,8 +301,32 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
                 return;
             }
             const QString cur = current.folder == t->address.folder ? QString() : current.folder;
-            auto command = [this, t, K, chain, fail, finish, cur] {
-                auto answered = chain->Then([t, fail, finish, cur](const FtpResult& r) {
+            // The size and time of the file on the server, SIZE and MDTM asked one after the
+            // other; what a server cannot tell stays empty.
+            auto stamp = [this, K, chain, t, fail, cur](std::function<void(const RemoteStamp&)> then) {
+                Retry(K, FtpCommand::Size(t->address.fileName), chain->Then([this, K, chain, t, fail, cur, then](const FtpResult& size) {
+                    if (Lost(size)) {
+                        fail(size, cur);
+                        return;
+                    }
+                    Retry(K, FtpCommand::Modified(t->address.fileName), chain->Then([fail, cur, then, size](const FtpResult& time) {
+                        if (Lost(time)) {
+                            fail(time, cur);
+                            return;
+                        }
+                        RemoteStamp now;
+                        now.size = size.ok() ? size.size : std::nullopt;
+                        now.modified = time.ok() ? time.modified : QString();
+                        then(now);
+                    }));
+                }));
+            };
+            auto command = [this, t, K, chain, fail, finish, cur, stamp] {
+                auto remember = [this, t, finish, cur](const RemoteStamp& now) {
+                    FRemoteStamps.insert(StampKey(t->address), now);
+                    finish(true, cur);
+                };
+                auto answered = chain->Then([t, fail, finish, cur, stamp, remember](const FtpResult& r) {
                     if (t->kind == Transfer::Exists) {
                         // A 550 reply, or a reply without a size, means no such file.
                         if (r.ok() || r.missing())
@@ -280,15 +335,32 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
                             fail(r, cur);
                         return;
                     }
-                    if (r.ok())
-                        finish(true, cur);
-                    else
+                    if (r.ok()) {
+                        if (!r.notice.isEmpty())
+                            App().MyShowMessage(r.notice);
+                        stamp(remember);
+                    } else {
                         fail(r, cur);
+                    }
                 });
                 switch (t->kind) {
                 case Transfer::Exists: Retry(K, FtpCommand::Size(t->address.fileName), answered); break;
                 case Transfer::Get: RetryGet(K, t->address.fileName, t->local, answered); break;
                 case Transfer::Put: RetryPut(K, t->local, t->address.fileName, answered); break;
+                case Transfer::Compare:
+                    stamp([t, finish, cur](const RemoteStamp& now) {
+                        // A file gone from the server loses nothing when the save puts it back.
+                        const bool sizeChanged = t->known.size && now.size && *t->known.size != *now.size;
+                        const bool timeChanged = !t->known.modified.isEmpty() && !now.modified.isEmpty() && t->known.modified != now.modified;
+                        if (sizeChanged || timeChanged)
+                            t->declined = App().MyMessageBox(QStringLiteral("Plik <b>") + EscapeMarkup(t->address.fileName) +
+                                                             QStringLiteral("</b> na serwerze zmienił się od chwili, gdy go pobrano lub zapisano. "
+                                                                            "Czy zastąpić go zapisywanym dokumentem?") +
+                                                             QStringLiteral("<br>Nie: plik na serwerze pozostanie bez zmian."),
+                                                         QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Zmiana pliku na serwerze")) != mrYes;
+                        finish(true, cur);
+                    });
+                    break;
                 }
             };
             if (cur.isEmpty()) {
@@ -335,6 +407,7 @@ void TfFTP::OpenSelectedFiles(int K)
             url.login = options.user;
             url.folder = current.folder;
             url.fileName = name;
+            url.tls = !options.tls ? FtpTlsMode::Off : options.tlsOptional ? FtpTlsMode::IfOffered : FtpTlsMode::Required;
             // The address names the document and its tab: it never carries the password.
             const std::optional<QString> address = WriteFtpUrl(url);
             if (!address) {

@@ -3,6 +3,7 @@
 #include "remote/mFTP.h"
 
 #include "platform/AppServices.h"
+#include "platform/EscapeMarkup.h"
 #include "remote/FtpFileList.h"
 #include "remote/FtpMessages.h"
 #include "remote/ftp/FtpSession.h"
@@ -125,22 +126,57 @@ void TfFTP::ListaEdited(TFtpFileList* list, int row, const QString& name)
     const QString old = list->Model()->Item(row).info.name;
     if (name.isEmpty() || name == old)
         return;
+    // A rename onto a name the server has replaces that entry: the user decides first.
+    const auto replaceAgreed = [name] {
+        return App().MyMessageBox(QStringLiteral("Element <b>") + EscapeMarkup(name) +
+                                      QStringLiteral("</b> już istnieje na serwerze. Czy zastąpić go?"),
+                                  QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Zmiana nazwy")) == mrYes;
+    };
+    bool agreed = false;
+    for (int i = 0; i < list->Model()->Count(); ++i)
+        if (i != row && list->Model()->Item(i).info.name == name) {
+            if (!replaceAgreed())
+                return;
+            agreed = true;
+            break;
+        }
     const FtpChainPtr chain = BeginChain(K);
     if (!chain)
         return;
     list->Model()->SetCaption(row, name);
+    const auto restore = [list, row, old] {
+        if (row < list->Model()->Count() && list->Model()->Item(row).info.name == old)
+            list->Model()->SetCaption(row, old);
+    };
     // The client itself refuses a name that is no single entry of this folder ("/", "..",
     // line breaks): such a name reaches no server and comes back as a failure.
-    Send(K, {FtpCommand::Rename(old, name), -1, chain->Then([this, K, list, row, old, chain](const FtpResult& r) {
-             if (!r.ok()) {
-                 if (row < list->Model()->Count() && list->Model()->Item(row).info.name == old)
-                     list->Model()->SetCaption(row, old);
-                 App().ShowMessageError(ServerMessage(r.error.text));
+    const auto rename = [this, K, old, name, chain, restore] {
+        Send(K, {FtpCommand::Rename(old, name), -1, chain->Then([this, K, chain, restore](const FtpResult& r) {
+                 if (!r.ok()) {
+                     restore();
+                     App().ShowMessageError(ServerMessage(r.error.text));
+                     chain->End();
+                     return;
+                 }
+                 chain->End();
+                 // The row's listing line still names the old entry: the folder is read again.
+                 OdswiezKatalog(K, true);
+             })});
+    };
+    if (agreed) {
+        rename();
+        return;
+    }
+    // The list may be older than the folder: the server is asked too. A file it finds is
+    // replaced only when the user agrees; a server without SIZE leaves the list's word.
+    Send(K, {FtpCommand::Size(name), -1, chain->Then([chain, rename, restore, replaceAgreed](const FtpResult& found) {
+             if (found.ok() ? !replaceAgreed() : !found.missing() && found.error.kind != FtpErrorKind::ServerReply) {
+                 restore();
+                 if (!found.ok())
+                     App().ShowMessageError(ServerMessage(found.error.text));
                  chain->End();
                  return;
              }
-             chain->End();
-             // The row's listing line still names the old entry: the folder is read again.
-             OdswiezKatalog(K, true);
+             rename();
          })});
 }

@@ -11,10 +11,12 @@
 #include "platform/Exception.h"
 #include "platform/SecretStore.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/FtpUrl.h"
 #include "storage/database/LumInsertUpdateRow.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -112,6 +114,7 @@ void TfFTP::sProfilClick(std::function<void()> then)
     lHaslo->clear();
     lKatalog->setText(row->GetFieldByName(QStringLiteral("path")));
     lPassive->setChecked(row->GetFieldByName(QStringLiteral("passive")) == QLatin1String("1"));
+    SetTlsMode(row->GetFieldByName(QStringLiteral("tls")));
     // A row not yet moved into the store still answers with its own password.
     const QString legacy = row->GetFieldByName(QStringLiteral("password"));
     const quint64 pick = ++FProfilePick;
@@ -179,6 +182,7 @@ void TfFTP::SaveProfile()
         row.Add(QStringLiteral("password"), varchar, QString(), false);
         row.Add(QStringLiteral("path"), varchar, lKatalog->text(), false);
         row.Add(QStringLiteral("passive"), QStringLiteral("int"), lPassive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), false);
+        row.Add(QStringLiteral("tls"), varchar, QString::number(lTls->currentData().toInt()), false);
         row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
     } catch (const Exception& e) {
         App().ShowMessageError(e.Message());
@@ -224,4 +228,15 @@ void TfFTP::btnNowyClick()
     lHaslo->clear();
     lKatalog->clear();
     lPort->setText(QStringLiteral("21"));
+    SetTlsMode({});
+}
+
+void TfFTP::SetTlsMode(const QString& stored)
+{
+    // Nothing stored (a new site, a profile from before the choice): TLS where the server
+    // offers it; a number this version does not know is read the same way.
+    bool number = false;
+    const int mode = stored.toInt(&number);
+    const int index = number ? lTls->findData(mode) : -1;
+    lTls->setCurrentIndex(index >= 0 ? index : lTls->findData(int(FtpTlsMode::IfOffered)));
 }

@@ -9,9 +9,11 @@
 #include "remote/FtpMessages.h"
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
+#include "storage/FtpUrl.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -65,6 +67,9 @@ FtpOptions TfFTP::SettingsOptions(const QString& login, const QString& password)
     options.user = login;
     options.password = password;
     options.passive = lPassive->isChecked();
+    const auto tls = FtpTlsMode(lTls->currentData().toInt());
+    options.tls = tls != FtpTlsMode::Off;
+    options.tlsOptional = tls == FtpTlsMode::IfOffered;
     return options;
 }
 
@@ -107,6 +112,9 @@ void TfFTP::Connected(std::shared_ptr<Attempt> attempt, const FtpResult& result)
     }
     FTP[K].RootDir = result.folder;
     BuildPage(K);
+    // Which protection the connection has stays in view on its tab.
+    PC->setTabToolTip(PC->indexOf(FTP[K].Page), FTP[K].FTP->IsSecure() ? QStringLiteral("Połączenie szyfrowane TLS")
+                                                                         : QStringLiteral("Połączenie nieszyfrowane"));
     IkonyChangeClick(nullptr);
     PC->setCurrentWidget(FTP[K].Page);
     Q_EMIT SlotOpened(K);

@@ -61,6 +61,26 @@ std::vector<TftpInfo> SelectedEntries(const TFtpFileList* list, int* selected = 
     return entries;
 }
 
+// Whether the slot's list shows an entry of this name (as the server spells it).
+bool Listed(const TFtpFileList* list, const QString& name, bool folders = true)
+{
+    if (!list)
+        return false;
+    const FtpListModel* model = list->Model();
+    for (int row = 0; row < model->Count(); ++row)
+        if (model->Item(row).info.name == name && (folders || !model->Item(row).info.isdir))
+            return true;
+    return false;
+}
+
+// A failure that says nothing about the file: the connection, not the name, is the matter.
+bool ConnectionFailed(const FtpResult& r)
+{
+    const FtpErrorKind kind = r.error.kind;
+    return kind == FtpErrorKind::ConnectionLost || kind == FtpErrorKind::TimedOut || kind == FtpErrorKind::NotConnected ||
+           kind == FtpErrorKind::Tls || kind == FtpErrorKind::Cancelled;
+}
+
 // A local folder for a remote one: made new, never taken over from what is there.
 QString MakeLocalFolder(const QString& path)
 {
@@ -534,6 +554,7 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
     FtpChainPtr chain;
     QStringList files;
     qsizetype at = 0;
+    QStringList direct;  // sent under their own names: the server would not rename over them
 
     // A failure asks whether to go on while files are left; after the last one it is told.
     void Fail(const QString& name, const QString& text)
@@ -552,12 +573,26 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
                                    EscapeMarkup(text));
         }
         chain->End();
+        TellDirect();
+    }
+
+    void TellDirect()
+    {
+        if (direct.isEmpty())
+            return;
+        QStringList shown;
+        for (const QString& name : std::exchange(direct, {}))
+            shown << Bold(name);
+        App().MyShowMessage(QStringLiteral("Serwer nie pozwolił zastąpić plików przez zmianę nazwy, więc wysłano je wprost pod "
+                                           "ich nazwami (przerwane wysyłanie zostawiłoby na serwerze niepełną kopię): ") +
+                            shown.join(QStringLiteral(", ")) + QStringLiteral("."));
     }
 
     void Next()
     {
         if (at >= files.size()) {
             chain->End();
+            TellDirect();
             window->OdswiezKatalog(K, true);
             return;
         }
@@ -578,6 +613,8 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
                 self->Fail(name, r.error.text);
                 return;
             }
+            if (!r.notice.isEmpty())
+                self->direct << name;
             self->Next();
         }));
     }
@@ -613,7 +650,26 @@ void TfFTP::WyslijPliki(int K)
 
 void TfFTP::WyslijWybranePliki(int K, const QStringList& files)
 {
-    if (files.isEmpty())
+    if (files.isEmpty() || !SlotUsable(K))
+        return;
+    // Files the list shows are replaced only when the user agrees, one question per file
+    // until "Tak dla wszystkich".
+    QStringList chosen;
+    bool all = false;
+    for (const QString& path : files) {
+        const QString name = QFileInfo(path).fileName();
+        if (!all && Listed(FTP[size_t(K)].Lista, name, false)) {
+            const int answer = MessageDlg(QStringLiteral("Plik „%1” już istnieje na serwerze. Czy zastąpić go wysyłanym plikiem?").arg(name),
+                                          mtConfirmation, mbYes | mbYesToAll | mbNo | mbCancel);
+            if (answer == mrCancel)
+                return;
+            if (answer == mrNo)
+                continue;
+            all = answer == mrAll;
+        }
+        chosen << path;
+    }
+    if (chosen.isEmpty())
         return;
     const FtpChainPtr chain = BeginChain(K);
     if (!chain)
@@ -622,7 +678,7 @@ void TfFTP::WyslijWybranePliki(int K, const QStringList& files)
     upload->window = this;
     upload->K = K;
     upload->chain = chain;
-    upload->files = files;
+    upload->files = chosen;
     upload->Next();
 }
 
@@ -766,6 +822,16 @@ void TfFTP::UtworzPlik(int K, const QString& Name)
     name = name.trimmed();
     if (name.isEmpty())
         return;
+    // A new file never takes the place of one the server has: an empty upload over it
+    // would throw its content away.
+    const auto exists = [name] {
+        App().ShowMessageError(QStringLiteral("Nie utworzono pliku ") + Bold(PrintableRemoteName(name)) +
+                               QStringLiteral(": plik o tej nazwie już istnieje."));
+    };
+    if (Listed(FTP[size_t(K)].Lista, name)) {
+        exists();
+        return;
+    }
     const FtpChainPtr chain = BeginChain(K);
     if (!chain)
         return;
@@ -777,24 +843,36 @@ void TfFTP::UtworzPlik(int K, const QString& Name)
         App().ShowMessageError(QStringLiteral("Niedozwolona nazwa pliku: ") + Bold(PrintableRemoteName(name)) + QStringLiteral("."));
         return;
     }
-    const QFileInfo old(*local);
-    if (old.isFile() || old.isSymLink())
-        QFile::remove(*local);
-    QFile file(*local);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        chain->End();
-        App().ShowMessageError(QStringLiteral("Nie można zapisać pliku ") + Bold(*local) + QStringLiteral(": ") +
-                               EscapeMarkup(file.errorString()));
-        return;
-    }
-    file.close();
-    RetryPut(K, *local, name, chain->Then([this, K, chain](const FtpResult& r) {
-        chain->End();
-        if (Failed(r)) {
-            ShowFailure(r);
+    // The list may be older than the folder: the server is asked as well. A server that
+    // cannot tell (no SIZE) leaves the list's word.
+    Retry(K, FtpCommand::Size(name), chain->Then([this, K, chain, name, local = *local, exists](const FtpResult& found) {
+        if (found.ok() || (ConnectionFailed(found) && !TfFTP::AnaliseError(found.error.text))) {
+            chain->End();
+            if (found.ok())
+                exists();
+            else
+                ShowFailure(found);
             return;
         }
-        OdswiezKatalog(K, true);
+        const QFileInfo old(local);
+        if (old.isFile() || old.isSymLink())
+            QFile::remove(local);
+        QFile file(local);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            chain->End();
+            App().ShowMessageError(QStringLiteral("Nie można zapisać pliku ") + Bold(local) + QStringLiteral(": ") +
+                                   EscapeMarkup(file.errorString()));
+            return;
+        }
+        file.close();
+        RetryPut(K, local, name, chain->Then([this, K, chain](const FtpResult& r) {
+            chain->End();
+            if (Failed(r)) {
+                ShowFailure(r);
+                return;
+            }
+            OdswiezKatalog(K, true);
+        }));
     }));
 }
 

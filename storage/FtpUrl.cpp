@@ -2,6 +2,8 @@
 
 #include "platform/AsciiText.h"
 
+#include <QStringList>
+
 namespace {
 
 int ParsePort(const QString& text)
@@ -57,8 +59,14 @@ std::optional<FtpUrl> URLDecode(const QString& url)
         return std::nullopt;
 
     FtpUrl result;
-    if (split->end < url.size())
-        result.passive = url.mid(split->end + 1).contains(QLatin1String("passive"));
+    if (split->end < url.size()) {
+        const QString flags = url.mid(split->end + 1);
+        result.passive = flags.contains(QLatin1String("passive"));
+        if (flags.contains(QLatin1String("tls-required")))
+            result.tls = FtpTlsMode::Required;
+        else if (flags.contains(QLatin1String("no-tls")))
+            result.tls = FtpTlsMode::Off;
+    }
     QString text = url.mid(split->rest, split->end - split->rest);
     if (split->userEnd >= 0) {
         const qsizetype at = split->userEnd - split->rest;
@@ -104,8 +112,15 @@ std::optional<QString> WriteFtpUrl(const FtpUrl& url)
             rest += QLatin1Char('/');
         rest += url.fileName;
     }
+    QStringList flags;
     if (url.passive)
-        rest += QLatin1String("#passive");
+        flags << QStringLiteral("passive");
+    if (url.tls == FtpTlsMode::Required)
+        flags << QStringLiteral("tls-required");
+    else if (url.tls == FtpTlsMode::Off)
+        flags << QStringLiteral("no-tls");
+    if (!flags.isEmpty())
+        rest += QLatin1Char('#') + flags.join(QLatin1Char(','));
     // An empty login still needs its "@" when the rest holds one, or the rest would be read as the login.
     QString text = QStringLiteral("ftp://");
     if (!url.login.isEmpty() || rest.contains(QLatin1Char('@')))

@@ -1,6 +1,8 @@
 #pragma once
 // The ftp:// URLs that name remote documents:
-//   "ftp://" login [":" password] "@" host [":" port] folder "/" file name ["#passive"]
+//   "ftp://" login [":" password] "@" host [":" port] folder "/" file name ["#" flags]
+// Flags, joined by ",": "passive"; "tls-required" or "no-tls" (neither: TLS when the server
+// offers it).
 // The format has no escaping: the first "#" starts the flags, and after the user part the
 // first "/" and ":" decide where the host ends. The user part ends at the last "@" before
 // the host, so a password may hold "@" (a host never does); a "@" in the path is the path's.
@@ -11,6 +13,9 @@
 #include <QString>
 #include <optional>
 
+// How a connection to a site uses TLS; the numbers are what profiles and projects store.
+enum class FtpTlsMode { IfOffered = 0, Required = 1, Off = 2 };
+
 struct FtpUrl {
     QString host;
     QString login;
@@ -19,6 +24,7 @@ struct FtpUrl {
     QString fileName;
     int port = 21;
     bool passive = false;
+    FtpTlsMode tls = FtpTlsMode::IfOffered;
 
     bool operator==(const FtpUrl&) const = default;
 };

@@ -35,6 +35,7 @@ constexpr ProjectKeyInfo kKeys[] = {
     {ProjectKey::HomeFile, "files", "home", ""},
     {ProjectKey::CompileHome, "compiler", "compileHome", "1"},
     {ProjectKey::Licznik, "global", "licznik", "0"},
+    {ProjectKey::FtpTls, "ftp", "tls", "0"},
 };
 
 // ProjectKeyOf looks a key up by its number.
@@ -234,6 +235,9 @@ std::optional<QString> TProjectFile::RemoteFolder(const SecretText& password) co
         return std::nullopt;
     url.port = ftpPort(Value(ProjectKey::FtpPort).trimmed());
     url.passive = BoolValue(ProjectKey::FtpPassive);
+    bool number = false;
+    const int tls = Value(ProjectKey::FtpTls).trimmed().toInt(&number);
+    url.tls = number && tls >= 0 && tls <= int(FtpTlsMode::Off) ? FtpTlsMode(tls) : FtpTlsMode::IfOffered;
     url.folder = u'/' + Value(ProjectKey::FtpDir).trimmed();
     while (url.folder.size() > 1 && url.folder.endsWith(u'/'))
         url.folder.chop(1);

@@ -48,6 +48,7 @@ enum class ProjectKey {
     HomeFile,
     CompileHome,
     Licznik,
+    FtpTls,  // FtpTlsMode's number; unset: TLS where the server offers it
 };
 
 struct ProjectKeyInfo {

@@ -6,6 +6,7 @@
 #include "platform/FolderPrompt.h"
 #include "platform/SecretStore.h"
 #include "platform/WindowHeader.h"
+#include "storage/FtpUrl.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/WorkspaceHost.h"
@@ -228,6 +229,11 @@ TfWlasciwosciProjektu::TfWlasciwosciProjektu(QWidget* owner) : QDialog(owner)
     lKatalog = lineEdit("lKatalog");
     lPassive = new QCheckBox(QStringLiteral("Stosuj tryb pasywny"), this);
     lPassive->setObjectName(QStringLiteral("lPassive"));
+    lTls = new QComboBox(this);
+    lTls->setObjectName(QStringLiteral("lTls"));
+    lTls->addItem(QStringLiteral("FTP przez TLS (wymagane)"), int(FtpTlsMode::Required));
+    lTls->addItem(QStringLiteral("FTP przez TLS, jeśli serwer pozwala"), int(FtpTlsMode::IfOffered));
+    lTls->addItem(QStringLiteral("Zwykłe FTP"), int(FtpTlsMode::Off));
     btnPolacz = new QPushButton(QStringLiteral("&Sprawdź ustawienia"), this);
     btnPolacz->setObjectName(QStringLiteral("btnPolacz"));
     btnPolacz->setAutoDefault(false);
@@ -241,6 +247,7 @@ TfWlasciwosciProjektu::TfWlasciwosciProjektu(QWidget* owner) : QDialog(owner)
         row(form, QStringLiteral("Nazwa &użytkownika:"), lUzytkownik);
         row(form, QStringLiteral("&Hasło:"), lHaslo);
         row(form, QStringLiteral("&Katalog:"), lKatalog);
+        row(form, QStringLiteral("&Szyfrowanie:"), lTls);
         form->addRow(QString(), lPassive);
         auto* buttonRow = new QHBoxLayout;
         buttonRow->addStretch(1);
@@ -308,6 +315,13 @@ bool TfWlasciwosciProjektu::FormShow()
     lAdres->setText(value(ProjectKey::FtpHost));
     lKatalog->setText(value(ProjectKey::FtpDir));
     lPassive->setChecked(project->BoolValue(ProjectKey::FtpPassive));
+    {
+        // A project from before the choice, or with a number this version does not know:
+        // TLS where the server offers it.
+        bool number = false;
+        const int index = lTls->findData(value(ProjectKey::FtpTls).trimmed().toInt(&number));
+        lTls->setCurrentIndex(number && index >= 0 ? index : lTls->findData(int(FtpTlsMode::IfOffered)));
+    }
     opcKompilujHome->setChecked(project->BoolValue(ProjectKey::CompileHome));
 
     lHaslo->clear();
@@ -389,6 +403,7 @@ void TfWlasciwosciProjektu::btnZapiszClick()
         project->SetValue(ProjectKey::FtpHost, lAdres->text().trimmed());
         project->SetValue(ProjectKey::FtpDir, lKatalog->text().trimmed());
         project->SetBoolValue(ProjectKey::FtpPassive, lPassive->isChecked());
+        project->SetValue(ProjectKey::FtpTls, QString::number(lTls->currentData().toInt()));
         project->SetValue(ProjectKey::HomeFile, eHomeFile->text());
         project->SetValue(ProjectKey::DirCss, eDirCSS->text());
         project->SetValue(ProjectKey::DirJs, eDirJS->text());
@@ -441,6 +456,7 @@ void TfWlasciwosciProjektu::btnPolaczClick()
         return;
     FtpTrialSettings settings;
     settings.passive = lPassive->isChecked();
+    settings.tls = lTls->currentData().toInt();
     settings.user = lUzytkownik->text().trimmed();
     settings.password = lHaslo->text().trimmed();
     settings.port = trialPort(lPort->text());

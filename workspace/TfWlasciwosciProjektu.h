@@ -76,6 +76,7 @@ public:
     QLineEdit* lHaslo = nullptr;
     QLineEdit* lKatalog = nullptr;
     QCheckBox* lPassive = nullptr;
+    QComboBox* lTls = nullptr;  // the site's TLS choice; item data: FtpTlsMode's number
     QPushButton* btnPolacz = nullptr;
 
     QPushButton* btnZapisz = nullptr;

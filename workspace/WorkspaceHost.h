@@ -34,6 +34,7 @@ struct FtpTrialSettings {
     QString password;
     QString folder;  // changed to after logging in when not empty
     bool passive = false;
+    int tls = 0;  // FtpTlsMode's number
 };
 
 class WorkspaceHost {

@@ -69,8 +69,16 @@ public:
         ASSERT_TRUE(answer);
         answer(ok);
     }
+    void MayReplace(const QString&, QObject*, std::function<void(bool)> done) override
+    {
+        if (KeepServerCopy)
+            done(false);
+        else
+            FtpUpload::MayReplace({}, nullptr, done);
+    }
     std::function<void(bool)> Waiting;
     QStringList Uploads;
+    bool KeepServerCopy = false;  // the user answers "Nie" to a server file changed meanwhile
 };
 
 class SaveDocument : public DocumentFileRig {
@@ -495,6 +503,27 @@ TEST_F(SaveDocument, RemoteDocumentIsSavedOnlyOnceUploaded)
     const QList<BackupCopy> copies = DocumentBackups(okno->fBackupPath).List();
     ASSERT_FALSE(copies.isEmpty());
     EXPECT_TRUE(copies.first().FileName.startsWith(QStringLiteral("strona.html~")));
+    host->Ftp = nullptr;
+    delete okno;
+}
+
+// The server's file changed since the document was read and the user keeps it: nothing is
+// sent, the document stays modified, and no failure is claimed.
+TEST_F(SaveDocument, RemoteOutsideChangeKeptSendsNothing)
+{
+    const QString local = file(QStringLiteral("tmp/ftp/strona.html"), "a");
+    TfOkno* okno = open();
+    okno->OpenFile(local, QStringLiteral("ftp://serwer.example/www/strona.html"));
+    okno->Edytor->Core()->InsertText(QStringLiteral("b"));
+    FakeFtp ftp;
+    ftp.KeepServerCopy = true;
+    host->Ftp = &ftp;
+    EXPECT_FALSE(okno->SaveFile());
+    EXPECT_TRUE(ftp.Uploads.isEmpty());
+    EXPECT_TRUE(okno->Modified());
+    EXPECT_FALSE(okno->Uploading());
+    EXPECT_TRUE(okno->Edytor->isEnabled());
+    EXPECT_TRUE(errors().isEmpty()) << errors().join(u'\n').toStdString();
     host->Ftp = nullptr;
     delete okno;
 }

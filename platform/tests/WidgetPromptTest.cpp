@@ -65,6 +65,20 @@ TEST(WidgetPrompt, ConfirmationReadsPotwierdzenieWithTakAndNie)
     EXPECT_EQ(answerer.buttons, expected);
 }
 
+// The upload question's four buttons: "Tak dla wszystkich" answers as All.
+TEST(WidgetPrompt, YesToAllButtonReadsTakDlaWszystkich)
+{
+    BoxAnswerer answerer(QMessageBox::YesToAll);
+    WidgetUserPrompt prompt;
+    EXPECT_EQ(prompt.Ask(QStringLiteral("Zastąpić?"), mtConfirmation, mbYes | mbYesToAll | mbNo | mbCancel), mrAll);
+    const QMap<QMessageBox::StandardButton, QString> expected{
+        {QMessageBox::Yes, QStringLiteral("Tak")},
+        {QMessageBox::YesToAll, QStringLiteral("Tak dla wszystkich")},
+        {QMessageBox::No, QStringLiteral("Nie")},
+        {QMessageBox::Cancel, QStringLiteral("Anuluj")}};
+    EXPECT_EQ(answerer.buttons, expected);
+}
+
 // Each kind of question under its Polish title, every button at once under the table's
 // words without accelerators, and "Wszystkie" answering as All.
 TEST(WidgetPrompt, EveryTitleAndButtonComesFromTheTable)

@@ -2,6 +2,8 @@
 
 #include "platform/AsciiText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // "123 text" or "123-text": the code, and whether the reply goes on.
@@ -105,8 +107,29 @@ bool OffersMachineListing(const FtpReply& features)
 
 QString MaskSecret(QString text, const QString& secret)
 {
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("****"));
+    // The password of an address ("ftp://user:password@host") is a credential whoever wrote it.
+    static const QRegularExpression address(QStringLiteral("(://[^\\s/@:]*:)([^\\s/@]+)@"));
+    text.replace(address, QStringLiteral("\\1****@"));
+    if (secret.isEmpty())
+        return text;
+    // Elsewhere the password is masked where it stands as a word of its own: as PASS's
+    // argument, or repeated by a server in its refusal. Inside another word it is only
+    // letters that happen to match ("p" in "peer") and the text stays readable.
+    const auto partOfWord = [](QChar c) { return c.isLetterOrNumber() || c == u'_'; };
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(secret, from);
+        if (at < 0)
+            break;
+        const qsizetype end = at + secret.size();
+        const bool alone = (at == 0 || !partOfWord(text[at - 1])) && (end == text.size() || !partOfWord(text[end]));
+        if (alone) {
+            text.replace(at, secret.size(), QStringLiteral("****"));
+            from = at + 4;
+        } else {
+            from = at + 1;
+        }
+    }
     return text;
 }
 

@@ -38,8 +38,10 @@ std::optional<qint64> ParseSizeReply(const QString& text);
 // True when a FEAT reply announces the machine-readable listing (MLST).
 bool OffersMachineListing(const FtpReply& features);
 
-// `text` with every occurrence of the secret replaced by "****".
+// `text` with the password masked ("****") where it stands as a credential: the password
+// part of an address, and the secret where it stands as a word of its own (PASS's
+// argument, a server repeating it). Letters of other words that happen to spell it stay.
 QString MaskSecret(QString text, const QString& secret);
 
-// A command line for a log: the argument of PASS is replaced, and the secret masked anywhere.
+// A command line for a log: the argument of PASS is replaced, the rest as MaskSecret.
 QString LoggedCommand(const QString& line, const QString& secret);

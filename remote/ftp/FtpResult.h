@@ -32,6 +32,8 @@ struct FtpResult {
     QString folder;               // Login, CurrentFolder, ChangeFolder: where the server is now
     QStringList lines;            // List: the listing's lines as sent, without line ends
     std::optional<qint64> size;   // Size
+    QString notice;               // a success the user should hear more of (Store)
+    QString modified;             // Modified: the server's time of the file, as it sent it
     bool ok() const { return error.kind == FtpErrorKind::None; }
     // A SIZE, RETR or DELE refused with 550: the server has no such file.
     bool missing() const { return error.kind == FtpErrorKind::ServerReply && error.replyCode == 550; }
@@ -48,6 +50,7 @@ struct FtpCommand {
         DeleteFile,     // DELE first
         Rename,         // RNFR first, RNTO second
         Size,           // SIZE first
+        Modified,       // MDTM first
         Retrieve,       // RETR first into the local file second
         Store,          // STOR the local file first as second
         Noop,           // NOOP; Busy at once while another command runs or waits
@@ -66,6 +69,7 @@ struct FtpCommand {
     static FtpCommand DeleteFile(const QString& name) { return {Kind::DeleteFile, name, {}}; }
     static FtpCommand Rename(const QString& from, const QString& to) { return {Kind::Rename, from, to}; }
     static FtpCommand Size(const QString& name) { return {Kind::Size, name, {}}; }
+    static FtpCommand Modified(const QString& name) { return {Kind::Modified, name, {}}; }
     static FtpCommand Retrieve(const QString& name, const QString& localPath) { return {Kind::Retrieve, name, localPath}; }
     static FtpCommand Store(const QString& localPath, const QString& name) { return {Kind::Store, localPath, name}; }
     static FtpCommand Noop() { return {Kind::Noop, {}, {}}; }

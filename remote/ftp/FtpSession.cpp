@@ -146,6 +146,12 @@ bool FtpSession::IsConnected() const
     return FShared->connected;
 }
 
+bool FtpSession::IsSecure() const
+{
+    std::lock_guard lock(FShared->mutex);
+    return FShared->secure;
+}
+
 QString FtpSession::Folder() const
 {
     std::lock_guard lock(FShared->mutex);

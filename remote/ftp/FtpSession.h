@@ -38,6 +38,7 @@ public:
 
     bool IsBusy() const;       // a command runs or waits
     bool IsConnected() const;  // logged in, and neither closed nor lost since
+    bool IsSecure() const;     // the last login went over TLS
     QString Folder() const;    // the remote folder commands work in
     const FtpOptions& Options() const { return FOptions; }
 

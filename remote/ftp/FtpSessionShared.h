@@ -30,6 +30,7 @@ struct FtpSession::Shared {
     std::condition_variable ended;
     quint64 nextId = 1;
     bool connected = false;
+    bool secure = false;  // the last login went over TLS
     QString folder;
 
     // Jobs numbered below this are cancelled.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -64,6 +65,16 @@ std::optional<QByteArray> UrlHost(const QString& host)
     return ipv6 ? '[' + host.toLatin1() + ']' : host.toLatin1();
 }
 
+// A name for an upload on its way, beside the target and unlike any name a user keeps:
+// hidden, marked as partial, with a random part that two uploads never share.
+QString TemporaryUploadName(const QString& target)
+{
+    // Not ".ht…": servers commonly refuse names of that kind.
+    const QString random = QString::number(QRandomGenerator::system()->generate64(), 36);
+    const QString stem = target.size() > 180 ? QString() : target;
+    return QStringLiteral(".upload-%1-%2.part").arg(random, stem);
+}
+
 bool ActiveTlsWorks()
 {
     // Up to 7.88 libcurl sets up no TLS on a data connection the server opens.
@@ -103,8 +114,11 @@ private:
     FtpResult List(const FtpJob& job);
     FtpResult Simple(const FtpJob& job, const QList<QByteArray>& commands);
     FtpResult Size(const FtpJob& job);
+    FtpResult Modified(const FtpJob& job);
     FtpResult Retrieve(const FtpJob& job);
     FtpResult Store(const FtpJob& job);
+    Outcome Upload(QFile& file, const QString& name, quint64 id);
+    void RemoveLeftover(const QString& name);
     FtpResult Quit();
 
     Outcome Perform(const Request& request, quint64 id);
@@ -125,6 +139,7 @@ private:
     CURL* FEasy = nullptr;
     CURLM* FMulti = nullptr;
     bool FMachineListing = false;
+    long FSslLevel = CURLUSESSL_NONE;  // chosen at the login from the options
 
     // The request in progress, for the callbacks.
     quint64 FJobId = 0;
@@ -238,6 +253,10 @@ FtpResult Worker::Execute(const FtpJob& job)
         if (!IsSafeRemoteName(c.first))
             return refuse(c.first);
         return Size(job);
+    case Kind::Modified:
+        if (!IsSafeRemoteName(c.first))
+            return refuse(c.first);
+        return Modified(job);
     case Kind::Retrieve:
         if (!IsSafeRemoteName(c.first))
             return refuse(c.first);
@@ -261,8 +280,13 @@ FtpResult Worker::Login(const FtpJob& job)
     const FtpOptions& o = S->options;
     if (!UrlHost(o.host) || o.port < 1 || o.port > 65535)
         return Failure(FtpErrorKind::UnsafeName, Tr("Niedozwolony adres serwera: \"%1\".").arg(Printable(o.host)));
-    if (o.tls && !o.passive && !ActiveTlsWorks())
+    // Up to 7.88 libcurl cannot protect a data connection the server opens: required TLS
+    // is refused in active mode; TLS where offered then protects the login and the commands
+    // (the password above all), and the data goes as it is.
+    const bool dataTls = o.passive || ActiveTlsWorks();
+    if (o.tls && !o.tlsOptional && !dataTls)
         return Failure(FtpErrorKind::Tls, Tr("Tryb aktywny z szyfrowaniem TLS nie działa z tą wersją biblioteki libcurl. Użyj trybu pasywnego."));
+    FSslLevel = !o.tls ? CURLUSESSL_NONE : !o.tlsOptional ? CURLUSESSL_ALL : dataTls ? CURLUSESSL_TRY : CURLUSESSL_CONTROL;
     S->Post([host = o.host](FtpSession* session) { Q_EMIT session->StatusChanged(QCoreApplication::translate("FtpSession", "Łączenie z serwerem %1...").arg(host)); });
 
     Request request;
@@ -270,7 +294,12 @@ FtpResult Worker::Login(const FtpJob& job)
     request.fresh = true;
     // A server that lacks FEAT or OPTS UTF8 still logs in ("*": failure ignored).
     request.commands = {"*FEAT", "*OPTS UTF8 ON", "PWD"};
-    const Outcome outcome = Perform(request, job.id);
+    Outcome outcome = Perform(request, job.id);
+    if (FSslLevel == CURLUSESSL_CONTROL && outcome.code == CURLE_USE_SSL_FAILED && !outcome.cancelled && !outcome.timedOut) {
+        // The server offers no TLS, which was only preferred.
+        FSslLevel = CURLUSESSL_NONE;
+        outcome = Perform(request, job.id);
+    }
     if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local) {
         FtpResult result = Fail(outcome);
         SetConnected(false, {});
@@ -286,7 +315,17 @@ FtpResult Worker::Login(const FtpJob& job)
         std::lock_guard lock(S->mutex);
         S->folder = *folder;
     }
-    SetConnected(true, Tr("Zalogowano na serwerze %1.").arg(o.host));
+    // Which protection the login got: a server may have turned TLS down where it was optional.
+    bool secure = false;
+    for (const FtpReply& reply : outcome.replies.Replies())
+        secure = secure || reply.code == 234;
+    {
+        std::lock_guard lock(S->mutex);
+        S->secure = secure;
+    }
+    SetConnected(true, !secure                           ? Tr("Zalogowano na serwerze %1 (połączenie nieszyfrowane).").arg(o.host)
+                       : FSslLevel == CURLUSESSL_CONTROL ? Tr("Zalogowano na serwerze %1 (połączenie szyfrowane TLS, pliki przesyłane bez szyfrowania).").arg(o.host)
+                                                         : Tr("Zalogowano na serwerze %1 (połączenie szyfrowane TLS).").arg(o.host));
     FtpResult result;
     result.folder = *folder;
     return result;
@@ -362,6 +401,22 @@ FtpResult Worker::Size(const FtpJob& job)
     return result;
 }
 
+FtpResult Worker::Modified(const FtpJob& job)
+{
+    Request request;
+    request.path = FtpRequestPath(CurrentFolder());
+    request.commands = {"MDTM " + Encode(job.command.first)};
+    const Outcome outcome = Perform(request, job.id);
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK)
+        return Fail(outcome);
+    const std::optional<FtpReply> reply = outcome.replies.Last(213);
+    FtpResult result;
+    result.modified = reply ? reply->Text().trimmed() : QString();
+    if (result.modified.isEmpty())
+        return Failure(FtpErrorKind::ServerReply, Tr("Serwer nie podał czasu zmiany pliku."), reply ? reply->code : 0);
+    return result;
+}
+
 FtpResult Worker::Retrieve(const FtpJob& job)
 {
     const QString& localPath = job.command.second;
@@ -401,6 +456,7 @@ FtpResult Worker::Retrieve(const FtpJob& job)
 FtpResult Worker::Store(const FtpJob& job)
 {
     const QString& localPath = job.command.first;
+    const QString& target = job.command.second;
     const auto cannotRead = [&](const QString& reason) {
         return Failure(FtpErrorKind::LocalFile, Tr("Nie można odczytać pliku \"%1\": %2").arg(localPath, reason));
     };
@@ -420,15 +476,116 @@ FtpResult Worker::Store(const FtpJob& job)
         ::close(fd);
         return cannotRead(file.errorString());
     }
+    const qint64 size = file.size();
+    const QString unchanged = Tr("Plik \"%1\" na serwerze pozostał bez zmian.").arg(Printable(target));
+    const auto withNote = [](FtpResult result, const QString& note) {
+        result.error.text += QLatin1Char('\n') + note;
+        return result;
+    };
+
+    // The file goes up under a name of its own in the same folder and takes the target's
+    // place only once it is all there: an upload cut short leaves the server's copy whole.
+    const QString temporary = TemporaryUploadName(target);
+    // The partial file goes again, unless the server never opened it (no 1xx mark came
+    // before the data) or stopped answering altogether.
+    bool opened = false;
+    const auto giveUp = [&](const Outcome& outcome) {
+        const FtpResult failed = Fail(outcome);
+        if (opened && !outcome.timedOut && outcome.code != CURLE_OPERATION_TIMEDOUT)
+            RemoveLeftover(temporary);
+        return withNote(failed, unchanged);
+    };
+    Outcome outcome = Upload(file, temporary, job.id);
+    for (const FtpReply& reply : outcome.replies.Replies())
+        opened = opened || reply.code == 125 || reply.code == 150;
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local)
+        return giveUp(outcome);
+    // Where the server can tell, what arrived is checked before it replaces anything.
+    Request sizeRequest;
+    sizeRequest.path = FtpRequestPath(CurrentFolder());
+    sizeRequest.commands = {"TYPE I", "SIZE " + Encode(temporary)};
+    outcome = Perform(sizeRequest, job.id);
+    // A refused SIZE only means the server cannot tell.
+    if (outcome.cancelled || outcome.timedOut || (outcome.code != CURLE_OK && outcome.code != CURLE_QUOTE_ERROR))
+        return giveUp(outcome);
+    if (outcome.code == CURLE_OK) {
+        const std::optional<FtpReply> reply = outcome.replies.Last(213);
+        const std::optional<qint64> stored = reply ? ParseSizeReply(reply->Text()) : std::nullopt;
+        if (stored && *stored != size) {
+            RemoveLeftover(temporary);
+            return withNote(Failure(FtpErrorKind::ConnectionLost,
+                                    Tr("Serwer otrzymał %1 z %2 bajtów pliku.").arg(*stored).arg(size)),
+                            unchanged);
+        }
+    }
+    Request rename;
+    rename.path = FtpRequestPath(CurrentFolder());
+    rename.commands = {"RNFR " + Encode(temporary), "RNTO " + Encode(target)};
+    outcome = Perform(rename, job.id);
+    if (outcome.code == CURLE_OK && !outcome.cancelled && !outcome.timedOut) {
+        ReportProgress(size, size);
+        return {};
+    }
+    const std::optional<FtpReply> refusal = outcome.replies.Last();
+    const bool refused = !outcome.cancelled && !outcome.timedOut && outcome.code == CURLE_QUOTE_ERROR && refusal && refusal->code >= 400 && refusal->code != 421;
+    if (!refused)
+        return giveUp(outcome);
+    // A server that will not rename over an existing file gets the file under its name
+    // directly, the one way left to store it there; the user hears that this upload could
+    // not protect the server's copy.
+    RemoveLeftover(temporary);
+    if (!file.seek(0))
+        return cannotRead(file.errorString());
+    outcome = Upload(file, target, job.id);
+    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local) {
+        FtpResult failed = Fail(outcome);
+        const std::optional<FtpReply> last = outcome.replies.Last();
+        // Refused before any byte went: the server never opened its copy.
+        const bool untouched = FMoved <= 0 && last && last->code >= 400 && !outcome.cancelled && !outcome.timedOut;
+        return withNote(failed, untouched ? unchanged
+                                          : Tr("Plik \"%1\" wysłano wprost pod jego nazwą i przesyłanie się nie powiodło: "
+                                               "kopia na serwerze jest teraz niepełna.")
+                                                .arg(Printable(target)));
+    }
+    ReportProgress(size, size);
+    FtpResult result;
+    result.notice = Tr("Serwer nie pozwolił zastąpić pliku \"%1\" przez zmianę nazwy; plik wysłano wprost pod jego nazwą.")
+                        .arg(Printable(target));
+    const QString notice = result.notice;
+    S->Post([notice](FtpSession* session) { Q_EMIT session->StatusChanged(notice); });
+    return result;
+}
+
+Outcome Worker::Upload(QFile& file, const QString& name, quint64 id)
+{
     Request request;
-    request.path = FtpRequestPath(CurrentFolder(), job.command.second);
+    request.path = FtpRequestPath(CurrentFolder(), name);
     request.source = &file;
     request.sourceSize = file.size();
-    const Outcome outcome = Perform(request, job.id);
-    if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local)
-        return Fail(outcome);
-    ReportProgress(request.sourceSize, request.sourceSize);
-    return {};
+    return Perform(request, id);
+}
+
+void Worker::RemoveLeftover(const QString& name)
+{
+    // Also after a cancel: the partial file is the program's own and goes, on a connection
+    // opened again if need be. It takes a number of its own, so that the cancel that ended
+    // the upload leaves it alone while a later one (or closing the session) still ends it.
+    quint64 id = 0;
+    {
+        std::lock_guard lock(S->mutex);
+        if (S->stop)
+            return;
+        id = S->nextId++;
+    }
+    Request request;
+    request.path = FtpRequestPath(CurrentFolder());
+    request.commands = {"DELE " + Encode(name)};
+    const Outcome outcome = Perform(request, id);
+    // The server answered on a connection opened anew: the session is usable again.
+    if (!outcome.cancelled && !outcome.timedOut && (outcome.code == CURLE_OK || outcome.code == CURLE_QUOTE_ERROR)) {
+        std::lock_guard lock(S->mutex);
+        S->connected = true;
+    }
 }
 
 FtpResult Worker::Quit()
@@ -471,8 +628,8 @@ void Worker::Configure(const Request& request, Outcome& outcome)
     curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L);
     if (!o.passive)
         curl_easy_setopt(e, CURLOPT_FTPPORT, "-");
-    if (o.tls) {
-        curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (FSslLevel != CURLUSESSL_NONE) {
+        curl_easy_setopt(e, CURLOPT_USE_SSL, FSslLevel);
         curl_easy_setopt(e, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         curl_easy_setopt(e, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -588,8 +745,11 @@ Outcome Worker::Perform(const Request& request, quint64 id)
 FtpResult Worker::Fail(const Outcome& outcome)
 {
     const QString& secret = S->options.password;
-    if (outcome.local)
-        return {*outcome.local, {}, {}, {}};
+    if (outcome.local) {
+        FtpResult result;
+        result.error = *outcome.local;
+        return result;
+    }
     if (outcome.cancelled)
         return Failure(FtpErrorKind::Cancelled, Tr("Operacja została przerwana."));
     const std::optional<FtpReply> last = outcome.replies.Last();

@@ -23,6 +23,13 @@ struct ScriptedFtpServer::Script {
     };
     QList<Rule> rules;
     int stallBytes = -1;
+    struct StoredFile {
+        QByteArray content;
+        QByteArray modified;
+    };
+    QMap<QByteArray, StoredFile> files;
+    int cutUpload = -1;
+    int cutSkip = 0;
     QList<QByteArray> commands;
     int connections = 0;
     int open = 0;
@@ -151,6 +158,47 @@ private:
             Reply("215 UNIX Type: L8");
         } else if (verb == "EPSV" || verb == "PASV") {
             OpenData(verb == "EPSV");
+        } else if (verb == "STOR") {
+            FUploadPath = Normalize(FCwd, argument);
+            FUpload.clear();
+            FCut = -1;
+            if (S->cutUpload >= 0 && S->cutSkip-- <= 0) {
+                FCut = S->cutUpload;
+                S->cutUpload = -1;
+            }
+            FReceiving = true;
+            Reply("150 Send the file.");
+            Receive();
+        } else if (verb == "RETR") {
+            const auto found = S->files.constFind(Normalize(FCwd, argument));
+            if (found == S->files.constEnd()) {
+                Reply("550 No such file.");
+                return;
+            }
+            FStall = -1;
+            FPending = found->content;
+            FSending = true;
+            Reply("150 Here comes the file.");
+            Flush();
+        } else if (verb == "SIZE" || verb == "MDTM") {
+            const auto found = S->files.constFind(Normalize(FCwd, argument));
+            if (found == S->files.constEnd())
+                Reply("550 No such file.");
+            else
+                Reply("213 " + (verb == "SIZE" ? QByteArray::number(found->content.size()) : found->modified));
+        } else if (verb == "DELE") {
+            Reply(S->files.remove(Normalize(FCwd, argument)) ? "250 Deleted." : "550 No such file.");
+        } else if (verb == "RNFR") {
+            FRenameFrom = Normalize(FCwd, argument);
+            Reply(S->files.contains(FRenameFrom) ? "350 Ready for the new name." : "550 No such file.");
+        } else if (verb == "RNTO") {
+            if (!S->files.contains(FRenameFrom)) {
+                Reply("503 RNFR first.");
+                return;
+            }
+            S->files.insert(Normalize(FCwd, argument), S->files.take(FRenameFrom));
+            FRenameFrom.clear();
+            Reply("250 Renamed.");
         } else if (verb == "LIST" || verb == "NLST") {
             QByteArray data;
             for (const QByteArray& entry : S->folders.value(FCwd))
@@ -177,6 +225,7 @@ private:
             FData = FListener->nextPendingConnection();
             FData->setParent(this);
             Flush();
+            Receive();
         });
         const int port = FListener->serverPort();
         if (extended)
@@ -205,8 +254,45 @@ private:
         data->disconnectFromHost();
     }
 
+    // An upload: the data connection's bytes, until the client closes it, into the file
+    // (or until the cut, when one was asked for).
+    void Receive()
+    {
+        if (!FReceiving || !FData)
+            return;
+        FReceiving = false;
+        QTcpSocket* data = FData;
+        FData = nullptr;
+        auto take = [this, data] {
+            FUpload += data->readAll();
+            if (FCut >= 0 && FUpload.size() >= FCut) {
+                FCut = -1;
+                data->disconnect(this);
+                data->abort();
+                data->deleteLater();
+                QMutexLocker lock(&S->mutex);
+                S->files.insert(FUploadPath, {FUpload, "20260101000000"});
+                Reply("426 Connection reset; transfer aborted.");
+            }
+        };
+        connect(data, &QTcpSocket::readyRead, this, take);
+        connect(data, &QTcpSocket::disconnected, this, [this, data, take] {
+            take();
+            data->deleteLater();
+            QMutexLocker lock(&S->mutex);
+            S->files.insert(FUploadPath, {FUpload, "20260101000000"});
+            Reply("226 Transfer complete.");
+        });
+        take();
+    }
+
     QTcpSocket* FSocket;
     std::shared_ptr<ScriptedFtpServer::Script> S;
+    QByteArray FUploadPath;
+    QByteArray FUpload;
+    QByteArray FRenameFrom;
+    bool FReceiving = false;
+    int FCut = -1;
     QByteArray FUser;
     bool FLoggedIn = false;
     QByteArray FCwd = "/";
@@ -284,6 +370,34 @@ void ScriptedFtpServer::StallNextListing(int bytes)
 {
     QMutexLocker lock(&FScript->mutex);
     FScript->stallBytes = bytes;
+}
+
+void ScriptedFtpServer::SetFile(const QByteArray& path, const QByteArray& content, const QByteArray& modified)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->files.insert(path, {content, modified});
+}
+
+std::optional<QByteArray> ScriptedFtpServer::File(const QByteArray& path) const
+{
+    QMutexLocker lock(&FScript->mutex);
+    const auto found = FScript->files.constFind(path);
+    if (found == FScript->files.constEnd())
+        return std::nullopt;
+    return found->content;
+}
+
+QList<QByteArray> ScriptedFtpServer::FilePaths() const
+{
+    QMutexLocker lock(&FScript->mutex);
+    return FScript->files.keys();
+}
+
+void ScriptedFtpServer::CutUpload(int bytes, int skip)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->cutUpload = bytes;
+    FScript->cutSkip = skip;
 }
 
 int ScriptedFtpServer::Count(const QByteArray& verb, const QByteArray& argument) const

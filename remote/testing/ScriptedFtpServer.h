@@ -10,6 +10,7 @@
 #include <QMutex>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -31,6 +32,16 @@ public:
                   int skip = 0);
     // The next listing sends its first `bytes` bytes, then nothing, holding its connections.
     void StallNextListing(int bytes);
+
+    // Files of the server, by absolute path: STOR, RETR, SIZE, MDTM, DELE and RNFR/RNTO work
+    // on them (not on the listings, which stay as given). `modified`: MDTM's answer,
+    // "YYYYMMDDHHMMSS"; a stored file gets "20260101000000" unless set again.
+    void SetFile(const QByteArray& path, const QByteArray& content, const QByteArray& modified = "20250101000000");
+    std::optional<QByteArray> File(const QByteArray& path) const;
+    QList<QByteArray> FilePaths() const;
+    // After `skip` uploads, the next one takes `bytes` bytes, then resets its data
+    // connection and answers 426, keeping what arrived as a stock server does.
+    void CutUpload(int bytes, int skip = 0);
 
     // Commands received so far named `verb` (with `argument`, when given).
     int Count(const QByteArray& verb, const QByteArray& argument = {}) const;

@@ -7,6 +7,7 @@
 #include "platform/testing/FakeSecretStore.h"
 #include "platform/testing/FileBytes.h"
 #include "platform/testing/ScriptedPrompt.h"
+#include "storage/FtpUrl.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/MainConfig.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -307,6 +309,29 @@ TEST(FtpProfiles, OldPasswordsMoveIntoTheStoreAndLeaveTheFile)
         ASSERT_EQ(p.rig->Errors().size(), 1);
         EXPECT_TRUE(p.rig->Errors()[0].startsWith(QStringLiteral("Profil zapisano bez hasła")));
         EXPECT_TRUE(p.rig->Errors()[0].contains(QStringLiteral("zablokowany")));
+    }
+}
+
+// The TLS choice is kept with the profile; a profile from before the choice reads as TLS
+// where the server offers it.
+TEST(FtpProfiles, FtpTlsChoiceIsKeptWithTheProfile)
+{
+    ProfilesRig p([](TLumDatabase& db) { SeedRow(db, QStringLiteral("stary"), QStringLiteral("1"), QString()); });
+    p.Pick(QStringLiteral("stary"));
+    EXPECT_EQ(p.w().lTls->currentData().toInt(), int(FtpTlsMode::IfOffered));
+    for (const FtpTlsMode mode : {FtpTlsMode::Required, FtpTlsMode::Off}) {
+        SCOPED_TRACE(int(mode));
+        const QString name = QStringLiteral("tryb-%1").arg(int(mode));
+        p.w().btnNowy->click();
+        p.Fill(QStringLiteral("serwer.pl"), QStringLiteral("anna"), QString());
+        p.w().lTls->setCurrentIndex(p.w().lTls->findData(int(mode)));
+        p.prompt.textAnswers.push_back(name);
+        p.w().btnZapiszProfil->click();
+        p.Settle();
+        p.w().btnNowy->click();
+        EXPECT_EQ(p.w().lTls->currentData().toInt(), int(FtpTlsMode::IfOffered));
+        p.Pick(name);
+        EXPECT_EQ(p.w().lTls->currentData().toInt(), int(mode));
     }
 }
 

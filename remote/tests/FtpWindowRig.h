@@ -15,10 +15,15 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
 struct FtpWindowRig {
+    // Applied to the options of every session made: the server tests add the CA their
+    // loopback servers' certificates come from.
+    static inline std::function<void(FtpOptions&)> AdjustOptions;
+
     FakeAppServices app;
     std::shared_ptr<std::atomic<qint64>> now = std::make_shared<std::atomic<qint64>>(1000000);
     QList<FtpOptions> made;
@@ -28,7 +33,9 @@ struct FtpWindowRig {
     {
         // The keep-alive is driven by the tests, tick by tick.
         window->TimerPing->stop();
-        window->SessionFactory = [this](const FtpOptions& options, QObject* parent) {
+        window->SessionFactory = [this](FtpOptions options, QObject* parent) {
+            if (AdjustOptions)
+                AdjustOptions(options);
             made << options;
             auto clock = now;
             return new FtpSession(options, parent, [clock] { return clock->load(); });

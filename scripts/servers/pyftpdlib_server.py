@@ -29,6 +29,10 @@ test_certificates.py from the state folder. Serves three ports and then writes
                                    "hostile\n"
                   locked           login refused with a 530 text of the server's own
                   echo             login refused with a 530 text that repeats the password
+                  cutstor          may write in <state>/uploads; an upload's data connection
+                                   is reset once 64 KiB have arrived (426), and what arrived
+                                   is kept, as a stock server does
+                  norename         may write in <state>/uploads too, but RNFR is refused
 """
 import logging
 import os
@@ -106,6 +110,10 @@ class HostileAuthorizer(DummyAuthorizer):
         # that sends as well as fetches can run into it.
         self.add_user("loop", "", loop_home, perm="elrwd")
 
+    def add_upload_users(self, uploads_home):
+        self.add_user("cutstor", "", uploads_home, perm="elrwdf")
+        self.add_user("norename", "", uploads_home, perm="elrwdf")
+
     def validate_authentication(self, username, password, handler):
         if username == "locked":
             raise AuthenticationFailed(LOCKED_TEXT)
@@ -130,6 +138,15 @@ class HostileDTP(DTPHandler):
         except OSError:
             pass
         self.close()
+
+
+    def handle_read(self):
+        if self.receive and self.cmd_channel.username == "cutstor" and self.tot_bytes_received >= len(PARTIAL):
+            self.drop()
+            return
+        super().handle_read()
+
+    handle_read_event = handle_read
 
 
 class PartialDownload:
@@ -189,6 +206,12 @@ class HostileHandler(FTPHandler):
             return
         return super().ftp_CWD(path)
 
+    def ftp_RNFR(self, path):
+        if self.username == "norename":
+            self.respond("550 Renaming is not allowed here.")
+            return
+        return super().ftp_RNFR(path)
+
     def ftp_RETR(self, file):
         if self.username == "stall":
             self.push_dtp_data(PARTIAL, cmd="RETR")
@@ -220,7 +243,10 @@ def main(state, listings):
     MainHandler.authorizer = authorizer
     MainHandler.certfile = os.path.join(state, "server.pem")
     MainHandler.keyfile = os.path.join(state, "key.pem")
+    uploads_home = os.path.join(state, "uploads")
+    os.makedirs(uploads_home, exist_ok=True)
     HostileHandler.authorizer = HostileAuthorizer(hostile_home, loop_home)
+    HostileHandler.authorizer.add_upload_users(uploads_home)
     HostileHandler.listings = listings
 
     main_socket, strict_socket, hostile_socket = listening_socket(), listening_socket(), listening_socket()

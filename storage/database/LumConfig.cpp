@@ -27,7 +27,7 @@ const TTableDef kTables[] = {
      "password;varchar;100;;0@database;varchar;200;;0"},
     {"tx_ftpprofiles",
      "name;varchar;50;;0@passive;int;50;;0@address;varchar;150;;0@port;varchar;30;;0@username;varchar;100;;0@"
-     "password;varchar;100;;0@path;varchar;200;;0"},
+     "password;varchar;100;;0@path;varchar;200;;0@tls;varchar;10;;0"},
     {"tx_mru", "filename;varchar;200;;0@place;int;;1;0"},
     {"tx_last", "filename;varchar;200;;0@place;int;20;;0"},
     {"tx_clipboards", "idn;int;200;;0@value;blob;;;0"},
@@ -77,13 +77,10 @@ bool isBusy(const QString& message)
 
 void prepare(TLumDatabase& db, bool fTestSave)
 {
-    for (const TTableDef& t : kTables) {
-        const QString name = QString::fromLatin1(t.name);
-        if (!db.TableExists(name))
-            db.CreateTable(name, QString::fromLatin1(t.body), false);
-    }
-    // Files from before the place column gain it.
-    db.AlterTable(QStringLiteral("tx_mru"), QStringLiteral("filename;varchar;200;;0@place;int;;1;0"));
+    // Missing tables are made; files from before a column (the recent files' place, the FTP
+    // profiles' TLS choice) gain it.
+    for (const TTableDef& t : kTables)
+        db.AlterTable(QString::fromLatin1(t.name), QString::fromLatin1(t.body));
     if (fTestSave) {
         const int n = StrToIntDef(readValue(db, QStringLiteral("global"), QStringLiteral("licznik"), QStringLiteral("0")), 0);
         writeValue(db, QStringLiteral("global"), QStringLiteral("licznik"), QString::number(n + 1));

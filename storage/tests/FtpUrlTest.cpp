@@ -68,6 +68,22 @@ TEST_P(FtpUrlDecode, ReadsEveryPart)
 
 INSTANTIATE_TEST_SUITE_P(Urls, FtpUrlDecode, ::testing::ValuesIn(kRows), [](const ::testing::TestParamInfo<Row>& info) { return "row" + std::to_string(info.index); });
 
+// A site's TLS choice travels in the flags, beside "passive", and reads back as written.
+TEST(FtpUrl, FtpTlsModeRoundTrips)
+{
+    for (const FtpTlsMode mode : {FtpTlsMode::IfOffered, FtpTlsMode::Required, FtpTlsMode::Off})
+        for (const bool passive : {false, true}) {
+            FtpUrl url = Url("h", "jan", "", "/d", "f", 21, passive);
+            url.tls = mode;
+            const std::optional<QString> text = WriteFtpUrl(url);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(URLDecode(*text), url) << text->toStdString();
+        }
+    EXPECT_EQ(URLDecode(QStringLiteral("ftp://jan@h/d/f#passive,tls-required"))->tls, FtpTlsMode::Required);
+    EXPECT_EQ(URLDecode(QStringLiteral("ftp://jan@h/d/f#no-tls"))->tls, FtpTlsMode::Off);
+    EXPECT_EQ(URLDecode(QStringLiteral("ftp://jan@h/d/f"))->tls, FtpTlsMode::IfOffered);
+}
+
 TEST(FtpUrl, WriterLeavesThePasswordOut)
 {
     EXPECT_EQ(WriteFtpUrl(Url("example.com", "jan", "tajne", "/docs", "a.txt")), QStringLiteral("ftp://jan@example.com/docs/a.txt"));

@@ -43,6 +43,30 @@ TEST(FtpReplies, PasswordsNeverReachTexts)
     EXPECT_EQ(MaskSecret(QStringLiteral("text"), QString()), QStringLiteral("text"));
 }
 
+// The password is masked where it stands as the credential, and nowhere else: a short one
+// must not eat into the words of a message.
+TEST(FtpReplies, MaskSecretOnlyWhereThePasswordStands)
+{
+    struct Case {
+        const char* secret;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"p", "Connection reset by peer", "Connection reset by peer"},
+        {"p", "Login incorrect: wrong password p", "Login incorrect: wrong password ****"},
+        {"p", "PASS p", "PASS ****"},
+        {"p", "ftp://jan:p@host/www/", "ftp://jan:****@host/www/"},
+        {"p", "p.txt: pp p2 _p ep", "****.txt: pp p2 _p ep"},
+        {"a+b", "reply a+b, x a+bc", "reply ****, x a+bc"},
+        // An address's password is masked whatever it is; its user name stays.
+        {"", "ftp://anna:other@host", "ftp://anna:****@host"},
+        {"x", "no secret here", "no secret here"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MaskSecret(QString::fromUtf8(c.text), QString::fromUtf8(c.secret)), QString::fromUtf8(c.shown)) << c.text;
+}
+
 TEST(FtpReplies, ProgressAtMostTenPerSecond)
 {
     FtpProgressThrottle throttle;

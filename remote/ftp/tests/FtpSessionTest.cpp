@@ -465,6 +465,46 @@ TEST_F(FtpSessionBrokenDownload, CancelFromAnotherThreadEndsItAtOnce)
     EXPECT_TRUE(session.IsConnected());
 }
 
+// Uploads over an existing file on the hostile port's writable folder: a server that resets
+// the data connection after 64 KiB, and one that refuses renames. What the server holds
+// afterwards is either the old file or the new one, never part of it, and no upload's
+// temporary file is left beside it.
+TEST(SafeUploadLoopback, ServersFileIsOldOrNewNeverPartial)
+{
+    FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
+    struct Case {
+        const char* user;
+        bool stored;
+        bool notice;
+    };
+    const Case cases[] = {{"cutstor", false, false}, {"norename", true, true}};
+    const QString uploads = QDir::cleanPath(server->root + QStringLiteral("/../uploads"));
+    QTemporaryDir local;
+    const QByteArray payload = AllByteValues(1024 * 1024);
+    const QByteArray old(5000, 'o');
+    const QString source = local.filePath(QStringLiteral("new.bin"));
+    ASSERT_TRUE(WriteFile(source, payload));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        const QString name = UniqueName(QStringLiteral("page")) + QStringLiteral(".html");
+        ASSERT_TRUE(WriteFile(uploads + QLatin1Char('/') + name, old));
+        FtpSession session(Hostile(*server, c.user));
+        OffUiThread([&] {
+            ASSERT_TRUE(session.Run(FtpCommand::Login()).ok());
+            const FtpResult r = session.Run(FtpCommand::Store(source, name));
+            EXPECT_EQ(r.ok(), c.stored) << r.error.text.toStdString();
+            EXPECT_EQ(!r.notice.isEmpty(), c.notice) << r.notice.toStdString();
+            if (!c.stored) {
+                EXPECT_TRUE(r.error.text.contains(QStringLiteral("bez zmian"))) << r.error.text.toStdString();
+            }
+        });
+        EXPECT_TRUE(ReadFile(uploads + QLatin1Char('/') + name) == (c.stored ? payload : old));
+        QStringList others = QDir(uploads).entryList(QDir::Files | QDir::Hidden);
+        others = others.filter(name);
+        EXPECT_EQ(others, QStringList{name});
+    }
+}
+
 // A server that accepts the connection but never greets: the stall time ends the login.
 TEST(FtpSessionTimeouts, SilentServerTimesOutTheLogin)
 {
