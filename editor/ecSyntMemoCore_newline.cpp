@@ -37,12 +37,11 @@ void TSyntMemoCore::InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBrea
 {
     if (!FMultiLine)
         return;
-    QString lineBreak;
-    switch (Lines()->TextFormat) {
-    case tfCR: lineBreak = QStringLiteral("\r"); break;
-    case tfNL: lineBreak = QStringLiteral("\n"); break;
-    default: lineBreak = SoftBreak ? QStringLiteral("\n") : QStringLiteral("\r\n"); break;
-    }
+    // The text's own break; a soft break is the lone LF a CR LF text does not use for its
+    // lines.
+    const TTextFormat format = Lines()->NewLineFormat();
+    const QString hardBreak = LineBreakOf(format);
+    const QString lineBreak = SoftBreak && format == tfCR_NL ? QStringLiteral("\n") : hardBreak;
 
     QString closing;
     int closingIndent = 0;
@@ -89,8 +88,8 @@ void TSyntMemoCore::InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBrea
             closingIndent = std::max(closingIndent, indent);
             QString text = analysis->GetAutoCloseText(range, QString(indent, QLatin1Char(' ')));
             // A closing text of several lines takes the document's breaks too.
-            text.replace(QStringLiteral("\r\n"), lineBreak);
-            closing += lineBreak + text;
+            text = WithLineBreaks(text, hardBreak);
+            closing += hardBreak + text;
             if (!FOptionsEx.testFlag(soMultiAutoClose))
                 break;
         }
