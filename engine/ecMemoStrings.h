@@ -210,6 +210,10 @@ public:
 
     void AddUndo(TTextOperation op, const QString& aInsTxt, const QString& aDelTxt, int aPos, bool MovedCaret);
     void BeginUndoGroup();
+    // Opens a group (closed by EndUndoGroup) whose records undo and redo together with the
+    // step last done: for a change the program makes on its own behalf, which is no step
+    // of the user's. Nested in an open group it only counts, as BeginUndoGroup does.
+    void JoinUndoGroup();
     void EndUndoGroup();
     void ClearUndo();
     void ClearRedo();

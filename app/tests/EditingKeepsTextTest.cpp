@@ -8,6 +8,7 @@
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Action.h"
+#include "platform/testing/FakeClipboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -145,10 +146,10 @@ TEST_F(LineBreaksKept, EveryLineMakingCommandWritesTheDocumentsBreaks)
              key(m, Qt::Key_J, Qt::ControlModifier);
          }},
         {"column block paste", false, "", [](EditingRig&, TCustomSyntaxMemo* m) {
-             auto* data = new QMimeData;
-             data->setText(QStringLiteral("1\r\n2\r\n3\r\n"));
-             data->setData(QStringLiteral("application/x-taldrix-blocktype"), QByteArray(1, '\2'));
-             QGuiApplication::clipboard()->setMimeData(data);
+             // A column block as another window of the program copies it.
+             FakeClipboard clipboard;
+             clipboard.Put({{QStringLiteral("text/plain"), QByteArray("1\r\n2\r\n3\r\n")},
+                            {QStringLiteral("application/x-taldrix-blocktype"), QByteArray(1, '\2')}});
              key(m, Qt::Key_End, Qt::ControlModifier);
              key(m, Qt::Key_V, Qt::ControlModifier);
          }},
@@ -198,6 +199,83 @@ TEST_F(LineBreaksKept, EveryLineMakingCommandWritesTheDocumentsBreaks)
             close(memo);
         }
     }
+}
+
+// A theme header: the page's <div> is left open on purpose (the footer closes it), the
+// file is indented with tabs and ends its lines with LF.
+const QByteArray kHeader = "<html>\n"
+                           "<head>\n"
+                           "\t<title>Strona</title>\n"
+                           "</head>\n"
+                           "<body>\n"
+                           "<div id=\"page\">\n"
+                           "\t<nav>\n"
+                           "\t\t<a href=\"/\">Start</a>\n"
+                           "\t</nav>\n";
+
+using EnterClosesJustOpened = EditingRig;
+
+TEST_F(EnterClosesJustOpened, OnlyTheElementOpenedOnTheCaretsLine)
+{
+    const struct {
+        const char* name;
+        int line;          // End of this line, then what is typed, then Enter
+        const char* typed;
+        const char* lines; // what the line becomes, with the lines Enter made
+    } cases[] = {
+        {"inside <nav>, <div> open above", 7, "", "\t\t<a href=\"/\">Start</a>\n\t\t\n"},
+        {"inside <head>, <html> open above", 2, "", "\t<title>Strona</title>\n\t\n"},
+        {"after the open <div> itself", 5, "", "<div id=\"page\">\n\t\n</div>\n"},
+        {"a list just typed", 7, "<ul>", "\t\t<a href=\"/\">Start</a><ul>\n\t\t\t\n\t\t</ul>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = write(QStringLiteral("header.html"), kHeader);
+        TCustomSyntaxMemo* memo = open(path);
+        ASSERT_NE(memo, nullptr);
+        TSyntMemoCore* core = memo->Core();
+        core->SetCaretPos(TCaretPos{0, c.line});
+        key(memo, Qt::Key_End);
+        type(memo, QString::fromLatin1(c.typed));
+        key(memo, Qt::Key_Return);
+
+        QStringList lines = QString::fromLatin1(kHeader).split(u'\n');
+        lines[c.line] = QString::fromLatin1(c.lines).chopped(1);
+        EXPECT_EQ(memo->Text(), lines.join(u'\n'));
+        close(memo);
+    }
+}
+
+TEST_F(EnterClosesJustOpened, TheClosingTextUndoesWithTheEnterAlsoAfterASave)
+{
+    // One undo takes back the same step whether a save came in between or not; the save
+    // drops the blanks of the new line, which must not take that undo for itself.
+    QString undone[2];
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "not saved");
+        const QString path = write(QStringLiteral("header.html"), kHeader);
+        TCustomSyntaxMemo* memo = open(path);
+        ASSERT_NE(memo, nullptr);
+        memo->Core()->SetCaretPos(TCaretPos{0, 8});
+        key(memo, Qt::Key_End);
+        key(memo, Qt::Key_Return);
+        type(memo, QStringLiteral("<section>"));
+        key(memo, Qt::Key_Return);
+        ASSERT_TRUE(memo->Text().endsWith(QStringLiteral("\t<section>\n\t\t\n\t</section>\n")))
+            << memo->Text().toStdString();
+        if (save) {
+            key(memo, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_FALSE(memo->Modified());
+            EXPECT_TRUE(read(path).contains("\t<section>\n\n\t</section>\n"));
+        }
+        key(memo, Qt::Key_Z, Qt::ControlModifier);
+        undone[save] = memo->Text();
+        EXPECT_FALSE(undone[save].contains(QStringLiteral("</section>")));
+        // Back before the save the text differs from the file again.
+        EXPECT_EQ(memo->Modified(), save);
+        close(memo);
+    }
+    EXPECT_EQ(undone[1], undone[0]);
 }
 
 }  // namespace

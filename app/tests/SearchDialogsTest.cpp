@@ -17,9 +17,11 @@
 #include "workspace/TfMessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
