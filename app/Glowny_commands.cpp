@@ -291,8 +291,8 @@ void TfGlowny::JoinOrSplitLines(TfOkno* Okno, bool Join)
         return;
     const QString separator = box.textValue();
     const QString selected = core->SelText();
-    const std::optional<QString> replacement = Join ? JoinLines(selected, LineBreakOf(Okno->Lines().TextFormat), separator)
-                                                    : SplitLines(selected, separator);
+    const std::optional<QString> replacement =
+        Join ? JoinLines(selected, Okno->NewLine(), separator) : SplitLines(selected, separator, Okno->NewLine());
     if (!replacement)
         return;
     core->ReplaceText(core->SelStart(), core->SelLength(), *replacement);

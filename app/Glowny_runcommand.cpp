@@ -11,6 +11,7 @@
 #include "document/Okno.h"
 #include "document/run/LumMicrosoftAnaliseXML.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecStrUtils_text.h"
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
@@ -134,7 +135,9 @@ void TfGlowny::InsertCommandText(TfOkno& Okno, const QString& Text)
             return;
         text = DecodeIncludeText(f.readAll());
     }
-    Okno.ApplyMultiSelectSel(ReplaceInsertMarkers(text, Okno.NewLine));
+    // Menu files and included snippets are written with CR LF; the document keeps its own.
+    const QString lineBreak = Okno.NewLine();
+    Okno.ApplyMultiSelectSel(WithLineBreaks(ReplaceInsertMarkers(text, lineBreak), lineBreak));
 }
 
 void TfGlowny::AnaliseXmlCommand(TfOkno& Okno, const QString& Flag)

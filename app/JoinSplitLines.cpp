@@ -4,15 +4,6 @@
 
 #include <QStringList>
 
-QString LineBreakOf(TTextFormat Format)
-{
-    if (Format == tfCR)
-        return QStringLiteral("\r");
-    if (Format == tfNL)
-        return QStringLiteral("\n");
-    return QStringLiteral("\r\n");
-}
-
 std::optional<QString> JoinLines(const QString& Text, const QString& LineBreak, const QString& Separator)
 {
     if (Text.isEmpty() || Separator.isEmpty())
@@ -22,7 +13,7 @@ std::optional<QString> JoinLines(const QString& Text, const QString& LineBreak, 
     return joined;
 }
 
-std::optional<QString> SplitLines(const QString& Text, const QString& Separator)
+std::optional<QString> SplitLines(const QString& Text, const QString& Separator, const QString& LineBreak)
 {
     // An empty separator would wrap the whole text in a line of its own.
     if (Text.isEmpty() || Separator.isEmpty())
@@ -31,6 +22,6 @@ std::optional<QString> SplitLines(const QString& Text, const QString& Separator)
     SplitToStrings(pieces, Text, Separator, true);
     QString lines;
     for (const QString& piece : pieces)
-        lines += piece + QStringLiteral("\r\n");
+        lines += piece + LineBreak;
     return lines;
 }

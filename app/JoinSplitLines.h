@@ -7,13 +7,10 @@
 #include <QString>
 #include <optional>
 
-// The break the document's lines end with: CR and LF formats have theirs, all others CR LF.
-QString LineBreakOf(TTextFormat Format);
-
 // Text with every LineBreak replaced by Separator; nothing for an empty text or separator.
 std::optional<QString> JoinLines(const QString& Text, const QString& LineBreak, const QString& Separator);
 
-// The pieces of Text between separators, each ending with CR LF (adjacent separators give
-// an empty line; an empty piece after the last one gives none); nothing for an empty text
-// or separator.
-std::optional<QString> SplitLines(const QString& Text, const QString& Separator);
+// The pieces of Text between separators, each ending with LineBreak, the document's
+// (adjacent separators give an empty line; an empty piece after the last one gives none);
+// nothing for an empty text or separator.
+std::optional<QString> SplitLines(const QString& Text, const QString& Separator, const QString& LineBreak);

@@ -86,7 +86,7 @@ QUrl WebSearchUrl(const QString& Base, const QString& Element)
     return url;
 }
 
-QString InsertedFileText(const QString& Path, QString& Error)
+QString InsertedFileText(const QString& Path, const QString& LineBreak, QString& Error)
 {
     Error.clear();
     const QFileInfo info(Path);
@@ -123,7 +123,7 @@ QString InsertedFileText(const QString& Path, QString& Error)
         lines.removeLast();
     QString out;
     for (const QString& line : lines)
-        out += line + QLatin1String("\r\n");
+        out += line + LineBreak;
     return out;
 }
 

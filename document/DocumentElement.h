@@ -29,10 +29,11 @@ ElementPaths ElementFilePaths(const QString& Element, const QString& FileName, c
 QUrl WebSearchUrl(const QString& Base, const QString& Element);
 inline constexpr char16_t kDefaultWebSearchUrl[] = u"https://www.google.com/search";
 
-// The text of a regular file to insert: its lines, each followed by CR LF. A byte-order mark
-// chooses the coding, else UTF-8 when the bytes are valid UTF-8, else the ANSI code page
-// setting. Empty with Error set when the file cannot be read or is no regular file.
-QString InsertedFileText(const QString& Path, QString& Error);
+// The text of a regular file to insert: its lines, each followed by LineBreak (the
+// document's). A byte-order mark chooses the coding, else UTF-8 when the bytes are valid
+// UTF-8, else the ANSI code page setting. Empty with Error set when the file cannot be read
+// or is no regular file.
+QString InsertedFileText(const QString& Path, const QString& LineBreak, QString& Error);
 
 // A clipboard slot's text as inserted: without blanks and control characters at either end.
 QString TrimmedSlotText(const QString& Text);

@@ -169,7 +169,6 @@ TfOkno::TfOkno(DocumentHost& Host, QWidget* AOwner, bool CreateALL, int TypOkna)
     PlaceSidePanel(false);
     PC->setCurrentIndex(0);
     CanCloseWymus = false;
-    NewLine = QStringLiteral("\r\n");
 
     CreateContextMenu();
 
@@ -216,6 +215,8 @@ void TfOkno::CreateComponents()
     // The document's text carries formatting ranges and embedded objects.
     TextSource = new TecEmbeddedObjects(this);
     TextSource->setObjectName(QStringLiteral("TextSource"));
+    // A document without a break yet starts its lines with this platform's LF.
+    TextSource->Lines()->BreaklessFormat = tfNL;
     Edytor = new TSyntaxMemo(pgDokument);
     Edytor->setObjectName(QStringLiteral("Edytor"));
     Edytor->SetTextSource(TextSource);
@@ -594,6 +595,8 @@ int TfOkno::SelLength() const { return Edytor->Core()->SelLength(); }
 bool TfOkno::Modified() const { return TextSource->Lines()->Modified(); }
 
 const TSyntMemoStrings& TfOkno::Lines() const { return *TextSource->Lines(); }
+
+QString TfOkno::NewLine() const { return Lines().NewLineBreak(); }
 
 QString TfOkno::LexerName() const
 {

@@ -152,7 +152,8 @@ public:
     std::unique_ptr<TWariantyConfigFile> fWarianty;
     QString KonsolaFolder;
     bool CanCloseWymus = false;
-    QString NewLine = QStringLiteral("\r\n");
+    // The break a new line of the document gets (TSyntMemoStrings::NewLineBreak).
+    QString NewLine() const;
     int fTypOkna = TypDokument;
     // The background check; every window has one from its creation, and a null one checks nothing.
     std::unique_ptr<DocumentCheck> XParser;

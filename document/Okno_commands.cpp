@@ -28,11 +28,7 @@ public:
     QString Syntax() const override { return FOkno.Syntax(); }
     QString ProjectHome() const override { return FOkno.ProjectHome(); }
 
-    QString NewLine() const override
-    {
-        const TTextFormat format = FOkno.Lines().TextFormat;
-        return format == tfCR ? QStringLiteral("\r") : format == tfNL ? QStringLiteral("\n") : QStringLiteral("\r\n");
-    }
+    QString NewLine() const override { return FOkno.NewLine(); }
     void BeginUpdate() override { FOkno.Edytor->Core()->BeginUpdate(); }
     void EndUpdate() override { FOkno.Edytor->Core()->EndUpdate(true); }
     void ReplaceText(int Offset, int Count, const QString& Text) override

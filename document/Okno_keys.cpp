@@ -391,9 +391,10 @@ bool TfOkno::SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
             ++f;
         const bool closing = f < text.size() && text.at(f) == u'}' && f - b <= 100;
         const int n = indentOf(b);
-        QString inserted = QStringLiteral("\r\n") + QString(n + 4, u' ');
+        const QString lineBreak = NewLine();
+        QString inserted = lineBreak + QString(n + 4, u' ');
         if (closing)
-            inserted += QStringLiteral("\r\n") + QString(n, u' ');
+            inserted += lineBreak + QString(n, u' ');
         const int line = core->CaretPos().Y;
         InsertAtCaret(inserted);
         core->SetCaretPos(TCaretPos{n + 4, line + 1});
@@ -454,8 +455,9 @@ bool TfOkno::PendingKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
     EndPending();
     if (P >= 3 && CharAt(P) == u'>' && Lines().GetTextStr().mid(P - 3, 3) == u"php") {
         core->ResetSelection();
-        core->ReplaceText(P, 1, QStringLiteral("\r\n?>"));
-        core->SetCaretStrPos(P + 2);
+        const QString lineBreak = NewLine();
+        core->ReplaceText(P, 1, lineBreak + QStringLiteral("?>"));
+        core->SetCaretStrPos(P + int(lineBreak.size()));
         return true;
     }
     core->ResetSelection();

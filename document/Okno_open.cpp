@@ -378,10 +378,12 @@ void TfOkno::SetEncoding(TTextCoding Coding, bool WithSignature)
 void TfOkno::SetFormat(TTextFormat Format)
 {
     TSyntMemoStrings& lines = *TextSource->Lines();
+    // Chosen before a file is read, the format also gives a text without any break its
+    // first one; "Domyślny" means this platform's LF.
+    lines.BreaklessFormat = Format == tfDefault ? tfNL : Format;
     if (lines.TextFormat == Format)
         return;
     lines.TextFormat = Format;
-    NewLine = Format == tfCR ? QStringLiteral("\r") : Format == tfNL ? QStringLiteral("\n") : QStringLiteral("\r\n");
     lines.SetModified(true);
     FHost.AktualizujPasekStatusu(this, true);
 }

@@ -83,7 +83,7 @@ void TfOkno::OknoRun(QObject* Sender)
             return;
         }
         QString error;
-        const QString text = InsertedFileText(path, error);
+        const QString text = InsertedFileText(path, NewLine(), error);
         if (!error.isEmpty())
             App().ShowMessageError(error);
         else

@@ -917,7 +917,7 @@ public:
     // Re-cases the last span whose style asks for a letter case and differs from it; true
     // when the text changed (the analysis then runs again).
     bool ApplyAutoCase();
-    // The line break the line tools write: the store's own, CR LF when it has none.
+    // The line break every new line gets: the store's own (TSyntMemoStrings::NewLineBreak).
     QString StoreLineBreak() const;
 
     // ---- hints (ecSyntMemoCore_hint.cpp) ------------------------------------------------

@@ -171,7 +171,7 @@ QString TSyntMemoCore::VirtualSpaceFill(TCaretPos P) const
         const int length = LineLength(P.Y);
         return P.X <= length ? QString() : QString(P.X - length, QLatin1Char(' '));
     }
-    return QStringLiteral("\r\n").repeated(P.Y - lines + 1) + QString(std::max(P.X, 0), QLatin1Char(' '));
+    return StoreLineBreak().repeated(P.Y - lines + 1) + QString(std::max(P.X, 0), QLatin1Char(' '));
 }
 
 void TSyntMemoCore::InsertText(const QString& S)
@@ -187,7 +187,8 @@ void TSyntMemoCore::InsertText(const QString& S)
     BeginUpdate();
     if (HaveSelection() && FOptions.testFlag(soOverwriteBlocks))
         ClearSelection();
-    if (text == QLatin1String("\r\n") && FCaretPos.Y >= LineCount() && FOptionsEx.testFlag(soVirtualCaretPos)) {
+    const bool oneBreak = text == QLatin1String("\r\n") || text == QLatin1String("\n") || text == QLatin1String("\r");
+    if (oneBreak && FCaretPos.Y >= LineCount() && FOptionsEx.testFlag(soVirtualCaretPos)) {
         // Below the text a line break only moves the caret: virtual lines need no text.
         SetCaretPos(TCaretPos{0, FCaretPos.Y + 1});
         EndUpdate(true);
@@ -195,7 +196,7 @@ void TSyntMemoCore::InsertText(const QString& S)
     }
     // The fill and the text are one insertion: the host and synchronized editing are
     // asked about the whole, one record undoes both, and a refusal leaves no stray blanks.
-    if (text != QLatin1String("\r\n"))
+    if (!oneBreak)
         text.prepend(VirtualSpaceFill(FCaretPos));
     int pos = CaretStrPos();
     // The flag tells whether someone placed the caret during this edit; a move made

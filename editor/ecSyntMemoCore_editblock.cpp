@@ -26,7 +26,7 @@ int TSyntMemoCore::InsertTextBlock(const QStringList& Block, TCaretPos CarPos)
         } else {
             row = VirtualSpaceFill(at) + Block[i];
             if (Lines()->IsNullEnd())
-                row += QStringLiteral("\r\n");
+                row += StoreLineBreak();
             pos = TextLength();
         }
         result = pos;

@@ -56,14 +56,7 @@ QString TrimmedRight(const QString& S)
 
 }  // namespace
 
-QString TSyntMemoCore::StoreLineBreak() const
-{
-    switch (Lines()->TextFormat) {
-    case tfCR: return QStringLiteral("\r");
-    case tfNL: return QStringLiteral("\n");
-    default: return QStringLiteral("\r\n");
-    }
-}
+QString TSyntMemoCore::StoreLineBreak() const { return Lines()->NewLineBreak(); }
 
 int TSyntMemoCore::GetSelectedLines(int& FirstLine, int& LastLine)
 {

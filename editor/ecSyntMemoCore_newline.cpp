@@ -7,6 +7,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -31,29 +32,62 @@ bool HasAutoClose(const TSyntAnalyzer* Lexer)
     return false;
 }
 
+// The blanks and tabs a line starts with, as they are.
+QString LeadingBlanks(const TSyntMemoStrings* Lines, int Line)
+{
+    const QString text = Lines->Get(Line);
+    int n = 0;
+    while (n < text.size() && (text[n] == u' ' || text[n] == u'\t'))
+        ++n;
+    return text.left(n);
+}
+
+// Whether the text indents with tabs: the nearest indented line to Line says, looking up
+// first; nullopt when no line is indented.
+std::optional<bool> IndentsWithTabs(const TSyntMemoStrings* Lines, int Line)
+{
+    // A bounded look: a text indented nowhere near the caret says little about it.
+    constexpr int kReach = 500;
+    const int count = Lines->Count();
+    for (int d = 0; d <= kReach; ++d)
+        for (const int line : {Line - d, Line + d}) {
+            if (line < 0 || line >= count)
+                continue;
+            const QString lead = LeadingBlanks(Lines, line);
+            if (!lead.isEmpty() && lead.size() < Lines->LineLength(line))
+                return lead[0] == u'\t';
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void TSyntMemoCore::InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBreak)
 {
     if (!FMultiLine)
         return;
-    QString lineBreak;
-    switch (Lines()->TextFormat) {
-    case tfCR: lineBreak = QStringLiteral("\r"); break;
-    case tfNL: lineBreak = QStringLiteral("\n"); break;
-    default: lineBreak = SoftBreak ? QStringLiteral("\n") : QStringLiteral("\r\n"); break;
-    }
+    // The text's own break; a soft break is the lone LF a CR LF text does not use for its
+    // lines.
+    const TTextFormat format = Lines()->NewLineFormat();
+    const QString hardBreak = LineBreakOf(format);
+    const QString lineBreak = SoftBreak && format == tfCR_NL ? QStringLiteral("\n") : hardBreak;
 
     QString closing;
-    int closingIndent = 0;
     TClientSyntAnalyzer* analysis = SyntObj();
     const int pos = CaretStrPos();
-    if (!HaveSelection() && analysis && !FOptionsEx.testFlag(soDisableAutoClose)) {
+    // Only what the user just opened, on the caret's line before the caret, is closed: a
+    // block opened on an earlier line and left open may be closed in another file (a page
+    // header whose footer template closes it), and closing it here would break the text.
+    const int caretLine = FCaretPos.Y;
+    const int lineStart = caretLine < LineCount() ? Lines()->LineIndex(caretLine) - 1 : TextLength();
+    if (!HaveSelection() && analysis && !FOptionsEx.testFlag(soDisableAutoClose) && caretLine < LineCount()) {
         const int token = analysis->TokenAtPos(pos);
         const bool insideToken = token >= 0 && analysis->Tags(token).StartPos() < pos;
         auto opensBefore = [&](const TTextRange* Range) {
-            return Range->StartIdx() >= 0 && Range->StartIdx() < analysis->TagCount() &&
-                   analysis->Tags(Range->StartIdx()).StartPos() < pos;
+            if (Range->StartIdx() < 0 || Range->StartIdx() >= analysis->TagCount())
+                return false;
+            const int start = analysis->Tags(Range->StartIdx()).StartPos();
+            return start >= lineStart && start < pos;
         };
         bool completed = false;
         // Blocks are opened by a step of their own after the tokens: until the analysis is
@@ -84,21 +118,26 @@ void TSyntMemoCore::InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBrea
                         range = later;
                         break;
                     }
-            const int line = StrPosToCaretPos(TextPos(analysis->Tags(range->StartIdx()).StartPos())).Y;
-            const int indent = std::max(0, StringIndent(Lines()->Get(line)));
-            closingIndent = std::max(closingIndent, indent);
-            QString text = analysis->GetAutoCloseText(range, QString(indent, QLatin1Char(' ')));
+            // Indented like the line it closes, tabs or blanks as that line has them.
+            QString text = analysis->GetAutoCloseText(range, LeadingBlanks(Lines(), caretLine));
             // A closing text of several lines takes the document's breaks too.
-            text.replace(QStringLiteral("\r\n"), lineBreak);
-            closing += lineBreak + text;
+            text = WithLineBreaks(text, hardBreak);
+            closing += hardBreak + text;
             if (!FOptionsEx.testFlag(soMultiAutoClose))
                 break;
         }
     }
 
     if (!closing.isEmpty()) {
-        const int indent = closingIndent + FBlockIndent;
-        const QString indentText = indent > 0 ? GetIndentString(indent, false) : QString();
+        // One step further in than the caret's line, in the text's own tab or blank style.
+        QString step;
+        if (FBlockIndent > 0) {
+            const std::optional<bool> tabs = IndentsWithTabs(Lines(), caretLine);
+            step = !tabs ? GetIndentString(FBlockIndent, false)
+                   : *tabs ? QStringLiteral("\t")
+                           : QString(FBlockIndent, QLatin1Char(' '));
+        }
+        const QString indentText = LeadingBlanks(Lines(), caretLine) + step;
         const QString head = VirtualSpaceFill(FCaretPos) + lineBreak + indentText;
         const int at = CaretStrPos();
         BeginUpdate();
@@ -107,9 +146,20 @@ void TSyntMemoCore::InsertNewLine(int Indent, bool DoNotMoveCaret, bool SoftBrea
         EndUpdate(true);
         return;
     }
+    // The indent is copied from the line it lines up with, tabs or blanks as that line has
+    // them, so a tab-indented text does not get blanks (nor the reverse).
+    QString indentText;
+    if (Indent > 0) {
+        const int stop = std::max(0, caretLine - 1000);  // a bounded look, as in IndentsWithTabs
+        for (int line = std::min(caretLine, LineCount() - 1); line >= stop && indentText.isEmpty(); --line)
+            if (StringIndent(Lines()->Get(line)) == Indent)
+                indentText = LeadingBlanks(Lines(), line);
+        if (indentText.isEmpty())
+            indentText = GetIndentString(Indent, false);
+    }
     const TCaretPos caret = FCaretPos;
     BeginUpdate();
-    InsertText(lineBreak + (Indent > 0 ? GetIndentString(Indent, false) : QString()));
+    InsertText(lineBreak + indentText);
     if (DoNotMoveCaret)
         SetCaretPos(caret);
     EndUpdate(true);

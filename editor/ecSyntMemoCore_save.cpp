@@ -40,8 +40,22 @@ void TSyntMemoCore::SaveToFile(const QString& FileName, bool KeepBlanks)
         Lines()->SaveToStream(stream);
     }
     stream.Commit();
-    if (strip)
-        StripTrailingBlanks(*this, stripLines, FOptions.testFlag(soUndoAfterSave));
+    if (strip) {
+        // The blanks a save drops are no edit of the user's: undone with his last step, so
+        // the first undo after a save takes back what he did, not only blanks he cannot see.
+        const bool keepHistory = FOptions.testFlag(soUndoAfterSave);
+        struct JoinedGroup {
+            TSyntMemoStrings* Store;
+            ~JoinedGroup()
+            {
+                if (Store)
+                    Store->EndUndoGroup();
+            }
+        } joined{keepHistory ? Lines() : nullptr};
+        if (keepHistory)
+            Lines()->JoinUndoGroup();
+        StripTrailingBlanks(*this, stripLines, keepHistory);
+    }
     // Blanks in protected text, or whose deletion the host refused, stay in the editor
     // while the file went without them: the text then still differs from the file.
     SetModified(!written.isNull() && Text() != written);

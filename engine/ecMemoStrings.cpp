@@ -458,5 +458,6 @@ void CopyMemoStrings(const TSyntMemoStrings& Src, TSyntMemoStrings& Dst)
 {
     Dst.TextCoding = Src.TextCoding;
     Dst.TextFormat = Src.TextFormat;
+    Dst.BreaklessFormat = Src.BreaklessFormat;
     Dst.SetText(Src.Text());
 }

@@ -210,6 +210,10 @@ public:
 
     void AddUndo(TTextOperation op, const QString& aInsTxt, const QString& aDelTxt, int aPos, bool MovedCaret);
     void BeginUndoGroup();
+    // Opens a group (closed by EndUndoGroup) whose records undo and redo together with the
+    // step last done: for a change the program makes on its own behalf, which is no step
+    // of the user's. Nested in an open group it only counts, as BeginUndoGroup does.
+    void JoinUndoGroup();
     void EndUndoGroup();
     void ClearUndo();
     void ClearRedo();
@@ -252,8 +256,17 @@ public:
     bool LossyLoad() const { return FLossyLoad; }
     void SetLossyLoad(bool Value) { FLossyLoad = Value; }
 
+    // The break a new line of this text takes, whoever makes it (Enter, a template, a
+    // paste, a sort): the one TextFormat names; under tfDefault the text's most frequent
+    // kind (CR LF before LF before CR on a tie), and BreaklessFormat's while the text has
+    // no break at all. Never tfDefault.
+    TTextFormat NewLineFormat() const;
+    QString NewLineBreak() const { return LineBreakOf(NewLineFormat()); }
+
     TTextCoding TextCoding = tcAnsi;
     TTextFormat TextFormat = tfDefault;
+    // The first break of a text that has none yet, under tfDefault (never tfDefault).
+    TTextFormat BreaklessFormat = tfCR_NL;
     bool SkipSignature = false;  // no mark on save; on load a missing mark keeps TextCoding
     int CharSet = 1;             // DEFAULT_CHARSET: the code page comes from the setting
     int CodePage = 0;            // 0: take it from CharSet
@@ -294,6 +307,10 @@ private:
     int FGroupUndoCount = 0;
     int FModifiedWatchDepth = 0;
     bool FLossyLoad = false;
+    // The text's most frequent break (tfDefault: none) as of the change serial beside it,
+    // so typing line after line does not count the breaks of a large text each time.
+    mutable TTextFormat FFrequentBreak = tfDefault;
+    mutable quint64 FFrequentBreakSerial = ~quint64(0);
     void LogChange(int Pos);
     // For UnchangedBefore: the serial of the text as it is, and for the latest changes
     // (oldest first) the serial they made and the lowest offset they touched since the

@@ -211,6 +211,37 @@ void TSyntMemoStrings::CommitLoadedText(QString Text, bool Lossy)
     FireChange(-1, 0, 0);
 }
 
+TTextFormat TSyntMemoStrings::NewLineFormat() const
+{
+    if (TextFormat != tfDefault)
+        return TextFormat;
+    if (FFrequentBreakSerial != FChangeSerial) {
+        qsizetype crlf = 0, lf = 0, cr = 0;
+        const QChar* t = FText.constData();
+        const qsizetype n = FText.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (t[i] == u'\n') {
+                ++lf;
+            } else if (t[i] == u'\r') {
+                if (i + 1 < n && t[i + 1] == u'\n') {
+                    ++crlf;
+                    ++i;
+                } else {
+                    ++cr;
+                }
+            }
+        }
+        FFrequentBreak = crlf + lf + cr == 0 ? tfDefault
+                         : crlf >= lf && crlf >= cr ? tfCR_NL
+                         : lf >= cr                 ? tfNL
+                                                    : tfCR;
+        FFrequentBreakSerial = FChangeSerial;
+    }
+    if (FFrequentBreak != tfDefault)
+        return FFrequentBreak;
+    return BreaklessFormat == tfDefault ? tfCR_NL : BreaklessFormat;
+}
+
 void TSyntMemoStrings::SaveToStream(TStream& Stream, TCharLoss Loss) const
 {
     const QString converted = TextFormat == tfDefault ? QString() : ConvertBreaks(FText, TextFormat);

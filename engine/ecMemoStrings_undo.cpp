@@ -81,6 +81,22 @@ void TSyntMemoStrings::BeginUndoGroup()
     ++FGroupUndoCount;
 }
 
+void TSyntMemoStrings::JoinUndoGroup()
+{
+    const int done = UndoDepth();
+    if (FGroupUndoCount > 0 || done < 1) {
+        BeginUndoGroup();
+        return;
+    }
+    TUndoRec& last = FUndoList[done - 1];
+    // A record made outside any group undoes on its own; it gets an index of its own that
+    // its neighbour before it does not have.
+    if (last.GroupIndex < 0)
+        last.GroupIndex = done >= 2 && FUndoList[done - 2].GroupIndex >= 0 ? FUndoList[done - 2].GroupIndex + 1 : 0;
+    FGroupIndex = last.GroupIndex;
+    ++FGroupUndoCount;
+}
+
 void TSyntMemoStrings::EndUndoGroup()
 {
     if (--FGroupUndoCount <= 0) {

@@ -366,3 +366,40 @@ QStringList SplitLines(QStringView S)
         lines.append(S.mid(start).toString());
     return lines;
 }
+
+// ---------------------------------------------------------------------------------------
+// Line-break formats
+
+QString LineBreakOf(TTextFormat Format)
+{
+    switch (Format) {
+    case tfCR: return QStringLiteral("\r");
+    case tfNL: return QStringLiteral("\n");
+    default: return QStringLiteral("\r\n");
+    }
+}
+
+QString WithLineBreaks(const QString& Text, const QString& Break)
+{
+    const qsizetype n = Text.size();
+    QString out;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype end = c == u'\r' && i + 1 < n && Text[i + 1] == u'\n' ? i + 2 : i + 1;
+        if (QStringView(Text).sliced(i, end - i) != Break) {
+            if (out.isNull())
+                out.reserve(n + n / 8);
+            out.append(QStringView(Text).sliced(copied, i - copied));
+            out.append(Break);
+            copied = end;
+        }
+        i = end - 1;
+    }
+    if (out.isNull())
+        return Text;  // nothing to change: no copy
+    out.append(QStringView(Text).sliced(copied));
+    return out;
+}

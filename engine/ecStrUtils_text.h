@@ -11,6 +11,12 @@
 // Line breaks written on save: tfDefault keeps the text's own breaks.
 enum TTextFormat : quint8 { tfDefault = 0, tfCR_NL = 1, tfCR = 2, tfNL = 3 };
 
+// The characters of a format's break: CR, LF, or CR LF for tfCR_NL and tfDefault.
+QString LineBreakOf(TTextFormat Format);
+// Text with every break in it (CR LF, lone CR, lone LF) written as `Break`; other
+// characters, form feeds and separators included, stay as they are.
+QString WithLineBreaks(const QString& Text, const QString& Break);
+
 // The string list class the syntax tree view and the editor create, with the delimited
 // text form that one-line records (user ranges, markers, word-list headers) are kept in.
 class TzStringList : public QStringList {

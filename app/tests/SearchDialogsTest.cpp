@@ -5,6 +5,9 @@
 #include "app/tests/MainWindowRig.h"
 #include "document/DocumentHost.h"
 #include "editing/search/ecReplaceDialog.h"
+#include "editing/search/ecReplaceTextDlg.h"
+#include "editing/search/ecSearchBox.h"
+#include "editing/tests/WhenShown.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecDefaultStyles.h"
 #include "engine/ecSyntAnal_styles.h"
@@ -14,9 +17,11 @@
 #include "workspace/TfMessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -192,6 +197,71 @@ TEST_F(FoundMatchShown, TheMatchIsSelectedInViewPaintedAndTheEditorHasTheKeys)
     core->SetSelection(start, 1, true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(core->SelLength(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+R in a script, an expression typed into the replace window with a template, and
+// "Zastąp wszystkie": the blanks typed are blanks of the text, as the window shows them;
+// "(?x)" typed into the expression still asks for blanks to be passed over.
+using TypedSearchBlanks = FoundMatchShown;
+
+TEST_F(TypedSearchBlanks, ReplaceAllMatchesTheBlanksTyped)
+{
+    const QByteArray script = "var variable = 1;\n"
+                              "var count = settings.variable;\n"
+                              "var  wide = 3;\n";
+    const struct {
+        const char* find;
+        const char* with;
+        const char* expected;
+    } cases[] = {
+        {"var (\\w+)", "let \\1",
+         "let variable = 1;\nlet count = settings.variable;\nvar  wide = 3;\n"},
+        {"var (\\w+) = ", "const \\1 = ",
+         "const variable = 1;\nconst count = settings.variable;\nvar  wide = 3;\n"},
+        {"(?x) var \\s+ (\\w+)", "let \\1",
+         "let variable = 1;\nlet count = settings.variable;\nlet wide = 3;\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.find);
+        const QString path = dir.filePath(QStringLiteral("lib.js"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(script);
+        }
+        TfOkno* okno = window->OtworzPlik(path);
+        ASSERT_NE(okno, nullptr);
+        window->SetActiveDocument(okno);
+        TCustomSyntaxMemo* memo = okno->Edytor;
+        ASSERT_TRUE(QTest::qWaitFor([memo] { return memo->hasFocus(); }, 5000));
+
+        bool shown = false;
+        WhenShown<TReplaceTextDlg>([&](TReplaceTextDlg& w) {
+            shown = true;
+            // Typed as the user types them, key by key.
+            SetSearchBoxText(w.ComboBox1, QString());
+            QTest::keyClicks(SearchBoxKeyTarget(w.ComboBox1), QString::fromLatin1(c.find));
+            w.CheckBox3->setChecked(true);
+            SetSearchBoxText(w.ComboBox2, QString());
+            QTest::keyClicks(SearchBoxKeyTarget(w.ComboBox2), QString::fromLatin1(c.with));
+            w.CheckBox5->setChecked(true);
+            w.RadioGroup3->SetItemIndex(1);  // the whole document
+            w.Button3->click();              // "Zastąp wszystkie"
+        });
+        QTest::keyClick(memo, Qt::Key_R, Qt::ControlModifier);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(okno->Edytor->Text(), QString::fromLatin1(c.expected));
+        EXPECT_TRUE(asked.isEmpty()) << asked.join(u'|').toStdString();
+
+        okno->Edytor->SetModified(false);
+        okno->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        asked.clear();
+    }
 }
 
 }  // namespace

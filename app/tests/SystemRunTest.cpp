@@ -215,14 +215,21 @@ TEST_F(JoinSplitLines, JoinReplacesTheDocumentsOwnLineBreaks)
     }
 }
 
-TEST_F(JoinSplitLines, SplitEndsEveryPieceWithCrLf)
+TEST_F(JoinSplitLines, SplitEndsEveryPieceWithTheDocumentsBreak)
 {
-    const std::pair<QByteArray, QString> cases[] = {
-        {"a;;b", QStringLiteral("a\r\n\r\nb\r\n")}, {"a;b;", QStringLiteral("a\r\nb\r\n")}};
-    for (const auto& [bytes, expected] : cases) {
+    // A text without a break yet takes LF; one with breaks keeps its own.
+    const struct {
+        QByteArray bytes;
+        int selected;
+        QString expected;
+    } cases[] = {{"a;;b", 4, QStringLiteral("a\n\nb\n")},
+                 {"a;b;", 4, QStringLiteral("a\nb\n")},
+                 {"a;b\r\nc", 3, QStringLiteral("a\r\nb\r\n\r\nc")},
+                 {"a;b\rc", 3, QStringLiteral("a\rb\r\rc")}};
+    for (const auto& [bytes, selected, expected] : cases) {
         TfOkno* okno = openText(QStringLiteral("split.txt"), bytes);
         ASSERT_TRUE(okno);
-        select(okno, 0, int(bytes.size()));
+        select(okno, 0, selected);
         run(120);
         EXPECT_EQ(text(okno), expected) << bytes.constData();
         okno->Edytor->SetModified(false);

@@ -148,8 +148,9 @@ TEST_F(DocumentWindow, NumbersWindowsFromTheUntitledCounter)
     b->glownaItemMenu->trigger();
     EXPECT_EQ(host->Log.last(), QStringLiteral("OknoDokumentuClick(%1)").arg(b->fLP));
 
-    // Fresh windows: untitled, "\r\n", side panel hidden on its first page, timers as set up.
-    EXPECT_EQ(a->NewLine, QStringLiteral("\r\n"));
+    // Fresh windows: untitled, new lines with this platform's LF, side panel hidden on its
+    // first page, timers as set up.
+    EXPECT_EQ(a->NewLine(), QStringLiteral("\n"));
     EXPECT_TRUE(a->panelPC->isHidden());
     EXPECT_EQ(a->PC->currentIndex(), 0);
     EXPECT_TRUE(a->TimerRefresh->isActive());

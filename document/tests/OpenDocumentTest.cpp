@@ -547,7 +547,7 @@ TEST_F(OpenDocument, CodingSettersMarkTheDocument)
     EXPECT_FALSE(okno->Modified());
     okno->SetFormat(tfCR);
     EXPECT_TRUE(okno->Modified());
-    EXPECT_EQ(okno->NewLine, QStringLiteral("\r"));
+    EXPECT_EQ(okno->NewLine(), QStringLiteral("\r"));
 
     const struct {
         int nr;

@@ -342,7 +342,8 @@ void TTemplatePopup::InsertTemplate(TCodeTemplate* Templ)
     if (Templ->Advanced())
         if (const QMimeData* data = Clipboard().Data())
             clipboard = data->text();
-    TTemplateText expanded = ExpandTemplateText(Templ->Code()->Strings(), Templ->Advanced(), caret.X, clipboard);
+    TTemplateText expanded = ExpandTemplateText(Templ->Code()->Strings(), Templ->Advanced(), caret.X, clipboard,
+                                                   core->StoreLineBreak());
 
     const int base = core->CaretStrPos();
     int extra = 0;

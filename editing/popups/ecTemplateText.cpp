@@ -1,5 +1,7 @@
 #include "editing/popups/ecTemplateText.h"
 
+#include "engine/ecStrUtils_text.h"
+
 namespace {
 
 const QString CaretMark = QStringLiteral("<caret>");
@@ -13,7 +15,8 @@ bool MarkAt(const QString& Text, qsizetype At, const QString& Mark)
 
 }  // namespace
 
-TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Indent, const QString& Clipboard)
+TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Indent, const QString& Clipboard,
+                                 const QString& LineBreak)
 {
     TTemplateText result;
     QString& text = result.Text;
@@ -21,8 +24,9 @@ TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Ind
     for (qsizetype i = 0; i < Code.size(); ++i) {
         if (i > 0)
             text += indent;
-        text += Code.at(i);
-        text += QLatin1String("\r\n");
+        // A template read from a file may carry that file's breaks inside a line.
+        text += WithLineBreaks(Code.at(i), LineBreak);
+        text += LineBreak;
     }
 
     if (Advanced) {
@@ -54,7 +58,7 @@ TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Ind
         }
     }
 
-    if (text.size() > 2)
-        text.chop(2);
+    if (text.size() > LineBreak.size() && text.endsWith(LineBreak))
+        text.chop(LineBreak.size());
     return result;
 }

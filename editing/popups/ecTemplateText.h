@@ -17,5 +17,7 @@ struct TTemplateText {
 
 // Code: the template's lines. Advanced: "<caret>", "<paste>" and "<marker>" (any case) are
 // marks; else the first "|" marks the caret. Indent: spaces put before every line after
-// the first. Clipboard: the text a "<paste>" mark stands for.
-TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Indent, const QString& Clipboard);
+// the first. Clipboard: the text a "<paste>" mark stands for. LineBreak: the break between
+// lines, the document's own, also for any break held inside a line of Code.
+TTemplateText ExpandTemplateText(const QStringList& Code, bool Advanced, int Indent, const QString& Clipboard,
+                                 const QString& LineBreak);

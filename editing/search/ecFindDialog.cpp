@@ -443,7 +443,7 @@ void TSyntFindDialog::OptionsToForm(QDialog* Form)
     // A search text of several lines is typed with the document's line breaks.
     auto* form = qobject_cast<TFindTextDlg*>(Form);
     if (form && Control())
-        SetSearchBoxTextFormat(form->ComboBox1, Control()->Lines()->TextFormat);
+        SetSearchBoxTextFormat(form->ComboBox1, Control()->Lines()->NewLineFormat());
 }
 
 bool TSyntFindDialog::ApplyAutoFill()

@@ -59,7 +59,7 @@ void TSyntReplaceDialog::OptionsToForm(QDialog* Form)
     if (!form)
         return;
     if (TSyntMemoCore* memo = Control())
-        SetSearchBoxTextFormat(form->ComboBox2, memo->Lines()->TextFormat);
+        SetSearchBoxTextFormat(form->ComboBox2, memo->Lines()->NewLineFormat());
     SetSearchBoxItems(form->ComboBox2, FReplaceHistory);
     SetSearchBoxText(form->ComboBox2, FReplaceText);
     form->CheckBox4->setChecked(FFlags.testFlag(ftPromtOnReplace));

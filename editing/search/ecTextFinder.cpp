@@ -38,9 +38,14 @@ bool TTextFinder::WordEdgesHold(const QString& Text, int Start, int Length)
 
 bool TTextFinder::PrepareExpression(int CodePage)
 {
-    if (!FRegExpr)
-        FRegExpr = std::make_unique<TecRegExpr>();
     bool changed = false;
+    if (!FRegExpr) {
+        FRegExpr = std::make_unique<TecRegExpr>();
+        // What the user types is read as he sees it: a blank matches a blank. The engine's
+        // default of skipping blanks suits lexer rules laid out over several lines, not a
+        // search box, where it silently finds other text; "(?x)" still turns it on.
+        FRegExpr->SetModifierX(false);
+    }
     if (FRegExpr->CodePage() != uint(CodePage)) {
         FRegExpr->SetCodePage(uint(CodePage));
         changed = true;

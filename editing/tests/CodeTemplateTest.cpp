@@ -49,13 +49,13 @@ TEST(CodeTemplateText, MarksIndentAndTheTrailingBreak)
         {"unknown tag", {"<care>t<caret"}, true, 0, "<care>t<caret", -1, {}},
     };
     for (const Case& c : cases) {
-        const TTemplateText t = ExpandTemplateText(c.code, c.advanced, c.indent, QStringLiteral("ABC"));
+        const TTemplateText t = ExpandTemplateText(c.code, c.advanced, c.indent, QStringLiteral("ABC"), QStringLiteral("\r\n"));
         EXPECT_EQ(t.Text, c.text) << c.name;
         EXPECT_EQ(t.CaretOffset, c.caret) << c.name;
         EXPECT_EQ(t.Markers, c.markers) << c.name;
     }
     // Marks inside the pasted text are not marks.
-    const TTemplateText pasted = ExpandTemplateText({"[<paste>]<caret>"}, true, 0, QStringLiteral("<caret>"));
+    const TTemplateText pasted = ExpandTemplateText({"[<paste>]<caret>"}, true, 0, QStringLiteral("<caret>"), QStringLiteral("\r\n"));
     EXPECT_EQ(pasted.Text, QStringLiteral("[<caret>]"));
     EXPECT_EQ(pasted.CaretOffset, 9);
 }
@@ -66,7 +66,7 @@ TEST(CodeTemplateText, TenThousandLinesWithTheCaretAtTheEnd)
     for (int i = 0; i < 10000; ++i)
         code << QStringLiteral("line %1;").arg(i);
     code.last() += QStringLiteral("<caret>");
-    const TTemplateText t = ExpandTemplateText(code, true, 3, QString());
+    const TTemplateText t = ExpandTemplateText(code, true, 3, QString(), QStringLiteral("\r\n"));
     EXPECT_EQ(t.CaretOffset, int(t.Text.size()));
     EXPECT_TRUE(t.Text.endsWith(QStringLiteral("   line 9999;")));
     EXPECT_EQ(t.Text.count(QStringLiteral("\r\n")), 9999);

@@ -103,6 +103,69 @@ TEST(TextStore, LoadDetectsTheLineBreakFormat)
     }
 }
 
+TEST(TextStore, NewLinesTakeTheTextsOwnBreak)
+{
+    // Under tfDefault the most frequent kind wins, a tie goes to CR LF, then LF; a text
+    // without any break takes BreaklessFormat. A set format always wins.
+    const struct {
+        QByteArray bytes;
+        TTextFormat breakless;
+        TTextFormat format;  // set after loading; tfDefault keeps what the load found
+        TTextFormat wanted;
+    } cases[] = {
+        {"a\nb\r\nc\nd", tfNL, tfDefault, tfNL},
+        {"a\r\nb\nc\r\nd\re", tfNL, tfDefault, tfCR_NL},
+        {"a\rb\rc\nd", tfCR_NL, tfDefault, tfCR},
+        {"a\nb\r\nc", tfCR, tfDefault, tfCR_NL},
+        {"a\nb\rc", tfCR_NL, tfDefault, tfNL},
+        {"a\r\nb", tfNL, tfDefault, tfCR_NL},
+        {"", tfNL, tfDefault, tfNL},
+        {"<?php if ($a) {", tfNL, tfDefault, tfNL},
+        {"<?php if ($a) {", tfCR_NL, tfDefault, tfCR_NL},
+        {"a\nb", tfNL, tfCR, tfCR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        TSyntMemoStrings s;
+        s.BreaklessFormat = c.breakless;
+        Load(s, c.bytes);
+        if (c.format != tfDefault)
+            s.TextFormat = c.format;
+        EXPECT_EQ(s.NewLineFormat(), c.wanted);
+        EXPECT_EQ(s.NewLineBreak(), LineBreakOf(c.wanted));
+    }
+
+    // The answer follows the edits: the first break typed into a breakless text decides.
+    TSyntMemoStrings s;
+    s.BreaklessFormat = tfNL;
+    EXPECT_EQ(s.NewLineFormat(), tfNL);
+    s.InsertTxt(QStringLiteral("a\r\nb"), 0);
+    EXPECT_EQ(s.NewLineFormat(), tfCR_NL);
+    s.DeleteTxt(1, 2);
+    EXPECT_EQ(s.NewLineFormat(), tfNL);
+}
+
+TEST(TextStore, WithLineBreaksRewritesEveryBreakOnly)
+{
+    const struct {
+        const char* text;
+        const char* lineBreak;
+        const char* wanted;
+    } cases[] = {
+        {"a\r\nb\rc\nd", "\n", "a\nb\nc\nd"},
+        {"a\nb\n", "\r\n", "a\r\nb\r\n"},
+        {"a\r\n\r\nb", "\r", "a\r\rb"},
+        {"a\f\nb", "\r\n", "a\f\r\nb"},  // the form feed is content
+        {"\n\r", "\r\n", "\r\n\r\n"},    // LF then CR: two breaks, not one
+        {"plain", "\n", "plain"},
+        {"", "\n", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithLineBreaks(QString::fromLatin1(c.text), QString::fromLatin1(c.lineBreak)),
+                  QString::fromLatin1(c.wanted))
+            << c.text;
+}
+
 TEST(TextStore, LoadFiresOneWholeTextChangeAndKeepsUndo)
 {
     TSyntMemoStrings s;
