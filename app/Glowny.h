@@ -486,6 +486,10 @@ public:
     // opened meanwhile join them.
     void SaveSessionForExit(TLumConfig& CC);
     void OpenFilesFromTXLast(TLumConfig& CC);
+    // A document opened, closed, moved or saved under a name: the saved set follows once the
+    // current event is done (several changes make one write), so a program that is killed
+    // or crashes still reopens what was open.
+    void OpenDocumentsChanged();
 
     // ---- the shared find and replace dialogs (Glowny_search.cpp) ----
     // The end of the document was reached: go on from the other end when the stored
@@ -913,6 +917,11 @@ private:
     void RestoreDocuments();
     // The restore step has opened the saved set (or has run with reopening turned off).
     bool FSessionRestored = false;
+    // Off from the exit's start (its close round must not shrink what it recorded) and while
+    // the window goes; a refused exit turns it on again.
+    bool FSessionRecording = true;
+    bool FSessionWritePending = false;
+    void RecordOpenDocuments();
     // Both tab sets' documents as SavedSet::Write takes them.
     QList<SavedDocument> OpenDocumentsToSave();
     std::function<bool()> FTrayAvailable;

@@ -139,6 +139,8 @@ void TfGlowny::RestoreDocuments()
     }
     // From here the exit records what is open: the user has had the last run's documents.
     FSessionRestored = true;
+    // Documents opened before this step were not recorded yet.
+    OpenDocumentsChanged();
     FHasStartupFile = false;
     EndWaitCursor();
     LockAll = false;
