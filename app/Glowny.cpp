@@ -93,6 +93,7 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
+    WatchTypingUntilStartWindows();
 }
 
 TfGlowny::~TfGlowny()

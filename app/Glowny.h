@@ -736,6 +736,9 @@ public:
     void TimerStartTimeout();
     // The file named on the command line, opened by the restore step after the saved set.
     void SetStartupFile(const QString& FileName);
+    // The start window and the tips are due (from the third tick on) and wait for the
+    // error or question on the screen to be answered first.
+    bool StartWindowsDue() const { return FStartWindowsDue; }
     // Run every 20 ticks; false ends that tick there (a download is still pending). None
     // until the update check registers one.
     using NoticesHook = std::function<bool()>;
@@ -961,6 +964,12 @@ private:
     std::unique_ptr<TSyntaxFormat> FKonsolaWynikStyl;
     QString FStartupFile;
     bool FHasStartupFile = false;
+    bool FStartWindowsDue = false;
+    // Watches for keys typed into a document until the start windows are decided: a user
+    // already typing keeps his document, they do not come up over it.
+    QObject* FTypingWatch = nullptr;
+    bool FTypedBeforeStartWindows = false;
+    void WatchTypingUntilStartWindows();
     // The definition files' menus and toolbars (Glowny_xmlmenus.cpp).
     std::unique_ptr<TOwnerMenuStatus> FOwnerMenuStatus;
     int FPluginToolbars = 0;

@@ -14,6 +14,8 @@
 #include <QWebEngineView>
 
 #include <QLabel>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
 #include <QMetaObject>
 
 #include <QList>
@@ -83,6 +85,73 @@ private:
     QLabel* FLabel = nullptr;
 };
 
+// The first view in a window already on the screen makes the toolkit make that window's
+// native window anew (its drawing surface changes kind). The new one comes up without the
+// keyboard, which then goes nowhere until a click: the user typing in a document while the
+// hints follow his caret would lose his keys. A window that had the keyboard gets it back,
+// with the widget that had the focus in it.
+class KeyboardKeeper final : public QObject {
+public:
+    explicit KeyboardKeeper(QWidget* Window) : QObject(Window), FWindow(Window) { setObjectName(QStringLiteral("KeyboardKeeper")); Follow(); }
+    static void Watch(QWidget* Window)
+    {
+        // One per window; the class has no meta-object of its own, so it goes by its name.
+        if (Window && !Window->findChild<QObject*>(QStringLiteral("KeyboardKeeper"), Qt::FindDirectChildrenOnly))
+            new KeyboardKeeper(Window);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WinIdChange && Watched == FWindow) {
+            // The window is made anew as a whole, or only its native surface.
+            Follow();
+            if (FWindow->windowHandle() && FWindow->windowHandle()->handle())
+                GiveBack();
+        } else if (Event->type() == QEvent::PlatformSurface && Watched == FHandle) {
+            const auto type = static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType();
+            if (type == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+                FHadKeyboard = FHandle->isActive();
+                FFocus = FWindow ? FWindow->focusWidget() : nullptr;
+            } else if (type == QPlatformSurfaceEvent::SurfaceCreated) {
+                GiveBack();
+            }
+        }
+        return false;
+    }
+
+private:
+    void GiveBack()
+    {
+        if (!std::exchange(FHadKeyboard, false))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [window = FWindow, focus = FFocus] {
+                if (!window || !window->isVisible())
+                    return;
+                window->activateWindow();
+                if (focus)
+                    focus->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+    void Follow()
+    {
+        if (!FWindow)
+            return;
+        FWindow->installEventFilter(this);
+        if (QWindow* handle = FWindow->windowHandle(); handle && handle != FHandle) {
+            FHandle = handle;
+            handle->installEventFilter(this);
+        }
+    }
+    QPointer<QWidget> FWindow;
+    QPointer<QWindow> FHandle;
+    QPointer<QWidget> FFocus;
+    bool FHadKeyboard = false;
+};
+
 }  // namespace
 
 QString WebViewRefusedText()
@@ -101,6 +170,8 @@ WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
 {
     if (g_sandboxOffForRoot && !std::exchange(g_sandboxOffTold, true))
         App().ShowStatusMessage(WebViewSandboxOffText());
+    if (Parent)
+        KeyboardKeeper::Watch(Parent->window());
     FView = new QWebEngineView(Parent);
     // A profile without a storage name keeps nothing on disk. It must outlive its page, which
     // children of one parent would not guarantee: both go, page first, with the view.
@@ -111,6 +182,9 @@ WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
         if (handler)
             FProfile->installUrlSchemeHandler(scheme, handler);
     auto* page = new QWebEnginePage(FProfile);
+    // A page loads while the user types elsewhere (the hints follow the caret): loading it
+    // must leave the keyboard where it is.
+    page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     FView->setPage(page);
     setParent(FView);
     connect(FView, &QObject::destroyed, FProfile, [page, profile = FProfile] {
