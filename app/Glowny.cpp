@@ -93,10 +93,13 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
     FSideFolding = new SideFolding(this, *FPanelSides);
     FormCreate();
+    WatchTypingUntilStartWindows();
 }
 
 TfGlowny::~TfGlowny()
 {
+    // The documents going with the window are no change the next start should hear of.
+    FSessionRecording = false;
     // The database window's SQL editor is a document window: it goes while the document
     // host it reports to still lives.
     delete fBaza.data();

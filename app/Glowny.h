@@ -486,6 +486,10 @@ public:
     // opened meanwhile join them.
     void SaveSessionForExit(TLumConfig& CC);
     void OpenFilesFromTXLast(TLumConfig& CC);
+    // A document opened, closed, moved or saved under a name: the saved set follows once the
+    // current event is done (several changes make one write), so a program that is killed
+    // or crashes still reopens what was open.
+    void OpenDocumentsChanged();
 
     // ---- the shared find and replace dialogs (Glowny_search.cpp) ----
     // The end of the document was reached: go on from the other end when the stored
@@ -732,6 +736,9 @@ public:
     void TimerStartTimeout();
     // The file named on the command line, opened by the restore step after the saved set.
     void SetStartupFile(const QString& FileName);
+    // The start window and the tips are due (from the third tick on) and wait for the
+    // error or question on the screen to be answered first.
+    bool StartWindowsDue() const { return FStartWindowsDue; }
     // Run every 20 ticks; false ends that tick there (a download is still pending). None
     // until the update check registers one.
     using NoticesHook = std::function<bool()>;
@@ -913,6 +920,11 @@ private:
     void RestoreDocuments();
     // The restore step has opened the saved set (or has run with reopening turned off).
     bool FSessionRestored = false;
+    // Off from the exit's start (its close round must not shrink what it recorded) and while
+    // the window goes; a refused exit turns it on again.
+    bool FSessionRecording = true;
+    bool FSessionWritePending = false;
+    void RecordOpenDocuments();
     // Both tab sets' documents as SavedSet::Write takes them.
     QList<SavedDocument> OpenDocumentsToSave();
     std::function<bool()> FTrayAvailable;
@@ -952,6 +964,12 @@ private:
     std::unique_ptr<TSyntaxFormat> FKonsolaWynikStyl;
     QString FStartupFile;
     bool FHasStartupFile = false;
+    bool FStartWindowsDue = false;
+    // Watches for keys typed into a document until the start windows are decided: a user
+    // already typing keeps his document, they do not come up over it.
+    QObject* FTypingWatch = nullptr;
+    bool FTypedBeforeStartWindows = false;
+    void WatchTypingUntilStartWindows();
     // The definition files' menus and toolbars (Glowny_xmlmenus.cpp).
     std::unique_ptr<TOwnerMenuStatus> FOwnerMenuStatus;
     int FPluginToolbars = 0;

@@ -395,7 +395,12 @@ void TfGlowny::UpdateToolsMenu()
         okno->UpdateToolsMenu();
 }
 
-void GlownyDocumentHost::MRU1Add(const QString& FileName) { FGlowny.MRU1Add(FileName); }
+void GlownyDocumentHost::MRU1Add(const QString& FileName)
+{
+    FGlowny.MRU1Add(FileName);
+    // A document saves under a new name through here too.
+    FGlowny.OpenDocumentsChanged();
+}
 
 QString GlownyDocumentHost::GenFilter()
 {

@@ -229,6 +229,8 @@ bool TfGlowny::TrayAvailable() const
 
 bool TfGlowny::FormCloseQuery()
 {
+    // The exit records the set itself; the documents its close round lets go are no change.
+    FSessionRecording = false;
     if (ExitMode() == ExitForInstaller)
         return true;
     // The exit's close round runs the event loop; the start's restore step, if still due,
@@ -239,6 +241,12 @@ bool TfGlowny::FormCloseQuery()
     const bool canClose = ExitQuery();
     if (!canClose && startScheduled)
         TimerStart->start();
+    if (!canClose) {
+        // The program goes on: the documents closed before the user stopped the round stay
+        // closed at the next start as well.
+        FSessionRecording = true;
+        OpenDocumentsChanged();
+    }
     return canClose;
 }
 

@@ -202,6 +202,8 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
         return nullptr;
     if (!Template && !ProjectOpen() && !showName.isEmpty())
         MRU1Add(showName);
+    connect(okno, &QObject::destroyed, this, [this] { OpenDocumentsChanged(); });
+    OpenDocumentsChanged();
     // The tab shows the document's state from the start, not only once it is first activated.
     if (QTabWidget* tabs = host->MDITabSet(); tabs->indexOf(okno->fPage) >= 0)
         tabs->setTabIcon(tabs->indexOf(okno->fPage), MainImage(okno->Modified() ? TabImageModified : TabImageSaved));

@@ -11,9 +11,11 @@
 #include "platform/Exception.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "workspace/ProjectFile.h"
 
 #include <QFileInfo>
 #include <QMenu>
+#include <QMetaObject>
 #include <QSet>
 #include <QTabWidget>
 
@@ -153,6 +155,45 @@ void TfGlowny::SaveSessionForExit(TLumConfig& CC)
             kept.append(*d);
     std::reverse(kept.begin(), kept.end());
     SavedSet::Write(*db, kept);
+}
+
+void TfGlowny::OpenDocumentsChanged()
+{
+    if (!FSessionRecording || std::exchange(FSessionWritePending, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FSessionWritePending = false;
+            RecordOpenDocuments();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfGlowny::RecordOpenDocuments()
+{
+    // Until the start has brought the last run's documents back, the rows are still theirs;
+    // an exit waiting for an upload has recorded the set its close round is taking apart.
+    if (!FSessionRecording || !FSessionRestored || FExitWaitsForUpload)
+        return;
+    TLumConfig* config = Config();
+    if (!config || !config->LumDB())
+        return;
+    try {
+        if (FProjekt) {
+            // As at exit: the next start opens the project, which reopens its own documents.
+            // A project being closed or whose file went away takes nothing more.
+            if (FProjectClosing || !QFileInfo::exists(FProjekt->FileName()))
+                return;
+            SavedSet::Write(*config->LumDB(), {{FProjekt->Config().Value2(), 0}});
+            SaveFilesToTXLast(FProjekt->Config());
+        } else {
+            SaveFilesToTXLast(*config);
+        }
+    } catch (const Exception& e) {
+        // The earlier set stays whole; the exit writes it again and tells a failure there.
+        logFailure("documents open now", e);
+    }
 }
 
 void TfGlowny::OpenFilesFromTXLast(TLumConfig& CC)

@@ -127,7 +127,16 @@ void TfGlowny::LoadLayout(TLumConfig& config)
     }
     SyntaxManagerFileName = config.GetValue(kProgram, QStringLiteral("SyntaxManagerFileName"), SyntaxManagerFileName);
 
-    const QRect current = geometry();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    QRect current = geometry();
+    // Never placed yet (a fresh profile): most of the screen, centred, rather than the
+    // toolkit's small default. A window manager maximises it besides, as the state says;
+    // without one, or once restored, this is its size.
+    if (config.GetValue(kWindows, QStringLiteral("Width"), QString()).isEmpty() && primary) {
+        const QRect area = primary->availableGeometry();
+        current = QRect(0, 0, area.width() * 9 / 10, area.height() * 9 / 10);
+        current.moveCenter(area.center());
+    }
     const int width = config.GetValueInt(kWindows, QStringLiteral("Width"), current.width());
     const int height = config.GetValueInt(kWindows, QStringLiteral("Height"), current.height());
     const int left = config.GetValueInt(kWindows, QStringLiteral("Left"), current.left());
@@ -136,7 +145,6 @@ void TfGlowny::LoadLayout(TLumConfig& config)
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    const QScreen* primary = QGuiApplication::primaryScreen();
     QRect placement = FitPlacement(left, top, width, height, screens, primary ? primary->availableGeometry() : QRect(),
                                    minimumSizeHint());
     if (config.GetValueBool(kWindows, QStringLiteral("AlwaysCenter"), false) && primary) {

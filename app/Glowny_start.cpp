@@ -16,7 +16,9 @@
 #include "storage/database/LumConfig.h"
 #include "workspace/WorkspaceHost.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -44,7 +46,34 @@ private:
     bool FWasActive;
 };
 
+// Tells when a key is typed into a document window (its editor or anything else in it).
+class TypingWatch final : public QObject {
+public:
+    TypingWatch(QObject* Parent, bool& Typed) : QObject(Parent), FTyped(Typed) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(Event)->text().isEmpty())
+            for (QObject* o = Watched; o; o = o->parent())
+                if (qobject_cast<TfOkno*>(o)) {
+                    FTyped = true;
+                    break;
+                }
+        return false;
+    }
+
+private:
+    bool& FTyped;
+};
+
 }  // namespace
+
+void TfGlowny::WatchTypingUntilStartWindows()
+{
+    if (!FTypingWatch)
+        FTypingWatch = new TypingWatch(this, FTypedBeforeStartWindows);
+}
 
 void TfGlowny::TimerStartTimer()
 {
@@ -60,12 +89,19 @@ void TfGlowny::TimerStartTimer()
     const auto setting = [config](const char* Name) {
         return !config || config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(Name), true);
     };
-    if (TimerStartTick == 3) {
-        const TimerPause pause(TimerStart);
-        if (setting("StartForm"))
-            WorkspaceServices().OpenWindow(WindowOfTag(607));
-        if (setting("Tips") && acCzyWieszZe && acCzyWieszZe->Visible())
-            SystemRun(acCzyWieszZe);
+    if (TimerStartTick == 3)
+        FStartWindowsDue = true;
+    if (FStartWindowsDue && !QApplication::activeModalWidget()) {
+        FStartWindowsDue = false;
+        // Opening them is a step of its own, and the typing watch ends with it.
+        delete std::exchange(FTypingWatch, nullptr);
+        if (!FTypedBeforeStartWindows) {
+            const TimerPause pause(TimerStart);
+            if (setting("StartForm"))
+                WorkspaceServices().OpenWindow(WindowOfTag(607));
+            if (setting("Tips") && acCzyWieszZe && acCzyWieszZe->Visible())
+                SystemRun(acCzyWieszZe);
+        }
     }
     if (TimerStartTick % 20 == 0 && FNoticesHook) {
         bool goOn = true;
@@ -139,6 +175,8 @@ void TfGlowny::RestoreDocuments()
     }
     // From here the exit records what is open: the user has had the last run's documents.
     FSessionRestored = true;
+    // Documents opened before this step were not recorded yet.
+    OpenDocumentsChanged();
     FHasStartupFile = false;
     EndWaitCursor();
     LockAll = false;

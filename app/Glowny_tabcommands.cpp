@@ -115,6 +115,8 @@ void TfGlowny::MoveToOtherTabSet(TfOkno* Okno)
         }
     }
     UpdateTabSetsVisibility();
+    // The next start puts it back into the tab set it is in now.
+    OpenDocumentsChanged();
 }
 
 void TfGlowny::NextWindow(bool Next)

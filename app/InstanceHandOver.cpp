@@ -6,6 +6,7 @@
 #include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -69,6 +70,12 @@ void InstanceHandOver::ApplicationEventsMessage(const QString& target)
         FWindow->activateWindow();
         // The window manager may refuse to hand the focus over; the window is raised anyway.
         ForceForegroundWindow(FWindow->windowHandle());
+        // A question or a start window open in front of it stays in front: under the main
+        // window it would still hold every key, and the user could not reach it.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != FWindow) {
+            modal->raise();
+            modal->activateWindow();
+        }
     }
     QCoreApplication::processEvents();
 

@@ -210,7 +210,6 @@ int RunProgram(int argc, char** argv)
     auto window = std::make_unique<TfGlowny>();
     services.SetWindow(window.get());
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
-    handOvers.SetWindow(window.get());
     handOvers.SetActivateLastWindow([w = window.get()] { w->ActivateLastWindow(); });
     // A file named on the command line opens after the documents of the last run, once the
     // window is shown.
@@ -227,11 +226,14 @@ int RunProgram(int argc, char** argv)
     if (termination)
         duringWelcome = QObject::connect(termination.get(), &TerminationSignals::Received, [&endedInWelcome] {
             endedInWelcome = true;
-            // A message shown over the wizard (a file handed over meanwhile) goes with it.
+            // A message shown over the wizard goes with it.
             RejectOpenDialogs();
         });
     window->ShowWelcomeOnFirstRun();
     QObject::disconnect(duringWelcome);
+    // Files handed over until now waited for the wizard: an error about one of them would
+    // otherwise open inside it, and the main window would come up under it half made.
+    handOvers.SetWindow(window.get());
     if (endedInWelcome) {
         window->mnKoniecTrayClick();
         window.reset();

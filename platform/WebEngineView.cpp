@@ -1,5 +1,7 @@
 #include "platform/WebEngineView.h"
 
+#include "platform/AppServices.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QPointer>
@@ -11,7 +13,13 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
+#include <QLabel>
+#include <QPlatformSurfaceEvent>
+#include <QWindow>
+#include <QMetaObject>
+
 #include <QList>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -22,10 +30,148 @@ QList<std::pair<QByteArray, QPointer<QWebEngineUrlSchemeHandler>>>& SchemeHandle
     return handlers;
 }
 
+bool runningAsRoot() { return geteuid() == 0 || getuid() == 0; }
+
+// Whether the engine will start its page processes without their sandbox.
+bool sandboxOff()
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    return qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ').contains("--no-sandbox");
+}
+
+// The program turned the sandbox off because it runs as root; the user hears it once.
+bool g_sandboxOffForRoot = false;
+bool g_sandboxOffTold = false;
+
+// In place of the pages when the engine would end the program at its first page: as root
+// with the sandbox still on, which happens only when the engine was not prepared before the
+// application object. The pages stay empty and say why; nothing else is lost.
+class RefusedWebView final : public WebView {
+public:
+    explicit RefusedWebView(QWidget* Parent) : WebView(nullptr)
+    {
+        FLabel = new QLabel(WebViewRefusedText(), Parent);
+        FLabel->setObjectName(QStringLiteral("WebViewRefused"));
+        FLabel->setWordWrap(true);
+        FLabel->setAlignment(Qt::AlignCenter);
+        setParent(FLabel);
+    }
+    QWidget* Widget() override { return FLabel; }
+    void Navigate(const QUrl&) override { Fail(); }
+    void Reload() override { Fail(); }
+    void Back() override {}
+    void Forward() override {}
+    bool CanGoBack() const override { return false; }
+    bool CanGoForward() const override { return false; }
+    void Stop() override {}
+    QUrl Url() const override { return {}; }
+    QString Title() const override { return {}; }
+    void PageSource(SourceCallback Done) override
+    {
+        QMetaObject::invokeMethod(
+            this, [done = std::move(Done)] { if (done) done(QString()); }, Qt::QueuedConnection);
+    }
+    void SetHtml(const QString&) override { Fail(); }
+    void SetJavaScriptEnabled(bool) override {}
+    void SetLocalFileAccess(bool) override {}
+
+private:
+    // A caller waiting for the page hears that none came.
+    void Fail()
+    {
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT LoadFinished(false); }, Qt::QueuedConnection);
+    }
+    QLabel* FLabel = nullptr;
+};
+
+// The first view in a window already on the screen makes the toolkit make that window's
+// native window anew (its drawing surface changes kind). The new one comes up without the
+// keyboard, which then goes nowhere until a click: the user typing in a document while the
+// hints follow his caret would lose his keys. A window that had the keyboard gets it back,
+// with the widget that had the focus in it.
+class KeyboardKeeper final : public QObject {
+public:
+    explicit KeyboardKeeper(QWidget* Window) : QObject(Window), FWindow(Window) { setObjectName(QStringLiteral("KeyboardKeeper")); Follow(); }
+    static void Watch(QWidget* Window)
+    {
+        // One per window; the class has no meta-object of its own, so it goes by its name.
+        if (Window && !Window->findChild<QObject*>(QStringLiteral("KeyboardKeeper"), Qt::FindDirectChildrenOnly))
+            new KeyboardKeeper(Window);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::WinIdChange && Watched == FWindow) {
+            // The window is made anew as a whole, or only its native surface.
+            Follow();
+            if (FWindow->windowHandle() && FWindow->windowHandle()->handle())
+                GiveBack();
+        } else if (Event->type() == QEvent::PlatformSurface && Watched == FHandle) {
+            const auto type = static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType();
+            if (type == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed) {
+                FHadKeyboard = FHandle->isActive();
+                FFocus = FWindow ? FWindow->focusWidget() : nullptr;
+            } else if (type == QPlatformSurfaceEvent::SurfaceCreated) {
+                GiveBack();
+            }
+        }
+        return false;
+    }
+
+private:
+    void GiveBack()
+    {
+        if (!std::exchange(FHadKeyboard, false))
+            return;
+        QMetaObject::invokeMethod(
+            this,
+            [window = FWindow, focus = FFocus] {
+                if (!window || !window->isVisible())
+                    return;
+                window->activateWindow();
+                if (focus)
+                    focus->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+    void Follow()
+    {
+        if (!FWindow)
+            return;
+        FWindow->installEventFilter(this);
+        if (QWindow* handle = FWindow->windowHandle(); handle && handle != FHandle) {
+            FHandle = handle;
+            handle->installEventFilter(this);
+        }
+    }
+    QPointer<QWidget> FWindow;
+    QPointer<QWindow> FHandle;
+    QPointer<QWidget> FFocus;
+    bool FHadKeyboard = false;
+};
+
 }  // namespace
+
+QString WebViewRefusedText()
+{
+    return QStringLiteral("Strony nie mogą być pokazane: program działa z uprawnieniami administratora (root), "
+                          "a przeglądarka stron nie została uruchomiona bez izolacji (sandbox).");
+}
+
+QString WebViewSandboxOffText()
+{
+    return QStringLiteral("Program działa z uprawnieniami administratora (root): izolacja (sandbox) przeglądarki "
+                          "stron jest wyłączona.");
+}
 
 WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
 {
+    if (g_sandboxOffForRoot && !std::exchange(g_sandboxOffTold, true))
+        App().ShowStatusMessage(WebViewSandboxOffText());
+    if (Parent)
+        KeyboardKeeper::Watch(Parent->window());
     FView = new QWebEngineView(Parent);
     // A profile without a storage name keeps nothing on disk. It must outlive its page, which
     // children of one parent would not guarantee: both go, page first, with the view.
@@ -36,6 +182,9 @@ WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
         if (handler)
             FProfile->installUrlSchemeHandler(scheme, handler);
     auto* page = new QWebEnginePage(FProfile);
+    // A page loads while the user types elsewhere (the hints follow the caret): loading it
+    // must leave the keyboard where it is.
+    page->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     FView->setPage(page);
     setParent(FView);
     connect(FView, &QObject::destroyed, FProfile, [page, profile = FProfile] {
@@ -105,11 +254,25 @@ void WebEngineView::SetLocalFileAccess(bool Enabled)
     FView->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, Enabled);
 }
 
-void PrepareWebEngine() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+void PrepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // As root the engine's sandbox cannot start, and the engine then ends the whole program
+    // at its first page, documents and session with it. The engine reads this switch when it
+    // starts, after the application object exists.
+    if (runningAsRoot() && !sandboxOff()) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        g_sandboxOffForRoot = true;
+    }
+}
 
 void RegisterWebEngineView()
 {
-    RegisterWebViewMaker([](QWidget* parent) -> WebView* { return new WebEngineView(parent); });
+    RegisterWebViewMaker([](QWidget* parent) -> WebView* {
+        if (runningAsRoot() && !sandboxOff())
+            return new RefusedWebView(parent);
+        return new WebEngineView(parent);
+    });
 }
 
 void AddWebEngineSchemeHandler(const QByteArray& Scheme, QWebEngineUrlSchemeHandler* Handler)

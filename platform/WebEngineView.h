@@ -36,10 +36,16 @@ private:
 };
 
 // What must happen before the application object exists: the engine shares its OpenGL
-// contexts with the widgets.
+// contexts with the widgets; as root its sandbox is turned off (the first view made then
+// says so once in the status bar).
 void PrepareWebEngine();
-// Every view made from now on is a WebEngineView.
+// Every view made from now on is a WebEngineView; as root with the sandbox still on (the
+// engine was not prepared), a view that only shows WebViewRefusedText().
 void RegisterWebEngineView();
+// What the pages show when the engine cannot be started safely as root.
+QString WebViewRefusedText();
+// What the status bar says once when the sandbox was turned off for root.
+QString WebViewSandboxOffText();
 // Every view made from now on answers addresses of Scheme through Handler, which must outlive
 // the views (the scheme itself is declared before the application object exists).
 void AddWebEngineSchemeHandler(const QByteArray& Scheme, QWebEngineUrlSchemeHandler* Handler);

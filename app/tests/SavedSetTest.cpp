@@ -239,4 +239,92 @@ TEST_F(Restore, SavedNamesOfGoneFilesFoldersAndPipesAreSkippedWithoutAWord)
     EXPECT_TRUE(asked.empty());
 }
 
+// The program dies (killed, crashed) instead of ending: none of its exit runs. What the
+// next start reopens is what the settings file held at that moment.
+struct SessionAfterCrash : Restore {
+    // The rows as another process reads them now, in the order they reopen: the file's
+    // name and its tab set.
+    QStringList stored()
+    {
+        // Changes are recorded once the event that made them is done.
+        QCoreApplication::sendPostedEvents();
+        TLumConfig other(window->Config()->FileName(), false);
+        QStringList rows;
+        for (const SavedDocument& d : SavedSet::Read(*other.LumDB()))
+            rows << QFileInfo(d.name).fileName() + u':' + QString::number(d.place);
+        return rows;
+    }
+    void crashAndRestart()
+    {
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        window.reset();
+        deleteLater();
+        window = std::make_unique<TfGlowny>();
+        window->SetExitMode(TfGlowny::ExitForInstaller);
+        window->SetLockKeyReader([] { return std::nullopt; });
+        window->TrybZakladkowy = true;
+    }
+    TfOkno* okno(QTabWidget* tabs, int i) { return qobject_cast<TfOkno*>(window->FormOfPage(tabs->widget(i))); }
+};
+
+TEST_F(SessionAfterCrash, TenDocumentsOpenedDuringTheRunComeBack)
+{
+    ticks();
+    QStringList left, right;
+    for (int i = 0; i < 10; ++i) {
+        const QString name = file(QStringLiteral("plik%1.txt").arg(i));
+        ASSERT_NE(window->OtworzPlik(name, -1, i < 7 ? 10 : 11), nullptr);
+        (i < 7 ? left : right) << name;
+    }
+    // A change not saved yet does not keep the document out.
+    okno(first(), 2)->Edytor->Core()->InsertText(QStringLiteral("niezapisane"));
+    window->SystemRun(window->acNowyDokument);
+    EXPECT_EQ(stored().size(), 10);
+
+    crashAndRestart();
+    ticks();
+    EXPECT_EQ(names(first()), left);
+    EXPECT_EQ(names(second()), right);
+}
+
+TEST_F(SessionAfterCrash, ClosingMovingSavingAsAndARefusedExitAreRecordedAtOnce)
+{
+    ticks();
+    const QString a = file(QStringLiteral("a.txt"));
+    const QString b = file(QStringLiteral("b.txt"));
+    const QString c = file(QStringLiteral("c.txt"));
+    const QString d = file(QStringLiteral("d.txt"));
+    for (const QString& name : {a, b, c, d})
+        ASSERT_NE(window->OtworzPlik(name, -1, 10), nullptr);
+    ASSERT_EQ(stored(), (QStringList{"a.txt:0", "b.txt:0", "c.txt:0", "d.txt:0"}));
+
+    okno(first(), 1)->close();
+    deleteLater();
+    EXPECT_EQ(stored(), (QStringList{"a.txt:0", "c.txt:0", "d.txt:0"}));
+
+    window->MoveToOtherTabSet(okno(first(), 1));
+    EXPECT_EQ(stored(), (QStringList{"c.txt:1", "a.txt:0", "d.txt:0"}));
+
+    const QString renamed = dir.filePath(QStringLiteral("a-kopia.txt"));
+    TfOkno* first0 = okno(first(), 0);
+    first0->RunSaveDialog = [&](QFileDialog&) { return renamed; };
+    ASSERT_TRUE(first0->SaveAsFile(false));
+    EXPECT_EQ(stored(), (QStringList{"c.txt:1", "a-kopia.txt:0", "d.txt:0"}));
+
+    // The exit closes d, then the user cancels at the changed document: the program goes
+    // on with two documents, and those two are what a crash now brings back.
+    okno(first(), 0)->Edytor->Core()->InsertText(QStringLiteral("zmiana"));
+    window->SetExitMode(TfGlowny::ExitClose);
+    services.answers = {mrCancel};
+    EXPECT_FALSE(window->close());
+    deleteLater();
+    ASSERT_EQ(names(first()), QStringList{renamed});
+    EXPECT_EQ(stored(), (QStringList{"c.txt:1", "a-kopia.txt:0"}));
+
+    crashAndRestart();
+    ticks();
+    EXPECT_EQ(names(first()), QStringList{renamed});
+    EXPECT_EQ(names(second()), QStringList{c});
+}
+
 }  // namespace

@@ -2,10 +2,15 @@
 
 #include "app/StartSplash.h"
 #include "app/tests/StartRig.h"
+#include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/WorkspaceHost.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -226,4 +231,71 @@ TEST_F(StartTimer, TheStartWindowFadesWhenItAsksOrAfterTheTenthTick)
     FreeStartSplash();
     EXPECT_EQ(splash.freed, 1);
     EXPECT_FALSE(StartSplashExists());
+}
+
+namespace {
+
+// The start window and the tips against what else is on the screen at the third tick.
+struct StartAfterErrors : StartTimer {};
+
+}  // namespace
+
+TEST_F(StartAfterErrors, TheStartWindowsWaitUntilTheErrorOnTheScreenIsAnswered)
+{
+    tickTo(2);
+    // An error about a file handed over at start, still open.
+    QDialog error(window.get());
+    error.setWindowModality(Qt::ApplicationModal);
+    error.show();
+    tickTo(3);
+    EXPECT_TRUE(opened.isEmpty());
+    tickTo(6);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(window->StartWindowsDue());
+    error.close();
+    tickTo(7);
+    EXPECT_EQ(opened, (QStringList{"TfStartForum", "TfCzyWieszZe"}));
+    tickTo(20);
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(StartAfterErrors, ADocumentBeingTypedInKeepsTheKeysAndTheStartWindowsStayAway)
+{
+    TfOkno* okno = openAged(QStringLiteral("a.css"), "body { }\n");
+    ASSERT_NE(okno, nullptr);
+    tickTo(2);
+    // Keys that type nothing (moving the caret) are no typing.
+    QTest::keyClick(okno->Edytor, Qt::Key_End);
+    tickTo(3);
+    EXPECT_EQ(opened, (QStringList{"TfStartForum", "TfCzyWieszZe"}));
+
+    // The next start: the user types before the third tick.
+    opened.clear();
+    window.reset();
+    deleteLater();
+    window = std::make_unique<TfGlowny>();
+    window->SetExitMode(TfGlowny::ExitForInstaller);
+    window->SetLockKeyReader([] { return std::nullopt; });
+    for (const char* name : {"TfStartForum", "TfCzyWieszZe"})
+        window->WorkspaceServices().RegisterWindowOpener(QString::fromLatin1(name),
+                                                         [this, name](QWidget*) { opened << QString::fromLatin1(name); });
+    window->acCzyWieszZe->SetVisible(true);
+    okno = openAged(QStringLiteral("b.css"), "p { }\n");
+    ASSERT_NE(okno, nullptr);
+    tickTo(2);
+    QTest::keyClicks(okno->Edytor, QStringLiteral("a"));
+    tickTo(3);
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(okno->Modified());
+    tickTo(30);
+    EXPECT_TRUE(opened.isEmpty()) << "they wait for no later tick either";
+}
+
+TEST_F(StartAfterErrors, AFreshProfileOpensTheMainWindowOnMostOfTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect normal = window->normalGeometry().isValid() ? window->normalGeometry() : window->geometry();
+    EXPECT_GE(normal.width(), screen.width() * 8 / 10) << normal.width() << " of " << screen.width();
+    EXPECT_GE(normal.height(), screen.height() * 8 / 10) << normal.height() << " of " << screen.height();
+    EXPECT_TRUE(screen.contains(normal));
 }

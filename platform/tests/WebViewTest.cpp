@@ -2,13 +2,18 @@
 // downloads. The engine runs its own processes; these tests wait for its answers.
 
 #include "platform/WebEngineView.h"
+#include "platform/testing/FakeAppServices.h"
 #include "platform/testing/WebEngineForTests.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +89,40 @@ TEST_F(WebViewTest, DownloadIsRefused)
     view->Navigate(Fixture("archive.zip"));
     ASSERT_TRUE(refused.wait(kEngineMs));
     EXPECT_EQ(refused.first().at(0).toUrl(), Fixture("archive.zip"));
+}
+
+// As root the engine's sandbox cannot start, and the engine would end the whole program at
+// its first page. Prepared, the program turns the sandbox off; a view made where that did
+// not happen says so in place of the page and loads nothing.
+TEST(WebViewAsRoot, PreparingTurnsTheSandboxOffAndAnUnpreparedViewSaysWhy)
+{
+    if (geteuid() != 0 && getuid() != 0)
+        GTEST_SKIP() << "only as root does the engine refuse to start its sandbox";
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    RegisterWebEngineView();
+    QWidget window;
+    WebView* view = CreateWebView(&window);
+    ASSERT_NE(view, nullptr);
+    const auto* label = qobject_cast<QLabel*>(view->Widget());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), WebViewRefusedText());
+    EXPECT_TRUE(label->text().contains(QStringLiteral("root")));
+    QSignalSpy finished(view, &WebView::LoadFinished);
+    view->Navigate(Fixture("page.html"));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_FALSE(finished.first().at(0).toBool());
+    EXPECT_TRUE(view->Url().isEmpty());
+
+    PrepareWebEngine();
+    EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
+    // The views made from now on are real ones; the first tells the user, once.
+    FakeAppServices app;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(qobject_cast<QWebEngineView*>(CreateWebView(&window)->Widget()), nullptr);
+    EXPECT_EQ(app.statusMessages, QStringList{WebViewSandboxOffText()});
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
 }
 
 }  // namespace
