@@ -1,6 +1,8 @@
 #include "remote/testing/ScriptedFtpServer.h"
 
 #include <QEventLoop>
+#include <functional>
+#include <QPointer>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -14,6 +16,9 @@ struct ScriptedFtpServer::Script {
     QByteArray password = "secret";
     QByteArray refusal = "530 Login incorrect.";
     QMap<QByteArray, QList<QByteArray>> folders{{"/", {}}};
+    QMap<QByteArray, QList<QByteArray>> machine;
+    bool machineListing = false;
+    QByteArray content = "content\n";
     struct Rule {
         QByteArray verb;
         QByteArray argument;
@@ -24,6 +29,8 @@ struct ScriptedFtpServer::Script {
     QList<Rule> rules;
     int stallBytes = -1;
     QList<QByteArray> commands;
+    QByteArray hold;
+    std::function<void()> release;
     int connections = 0;
     int open = 0;
 };
@@ -109,6 +116,25 @@ private:
     {
         QMutexLocker lock(&S->mutex);
         S->commands << (argument.isEmpty() ? verb : verb + ' ' + argument);
+        if (!S->hold.isEmpty() && verb == S->hold) {
+            S->hold.clear();
+            QPointer<Control> self(this);
+            S->release = [self, verb, argument] {
+                QMetaObject::invokeMethod(self.data(), [self, verb, argument] {
+                    if (!self)
+                        return;
+                    QMutexLocker again(&self->S->mutex);
+                    self->Handle(verb, argument);
+                });
+            };
+            return;
+        }
+        Handle(verb, argument);
+    }
+
+    // Called with the script's mutex held.
+    void Handle(const QByteArray& verb, const QByteArray& argument)
+    {
         if (const std::optional<QByteArray> reply = Scripted(verb, argument)) {
             Reply(*reply);
             if (reply->startsWith("421"))
@@ -142,6 +168,8 @@ private:
         } else if (verb == "FEAT") {
             Reply("211-Features:");
             Reply(" UTF8");
+            if (S->machineListing)
+                Reply(" MLST type*;size*;modify*;unique*;");
             Reply("211 End");
         } else if (verb == "TYPE" || verb == "OPTS" || verb == "MODE" || verb == "STRU") {
             Reply("200 OK.");
@@ -151,9 +179,21 @@ private:
             Reply("215 UNIX Type: L8");
         } else if (verb == "EPSV" || verb == "PASV") {
             OpenData(verb == "EPSV");
-        } else if (verb == "LIST" || verb == "NLST") {
+        } else if (verb == "DELE" || verb == "RMD" || verb == "MKD") {
+            Reply("250 Done.");
+        } else if (verb == "RETR") {
+            FPending = S->content;
+            FStall = -1;
+            FSending = true;
+            Reply("150 Here comes the file.");
+            Flush();
+        } else if (verb == "STOR") {
+            FReceiving = true;
+            Reply("150 Send the file.");
+            Receive();
+        } else if (verb == "LIST" || verb == "NLST" || (verb == "MLSD" && S->machineListing)) {
             QByteArray data;
-            for (const QByteArray& entry : S->folders.value(FCwd))
+            for (const QByteArray& entry : verb == "MLSD" ? S->machine.value(FCwd) : S->folders.value(FCwd))
                 data += entry + "\r\n";
             FStall = S->stallBytes;
             S->stallBytes = -1;
@@ -177,12 +217,32 @@ private:
             FData = FListener->nextPendingConnection();
             FData->setParent(this);
             Flush();
+            Receive();
         });
         const int port = FListener->serverPort();
         if (extended)
             Reply("229 Entering Extended Passive Mode (|||" + QByteArray::number(port) + "|)");
         else
             Reply("227 Entering Passive Mode (127,0,0,1," + QByteArray::number(port / 256) + ',' + QByteArray::number(port % 256) + ")");
+    }
+
+    // An upload: its bytes are read and dropped until the client closes the connection.
+    void Receive()
+    {
+        if (!FReceiving || !FData)
+            return;
+        FReceiving = false;
+        QTcpSocket* data = FData;
+        FData = nullptr;
+        connect(data, &QTcpSocket::readyRead, data, [data] { data->readAll(); });
+        connect(data, &QTcpSocket::disconnected, this, [this, data] {
+            data->deleteLater();
+            Reply("226 Transfer complete.");
+        });
+        if (data->state() != QAbstractSocket::ConnectedState) {
+            data->deleteLater();
+            Reply("226 Transfer complete.");
+        }
     }
 
     void Flush()
@@ -214,6 +274,7 @@ private:
     QTcpSocket* FData = nullptr;
     QByteArray FPending;
     bool FSending = false;
+    bool FReceiving = false;
     int FStall = -1;
 };
 
@@ -267,10 +328,23 @@ void ScriptedFtpServer::SetLoginRefusal(const QByteArray& reply)
     FScript->refusal = reply;
 }
 
-void ScriptedFtpServer::AddFolder(const QByteArray& path, const QList<QByteArray>& lines)
+void ScriptedFtpServer::AddFolder(const QByteArray& path, const QList<QByteArray>& lines, const QList<QByteArray>& machine)
 {
     QMutexLocker lock(&FScript->mutex);
     FScript->folders.insert(path, lines);
+    FScript->machine.insert(path, machine);
+}
+
+void ScriptedFtpServer::SetMachineListing(bool offered)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->machineListing = offered;
+}
+
+void ScriptedFtpServer::SetFileContent(const QByteArray& content)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->content = content;
 }
 
 void ScriptedFtpServer::Override(const QByteArray& verb, const QByteArray& reply, int times, const QByteArray& argument,
@@ -278,6 +352,23 @@ void ScriptedFtpServer::Override(const QByteArray& verb, const QByteArray& reply
 {
     QMutexLocker lock(&FScript->mutex);
     FScript->rules << Script::Rule{verb, argument, reply, times, skip};
+}
+
+void ScriptedFtpServer::Hold(const QByteArray& verb)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->hold = verb;
+}
+
+void ScriptedFtpServer::Release()
+{
+    std::function<void()> release;
+    {
+        QMutexLocker lock(&FScript->mutex);
+        release = std::exchange(FScript->release, {});
+    }
+    if (release)
+        release();
 }
 
 void ScriptedFtpServer::StallNextListing(int bytes)
