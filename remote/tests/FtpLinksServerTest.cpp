@@ -16,7 +16,7 @@
 
 namespace {
 
-bool WriteServed(const QString& path, const QByteArray& data)
+bool PutServed(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() &&
@@ -40,10 +40,10 @@ protected:
         // www/old-release/shared -> ../shared; pub/here and pub/again -> .
         ASSERT_TRUE(MakeServed(served) && MakeServed(served + QStringLiteral("/www/shared")) &&
                     MakeServed(served + QStringLiteral("/www/old-release")) && MakeServed(served + QStringLiteral("/pub")));
-        ASSERT_TRUE(WriteServed(served + QStringLiteral("/www/shared/upload.jpg"), "jpeg"));
-        ASSERT_TRUE(WriteServed(served + QStringLiteral("/www/old-release/index.php"), "<?php"));
+        ASSERT_TRUE(PutServed(served + QStringLiteral("/www/shared/upload.jpg"), "jpeg"));
+        ASSERT_TRUE(PutServed(served + QStringLiteral("/www/old-release/index.php"), "<?php"));
         ASSERT_TRUE(QFile::link(QStringLiteral("../shared"), served + QStringLiteral("/www/old-release/shared")));
-        ASSERT_TRUE(WriteServed(served + QStringLiteral("/pub/a.txt"), "a"));
+        ASSERT_TRUE(PutServed(served + QStringLiteral("/pub/a.txt"), "a"));
         ASSERT_TRUE(QFile::link(QStringLiteral("."), served + QStringLiteral("/pub/here")));
         ASSERT_TRUE(QFile::link(QStringLiteral("."), served + QStringLiteral("/pub/again")));
     }
@@ -118,6 +118,24 @@ TEST_P(RemoteLinksServers, DownloadOfAFolderLinkingToItselfEnds)
     EXPECT_EQ(Tree(local.path()), (QStringList{QStringLiteral("pub"), QStringLiteral("pub/a.txt")}));
     const QString report = rig.Errors().join(u'\n');
     EXPECT_TRUE(report.contains(QStringLiteral("pub/here")) && report.contains(QStringLiteral("pub/again"))) << report.toStdString();
+}
+
+// A synchronisation of the release folder passes the link by: nothing comes down through it
+// and nothing goes up into what it points to.
+TEST_P(RemoteLinksServers, SynchronisationPassesLinksBy)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect({}));
+    QTemporaryDir local;
+    rig.window->SyncInstallationId = QStringLiteral("l1");
+    auto result = std::make_shared<std::optional<bool>>();
+    rig.window->SynchronizeFolders(0, local.path(), remote + QStringLiteral("/www/old-release"), [result](bool ok) { *result = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, 120000));
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(**result, true);
+    EXPECT_EQ(Tree(local.path()), QStringList{QStringLiteral("index.php")});
+    EXPECT_EQ(Tree(served + QStringLiteral("/www/shared")), QStringList{QStringLiteral("upload.jpg")});
+    const QString report = rig.Errors().join(u'\n');
+    EXPECT_TRUE(report.contains(QStringLiteral("shared"))) << report.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RemoteLinksServers, ::testing::Values("pyftpdlib", "vsftpd"),

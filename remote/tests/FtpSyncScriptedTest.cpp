@@ -16,7 +16,7 @@ namespace {
 bool Write(const QString& path, const QByteArray& data, const QDateTime& time = {})
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
         return false;
     return !time.isValid() || file.setFileTime(time, QFileDevice::FileModificationTime);
 }
@@ -73,15 +73,18 @@ TEST(SyncProbe, RandomNamePerRunNeverAnExistingOne)
     EXPECT_EQ(t.Sync(), true);
     EXPECT_EQ(t.Sync(), true);
 
-    const QStringList asked = t.Arguments("SIZE");
+    // The download of the user's file asks its size too.
+    QStringList asked = t.Arguments("SIZE");
+    asked.removeAll(QStringLiteral("tmptx3-0341.txt"));
     ASSERT_EQ(asked.size(), 3) << asked.join(u' ').toStdString();
     const QRegularExpression form(QStringLiteral("^tmptx3-[0-9a-f]{16}\\.sy3$"));
     for (const QString& name : asked)
         EXPECT_TRUE(form.match(name).hasMatch()) << name.toStdString();
     EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()).size(), 3);
-    // The taken name is never written; each run writes and deletes the name it found free.
+    // The taken name is never written; each run writes and deletes the name it found free
+    // (the second run leaves the downloaded file's difference unanswered: no marker then).
     const QStringList stored = t.Arguments("STOR");
-    EXPECT_EQ(stored, (QStringList{asked[1], QStringLiteral("k1.sy3"), asked[2], QStringLiteral("k1.sy3")}));
+    EXPECT_EQ(stored, (QStringList{asked[1], QStringLiteral("k1.sy3"), asked[2]}));
     EXPECT_EQ(t.Arguments("DELE"), (QStringList{asked[1], asked[2]}));
     EXPECT_FALSE(t.Arguments("DELE").contains(QStringLiteral("tmptx3-0341.txt")));
 }
