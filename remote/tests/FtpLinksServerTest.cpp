@@ -38,7 +38,7 @@ protected:
         served = server->root + home + QLatin1Char('/') + marker;
         remote = home + QLatin1Char('/') + marker;
         // www/old-release/shared -> ../shared; pub/here and pub/again -> .
-        ASSERT_TRUE(MakeServed(served) && MakeServed(served + QStringLiteral("/www/shared")) &&
+        ASSERT_TRUE(MakeServed(served) && MakeServed(served + QStringLiteral("/www")) && MakeServed(served + QStringLiteral("/www/shared")) &&
                     MakeServed(served + QStringLiteral("/www/old-release")) && MakeServed(served + QStringLiteral("/pub")));
         ASSERT_TRUE(PutServed(served + QStringLiteral("/www/shared/upload.jpg"), "jpeg"));
         ASSERT_TRUE(PutServed(served + QStringLiteral("/www/old-release/index.php"), "<?php"));

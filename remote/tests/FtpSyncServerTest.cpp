@@ -403,14 +403,15 @@ TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
 
 // A server whose clock runs two hours ahead of ours (here: its long listing read two hours
 // off): the probe measures the difference, so equal copies stay alone, and a downloaded
-// file takes the server's time moved to our clock.
+// file takes the server's time moved to our clock. (A first run asks about the newer local
+// copy; it is kept.)
 TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
 {
     if (!LongListing())
         GTEST_SKIP() << "a machine-readable listing gives its times in UTC";
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/rowne.txt"), "remote", now - 60 * Minute));
-    ASSERT_TRUE(WriteServed(local + QStringLiteral("rowne.txt"), "local", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("rowne.txt"), "local!", now - 60 * Minute));
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/nowy.txt"), "remote", now - 30 * Minute));
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/stary.txt"), "remote", now - 90 * Minute));
     ASSERT_TRUE(WriteServed(local + QStringLiteral("stary.txt"), "local", now - 30 * Minute));
@@ -418,6 +419,7 @@ TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
     qputenv("TZ", "UTC-2");
     ::tzset();
     ASSERT_NO_FATAL_FAILURE(Connect());
+    rig.app.answers = {0};
     const std::optional<bool> result = Sync();
     if (zone.isNull())
         qunsetenv("TZ");
@@ -427,7 +429,9 @@ TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
     EXPECT_EQ(result, true);
     EXPECT_EQ(Last(), Closing(1, 1));
     EXPECT_EQ(ReadAll(served + QStringLiteral("/rowne.txt")), "remote");
-    EXPECT_EQ(ReadAll(local + QStringLiteral("rowne.txt")), "local");
+    EXPECT_EQ(ReadAll(local + QStringLiteral("rowne.txt")), "local!");
+    ASSERT_EQ(rig.app.messages.size(), 1u) << Dump(rig.app.messages).toStdString();
+    EXPECT_TRUE(rig.app.messages[0].body.startsWith(QStringLiteral("Plik <b>stary.txt</b>")));
     EXPECT_EQ(ReadAll(served + QStringLiteral("/stary.txt")), "local");
     EXPECT_LT(std::abs(TimeOf(local + QStringLiteral("nowy.txt")) - (now - 30 * Minute)), Minute);
 }
