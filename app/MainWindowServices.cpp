@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 
 namespace {
@@ -86,6 +87,23 @@ int MainWindowServices::MyMessageBox(const QString& text, const QString& title, 
     if (FWindow)
         return FWindow->MyMessageBox(text, title, flags, heading, html, showDontAsk);
     return showBox(text, title, flags, html);
+}
+
+int MainWindowServices::MyChoiceBox(const QString& text, const QString& title, const QStringList& buttons)
+{
+    QMessageBox box(FWindow ? static_cast<QWidget*>(FWindow) : nullptr);
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Uwaga!") : title);
+    box.setTextFormat(Qt::RichText);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("<br>")));
+    box.setIcon(QMessageBox::Question);
+    QList<QAbstractButton*> made;
+    for (const QString& caption : buttons)
+        made << box.addButton(caption, QMessageBox::ActionRole);
+    // Escape chooses the last button: the callers put the one that changes nothing there.
+    if (!made.isEmpty())
+        box.setEscapeButton(made.last());
+    box.exec();
+    return int(made.indexOf(box.clickedButton()));
 }
 
 void MainWindowServices::ShowStatusMessage(const QString& text)

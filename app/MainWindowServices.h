@@ -26,6 +26,7 @@ public:
     void ShowMessageError(const QString& body, const QString& title = {}) override;
     int MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading = {},
                      bool html = true, bool showDontAsk = false) override;
+    int MyChoiceBox(const QString& text, const QString& title, const QStringList& buttons) override;
     void ShowStatusMessage(const QString& text) override;
     QObject* OtworzPlik(const QString& fileName, qint64 size = -1, int place = 0) override;
     QObject* OtworzDokument(const QString& fileName, bool linkedTab = false, const QString& showName = {},

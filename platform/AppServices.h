@@ -37,6 +37,15 @@ public:
     // Asks in the program's message box; returns mrYes, mrNo, mrCancel or mrOk.
     virtual int MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading = {},
                              bool html = true, bool showDontAsk = false) = 0;
+    // Asks with buttons of the caller's own captions; the index of the one chosen, -1 when the
+    // box was closed otherwise (and where no box can be shown).
+    virtual int MyChoiceBox(const QString& text, const QString& title, const QStringList& buttons)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(title);
+        Q_UNUSED(buttons);
+        return -1;
+    }
     // Puts a short text in the last status-bar panel; empty rebuilds the status bar.
     virtual void ShowStatusMessage(const QString& text) = 0;
 

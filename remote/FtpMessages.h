@@ -6,3 +6,7 @@
 #include <QString>
 
 QString ServerMessage(const QString& reply);
+
+// The end report of a walk that met links (paths below where it began): it went through
+// none of them, and a delete on the server removed the links themselves only.
+QString LinksText(const QStringList& links, bool removed);

@@ -272,6 +272,31 @@ void TfFTP::btnAnulujClick()
     AnulujOperacje = true;
 }
 
+std::function<void()> TfFTP::HoldCancel()
+{
+    if (FCancellable++ == 0) {
+        AnulujOperacje = false;
+        btnAnuluj->setEnabled(true);
+        btnAnuluj->show();
+    }
+    QPointer<TfFTP> guard(this);
+    auto ended = std::make_shared<bool>(false);
+    return [guard, ended] {
+        if (*ended || !guard)
+            return;
+        *ended = true;
+        if (--guard->FCancellable == 0)
+            guard->btnAnuluj->hide();
+    };
+}
+
+int TfFTP::MaxWalkEntries() const
+{
+    SettingsStore* config = App().Config();
+    const int limit = config ? config->GetValueInt(kSection, QStringLiteral("MaxWalkEntries"), DefaultMaxWalkEntries) : DefaultMaxWalkEntries;
+    return limit > 0 ? limit : DefaultMaxWalkEntries;
+}
+
 void TfFTP::popupListaPopup(TFtpFileList* list)
 {
     mnCommands[cmOtworzPlik]->setVisible(list && list->Slot() >= 0 && !list->SelectedRows().isEmpty());

@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -242,6 +243,10 @@ public:
     // A walk through a remote folder tree goes this many levels deep at most: a server
     // whose folder lists itself would otherwise lead it on for ever.
     static constexpr int MaxWalkDepth = 64;
+    // How many entries one walk takes at most unless the settings ("FTP", "MaxWalkEntries")
+    // say otherwise: depth alone does not bound a tree whose links lead back up.
+    static constexpr int DefaultMaxWalkEntries = 100000;
+    int MaxWalkEntries() const;
     // Download the selection: one file through SaveDialog, anything else into the folder
     // PathDialog chooses.
     void PobierzPliki(int K);
@@ -260,8 +265,12 @@ public:
     void walkGelTree(int K, const QString& Path, FtpNext done);
     void walkDelTree(int K, FtpNext done);
     // ---- folder synchronisation (mFTP_sync.cpp) ----
-    // The probe file whose listed time tells the server's clock.
-    static const QString SyncProbeName;
+    // The probe file whose listed time tells the server's clock: a random name per run (a
+    // fixed one would overwrite a user's file of that name, and two machines synchronising
+    // one folder would delete each other's probe). It ends in ".sy3", like the markers, so no
+    // run ever transfers another run's probe. Tests may give names of their own.
+    static QString NewSyncProbeName();
+    std::function<QString()> SyncProbeNames;
     // Brings the local folder LocalPath and the remote folder RemotePath (relative to the
     // login's folder unless absolute) into step: what is missing or newer on one side is
     // copied to the other, nothing is deleted. The slot stays busy and "Anuluj" shows while
@@ -271,7 +280,9 @@ public:
     // The clock offset (local minus the server's listed times, in ms) and the marker's listed
     // time, from a probe uploaded into the current remote folder, listed and deleted; E: the
     // failure's text. `lines`: the listing taken meanwhile, empty when no probe was written.
-    void DetectTimeAdd(int K, std::function<void(qint64 offset, qint64 LastSynchro, const QString& E, const QStringList& lines)> done);
+    // `probe`: the name the probe had.
+    void DetectTimeAdd(int K, std::function<void(qint64 offset, qint64 LastSynchro, const QString& E, const QStringList& lines,
+                                                 const QString& probe)> done);
     // The local file's last change; invalid when there is no such file.
     static QDateTime LocalFileTime(const QString& path);
     // The name of this installation's marker file on the server.
@@ -359,13 +370,24 @@ private:
     // folder the run has just made there (nothing to list), `listed` for a listing taken
     // already.
     void SynchronizeLevel(std::shared_ptr<SyncLevel> level, bool created, const QStringList* listed = nullptr);
-    void WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, FtpNext done);
-    void WalkDel(std::shared_ptr<Walk> walk, int K, int depth, FtpNext done);
+    // A probe name no file in the current remote folder has, found by SIZE in `tries` tries.
+    void ChooseSyncProbeName(int K, int tries, std::function<void(const QString& name, const QString& E)> done);
+    // `relative`: the folder below the walk's start, for the end report.
+    void WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, const QString& relative, FtpNext done);
+    void WalkDel(std::shared_ptr<Walk> walk, int K, int depth, const QString& relative, FtpNext done);
+    // Slot K's folder listed for a walk, with the names its long listing shows as links when
+    // the first listing cannot tell them (empty when it could, or the long listing failed).
+    // Nothing is heard when the slot holds another connection by then.
+    void ListWithLinks(int K, std::function<void(const FtpResult& listed, const QSet<QString>& links)> done);
+    // "Anuluj" shows while any operation that reads it runs; pressing it stops them all. The
+    // operation's share ends with the first call of the function given back.
+    std::function<void()> HoldCancel();
     // Whether slot K may start an operation now: connected, neither busy nor locked.
     bool SlotUsable(int K) const;
 
     std::array<std::function<void(int)>, CommandCount> FCommands{};
     bool FPingRunning = false;
+    int FCancellable = 0;
     int FPingSlot = -1;
     int FViewStyle = 0;
     int FProgressShift = 0;

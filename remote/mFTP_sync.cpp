@@ -37,8 +37,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-const QString TfFTP::SyncProbeName = QStringLiteral("tmptx3-0341.txt");
-
 namespace {
 
 const QString kNewLine = QStringLiteral("\r\n");
@@ -87,8 +85,12 @@ struct TfFTP::Sync {
     bool error = false;
     bool tooDeep = false;
     bool conflictLeft = false;  // a file changed on both sides was left as it was
+    QString probe;              // this run's probe file, left out of the top folder
     QStringList refused;        // names that cannot be used on the other side
     QStringList mismatched;     // a file on one side, a folder on the other
+    // Names that are links on either side: nothing goes through them or replaces them.
+    QStringList links;
+    QSet<QString> entered;      // unique facts of the server folders entered
     // The caller's answer; held apart from the run, so that the chain holding the run does
     // not hold itself through it.
     std::shared_ptr<std::function<void(bool)>> done;
@@ -123,6 +125,8 @@ struct TfFTP::Sync {
         if (!both.isEmpty())
             App().ShowMessageError(QStringLiteral("Pominięto elementy, które po jednej stronie są plikami, a po drugiej katalogami:") +
                                    kNewLine + QStringLiteral("<b>") + both.join(kNewLine) + QStringLiteral("</b>"));
+        if (!links.isEmpty())
+            App().ShowMessageError(LinksText(links, false));
     }
 };
 
@@ -155,18 +159,24 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
     // The local entries a remote one can meet, by exact name: two names that differ only in
     // case are two files. A file whose name begins with "." is among them (the server's copy
     // of it is compared like any other), though it never goes up on its own.
+    // Local links are among them, to be left alone: a download would replace the link with a
+    // plain file, an upload would send what it points to under the link's name.
     QHash<QString, QFileInfo> LocalEntries() const
     {
         QHash<QString, QFileInfo> entries;
         const QFileInfoList all =
-            QDir(local).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
-        for (const QFileInfo& info : all)
+            QDir(local).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo& info : all) {
+            // Links that lead nowhere are listed only with system entries; pipes and devices stay out.
+            if (!info.isSymLink() && !info.isFile() && !info.isDir())
+                continue;
             if (!IsSkippedSyncName(info.fileName(), info.isDir(), false))
                 entries.insert(info.fileName(), info);
+        }
         return entries;
     }
 
-    void Start(const QStringList& lines, bool skipProbe)
+    void Start(const QStringList& lines, const QString& probe, const QSet<QString>& linkNames)
     {
         QHash<QString, QFileInfo> locals = LocalEntries();
         for (const QString& line : WalkOrder(lines)) {
@@ -175,8 +185,14 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
                 sync->refused << read.refusedName;
             if (read.kind != FtpWalkLine::Entry || IsSkippedSyncName(read.info.name, read.info.isdir, false))
                 continue;
-            if (skipProbe && read.info.name == SyncProbeName)
+            if (!probe.isEmpty() && read.info.name == probe)
                 continue;
+            const auto there = locals.constFind(read.info.name);
+            if (IsWalkLink(read.info, linkNames, sync->entered) || (there != locals.cend() && there->isSymLink())) {
+                sync->links << relative + read.info.name;
+                locals.remove(read.info.name);
+                continue;
+            }
             Remote entry{read.info, std::nullopt};
             if (auto found = locals.find(read.info.name); found != locals.end()) {
                 entry.local = *found;
@@ -184,9 +200,12 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             }
             remote.push_back(std::move(entry));
         }
-        for (const QFileInfo& info : std::as_const(locals))
-            if (!IsSkippedSyncName(info.fileName(), info.isDir(), true))
+        for (const QFileInfo& info : std::as_const(locals)) {
+            if (info.isSymLink())
+                sync->links << relative + info.fileName();
+            else if (!IsSkippedSyncName(info.fileName(), info.isDir(), true))
                 localOnly << info;
+        }
         std::sort(localOnly.begin(), localOnly.end(), [](const QFileInfo& a, const QFileInfo& b) {
             const int c = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
             return c != 0 ? c > 0 : a.fileName() > b.fileName();
@@ -271,6 +290,8 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             if (entry.info.isdir) {
                 if (!MayDescend())
                     return;
+                if (!entry.info.unique.isEmpty())
+                    sync->entered.insert(entry.info.unique);
                 if (!QFileInfo(*path).isDir() && !QDir().mkdir(*path)) {
                     App().ShowMessageError(QStringLiteral("Problem przy tworzeniu katalogu.") + kNewLine +
                                            QStringLiteral("Nie można utworzyć katalogu ") + EscapeMarkup(*path) + QLatin1Char('.'));
@@ -288,16 +309,16 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             const QDateTime lt = LocalFileTime(*path);
             state.local = entry.local && lt.isValid();
             state.localTime = state.local ? lt.toMSecsSinceEpoch() : 0;
+            state.localSize = state.local ? QFileInfo(*path).size() : -1;
+            state.remoteSize = entry.info.size.value_or(-1);
             SyncAction action = DecideSync(state, sync->offset, sync->lastSync);
             if (action == SyncAction::Ask) {
-                const int answer = App().MyMessageBox(
-                    QStringLiteral("Plik <b>") + EscapeMarkup(relative + name) +
-                        QStringLiteral("</b> zmieniono od ostatniej synchronizacji zarówno na serwerze, jak i na dysku.") + kNewLine +
-                        QStringLiteral("Tak - pobierz plik z serwera, Nie - wyślij plik na serwer, Anuluj - pozostaw oba bez zmian."),
-                    QStringLiteral("Uwaga!"), MB_YESNOCANCEL | MB_ICONQUESTION, QStringLiteral("Synchronizacja"));
-                if (answer == mrYes) {
+                const int answer = App().MyChoiceBox(ConflictText(relative + name, state), QStringLiteral("Synchronizacja"),
+                                                     {QStringLiteral("Zachowaj lokalny"), QStringLiteral("Pobierz z serwera"),
+                                                      QStringLiteral("Pomiń")});
+                if (answer == 1) {
                     action = SyncAction::Download;
-                } else if (answer == mrNo) {
+                } else if (answer == 0) {
                     action = SyncAction::Upload;
                 } else {
                     sync->conflictLeft = true;
@@ -314,6 +335,21 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
             }
         }
         NextLocal();
+    }
+
+    // Both copies as the user can weigh them: times on the local clock, sizes in bytes.
+    QString ConflictText(const QString& name, const SyncEntry& state) const
+    {
+        const auto time = [](qint64 ms) {
+            return ms > 0 ? QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QStringLiteral("?");
+        };
+        const auto size = [](qint64 bytes) { return bytes >= 0 ? QStringLiteral("%1 B").arg(bytes) : QStringLiteral("?"); };
+        const QString why = sync->lastSync > 0
+                                ? QStringLiteral("</b> zmieniono od ostatniej synchronizacji zarówno na serwerze, jak i na dysku.")
+                                : QStringLiteral("</b> różni się na serwerze i na dysku, a ten katalog nie był jeszcze synchronizowany.");
+        return QStringLiteral("Plik <b>") + EscapeMarkup(name) + why + kNewLine + QStringLiteral("Na dysku: ") +
+               time(state.localTime) + QStringLiteral(", ") + size(state.localSize) + kNewLine + QStringLiteral("Na serwerze: ") +
+               time(state.remoteTime ? state.remoteTime + sync->offset : 0) + QStringLiteral(", ") + size(state.remoteSize);
     }
 
     void Download(const QString& name, const QString& path, qint64 size, qint64 remoteTime)
@@ -414,11 +450,25 @@ void TfFTP::SynchronizeLevel(std::shared_ptr<SyncLevel> level, bool created, con
         return;
     }
     // A folder this run has just made on the server is empty: it needs no listing.
-    if (created || listed) {
-        level->Start(listed ? *listed : QStringList(), listed != nullptr);
+    if (created) {
+        level->Start({}, {}, {});
         return;
     }
-    RetryList(sync->K, sync->chain->Then([level](const FtpResult& r) {
+    if (listed) {
+        const QStringList lines = *listed;
+        if (!NeedsLinkCheck(lines)) {
+            level->Start(lines, sync->probe, {});
+            return;
+        }
+        Retry(sync->K, FtpCommand::LongList(), sync->chain->Then([level, lines](const FtpResult& r) {
+            level->Start(lines, level->sync->probe, r.ok() ? LinkNames(r.lines) : QSet<QString>());
+        }));
+        return;
+    }
+    const FtpChainPtr chain = sync->chain;
+    ListWithLinks(sync->K, [level, chain](const FtpResult& r, const QSet<QString>& links) {
+        if (!chain->Running())
+            return;
         if (Failed(r)) {
             level->sync->Fail(r.error.text);
             level->Finish();
@@ -428,47 +478,82 @@ void TfFTP::SynchronizeLevel(std::shared_ptr<SyncLevel> level, bool created, con
             level->Finish();
             return;
         }
-        level->Start(r.lines, false);
-    }));
+        level->Start(r.lines, {}, links);
+    });
 }
 
-void TfFTP::DetectTimeAdd(int K, std::function<void(qint64, qint64, const QString&, const QStringList&)> done)
+QString TfFTP::NewSyncProbeName()
+{
+    return QStringLiteral("tmptx3-%1.sy3").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void TfFTP::ChooseSyncProbeName(int K, int tries, std::function<void(const QString& name, const QString& E)> done)
+{
+    const QString name = SyncProbeNames ? SyncProbeNames() : NewSyncProbeName();
+    const quint64 generation = FTP[size_t(K)].Generation;
+    Retry(K, FtpCommand::Size(name), [this, K, tries, generation, name, done](const FtpResult& size) {
+        if (FTP[size_t(K)].Generation != generation)
+            return;
+        // A size means a file of that name is there: it is never touched, another name is tried.
+        // Any refusal means there is none, or the server cannot tell; a new random name is
+        // then as good as unused.
+        if (!size.size) {
+            done(name, {});
+            return;
+        }
+        if (tries <= 1) {
+            done({}, QStringLiteral("Nie znaleziono wolnej nazwy dla pliku próbnego na serwerze."));
+            return;
+        }
+        ChooseSyncProbeName(K, tries - 1, done);
+    });
+}
+
+void TfFTP::DetectTimeAdd(int K, std::function<void(qint64, qint64, const QString&, const QStringList&, const QString&)> done)
 {
     const std::shared_ptr<QTemporaryFile> probe = TemporaryText("temp\r\n");
     if (!probe) {
-        done(0, 0, {}, {});
+        done(0, 0, {}, {}, {});
         return;
     }
-    const qint64 sent = QDateTime::currentMSecsSinceEpoch();
     const QString marker = SyncMarkerName();
     const quint64 generation = FTP[size_t(K)].Generation;
     // Every answer is dropped once the slot holds another connection.
     auto here = [this, K, generation] { return FTP[size_t(K)].Generation == generation; };
-    RetryPut(K, probe->fileName(), SyncProbeName, [this, K, probe, sent, marker, done, here](const FtpResult& put) mutable {
+    ChooseSyncProbeName(K, 3, [this, K, probe, marker, done, here](const QString& name, const QString& E) {
         if (!here())
             return;
-        probe->remove();
-        if (Failed(put)) {
-            done(0, 0, put.error.text, {});
+        if (!E.isEmpty()) {
+            done(0, 0, E, {}, {});
             return;
         }
-        RetryList(K, [this, K, sent, marker, done, here](const FtpResult& listed) {
+        const qint64 sent = QDateTime::currentMSecsSinceEpoch();
+        RetryPut(K, probe->fileName(), name, [this, K, probe, sent, marker, name, done, here](const FtpResult& put) mutable {
             if (!here())
                 return;
-            if (Failed(listed)) {
-                done(0, 0, listed.error.text, {});
+            probe->remove();
+            if (Failed(put)) {
+                done(0, 0, put.error.text, {}, {});
                 return;
             }
-            const QStringList lines = listed.lines;
-            RetryDelete(K, SyncProbeName, [lines, sent, marker, done, here](const FtpResult& deleted) {
+            RetryList(K, [this, K, sent, marker, name, done, here](const FtpResult& listed) {
                 if (!here())
                     return;
-                if (Failed(deleted)) {
-                    done(0, 0, deleted.error.text, {});
+                if (Failed(listed)) {
+                    done(0, 0, listed.error.text, {}, {});
                     return;
                 }
-                const SyncClock clock = ReadSyncClock(lines, SyncProbeName, marker, sent);
-                done(clock.offset, clock.lastSync, {}, lines);
+                const QStringList lines = listed.lines;
+                RetryDelete(K, name, [lines, sent, marker, name, done, here](const FtpResult& deleted) {
+                    if (!here())
+                        return;
+                    if (Failed(deleted)) {
+                        done(0, 0, deleted.error.text, {}, {});
+                        return;
+                    }
+                    const SyncClock clock = ReadSyncClock(lines, name, marker, sent);
+                    done(clock.offset, clock.lastSync, {}, lines, name);
+                });
             });
         });
     });
@@ -494,23 +579,19 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
     sync->K = K;
     sync->chain = chain;
     sync->done = std::make_shared<std::function<void(bool)>>(answer);
-    btnAnuluj->setEnabled(true);
-    btnAnuluj->show();
-    AnulujOperacje = false;
-    QPointer<TfFTP> guard(this);
+    const std::function<void()> endCancel = HoldCancel();
     // A slot closed under the run ends it: nothing of the slot is touched any more.
-    chain->OnEnd = [guard, done = sync->done](bool completed) {
+    chain->OnEnd = [endCancel, done = sync->done](bool completed) {
         if (completed)
             return;
-        if (guard)
-            guard->btnAnuluj->hide();
+        endCancel();
         if (auto d = std::exchange(*done, {}))
             d(false);
     };
 
     // Step 8, whatever came before: the slot goes back where it was and is free again.
-    auto finish = [this, K, sync](bool result) {
-        btnAnuluj->hide();
+    auto finish = [this, K, sync, endCancel](bool result) {
+        endCancel();
         const auto close = [this, K, sync, result] {
             sync->chain->End();
             OdswiezKatalog(K, true);
@@ -569,13 +650,15 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
     };
 
     auto probe = [this, K, sync, walk, startFailed] {
-        DetectTimeAdd(K, [sync, walk, startFailed](qint64 offset, qint64 lastSync, const QString& E, const QStringList& lines) {
+        DetectTimeAdd(K, [sync, walk, startFailed](qint64 offset, qint64 lastSync, const QString& E, const QStringList& lines,
+                                                   const QString& probeName) {
             if (!sync->chain->Running())
                 return;
             if (!E.isEmpty()) {
                 startFailed(E);
                 return;
             }
+            sync->probe = probeName;
             walk(offset, lastSync, lines);
         });
     };

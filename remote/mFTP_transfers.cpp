@@ -33,6 +33,16 @@ const QString kNewLine = QStringLiteral("\r\n");
 
 QString Bold(const QString& text) { return QStringLiteral("<b>") + EscapeMarkup(text) + QStringLiteral("</b>"); }
 
+// The selected rows' listing lines, in list order.
+QStringList SelectedLines(const TFtpFileList* list)
+{
+    QStringList lines;
+    if (list)
+        for (int row : list->SelectedRows())
+            lines << list->Model()->Item(row).line;
+    return lines;
+}
+
 // A failure, unless its text reads as the late "successfully" of an earlier command.
 bool Failed(const FtpResult& r) { return !r.ok() && !TfFTP::AnaliseError(r.error.text); }
 
@@ -103,10 +113,67 @@ struct TfFTP::Walk {
     quint64 generation = 0;
     bool download = true;
     QStringList refused;   // names listed by the server that cannot be used here
-    bool stopped = false;  // every level ends: too deep, or the way back up failed
+    bool stopped = false;  // every level ends: too deep, too many entries, cancelled, or the way back up failed
     bool tooDeep = false;
+    bool cancelled = false;
+    // Links met on the way, as paths below the walk's start: never entered, and for a delete
+    // removed as links only.
+    QStringList links;
+    QSet<QString> entered;  // the unique facts of the folders entered
+    QSet<QString> topLinks;  // the links among the selection the walk started with
+    int visited = 0;
+    int limit = DefaultMaxWalkEntries;
+    bool overLimit = false;
 
-    Walk(TfFTP* w, int slot, bool get) : window(w), K(slot), generation(w->FTP[size_t(slot)].Generation), download(get) {}
+    Walk(TfFTP* w, int slot, bool get)
+        : window(w), K(slot), generation(w->FTP[size_t(slot)].Generation), download(get), limit(w->MaxWalkEntries())
+    {
+    }
+
+    // Whether the walk goes on: read between two commands, so "Anuluj" leaves no command half done.
+    bool Halted()
+    {
+        if (!stopped && window->AnulujOperacje) {
+            cancelled = true;
+            stopped = true;
+        }
+        return stopped;
+    }
+
+    // Counts one more entry taken; false (and the walk stops) past the limit.
+    bool Take()
+    {
+        if (++visited <= limit)
+            return true;
+        overLimit = true;
+        stopped = true;
+        return false;
+    }
+
+    // A folder about to be entered: its unique fact keeps links back to it from being entered again.
+    void Enter(const TftpInfo& entry)
+    {
+        if (!entry.unique.isEmpty())
+            entered.insert(entry.unique);
+    }
+
+    // Before the selection is walked: "Anuluj" shows for as long as the chain runs, and the
+    // links among the selection are found when its lines cannot tell them.
+    void Start(const QStringList& selected, const FtpChainPtr& chain, std::function<void()> go)
+    {
+        chain->OnEnd = [end = window->HoldCancel()](bool) { end(); };
+        if (!NeedsLinkCheck(selected)) {
+            go();
+            return;
+        }
+        window->Retry(K, FtpCommand::LongList(), chain->Then([this, go](const FtpResult& r) {
+            if (r.ok())
+                topLinks = LinkNames(r.lines);
+            go();
+        }));
+    }
+
+    QString Verb() const { return download ? QStringLiteral("pobieranie") : QStringLiteral("usuwanie"); }
 
     // `step` runs only while the slot holds the connection the walk began on.
     FtpNext Then(std::function<void(const FtpResult&)> step)
@@ -122,8 +189,8 @@ struct TfFTP::Walk {
 
     QString DepthText() const
     {
-        return QStringLiteral("Katalogi na serwerze sięgają głębiej niż %1 poziomy; ").arg(MaxWalkDepth) +
-               (download ? QStringLiteral("pobieranie") : QStringLiteral("usuwanie")) + QStringLiteral(" przerwano.");
+        return QStringLiteral("Katalogi na serwerze sięgają głębiej niż %1 poziomy; ").arg(MaxWalkDepth) + Verb() +
+               QStringLiteral(" przerwano.");
     }
 
     // What the walk has to tell once it is over.
@@ -131,6 +198,13 @@ struct TfFTP::Walk {
     {
         if (tooDeep)
             App().ShowMessageError(DepthText());
+        if (overLimit)
+            App().ShowMessageError(QStringLiteral("Na serwerze jest więcej niż %1 elementów do przejrzenia; ").arg(limit) + Verb() +
+                                   QStringLiteral(" przerwano."));
+        if (cancelled)
+            App().ShowStatusMessage(QStringLiteral("FTP: Przerwano ") + Verb() + QLatin1Char('.'));
+        if (!links.isEmpty())
+            App().ShowMessageError(LinksText(links, !download));
         if (!refused.isEmpty()) {
             // A folder that lists itself offers the same names on every level: each is told once.
             QStringList names = refused;
@@ -152,9 +226,11 @@ struct TfFTP::Walk {
 // One folder of a walk: its listing taken from the last line to the first.
 struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
     std::shared_ptr<Walk> walk;
-    QString path;  // the local folder, for a download
+    QString path;      // the local folder, for a download
+    QString relative;  // the folder below the walk's start, for messages ("" or ending in "/")
     int depth = 0;
     QStringList lines;
+    QSet<QString> linkNames;
     qsizetype at = 0;
     FtpNext done;
 
@@ -197,7 +273,7 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
         const int K = walk->K;
         auto self = shared_from_this();
         while (true) {
-            if (walk->stopped || at >= lines.size()) {
+            if (walk->Halted() || at >= lines.size()) {
                 Finish();
                 return;
             }
@@ -210,6 +286,14 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
             const std::optional<QString> local = JoinLocalName(path, entry.name);
             if (entry.isdir && entry.name.startsWith(QLatin1Char('.')))
                 continue;
+            if (!walk->Take()) {
+                Finish();
+                return;
+            }
+            if (IsWalkLink(entry, linkNames, walk->entered)) {
+                walk->links << relative + entry.name;
+                continue;
+            }
             if (!local) {
                 walk->refused << entry.name;
                 continue;
@@ -217,6 +301,7 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
             if (entry.isdir) {
                 if (!MayDescend())
                     return;
+                walk->Enter(entry);
                 if (!QFileInfo(*local).isDir()) {
                     if (const QString error = MakeLocalFolder(*local); !error.isEmpty()) {
                         App().ShowMessageError(error);
@@ -224,14 +309,15 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
                     }
                 }
                 const QString target = *local;
-                w->RetryChangeDir(K, entry.name, walk->Then([self, w, K, target](const FtpResult& r) {
+                const QString below = relative + entry.name + QLatin1Char('/');
+                w->RetryChangeDir(K, entry.name, walk->Then([self, w, K, target, below](const FtpResult& r) {
                     // Not entered: walking on would fetch this folder again, into the wrong one.
                     if (Failed(r)) {
                         ShowFailure(r);
                         self->GetNext();
                         return;
                     }
-                    w->WalkGet(self->walk, K, target, self->depth + 1, [self](const FtpResult&) {
+                    w->WalkGet(self->walk, K, target, self->depth + 1, below, [self](const FtpResult&) {
                         if (self->walk->stopped) {
                             self->Finish();
                             return;
@@ -259,7 +345,7 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
         const int K = walk->K;
         auto self = shared_from_this();
         while (true) {
-            if (walk->stopped || at >= lines.size()) {
+            if (walk->Halted() || at >= lines.size()) {
                 Finish();
                 return;
             }
@@ -267,19 +353,31 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
             if (line.kind != FtpWalkLine::Entry)
                 continue;
             const TftpInfo& entry = line.info;
+            if (entry.isdir && entry.name.startsWith(QLatin1Char('.')))
+                continue;
+            if (!walk->Take()) {
+                Finish();
+                return;
+            }
+            if (IsWalkLink(entry, linkNames, walk->entered)) {
+                // The link goes, what it points to stays.
+                walk->links << relative + entry.name;
+                w->RetryDelete(K, entry.name, walk->Then([self](const FtpResult&) { self->DelNext(); }));
+                return;
+            }
             if (entry.isdir) {
-                if (entry.name.startsWith(QLatin1Char('.')))
-                    continue;
                 if (!MayDescend())
                     return;
+                walk->Enter(entry);
                 const QString name = entry.name;
-                w->RetryChangeDir(K, name, walk->Then([self, w, K, name](const FtpResult& r) {
+                const QString below = relative + name + QLatin1Char('/');
+                w->RetryChangeDir(K, name, walk->Then([self, w, K, name, below](const FtpResult& r) {
                     // Not entered: deleting on would empty the folder above instead.
                     if (Failed(r)) {
                         self->DelNext();
                         return;
                     }
-                    w->WalkDel(self->walk, K, self->depth + 1, [self, w, K, name](const FtpResult&) {
+                    w->WalkDel(self->walk, K, self->depth + 1, below, [self, w, K, name](const FtpResult&) {
                         if (self->walk->stopped) {
                             self->Finish();
                             return;
@@ -297,7 +395,25 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
     }
 };
 
-void TfFTP::WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, FtpNext done)
+void TfFTP::ListWithLinks(int K, std::function<void(const FtpResult&, const QSet<QString>&)> done)
+{
+    const quint64 generation = FTP[size_t(K)].Generation;
+    RetryList(K, [this, K, generation, done](const FtpResult& listed) {
+        if (FTP[size_t(K)].Generation != generation)
+            return;
+        if (!NeedsLinkCheck(listed.lines)) {
+            done(listed, {});
+            return;
+        }
+        Retry(K, FtpCommand::LongList(), [this, K, generation, listed, done](const FtpResult& longListed) {
+            if (FTP[size_t(K)].Generation != generation)
+                return;
+            done(listed, longListed.ok() ? LinkNames(longListed.lines) : QSet<QString>());
+        });
+    });
+}
+
+void TfFTP::WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, const QString& relative, FtpNext done)
 {
     if (!FTP[size_t(K)].FTP || !FTP[size_t(K)].FTP->IsConnected()) {
         FtpResult r;
@@ -310,32 +426,36 @@ void TfFTP::WalkGet(std::shared_ptr<Walk> walk, int K, QString Path, int depth, 
     auto level = std::make_shared<Walk::Level>();
     level->walk = walk;
     level->path = Path;
+    level->relative = relative;
     level->depth = depth;
     level->done = std::move(done);
-    RetryList(K, walk->Then([level](const FtpResult& listed) {
+    ListWithLinks(K, [level](const FtpResult& listed, const QSet<QString>& links) {
         if (!listed.ok()) {
             level->Finish(listed);
             return;
         }
         level->lines = WalkOrder(listed.lines);
+        level->linkNames = links;
         level->GetNext();
-    }));
+    });
 }
 
-void TfFTP::WalkDel(std::shared_ptr<Walk> walk, int K, int depth, FtpNext done)
+void TfFTP::WalkDel(std::shared_ptr<Walk> walk, int K, int depth, const QString& relative, FtpNext done)
 {
     auto level = std::make_shared<Walk::Level>();
     level->walk = walk;
+    level->relative = relative;
     level->depth = depth;
     level->done = std::move(done);
-    RetryList(K, walk->Then([level](const FtpResult& listed) {
+    ListWithLinks(K, [level](const FtpResult& listed, const QSet<QString>& links) {
         if (!listed.ok()) {
             level->Finish(listed);
             return;
         }
         level->lines = WalkOrder(listed.lines);
+        level->linkNames = links;
         level->DelNext();
-    }));
+    });
 }
 
 void TfFTP::walkGelTree(int K, const QString& Path, FtpNext done)
@@ -347,8 +467,10 @@ void TfFTP::walkGelTree(int K, const QString& Path, FtpNext done)
             done(r);
         return;
     }
+    const std::function<void()> end = HoldCancel();
     auto walk = std::make_shared<Walk>(this, K, true);
-    WalkGet(walk, K, Path, 0, [walk, done](const FtpResult& r) {
+    WalkGet(walk, K, Path, 0, {}, [walk, done, end](const FtpResult& r) {
+        end();
         walk->Report();
         if (done)
             done(r);
@@ -364,8 +486,10 @@ void TfFTP::walkDelTree(int K, FtpNext done)
             done(r);
         return;
     }
+    const std::function<void()> end = HoldCancel();
     auto walk = std::make_shared<Walk>(this, K, false);
-    WalkDel(walk, K, 0, [walk, done](const FtpResult& r) {
+    WalkDel(walk, K, 0, {}, [walk, done, end](const FtpResult& r) {
+        end();
         walk->Report();
         if (done)
             done(r);
@@ -405,27 +529,37 @@ struct TfFTP::Walk::Download : std::enable_shared_from_this<Download> {
         const int K = walk->K;
         auto self = shared_from_this();
         while (at < items.size()) {
+            if (walk->Halted() || !walk->Take()) {
+                Close(true);
+                return;
+            }
             const TftpInfo entry = items[at++];
             const std::optional<QString> local = JoinLocalName(target, entry.name);
+            if (IsWalkLink(entry, walk->topLinks, walk->entered)) {
+                walk->links << entry.name;
+                continue;
+            }
             if (!local) {
                 walk->refused << entry.name;
                 continue;
             }
             if (entry.isdir) {
+                walk->Enter(entry);
                 if (const QString error = MakeLocalFolder(*local); !error.isEmpty()) {
                     App().ShowMessageError(error);
                     Close(true);
                     return;
                 }
                 const QString folder = *local;
-                w->RetryChangeDir(K, entry.name, chain->Then([self, w, K, folder](const FtpResult& r) {
+                const QString below = entry.name + QLatin1Char('/');
+                w->RetryChangeDir(K, entry.name, chain->Then([self, w, K, folder, below](const FtpResult& r) {
                     if (Failed(r)) {
                         ShowFailure(r);
                         self->Close(true);
                         return;
                     }
                     // Failures inside the tree were shown where they happened.
-                    w->WalkGet(self->walk, K, folder, 1, self->chain->Then([self, w, K](const FtpResult&) {
+                    w->WalkGet(self->walk, K, folder, 1, below, self->chain->Then([self, w, K](const FtpResult&) {
                         if (self->walk->stopped) {
                             self->Close(true);
                             return;
@@ -470,6 +604,7 @@ void TfFTP::PobierzPliki(int K)
     std::vector<TftpInfo> items = SelectedEntries(FTP[size_t(K)].Lista, &selected);
     if (items.empty())
         return;
+    const QStringList lines = SelectedLines(FTP[size_t(K)].Lista);
     const quint64 generation = FTP[size_t(K)].Generation;
     const QString start = Workspace().OpenDialogFolder();
     // The slot may have changed while the dialog was open.
@@ -521,7 +656,7 @@ void TfFTP::PobierzPliki(int K)
         return;
     if (!start.isEmpty())
         PathDialog->setDirectory(start);
-    connect(PathDialog, &QDialog::finished, this, [this, K, items, stillHere](int result) {
+    connect(PathDialog, &QDialog::finished, this, [this, K, items, lines, stillHere](int result) {
         const QStringList chosen = PathDialog->selectedFiles();
         if (result != QDialog::Accepted || chosen.isEmpty() || !stillHere())
             return;
@@ -533,14 +668,14 @@ void TfFTP::PobierzPliki(int K)
         download->chain = chain;
         download->items = items;
         download->target = chosen.front();
-        RetryRetrieveCurrentDir(K, chain->Then([download](const FtpResult& cur) {
+        RetryRetrieveCurrentDir(K, chain->Then([download, lines](const FtpResult& cur) {
             if (!cur.ok()) {
                 ShowFailure(cur);
                 download->chain->End();
                 return;
             }
             download->start = cur.folder;
-            download->Next();
+            download->walk->Start(lines, download->chain, [download] { download->Next(); });
         }));
     }, Qt::SingleShotConnection);
     PathDialog->open();
@@ -590,7 +725,9 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
 
     void Next()
     {
-        if (at >= files.size()) {
+        if (at >= files.size() || window->AnulujOperacje) {
+            if (at < files.size())
+                App().ShowStatusMessage(QStringLiteral("FTP: Przerwano wysyłanie."));
             chain->End();
             TellDirect();
             window->OdswiezKatalog(K, true);
@@ -674,6 +811,7 @@ void TfFTP::WyslijWybranePliki(int K, const QStringList& files)
     const FtpChainPtr chain = BeginChain(K);
     if (!chain)
         return;
+    chain->OnEnd = [end = HoldCancel()](bool) { end(); };
     auto upload = std::make_shared<Walk::Upload>();
     upload->window = this;
     upload->K = K;
@@ -706,7 +844,7 @@ struct TfFTP::Walk::Delete : std::enable_shared_from_this<Delete> {
 
     void Next()
     {
-        if (at >= items.size() || walk->stopped) {
+        if (at >= items.size() || walk->Halted() || !walk->Take()) {
             Close();
             return;
         }
@@ -715,7 +853,10 @@ struct TfFTP::Walk::Delete : std::enable_shared_from_this<Delete> {
         auto self = shared_from_this();
         const TftpInfo entry = items[at++];
         const QString name = entry.name;
-        if (!entry.isdir) {
+        const bool link = IsWalkLink(entry, walk->topLinks, walk->entered);
+        if (link)
+            walk->links << name;
+        if (!entry.isdir || link) {
             w->RetryDelete(K, name, chain->Then([self](const FtpResult& r) {
                 if (Failed(r))
                     ShowFailure(r);
@@ -723,6 +864,7 @@ struct TfFTP::Walk::Delete : std::enable_shared_from_this<Delete> {
             }));
             return;
         }
+        walk->Enter(entry);
         w->RetryChangeDir(K, name, chain->Then([self, w, K, name](const FtpResult& r) {
             // Not entered: its content stays, and so does the folder.
             if (Failed(r)) {
@@ -731,7 +873,7 @@ struct TfFTP::Walk::Delete : std::enable_shared_from_this<Delete> {
                 return;
             }
             // Failures inside the folder are not told one by one: the folder's removal says enough.
-            w->WalkDel(self->walk, K, 1, self->chain->Then([self, w, K, name](const FtpResult&) {
+            w->WalkDel(self->walk, K, 1, name + QLatin1Char('/'), self->chain->Then([self, w, K, name](const FtpResult&) {
                 if (self->walk->stopped) {
                     self->Close();
                     return;
@@ -762,6 +904,7 @@ void TfFTP::UsunElement(int K)
     std::vector<TftpInfo> items = SelectedEntries(FTP[size_t(K)].Lista, &selected);
     if (selected == 0)
         return;
+    const QStringList lines = SelectedLines(FTP[size_t(K)].Lista);
     const TFtpFileList* list = FTP[size_t(K)].Lista;
     const QString question =
         selected == 1 ? QStringLiteral("Czy na pewno chcesz usunąć ") +
@@ -776,14 +919,14 @@ void TfFTP::UsunElement(int K)
     job->walk = std::make_shared<Walk>(this, K, false);
     job->chain = chain;
     job->items = std::move(items);
-    RetryRetrieveCurrentDir(K, chain->Then([job](const FtpResult& cur) {
+    RetryRetrieveCurrentDir(K, chain->Then([job, lines](const FtpResult& cur) {
         if (!cur.ok()) {
             ShowFailure(cur);
             job->chain->End();
             return;
         }
         job->start = cur.folder;
-        job->Next();
+        job->walk->Start(lines, job->chain, [job] { job->Next(); });
     }));
 }
 

@@ -57,6 +57,16 @@ public:
         answers.pop_front();
         return a;
     }
+    // Answers from `answers` too: the index of the button.
+    int MyChoiceBox(const QString& text, const QString& title, const QStringList& buttons) override
+    {
+        messages.push_back({QStringLiteral("choice"), text + QStringLiteral("\n[") + buttons.join(QStringLiteral("|")) + QLatin1Char(']'), title, 0});
+        if (answers.empty())
+            return -1;
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
     void ShowStatusMessage(const QString& text) override { statusMessages << text; }
     QObject* OtworzPlik(const QString& fileName, qint64, int) override
     {

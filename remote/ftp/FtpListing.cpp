@@ -142,6 +142,8 @@ bool ParseColumnLine(const QString& line, TftpInfo& entry)
     if (fields.size() < 8 || rest >= line.size())
         return false;
     entry.isdir = line.startsWith(QLatin1Char('d'));
+    entry.islink = line.startsWith(QLatin1Char('l'));
+    entry.linkKnown = true;
     entry.permission = fields[0];
     entry.owner = fields[2];
     entry.group = fields[3];
@@ -188,6 +190,10 @@ void ApplyFact(const QString& fact, const QString& value, TftpInfo& entry)
     if (fact == QLatin1String("type")) {
         const QString type = AsciiLowerCase(value);
         entry.isdir = type == QLatin1String("dir") || type == QLatin1String("cdir") || type == QLatin1String("pdir");
+        if (type.startsWith(QLatin1String("os.unix=slink")) || type.startsWith(QLatin1String("os.unix=symlink"))) {
+            entry.islink = true;
+            entry.linkKnown = true;
+        }
     } else if (fact == QLatin1String("modify")) {
         entry.timeoryear = value.mid(0, 4);
         entry.month = value.mid(4, 2);
@@ -201,6 +207,15 @@ void ApplyFact(const QString& fact, const QString& value, TftpInfo& entry)
         entry.group = value;
     } else if (fact == QLatin1String("unix.mode")) {
         entry.permission = value;
+        // Only a mode with the file type above the permission bits tells a link apart.
+        bool ok = false;
+        const uint mode = value.toUInt(&ok, 8);
+        if (ok && (mode & 0170000) != 0) {
+            entry.linkKnown = true;
+            entry.islink = entry.islink || (mode & 0170000) == 0120000;
+        }
+    } else if (fact == QLatin1String("unique")) {
+        entry.unique = value;
     }
 }
 

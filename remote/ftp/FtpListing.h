@@ -20,6 +20,13 @@ struct TftpInfo {
     std::optional<qint64> size;  // absent when the line gives none or no number
     QString permission;          // the mode column, or the unix.mode fact
     QDateTime dt;                // invalid when the line gives no usable time
+    // A link on the server, whatever it points at. `linkKnown` says whether the line can
+    // tell a link from what it points to at all: a long listing's "l" does, a machine-readable
+    // listing only with an "OS.unix=slink" type or a unix.mode that carries the file type; many
+    // servers list a link to a folder there as a plain folder.
+    bool islink = false;
+    bool linkKnown = false;
+    QString unique;  // the "unique" fact: the same for a folder and every link to it
 };
 
 // False when the line is no entry: empty, too few columns, no name, or a name that could

@@ -44,7 +44,7 @@ struct FtpCommand {
         Login,          // connect, TLS when asked, log in; then the folder
         CurrentFolder,  // PWD
         ChangeFolder,   // CWD first (a path: absolute, relative or ".."), then PWD
-        List,           // MLSD when the server offers it, else LIST
+        List,           // MLSD when the server offers it, else LIST; LIST always when first is "LIST"
         MakeFolder,     // MKD first
         RemoveFolder,   // RMD first
         DeleteFile,     // DELE first
@@ -64,6 +64,8 @@ struct FtpCommand {
     static FtpCommand CurrentFolder() { return {Kind::CurrentFolder, {}, {}}; }
     static FtpCommand ChangeFolder(const QString& path) { return {Kind::ChangeFolder, path, {}}; }
     static FtpCommand List() { return {Kind::List, {}, {}}; }
+    // The long listing even where MLSD is offered: it tells links apart where MLSD may not.
+    static FtpCommand LongList() { return {Kind::List, QStringLiteral("LIST"), {}}; }
     static FtpCommand MakeFolder(const QString& name) { return {Kind::MakeFolder, name, {}}; }
     static FtpCommand RemoveFolder(const QString& name) { return {Kind::RemoveFolder, name, {}}; }
     static FtpCommand DeleteFile(const QString& name) { return {Kind::DeleteFile, name, {}}; }

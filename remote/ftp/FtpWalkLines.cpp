@@ -41,3 +41,35 @@ QString PrintableRemoteName(const QString& name)
     }
     return shown;
 }
+
+bool NeedsLinkCheck(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        // Only a machine-readable listing has a long one beside it that may say more.
+        const QStringView first = QStringView(line).left(line.indexOf(QLatin1Char(' ')));
+        if (!first.contains(u'=') || !first.contains(u';'))
+            continue;
+        TftpInfo entry;
+        if (ParseListLine(line, entry) && entry.isdir && !entry.linkKnown)
+            return true;
+    }
+    return false;
+}
+
+QSet<QString> LinkNames(const QStringList& longLines)
+{
+    QSet<QString> names;
+    for (const QString& line : longLines) {
+        TftpInfo entry;
+        if (ParseListLine(line, entry) && entry.islink)
+            names.insert(entry.name);
+    }
+    return names;
+}
+
+bool IsWalkLink(const TftpInfo& entry, const QSet<QString>& linkNames, const QSet<QString>& entered)
+{
+    if (entry.islink || linkNames.contains(entry.name))
+        return true;
+    return entry.isdir && !entry.unique.isEmpty() && entered.contains(entry.unique);
+}

@@ -85,6 +85,7 @@ struct Request {
     QByteArray path;                 // from FtpRequestPath
     QList<QByteArray> commands;      // sent after the change of folder
     bool listing = false;
+    bool longListing = false;        // LIST even where MLSD is offered
     bool fresh = false;              // a new connection (login)
     QIODevice* sink = nullptr;       // download target
     QByteArray* collect = nullptr;   // listing target
@@ -358,6 +359,7 @@ FtpResult Worker::List(const FtpJob& job)
     Request request;
     request.path = FtpRequestPath(CurrentFolder());
     request.listing = true;
+    request.longListing = job.command.first == QLatin1String("LIST");
     request.collect = &data;
     const Outcome outcome = Perform(request, job.id);
     if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK)
@@ -645,7 +647,7 @@ void Worker::Configure(const Request& request, Outcome& outcome)
     for (const QByteArray& command : request.commands)
         FCommands = curl_slist_append(FCommands, command.constData());
     if (request.listing) {
-        if (FMachineListing)
+        if (FMachineListing && !request.longListing)
             curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, "MLSD");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::OnWrite);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, this);

@@ -18,16 +18,25 @@ SyncAction DecideSync(const SyncEntry& entry, qint64 offset, qint64 lastSync)
     const qint64 localOnServer = entry.localTime - offset;
     const bool localNewer = localOnServer >= entry.remoteTime + tolerance;
     const bool remoteNewer = localOnServer <= entry.remoteTime - tolerance;
-    if (lastSync > 0) {
-        const bool remoteChanged = entry.remoteTime > lastSync;
-        const bool localChanged = entry.localTime > lastSync + offset;
-        // Taking either copy would silently drop the other side's edit.
-        if (remoteChanged && localChanged && (localNewer || remoteNewer))
-            return SyncAction::Ask;
-        if (remoteNewer && remoteChanged)
-            return SyncAction::Download;
-    }
-    return localNewer ? SyncAction::Upload : SyncAction::Nothing;
+    const bool sizesDiffer = entry.localSize >= 0 && entry.remoteSize >= 0 && entry.localSize != entry.remoteSize;
+    if (lastSync <= 0)
+        return localNewer || remoteNewer || sizesDiffer ? SyncAction::Ask : SyncAction::Nothing;
+    const bool remoteChanged = entry.remoteTime > lastSync;
+    const bool localChanged = entry.localTime > lastSync + offset;
+    // Taking either copy would silently drop the other side's edit.
+    if (remoteChanged && localChanged && (localNewer || remoteNewer || sizesDiffer))
+        return SyncAction::Ask;
+    if (remoteNewer && remoteChanged)
+        return SyncAction::Download;
+    if (localNewer)
+        return SyncAction::Upload;
+    if (!sizesDiffer || remoteNewer)
+        return SyncAction::Nothing;
+    // Equal times, different content: the side that changed since the last run wins; when
+    // neither claims a change there is no telling.
+    if (remoteChanged)
+        return SyncAction::Download;
+    return localChanged ? SyncAction::Upload : SyncAction::Ask;
 }
 
 qint64 ListedTimeUnit(const TftpInfo& entry)

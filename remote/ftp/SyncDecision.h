@@ -30,12 +30,15 @@ struct SyncEntry {
     bool remote = false;
     qint64 remoteTime = 0;   // 0: the listing gives no usable time
     qint64 remoteUnit = 1000;  // how precise remoteTime is
+    qint64 localSize = -1;     // -1: not known
+    qint64 remoteSize = -1;
 };
 
 // `lastSync`: the listed time of this installation's marker (server clock), 0 when there is
-// none yet. Without a marker nothing is downloaded over an existing local file: there is no
-// telling whether the server's copy changed or the local one is merely older. A file whose
-// remote time is unknown is left alone when both sides have it.
+// none yet. Without a marker there is no telling which side changed a file both sides have:
+// any difference of time or size is the user's to settle (Ask), never taken silently. Two
+// copies of equal time but different size differ too. A file whose remote time is unknown
+// is left alone when both sides have it.
 SyncAction DecideSync(const SyncEntry& entry, qint64 offset, qint64 lastSync);
 
 // How precise the listed time of `entry` is, in milliseconds.

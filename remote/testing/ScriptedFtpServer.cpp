@@ -1,6 +1,8 @@
 #include "remote/testing/ScriptedFtpServer.h"
 
 #include <QEventLoop>
+#include <functional>
+#include <QPointer>
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -14,6 +16,9 @@ struct ScriptedFtpServer::Script {
     QByteArray password = "secret";
     QByteArray refusal = "530 Login incorrect.";
     QMap<QByteArray, QList<QByteArray>> folders{{"/", {}}};
+    QMap<QByteArray, QList<QByteArray>> machine;
+    bool machineListing = false;
+    QByteArray content = "content\n";
     struct Rule {
         QByteArray verb;
         QByteArray argument;
@@ -31,6 +36,8 @@ struct ScriptedFtpServer::Script {
     int cutUpload = -1;
     int cutSkip = 0;
     QList<QByteArray> commands;
+    QByteArray hold;
+    std::function<void()> release;
     int connections = 0;
     int open = 0;
 };
@@ -116,6 +123,25 @@ private:
     {
         QMutexLocker lock(&S->mutex);
         S->commands << (argument.isEmpty() ? verb : verb + ' ' + argument);
+        if (!S->hold.isEmpty() && verb == S->hold) {
+            S->hold.clear();
+            QPointer<Control> self(this);
+            S->release = [self, verb, argument] {
+                QMetaObject::invokeMethod(self.data(), [self, verb, argument] {
+                    if (!self)
+                        return;
+                    QMutexLocker again(&self->S->mutex);
+                    self->Handle(verb, argument);
+                });
+            };
+            return;
+        }
+        Handle(verb, argument);
+    }
+
+    // Called with the script's mutex held.
+    void Handle(const QByteArray& verb, const QByteArray& argument)
+    {
         if (const std::optional<QByteArray> reply = Scripted(verb, argument)) {
             Reply(*reply);
             if (reply->startsWith("421"))
@@ -149,6 +175,8 @@ private:
         } else if (verb == "FEAT") {
             Reply("211-Features:");
             Reply(" UTF8");
+            if (S->machineListing)
+                Reply(" MLST type*;size*;modify*;unique*;");
             Reply("211 End");
         } else if (verb == "TYPE" || verb == "OPTS" || verb == "MODE" || verb == "STRU") {
             Reply("200 OK.");
@@ -170,13 +198,10 @@ private:
             Reply("150 Send the file.");
             Receive();
         } else if (verb == "RETR") {
+            // A stored file gives its own bytes; any other name the common content.
             const auto found = S->files.constFind(Normalize(FCwd, argument));
-            if (found == S->files.constEnd()) {
-                Reply("550 No such file.");
-                return;
-            }
             FStall = -1;
-            FPending = found->content;
+            FPending = found == S->files.constEnd() ? S->content : found->content;
             FSending = true;
             Reply("150 Here comes the file.");
             Flush();
@@ -187,7 +212,11 @@ private:
             else
                 Reply("213 " + (verb == "SIZE" ? QByteArray::number(found->content.size()) : found->modified));
         } else if (verb == "DELE") {
-            Reply(S->files.remove(Normalize(FCwd, argument)) ? "250 Deleted." : "550 No such file.");
+            // Names only listed (not stored) are taken as deleted too.
+            S->files.remove(Normalize(FCwd, argument));
+            Reply("250 Deleted.");
+        } else if (verb == "RMD" || verb == "MKD") {
+            Reply("250 Done.");
         } else if (verb == "RNFR") {
             FRenameFrom = Normalize(FCwd, argument);
             Reply(S->files.contains(FRenameFrom) ? "350 Ready for the new name." : "550 No such file.");
@@ -199,9 +228,9 @@ private:
             S->files.insert(Normalize(FCwd, argument), S->files.take(FRenameFrom));
             FRenameFrom.clear();
             Reply("250 Renamed.");
-        } else if (verb == "LIST" || verb == "NLST") {
+        } else if (verb == "LIST" || verb == "NLST" || (verb == "MLSD" && S->machineListing)) {
             QByteArray data;
-            for (const QByteArray& entry : S->folders.value(FCwd))
+            for (const QByteArray& entry : verb == "MLSD" ? S->machine.value(FCwd) : S->folders.value(FCwd))
                 data += entry + "\r\n";
             FStall = S->stallBytes;
             S->stallBytes = -1;
@@ -353,10 +382,23 @@ void ScriptedFtpServer::SetLoginRefusal(const QByteArray& reply)
     FScript->refusal = reply;
 }
 
-void ScriptedFtpServer::AddFolder(const QByteArray& path, const QList<QByteArray>& lines)
+void ScriptedFtpServer::AddFolder(const QByteArray& path, const QList<QByteArray>& lines, const QList<QByteArray>& machine)
 {
     QMutexLocker lock(&FScript->mutex);
     FScript->folders.insert(path, lines);
+    FScript->machine.insert(path, machine);
+}
+
+void ScriptedFtpServer::SetMachineListing(bool offered)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->machineListing = offered;
+}
+
+void ScriptedFtpServer::SetFileContent(const QByteArray& content)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->content = content;
 }
 
 void ScriptedFtpServer::Override(const QByteArray& verb, const QByteArray& reply, int times, const QByteArray& argument,
@@ -364,6 +406,23 @@ void ScriptedFtpServer::Override(const QByteArray& verb, const QByteArray& reply
 {
     QMutexLocker lock(&FScript->mutex);
     FScript->rules << Script::Rule{verb, argument, reply, times, skip};
+}
+
+void ScriptedFtpServer::Hold(const QByteArray& verb)
+{
+    QMutexLocker lock(&FScript->mutex);
+    FScript->hold = verb;
+}
+
+void ScriptedFtpServer::Release()
+{
+    std::function<void()> release;
+    {
+        QMutexLocker lock(&FScript->mutex);
+        release = std::exchange(FScript->release, {});
+    }
+    if (release)
+        release();
 }
 
 void ScriptedFtpServer::StallNextListing(int bytes)

@@ -25,11 +25,21 @@ public:
     void SetAccount(const QByteArray& user, const QByteArray& password);
     void SetLoginRefusal(const QByteArray& reply);
     // A folder (absolute) and the lines of its long listing; "/" exists from the start.
-    void AddFolder(const QByteArray& path, const QList<QByteArray>& lines = {});
+    // `machine`: the lines MLSD sends, once SetMachineListing has offered it.
+    void AddFolder(const QByteArray& path, const QList<QByteArray>& lines = {}, const QList<QByteArray>& machine = {});
+    // FEAT offers MLST and MLSD answers.
+    void SetMachineListing(bool offered);
+    // RETR sends these bytes for any file; STOR takes whatever comes; DELE, RMD and MKD
+    // succeed without changing the folders.
+    void SetFileContent(const QByteArray& content);
     // After `skip` of them, the next `times` commands named `verb` (with `argument`, when
     // given) get `reply`. A reply beginning "421" closes the connection after it.
     void Override(const QByteArray& verb, const QByteArray& reply, int times = 1, const QByteArray& argument = {},
                   int skip = 0);
+    // The next command named `verb` is recorded but not answered until Release(): a test
+    // acts at that point of an operation.
+    void Hold(const QByteArray& verb);
+    void Release();
     // The next listing sends its first `bytes` bytes, then nothing, holding its connections.
     void StallNextListing(int bytes);
 

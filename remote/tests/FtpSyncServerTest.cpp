@@ -167,7 +167,9 @@ protected:
 
 // An empty server folder receives every local file and folder (never project files,
 // markers or names beginning with "."); the run ends with its counts, the marker and no
-// probe on the server. A second run has nothing to do and lists each remote folder once.
+// probe on the server. A second run has nothing to do and lists each remote folder once
+// (and once more in the long form, where a machine-readable listing cannot tell a link to a
+// folder from the folder: pyftpdlib's, for the folders holding folders).
 TEST_P(FtpSyncServers, EmptyServerReceivesEverythingAndSecondRunDoesNothing)
 {
     ASSERT_TRUE(QDir().mkpath(local + QStringLiteral("src/deep")) && QDir().mkpath(local + QStringLiteral("puste")) &&
@@ -218,7 +220,7 @@ TEST_P(FtpSyncServers, EmptyServerReceivesEverythingAndSecondRunDoesNothing)
     EXPECT_EQ(Sync(), true);
     EXPECT_EQ(hook.statusMessages, QStringList{Closing(0, 0)});
     EXPECT_TRUE(hook.messages.empty()) << Dump(hook.messages).toStdString();
-    EXPECT_EQ(Listings(again), 4 + 1);  // top, puste, src, src/deep; the refresh
+    EXPECT_EQ(Listings(again), 4 + 1 + (LongListing() ? 0 : 2));  // top, puste, src, src/deep; the refresh; top and src long
 }
 
 // An empty local folder receives every remote file and folder (a file whose name begins
@@ -263,10 +265,10 @@ TEST_P(FtpSyncServers, EmptyLocalFolderReceivesEverything)
     }
 }
 
-// Without a marker a remote copy newer than the local one is left alone, a newer local one
-// goes up. On a later run a file changed on the server after the last run comes down; one
-// changed on both sides is asked about: "Anuluj" leaves both and writes no marker, "Tak"
-// takes the server's copy.
+// Without a marker every file that differs is asked about ("Pobierz z serwera" takes the
+// server's copy, "Zachowaj lokalny" sends the local one). On a later run a file changed on
+// the server after the last run comes down; one changed on both sides is asked about:
+// "Pomiń" leaves both and writes no marker, "Pobierz z serwera" takes the server's copy.
 TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
@@ -278,10 +280,14 @@ TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
     ASSERT_TRUE(WriteServed(local + QStringLiteral("oba.txt"), "local", now - 120 * Minute));
     ASSERT_NO_FATAL_FAILURE(Connect());
 
+    // In walk order: serwer-nowszy.txt, oba.txt (same time, other size), lokalny-nowszy.txt.
+    rig.app.answers = {1, 0, 0};
     EXPECT_EQ(Sync(), true);
-    EXPECT_EQ(Last(), Closing(1, 0));
-    EXPECT_EQ(ReadAll(local + QStringLiteral("serwer-nowszy.txt")), "local");
+    EXPECT_EQ(Take().size(), 3u);
+    EXPECT_EQ(Last(), Closing(2, 1));
+    EXPECT_EQ(ReadAll(local + QStringLiteral("serwer-nowszy.txt")), "remote");
     EXPECT_EQ(ReadAll(served + QStringLiteral("/lokalny-nowszy.txt")), "local");
+    EXPECT_EQ(ReadAll(served + QStringLiteral("/oba.txt")), "local");
     ASSERT_TRUE(QFileInfo::exists(served + QStringLiteral("/k512C907.sy3")));
 
     // As if that run was 40 minutes ago (a long listing shows times to the minute, and times
@@ -294,12 +300,11 @@ TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
     ASSERT_TRUE(WriteServed(local + QStringLiteral("oba.txt"), "local 2", now - 25 * Minute));
     const qint64 marker = TimeOf(served + QStringLiteral("/k512C907.sy3"));
 
-    rig.app.answers = {mrCancel};
+    rig.app.answers = {2};
     EXPECT_EQ(Sync(), true);
     auto messages = Take();
     ASSERT_EQ(messages.size(), 1u) << Dump(messages).toStdString();
-    EXPECT_EQ(messages[0].kind, QStringLiteral("box"));
-    EXPECT_EQ(messages[0].flags & 0x0f, MB_YESNOCANCEL);
+    EXPECT_EQ(messages[0].kind, QStringLiteral("choice"));
     EXPECT_TRUE(messages[0].body.startsWith(QStringLiteral("Plik <b>oba.txt</b> zmieniono"))) << messages[0].body.toStdString();
     EXPECT_EQ(Last(), Closing(0, 1));
     EXPECT_EQ(ReadAll(local + QStringLiteral("serwer-nowszy.txt")), "remote 2");
@@ -307,7 +312,7 @@ TEST_P(FtpSyncServers, FirstRunLaterRunAndBothSidesChanged)
     EXPECT_EQ(ReadAll(served + QStringLiteral("/oba.txt")), "remote 2");
     EXPECT_EQ(TimeOf(served + QStringLiteral("/k512C907.sy3")), marker);
 
-    rig.app.answers = {mrYes};
+    rig.app.answers = {1};
     EXPECT_EQ(Sync(), true);
     EXPECT_EQ(Take().size(), 1u);
     EXPECT_EQ(Last(), Closing(0, 1));
@@ -367,6 +372,8 @@ TEST_P(FtpSyncServers, CancelStopsTheWalkWithoutMarker)
 // the slot is free again. A slot that is not usable is refused at once.
 TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
 {
+    // The probe's name made to be a folder's.
+    rig.window->SyncProbeNames = [] { return QStringLiteral("tmptx3-0341.txt"); };
     ASSERT_TRUE(MakeServed(served + QStringLiteral("/tmptx3-0341.txt")));
     ASSERT_TRUE(WriteServed(local + QStringLiteral("a.txt"), "a"));
     bool refused = true;
@@ -396,14 +403,15 @@ TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
 
 // A server whose clock runs two hours ahead of ours (here: its long listing read two hours
 // off): the probe measures the difference, so equal copies stay alone, and a downloaded
-// file takes the server's time moved to our clock.
+// file takes the server's time moved to our clock. (A first run asks about the newer local
+// copy; it is kept.)
 TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
 {
     if (!LongListing())
         GTEST_SKIP() << "a machine-readable listing gives its times in UTC";
     const qint64 now = QDateTime::currentMSecsSinceEpoch() / Minute * Minute;
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/rowne.txt"), "remote", now - 60 * Minute));
-    ASSERT_TRUE(WriteServed(local + QStringLiteral("rowne.txt"), "local", now - 60 * Minute));
+    ASSERT_TRUE(WriteServed(local + QStringLiteral("rowne.txt"), "local!", now - 60 * Minute));
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/nowy.txt"), "remote", now - 30 * Minute));
     ASSERT_TRUE(WriteServed(served + QStringLiteral("/stary.txt"), "remote", now - 90 * Minute));
     ASSERT_TRUE(WriteServed(local + QStringLiteral("stary.txt"), "local", now - 30 * Minute));
@@ -411,6 +419,7 @@ TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
     qputenv("TZ", "UTC-2");
     ::tzset();
     ASSERT_NO_FATAL_FAILURE(Connect());
+    rig.app.answers = {0};
     const std::optional<bool> result = Sync();
     if (zone.isNull())
         qunsetenv("TZ");
@@ -420,7 +429,9 @@ TEST_P(FtpSyncServers, ServerClockTwoHoursOff)
     EXPECT_EQ(result, true);
     EXPECT_EQ(Last(), Closing(1, 1));
     EXPECT_EQ(ReadAll(served + QStringLiteral("/rowne.txt")), "remote");
-    EXPECT_EQ(ReadAll(local + QStringLiteral("rowne.txt")), "local");
+    EXPECT_EQ(ReadAll(local + QStringLiteral("rowne.txt")), "local!");
+    ASSERT_EQ(rig.app.messages.size(), 1u) << Dump(rig.app.messages).toStdString();
+    EXPECT_TRUE(rig.app.messages[0].body.startsWith(QStringLiteral("Plik <b>stary.txt</b>")));
     EXPECT_EQ(ReadAll(served + QStringLiteral("/stary.txt")), "local");
     EXPECT_LT(std::abs(TimeOf(local + QStringLiteral("nowy.txt")) - (now - 30 * Minute)), Minute);
 }
@@ -468,7 +479,7 @@ TEST(FtpSyncHostile, SelfListingFolderStopsWithoutMarker)
         EXPECT_FALSE(path.contains(QStringLiteral(".."))) << path.toStdString();
     const QString loopHome = QFileInfo(server->root).absolutePath() + QStringLiteral("/loop/");
     EXPECT_FALSE(QFileInfo::exists(loopHome + QStringLiteral("h300D300.sy3")));
-    EXPECT_FALSE(QFileInfo::exists(loopHome + QStringLiteral("tmptx3-0341.txt")));
+    EXPECT_TRUE(QDir(loopHome).entryList({QStringLiteral("tmptx3-*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 }  // namespace

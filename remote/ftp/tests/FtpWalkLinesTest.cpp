@@ -46,4 +46,54 @@ TEST(FtpWalkLines, ControlCharactersShowAsCodes)
     EXPECT_EQ(PrintableRemoteName(QStringLiteral("zażółć <b>")), QStringLiteral("zażółć <b>"));
 }
 
+// What each listing form tells of links: a long listing always, a machine-readable one only
+// through an "OS.unix=slink" type or a mode with the file type; then whether a second, long
+// listing is needed and what a walk takes for a link.
+TEST(RemoteLinksListing, EachFormTellsLinksAsFarAsItCan)
+{
+    const struct {
+        QString line;
+        bool isdir;
+        bool islink;
+        bool known;
+        bool needsLongListing;
+    } rows[] = {
+        {QStringLiteral("lrwxrwxrwx 1 o g 9 Jan 15 2023 shared -> ../shared"), false, true, true, false},
+        {QStringLiteral("drwxr-xr-x 2 o g 4096 Jan 15 2023 real"), true, false, true, false},
+        {QStringLiteral("type=OS.unix=slink:/srv/shared;modify=20230115000000; shared"), false, true, true, false},
+        {QStringLiteral("type=OS.unix=symlink;modify=20230115000000; shared"), false, true, true, false},
+        {QStringLiteral("type=dir;unix.mode=0120777;unique=8g1; shared"), true, true, true, false},
+        {QStringLiteral("type=dir;unix.mode=040755;unique=8g1; real"), true, false, true, false},
+        {QStringLiteral("type=dir;unix.mode=0755;unique=8g1; unclear"), true, false, false, true},
+        {QStringLiteral("type=dir;unique=8g1; unclear"), true, false, false, true},
+        {QStringLiteral("type=file;size=3; plain.txt"), false, false, false, false},
+        {QStringLiteral("01-15-24  03:45PM       <DIR>          dos"), true, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line.toStdString());
+        TftpInfo entry;
+        ASSERT_TRUE(ParseListLine(row.line, entry));
+        EXPECT_EQ(entry.isdir, row.isdir);
+        EXPECT_EQ(entry.islink, row.islink);
+        EXPECT_EQ(entry.linkKnown, row.known);
+        EXPECT_EQ(NeedsLinkCheck({row.line}), row.needsLongListing);
+    }
+    TftpInfo facts;
+    ASSERT_TRUE(ParseListLine(QStringLiteral("type=dir;unique=801G2a; x"), facts));
+    EXPECT_EQ(facts.unique, QStringLiteral("801G2a"));
+
+    const QSet<QString> links = LinkNames({QStringLiteral("lrwxrwxrwx 1 o g 1 Jan 15 2023 here -> ."),
+                                           QStringLiteral("drwxr-xr-x 2 o g 4096 Jan 15 2023 real"),
+                                           QStringLiteral("-rw-r--r-- 1 o g 5 Jan 15 2023 a.txt")});
+    EXPECT_EQ(links, QSet<QString>{QStringLiteral("here")});
+    TftpInfo here;
+    ASSERT_TRUE(ParseListLine(QStringLiteral("type=dir;unique=u1; here"), here));
+    TftpInfo real;
+    ASSERT_TRUE(ParseListLine(QStringLiteral("type=dir;unique=u2; real"), real));
+    EXPECT_TRUE(IsWalkLink(here, links, {}));
+    EXPECT_FALSE(IsWalkLink(real, links, {QStringLiteral("u1")}));
+    // Where nothing names it a link, a folder entered once is not entered again.
+    EXPECT_TRUE(IsWalkLink(real, {}, {QStringLiteral("u2")}));
+}
+
 }  // namespace

@@ -41,8 +41,8 @@ TEST(SyncDecision, TableOfSidesTimesAndMarker)
         {"only remote, marker", false, 0, true, T0, S, 0, T0 + M, SyncAction::Download},
         {"equal", true, T0, true, T0, S, 0, 0, SyncAction::Nothing},
         {"equal, marker", true, T0, true, T0, S, 0, T0 - M, SyncAction::Nothing},
-        {"first run: remote newer stays", true, T0, true, T0 + M, S, 0, 0, SyncAction::Nothing},
-        {"first run: local newer goes up", true, T0 + M, true, T0, S, 0, 0, SyncAction::Upload},
+        {"first run: remote newer is asked", true, T0, true, T0 + M, S, 0, 0, SyncAction::Ask},
+        {"first run: local newer is asked", true, T0 + M, true, T0, S, 0, 0, SyncAction::Ask},
         {"later run: remote changed after marker", true, T0, true, T0 + 2 * M, S, 0, T0 + M, SyncAction::Download},
         {"later run: remote newer but from before marker", true, T0, true, T0 + M, S, 0, T0 + 2 * M, SyncAction::Nothing},
         {"later run: local changed after marker", true, T0 + 3 * M, true, T0, S, 0, T0 + M, SyncAction::Upload},
@@ -51,15 +51,15 @@ TEST(SyncDecision, TableOfSidesTimesAndMarker)
         {"both changed since marker, same time", true, T0 + 2 * M, true, T0 + 2 * M, S, 0, T0 + M, SyncAction::Nothing},
         // The offset brings the server's times to ours: a server two hours behind.
         {"server 2h behind, equal", true, T0 + 120 * M, true, T0, S, 120 * M, 0, SyncAction::Nothing},
-        {"server 2h behind, local newer", true, T0 + 121 * M, true, T0, S, 120 * M, 0, SyncAction::Upload},
+        {"server 2h behind, local newer", true, T0 + 121 * M, true, T0, S, 120 * M, T0, SyncAction::Upload},
         {"server 2h behind, remote changed", true, T0 + 120 * M, true, T0 + 5 * M, S, 120 * M, T0 + M, SyncAction::Download},
         // A listed time stands for its whole unit (seconds here, minutes in a long listing).
         {"within the listed second", true, T0 + 999, true, T0, S, 0, 0, SyncAction::Nothing},
-        {"past the listed second", true, T0 + S, true, T0, S, 0, 0, SyncAction::Upload},
+        {"past the listed second", true, T0 + S, true, T0, S, 0, T0, SyncAction::Upload},
         {"within the listed minute", true, T0 + 59 * S, true, T0, M, 0, 0, SyncAction::Nothing},
-        {"past the listed minute", true, T0 + M, true, T0, M, 0, 0, SyncAction::Upload},
+        {"past the listed minute", true, T0 + M, true, T0, M, 0, T0, SyncAction::Upload},
         {"millisecond listing, within a second", true, T0 + 999, true, T0, 1, 0, 0, SyncAction::Nothing},
-        {"millisecond listing, a second apart", true, T0 + S, true, T0, 1, 0, 0, SyncAction::Upload},
+        {"millisecond listing, a second apart", true, T0 + S, true, T0, 1, 0, T0, SyncAction::Upload},
         {"remote newer within the listed minute", true, T0 - 59 * S, true, T0, M, 0, T0 - 10 * M, SyncAction::Nothing},
         {"remote newer past the listed minute", true, T0 - M, true, T0, M, 0, T0 - 59 * S, SyncAction::Download},
         {"offset jitter below the unit, earlier", true, T0 + 300, true, T0, S, 700, T0 + M, SyncAction::Nothing},
@@ -76,6 +76,42 @@ TEST(SyncDecision, TableOfSidesTimesAndMarker)
         e.remoteTime = row.rt;
         e.remoteUnit = row.unit;
         EXPECT_STREQ(Name(DecideSync(e, row.offset, row.lastSync)), Name(row.expected)) << row.what;
+    }
+}
+
+// Without a marker neither side can be taken for the changed one: any difference of time or
+// size is asked about. Equal times with different sizes differ, with or without a marker;
+// with one, the side changed since it wins.
+TEST(SyncFirstConflict, DifferencesWithoutMarkerAreAskedAndSizesCount)
+{
+    const struct {
+        const char* what;
+        qint64 lt;
+        qint64 rt;
+        qint64 ls;
+        qint64 rs;
+        qint64 lastSync;
+        SyncAction expected;
+    } rows[] = {
+        {"first run, same time, same size", T0, T0, 5, 5, 0, SyncAction::Nothing},
+        {"first run, same time, other size", T0, T0, 5, 6, 0, SyncAction::Ask},
+        {"first run, same time, size unknown", T0, T0, 5, -1, 0, SyncAction::Nothing},
+        {"first run, local 2h old, server 1h old", T0 - 120 * M, T0 - 60 * M, 5, 5, 0, SyncAction::Ask},
+        {"first run, local newer", T0, T0 - M, 5, 5, 0, SyncAction::Ask},
+        {"marker, same time, other size, only remote changed", T0, T0 + 500, 5, 6, T0, SyncAction::Download},
+        {"marker, same time, other size, only local changed", T0 + 500, T0, 5, 6, T0, SyncAction::Upload},
+        {"marker, same time, other size, neither changed", T0 - 2 * M, T0 - 2 * M, 5, 6, T0, SyncAction::Ask},
+        {"marker, same time, same size, both changed", T0 + 2 * M, T0 + 2 * M, 5, 5, T0 + M, SyncAction::Nothing},
+        {"marker, same time, other size, both changed", T0 + 2 * M, T0 + 2 * M, 5, 6, T0 + M, SyncAction::Ask},
+    };
+    for (const auto& row : rows) {
+        SyncEntry e;
+        e.local = e.remote = true;
+        e.localTime = row.lt;
+        e.remoteTime = row.rt;
+        e.localSize = row.ls;
+        e.remoteSize = row.rs;
+        EXPECT_STREQ(Name(DecideSync(e, 0, row.lastSync)), Name(row.expected)) << row.what;
     }
 }
 
