@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -361,7 +362,20 @@ void TfGlowny::ChangeStatusConsole(TLumConsole*, bool Status)
         QFile::remove(AnaliseFileCompiler);
     AnaliseFileCompiler.clear();
     AnaliseCompiler.clear();
+    RunAfterCompile();
     KonsolaNastepna();
+}
+
+void TfGlowny::ShowConsolePage()
+{
+    if (!panelNarzedzi->isFloating()) {
+        const Qt::DockWidgetArea side = dockWidgetArea(panelNarzedzi);
+        if (PanelSides().IsFolded(side))
+            PanelSides().SetFolded(side, false);
+    }
+    if (!panelNarzedzi->isVisible())
+        panelNarzedzi->show();
+    PCNarzedzia->setCurrentWidget(pgKonsola);
 }
 
 void TfGlowny::KonsolaUstawFolder()
