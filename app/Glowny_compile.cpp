@@ -120,8 +120,16 @@ void TfGlowny::KompilacjaClick(int Mode)
     if (ProjectCompilesHome()) {
         if (okno && QFileInfo(okno->FileName()).isFile())
             okno->SaveFile();
-        if (Mode >= 0 && Mode <= 1)
-            CompileProgram(nullptr, ProjektWariant(), Mode, Projekt()->Value1());
+        if (Mode < 0 || Mode > 1)
+            return;
+        // The file is not the one in front, so the window says which one it is.
+        const QString home = Projekt()->Value1();
+        const QString told = (Mode == 0 ? QStringLiteral("Kompilacja pliku projektu: ")
+                                        : QStringLiteral("Uruchamianie pliku projektu: ")) + home;
+        ShowStatusMessage(told);
+        if (!KonsolaZajeta())
+            KonsolaEcho(told);
+        CompileProgram(nullptr, ProjektWariant(), Mode, home);
         return;
     }
     if (Mode < 0 || Mode > 1 || !okno)
