@@ -609,6 +609,9 @@ public:
     bool KonsolaZajeta() const;
     // Stops the calculation of the console, if one runs (Esc in the prompt).
     void KonsolaPrzerwijObliczenia();
+    // Ends the program the console runs, with everything it started (Esc or Ctrl+C in the
+    // prompt). False when none runs.
+    bool KonsolaZatrzymaj();
     // Appends the output lines received so far in one update of the view; runs by itself
     // from the event loop.
     void KonsolaPokazWyniki();

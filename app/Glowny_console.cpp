@@ -134,8 +134,11 @@ bool TfGlowny::eKonsolaKomendaKeyDown(QKeyEvent* Key)
     switch (Key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // While a program runs the line stays in the box, to be sent when it has ended.
-        if (!Konsola->Active()) {
+        // While a program runs the line stays in the box, to be sent when it has ended or
+        // was stopped; the user is told why nothing happened.
+        if (Konsola->Active()) {
+            KonsolaZajetaKomunikat();
+        } else {
             const QString text = eKonsolaKomenda->text();
             fConsoleHistory << text;
             fConsoleHistoryPos = int(fConsoleHistory.size());
@@ -160,6 +163,12 @@ bool TfGlowny::eKonsolaKomendaKeyDown(QKeyEvent* Key)
             KonsolaPrzerwijObliczenia();
             return true;
         }
+        return KonsolaZatrzymaj();
+    case Qt::Key_C:
+        // Ctrl+C stops the running command as in a terminal; with text selected in the
+        // prompt it copies, as it always does there.
+        if (Key->modifiers() == Qt::ControlModifier && !eKonsolaKomenda->hasSelectedText())
+            return KonsolaZatrzymaj();
         return false;
     default:
         return false;
@@ -172,6 +181,19 @@ bool TfGlowny::KonsolaZajeta() const
 }
 
 void TfGlowny::KonsolaPrzerwijObliczenia() { FCalculation->Stop(); }
+
+bool TfGlowny::KonsolaZatrzymaj()
+{
+    if (!Konsola->Active())
+        return false;
+    // The runner ends the program's whole process group and reports nothing more of it, so
+    // the end it would have reported is handled here.
+    Konsola->Terminate();
+    FRunAfterCompile.reset();
+    KonsolaWynik(QStringLiteral("Polecenie przerwane."));
+    ChangeStatusConsole(Konsola, false);
+    return true;
+}
 
 QString& TfGlowny::KonsolaFolderOf(QObject* Okno)
 {

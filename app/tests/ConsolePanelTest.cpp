@@ -5,6 +5,7 @@
 #include "app/tests/MainWindowRig.h"
 #include "app/tests/QuietStart.h"
 #include "document/run/LumConsole.h"
+#include "editor/ecSyntMemoCore.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -282,6 +284,86 @@ TEST_F(ConsolePanel, LongCalculationStopsAndTheWindowGoesOn)
     view = View();
     EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane.")));
     EXPECT_TRUE(view.contains(QStringLiteral("42"))) << view.join(u'|').toStdString();
+}
+
+// Processes of a process group that have not ended (a zombie waiting for its parent has).
+int LiveInGroup(qint64 group)
+{
+    int live = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // pid (name) state ppid pgrp ...; the name may hold blanks and parentheses.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z")
+            ++live;
+    }
+    return live;
+}
+
+TEST_F(ConsolePanel, ConsoleStopEndsTheCommandWithEverythingItStarted)
+{
+    SetFolder(dir.path());
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+C", Qt::Key_C, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        ClearView();
+        Enter(QStringLiteral("sleep 25; echo koniec"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Konsola->Active(); }, 10000));
+        const qint64 group = window->Konsola->ProcessId();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group) == 2; }, 10000)) << LiveInGroup(group);
+
+        // A line typed meanwhile is refused, and the user is told why.
+        Enter(QStringLiteral("echo drugi"));
+        EXPECT_EQ(window->eKonsolaKomenda->text(), QStringLiteral("echo drugi"));
+        EXPECT_TRUE(window->StatusPanels[TfGlowny::PanelMessage]->text().startsWith(
+            QStringLiteral("Konsola wykonuje jeszcze poprzednie polecenie")));
+
+        QTest::keyClick(window->eKonsolaKomenda, k.key, k.modifiers);
+        EXPECT_FALSE(window->KonsolaZajeta());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(View().contains(QStringLiteral("Polecenie przerwane."))) << View().join(u'|').toStdString();
+        // The shell and its sleep both end.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group) == 0; }, 10000)) << LiveInGroup(group);
+        EXPECT_FALSE(View().contains(QStringLiteral("koniec")));
+
+        // The refused line is still there to be sent.
+        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(View().contains(QStringLiteral("drugi"))) << View().join(u'|').toStdString();
+    }
+    // Ctrl+C with text selected in the prompt copies, as ever.
+    window->eKonsolaKomenda->setText(QStringLiteral("kopia"));
+    window->eKonsolaKomenda->selectAll();
+    QTest::keyClick(window->eKonsolaKomenda, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kopia"));
+}
+
+TEST_F(ConsolePanel, ConsoleStopViewFollowsTheNewestOutput)
+{
+    SetFolder(dir.path());
+    window->resizeDocks({window->panelNarzedzi}, {150}, Qt::Vertical);
+    window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
+    QApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        // The second round's output arrives while another page is in front.
+        if (round == 1)
+            window->PCNarzedzia->setCurrentIndex(window->PCNarzedzia->indexOf(window->pgKonsola) == 0 ? 1 : 0);
+        Run(QStringLiteral("seq 1 400"));
+        window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
+        QApplication::processEvents();
+        TSyntMemoCore* core = window->lKonsolaWynik->Core();
+        const int last = window->KonsolaTextSource->Lines()->Count() - 1;
+        ASSERT_GT(last, 400);
+        EXPECT_GT(core->TopLine(), 0);
+        EXPECT_GE(core->TopLine() + core->VisibleLines(), last) << core->TopLine() << " " << core->VisibleLines();
+    }
 }
 
 }  // namespace
