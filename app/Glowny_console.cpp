@@ -243,6 +243,13 @@ void TfGlowny::KonsolaWykonajKomende(const QString& S, bool ShowCmd, const QStri
             if (komenda.ShowResults)
                 KonsolaWynik(text);
             KonsolaUstawFolder();
+        } else if (LooksLikeCalculation(komenda.S)) {
+            // Meant as a calculation, so the calculator's reason is what helps, never the
+            // shell's "not found" for a line that is no command.
+            KonsolaEcho(QStringLiteral("%: ") + komenda.S.trimmed());
+            if (komenda.ShowResults)
+                KonsolaWynik(r.errorText);
+            KonsolaUstawFolder();
         } else {
             // Not a calculation: the line is a command.
             KonsolaPolecenie(komenda.S.trimmed(), komenda.ShowCmd, runFolder);

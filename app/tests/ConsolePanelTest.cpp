@@ -136,14 +136,61 @@ TEST_F(ConsolePanel, CalculatorResultsCommentsAndErrors)
     EXPECT_TRUE(view[9].endsWith(QLatin1String("::Result #2")));
     EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("comment")));
 
-    // What the calculator cannot read goes to the shell, echoed with the run folder.
+    // What the calculator cannot read and is no calculation goes to the shell, echoed with
+    // the run folder.
     ClearView();
-    Run(QStringLiteral("2+"));
+    Run(QStringLiteral("nie-ma-takiego-polecenia 2+"));
     view = View();
     ASSERT_GE(view.size(), 2);
-    EXPECT_EQ(view[0], dir.path() + QStringLiteral(">2+"));
+    EXPECT_EQ(view[0], dir.path() + QStringLiteral(">nie-ma-takiego-polecenia 2+"));
     EXPECT_TRUE(view.join(u'\n').contains(QLatin1String("not found"))) << view.join(u'|').toStdString();
     EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("%:")));
+}
+
+// A line written as a calculation that the calculator rejects gets the calculator's own
+// reason, never the shell's; commands and paths still go to the shell.
+TEST_F(ConsolePanel, CalcNotShellForCalculationsItRejects)
+{
+    SetFolder(dir.path());
+    const struct {
+        const char* line;
+        const char* told;
+    } rejected[] = {
+        {"12,5*2", "Błąd składni"},
+        {"0x1F+1", "Błąd składni"},
+        {"1/0", "Błąd przy przetwarzaniu poleceń: dzielenie przez zero"},
+        {"2+", "Niewłaściwa liczba argumentów"},
+        {"(1+2", "Błąd składni"},
+    };
+    for (const auto& c : rejected) {
+        SCOPED_TRACE(c.line);
+        ClearView();
+        Run(QString::fromUtf8(c.line));
+        const QStringList view = View();
+        ASSERT_GE(view.size(), 2) << view.join(u'|').toStdString();
+        EXPECT_EQ(view[0], QStringLiteral("%: ") + QString::fromUtf8(c.line));
+        EXPECT_EQ(view[1], QString::fromUtf8(c.told)) << view.join(u'|').toStdString();
+        EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("/bin/sh"))) << view.join(u'|').toStdString();
+        EXPECT_FALSE(window->Konsola->Active());
+    }
+    // Still a calculation when it works, and still a command when it is one.
+    ClearView();
+    Run(QStringLiteral("12.5*2"));
+    EXPECT_EQ(View().value(1), QStringLiteral("25"));
+    QFile program(dir.filePath(QStringLiteral("7")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho program siedem\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    for (const char* line : {"echo 1/0", "./7"}) {
+        SCOPED_TRACE(line);
+        ClearView();
+        Run(QString::fromUtf8(line));
+        const QStringList view = View();
+        ASSERT_GE(view.size(), 2);
+        EXPECT_EQ(view[0], dir.path() + u'>' + QString::fromUtf8(line));
+    }
+    EXPECT_TRUE(View().contains(QStringLiteral("program siedem"))) << View().join(u'|').toStdString();
 }
 
 TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
