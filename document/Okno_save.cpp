@@ -29,11 +29,13 @@
 #include "platform/TextCodings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTimer>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTextDocumentFragment>
@@ -216,9 +218,17 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
         return false;
     }
     FUploading = true;
+    const bool hadFocus = Edytor->hasFocus();
     Edytor->setEnabled(false);
+    // Disabling the editor sends the keyboard elsewhere; unless the user has put it
+    // somewhere else by the answer, typing goes on in the document.
+    const QPointer<QWidget> focusMeanwhile = QApplication::focusWidget();
     FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
-    uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+    uploader->PutFile(fShowName, fFileName, this, [this, hadFocus, focusMeanwhile](bool ok) {
+        UploadAnswered(ok);
+        if (hadFocus && Edytor->isEnabled() && QApplication::focusWidget() == focusMeanwhile.data())
+            Edytor->setFocus(Qt::OtherFocusReason);
+    });
     // Not saved yet: the answer decides.
     return false;
 }
