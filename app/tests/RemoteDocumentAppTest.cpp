@@ -225,4 +225,63 @@ TEST_F(RemoteDocument, KeysAfterRemoteSaveGoToTheEditor)
     EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
 }
 
+// The server went down while the document was open, and the keep-alive found the
+// connection gone; the server came back. Ctrl+S connects again with the site the slot was
+// made with, its password typed into the form and kept nowhere else, and the server has
+// the text.
+TEST_F(RemoteDocument, RemoteReconnectOnSaveAfterTheConnectionDropped)
+{
+    ConnectFromTheForm();
+    TfOkno* okno = OpenRemote();
+    ASSERT_TRUE(okno) << Messages().toStdString();
+    StopServer();
+    DriveKeepAlive();
+    StartServer();
+    // The form was cleared meanwhile, as after other work on the page.
+    ftp->lHaslo->clear();
+    FocusEditor(okno);
+    Type(QStringLiteral("po restarcie "));
+    SaveWithCtrlS(okno);
+    EXPECT_FALSE(okno->Modified()) << Messages().toStdString();
+    EXPECT_EQ(bytesOf(root + QStringLiteral("/plik.txt")), QByteArray("po restarcie pierwsza\n")) << Messages().toStdString();
+    EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
+    // No login was asked for.
+    EXPECT_FALSE(QApplication::activeModalWidget());
+}
+
+// The keep-alive finds the connection gone: its page stays and offers "Połącz ponownie",
+// which opens it again in the same tab once the server is back; a save then goes through it.
+TEST_F(RemoteDocument, RemoteReconnectOfADroppedSlotFromItsPage)
+{
+    ConnectFromTheForm();
+    const QPointer<QWidget> page = ftp->FTP[0].Page;
+    const int tabs = ftp->PC->count();
+    TfOkno* okno = OpenRemote();
+    ASSERT_TRUE(okno) << Messages().toStdString();
+    StopServer();
+    DriveKeepAlive();
+    QPushButton* again = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        again = page ? page->findChild<QPushButton*>(QStringLiteral("btnPolaczPonownie")) : nullptr;
+        return again && !again->isHidden();
+    }, 30000)) << (ftp->FTP[0].Panel ? ftp->FTP[0].Panel->text().toStdString() : std::string("no panel")) << " page "
+               << (page ? "kept" : "gone") << " " << Messages().toStdString();
+    EXPECT_EQ(again->text(), QStringLiteral("Połącz ponownie"));
+    EXPECT_EQ(ftp->PC->count(), tabs);
+
+    StartServer();
+    ftp->PC->setCurrentWidget(page);
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Lista && !ftp->FTP[0].Busy && ftp->FTP[0].FTP && ftp->FTP[0].FTP->IsConnected(); }, 30000))
+        << Messages().toStdString();
+    EXPECT_EQ(ftp->PC->count(), tabs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].Lista->Model()->Count() == 1; }, 30000));
+
+    FocusEditor(okno);
+    Type(QStringLiteral("znowu "));
+    SaveWithCtrlS(okno);
+    EXPECT_EQ(bytesOf(root + QStringLiteral("/plik.txt")), QByteArray("znowu pierwsza\n")) << Messages().toStdString();
+    EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
+}
+
 }  // namespace
