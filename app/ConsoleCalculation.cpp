@@ -3,6 +3,7 @@
 #include "calc/SysMath.h"
 #include "calc/SysMathErrors.h"
 
+#include <QRegularExpression>
 #include <QThreadPool>
 
 struct ConsoleCalculation::Job {
@@ -37,9 +38,13 @@ void ConsoleCalculation::Start(const QString& Line, std::unique_ptr<TObliczenia>
             try {
                 job->result.value = calculator.WykonajKomende(job->line, true);
                 job->result.error = calculator.Blad();
+                job->result.errorText = calculator.BladOpis();
+                if (!calculator.BladPrzyczyna().isEmpty())
+                    job->result.errorText += QStringLiteral(": ") + calculator.BladPrzyczyna();
             } catch (...) {
                 // Out of memory and the like: the line failed like any other.
                 job->result.error = kbNieznany;
+                job->result.errorText = OpisBledu(kbNieznany);
             }
             job->result.historyCount = calculator.Historia().Ilosc();
             // A line that ended well before the request came keeps its result.
@@ -64,4 +69,19 @@ void ConsoleCalculation::Stop()
 {
     if (FJob)
         FJob->stop = true;
+}
+
+bool LooksLikeCalculation(const QString& Line)
+{
+    const QString line = Line.trimmed();
+    // A path is a program to run, even one named with digits only.
+    if (line.isEmpty() || line.startsWith(u'/') || line.contains(QLatin1String("./")))
+        return false;
+    static const QRegularExpression number(QStringLiteral("0[xX][0-9A-Fa-f]+|[0-9]+(?:[.,][0-9]+)?(?:[eE][0-9]+)?i?"));
+    if (!line.contains(number))
+        return false;
+    QString rest = line;
+    rest.replace(number, QStringLiteral(" "));
+    static const QRegularExpression operators(QStringLiteral("^[\\s+\\-*/^%(),.\\[\\];<>=!&|]*$"));
+    return operators.match(rest).hasMatch();
 }

@@ -22,6 +22,7 @@ public:
         std::unique_ptr<TObliczenia> calculator;  // handed back
         CalcValue value;
         int error = 0;          // the calculator's Blad
+        QString errorText;      // and what it says of it
         int historyCount = 0;   // results in its history afterwards
         bool stopped = false;   // Stop came before the line ended
     };
@@ -42,3 +43,8 @@ private:
     std::shared_ptr<Job> FJob;
     QThreadPool* FPool;
 };
+
+// Whether a console line the calculator rejected was still meant as a calculation: numbers
+// (decimal, with a comma, hexadecimal, with an exponent) joined by operators and brackets,
+// nothing a shell would run. Such a line gets the calculator's error, not the shell's.
+bool LooksLikeCalculation(const QString& Line);

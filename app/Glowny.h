@@ -613,6 +613,9 @@ public:
     bool KonsolaZajeta() const;
     // Stops the calculation of the console, if one runs (Esc in the prompt).
     void KonsolaPrzerwijObliczenia();
+    // Ends the program the console runs, with everything it started (Esc or Ctrl+C in the
+    // prompt). False when none runs.
+    bool KonsolaZatrzymaj();
     // Appends the output lines received so far in one update of the view; runs by itself
     // from the event loop.
     void KonsolaPokazWyniki();
@@ -626,9 +629,10 @@ public:
     TAction* acUruchom = nullptr;
     // Compiles (0) or runs (1) the active document with its chosen variant; other modes do nothing.
     void KompilacjaClick(int Mode);
-    // K 0 compiles, 1 runs (compiling first when nothing compiled is there yet). FileName
-    // empty: Okno's file.
-    void CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int K, QString FileName = {});
+    // K 0 compiles, 1 runs: a run whose program is not there yet compiles first and runs
+    // when that compile has ended well. FileName empty: Okno's file. True when a program
+    // was started in the console.
+    bool CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int K, QString FileName = {});
     // One output line of a compile against AnaliseCompiler: a row of "Wyniki" per pattern matched.
     void AnaliseCompilerLine(const QString& S);
     // The placeholders of a plug-in command or a help link for reading and for the menus;
@@ -637,6 +641,8 @@ public:
     // Starts Command in the console runner unless the console is busy: its output goes to
     // the console view (ShowResults) and to the compiler's analysis. False when refused.
     bool KonsolaUruchom(const ::RunCommand& Command, bool ShowResults = true, bool PamResults = false);
+    // Brings the tools panel's page "Konsola" into view.
+    void ShowConsolePage();
 
     // ---- the page "Wyniki" (Glowny_results.cpp) ----
     QWidget* pgWyniki = nullptr;
@@ -955,6 +961,13 @@ private:
     void KonsolaEcho(const QString& Line);
     void KonsolaWynik(const QString& Text);
     QString& KonsolaFolderOf(QObject* Okno);
+    // Compile and run (Glowny_compile.cpp): a run that starts in the console, told when it
+    // cannot; what is said when the console is still busy; the run that waits for the
+    // compile started for it.
+    bool StartRun(const ::RunCommand& Command);
+    void KonsolaZajetaKomunikat();
+    void RunAfterCompile();
+    std::shared_ptr<::RunCommand> FRunAfterCompile;
     ConsoleCalculation* FCalculation = nullptr;
     QList<KonsolaKomenda> FKonsolaCzeka;
     QStringList FKonsolaLinie;

@@ -69,6 +69,17 @@ RunCommand CommandOf(const QStringList& args, const QString& folder)
     return command;
 }
 
+// Python writes the compiled form of a file beside it, even when asked not to for a file
+// compiled by name: it goes to the program's private folder instead, so the user's folder
+// holds only what the user put there.
+QMap<QString, QString> NoBytecodeBeside(QMap<QString, QString> environment)
+{
+    const QString temp = Folders().tempFolder.isEmpty() ? QDir::tempPath() : Folders().tempFolder;
+    environment.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("PYTHONPYCACHEPREFIX"), QDir(temp).filePath(QStringLiteral("pycache")));
+    return environment;
+}
+
 }  // namespace
 
 void TfGlowny::CreateCompileParts()
@@ -109,8 +120,16 @@ void TfGlowny::KompilacjaClick(int Mode)
     if (ProjectCompilesHome()) {
         if (okno && QFileInfo(okno->FileName()).isFile())
             okno->SaveFile();
-        if (Mode >= 0 && Mode <= 1)
-            CompileProgram(nullptr, ProjektWariant(), Mode, Projekt()->Value1());
+        if (Mode < 0 || Mode > 1)
+            return;
+        // The file is not the one in front, so the window says which one it is.
+        const QString home = Projekt()->Value1();
+        const QString told = (Mode == 0 ? QStringLiteral("Kompilacja pliku projektu: ")
+                                        : QStringLiteral("Uruchamianie pliku projektu: ")) + home;
+        ShowStatusMessage(told);
+        if (!KonsolaZajeta())
+            KonsolaEcho(told);
+        CompileProgram(nullptr, ProjektWariant(), Mode, home);
         return;
     }
     if (Mode < 0 || Mode > 1 || !okno)
@@ -122,10 +141,10 @@ void TfGlowny::KompilacjaClick(int Mode)
     CompileProgram(okno, okno->fWarianty.get(), Mode, QString());
 }
 
-void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int K, QString FileName)
+bool TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int K, QString FileName)
 {
     if (!fWarianty)
-        return;
+        return false;
     const bool ownFile = FileName.isEmpty();
     if (Okno) {
         Okno->SaveFile();
@@ -134,7 +153,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
             FileName = Okno->FileName();
     }
     if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
-        return;
+        return false;
     const QString folder = QFileInfo(FileName).absolutePath();
     fWarianty->GetConfigFile(false, true);
     fWarianty->GenPaths(FileName, QStringLiteral("@"));
@@ -149,32 +168,37 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
     if (K == 1) {
         if (IsInternalPascal(fWarianty->erun_format())) {
             RunScript(pascalSource());
-            return;
+            return false;
         }
-        const QString compiled = fWarianty->ExpandPath(TWariantyConfigFile::fCompilerResult, FileName, QString());
-        const QString runText = fWarianty->ExpandPath(TWariantyConfigFile::fRunFormat, FileName, QString());
-        if (!QFileInfo(runText).isFile() && (compiled.isEmpty() || !QFileInfo(compiled).isFile()))
-            CompileProgram(Okno, fWarianty, 0, FileName);
-        // A compile that started its compiler holds the console: this run is dropped, and
-        // the next Run starts the program.
         const QStringList args = fWarianty->ExpandArgs(TWariantyConfigFile::fRunFormat, FileName, QString());
-        if (args.isEmpty() || KonsolaZajeta())
-            return;
-        const ::RunCommand command = CommandOf(args, folder);
-        try {
-            ResolveRun(command, RunEnvironment::System());
-        } catch (const Exception& e) {
-            ShowMessageError(e.Message());
-            return;
+        if (args.isEmpty()) {
+            ShowMessageError(QStringLiteral("Wybrany wariant nie ma polecenia uruchamiania."));
+            return false;
         }
-        KonsolaUruchom(command);
-        return;
+        if (KonsolaZajeta()) {
+            KonsolaZajetaKomunikat();
+            return false;
+        }
+        ::RunCommand command = CommandOf(args, folder);
+        command.environment = NoBytecodeBeside(command.environment);
+        // A run command whose program is there runs at once (an interpreter on PATH, a
+        // program built before); otherwise the program is what the compile makes, and the
+        // run follows the compile when it ends well.
+        const QString compiled = fWarianty->ExpandPath(TWariantyConfigFile::fCompilerResult, FileName, QString());
+        const bool ready = ProgramExists(command.program, folder) || (!compiled.isEmpty() && QFileInfo(compiled).isFile());
+        const bool compiles = !fWarianty->ecompiler().isEmpty() || !fWarianty->ecompiler_format().isEmpty();
+        // Without a compiler there is nothing to wait for: the run itself tells what is missing.
+        if (!ready && compiles) {
+            if (CompileProgram(Okno, fWarianty, 0, FileName))
+                FRunAfterCompile = std::make_shared<::RunCommand>(command);
+            return false;
+        }
+        return StartRun(command);
     }
-
     if (IsInternalPascal(fWarianty->ecompiler_format())) {
         if (ScriptRunning()) {
             ShowMessageError(QStringLiteral("Skrypt jest uruchomiony."));
-            return;
+            return false;
         }
         try {
             PAS->SetSource(pascalSource());
@@ -184,7 +208,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         } catch (const std::exception& e) {
             ShowMessageError(QString::fromLocal8Bit(e.what()));
         }
-        return;
+        return false;
     }
 
     const QString compiler = fWarianty->ExpandPath(TWariantyConfigFile::fCompiler, FileName, QString());
@@ -192,10 +216,12 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
     if (!ProgramExists(compiler, folder) && (formatArgs.isEmpty() || !ProgramExists(formatArgs.front(), folder))) {
         ShowMessageError(QStringLiteral("Nie odnaleziono kompilatora: ") + fWarianty->ecompiler() +
                          QStringLiteral(" (Format:") + fWarianty->ecompiler_format() + u')');
-        return;
+        return false;
     }
-    if (KonsolaZajeta())
-        return;
+    if (KonsolaZajeta()) {
+        KonsolaZajetaKomunikat();
+        return false;
+    }
 
     ::RunCommand command = CommandOf(formatArgs, folder);
     QString scriptCopy;
@@ -205,7 +231,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         QFile source(script);
         if (!QFileInfo(script).isFile() || !source.open(QIODevice::ReadOnly)) {
             ShowMessageError(QStringLiteral("Nie odnaleziono skryptu kompilatora:") + script);
-            return;
+            return false;
         }
         // A value is never put into a shell script's text: the script refers to it as an
         // environment variable, so a file named a;$(touch x).c stays a name. Other
@@ -221,7 +247,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
             if (!unsafe.isNull()) {
                 ShowMessageError(QStringLiteral("Nazwa pliku zawiera znaki, których nie można bezpiecznie wstawić "
                                                 "do skryptu kompilatora: ") + unsafe);
-                return;
+                return false;
             }
             text = fWarianty->DostosujPath(raw, FileName, QStringLiteral("@"));
         }
@@ -237,7 +263,7 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
             ShowMessageError(QStringLiteral("Nie można przygotować skryptu kompilatora: ") + copy.errorString());
             if (!copy.fileName().isEmpty())
                 QFile::remove(copy.fileName());
-            return;
+            return false;
         }
         scriptCopy = copy.fileName();
         copy.close();
@@ -255,13 +281,48 @@ void TfGlowny::CompileProgram(TfOkno* Okno, TWariantyConfigFile* fWarianty, int 
         if (!scriptCopy.isEmpty())
             QFile::remove(scriptCopy);
         ShowMessageError(e.Message());
-        return;
+        return false;
     }
+    command.environment = NoBytecodeBeside(command.environment);
     AnaliseFileCompiler = scriptCopy;
     AnaliseCompiler = fWarianty->eresult_analyzer();
     ResetWynikKompilatora();
-    KonsolaUruchom(command);
+    FRunAfterCompile.reset();
+    return KonsolaUruchom(command);
 }
+
+bool TfGlowny::StartRun(const ::RunCommand& Command)
+{
+    FRunAfterCompile.reset();
+    try {
+        ResolveRun(Command, RunEnvironment::System());
+    } catch (const Exception& e) {
+        ShowMessageError(QStringLiteral("Nie można uruchomić programu: ") + e.Message());
+        return false;
+    }
+    // The program's output is what the user asked for: the console page comes to the front.
+    ShowConsolePage();
+    return KonsolaUruchom(Command);
+}
+
+void TfGlowny::KonsolaZajetaKomunikat()
+{
+    ShowStatusMessage(QStringLiteral("Konsola wykonuje jeszcze poprzednie polecenie; Esc w wierszu poleceń je przerywa."));
+}
+
+void TfGlowny::RunAfterCompile()
+{
+    const std::shared_ptr<::RunCommand> run = std::move(FRunAfterCompile);
+    if (!run)
+        return;
+    const std::optional<RunResult> compiled = Konsola->LastResult();
+    if (!compiled || compiled->status != RunResult::Status::Exited || compiled->exitCode != 0) {
+        KonsolaWynik(QStringLiteral("Kompilacja nie powiodła się: program nie został uruchomiony."));
+        return;
+    }
+    StartRun(*run);
+}
+
 
 bool TfGlowny::KonsolaUruchom(const ::RunCommand& Command, bool ShowResults, bool PamResults)
 {

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -133,8 +134,11 @@ bool TfGlowny::eKonsolaKomendaKeyDown(QKeyEvent* Key)
     switch (Key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // While a program runs the line stays in the box, to be sent when it has ended.
-        if (!Konsola->Active()) {
+        // While a program runs the line stays in the box, to be sent when it has ended or
+        // was stopped; the user is told why nothing happened.
+        if (Konsola->Active()) {
+            KonsolaZajetaKomunikat();
+        } else {
             const QString text = eKonsolaKomenda->text();
             fConsoleHistory << text;
             fConsoleHistoryPos = int(fConsoleHistory.size());
@@ -159,6 +163,12 @@ bool TfGlowny::eKonsolaKomendaKeyDown(QKeyEvent* Key)
             KonsolaPrzerwijObliczenia();
             return true;
         }
+        return KonsolaZatrzymaj();
+    case Qt::Key_C:
+        // Ctrl+C stops the running command as in a terminal; with text selected in the
+        // prompt it copies, as it always does there.
+        if (Key->modifiers() == Qt::ControlModifier && !eKonsolaKomenda->hasSelectedText())
+            return KonsolaZatrzymaj();
         return false;
     default:
         return false;
@@ -171,6 +181,19 @@ bool TfGlowny::KonsolaZajeta() const
 }
 
 void TfGlowny::KonsolaPrzerwijObliczenia() { FCalculation->Stop(); }
+
+bool TfGlowny::KonsolaZatrzymaj()
+{
+    if (!Konsola->Active())
+        return false;
+    // The runner ends the program's whole process group and reports nothing more of it, so
+    // the end it would have reported is handled here.
+    Konsola->Terminate();
+    FRunAfterCompile.reset();
+    KonsolaWynik(QStringLiteral("Polecenie przerwane."));
+    ChangeStatusConsole(Konsola, false);
+    return true;
+}
 
 QString& TfGlowny::KonsolaFolderOf(QObject* Okno)
 {
@@ -219,6 +242,13 @@ void TfGlowny::KonsolaWykonajKomende(const QString& S, bool ShowCmd, const QStri
                     QStringLiteral("] ::Result #") + QString::number(r.historyCount);
             if (komenda.ShowResults)
                 KonsolaWynik(text);
+            KonsolaUstawFolder();
+        } else if (LooksLikeCalculation(komenda.S)) {
+            // Meant as a calculation, so the calculator's reason is what helps, never the
+            // shell's "not found" for a line that is no command.
+            KonsolaEcho(QStringLiteral("%: ") + komenda.S.trimmed());
+            if (komenda.ShowResults)
+                KonsolaWynik(r.errorText);
             KonsolaUstawFolder();
         } else {
             // Not a calculation: the line is a command.
@@ -361,7 +391,20 @@ void TfGlowny::ChangeStatusConsole(TLumConsole*, bool Status)
         QFile::remove(AnaliseFileCompiler);
     AnaliseFileCompiler.clear();
     AnaliseCompiler.clear();
+    RunAfterCompile();
     KonsolaNastepna();
+}
+
+void TfGlowny::ShowConsolePage()
+{
+    if (!panelNarzedzi->isFloating()) {
+        const Qt::DockWidgetArea side = dockWidgetArea(panelNarzedzi);
+        if (PanelSides().IsFolded(side))
+            PanelSides().SetFolded(side, false);
+    }
+    if (!panelNarzedzi->isVisible())
+        panelNarzedzi->show();
+    PCNarzedzia->setCurrentWidget(pgKonsola);
 }
 
 void TfGlowny::KonsolaUstawFolder()

@@ -2,6 +2,7 @@
 
 #include "app/ActionStates.h"
 #include "app/Glowny.h"
+#include "document/run/WariantyConfigFile.h"
 #include "app/StatusPanel.h"
 #include "app/StatusTexts.h"
 #include "app/TabImages.h"
@@ -219,6 +220,9 @@ void TfGlowny::OdswiezStatusy(TAction* Action, bool& Handled)
     inputs.projectOpen = ProjectOpen();
     if (auto* variants = qobject_cast<QComboBox*>(FindNamed(this, QStringLiteral("Warianty"))))
         inputs.variantSelected = variants->currentIndex() >= 0;
+    // The box follows the document in front; a project's home file has its own variant.
+    if (ProjectCompilesHome() && ProjektWariant()->Wariant() >= 0)
+        inputs.variantSelected = true;
     inputs.pages = DocumentPageCount();
     ApplyActionStates(this, inputs);
     NarrowProjectActions();

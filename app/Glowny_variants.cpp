@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "document/Okno.h"
 #include "document/run/WariantyConfigFile.h"
+#include "storage/database/LumConfig.h"
 
 #include <QComboBox>
 #include <QToolBar>
@@ -36,10 +37,15 @@ void TfGlowny::ShowVariants(const QStringList& Names, int Selected)
 
 void TfGlowny::WariantyChange()
 {
-    if (TfOkno* okno = GetActiveEditor())
-        okno->fWarianty->SetWariant(Warianty->currentIndex());
-    // While a project compiles its home file the box offers the project's variants, and
-    // the choice is what its compile uses.
-    if (ProjectCompilesHome())
+    TfOkno* okno = GetActiveEditor();
+    if (!okno)
+        return;
+    okno->fWarianty->SetWariant(Warianty->currentIndex());
+    // The project's home file offers the project's variants, and the choice made there is
+    // what the project's compile uses; another document's list is its own.
+    if (!ProjectCompilesHome())
+        return;
+    const QString& home = Projekt()->Value1();
+    if (!home.isEmpty() && (okno->FileName() == home || okno->fShowName == home))
         ProjektWariant()->SetWariant(Warianty->currentIndex());
 }

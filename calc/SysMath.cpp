@@ -15,6 +15,7 @@ void TObliczenia::wyzerujKody()
 {
     FKodError = kbBrak;
     GlobalKodError = kbBrak;
+    FPrzyczyna.clear();
 }
 
 bool TObliczenia::kodUstawiony() const { return FKodError + GlobalKodError > 0; }

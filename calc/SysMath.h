@@ -56,6 +56,9 @@ public:
     int Blad();
     // The Polish text of the engine's code (read Blad first).
     QString BladOpis() const;
+    // What lies behind a processing failure (code 5) when it is known, in Polish, such as
+    // "dzielenie przez zero"; empty otherwise.
+    const QString& BladPrzyczyna() const { return FPrzyczyna; }
 
     bool StringSupport() const { return FString; }
     void SetStringSupport(bool on) { FString = on; }
@@ -114,6 +117,7 @@ private:
     // being used never frees that piece under it.
     std::vector<Wpis> FZmienne;
     int FKodError = 0;
+    QString FPrzyczyna;
     QString FONP;
     TStos FHistoria;
 

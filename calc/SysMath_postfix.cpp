@@ -146,6 +146,10 @@ void TObliczenia::wywolajFunkcje(const TFunkcjeDane& f, TStos& stos)
     CalcValue wynik;
     try {
         f.Adres()(CalcArgs(args), wynik);
+    } catch (const ECalcDivision&) {
+        ustawKod(kbPrzetwarzanie);
+        FPrzyczyna = QStringLiteral("dzielenie przez zero");
+        return;
     } catch (const std::exception&) {
         ustawKod(kbPrzetwarzanie);
         return;

@@ -597,8 +597,8 @@ private:
     // The tool variants of the document's lexer, through the host's XML cache when it has one.
     void LoadVariants();
     // Puts the document's variants into the main window's variant box when it is the current
-    // one; while a project compiles its home file, the project's, offered for a choice only
-    // in the home file itself.
+    // one; the home file of a project that compiles it shows the project's variants, the
+    // ones that compile uses.
     void ShowVariants();
     // The open project compiles its home file with its own variants (Okno_project.cpp).
     bool ProjectCompilesHome() const;

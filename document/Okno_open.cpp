@@ -457,8 +457,10 @@ void TfOkno::ShowVariants()
     // window shows its variants when it becomes current.
     if (FHost.lastOkno() != this)
         return;
-    if (ProjectCompilesHome()) {
-        FHost.SetVariantsEnabled(IsProjectHome() && !fWarianty->Warianty().isEmpty());
+    // The project's home file shows the project's variants, the ones its compile uses;
+    // any other document its own.
+    if (IsProjectHome()) {
+        FHost.SetVariantsEnabled(!fWarianty->Warianty().isEmpty());
         FHost.ProjektWariant()->UstawWariant();
         return;
     }

@@ -29,6 +29,7 @@
 #include "platform/TextCodings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -217,18 +218,30 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
         return false;
     }
     FUploading = true;
+    const bool hadFocus = Edytor->hasFocus();
     Edytor->setEnabled(false);
+    // Disabling the editor sends the keyboard elsewhere; unless the user has put it
+    // somewhere else by the answer, typing goes on in the document.
+    const QPointer<QWidget> focusMeanwhile = QApplication::focusWidget();
     FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
     // Another upload may have changed the server's file since it was read: the user decides
     // whether this save replaces it.
     const QPointer<QObject> host = FHost.fFTP();
-    uploader->MayReplace(fShowName, this, [this, host, uploader](bool replace) {
+    const auto keysBack = [this, hadFocus, focusMeanwhile] {
+        if (hadFocus && Edytor->isEnabled() && QApplication::focusWidget() == focusMeanwhile.data())
+            Edytor->setFocus(Qt::OtherFocusReason);
+    };
+    uploader->MayReplace(fShowName, this, [this, host, uploader, keysBack](bool replace) {
         if (replace && host) {
-            uploader->PutFile(fShowName, fFileName, this, [this](bool ok) { UploadAnswered(ok); });
+            uploader->PutFile(fShowName, fFileName, this, [this, keysBack](bool ok) {
+                UploadAnswered(ok);
+                keysBack();
+            });
             return;
         }
         if (!host) {
             UploadAnswered(false);
+            keysBack();
             return;
         }
         // The user kept the server's file and knows why the document stays unsaved: the
@@ -237,6 +250,7 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
         Edytor->setEnabled(true);
         FHost.ShowStatusMessage(QString());
         Q_EMIT UploadEnded(false, std::exchange(FCloseAfterUpload, false));
+        keysBack();
     });
     // Not saved yet: the answer decides.
     return false;

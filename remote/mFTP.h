@@ -143,6 +143,11 @@ public:
     void NowePolaczenie(bool ShowKom, int oldK, std::function<void(int)> done = {});
     // Closes slot K and removes its page; its chains end, answers still on the way are dropped.
     void RozlaczPolaczenie(int K);
+    // Opens slot K's connection again, in the same slot, with the site it was made with
+    // (its password included) and its folder; `done` as for NowePolaczenie.
+    void PolaczPonownie(int K, std::function<void(int)> done = {});
+    // A connection found gone keeps its page, which offers "Połącz ponownie".
+    void SlotDropped(int K);
     // The dispatcher of the tool buttons and the list menu's items.
     void FTPRun(QObject* Sender);
     // The work behind command numbers 3 to 8 joins with the operations that do it; a

@@ -239,8 +239,9 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
         if (t->reconnections >= MaxRepeats)
             return false;
         ++t->reconnections;
-        RozlaczPolaczenie(K);
-        FindOrOpenURL(t->url, K, [this, t, why](int k) {
+        // Made again with the site the slot was made with: its password may be one typed
+        // into the form and kept nowhere else.
+        PolaczPonownie(K, [this, t, why](int k) {
             if (k < 0) {
                 if (t->kind == Transfer::Put)
                     App().ShowMessageError(QStringLiteral("Nie udało się zapisać pliku na zdalnym serwerze.\n") + why);

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -302,6 +303,56 @@ void TfFTP::RozlaczPolaczenie(int K)
     FreeSlot(K);
 }
 
+void TfFTP::PolaczPonownie(int K, std::function<void(int)> done)
+{
+    auto refuse = [this, done] {
+        QTimer::singleShot(0, this, [done] {
+            if (done)
+                done(-1);
+        });
+    };
+    // A connection being made from the form right now keeps the form.
+    if (K < 0 || K >= SlotCount || !FTP[K].FTP || !btnPolacz->isEnabled()) {
+        refuse();
+        return;
+    }
+    const FtpOptions site = FTP[K].FTP->Options();
+    const QString folder = FTP[K].FTP->Folder();
+    const QString caption = FTP[K].Page ? PC->tabText(PC->indexOf(FTP[K].Page)) : QString();
+    RozlaczPolaczenie(K);
+    ++FProfilePick;
+    lAdres->setText(site.host);
+    lPort->setText(QString::number(site.port));
+    lUzytkownik->setText(site.user);
+    lHaslo->setText(site.password);
+    lKatalog->setText(folder);
+    lPassive->setChecked(site.passive);
+    fName = caption;
+    NowePolaczenie(true, K, std::move(done));
+}
+
+void TfFTP::SlotDropped(int K)
+{
+    FTPPanel& slot = FTP[K];
+    if (!slot.Page || !slot.FTP)
+        return;
+    if (FPingRunning && FPingSlot == K) {
+        FPingRunning = false;
+        FPingSlot = -1;
+    }
+    ShowStatus(K, QStringLiteral("Połączenie z serwerem zostało przerwane."));
+    if (slot.Lista)
+        slot.Lista->setEnabled(false);
+    auto* again = slot.Page->findChild<QPushButton*>(QStringLiteral("btnPolaczPonownie"));
+    if (!again) {
+        again = new QPushButton(QStringLiteral("Połącz ponownie"), slot.Page);
+        again->setObjectName(QStringLiteral("btnPolaczPonownie"));
+        slot.Page->layout()->addWidget(again);
+        connect(again, &QPushButton::clicked, this, [this, K] { PolaczPonownie(K); });
+    }
+    again->show();
+}
+
 void TfFTP::TimerPingTimer()
 {
     ++TimerPingTag;
@@ -324,11 +375,11 @@ void TfFTP::PingFrom(int K)
     FPingSlot = K;
     RetryNoop(K, [this, K](const FtpResult& r) {
         // A slot at work ("busy") is alive; any other failure means the connection is gone:
-        // the slot closes and the rest wait for the next pass.
+        // the slot keeps its page to be connected again, and the rest wait for the next pass.
         if (!r.ok() && r.error.kind != FtpErrorKind::Busy) {
             FPingRunning = false;
             FPingSlot = -1;
-            RozlaczPolaczenie(K);
+            SlotDropped(K);
             return;
         }
         PingFrom(K + 1);

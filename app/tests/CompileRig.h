@@ -1,7 +1,7 @@
 #pragma once
-// The main window with C, PHP and Pascal lexers, a fixture variants file with real tools
-// (gcc, php, the shell) and the program's own interpreter, and documents in a temporary
-// folder; compile and run are started through the Narzędzia menu and waited for.
+// The main window with C, PHP, Python and Pascal lexers, a fixture variants file with real
+// tools (gcc, php, python3, the shell) and the program's own interpreter, and documents in
+// a temporary folder; compile and run are started through the Narzędzia menu and waited for.
 
 #include "app/MainWindowServices.h"
 #include "app/results/ResultsTableModel.h"
@@ -47,12 +47,22 @@ inline const QByteArray kCompileVariants = R"(<?xml version="1.0" encoding="utf-
     <field name="compiler" value="/bin/sh"/>
     <field name="compiler_script" value="%%DB_PATH%%skrypty/nie-ma.sh"/>
   </compiler>
+  <compiler name="brak programu">
+    <field name="run_format" value="nie-ma-takiego-programu ''%%FILE%%''"/>
+  </compiler>
 </file>
 <file lexername="Web::PHP">
   <compiler name="php -l">
     <field name="compiler" value="php"/>
     <field name="compiler_format" value="%%COMPILER%% -l ''%%FILE%%''"/>
     <field name="result_analyzer" value="@%temp%: %desc% in %file% on line %line%"/>
+    <field name="run_format" value="%%COMPILER%% ''%%FILE%%''"/>
+  </compiler>
+</file>
+<file lexername="Programming::Python">
+  <compiler name="Python 3">
+    <field name="compiler" value="python3"/>
+    <field name="compiler_format" value="%%COMPILER%% -m py_compile ''%%FILE%%''"/>
     <field name="run_format" value="%%COMPILER%% ''%%FILE%%''"/>
   </compiler>
 </file>
@@ -84,7 +94,8 @@ struct CompileRig : DocumentAreaRig {
         mainServices->SetWindow(window.get());
         window->TrybZakladkowy = true;
         for (const auto& [name, extension] :
-             {std::pair{"Programming::C", "c"}, {"Web::PHP", "php"}, {"Programming::Pascal", "pas"}}) {
+             {std::pair{"Programming::C", "c"}, {"Web::PHP", "php"}, {"Programming::Pascal", "pas"},
+              {"Programming::Python", "py"}}) {
             TSyntAnalyzer* lexer = window->SyntaxManager->AddAnalyzer();
             lexer->SetLexerName(QString::fromLatin1(name));
             lexer->SetExtentions(QString::fromLatin1(extension));

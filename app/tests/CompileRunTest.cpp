@@ -115,18 +115,27 @@ TEST_F(CompileRun, HostileFileNamesStayOneArgument)
     }
 }
 
-TEST_F(CompileRun, RunWithoutAProgramCompilesOnlyAndTheNextRunStartsIt)
+// The run command names the program the compile makes: one Run builds it and runs it, and
+// a compile that fails runs nothing and says so.
+TEST_F(CompileRun, RunRunsAfterTheCompileItNeeds)
 {
     if (!Have("gcc"))
         GTEST_SKIP() << "gcc is not installed";
     const QString source = Write(QStringLiteral("witaj.c"), kHello);
     ASSERT_TRUE(Open(source, QStringLiteral("gcc")));
     Choose("Uruchom");
+    EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(source.chopped(2)).isFile());
-    EXPECT_FALSE(Console().contains(QStringLiteral("Witaj, kompilatorze")));
+    EXPECT_EQ(Console().count(QStringLiteral("Witaj, kompilatorze")), 1) << Console().toStdString();
+
+    const QString broken = Write(QStringLiteral("zepsuty.c"), kTwoErrors);
+    ASSERT_TRUE(Open(broken, QStringLiteral("gcc")));
     Choose("Uruchom");
     EXPECT_TRUE(asked.empty()) << Errors().join(u'|').toStdString();
-    EXPECT_TRUE(Console().contains(QStringLiteral("Witaj, kompilatorze"))) << Console().toStdString();
+    EXPECT_EQ(Rows().size(), 2) << Console().toStdString();
+    EXPECT_TRUE(Console().contains(QStringLiteral("Kompilacja nie powiodła się: program nie został uruchomiony.")))
+        << Console().toStdString();
+    EXPECT_FALSE(window->Konsola->Active());
 }
 
 TEST_F(CompileRun, TheScriptCopyLeavesTheUsersFileOfItsName)

@@ -5,6 +5,7 @@
 #include "app/tests/MainWindowRig.h"
 #include "app/tests/QuietStart.h"
 #include "document/run/LumConsole.h"
+#include "editor/ecSyntMemoCore.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecMemoStrings.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -134,14 +136,61 @@ TEST_F(ConsolePanel, CalculatorResultsCommentsAndErrors)
     EXPECT_TRUE(view[9].endsWith(QLatin1String("::Result #2")));
     EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("comment")));
 
-    // What the calculator cannot read goes to the shell, echoed with the run folder.
+    // What the calculator cannot read and is no calculation goes to the shell, echoed with
+    // the run folder.
     ClearView();
-    Run(QStringLiteral("2+"));
+    Run(QStringLiteral("nie-ma-takiego-polecenia 2+"));
     view = View();
     ASSERT_GE(view.size(), 2);
-    EXPECT_EQ(view[0], dir.path() + QStringLiteral(">2+"));
+    EXPECT_EQ(view[0], dir.path() + QStringLiteral(">nie-ma-takiego-polecenia 2+"));
     EXPECT_TRUE(view.join(u'\n').contains(QLatin1String("not found"))) << view.join(u'|').toStdString();
     EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("%:")));
+}
+
+// A line written as a calculation that the calculator rejects gets the calculator's own
+// reason, never the shell's; commands and paths still go to the shell.
+TEST_F(ConsolePanel, CalcNotShellForCalculationsItRejects)
+{
+    SetFolder(dir.path());
+    const struct {
+        const char* line;
+        const char* told;
+    } rejected[] = {
+        {"12,5*2", "Błąd składni"},
+        {"0x1F+1", "Błąd składni"},
+        {"1/0", "Błąd przy przetwarzaniu poleceń: dzielenie przez zero"},
+        {"2+", "Niewłaściwa liczba argumentów"},
+        {"(1+2", "Błąd składni"},
+    };
+    for (const auto& c : rejected) {
+        SCOPED_TRACE(c.line);
+        ClearView();
+        Run(QString::fromUtf8(c.line));
+        const QStringList view = View();
+        ASSERT_GE(view.size(), 2) << view.join(u'|').toStdString();
+        EXPECT_EQ(view[0], QStringLiteral("%: ") + QString::fromUtf8(c.line));
+        EXPECT_EQ(view[1], QString::fromUtf8(c.told)) << view.join(u'|').toStdString();
+        EXPECT_FALSE(view.join(u'\n').contains(QLatin1String("/bin/sh"))) << view.join(u'|').toStdString();
+        EXPECT_FALSE(window->Konsola->Active());
+    }
+    // Still a calculation when it works, and still a command when it is one.
+    ClearView();
+    Run(QStringLiteral("12.5*2"));
+    EXPECT_EQ(View().value(1), QStringLiteral("25"));
+    QFile program(dir.filePath(QStringLiteral("7")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\necho program siedem\n");
+    program.close();
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    for (const char* line : {"echo 1/0", "./7"}) {
+        SCOPED_TRACE(line);
+        ClearView();
+        Run(QString::fromUtf8(line));
+        const QStringList view = View();
+        ASSERT_GE(view.size(), 2);
+        EXPECT_EQ(view[0], dir.path() + u'>' + QString::fromUtf8(line));
+    }
+    EXPECT_TRUE(View().contains(QStringLiteral("program siedem"))) << View().join(u'|').toStdString();
 }
 
 TEST_F(ConsolePanel, CdAndPwdKeepTheProcessFolder)
@@ -282,6 +331,86 @@ TEST_F(ConsolePanel, LongCalculationStopsAndTheWindowGoesOn)
     view = View();
     EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane.")));
     EXPECT_TRUE(view.contains(QStringLiteral("42"))) << view.join(u'|').toStdString();
+}
+
+// Processes of a process group that have not ended (a zombie waiting for its parent has).
+int LiveInGroup(qint64 group)
+{
+    int live = 0;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // pid (name) state ppid pgrp ...; the name may hold blanks and parentheses.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[2].toLongLong() == group && fields[0] != "Z")
+            ++live;
+    }
+    return live;
+}
+
+TEST_F(ConsolePanel, ConsoleStopEndsTheCommandWithEverythingItStarted)
+{
+    SetFolder(dir.path());
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Ctrl+C", Qt::Key_C, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        ClearView();
+        Enter(QStringLiteral("sleep 25; echo koniec"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->Konsola->Active(); }, 10000));
+        const qint64 group = window->Konsola->ProcessId();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group) == 2; }, 10000)) << LiveInGroup(group);
+
+        // A line typed meanwhile is refused, and the user is told why.
+        Enter(QStringLiteral("echo drugi"));
+        EXPECT_EQ(window->eKonsolaKomenda->text(), QStringLiteral("echo drugi"));
+        EXPECT_TRUE(window->StatusPanels[TfGlowny::PanelMessage]->text().startsWith(
+            QStringLiteral("Konsola wykonuje jeszcze poprzednie polecenie")));
+
+        QTest::keyClick(window->eKonsolaKomenda, k.key, k.modifiers);
+        EXPECT_FALSE(window->KonsolaZajeta());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(View().contains(QStringLiteral("Polecenie przerwane."))) << View().join(u'|').toStdString();
+        // The shell and its sleep both end.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group) == 0; }, 10000)) << LiveInGroup(group);
+        EXPECT_FALSE(View().contains(QStringLiteral("koniec")));
+
+        // The refused line is still there to be sent.
+        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
+        Settle();
+        EXPECT_TRUE(View().contains(QStringLiteral("drugi"))) << View().join(u'|').toStdString();
+    }
+    // Ctrl+C with text selected in the prompt copies, as ever.
+    window->eKonsolaKomenda->setText(QStringLiteral("kopia"));
+    window->eKonsolaKomenda->selectAll();
+    QTest::keyClick(window->eKonsolaKomenda, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("kopia"));
+}
+
+TEST_F(ConsolePanel, ConsoleStopViewFollowsTheNewestOutput)
+{
+    SetFolder(dir.path());
+    window->resizeDocks({window->panelNarzedzi}, {150}, Qt::Vertical);
+    window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
+    QApplication::processEvents();
+    for (int round = 0; round < 3; ++round) {
+        // The second round's output arrives while another page is in front.
+        if (round == 1)
+            window->PCNarzedzia->setCurrentIndex(window->PCNarzedzia->indexOf(window->pgKonsola) == 0 ? 1 : 0);
+        Run(QStringLiteral("seq 1 400"));
+        window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
+        QApplication::processEvents();
+        TSyntMemoCore* core = window->lKonsolaWynik->Core();
+        const int last = window->KonsolaTextSource->Lines()->Count() - 1;
+        ASSERT_GT(last, 400);
+        EXPECT_GT(core->TopLine(), 0);
+        EXPECT_GE(core->TopLine() + core->VisibleLines(), last) << core->TopLine() << " " << core->VisibleLines();
+    }
 }
 
 }  // namespace

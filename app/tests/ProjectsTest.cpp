@@ -515,3 +515,70 @@ TEST_F(Projects, CompileTakesTheHomeFileWhicheverDocumentIsInFront)
 }
 
 }  // namespace
+
+namespace {
+
+// With a project that compiles its home file, compile and run take that file whatever is in
+// front, and the status bar and the console say so; the variant box shows the document in
+// front, and a choice there stays that document's.
+TEST_F(Projects, ProjectRunTargetIsNamedAndTheBoxFollowsTheDocument)
+{
+    if (!Have("php") || !Have("python3"))
+        GTEST_SKIP() << "php and python3 are needed";
+    const QString folder = Folder(QStringLiteral("strona"));
+    const QString home = Write(QStringLiteral("index.php"), "<?php\necho \"strona główna\\n\";\n", folder);
+    const QString script = Write(QStringLiteral("skrypt.py"), "print('skrypt w przodzie')\n", folder);
+    window->OtworzPlik(Project(folder, {{ProjectKey::HomeFile, QStringLiteral("index.php")}}));
+    ASSERT_TRUE(window->ProjectCompilesHome());
+    TfOkno* front = window->OtworzPlik(script);
+    ASSERT_TRUE(front);
+    window->SetActiveDocument(front);
+    QApplication::processEvents();
+    EXPECT_EQ(window->Warianty->currentText(), QStringLiteral("Python 3"));
+    EXPECT_TRUE(window->Warianty->isEnabled());
+    const int projectChoice = window->ProjektWariant()->Wariant();
+    window->Warianty->setCurrentIndex(0);
+    window->WariantyChange();
+    EXPECT_EQ(window->ProjektWariant()->Wariant(), projectChoice);
+
+    const struct {
+        const char* item;
+        QString told;
+        QString printed;
+    } cases[] = {
+        {"Uruchom", QStringLiteral("Uruchamianie pliku projektu: ") + home, QStringLiteral("strona główna")},
+        {"Kompiluj", QStringLiteral("Kompilacja pliku projektu: ") + home, QStringLiteral("No syntax errors detected in ") + home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        window->KonsolaTextSource->Lines()->Clear();
+        Choose(c.item);
+        EXPECT_TRUE(asked.empty()) << Texts().join(u'|').toStdString();
+        EXPECT_EQ(window->StatusPanels[TfGlowny::PanelMessage]->text(), c.told);
+        const QStringList console = window->KonsolaTextSource->Lines()->ToStringList();
+        ASSERT_FALSE(console.isEmpty());
+        EXPECT_EQ(console.front(), c.told);
+        EXPECT_TRUE(console.contains(c.printed)) << console.join(u'|').toStdString();
+        EXPECT_FALSE(console.join(u'\n').contains(QStringLiteral("skrypt w przodzie")));
+    }
+}
+
+TEST_F(Projects, ProjectRunTargetIsTheDocumentInFrontWhenTheHomeFileIsNotCompiled)
+{
+    if (!Have("python3"))
+        GTEST_SKIP() << "python3 is needed";
+    const QString folder = Folder(QStringLiteral("strona"));
+    Write(QStringLiteral("index.php"), "<?php\necho \"strona główna\\n\";\n", folder);
+    const QString script = Write(QStringLiteral("skrypt.py"), "print('skrypt w przodzie')\n", folder);
+    window->OtworzPlik(Project(folder, {{ProjectKey::HomeFile, QStringLiteral("index.php")},
+                                        {ProjectKey::CompileHome, QStringLiteral("0")}}));
+    ASSERT_TRUE(window->ProjectOpen());
+    ASSERT_FALSE(window->ProjectCompilesHome());
+    ASSERT_TRUE(Open(script, QStringLiteral("Python 3")));
+    Choose("Uruchom");
+    EXPECT_TRUE(asked.empty()) << Texts().join(u'|').toStdString();
+    EXPECT_TRUE(Console().contains(QStringLiteral("skrypt w przodzie"))) << Console().toStdString();
+    EXPECT_FALSE(Console().contains(QStringLiteral("strona główna")));
+}
+
+}  // namespace

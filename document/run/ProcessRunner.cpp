@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <csignal>
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <optional>
 
@@ -89,6 +91,22 @@ ResolvedRun ResolveRun(const RunCommand& command, const RunEnvironment& environm
     }
     return run;
 }
+
+namespace {
+
+// The child's whole group, or the child alone when it could not make a group of its own
+// (it is then still in ours, which must not be signalled).
+void SignalGroup(pid_t child, int signal)
+{
+    if (child <= 0)
+        return;
+    if (::getpgid(child) == child)
+        ::kill(-child, signal);
+    else
+        ::kill(child, signal);
+}
+
+}  // namespace
 
 ProcessRun::ProcessRun(LineCutter::Coding coding, QObject* parent)
     : QObject(parent), FCutter([this](const QString& line) {
@@ -165,7 +183,11 @@ void ProcessRun::Start(const ResolvedRun& run, const RunEnvironment& environment
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     p->setStandardInputFile(QProcess::nullDevice());
     // In the child, between fork and exec: output and errors both go into the pipe.
+    // The child leads a process group of its own: what a shell line starts (sleep, a
+    // build's compilers) belongs to it, and stopping the run ends all of them, not only the
+    // shell while its children run on holding the output.
     p->setChildProcessModifier([writeFd] {
+        ::setpgid(0, 0);
         ::dup2(writeFd, STDOUT_FILENO);
         ::dup2(writeFd, STDERR_FILENO);
     });
@@ -287,17 +309,18 @@ void ProcessRun::EndChild(bool destroying)
             p->deleteLater();
         return;
     }
-    p->terminate();
+    const pid_t group = pid_t(p->processId());
+    SignalGroup(group, SIGTERM);
     if (FEndSynchronously) {
         if (!p->waitForFinished(FKillDelayMs)) {
-            p->kill();
+            SignalGroup(group, SIGKILL);
             p->waitForFinished(-1);
         }
         delete p;
         return;
     }
     connect(p, &QProcess::finished, p, &QObject::deleteLater);
-    QTimer::singleShot(FKillDelayMs, p, [p] { p->kill(); });
+    QTimer::singleShot(FKillDelayMs, p, [group] { SignalGroup(group, SIGKILL); });
 }
 
 RunResult RunAndCapture(const RunCommand& command, const std::function<void(const QString&)>& onLine,
