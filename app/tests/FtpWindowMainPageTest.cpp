@@ -12,6 +12,7 @@
 #include "platform/testing/ScriptedPrompt.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
+#include "remote/ftp/FtpSession.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/MainConfig.h"
 #include "remote/ftp/tests/FtpTestServer.h"
@@ -93,6 +94,12 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         EXPECT_EQ(window.fFTP, ftp);
 
         ftp->TimerPing->stop();
+        // The loopback server's certificate comes from a CA made for the run; a new site
+        // takes TLS where the server offers it.
+        ftp->SessionFactory = [ca = server->caFile](FtpOptions options, QObject* parent) {
+            options.caFile = ca;
+            return new FtpSession(options, parent);
+        };
         ftp->lAdres->setText(server->host);
         ftp->lPort->setText(QString::number(server->port));
         ftp->lUzytkownik->setText(server->user);

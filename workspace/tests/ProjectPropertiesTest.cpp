@@ -170,6 +170,8 @@ TEST_F(ProjectProperties, SavedValuesReadBackUnchangedAndNoPasswordIsInTheFile)
     window->lHaslo->setModified(true);
     window->lKatalog->setText(QStringLiteral(" www/zażółć gęślą "));
     window->lPassive->setChecked(true);
+    EXPECT_EQ(window->lTls->currentText(), QStringLiteral("FTP przez TLS, jeśli serwer pozwala"));
+    window->lTls->setCurrentIndex(window->lTls->findText(QStringLiteral("FTP przez TLS (wymagane)")));
     window->eDirCSS->setText(QStringLiteral("css"));
     window->eDirIMG->setText(QStringLiteral("/srv/obrazy"));
     Save(*window);
@@ -187,6 +189,7 @@ TEST_F(ProjectProperties, SavedValuesReadBackUnchangedAndNoPasswordIsInTheFile)
                                    "ftp|host|ftp.example.com\n"
                                    "ftp|passive|1\n"
                                    "ftp|port|2121\n"
+                                   "ftp|tls|1\n"
                                    "ftp|username|anna\n"
                                    "home|comments|pilne\n"
                                    "home|description|pierwsza linia\r\ndruga linia\n"
@@ -215,6 +218,7 @@ TEST_F(ProjectProperties, SavedValuesReadBackUnchangedAndNoPasswordIsInTheFile)
     EXPECT_EQ(again->lHaslo->text(), QStringLiteral("tajne hasło"));
     EXPECT_EQ(again->lKatalog->text(), QStringLiteral("www/zażółć gęślą"));
     EXPECT_TRUE(again->lPassive->isChecked());
+    EXPECT_EQ(again->lTls->currentText(), QStringLiteral("FTP przez TLS (wymagane)"));
 }
 
 TEST_F(ProjectProperties, CancelAndEscapeWriteNothing)
