@@ -267,8 +267,11 @@ TEST_F(EditorFiles, SavingStripsTrailingBlanksOnlyAfterTheFileIsWritten)
         EXPECT_FALSE(rig->Modified());
         EXPECT_EQ(rig->CanUndo(), undoAfterSave);
         if (undoAfterSave) {
+            // The dropped blanks come back with the user's last step in one undo: an undo
+            // that only restored invisible blanks would look like one that did nothing.
             rig->Undo();
-            EXPECT_EQ(rig->Text(), edited);
+            EXPECT_EQ(rig->Text(), text);
+            EXPECT_NE(rig->Text(), edited);
         }
     }
 
