@@ -232,7 +232,7 @@ TEST_F(FtpWindow, MissingStartFolderKeepsThePage)
 }
 
 // Every 60th tick a NOOP goes to each connected slot, one after another; the first that
-// fails closes its slot and ends the pass, the slots after it are served next time.
+// fails marks its slot dropped and ends the pass, the slots after it are served next time.
 TEST_F(FtpWindow, KeepAliveServesConnectedSlots)
 {
     for (int K = 0; K < 4; ++K)
@@ -250,10 +250,13 @@ TEST_F(FtpWindow, KeepAliveServesConnectedSlots)
 
     server.Override("NOOP", "421 Idle too long, closing.", 1, {}, 2);
     tick(60);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w().FTP[2].FTP; }, 20000));
+    // The dropped slot keeps its page, which offers to connect again.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* again = w().FTP[2].Page ? w().FTP[2].Page->findChild<QPushButton*>(QStringLiteral("btnPolaczPonownie")) : nullptr;
+        return again && !again->isHidden() && !w().PingPassRunning();
+    }, 20000));
     QTest::qWait(50);
     EXPECT_EQ(server.Count("NOOP"), 7) << "slot 3 waits for the next pass";
-    EXPECT_FALSE(w().FTP[2].Page);
     EXPECT_TRUE(w().FTP[3].Page);
     EXPECT_TRUE(rig.Errors().isEmpty()) << "a failed keep-alive closes silently";
 
