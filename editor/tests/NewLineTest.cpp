@@ -132,21 +132,27 @@ TEST(NewLine, NoClosingTextInsideATokenOrWithoutOpenBlocks)
 
 TEST(NewLine, NestedBlocksCloseOneOrAll)
 {
+    // Only blocks opened on the caret's line are closed: one, or with the option all of
+    // them; a block left open on an earlier line stays open either way.
     struct Case {
+        QString text;
+        TCaretPos caret;
         bool multi;
         QString after;
     } cases[] = {
-        {false, QStringLiteral("{\n  {\n    \n  }")},
-        {true, QStringLiteral("{\n  {\n    \n  }\n}")},
+        {QStringLiteral("{\n  {"), {3, 1}, false, QStringLiteral("{\n  {\n    \n  }")},
+        {QStringLiteral("{\n  {"), {3, 1}, true, QStringLiteral("{\n  {\n    \n  }")},
+        {QStringLiteral("{ {"), {3, 0}, false, QStringLiteral("{ {\n  \n}")},
+        {QStringLiteral("{ {"), {3, 0}, true, QStringLiteral("{ {\n  \n}\n}")},
     };
     for (const Case& c : cases) {
-        CloseRig rig(QStringLiteral("{\n  {"));
+        CloseRig rig(c.text);
         rig->Lines()->TextFormat = tfNL;
         if (c.multi)
             rig->SetOptionsEx(rig->OptionsEx() | soMultiAutoClose);
-        rig->SetCaretPos(TCaretPos{3, 1});
+        rig->SetCaretPos(c.caret);
         rig->InsertNewLine(0, false, false);
-        EXPECT_EQ(rig->Text(), c.after) << c.multi;
+        EXPECT_EQ(rig->Text(), c.after) << c.text.toStdString() << " " << c.multi;
     }
 }
 
