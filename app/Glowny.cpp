@@ -11,6 +11,7 @@
 #include "app/GlownyWorkspaceHost.h"
 #include "app/LexerLibraryFile.h"
 #include "app/MainPrinter.h"
+#include "app/MainWindowServices.h"
 #include "app/OwnerMenuStatus.h"
 #include "app/PanelPages.h"
 #include "app/ProjectFtp.h"
@@ -69,7 +70,7 @@ QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_l
 
 }  // namespace
 
-TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
+TfGlowny::TfGlowny(QWidget* parent, MainWindowServices* Services) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("fGlowny"));
     FWorkspaceHost = std::make_unique<GlownyWorkspaceHost>(*this);
@@ -92,6 +93,8 @@ TfGlowny::TfGlowny(QWidget* parent) : QMainWindow(parent)
     CreateProjectParts();
     static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
     FSideFolding = new SideFolding(this, *FPanelSides);
+    if (Services)
+        Services->SetWindow(this);
     FormCreate();
     WatchTypingUntilStartWindows();
 }

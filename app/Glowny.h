@@ -25,6 +25,7 @@ class DocumentHost;
 class GlownyDocumentHost;
 class GlownyWorkspaceHost;
 class GlownyScriptHost;
+class MainWindowServices;
 class QAction;
 class QComboBox;
 class QDialog;
@@ -97,8 +98,10 @@ public:
     // Values of the exit mode (the "Koniec" tray item's tag).
     enum { ExitClose = 0, ExitForReal = 1, ExitForInstaller = 2 };
 
-    // Runs the creation (FormCreate) in the folders of Folders().
-    explicit TfGlowny(QWidget* parent = nullptr);
+    // Runs the creation (FormCreate) in the folders of Folders(). Services, when given, answer
+    // for this window before the creation starts: the page windows the saved settings put in
+    // front are made during it and read their settings and profiles through the services.
+    explicit TfGlowny(QWidget* parent = nullptr, MainWindowServices* Services = nullptr);
     // Runs FormDestroy: saves the user's data unless the exit makes way for an installer.
     ~TfGlowny() override;
 

@@ -207,8 +207,7 @@ int RunProgram(int argc, char** argv)
     }
 
     SplashStatus(QStringLiteral("Tworzenie okna programu..."));
-    auto window = std::make_unique<TfGlowny>();
-    services.SetWindow(window.get());
+    auto window = std::make_unique<TfGlowny>(nullptr, &services);
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
     handOvers.SetActivateLastWindow([w = window.get()] { w->ActivateLastWindow(); });
     // A file named on the command line opens after the documents of the last run, once the
