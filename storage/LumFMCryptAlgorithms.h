@@ -1,7 +1,7 @@
 #pragma once
 // The cipher and hash objects behind the names of LumFMCrypt.h. Those libcrypto has come
-// from OpenSSL in a private library context; the rest are written here, each over the block
-// operation of its own definition.
+// from OpenSSL in a private library context, MARS from Crypto++ and MISTY1 from Botan; the
+// rest are written here, each over the block operation of its own definition.
 
 #include "storage/LumFMCrypt.h"
 
@@ -26,9 +26,11 @@ std::unique_ptr<TLumCipher> CreateRc6();
 std::unique_ptr<TLumCipher> CreateCast256();
 std::unique_ptr<TLumCipher> CreateTea();
 std::unique_ptr<TLumCipher> CreateGost();
-std::unique_ptr<TLumCipher> CreateMisty1();
-std::unique_ptr<TLumCipher> CreateMars();
 std::unique_ptr<TLumCipher> CreateIce(int level);  // 0 Thin-ICE, 1 ICE, 2 ICE-2
+
+// ---- from other libraries ----
+std::unique_ptr<TLumCipher> CreateMars();    // Crypto++
+std::unique_ptr<TLumCipher> CreateMisty1();  // Botan
 
 std::unique_ptr<TLumHash> CreateRipemd128();
 std::unique_ptr<TLumHash> CreateTiger();

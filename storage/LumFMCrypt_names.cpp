@@ -2,10 +2,11 @@
 //
 // Key fitting, fixed once so that data written stays readable: the key handed over is the
 // password's SHA-1 cut to min(160, the cipher's maximum) bits. AES pads it with zero bytes to
-// 192 bits, Triple DES to 192 and GOST to 256; Twofish, Serpent and CAST-256 pad by their own
-// rules; RC2 runs with 1024 effective key bits. Variants: RC5-32/12, RC6-32/20, TEA with 32
-// cycles and big-endian words, GOST with the S-boxes and byte order of its 2015 revision,
-// Tiger with its original padding, HAVAL with 256 bits and 5 passes.
+// 192 bits, Triple DES to 192, GOST to 256 and MARS to 192; Twofish, Serpent and CAST-256 pad
+// by their own rules; RC2 runs with 1024 effective key bits. Variants: RC5-32/12, RC6-32/20,
+// TEA with 32 cycles and big-endian words, GOST with the S-boxes and byte order of its 2015
+// revision, MARS with the final form of its key schedule, Tiger with its original padding,
+// HAVAL with 256 bits and 5 passes.
 
 #include "storage/LumFMCryptAlgorithms.h"
 

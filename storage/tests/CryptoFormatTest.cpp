@@ -50,8 +50,9 @@ TEST_F(CryptoFormat, LayoutsMatchIndependentlyComputedBytes)
 
 TEST_F(CryptoFormat, EveryCipherRoundTripsTextsAndFiles)
 {
-    const char* names[] = {"blowfish", "cast128", "cast256", "des", "3des", "gost", "ice", "thinice", "ice2",
-                           "idea", "rc2", "rc4", "rc5", "rc6", "rijndael", "serpent", "tea", "twofish"};
+    const char* names[] = {"blowfish", "cast128", "cast256", "des", "3des", "gost", "ice",
+                           "thinice", "ice2", "idea", "mars", "misty1", "rc2", "rc4", "rc5", "rc6",
+                           "rijndael", "serpent", "tea", "twofish"};
     QByteArray binary;
     for (int i = 0; i < 20000; ++i)
         binary.append(char(i * 7 + i / 256));
