@@ -35,7 +35,8 @@ public:
     virtual int MaxKeySize() const = 0;
 
     // Sets the key (keyBits a multiple of 8, at most MaxKeySize()); a stream cipher also
-    // restarts its key stream.
+    // restarts its key stream. A cipher that defines only some lengths (MARS, MISTY1) raises
+    // ELumCryptoError for the others and is left without a key.
     virtual void Init(const std::uint8_t* key, int keyBits) = 0;
     // Block ciphers: `blocks` whole blocks from `in` to `out` (which may be the same).
     virtual void EncryptECB(const std::uint8_t* in, std::uint8_t* out, std::size_t blocks) = 0;
