@@ -7,12 +7,14 @@
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
 #include "remote/ftp/tests/FtpTestServer.h"
+#include "storage/FtpUrl.h"
 #include "workspace/TfWlasciwosciProjektu.h"
 #include "workspace/WorkspaceHost.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
@@ -32,10 +34,6 @@ struct Outcome {
 
 TEST(ProjectFtpTrial, EachOutcomeHasItsOwnMessageWhileTheWindowKeepsRunning)
 {
-    // The project window's connection trial takes TLS where the loopback server offers it, and
-    // refuses the server's certificate from the run's own CA: the rig cannot hand the window
-    // that CA yet.
-    GTEST_SKIP() << "the connection trial cannot be given the loopback server's test CA yet";
     FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
     QTemporaryDir dir;
     const AppFolders saved = Folders();
@@ -79,6 +77,9 @@ TEST(ProjectFtpTrial, EachOutcomeHasItsOwnMessageWhileTheWindowKeepsRunning)
         good.user = server->user;
         good.password = server->password;
         good.passive = true;
+        // Plain FTP: with TLS the trial would hold the server to a certificate from a CA the
+        // system trusts, which the run's own test CA is not; every outcome shows without it.
+        good.tls = int(FtpTlsMode::Off);
 
         FtpTrialSettings inFolder = good;
         inFolder.folder = home + u'/' + marker;
@@ -122,6 +123,7 @@ TEST(ProjectFtpTrial, EachOutcomeHasItsOwnMessageWhileTheWindowKeepsRunning)
         properties.lHaslo->setText(server->password);
         properties.lKatalog->setText(home + u'/' + marker);
         properties.lPassive->setChecked(true);
+        properties.lTls->setCurrentIndex(properties.lTls->findData(int(FtpTlsMode::Off)));
         properties.btnPolacz->click();
         EXPECT_FALSE(properties.btnPolacz->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor([&] { return properties.btnPolacz->isEnabled(); }, 40000));

@@ -2,6 +2,7 @@
 // first run's conflicts. Every command the run sends is read back from the server.
 
 #include "FtpWindowRig.h"
+#include "PlacedUploads.h"
 #include "remote/testing/ScriptedFtpServer.h"
 
 #include <gtest/gtest.h>
@@ -66,41 +67,41 @@ struct SyncRig {
 // old is left alone.
 TEST(SyncProbe, RandomNamePerRunNeverAnExistingOne)
 {
-    // Written before uploads went to a temporary name checked with SIZE and renamed, and before
-    // the scripted server kept files: its counts of the names stored and the SIZE questions,
-    // and the commands it waits for, still expect the direct STOR.
-    GTEST_SKIP() << "expects direct STOR uploads; to be brought to the temporary-name upload";
     SyncRig t;
     t.server.AddFolder("/", {"-rw-r--r-- 1 o g 5 Jan 15 2023 tmptx3-0341.txt"});
+    // The server holds what it lists: a download asks the size before it fetches.
+    t.server.SetFile("/tmptx3-0341.txt", "mine\n", "20230115000000");
     t.server.Override("SIZE", "213 5", 1);  // the first name asked about is taken
     ASSERT_NO_FATAL_FAILURE(t.Connect());
     EXPECT_EQ(t.Sync(), true);
     EXPECT_EQ(t.Sync(), true);
 
-    // The download of the user's file asks its size too.
+    // The download of the user's file asks its size too, and each upload the size of what
+    // arrived under its temporary name.
     QStringList asked = t.Arguments("SIZE");
     asked.removeAll(QStringLiteral("tmptx3-0341.txt"));
+    asked.removeIf([](const QString& name) { return name.startsWith(QLatin1String(".upload-")); });
     ASSERT_EQ(asked.size(), 3) << asked.join(u' ').toStdString();
     const QRegularExpression form(QStringLiteral("^tmptx3-[0-9a-f]{16}\\.sy3$"));
     for (const QString& name : asked)
         EXPECT_TRUE(form.match(name).hasMatch()) << name.toStdString();
     EXPECT_EQ(QSet<QString>(asked.begin(), asked.end()).size(), 3);
-    // The taken name is never written; each run writes and deletes the name it found free
-    // (the second run leaves the downloaded file's difference unanswered: no marker then).
-    const QStringList stored = t.Arguments("STOR");
-    EXPECT_EQ(stored, (QStringList{asked[1], QStringLiteral("k1.sy3"), asked[2]}));
+    // The taken name is never written; each run writes and deletes the name it found free,
+    // and ends with its marker (the second finds both sides alike after the download).
+    EXPECT_EQ(PlacedUploads(t.server),
+              (QStringList{asked[1], QStringLiteral("k1.sy3"), asked[2], QStringLiteral("k1.sy3")}));
+    EXPECT_TRUE(t.rig.Errors().isEmpty()) << t.rig.Errors().join(u'\n').toStdString();
     EXPECT_EQ(t.Arguments("DELE"), (QStringList{asked[1], asked[2]}));
     EXPECT_FALSE(t.Arguments("DELE").contains(QStringLiteral("tmptx3-0341.txt")));
+    // Neither a probe nor an upload's temporary file stays behind; the user's file is as it was.
+    EXPECT_EQ(t.server.FilePaths(), (QList<QByteArray>{"/k1.sy3", "/tmptx3-0341.txt"}));
+    EXPECT_EQ(t.server.File("/tmptx3-0341.txt"), QByteArray("mine\n"));
 }
 
 // Local links are left alone on both sides, files and folders alike, even where the server
 // has a file of the name; the run names them among what it skipped.
 TEST(SyncLocalLinks, LeftAloneOnBothSidesAndReported)
 {
-    // Written before uploads went to a temporary name checked with SIZE and renamed, and before
-    // the scripted server kept files: its counts of the names stored and the SIZE questions,
-    // and the commands it waits for, still expect the direct STOR.
-    GTEST_SKIP() << "expects direct STOR uploads; to be brought to the temporary-name upload";
     SyncRig t;
     const QString outside = t.dir.path() + QStringLiteral("/real/");
     ASSERT_TRUE(QDir().mkpath(outside));
@@ -114,7 +115,7 @@ TEST(SyncLocalLinks, LeftAloneOnBothSidesAndReported)
     EXPECT_EQ(t.Sync(), true);
 
     EXPECT_EQ(t.server.Count("RETR"), 0);
-    QStringList stored = t.Arguments("STOR");
+    QStringList stored = PlacedUploads(t.server);
     stored.removeIf([](const QString& name) { return name.endsWith(QLatin1String(".sy3")); });
     EXPECT_EQ(stored, QStringList{QStringLiteral("plain.txt")});
     EXPECT_EQ(t.server.Count("MKD"), 0);
@@ -131,15 +132,11 @@ TEST(SyncLocalLinks, LeftAloneOnBothSidesAndReported)
 // the user sees both times and sizes and chooses; "Pobierz z serwera" downloads it.
 TEST(SyncFirstConflict, BothVersionsShownAndTheChoiceDone)
 {
-    // Written before uploads went to a temporary name checked with SIZE and renamed, and before
-    // the scripted server kept files: its counts of the names stored and the SIZE questions,
-    // and the commands it waits for, still expect the direct STOR.
-    GTEST_SKIP() << "expects direct STOR uploads; to be brought to the temporary-name upload";
     SyncRig t;
     const QDateTime day(QDate(2023, 1, 15), QTime(0, 0));
     ASSERT_TRUE(Write(t.local + QStringLiteral("a.txt"), "local\n", day));
     t.server.AddFolder("/", {"-rw-r--r-- 1 o g 11 Jan 15 2023 a.txt"});
-    t.server.SetFileContent("from server");
+    t.server.SetFile("/a.txt", "from server", "20230115000000");
     ASSERT_NO_FATAL_FAILURE(t.Connect());
     t.rig.app.answers = {1};
     EXPECT_EQ(t.Sync(), true);
@@ -158,11 +155,14 @@ TEST(SyncFirstConflict, BothVersionsShownAndTheChoiceDone)
     ASSERT_TRUE(Write(t.local + QStringLiteral("a.txt"), "local\n", day));
     t.rig.app.messages.clear();
     t.rig.app.answers = {2};
-    const int stored = t.server.Count("STOR");
+    const QStringList stored = PlacedUploads(t.server);
     EXPECT_EQ(t.Sync(), true);
     EXPECT_EQ(t.rig.app.messages.size(), 1u);
     EXPECT_EQ(t.server.Count("RETR"), 1);
-    EXPECT_EQ(t.server.Count("STOR"), stored + 1);  // the probe only
+    const QStringList placed = PlacedUploads(t.server);
+    ASSERT_EQ(placed.size(), stored.size() + 1);  // the probe only
+    EXPECT_TRUE(placed.back().startsWith(QLatin1String("tmptx3-"))) << placed.back().toStdString();
+    EXPECT_EQ(t.server.File("/a.txt"), QByteArray("from server"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // "Anuluj" stops it between two commands.
 
 #include "FtpWindowRig.h"
+#include "PlacedUploads.h"
 #include "remote/testing/ScriptedFtpServer.h"
 #include "storage/database/LumConfig.h"
 
@@ -124,10 +125,6 @@ TEST(RemoteLinks, DeleteRemovesTheLinkOnlyInEveryListingForm)
 // folder would otherwise lead it round for ever) and names them.
 TEST(RemoteLinks, SelectedLinkAndDownloadThroughLinksToItself)
 {
-    // Written before uploads went to a temporary name checked with SIZE and renamed, and before
-    // the scripted server kept files: its counts of the names stored and the SIZE questions,
-    // and the commands it waits for, still expect the direct STOR.
-    GTEST_SKIP() << "expects direct STOR uploads; to be brought to the temporary-name upload";
     Walks t;
     t.server.SetMachineListing(true);
     t.server.AddFolder("/", {"lrwxrwxrwx 1 o g 9 Jan 15 2023 link -> pub", "drwxr-xr-x 2 o g 4096 Jan 15 2023 pub"},
@@ -137,6 +134,8 @@ TEST(RemoteLinks, SelectedLinkAndDownloadThroughLinksToItself)
                         "-rw-r--r-- 1 o g 8 Jan 15 2023 a.txt"},
                        {"type=dir;unique=801g5;modify=20230115000000; here", "type=dir;unique=801g5;modify=20230115000000; again",
                         "type=file;size=8;unique=801g6;modify=20230115000000; a.txt"});
+    // The server holds what it lists: a download asks the size before it fetches.
+    t.server.SetFile("/pub/a.txt", "8 bytes\n");
     t.server.AddFolder("/link", {}, {});
     t.server.AddFolder("/pub/here", {}, {});
     t.server.AddFolder("/pub/again", {}, {});
@@ -186,10 +185,6 @@ TEST(WalkLimits, EntryLimitEndsTheWalkAndSaysSo)
 // nothing after it is sent, and a download leaves only whole files behind.
 TEST(WalkLimits, CancelStopsEveryWalkBetweenTwoCommands)
 {
-    // Written before uploads went to a temporary name checked with SIZE and renamed, and before
-    // the scripted server kept files: its counts of the names stored and the SIZE questions,
-    // and the commands it waits for, still expect the direct STOR.
-    GTEST_SKIP() << "expects direct STOR uploads; to be brought to the temporary-name upload";
     const struct {
         const char* verb;
         const char* after;  // a command the walk would send next
@@ -197,8 +192,9 @@ TEST(WalkLimits, CancelStopsEveryWalkBetweenTwoCommands)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.verb);
         Walks t;
-        t.server.SetFileContent("whole file\n");
         t.server.AddFolder("/", {"drwxr-xr-x 2 o g 4096 Jan 15 2023 tree"});
+        for (const char* name : {"/tree/a", "/tree/b", "/tree/c"})
+            t.server.SetFile(name, "whole file\n");
         t.server.AddFolder("/tree", {"-rw-r--r-- 1 o g 11 Jan 15 2023 a", "-rw-r--r-- 1 o g 11 Jan 15 2023 b",
                                      "-rw-r--r-- 1 o g 11 Jan 15 2023 c"});
         ASSERT_NO_FATAL_FAILURE(t.Connect());
@@ -227,6 +223,9 @@ TEST(WalkLimits, CancelStopsEveryWalkBetweenTwoCommands)
         if (QByteArray(c.after) != c.verb)
             EXPECT_EQ(t.server.Count(c.after), 0);
         EXPECT_FALSE(t.w().btnAnuluj->isVisibleTo(&t.w()));
+        // The upload under way still takes its file's place whole; no other goes up.
+        if (verb == QLatin1String("STOR"))
+            EXPECT_EQ(PlacedUploads(t.server), QStringList{QStringLiteral("x")});
         if (verb == QLatin1String("RETR")) {
             const QString tree = local.filePath(QStringLiteral("tree"));
             const QStringList left = QDir(tree).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
