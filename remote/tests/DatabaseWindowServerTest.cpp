@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include <QRandomGenerator>
 
 namespace {
@@ -174,6 +177,69 @@ TEST(DatabaseWindowServerTimeout, AStatementOnPostgreSQLRunsAsLongAsItNeedsUnles
     EXPECT_TRUE(rig.w().LumDB());
     ASSERT_TRUE(rig.Run(QStringLiteral("SELECT 1")));
     EXPECT_EQ(rig.results.RowCount(), 1);
+}
+
+// From a MariaDB profile to a SQLite one, as a user goes: each profile picked in the list
+// and connected with a double click. The server's rows leave the grid when the file
+// connects, and the SQL editor's highlighter follows the engine.
+TEST(SqlEngineSwitch, MariaDBRowsAndHighlighterGiveWayToSQLite)
+{
+    const ServerEndpoint e = ReadEndpoint(QStringLiteral("mariadb"));
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    TSyntaxManager lexers;
+    lexers.LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl"));
+    DatabaseWindowRig rig;
+    rig.documents.Lexers = &lexers;
+    TfBazaDanych& w = rig.w();
+    const auto saveAs = [&](const QString& name) {
+        rig.prompt.textAnswers.push_back(name);
+        w.btnZapiszProfilJakoClick();
+        rig.Settle();
+    };
+    w.lProtokol->setCurrentText(QStringLiteral("MySQL"));
+    w.lAdres->setText(e.host);
+    w.lPort->setText(QString::number(e.port));
+    w.lUzytkownik->setText(e.login);
+    w.lHaslo->setText(e.password);
+    w.lBaza->setText(e.database);
+    saveAs(QStringLiteral("Sklep na serwerze"));
+    w.btnNowyClick();
+    const QString file = rig.MakeDatabase({QStringLiteral("CREATE TABLE notatki (id INTEGER PRIMARY KEY, tekst VARCHAR(20))"),
+                                          QStringLiteral("INSERT INTO notatki VALUES (1, 'z pliku')")});
+    w.lProtokol->setCurrentText(QStringLiteral("SQLite"));
+    w.lBaza->setText(file);
+    saveAs(QStringLiteral("Plik lokalny"));
+    ASSERT_EQ(w.sProfile->count(), 2);
+
+    const auto connectProfile = [&](const QString& name) {
+        const QList<QListWidgetItem*> items = w.sProfile->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        const QRect at = w.sProfile->visualItemRect(items.first());
+        QTest::mouseClick(w.sProfile->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(w.sProfile->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LumDB() != nullptr; }, 20000)) << rig.Errors().join(u'\n').toStdString();
+    };
+    const auto highlighter = [&] {
+        TSyntAnalyzer* lexer = w.fEdit->TextSource->SyntaxAnalyzer();
+        return lexer ? lexer->LexerName() : QString();
+    };
+    w.show();
+    connectProfile(QStringLiteral("Sklep na serwerze"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT 'z serwera' AS skad, 42 AS ile")));
+    EXPECT_EQ(rig.results.RowCount(), 1);
+    EXPECT_EQ(highlighter(), QStringLiteral("SQL::MySQL SQL"));
+    QTest::mouseClick(w.btnRozlacz, Qt::LeftButton);
+    ASSERT_FALSE(w.LumDB());
+    // Disconnected, the grid keeps what it shows.
+    EXPECT_EQ(rig.results.RowCount(), 1);
+
+    w.PC->setCurrentWidget(w.pgPolaczenie);
+    connectProfile(QStringLiteral("Plik lokalny"));
+    EXPECT_EQ(rig.results.RowCount(), 0) << "the server's rows stay on the grid";
+    EXPECT_EQ(highlighter(), QStringLiteral("SQL::SQL"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT tekst FROM notatki")));
+    ASSERT_EQ(rig.results.RowCount(), 1);
+    EXPECT_EQ(rig.w().Rows()->Text(0, 0), QStringLiteral("z pliku"));
 }
 
 // Cells written back on each engine, and statements stopped and counted there.
