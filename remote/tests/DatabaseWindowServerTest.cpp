@@ -242,6 +242,36 @@ TEST(SqlEngineSwitch, MariaDBRowsAndHighlighterGiveWayToSQLite)
     EXPECT_EQ(rig.w().Rows()->Text(0, 0), QStringLiteral("z pliku"));
 }
 
+// The table list of a MariaDB database reads by name, upper and lower case together, as
+// the other engines' lists do, whatever order the server keeps its tables in.
+TEST(SqlTableList, MariaDBTablesAreListedByName)
+{
+    const ServerEndpoint e = ReadEndpoint(QStringLiteral("mariadb"));
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    auto admin = TLumDatabase::CreateRemote(QStringLiteral("MySQL"), e.host, e.port, e.login, e.password, e.database);
+    const QString database = QStringLiteral("taldrix_%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 0, 16);
+    admin->ExecSQLInline(QStringLiteral("CREATE DATABASE ") + database);
+    DatabaseWindowRig rig;
+    rig.w().lProtokol->setCurrentText(QStringLiteral("MySQL"));
+    rig.w().lAdres->setText(e.host);
+    rig.w().lPort->setText(QString::number(e.port));
+    rig.w().lUzytkownik->setText(e.login);
+    rig.w().lHaslo->setText(e.password);
+    rig.w().lBaza->setText(database);
+    QTest::mouseClick(rig.w().btnPolacz, Qt::LeftButton);
+    ASSERT_TRUE(rig.w().LumDB()) << rig.Errors().join(u'\n').toStdString();
+    for (const char* name : {"zamowienia", "Klienci", "adresy", "Zwroty", "b_log", "A_stare"})
+        rig.w().LumDB()->ExecSQLInline(QStringLiteral("CREATE TABLE %1 (id INT)").arg(QString::fromLatin1(name)));
+    // "Odśwież listę tabel" from the list's menu.
+    rig.w().mnOdswiezTabele->trigger();
+    QStringList listed;
+    for (int i = 0; i < rig.w().sTabele->count(); ++i)
+        listed << rig.w().sTabele->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"A_stare", "adresy", "b_log", "Klienci", "zamowienia", "Zwroty"}));
+    QTest::mouseClick(rig.w().btnRozlacz, Qt::LeftButton);
+    admin->ExecSQLInline(QStringLiteral("DROP DATABASE ") + database);
+}
+
 // Cells written back on each engine, and statements stopped and counted there.
 class DatabaseWindowServerCellEdit : public DatabaseWindowServer {
 protected:
