@@ -416,6 +416,7 @@ TEST_F(CreateProjectTest, RefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(host.waits.empty());
 
     // Names that are no path of their own: "Ąę.tx3" and "../x" stay in the folder.
+    app.answers = {mrYes};  // the folder holds the user's "Strona.tx3"
     ASSERT_TRUE(CreateProject(file, QStringLiteral("Ąę.tx3"), project));
     app.answers = {mrYes};  // the file "a" is there now
     ASSERT_TRUE(CreateProject(file, QStringLiteral("../x"), project));
