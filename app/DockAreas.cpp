@@ -125,7 +125,8 @@ void DockSides::SetFolded(Qt::DockWidgetArea area, bool folded)
     }
     if (!back.isEmpty())
         FWindow->resizeDocks(back, sizes, direction);
-    if (!across(area) || FArranged.contains(area))
+    // Before the window is laid out the row has no width to share yet.
+    if (!across(area) || FArranged.contains(area) || !FWindow->isVisible())
         return;
     QList<QDockWidget*> row;
     for (QDockWidget* panel : FWindow->findChildren<QDockWidget*>())

@@ -110,8 +110,6 @@ void TfGlowny::CreateConsolePage()
     eKonsolaKomenda = new QLineEdit(panelLiniaKonsoli);
     eKonsolaKomenda->setObjectName(QStringLiteral("eKonsolaKomenda"));
     eKonsolaKomenda->installEventFilter(new PromptKeys(eKonsolaKomenda, [this](QKeyEvent* key) { return eKonsolaKomendaKeyDown(key); }));
-    // A deep folder in the prompt leaves the command line room for a command still.
-    eKonsolaKomenda->setMinimumWidth(eKonsolaKomenda->fontMetrics().averageCharWidth() * 24);
     line->addWidget(lKonsolaFolder);
     line->addWidget(eKonsolaKomenda, 1);
     layout->addWidget(panelLiniaKonsoli);
