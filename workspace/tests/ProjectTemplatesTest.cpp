@@ -461,6 +461,7 @@ TEST_F(CreateProjectTest, LinesOutOfTheirPlacesLeaveNothingBehind)
     for (const char* text : linked) {
         app.messages.clear();
         QFile::remove(project + QStringLiteral("/Strona.tx3"));
+        app.answers = {mrYes};  // filling a folder that holds the links was agreed to
         const QString file = Template(text);
         EXPECT_FALSE(CreateProject(file, QStringLiteral("Strona"), project)) << text;
         ASSERT_EQ(Errors().size(), 1) << text;
