@@ -144,7 +144,9 @@ TEST_F(ConsolePanel, ToolsDockOpensAtAUsableWidthWithAFullHeightPrompt)
     EXPECT_GE(window->panelNarzedzi->width(), bottom * 2 / 5)
         << "tools " << window->panelNarzedzi->width() << " of " << bottom << " px";
     EXPECT_GE(window->eKonsolaKomenda->height(), window->eKonsolaKomenda->sizeHint().height());
-    EXPECT_GE(window->eKonsolaKomenda->width(), window->panelNarzedzi->width() / 2);
+    // Beside the prompt's folder (at most some 30 characters) the line keeps the width it asks for.
+    EXPECT_GE(window->eKonsolaKomenda->width(), window->eKonsolaKomenda->sizeHint().width())
+        << "prompt " << window->lKonsolaFolder->width() << " px, command line " << window->eKonsolaKomenda->width() << " px";
     EXPECT_GE(window->lKonsolaWynik->height(), 3 * window->eKonsolaKomenda->height())
         << "output " << window->lKonsolaWynik->height() << " px, panel " << window->panelNarzedzi->height() << " px";
 }
