@@ -125,6 +125,18 @@ void DockSides::SetFolded(Qt::DockWidgetArea area, bool folded)
     }
     if (!back.isEmpty())
         FWindow->resizeDocks(back, sizes, direction);
+    // Before the window is laid out the row has no width to share yet.
+    if (!across(area) || FArranged.contains(area) || !FWindow->isVisible())
+        return;
+    QList<QDockWidget*> row;
+    for (QDockWidget* panel : FWindow->findChildren<QDockWidget*>())
+        if (docked(FWindow, panel) && FWindow->dockWidgetArea(panel) == area && !panel->isHidden())
+            row << panel;
+    if (row.isEmpty())
+        return;
+    FArranged << area;
+    if (row.size() > 1)
+        FWindow->resizeDocks(row, QList<int>(row.size(), FWindow->width() / int(row.size())), Qt::Horizontal);
 }
 
 bool DockSides::PanelShown(const QDockWidget* panel) const

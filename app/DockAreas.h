@@ -47,6 +47,10 @@ public:
     // The size a panel comes back with: its width on the left and right, its height at
     // the top and bottom. Taken from the panel when its side folds, or set from settings.
     void KeepSize(QDockWidget* panel, int size) { FSizes[panel] = size; }
+    // The panels of a top or bottom side have their widths along the row from the settings.
+    // A side without them shares its row evenly the first time it opens: the layout alone
+    // would give a panel little more than the width of its tabs.
+    void KeepWidths(Qt::DockWidgetArea area) { FArranged << area; }
 
 private:
     QMainWindow* FWindow;
@@ -54,4 +58,5 @@ private:
     // Panels hidden by the folding of their side, not by the user.
     QList<QPointer<QDockWidget>> FFoldedAway;
     QMap<const QDockWidget*, int> FSizes;
+    QList<Qt::DockWidgetArea> FArranged;
 };

@@ -242,6 +242,8 @@ void TfGlowny::LoadPanels(TLumConfig& config)
                                          : size.height());
         resizeDocks({panel}, {size.width()}, Qt::Horizontal);
         resizeDocks({panel}, {size.height()}, Qt::Vertical);
+        if (sizes.contains(panel))
+            FPanelSides->KeepWidths(place.area);
     }
     // A floating panel opens over the middle of the window it belongs to.
     const QPoint centre = geometry().center();

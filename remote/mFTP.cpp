@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,6 +95,7 @@ TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
     PC->setCurrentIndex(0);
     if (SettingsStore* config = App().Config())
         FViewStyle = config->GetValueInt(kSection, kIcons, 0);
+    TickViewStyle();
 }
 
 TfFTP::~TfFTP()
@@ -241,11 +243,16 @@ void TfFTP::CreateListMenu()
         {"mnRaport", "Raport", &mnRaport},
         {"mnLista", "Lista", &mnLista},
     };
+    // One style at a time, and the menu shows which: the lists look alike in several.
+    auto* group = new QActionGroup(mnWyswietlanie);
+    group->setExclusive(true);
     int tag = 0;
     for (const auto& [name, caption, field] : styles) {
         QAction* a = mnWyswietlanie->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
         a->setData(tag++);
+        a->setCheckable(true);
+        group->addAction(a);
         connect(a, &QAction::triggered, this, [this, a] { IkonyChangeClick(a); });
         *field = a;
     }
@@ -316,9 +323,16 @@ void TfFTP::IkonyChangeClick(QObject* Sender)
     ApplyViewStyle(style);
 }
 
+void TfFTP::TickViewStyle()
+{
+    for (QAction* a : {mnDuzeIkony, mnMaleIkony, mnRaport, mnLista})
+        a->setChecked(a->data().toInt() == FViewStyle);
+}
+
 void TfFTP::ApplyViewStyle(int style)
 {
     FViewStyle = style;
+    TickViewStyle();
     for (FTPPanel& slot : FTP)
         if (slot.FTP && slot.Lista)
             slot.Lista->SetViewStyle(style);

@@ -355,6 +355,8 @@ private:
     void FreeSlot(int K);
     void BuildPage(int K);
     void ApplyViewStyle(int style);
+    // Ticks the menu item of the style the lists show.
+    void TickViewStyle();
     void ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool refuseLocked);
     // The keep-alive pass: the next connected slot from K on.
     void PingFrom(int K);

@@ -112,7 +112,11 @@ void TfFTP::FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)>
         lPassive->setChecked(url->passive);
         SetTlsMode(QString::number(int(url->tls)));
         fName = url->host + QLatin1Char(':') + url->login;
-        NowePolaczenie(true, oldK, [done](int K) {
+        NowePolaczenie(true, oldK, [this, done](int K) {
+            // The form shows where the connection went, as the server names the folder: an
+            // address may spell it otherwise ("//www" for a project whose folder is "/www").
+            if (K >= 0 && FTP[size_t(K)].FTP)
+                lKatalog->setText(FTP[size_t(K)].FTP->Folder());
             if (done)
                 done(K);
         });

@@ -91,6 +91,17 @@ bool ConnectionFailed(const FtpResult& r)
            kind == FtpErrorKind::Tls || kind == FtpErrorKind::Cancelled;
 }
 
+// The server's time of a file: a machine-readable listing gives it to the second (in UTC);
+// the columns of a long listing only to the minute or the day, so MDTM is asked then.
+bool ExactTime(const TftpInfo& entry) { return entry.dt.isValid() && entry.dt.timeSpec() == Qt::UTC; }
+
+void SetLocalTime(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    if (time.isValid() && file.open(QIODevice::ReadOnly))
+        file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
 // A local folder for a remote one: made new, never taken over from what is there.
 QString MakeLocalFolder(const QString& path)
 {
@@ -113,6 +124,7 @@ struct TfFTP::Walk {
     quint64 generation = 0;
     bool download = true;
     QStringList refused;   // names listed by the server that cannot be used here
+    int received = 0;      // files downloaded
     bool stopped = false;  // every level ends: too deep, too many entries, cancelled, or the way back up failed
     bool tooDeep = false;
     bool cancelled = false;
@@ -170,6 +182,25 @@ struct TfFTP::Walk {
             if (r.ok())
                 topLinks = LinkNames(r.lines);
             go();
+        }));
+    }
+
+    // A downloaded file takes the server's time of it, not the moment it arrived, so that a
+    // later comparison (a synchronisation, the user's own) sees it as old as it is. A server
+    // that tells no time leaves the time of the download. `guard` wraps the MDTM step as the
+    // operation's other steps are wrapped.
+    template <class Guard>
+    static void Stamp(TfFTP* w, int K, const TftpInfo& entry, const QString& local, Guard guard, std::function<void()> then)
+    {
+        if (ExactTime(entry)) {
+            SetLocalTime(local, entry.dt);
+            then();
+            return;
+        }
+        w->Retry(K, FtpCommand::Modified(entry.name), guard([local, then](const FtpResult& r) {
+            if (r.ok())
+                SetLocalTime(local, ParseFtpTime(r.modified));
+            then();
         }));
     }
 
@@ -327,13 +358,15 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
                 }));
                 return;
             }
-            w->RetryGet(K, entry.name, *local, walk->Then([self](const FtpResult& r) {
+            w->RetryGet(K, entry.name, *local, walk->Then([self, w, K, entry, local = *local](const FtpResult& r) {
                 if (Failed(r)) {
                     ShowFailure(r);
                     self->Finish();
                     return;
                 }
-                self->GetNext();
+                ++self->walk->received;
+                Stamp(w, K, entry, local, [walk = self->walk](FtpNext step) { return walk->Then(std::move(step)); },
+                      [self] { self->GetNext(); });
             }));
             return;
         }
@@ -517,6 +550,8 @@ struct TfFTP::Walk::Download : std::enable_shared_from_this<Download> {
         w->RetryChangeDir(K, start, chain->Then([self, w, K, stopped](const FtpResult& r) {
             const bool back = !Failed(r);
             self->chain->End();
+            if (!stopped)
+                App().ShowStatusMessage(QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: %1").arg(self->walk->received));
             self->walk->Report();
             if (!stopped || !back)
                 w->OdswiezKatalog(K, true);
@@ -577,16 +612,20 @@ struct TfFTP::Walk::Download : std::enable_shared_from_this<Download> {
                 return;
             }
             const QString name = entry.name;
-            w->RetryGet(K, name, *local, chain->Then([self, name](const FtpResult& r) {
-                if (Failed(r)) {
-                    const int answer = App().MyMessageBox(
-                        QStringLiteral("Nie udało się pobrać pliku ") + Bold(name) + QStringLiteral(" - Błąd: ") +
-                            EscapeMarkup(r.error.text) + kNewLine + QStringLiteral("Czy kontynuować?"),
-                        kCaption, MB_YESNO, QStringLiteral("Problem z pobieraniem"));
-                    if (answer != mrYes) {
-                        self->Close(true);
-                        return;
-                    }
+            w->RetryGet(K, name, *local, chain->Then([self, w, K, entry, name, local = *local](const FtpResult& r) {
+                if (!Failed(r)) {
+                    ++self->walk->received;
+                    Stamp(w, K, entry, local, [chain = self->chain](FtpNext step) { return chain->Then(std::move(step)); },
+                          [self] { self->Next(); });
+                    return;
+                }
+                const int answer = App().MyMessageBox(
+                    QStringLiteral("Nie udało się pobrać pliku ") + Bold(name) + QStringLiteral(" - Błąd: ") +
+                        EscapeMarkup(r.error.text) + kNewLine + QStringLiteral("Czy kontynuować?"),
+                    kCaption, MB_YESNO, QStringLiteral("Problem z pobieraniem"));
+                if (answer != mrYes) {
+                    self->Close(true);
+                    return;
                 }
                 self->Next();
             }));
@@ -626,9 +665,10 @@ void TfFTP::PobierzPliki(int K)
             return;
         if (!start.isEmpty())
             SaveDialog->setDirectory(start);
-        const QString name = items.front().name;
+        const TftpInfo entry = items.front();
+        const QString name = entry.name;
         SaveDialog->selectFile(name);
-        connect(SaveDialog, &QDialog::finished, this, [this, K, name, stillHere](int result) {
+        connect(SaveDialog, &QDialog::finished, this, [this, K, entry, name, stillHere](int result) {
             const QStringList chosen = SaveDialog->selectedFiles();
             if (result != QDialog::Accepted || chosen.isEmpty() || !stillHere())
                 return;
@@ -636,10 +676,19 @@ void TfFTP::PobierzPliki(int K)
             if (!chain)
                 return;
             // The list stays as it is: nothing changed on the server.
-            RetryGet(K, name, chosen.front(), chain->Then([chain](const FtpResult& r) {
-                if (Failed(r))
+            const QString local = chosen.front();
+            RetryGet(K, name, local, chain->Then([this, K, chain, entry, local](const FtpResult& r) {
+                if (Failed(r)) {
                     ShowFailure(r);
-                chain->End();
+                    chain->End();
+                    return;
+                }
+                Walk::Stamp(this, K, entry, local, [chain](FtpNext step) { return chain->Then(std::move(step)); },
+                            [chain, local] {
+                                chain->End();
+                                App().ShowStatusMessage(QStringLiteral("FTP: Pobrano plik ") + QDir::toNativeSeparators(local) +
+                                                        QLatin1Char('.'));
+                            });
             }));
         }, Qt::SingleShotConnection);
         SaveDialog->open();

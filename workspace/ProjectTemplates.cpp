@@ -583,6 +583,9 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
     // The folder field holds an absolute folder; a relative one would follow the current folder.
     const QString root = QFileInfo(folder).absoluteFilePath();
     const QString projectFileName = WithSlash(root) + fileStem + QStringLiteral(".tx3");
+    // What the folder held before the project: the template's files would land among it.
+    const bool hadEntries =
+        !QDir(root).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     if (QFileInfo::exists(projectFileName) || QFileInfo(projectFileName).isSymLink()) {
         Fail(QStringLiteral("Wybranym katalogu znajduje się już plik projektu!"));
         return false;
@@ -623,6 +626,12 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
         const QString question =
             QStringLiteral("W folderze projektu są już pliki, które szablon zastąpi:<br>%1<br>Czy zastąpić te pliki?")
                 .arg(shown.join(QStringLiteral("<br>")));
+        if (App().MyMessageBox(question, QStringLiteral("Nowy projekt"), MB_YESNO | MB_ICONQUESTION) != mrYes)
+            return false;
+    } else if (hadEntries) {
+        const QString question =
+            QStringLiteral("Folder projektu <b>%1</b> nie jest pusty. Czy dodać do niego pliki szablonu?")
+                .arg(QDir::toNativeSeparators(root).toHtmlEscaped());
         if (App().MyMessageBox(question, QStringLiteral("Nowy projekt"), MB_YESNO | MB_ICONQUESTION) != mrYes)
             return false;
     }

@@ -121,6 +121,36 @@ TEST_F(ConsolePanel, OpensFromTheViewMenuAndCalculates)
     EXPECT_EQ(FormatAt(int(view[0].size())), std::make_pair(false, clNone));
 }
 
+// A new user's first look at the tools panel: opened from the View menu, it shares the
+// bottom of the window with the results panel as an equal, not squeezed to the width of
+// its tabs, and its command line is as tall as a line edit wants to be.
+TEST_F(ConsolePanel, ToolsDockOpensAtAUsableWidthWithAFullHeightPrompt)
+{
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->panelNarzedzi->isVisible()) << "a new user's bottom side starts folded";
+    QAction* item = window->mnWidok->findChild<QAction*>(QStringLiteral("mnpanelNarzedzi"));
+    ASSERT_TRUE(item);
+    window->mnWidok->popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnWidok));
+    window->mnWidok->setActiveAction(item);
+    QTest::keyClick(window->mnWidok, Qt::Key_Return);
+    ASSERT_TRUE(window->panelNarzedzi->isVisible());
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    window->PCNarzedzia->setCurrentWidget(window->pgKonsola);
+    QApplication::processEvents();
+    const int bottom = window->panelNarzedzi->width() + (window->panelWynikow->isVisible() ? window->panelWynikow->width() : 0);
+    EXPECT_GE(window->panelNarzedzi->width(), bottom * 2 / 5)
+        << "tools " << window->panelNarzedzi->width() << " of " << bottom << " px";
+    EXPECT_GE(window->eKonsolaKomenda->height(), window->eKonsolaKomenda->sizeHint().height());
+    // Beside the prompt's folder (at most some 30 characters) the line keeps the width it asks for.
+    EXPECT_GE(window->eKonsolaKomenda->width(), window->eKonsolaKomenda->sizeHint().width())
+        << "prompt " << window->lKonsolaFolder->width() << " px, command line " << window->eKonsolaKomenda->width() << " px";
+    EXPECT_GE(window->lKonsolaWynik->height(), 3 * window->eKonsolaKomenda->height())
+        << "output " << window->lKonsolaWynik->height() << " px, panel " << window->panelNarzedzi->height() << " px";
+}
+
 TEST_F(ConsolePanel, CalculatorResultsCommentsAndErrors)
 {
     SetFolder(dir.path());

@@ -26,6 +26,8 @@ struct NewProjectWizard : DocumentAreaRig {
     QString category = QStringLiteral("Serwis WWW");
     QString caption = QStringLiteral("Strona HTML5");
     int shown = 0;
+    // The answer to every question the creation asks.
+    int answer = mrNo;
     // The Android project dialogs shown: the name and folder each was given.
     std::vector<std::pair<QString, QString>> android;
 
@@ -51,7 +53,7 @@ struct NewProjectWizard : DocumentAreaRig {
                     asked.push_back({plain->windowTitle(), plain->text()});
                 else
                     asked.push_back({dialog.windowTitle(), QString()});
-                return int(mrNo);
+                return answer;
             }
             ++shown;
             dialog.show();
@@ -139,6 +141,40 @@ TEST_F(NewProjectWizard, ASecondProjectWhileOneIsOpenIsRefusedWithoutAWaitWindow
     EXPECT_TRUE(window->fCzekac.isNull());
     // What was made stays for the user to open later.
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/Drugi.tx3")).isFile());
+}
+
+// A folder holding files of the user's: the template's files are added only after "Tak";
+// "Nie" leaves the folder as it was and opens nothing.
+TEST_F(NewProjectWizard, NewProjectIntoANonEmptyFolderAsksBeforeAddingTheTemplate)
+{
+    name = QStringLiteral("Strona");
+    folder = dir.filePath(QStringLiteral("moje"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile notes(folder + QStringLiteral("/notatki.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("moje notatki\n");
+    notes.close();
+    const auto entries = [this] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    };
+
+    menuItem()->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Folder projektu %1 nie jest pusty. Czy dodać do niego pliki szablonu?").arg(folder))
+        << qPrintable(asked[0].text);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("notatki.txt")});
+    EXPECT_EQ(window->ProjektFile(), nullptr);
+    EXPECT_TRUE(window->fCzekac.isNull());
+
+    answer = mrYes;
+    menuItem()->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_NE(window->ProjektFile(), nullptr);
+    EXPECT_EQ(window->ProjektFile()->FileName(), folder + QStringLiteral("/Strona.tx3"));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/index.html")).isFile());
+    QFile kept(folder + QStringLiteral("/notatki.txt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("moje notatki\n"));
 }
 
 TEST_F(NewProjectWizard, TheAndroidTemplateShowsTheAndroidDialogWithTheTypedNameAndFolder)

@@ -10,12 +10,14 @@
 #include "editor/ecSyntMemoCore.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
+#include "platform/SecretStore.h"
 #include "platform/testing/FileBytes.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/MainConfig.h"
+#include "workspace/ProjectFile.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +283,41 @@ TEST_F(RemoteDocument, RemoteReconnectOfADroppedSlotFromItsPage)
     Type(QStringLiteral("znowu "));
     SaveWithCtrlS(okno);
     EXPECT_EQ(bytesOf(root + QStringLiteral("/plik.txt")), QByteArray("znowu pierwsza\n")) << Messages().toStdString();
+    EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
+}
+
+// "Synchronizuj" on the page of a project whose server folder is written "/sync": the
+// project's files reach that folder, and afterwards the FTP page's form names the folder
+// as the server does, not as the project's address spells it ("//sync").
+TEST_F(RemoteDocument, SyncFolderInTheFormIsTheServersAfterAProjectSynchronisation)
+{
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/sync")));
+    const QString folder = dir.filePath(QStringLiteral("strona"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeBytes(folder + QStringLiteral("/index.html"), "<p>strona</p>\n");
+    const QString projectFile = folder + QStringLiteral("/strona.tx3");
+    {
+        QString error;
+        std::unique_ptr<TProjectFile> project = TProjectFile::Open(projectFile, error);
+        ASSERT_TRUE(project) << error.toStdString();
+        project->SetValue(ProjectKey::Name, QStringLiteral("Strona"));
+        project->SetValue(ProjectKey::FtpHost, QStringLiteral("127.0.0.1"));
+        project->SetValue(ProjectKey::FtpPort, QString::number(port));
+        project->SetValue(ProjectKey::FtpUsername, user);
+        project->SetValue(ProjectKey::FtpDir, QStringLiteral("/sync"));
+        project->SetBoolValue(ProjectKey::FtpPassive, true);
+    }
+    // The project names no password: the FTP page takes the account's from the store.
+    secrets.secrets[FtpAccount(user, QStringLiteral("127.0.0.1"), port)] = password;
+    window->OtworzPlik(projectFile);
+    ASSERT_TRUE(window->ProjectOpen());
+    window->mnPSynchronizacja->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.statusMessages.join(u'\n').contains(QStringLiteral("Zakończono synchronizacje")); },
+                                60000))
+        << Messages().toStdString() << services.statusMessages.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].FTP && !ftp->FTP[0].Busy; }, 30000));
+    EXPECT_EQ(bytesOf(root + QStringLiteral("/sync/index.html")), QByteArray("<p>strona</p>\n"));
+    EXPECT_EQ(ftp->lKatalog->text(), QStringLiteral("/sync"));
     EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
 }
 

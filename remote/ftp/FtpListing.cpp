@@ -160,8 +160,9 @@ bool ParseColumnLine(const QString& line, TftpInfo& entry)
     return true;
 }
 
-// YYYYMMDDHHMMSS with an optional fraction of a second, in UTC.
-QDateTime ParseFactsTime(QStringView value)
+}  // namespace
+
+QDateTime ParseFtpTime(QStringView value)
 {
     if (value.size() < 14)
         return {};
@@ -185,6 +186,8 @@ QDateTime ParseFactsTime(QStringView value)
     return QDateTime(date, time, Qt::UTC);
 }
 
+namespace {
+
 void ApplyFact(const QString& fact, const QString& value, TftpInfo& entry)
 {
     if (fact == QLatin1String("type")) {
@@ -198,7 +201,7 @@ void ApplyFact(const QString& fact, const QString& value, TftpInfo& entry)
         entry.timeoryear = value.mid(0, 4);
         entry.month = value.mid(4, 2);
         entry.day = value.mid(6, 2);
-        entry.dt = ParseFactsTime(value);
+        entry.dt = ParseFtpTime(value);
     } else if (fact == QLatin1String("size")) {
         entry.size = ParseSize(value);
     } else if (fact == QLatin1String("unix.owner")) {

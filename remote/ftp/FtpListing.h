@@ -39,6 +39,10 @@ struct TftpInfo {
 bool ParseListLine(const QString& line, TftpInfo& entry, const QDate& today);
 bool ParseListLine(const QString& line, TftpInfo& entry);
 
+// A server's time as the modify fact and the MDTM reply give it: YYYYMMDDHHMMSS with an
+// optional fraction of a second, in UTC; invalid for anything else.
+QDateTime ParseFtpTime(QStringView value);
+
 // "01" to "12" for the English month abbreviations in any case; any other text comes back
 // in lower case (two-digit months pass through).
 QString MonthNumber(const QString& text);

@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
+#include "engine/ecSyntAnal_lexer.h"
+#include "engine/ecSyntAnal_library.h"
+#include "engine/ecSyntAnal_textsource.h"
 #include <QRandomGenerator>
 
 namespace {
@@ -174,6 +177,99 @@ TEST(DatabaseWindowServerTimeout, AStatementOnPostgreSQLRunsAsLongAsItNeedsUnles
     EXPECT_TRUE(rig.w().LumDB());
     ASSERT_TRUE(rig.Run(QStringLiteral("SELECT 1")));
     EXPECT_EQ(rig.results.RowCount(), 1);
+}
+
+// From a MariaDB profile to a SQLite one, as a user goes: each profile picked in the list
+// and connected with a double click. The server's rows leave the grid when the file
+// connects, and the SQL editor's highlighter follows the engine.
+TEST(SqlEngineSwitch, MariaDBRowsAndHighlighterGiveWayToSQLite)
+{
+    const ServerEndpoint e = ReadEndpoint(QStringLiteral("mariadb"));
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    TSyntaxManager lexers;
+    lexers.LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl"));
+    DatabaseWindowRig rig;
+    rig.documents.Lexers = &lexers;
+    TfBazaDanych& w = rig.w();
+    const auto saveAs = [&](const QString& name) {
+        rig.prompt.textAnswers.push_back(name);
+        w.btnZapiszProfilJakoClick();
+        rig.Settle();
+    };
+    w.lProtokol->setCurrentText(QStringLiteral("MySQL"));
+    w.lAdres->setText(e.host);
+    w.lPort->setText(QString::number(e.port));
+    w.lUzytkownik->setText(e.login);
+    w.lHaslo->setText(e.password);
+    w.lBaza->setText(e.database);
+    saveAs(QStringLiteral("Sklep na serwerze"));
+    w.btnNowyClick();
+    const QString file = rig.MakeDatabase({QStringLiteral("CREATE TABLE notatki (id INTEGER PRIMARY KEY, tekst VARCHAR(20))"),
+                                          QStringLiteral("INSERT INTO notatki VALUES (1, 'z pliku')")});
+    w.lProtokol->setCurrentText(QStringLiteral("SQLite"));
+    w.lBaza->setText(file);
+    saveAs(QStringLiteral("Plik lokalny"));
+    ASSERT_EQ(w.sProfile->count(), 2);
+
+    const auto connectProfile = [&](const QString& name) {
+        const QList<QListWidgetItem*> items = w.sProfile->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        const QRect at = w.sProfile->visualItemRect(items.first());
+        QTest::mouseClick(w.sProfile->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(w.sProfile->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.LumDB() != nullptr; }, 20000)) << rig.Errors().join(u'\n').toStdString();
+    };
+    const auto highlighter = [&] {
+        TSyntAnalyzer* lexer = w.fEdit->TextSource->SyntaxAnalyzer();
+        return lexer ? lexer->LexerName() : QString();
+    };
+    w.show();
+    connectProfile(QStringLiteral("Sklep na serwerze"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT 'z serwera' AS skad, 42 AS ile")));
+    EXPECT_EQ(rig.results.RowCount(), 1);
+    EXPECT_EQ(highlighter(), QStringLiteral("SQL::MySQL SQL"));
+    QTest::mouseClick(w.btnRozlacz, Qt::LeftButton);
+    ASSERT_FALSE(w.LumDB());
+    // Disconnected, the grid keeps what it shows.
+    EXPECT_EQ(rig.results.RowCount(), 1);
+
+    w.PC->setCurrentWidget(w.pgPolaczenie);
+    connectProfile(QStringLiteral("Plik lokalny"));
+    EXPECT_EQ(rig.results.RowCount(), 0) << "the server's rows stay on the grid";
+    EXPECT_EQ(highlighter(), QStringLiteral("SQL::SQL"));
+    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT tekst FROM notatki")));
+    ASSERT_EQ(rig.results.RowCount(), 1);
+    EXPECT_EQ(rig.w().Rows()->Text(0, 0), QStringLiteral("z pliku"));
+}
+
+// The table list of a MariaDB database reads by name, upper and lower case together, as
+// the other engines' lists do, whatever order the server keeps its tables in.
+TEST(SqlTableList, MariaDBTablesAreListedByName)
+{
+    const ServerEndpoint e = ReadEndpoint(QStringLiteral("mariadb"));
+    ASSERT_TRUE(e.error.isEmpty()) << e.error.toStdString();
+    auto admin = TLumDatabase::CreateRemote(QStringLiteral("MySQL"), e.host, e.port, e.login, e.password, e.database);
+    const QString database = QStringLiteral("taldrix_%1").arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 0, 16);
+    admin->ExecSQLInline(QStringLiteral("CREATE DATABASE ") + database);
+    DatabaseWindowRig rig;
+    rig.w().lProtokol->setCurrentText(QStringLiteral("MySQL"));
+    rig.w().lAdres->setText(e.host);
+    rig.w().lPort->setText(QString::number(e.port));
+    rig.w().lUzytkownik->setText(e.login);
+    rig.w().lHaslo->setText(e.password);
+    rig.w().lBaza->setText(database);
+    QTest::mouseClick(rig.w().btnPolacz, Qt::LeftButton);
+    ASSERT_TRUE(rig.w().LumDB()) << rig.Errors().join(u'\n').toStdString();
+    for (const char* name : {"zamowienia", "Klienci", "adresy", "Zwroty", "b_log", "A_stare"})
+        rig.w().LumDB()->ExecSQLInline(QStringLiteral("CREATE TABLE %1 (id INT)").arg(QString::fromLatin1(name)));
+    // "Odśwież listę tabel" from the list's menu.
+    rig.w().mnOdswiezTabele->trigger();
+    QStringList listed;
+    for (int i = 0; i < rig.w().sTabele->count(); ++i)
+        listed << rig.w().sTabele->item(i)->text();
+    EXPECT_EQ(listed, (QStringList{"A_stare", "adresy", "b_log", "Klienci", "zamowienia", "Zwroty"}));
+    QTest::mouseClick(rig.w().btnRozlacz, Qt::LeftButton);
+    admin->ExecSQLInline(QStringLiteral("DROP DATABASE ") + database);
 }
 
 // Cells written back on each engine, and statements stopped and counted there.

@@ -227,6 +227,51 @@ TEST_P(FtpTransfersServers, TreeUploadedAndDownloadedAgainIsByteEqual)
     EXPECT_FALSE(t.rig.Names(0).contains(QStringLiteral("later.txt")));
 }
 
+// A download says so in the status bar when it is done, and every file it brings keeps the
+// server's time of it (the listing's modify fact, or MDTM where the server lists columns),
+// not the moment it arrived: one file through the save dialog, several with a folder.
+TEST_P(FtpTransfersServers, FtpDownloadTimesAreTheServersAndSuccessIsTold)
+{
+    const QDateTime old(QDate(2021, 5, 4), QTime(3, 2, 1), Qt::UTC);
+    const QDateTime older(QDate(2019, 11, 12), QTime(13, 14, 15), Qt::UTC);
+    const auto stamped = [](const QString& path, const QByteArray& data, const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+               file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(stamped(served + QStringLiteral("/stary.txt"), "stary", old));
+    ASSERT_TRUE(MakeServed(served + QStringLiteral("/kat")));
+    ASSERT_TRUE(stamped(served + QStringLiteral("/kat/głęboki.txt"), "głęboki", older));
+    const auto localTime = [](const QString& path) {
+        return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toUTC();
+    };
+
+    Transfers t;
+    ASSERT_NO_FATAL_FAILURE(Connect(t));
+    const QString dst = local.path();
+    ASSERT_NO_FATAL_FAILURE(t.Select({QStringLiteral("stary.txt")}));
+    t.Tool(TfFTP::cmPobierz);
+    ASSERT_NO_FATAL_FAILURE(Transfers::Choose(t.Window().SaveDialog, dst, {QStringLiteral("jeden.txt")}));
+    ASSERT_TRUE(t.Idle());
+    EXPECT_TRUE(t.Take().empty());
+    EXPECT_EQ(ReadAll(dst + QStringLiteral("/jeden.txt")), QByteArray("stary"));
+    EXPECT_EQ(localTime(dst + QStringLiteral("/jeden.txt")), old);
+    ASSERT_FALSE(t.rig.app.statusMessages.isEmpty());
+    EXPECT_EQ(t.rig.app.statusMessages.last(), QStringLiteral("FTP: Pobrano plik %1/jeden.txt.").arg(dst));
+
+    const QString into = dst + QStringLiteral("/razem");
+    ASSERT_TRUE(QDir().mkpath(into));
+    ASSERT_NO_FATAL_FAILURE(t.Select({QStringLiteral("kat"), QStringLiteral("stary.txt")}));
+    t.Menu(TfFTP::cmPobierz);
+    ASSERT_NO_FATAL_FAILURE(Transfers::Choose(t.Window().PathDialog, into));
+    ASSERT_TRUE(t.Idle());
+    EXPECT_TRUE(t.Take().empty());
+    EXPECT_EQ(localTime(into + QStringLiteral("/stary.txt")), old);
+    EXPECT_EQ(ReadAll(into + QStringLiteral("/kat/głęboki.txt")), QByteArray("głęboki"));
+    EXPECT_EQ(localTime(into + QStringLiteral("/kat/głęboki.txt")), older);
+    EXPECT_EQ(t.rig.app.statusMessages.last(), QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: 2"));
+}
+
 // Deleting: several items after one question, a folder's content from the deepest level
 // up, a folder that cannot go reported and passed; names of blanks only do nothing; a new
 // file arrives empty and its empty twin stays in the temporary folder.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMimeData>
@@ -533,6 +534,46 @@ TEST_F(FtpWindow, ViewStylesShareTheList)
     }
     ASSERT_EQ(rig.Connect(), 1);
     EXPECT_EQ(w().FTP[1].Lista->ViewStyle(), TFtpFileList::List) << "a new page takes the stored style";
+    rig.app.config = nullptr;
+}
+
+// The list's menu ticks the style the lists show: the stored one on a new page, then each
+// one chosen from the menu itself, and only that one.
+TEST_F(FtpWindow, ViewModeTickedInTheListMenu)
+{
+    QTemporaryDir folder;
+    TLumConfig config(folder.filePath(QStringLiteral("config.db")), false);
+    config.SetValueInt(QStringLiteral("FTP"), QStringLiteral("Icons"), 2);
+    rig.app.config = &config;
+    ASSERT_EQ(rig.Connect(), 0);
+    w().show();
+    TFtpFileList* list = w().FTP[0].Lista;
+    // What the menu shows ticked when the user opens it on the list.
+    auto ticked = [&] {
+        auto* view = static_cast<QAbstractItemView*>(list->currentWidget());
+        Q_EMIT view->customContextMenuRequested(QPoint(5, 5));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w().popupLista));
+        QStringList names;
+        for (QAction* a : w().mnWyswietlanie->actions())
+            if (a->isChecked())
+                names << a->text();
+        w().popupLista->close();
+        return names;
+    };
+    EXPECT_EQ(ticked(), QStringList{QStringLiteral("Raport")});
+    const struct {
+        QAction* item;
+        const char* caption;
+    } chosen[] = {
+        {w().mnDuzeIkony, "Duże ikony"},
+        {w().mnLista, "Lista"},
+        {w().mnMaleIkony, "Małe ikony"},
+        {w().mnRaport, "Raport"},
+    };
+    for (const auto& c : chosen) {
+        c.item->trigger();
+        EXPECT_EQ(ticked(), QStringList{QString::fromUtf8(c.caption)}) << c.caption;
+    }
     rig.app.config = nullptr;
 }
 

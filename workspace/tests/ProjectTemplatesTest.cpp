@@ -416,6 +416,7 @@ TEST_F(CreateProjectTest, RefusedBeforeAnythingIsWritten)
     EXPECT_TRUE(host.waits.empty());
 
     // Names that are no path of their own: "Ąę.tx3" and "../x" stay in the folder.
+    app.answers = {mrYes};  // the folder holds the user's "Strona.tx3"
     ASSERT_TRUE(CreateProject(file, QStringLiteral("Ąę.tx3"), project));
     app.answers = {mrYes};  // the file "a" is there now
     ASSERT_TRUE(CreateProject(file, QStringLiteral("../x"), project));
@@ -460,6 +461,7 @@ TEST_F(CreateProjectTest, LinesOutOfTheirPlacesLeaveNothingBehind)
     for (const char* text : linked) {
         app.messages.clear();
         QFile::remove(project + QStringLiteral("/Strona.tx3"));
+        app.answers = {mrYes};  // filling a folder that holds the links was agreed to
         const QString file = Template(text);
         EXPECT_FALSE(CreateProject(file, QStringLiteral("Strona"), project)) << text;
         ASSERT_EQ(Errors().size(), 1) << text;
