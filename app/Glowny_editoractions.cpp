@@ -6,7 +6,9 @@
 
 #include "app/CurrentLineAction.h"
 #include "app/Glowny.h"
+#include "app/GlownyDocumentHost.h"
 #include "app/MenuCaptions.h"
+#include "document/Okno.h"
 
 #include "editing/actions/ecActionsBookmarks.h"
 #include "editing/actions/ecActionsCommands.h"
@@ -155,8 +157,17 @@ void TfGlowny::CreateEditorActions()
         ->SetUserStyles(SyntStyles);
     // Every document editor keys through the shared map: that is the map to edit.
     program(new TecCustomizeKeyMappingAction(ActionList), "ecCustomizeKeyMapping")->SetKeyMapping(DefaultKeyMapping());
+    // What the user changes there is a setting of the program: every open document takes it.
     document(new TecCustomizeEditorOptionsAction(ActionList), "ecCustomizeEditorOptions",
-             int(EditingDialog::CustSyntMemo));
+             int(EditingDialog::CustSyntMemo))
+        ->OtherEditors = [this] {
+        QList<TCustomSyntaxMemo*> editors;
+        if (FDocumentHost)
+            for (TfOkno* okno : FDocumentHost->Windows())
+                if (okno && okno->fTypOkna == TfOkno::TypDokument && !okno->fClosing && okno->Edytor)
+                    editors << okno->Edytor;
+        return editors;
+    };
     program(new TecCustomizeAutoReplace(ActionList), "ecCustomizeAutoReplace")
         ->SetAutoReplace(qobject_cast<TSyntAutoReplace*>(SyntAutoReplace.data()));
 

@@ -150,6 +150,9 @@ public:
     QPointer<QAction> glownaItemMenu;
     QPointer<QWidget> fPage;
     std::unique_ptr<TWariantyConfigFile> fWarianty;
+    // The variants file was written: the names are read again, the chosen variant stays
+    // chosen while the file still has it, and the variant box shows the new list.
+    void ReloadVariants();
     QString KonsolaFolder;
     bool CanCloseWymus = false;
     // The break a new line of the document gets (TSyntMemoStrings::NewLineBreak).
@@ -276,6 +279,9 @@ public:
     void WprowadzUstawieniaEdytora();
     void OpcjeEdytora(QAction* Sender);
     void SetSettings(int K, int W);
+    // "Pokazuj Panel Narzędziowy" was switched: the side panel shows or goes as in a document
+    // opened now, unless the user placed it in this document himself.
+    void FollowToolPanelSetting();
     void mnPanelNarzedziowyClick(QObject* Sender);
     Q_INVOKABLE void mnPanelNarzedziowyClick(int Tag);
     void NarzedziaClick(QObject* Sender);
@@ -294,6 +300,8 @@ public:
     void PCChange(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
+    // The document's settings file holds a side-panel state of an earlier session.
+    bool FSidePanelStored = false;
 
     // ---- the document's commands (Okno_run.cpp) ----
     // Runs the command of Sender's tag (a menu item's or tool button's data, a TAction's

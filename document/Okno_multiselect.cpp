@@ -259,7 +259,10 @@ void TfOkno::ApplyMultiSelectSel(const QString& Code)
         }
         const QString w = core->SelText();
         const int k = int(w.size());
-        const int q = core->CaretStrPos();
+        // Counted from the end of the replaced text, wherever in the selection the caret
+        // stands: a selection made backwards has it at its start, and the markers would then
+        // put the caret a selection's length too early.
+        const int q = k > 0 ? core->SelStart() + k : core->CaretStrPos();
         QString text = Code;
         text.replace(QStringLiteral("#sel#"), w, Qt::CaseInsensitive);
         int skip = 0;

@@ -214,6 +214,7 @@ void TfOkno::ReadSideSettings()
     }
 
     int page = ini->ReadInteger(kSettings, QStringLiteral("RightPanels"), -1);
+    FSidePanelStored = page != -1;
     if (page == -1 && programSetting("Program", "ShowToolPanel", false))
         page = 0;
     if (page >= 0)
@@ -447,6 +448,27 @@ void TfOkno::LoadVariants()
         TXMLBuffers own;
         fWarianty->LoadWarianty(fOrgSyntax, own);
     }
+}
+
+void TfOkno::ReloadVariants()
+{
+    const auto reload = [this](TWariantyConfigFile& Variants) {
+        const QString chosen = Variants.WariantName();
+        if (TXMLBuffers* cache = FHost.XMLBuffers()) {
+            Variants.LoadWarianty(fOrgSyntax, *cache);
+        } else {
+            TXMLBuffers own;
+            Variants.LoadWarianty(fOrgSyntax, own);
+        }
+        Variants.SetWariantName(chosen);
+        if (Variants.Wariant() < 0)
+            Variants.SetWariant(0);
+    };
+    reload(*fWarianty);
+    if (IsProjectHome())
+        if (TWariantyConfigFile* project = FHost.ProjektWariant())
+            reload(*project);
+    ShowVariants();
 }
 
 void TfOkno::ShowVariants()

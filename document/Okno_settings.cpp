@@ -135,6 +135,13 @@ void TfOkno::SetSettings(int K, int W)
     PCChange(nullptr);
 }
 
+void TfOkno::FollowToolPanelSetting()
+{
+    if (fTypOkna != TypDokument || panelPCTag == 1 || FSidePanelStored)
+        return;
+    SetSettings(-1, -1);
+}
+
 void TfOkno::ShowSidePage(int Index)
 {
     if (Index < 0 || Index >= PC->count())

@@ -180,6 +180,13 @@ struct TLineLayout::Walk {
     int RightEdge() const { return R.x() + R.width(); }
     bool IsWord(QChar c) const { return V.IsWordChar ? V.IsWordChar(c) : IsWordChar(c); }
     int CellHeight() const { return L.DefTextExt().height(); }
+    // A row's height with the line spacing added. Spacing below zero narrows a row, but
+    // never below the text height (the row's own when that is less): a row of no height
+    // would hide its text, and the caret and the mouse could no longer reach it.
+    int Spaced(int Height, int Spacing) const
+    {
+        return std::max({0, Height + Spacing, std::min(Height, CellHeight())});
+    }
 
     int NextTab(int c) const
     {
@@ -927,8 +934,7 @@ struct TLineLayout::Walk {
             unchanged = li.GetWordBreak(subLine).Value() == b + partOfs;
         if (!unchanged)
             li.SetWordBreak(subLine, LinePos(b + partOfs));
-        h += (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacing;
-        h = std::max(0, h);
+        h = Spaced(h, (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacing);
         li.SetHeights(subLine, h);
         li.SetWidths(subLine, X - R.left());
         ++subLine;
@@ -1342,8 +1348,7 @@ struct TLineLayout::Walk {
             li.SetHiddenByStyle(hidden);
             // A hidden line takes no room: the spacing of shown lines is not added to it.
             if (!hidden) {
-                h += (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacingAfter + V.LineSpacing;
-                h = std::max(0, h);
+                h = Spaced(h, (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacingAfter + V.LineSpacing);
             }
             li.SetHeights(subLine, h);
             li.SetWidths(subLine, X - R.left());

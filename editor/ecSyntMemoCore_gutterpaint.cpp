@@ -14,9 +14,28 @@
 
 #include <QPen>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
+
+// The height of the first of a line's rows that the Shown pixels of it begin with: rows
+// scrolled away above the top take the first part of the line's height.
+int FirstShownRowHeight(const TLineInfo* Info, int Shown)
+{
+    if (!Info || Info->LineCount() <= 1)
+        return Shown;
+    int skipped = -Shown;
+    for (int k = 0; k < Info->LineCount(); ++k)
+        skipped += Info->GetHeights(k);
+    for (int k = 0; k < Info->LineCount(); ++k) {
+        const int h = Info->GetHeights(k);
+        if (skipped < h)
+            return h - std::max(0, skipped);
+        skipped -= h;
+    }
+    return Shown;
+}
 
 TImageList* ImagesOf(const TCustomGutterObject* Object, const TGutter* Gutter)
 {
@@ -139,6 +158,8 @@ void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
         style = *FLineNumberStyle;
     } else {
         style.PixelsPerInch = canvas.PixelsPerInch();
+        // Zoomed as the text beside it, and as the band was sized for it (ZoomedFont).
+        style.Zoom = FZoom;
         style.SetFont(*FLineNumbers->Font());
         style.BgColor = clNone;
         if (FPaintDepth > 0)
@@ -162,11 +183,15 @@ void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
         x = left + FLineNumbers->Margin();
     else if (FLineNumbers->Alignment() == taRightJustify)
         x = right - FLineNumbers->Margin() - extent.width();
-    int y = (Top + Bottom - extent.height()) / 2;
+    // A wrapped line has its number on its first row, beside where the line begins, not in
+    // the middle of its rows; the row at Top is the first shown when the line is scrolled
+    // into.
+    const int rowBottom = std::min(Bottom, Top + FirstShownRowHeight(GetLineInfo(Line), Bottom - Top));
+    int y = (Top + rowBottom - extent.height()) / 2;
     if (FLineNumbers->VertAlignment() == vaTop)
         y = Top;
     else if (FLineNumbers->VertAlignment() == vaBottom)
-        y = Bottom - extent.height();
+        y = rowBottom - extent.height();
     canvas.TextOutDigits(x, y, text);
     canvas.Restore();
 }

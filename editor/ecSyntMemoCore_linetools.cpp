@@ -120,11 +120,16 @@ void TSyntMemoCore::SortLines(bool Ascending, bool CaseSensitive, int FromLine, 
 {
     if (ToLine == -1 || ToLine >= LineCount())
         ToLine = LineCount() - 1;
-    if (LineCount() <= 1 || FromLine < 0 || FromLine >= LineCount() || ToLine - FromLine < 2)
+    // The empty line after the text's last break is no line of the text: sorted with the
+    // others it would come first and leave the text without its final break.
+    if (ToLine > FromLine && ToLine == LineCount() - 1 && Lines()->LineSpace(ToLine) == 0)
+        --ToLine;
+    if (LineCount() <= 1 || FromLine < 0 || FromLine >= LineCount() || ToLine - FromLine < 1)
         return;
     struct TSortLine {
         QString Key;
         QString Text;
+        QString Break;
     };
     std::vector<TSortLine> lines;
     for (int line = FromLine; line <= ToLine; ++line) {
@@ -137,15 +142,21 @@ void TSyntMemoCore::SortLines(bool Ascending, bool CaseSensitive, int FromLine, 
         QString lineBreak = OwnBreak(Lines(), line);
         if (lineBreak.isEmpty())
             lineBreak = StoreLineBreak();
-        lines.push_back({key, text + lineBreak});
+        lines.push_back({key, text, lineBreak});
     }
     std::stable_sort(lines.begin(), lines.end(), [&](const TSortLine& A, const TSortLine& B) {
         const int order = LocaleCompareStr(A.Key, B.Key, !CaseSensitive);
         return Ascending ? order < 0 : order > 0;
     });
+    // A text that ended without a line break still does: its old last line takes a break
+    // among the others, and the line that now comes last goes without one.
+    const bool openEnd = OwnBreak(Lines(), ToLine).isEmpty();
     QString joined;
-    for (const TSortLine& line : lines)
-        joined += line.Text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        joined += lines[i].Text;
+        if (!openEnd || i + 1 < lines.size())
+            joined += lines[i].Break;
+    }
     const int start = LineStart(Lines(), FromLine);
     const int end = LineStart(Lines(), ToLine) + Lines()->LineSpace(ToLine);
     BeginUpdate();
@@ -178,7 +189,7 @@ bool TSyntMemoCore::CanSortSelection()
 {
     int first = 0;
     int last = 0;
-    if (ReadOnly() || !HaveSelection() || GetSelectedLines(first, last) < 3 || last >= LineCount())
+    if (ReadOnly() || !HaveSelection() || GetSelectedLines(first, last) < 2 || last >= LineCount())
         return false;
     const int start = LineStart(Lines(), first);
     return CanDeleteText(start, LineStart(Lines(), last) + Lines()->LineSpace(last) - start);
@@ -205,14 +216,21 @@ void TSyntMemoCore::MoveSelLines(bool MoveUp)
     int last = 0;
     GetSelectedLines(first, last);
     const int neighbour = MoveUp ? first - 1 : last + 1;
-    const int neighbourStart = LineStart(Lines(), neighbour);
-    const int space = Lines()->LineSpace(neighbour);
+    int neighbourStart = LineStart(Lines(), neighbour);
+    int space = Lines()->LineSpace(neighbour);
     QString taken = Lines()->GetTextStr().mid(neighbourStart, space);
+    // A text that ends without a line break keeps ending without one: the break between
+    // the moved lines and the last line changes sides instead of a new one being added.
     const bool openEnd = Lines()->IsNullEnd();
-    if (openEnd && MoveUp && last == LineCount() - 1)
-        taken.prepend(StoreLineBreak());
-    else if (openEnd && !MoveUp && neighbour == LineCount() - 1)
-        taken.append(StoreLineBreak());
+    if (openEnd && MoveUp && last == LineCount() - 1) {
+        const QString lineBreak = OwnBreak(Lines(), neighbour);
+        taken = lineBreak + taken.left(taken.size() - lineBreak.size());
+    } else if (openEnd && !MoveUp && neighbour == LineCount() - 1) {
+        const QString lineBreak = OwnBreak(Lines(), last);
+        neighbourStart -= int(lineBreak.size());
+        space += int(lineBreak.size());
+        taken += lineBreak;
+    }
 
     const TCaretPos caret = FCaretPos;
     const bool column = FSelectMode == msColumn;

@@ -400,7 +400,9 @@ int TSyntMemoCore::SingleLineHeight(int Line)
 
 int TSyntMemoCore::DefLineHeight() const
 {
-    return DefTextExt().height() + FLineSpacing + FLineSpacingBefore + FLineSpacingAfter;
+    // As a row is laid out: spacing below zero leaves it no lower than its text.
+    const int text = DefTextExt().height();
+    return std::max(text, text + FLineSpacing + FLineSpacingBefore + FLineSpacingAfter);
 }
 
 int TSyntMemoCore::LineTop(int Line, bool Exact)

@@ -10,7 +10,7 @@ public:
     bool ExecuteLexerLibraryDlg(TSyntaxManager*) override { return false; }
     bool ExecuteStylesColEdit(TStylesCollection*, bool) override { return false; }
     // No editor options dialog is part of the program yet: the answer is "cancelled".
-    bool ExecuteCustSyntMemoDlg(QObject*) override { return false; }
+    bool ExecuteCustSyntMemoDlg(QObject*, const QList<QObject*>&) override { return false; }
 };
 
 QuietEditingServices g_quiet;

@@ -5,6 +5,8 @@
 // shown and every dialog answers as cancelled.
 // Tests record the calls with engine/testing/FakeEditingServices.h.
 
+#include <QList>
+
 class QObject;
 class TStylesCollection;
 class TSyntAnalyzer;
@@ -34,8 +36,9 @@ public:
     // true, otherwise it is unchanged.
     virtual bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper) = 0;
     // The editor options dialog for the editor control `SyntMemo`; on OK the editor takes
-    // the edited options and the answer is true, otherwise it is unchanged.
-    virtual bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) = 0;
+    // the edited options and the answer is true, otherwise it is unchanged. Each of `Others`
+    // takes the values the user changed in the dialog and keeps the rest of its own.
+    virtual bool ExecuteCustSyntMemoDlg(QObject* SyntMemo, const QList<QObject*>& Others) = 0;
 };
 
 // The registered services, or the quiet default.
@@ -51,7 +54,10 @@ inline bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper)
 {
     return Editing().ExecuteStylesColEdit(Styles, AllowListOper);
 }
-inline bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) { return Editing().ExecuteCustSyntMemoDlg(SyntMemo); }
+inline bool ExecuteCustSyntMemoDlg(QObject* SyntMemo, const QList<QObject*>& Others = {})
+{
+    return Editing().ExecuteCustSyntMemoDlg(SyntMemo, Others);
+}
 
 // The auto-replace settings dialog the editor actions open: shows the dialog for the
 // add-on `AutoReplace` and applies the answers on OK; true when confirmed. The editing

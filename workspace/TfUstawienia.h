@@ -126,7 +126,8 @@ private:
     // Every row in one transaction; the message to show when the store refused one.
     QString StoreRows();
     QStringList WriteRegistryAndAutostart();
-    void ApplyToDocuments();
+    // ToolPanelSwitched: "Pokazuj Panel Narzędziowy" differs from what the store held before.
+    void ApplyToDocuments(bool ToolPanelSwitched);
 
     QString FProgramPath;
 };

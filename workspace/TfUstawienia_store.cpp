@@ -201,6 +201,9 @@ void TfUstawienia::ZapiszUstawienia()
     host.SetStatusBarShown(mnOpcShowStatus->isChecked());
     host.SetMainMenuAttached(mnOpcShowMainMenu->isChecked());
     host.SetTrayAutoHide(mnOpcMinimizeToTray->isChecked());
+    SettingsStore* config = App().Config();
+    const bool toolPanelBefore =
+        config && config->GetValueBool(QStringLiteral("Program"), QStringLiteral("ShowToolPanel"), false);
     const QString failure = StoreRows();
     if (!failure.isEmpty()) {
         EndWaitCursor();
@@ -214,7 +217,7 @@ void TfUstawienia::ZapiszUstawienia()
         failures << QStringLiteral("Nie udało się zastosować ustawień w oknie programu.<br>") +
                         EscapeMarkup(ExceptionMessage(e));
     }
-    ApplyToDocuments();
+    ApplyToDocuments(cbShowToolPanel->isChecked() != toolPanelBefore);
     EndWaitCursor();
     accept();
     // Told, not passed over: the stored settings hold, but the next start would not follow
@@ -295,12 +298,16 @@ QStringList TfUstawienia::WriteRegistryAndAutostart()
     return failures;
 }
 
-void TfUstawienia::ApplyToDocuments()
+void TfUstawienia::ApplyToDocuments(bool ToolPanelSwitched)
 {
     for (int tabSet : {0, 1})
         for (TfOkno* okno : Workspace().DocumentWindows(tabSet))
             if (okno) {
                 okno->WprowadzUstawieniaEdytora();
                 okno->ClearMemSearchSel();
+                // Only a switch: pressing OK again must not bring back a panel the user
+                // closed in one document since.
+                if (ToolPanelSwitched)
+                    okno->FollowToolPanelSetting();
             }
 }

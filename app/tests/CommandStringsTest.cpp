@@ -328,6 +328,7 @@ TEST_F(CommandStrings, AButtonOfADefinitionFileRunsItsCommand)
     button.setToolTip(QStringLiteral("[/p/plugin.xml][]insert:&bdquo;#_#&rdquo;^^Cytat"));
     window->DynamicMenuClick(&button);
     EXPECT_EQ(textOf(okno), QStringLiteral("&bdquo;ab&rdquo;"));
+    EXPECT_EQ(caretOf(okno), 9) << "after the wrapped text, where the mark stood";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // "Opcje → Opcje edytora..." and "Opcje → Ustawienia Auto-Replace..." in the real main window
-// with documents open: the editor options dialog works on the focused document's editor
-// alone, and the auto-replace window shows the list the program keeps.
+// with documents open: the editor options dialog shows the focused document's editor and
+// what is changed there reaches the other documents too, and the auto-replace window shows
+// the list the program keeps.
 
 #include "app/tests/MainMenusRig.h"
 #include "editing/dialogs/EditingDialogs.h"
@@ -30,7 +31,7 @@ struct EditorOptionsMenu : MainMenusRig {
 
 }  // namespace
 
-TEST_F(EditorOptionsMenu, OptionsOfTheFocusedDocumentsEditorOnly)
+TEST_F(EditorOptionsMenu, TheDialogShowsTheFocusedDocumentsEditor)
 {
     QAction* menuItem = item(QStringLiteral("Opcje/Opcje edytora..."));
     ASSERT_TRUE(menuItem);
@@ -62,7 +63,8 @@ TEST_F(EditorOptionsMenu, OptionsOfTheFocusedDocumentsEditorOnly)
     menuItem->trigger();
     EXPECT_EQ(shownIndent, 7) << "the dialog shows the focused editor";
     EXPECT_TRUE(focused->Edytor->WordWrap());
-    EXPECT_FALSE(other->Edytor->WordWrap());
+    EXPECT_TRUE(other->Edytor->WordWrap()) << "a change made there reaches every open document";
+    EXPECT_NE(other->Edytor->BlockIndent(), 7) << "a value only shown is no change";
 }
 
 TEST_F(EditorOptionsMenu, AutoReplaceSettingsShowTheProgramsList)

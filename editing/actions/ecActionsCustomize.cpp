@@ -96,7 +96,14 @@ TecCustomizeEditorOptionsAction::TecCustomizeEditorOptionsAction(QObject* Owner)
 void TecCustomizeEditorOptionsAction::DoExecute()
 {
     TCustomSyntaxMemo* memo = SyntMemo();
-    if (memo && ExecuteCustSyntMemoDlg(memo))
+    if (!memo)
+        return;
+    QList<QObject*> others;
+    if (OtherEditors)
+        for (TCustomSyntaxMemo* other : OtherEditors())
+            if (other != memo)
+                others << other;
+    if (ExecuteCustSyntMemoDlg(memo, others))
         ExecuteOK();
 }
 

@@ -127,12 +127,15 @@ protected:
 
 // ---- the editor itself ----
 
-// The editor options dialog for the action's editor.
+// The editor options dialog for the action's editor. The editors OtherEditors names (the
+// program's other open documents) take what the user changed there as well.
 class TecCustomizeEditorOptionsAction : public TecBaseMemoAction {
     Q_OBJECT
 
 public:
     Q_INVOKABLE explicit TecCustomizeEditorOptionsAction(QObject* Owner = nullptr);
+
+    std::function<QList<TCustomSyntaxMemo*>()> OtherEditors;
 
 protected:
     void DoExecute() override;

@@ -31,9 +31,13 @@ bool TEditingDialogs::ExecuteStylesColEdit(TStylesCollection* Styles, bool Allow
     return TStylesColEdit::Execute(Styles, AllowListOper);
 }
 
-bool TEditingDialogs::ExecuteCustSyntMemoDlg(QObject* SyntMemo)
+bool TEditingDialogs::ExecuteCustSyntMemoDlg(QObject* SyntMemo, const QList<QObject*>& Others)
 {
-    return TCustSyntMemoDlg::Execute(qobject_cast<TCustomSyntaxMemo*>(SyntMemo));
+    QList<TCustomSyntaxMemo*> others;
+    for (QObject* other : Others)
+        if (auto* memo = qobject_cast<TCustomSyntaxMemo*>(other))
+            others << memo;
+    return TCustSyntMemoDlg::Execute(qobject_cast<TCustomSyntaxMemo*>(SyntMemo), others);
 }
 
 TEditingDialogs& EditingDialogs()

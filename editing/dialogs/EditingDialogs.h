@@ -13,7 +13,7 @@ public:
     bool ExecuteSyntLexerDlg(TSyntAnalyzer* Lexer) override;
     bool ExecuteLexerLibraryDlg(TSyntaxManager* Library) override;
     bool ExecuteStylesColEdit(TStylesCollection* Styles, bool AllowListOper) override;
-    bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) override;
+    bool ExecuteCustSyntMemoDlg(QObject* SyntMemo, const QList<QObject*>& Others) override;
 };
 
 // The program's instance.

@@ -147,6 +147,8 @@ TCustSyntMemoDlg::TCustSyntMemoDlg(QWidget* Parent) : QDialog(Parent)
     setModal(true);
     FEditorFont = new TFont(this);
     FLineNumbersFont = new TFont(this);
+    FLoadedEditorFont = new TFont(this);
+    FLoadedLineNumbersFont = new TFont(this);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -326,6 +328,32 @@ void TCustSyntMemoDlg::LoadFrom(const TCustomSyntaxMemo* Memo)
     cbTabMode->setCurrentIndex(int(Memo->TabMode()));
     seCollapseLevel->setValue(Memo->CollapseLevel());
     seBlockIndent->setValue(Memo->BlockIndent());
+
+    FLoaded = Shown();
+    FLoadedEditorFont->Assign(FEditorFont);
+    FLoadedLineNumbersFont->Assign(FLineNumbersFont);
+}
+
+TCustSyntMemoDlg::TShown TCustSyntMemoDlg::Shown() const
+{
+    TShown shown;
+    for (const QCheckBox* box : OptionBoxes)
+        shown.Boxes.push_back(box->isChecked());
+    shown.GutterVisible = cbGutterVisible->isChecked();
+    shown.GutterColor = cbGutterColor->Selected();
+    shown.GutterWidth = seGutterWidth->value();
+    shown.RightMarginVisible = cbRightMarginVisible->isChecked();
+    shown.RightMarginColor = cbRightMarginColor->Selected();
+    shown.RightMargin = seRightMargin->value();
+    shown.LineNumbers = cbLineNumbers->isChecked();
+    shown.NumberingStyle = cbNumberingStyle->currentIndex();
+    shown.BackColor = cbBackColor->Selected();
+    shown.UndoLimit = seUndoLimit->value();
+    shown.TabStops = edTabStops->text();
+    shown.TabMode = cbTabMode->currentIndex();
+    shown.CollapseLevel = seCollapseLevel->value();
+    shown.BlockIndent = seBlockIndent->value();
+    return shown;
 }
 
 void TCustSyntMemoDlg::CheckValues() const
@@ -338,33 +366,86 @@ void TCustSyntMemoDlg::CheckValues() const
 void TCustSyntMemoDlg::ApplyTo(TCustomSyntaxMemo* Memo) const
 {
     CheckValues();
+    Write(Memo, nullptr);
+}
+
+void TCustSyntMemoDlg::ApplyChangesTo(TCustomSyntaxMemo* Memo) const
+{
+    CheckValues();
+    Write(Memo, &FLoaded);
+}
+
+namespace {
+
+bool SameFont(const TFont* A, const TFont* B)
+{
+    return A->Name() == B->Name() && A->Height() == B->Height() && A->Style() == B->Style() &&
+           A->Color() == B->Color() && A->Charset() == B->Charset();
+}
+
+}  // namespace
+
+void TCustSyntMemoDlg::Write(TCustomSyntaxMemo* Memo, const TShown* Loaded) const
+{
+    const TShown now = Shown();
+    // Every value without a loaded state to compare with; else the ones the user changed.
+    const auto changed = [Loaded, &now](auto TShown::*Field) { return !Loaded || now.*Field != Loaded->*Field; };
+
+    const auto boxChanged = [&](const QCheckBox* Box) {
+        for (size_t i = 0; i < OptionBoxes.size(); ++i)
+            if (OptionBoxes[i] == Box)
+                return !Loaded || now.Boxes[i] != Loaded->Boxes[i];
+        return false;
+    };
+
     // Options the dialog shows no box for stay as the editor has them.
-    TSyntaxMemoOptions options = Memo->Options() & ~BoxedOptions();
-    for (size_t i = 0; i < OptionBoxes.size(); ++i)
-        if (FBoxOptions[i] && OptionBoxes[i]->isChecked())
+    TSyntaxMemoOptions options = Memo->Options();
+    for (size_t i = 0; i < OptionBoxes.size(); ++i) {
+        if (!FBoxOptions[i] || !boxChanged(OptionBoxes[i]))
+            continue;
+        if (now.Boxes[i])
             options |= FBoxOptions[i];
+        else
+            options &= ~FBoxOptions[i];
+    }
     Memo->SetOptions(options);
-    Memo->SetShowRightMargin(cbRightMarginVisible->isChecked());
-    Memo->SetReplaceMode(cbReplaceMode->isChecked());
-    Memo->Gutter()->SetColor(cbGutterColor->Selected());
-    Memo->SetRightMarginColor(cbRightMarginColor->Selected());
-    Memo->Gutter()->SetWidth(seGutterWidth->value());
+    if (changed(&TShown::RightMarginVisible))
+        Memo->SetShowRightMargin(now.RightMarginVisible);
+    if (boxChanged(cbReplaceMode))
+        Memo->SetReplaceMode(cbReplaceMode->isChecked());
+    if (changed(&TShown::GutterColor))
+        Memo->Gutter()->SetColor(now.GutterColor);
+    if (changed(&TShown::RightMarginColor))
+        Memo->SetRightMarginColor(now.RightMarginColor);
+    if (changed(&TShown::GutterWidth))
+        Memo->Gutter()->SetWidth(now.GutterWidth);
     // Setting the limit drops the redo list: only a new limit is worth that.
-    if (Memo->UndoLimit() != seUndoLimit->value())
-        Memo->SetUndoLimit(seUndoLimit->value());
-    Memo->SetCollapseLevel(seCollapseLevel->value());
-    Memo->TabList()->SetAsString(edTabStops->text());
-    Memo->SetRightMargin(seRightMargin->value());
-    Memo->SetBlockIndent(seBlockIndent->value());
-    Memo->SetTabMode(TTabMode(cbTabMode->currentIndex()));
-    Memo->SetFont(FEditorFont);
-    Memo->LineNumbers()->SetFont(FLineNumbersFont);
-    Memo->Gutter()->SetVisible(cbGutterVisible->isChecked());
-    Memo->LineNumbers()->SetVisible(cbLineNumbers->isChecked());
-    Memo->SetColor(cbBackColor->Selected());
-    Memo->SetWordWrap(cbWordWrap->isChecked());
-    if (cbNumberingStyle->currentIndex() >= 0)
-        Memo->LineNumbers()->SetNumberingStyle(TLineNumberingStyle(cbNumberingStyle->currentIndex()));
+    if (changed(&TShown::UndoLimit) && Memo->UndoLimit() != now.UndoLimit)
+        Memo->SetUndoLimit(now.UndoLimit);
+    if (changed(&TShown::CollapseLevel))
+        Memo->SetCollapseLevel(now.CollapseLevel);
+    if (changed(&TShown::TabStops))
+        Memo->TabList()->SetAsString(now.TabStops);
+    if (changed(&TShown::RightMargin))
+        Memo->SetRightMargin(now.RightMargin);
+    if (changed(&TShown::BlockIndent))
+        Memo->SetBlockIndent(now.BlockIndent);
+    if (changed(&TShown::TabMode))
+        Memo->SetTabMode(TTabMode(now.TabMode));
+    if (!Loaded || !SameFont(FEditorFont, FLoadedEditorFont))
+        Memo->SetFont(FEditorFont);
+    if (!Loaded || !SameFont(FLineNumbersFont, FLoadedLineNumbersFont))
+        Memo->LineNumbers()->SetFont(FLineNumbersFont);
+    if (changed(&TShown::GutterVisible))
+        Memo->Gutter()->SetVisible(now.GutterVisible);
+    if (changed(&TShown::LineNumbers))
+        Memo->LineNumbers()->SetVisible(now.LineNumbers);
+    if (changed(&TShown::BackColor))
+        Memo->SetColor(now.BackColor);
+    if (boxChanged(cbWordWrap))
+        Memo->SetWordWrap(cbWordWrap->isChecked());
+    if (now.NumberingStyle >= 0 && changed(&TShown::NumberingStyle))
+        Memo->LineNumbers()->SetNumberingStyle(TLineNumberingStyle(now.NumberingStyle));
 }
 
 void TCustSyntMemoDlg::accept()
@@ -393,16 +474,23 @@ void TCustSyntMemoDlg::ChooseFont(QPushButton* Button)
     ShowFont(Button, font);
 }
 
-bool TCustSyntMemoDlg::Execute(TCustomSyntaxMemo* Memo)
+bool TCustSyntMemoDlg::Execute(TCustomSyntaxMemo* Memo, const QList<TCustomSyntaxMemo*>& Others)
 {
     if (!Memo)
         return false;
     const QPointer<TCustomSyntaxMemo> memo(Memo);
+    QList<QPointer<TCustomSyntaxMemo>> others;
+    for (TCustomSyntaxMemo* other : Others)
+        if (other && other != Memo)
+            others << other;
     auto dlg = std::make_unique<TCustSyntMemoDlg>();
     dlg->LoadFrom(Memo);
-    // The editor may go while the dialog is open (its document closed from elsewhere).
+    // The editors may go while the dialog is open (their documents closed from elsewhere).
     if (dlg->exec() != QDialog::Accepted || !memo)
         return false;
     dlg->ApplyTo(memo);
+    for (const QPointer<TCustomSyntaxMemo>& other : std::as_const(others))
+        if (other)
+            dlg->ApplyChangesTo(other);
     return true;
 }

@@ -78,23 +78,29 @@ TEST(LineTools, CommentThenUncommentGivesTheSpanBack)
     }
 }
 
-TEST(LineTools, SortNeedsThreeLinesAndEndsWithALineBreak)
+TEST(LineTools, SortNeedsTwoLinesAndKeepsTheTextsEnd)
 {
+    EditRig one(Join({"b", "a", "c"}));
+    one->SetSelection(0, 1, false);  // "b": one line
+    EXPECT_FALSE(one->CanSortSelection());
+    EXPECT_FALSE(one->IsCommandEnabled(562));
+
     EditRig two(Join({"b", "a", "c"}));
     two->SetSelection(0, 4, false);  // "b\r\na": two lines
-    EXPECT_FALSE(two->CanSortSelection());
-    EXPECT_FALSE(two->IsCommandEnabled(562));
+    EXPECT_TRUE(two->CanSortSelection());
+    two->ExecCommand(562);
+    EXPECT_EQ(two.Text(), Join({"a", "b", "c"}));
 
     EditRig rig(Join({"b", "c", "a"}));
     rig->SelectAll();
     EXPECT_TRUE(rig->CanSortSelection());
     rig->ExecCommand(562);
-    EXPECT_EQ(rig.Text(), Join({"a", "b", "c", ""}));
+    EXPECT_EQ(rig.Text(), Join({"a", "b", "c"}));
     EXPECT_EQ(rig->SelStart(), 0);
     EXPECT_EQ(rig->SelLength(), rig->TextLength());
     rig->SelectAll();
     rig->ExecCommand(563);
-    EXPECT_EQ(rig.Text(), Join({"c", "b", "a", ""}));
+    EXPECT_EQ(rig.Text(), Join({"c", "b", "a"}));
 
     rig->SetReadOnly(true);
     EXPECT_FALSE(rig->CanSortSelection());
@@ -153,7 +159,7 @@ TEST(LineTools, MovingLinesAndTheirLimits)
     EXPECT_EQ(rig->CaretPos(), (TCaretPos{1, 0}));
     rig->ExecCommand(567);
     rig->ExecCommand(567);
-    EXPECT_EQ(rig.Text(), Join({"a", "c", "b", ""}));
+    EXPECT_EQ(rig.Text(), Join({"a", "c", "b"}));
     EXPECT_EQ(rig->CaretPos(), (TCaretPos{1, 2}));
 
     // A selection of two lines moves whole and keeps covering them.
@@ -164,7 +170,7 @@ TEST(LineTools, MovingLinesAndTheirLimits)
     EXPECT_EQ(sel->SelText(), QStringLiteral("b\r\nc"));
     sel->MoveSelLines(false);
     sel->MoveSelLines(false);
-    EXPECT_EQ(sel.Text(), Join({"a", "d", "b", "c", ""}));
+    EXPECT_EQ(sel.Text(), Join({"a", "d", "b", "c"}));
     EXPECT_EQ(sel->SelText(), QStringLiteral("b\r\nc"));
 }
 

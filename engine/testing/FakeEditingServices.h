@@ -36,7 +36,7 @@ public:
         lastSubject = Library;
         return Answer(QStringLiteral("ExecuteLexerLibraryDlg"));
     }
-    bool ExecuteCustSyntMemoDlg(QObject* SyntMemo) override
+    bool ExecuteCustSyntMemoDlg(QObject* SyntMemo, const QList<QObject*>&) override
     {
         lastSubject = SyntMemo;
         return Answer(QStringLiteral("ExecuteCustSyntMemoDlg"));
