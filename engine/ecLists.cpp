@@ -1,8 +1,19 @@
 #include "engine/ecLists.h"
 
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <climits>
 #include <typeinfo>
 
 namespace {
+
+std::atomic<quint64> placementWork{0};
+
+void CountPlacement(quint64 Steps)
+{
+    placementWork.fetch_add(Steps, std::memory_order_relaxed);
+}
 
 [[noreturn]] void ThrowIndex(int index)
 {
@@ -15,6 +26,11 @@ int CompareInt(int a, int b)
 }
 
 }  // namespace
+
+quint64 RangePlacementWork()
+{
+    return placementWork.load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------------------------------
 // TSortedList
@@ -129,6 +145,7 @@ TRange* TRangeList::Items(int Index) const
 
 void TRangeList::Insert(int Index, std::unique_ptr<TRange> Range)
 {
+    CountPlacement(quint64(FList.size() - size_t(Index)));
     FList.insert(FList.begin() + Index, std::move(Range));
 }
 
@@ -385,4 +402,169 @@ int TRangeCollection::GetRangesAtRange(QList<TRange*>& List, int StartPos, int E
             List.append(level->Items(i));
     }
     return -1;
+}
+
+// ---------------------------------------------------------------------------------------
+// TRangeCollectionBuilder
+//
+// A level of a collection, the ranges disjoint and ordered by start, is kept in order of
+// (start, end), and a range equal in both goes after the ones already there: that is
+// where TRangeList::TryAdd puts a range that ends no earlier than it starts (the range
+// that contains its start or the first one after it, when it fits before that one, is the
+// first range of a greater key). So a level can be kept in two parts that make the list
+// when joined: a vector of the ranges up to where the adding has got (appended to at no
+// cost) and an ordered tree of those further on, into which a range ahead goes in
+// logarithmic time. The tree's head moves to the vector as the adding passes it.
+
+class TRangeCollectionBuilder::TLevel {
+public:
+    using TKey = std::pair<int, int>;
+
+    explicit TLevel(std::unique_ptr<TRange> First) { FDone.push_back(std::move(First)); }
+
+    // TRangeList::TryAdd for a range whose end is not before its start.
+    bool TryAdd(std::unique_ptr<TRange>& Range)
+    {
+        const int s = Range->FStartPos;
+        const int e = Range->FEndPos;
+        Settle(s);
+        const TRange& last = Last();
+        if (s >= last.FEndPos) {
+            Append(Range);
+            return true;
+        }
+        if (s >= last.FStartPos)
+            return false;
+        // The range containing s, else the first one after it: the first range ending
+        // after s, since the ends rise along a level as the starts do.
+        const auto doneNext = std::partition_point(FDone.begin(), FDone.end(),
+                                                   [s](const std::unique_ptr<TRange>& r) { return r->FEndPos <= s; });
+        if (doneNext != FDone.end()) {
+            if ((*doneNext)->FStartPos < e)
+                return false;
+            if (doneNext != FDone.begin() && (*(doneNext - 1))->FEndPos > s)
+                return false;
+            InsertIntoDone(doneNext - FDone.begin(), Range);
+            return true;
+        }
+        auto aheadNext = FAhead.upper_bound(TKey(s, INT_MAX));
+        CountPlacement(quint64(std::bit_width(FAhead.size())));
+        if (aheadNext != FAhead.begin() && std::prev(aheadNext)->second->FEndPos > s)
+            --aheadNext;
+        const TRange* before = aheadNext != FAhead.begin() ? std::prev(aheadNext)->second.get()
+                               : FDone.empty()              ? nullptr
+                                                            : FDone.back().get();
+        if (aheadNext->second->FStartPos < e)
+            return false;
+        if (before && before->FEndPos > s)
+            return false;
+        if (aheadNext == FAhead.begin() && !FTreeOnly) {
+            FDone.push_back(std::move(Range));
+        } else {
+            const TKey key(s, e);
+            FAhead.emplace_hint(aheadNext, key, std::move(Range));
+        }
+        return true;
+    }
+
+    // The level in order, into the list; the level is empty then.
+    void MoveTo(TRangeList& List)
+    {
+        List.FList = std::move(FDone);
+        List.FList.reserve(List.FList.size() + FAhead.size());
+        for (auto& item : FAhead)
+            List.FList.push_back(std::move(item.second));
+        FAhead.clear();
+    }
+
+private:
+    // Past this many ranges moved back into the tree at once, the level stays a tree: an
+    // order that jumps back and forth then costs a logarithmic step a range, not a move of
+    // everything between.
+    static constexpr size_t kTailLimit = 64;
+
+    const TRange& Last() const { return FAhead.empty() ? *FDone.back() : *FAhead.rbegin()->second; }
+
+    void Settle(int Pos)
+    {
+        if (FTreeOnly)
+            return;
+        while (!FAhead.empty() && FAhead.begin()->second->FStartPos <= Pos) {
+            FDone.push_back(std::move(FAhead.begin()->second));
+            FAhead.erase(FAhead.begin());
+            CountPlacement(1);
+        }
+    }
+
+    void Append(std::unique_ptr<TRange>& Range)
+    {
+        if (FAhead.empty() && !FTreeOnly) {
+            FDone.push_back(std::move(Range));
+            return;
+        }
+        const TKey key(Range->FStartPos, Range->FEndPos);
+        FAhead.emplace_hint(FAhead.end(), key, std::move(Range));
+        CountPlacement(1);
+    }
+
+    // Before FDone[Index]: the ranges from there on go to the head of the tree.
+    void InsertIntoDone(ptrdiff_t Index, std::unique_ptr<TRange>& Range)
+    {
+        const size_t tail = FDone.size() - size_t(Index);
+        if (tail > kTailLimit)
+            FTreeOnly = true;
+        const size_t keep = FTreeOnly ? 0 : size_t(Index);
+        CountPlacement(quint64(FDone.size() - keep));
+        for (size_t i = FDone.size(); i > keep; --i) {
+            std::unique_ptr<TRange>& r = FDone[i - 1];
+            const TKey key(r->FStartPos, r->FEndPos);
+            FAhead.emplace_hint(FAhead.begin(), key, std::move(r));
+        }
+        FDone.resize(keep);
+        if (!FTreeOnly) {
+            FDone.push_back(std::move(Range));
+            return;
+        }
+        // Equal keys go after the ranges already there, which are all before this one.
+        const TKey key(Range->FStartPos, Range->FEndPos);
+        const auto at = FAhead.upper_bound(key);
+        CountPlacement(quint64(std::bit_width(FAhead.size())));
+        FAhead.emplace_hint(at, key, std::move(Range));
+    }
+
+    std::vector<std::unique_ptr<TRange>> FDone;
+    std::multimap<TKey, std::unique_ptr<TRange>> FAhead;
+    bool FTreeOnly = false;
+};
+
+TRangeCollectionBuilder::TRangeCollectionBuilder() = default;
+TRangeCollectionBuilder::~TRangeCollectionBuilder() = default;
+
+void TRangeCollectionBuilder::Add(std::unique_ptr<TRange> Range)
+{
+    if (!FPlain && Range->FEndPos < Range->FStartPos)
+        FPlain = Take();
+    if (FPlain) {
+        FPlain->Add(std::move(Range));
+        return;
+    }
+    for (const auto& level : FLevels)
+        if (level->TryAdd(Range))
+            return;
+    FLevels.push_back(std::make_unique<TLevel>(std::move(Range)));
+}
+
+std::unique_ptr<TRangeCollection> TRangeCollectionBuilder::Take()
+{
+    if (FPlain)
+        return std::move(FPlain);
+    auto collection = std::make_unique<TRangeCollection>();
+    collection->FRangeArrays.reserve(FLevels.size());
+    for (const auto& level : FLevels) {
+        auto list = std::make_unique<TRangeList>(false);
+        level->MoveTo(*list);
+        collection->FRangeArrays.push_back(std::move(list));
+    }
+    FLevels.clear();
+    return collection;
 }

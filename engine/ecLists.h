@@ -10,9 +10,18 @@
 #include "platform/Exception.h"
 
 #include <QList>
+#include <QtGlobal>
+#include <map>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+// Steps spent placing ranges in their lists, summed over the process: elements a list
+// shifts to make room, and what a TRangeCollectionBuilder moves between its parts or walks
+// in its tree. Read by tests, which tell a placement that shifts a list's tail for every
+// range (the square of the count) from one that does not.
+quint64 RangePlacementWork();
 
 // Bisection over the indexes 0..Count-1; `Compare(I)` is negative when item I lies before
 // the key, 0 when it matches, positive when it lies after. True with `Index` at the
@@ -82,6 +91,7 @@ protected:
     int FEndPos;
 
     friend class TRangeList;
+    friend class TRangeCollectionBuilder;
 };
 
 // Items in non-decreasing key order; owning (frees what it removes) or only referring.
@@ -177,6 +187,8 @@ private:
     // The last answer of the binary search: sequential scans through the text find their
     // range here or one or two further on without searching.
     mutable int FPrevIdx = 0;
+
+    friend class TRangeCollectionBuilder;
 };
 
 // Ranges that may nest: a stack of TRangeLists (without UnionSiblings); a range lives on
@@ -223,4 +235,32 @@ public:
 
 private:
     std::vector<std::unique_ptr<TRangeList>> FRangeArrays;
+
+    friend class TRangeCollectionBuilder;
+};
+
+// Builds a TRangeCollection from ranges given one by one in any order: every range lands
+// on the level and at the place TRangeCollection::Add gives it, so the collection is the
+// same, but a range that goes before others already on its level costs a logarithmic
+// step instead of shifting all of them. The analysis adds its ranges in the order they
+// start, with the closing token's range of each block well ahead of the ranges inside;
+// a line of megabytes holds millions of them, under thousands of open blocks.
+class TRangeCollectionBuilder {
+public:
+    TRangeCollectionBuilder();
+    ~TRangeCollectionBuilder();
+    TRangeCollectionBuilder(const TRangeCollectionBuilder&) = delete;
+    TRangeCollectionBuilder& operator=(const TRangeCollectionBuilder&) = delete;
+
+    void Add(std::unique_ptr<TRange> Range);
+    // The collection built so far; the builder starts empty again.
+    std::unique_ptr<TRangeCollection> Take();
+
+private:
+    class TLevel;
+    std::vector<std::unique_ptr<TLevel>> FLevels;
+    // A range that ends before it starts breaks the order a level's search relies on; from
+    // the first one on, the ranges go to a plain collection, which places them exactly as
+    // it always did.
+    std::unique_ptr<TRangeCollection> FPlain;
 };

@@ -186,13 +186,13 @@ bool TSyntFinishThread::BuildSubLexerStyles()
         const int end = region->IsOpen() ? std::max(FTextLength, region->StartPos()) : region->EndPos();
         auto styled = std::make_unique<TStyledRange>(region->StartPos(), end, style);
         styled->FFlags = TStyledRange::sfSubLexer;
-        FRangeStyles->Add(std::move(styled));
+        FRangeStylesBuilt.Add(std::move(styled));
     }
     return true;
 }
 
-bool TSyntFinishThread::BuildStaplesAndFolds(TClientSyntAnalyzer* Owner, TRangeCollection* Staples,
-                                             TRangeCollection* Folds, const TSyntAnalyzer::TBoundDefEvent& OnStaple,
+bool TSyntFinishThread::BuildStaplesAndFolds(TClientSyntAnalyzer* Owner, TRangeCollectionBuilder* Staples,
+                                             TRangeCollectionBuilder* Folds, const TSyntAnalyzer::TBoundDefEvent& OnStaple,
                                              const TSyntAnalyzer::TBoundDefEvent& OnCollapse,
                                              const std::function<bool()>& Stop)
 {
@@ -238,11 +238,14 @@ bool TSyntFinishThread::BuildRangeDerivatives()
 {
     // The events are never called here: the installation builds what they may change.
     const TSyntAnalyzer::TBoundDefEvent none;
-    TRangeCollection* staples = FDeferred.Staples ? nullptr : FStaples.get();
-    TRangeCollection* folds = FDeferred.Folds ? nullptr : FCollapsables.get();
-    if ((staples || folds) &&
-        !BuildStaplesAndFolds(FOwner, staples, folds, none, none, [this] { return Terminated(); }))
+    TRangeCollectionBuilder staples;
+    TRangeCollectionBuilder folds;
+    if ((!FDeferred.Staples || !FDeferred.Folds) &&
+        !BuildStaplesAndFolds(FOwner, FDeferred.Staples ? nullptr : &staples, FDeferred.Folds ? nullptr : &folds,
+                              none, none, [this] { return Terminated(); }))
         return false;
+    FStaples = staples.Take();
+    FCollapsables = folds.Take();
     return BuildRangeStyles();
 }
 
@@ -250,6 +253,7 @@ bool TSyntFinishThread::BuildRangeStyles()
 {
     const int tokenCount = FOwner->TagCount();
     const auto validToken = [tokenCount](int i) { return i >= 0 && i < tokenCount; };
+    TRangeCollectionBuilder dynoConditions;
     for (int i = 0; i < FOwner->RangeCount(); ++i) {
         if (Terminated())
             return false;
@@ -302,7 +306,7 @@ bool TSyntFinishThread::BuildRangeStyles()
                 auto dyno = std::make_unique<TDynoRange>(start, end, range);
                 if (rule->DynSelectMin())
                     dyno->FRule = rule;
-                FDynoConditions->Add(std::move(dyno));
+                dynoConditions.Add(std::move(dyno));
             };
             switch (pos) {
             case cpBound:
@@ -340,18 +344,21 @@ bool TSyntFinishThread::BuildRangeStyles()
         if (pos == cpOutOfRange)
             flags |= TStyledRange::sfOutOfRange;
         s1->FFlags = flags;
-        FRangeStyles->Add(std::move(s1));
+        FRangeStylesBuilt.Add(std::move(s1));
         if (s2) {
             s2->FFlags = flags;
-            FRangeStyles->Add(std::move(s2));
+            FRangeStylesBuilt.Add(std::move(s2));
         }
     }
+    FRangeStyles = FRangeStylesBuilt.Take();
+    FDynoConditions = dynoConditions.Take();
     return true;
 }
 
 bool TSyntFinishThread::BuildLineBreaks()
 {
     const int tokenCount = FOwner->TagCount();
+    TRangeCollectionBuilder lineBreaks;
     for (int i = 0; i < FOwner->LineBreakCount(); ++i) {
         if (Terminated())
             return false;
@@ -359,8 +366,9 @@ bool TSyntFinishThread::BuildLineBreaks()
         if (lineBreak->FRefTag < 0 || lineBreak->FRefTag >= tokenCount)
             continue;
         const TSyntToken& token = FOwner->Tags(lineBreak->FRefTag);
-        FLineBreakRanges->Add(std::make_unique<TLineBreakRange>(token.StartPos(), token.EndPos(), lineBreak->FRule));
+        lineBreaks.Add(std::make_unique<TLineBreakRange>(token.StartPos(), token.EndPos(), lineBreak->FRule));
     }
+    FLineBreakRanges = lineBreaks.Take();
     return true;
 }
 
@@ -449,18 +457,19 @@ bool TClientSyntAnalyzer::BuildEventMarks()
     const bool folds = onCollapse || pass.Deferred().Folds;
     if (!staples && !folds)
         return true;
-    auto newStaples = staples ? std::make_unique<TRangeCollection>() : nullptr;
-    auto newFolds = folds ? std::make_unique<TRangeCollection>() : nullptr;
+    TRangeCollectionBuilder newStaples;
+    TRangeCollectionBuilder newFolds;
     const QPointer<QObject> alive(FNotifier.get());
     const quint64 generation = FFinishGeneration;
     // The generation moves on with any edit or clear a handler makes.
     const auto stop = [&alive, this, generation] { return !alive || FFinishGeneration != generation; };
-    if (!TSyntFinishThread::BuildStaplesAndFolds(this, newStaples.get(), newFolds.get(), onStaple, onCollapse, stop))
+    if (!TSyntFinishThread::BuildStaplesAndFolds(this, staples ? &newStaples : nullptr, folds ? &newFolds : nullptr,
+                                                 onStaple, onCollapse, stop))
         return false;
-    if (newStaples)
-        pass.FStaples = std::move(newStaples);
-    if (newFolds)
-        pass.FCollapsables = std::move(newFolds);
+    if (staples)
+        pass.FStaples = newStaples.Take();
+    if (folds)
+        pass.FCollapsables = newFolds.Take();
     return true;
 }
 

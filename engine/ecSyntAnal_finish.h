@@ -90,7 +90,8 @@ public:
     // (either may be none); the events, when given, are offered each range's first and
     // last token and may move both, an end of -1 dropping the staple or fold. Stop is
     // asked before each range; false when it ended the building.
-    static bool BuildStaplesAndFolds(TClientSyntAnalyzer* Owner, TRangeCollection* Staples, TRangeCollection* Folds,
+    static bool BuildStaplesAndFolds(TClientSyntAnalyzer* Owner, TRangeCollectionBuilder* Staples,
+                                     TRangeCollectionBuilder* Folds,
                                      const TSyntAnalyzer::TBoundDefEvent& OnStaple,
                                      const TSyntAnalyzer::TBoundDefEvent& OnCollapse,
                                      const std::function<bool()>& Stop);
@@ -129,4 +130,6 @@ private:
     QObject* FNotifier;
     TFinishDeferred FDeferred;
     TFinishProbe FProbe;
+    // Filled over two stages (sub-lexer regions, then ranges) before the result is taken.
+    TRangeCollectionBuilder FRangeStylesBuilt;
 };

@@ -1,6 +1,7 @@
 #include "FinishTestSupport.h"
 
 #include <QStringList>
+#include <bit>
 
 namespace {
 
@@ -347,4 +348,52 @@ TEST(Finish, WithoutTheFinishingPassTheAnalysisIsTheSameAndNoPassRuns)
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
     EXPECT_TRUE(DumpCollection(without.an->Collapsables()).isEmpty());
+}
+
+TEST(Finish, RangeListInsertWorkStaysNearLinearWhereRangesLandBeforeOthers)
+{
+    // Each range below goes before many already placed on its level: the opening braces
+    // before the closing braces of every block around them (placed with their blocks),
+    // and the sub-lexer regions, taken last first, before all the later ones. Counted in
+    // steps of placement, not in time: a tail shifted for every range costs n * depth.
+    constexpr int depth = 5000;
+    QString regions;
+    for (int i = 0; i < depth; ++i)
+        regions += QStringLiteral("a [[x]] ");
+    struct Case {
+        const char* what;
+        QString text;
+        bool subLexers;
+    } cases[] = {
+        {"nested blocks", QString(depth, u'{') + QStringLiteral(" x ") + QString(depth, u'}'), false},
+        {"blocks side by side in deep ones",
+         QString(depth / 2, u'{') + QStringLiteral("{ x } ").repeated(depth / 2) + QString(depth / 2, u'}'), false},
+        {"sub-lexer regions", regions, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BraceLexer l;
+        FixtureLexers lib;
+        TSyntAnalyzer* lexer = l.lexer;
+        if (c.subLexers) {
+            lexer = lib.Get("Host");
+            TSyntaxFormat* regionStyle = lexer->Formats()->Add();
+            lexer->SubAnalyzers()->Items(1)->SetStyle(regionStyle);  // "[[ ... ]]"
+        } else {
+            // Both braces styled, each with a zone where the caret lights the block up.
+            l.open->SetDynHighlight(dhBound);
+            l.open->SetHighlightPos(cpBoundTag);
+        }
+        Doc d(lexer, c.text);
+        const quint64 before = RangePlacementWork();
+        AnalyzeAndFinish(d);
+        const quint64 work = RangePlacementWork() - before;
+        qint64 ranges = 0;
+        for (const TRangeCollection* collection :
+             {d.an->RangeStyles(), d.an->DynoConditions(), d.an->Collapsables(), d.an->Staples(), d.an->LineBreakRanges()})
+            for (int level = 0; level < collection->LevelCount(); ++level)
+                ranges += collection->Levels(level)->Count();
+        ASSERT_GE(ranges, depth);
+        EXPECT_LE(work, quint64(4 * ranges * std::bit_width(quint64(ranges)))) << ranges << " ranges";
+    }
 }

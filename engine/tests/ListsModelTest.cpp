@@ -265,3 +265,50 @@ TEST(ListsModel, RangeCollectionFollowsTheModel)
         }
     }
 }
+
+TEST(ListsModel, CollectionBuilderPlacesEveryRangeAsTheCollectionDoes)
+{
+    // The orders the analysis gives and the ones it should not: starts rising with ranges
+    // well ahead (a closing brace's), falling, jumping back and forth across more ranges
+    // than a level moves at once, and at random, with empty ranges and the odd range that
+    // ends before it starts.
+    enum Order { rising, falling, jumping, random };
+    for (Order order : {rising, falling, jumping, random}) {
+        for (int seed = 1; seed <= 25; ++seed) {
+            QRandomGenerator rng{quint32(2000 + seed * 7 + order)};
+            TRangeCollection expected;
+            TRangeCollectionBuilder builder;
+            int cursor = order == falling ? 4000 : 0;
+            for (int id = 0; id < 600; ++id) {
+                int start = 0;
+                int size = int(rng.bounded(6));
+                switch (order) {
+                case rising:
+                    cursor += int(rng.bounded(4));
+                    start = rng.bounded(5) == 0 ? cursor + int(rng.bounded(300)) : cursor;
+                    break;
+                case falling:
+                    cursor -= int(rng.bounded(8));
+                    start = cursor;
+                    break;
+                case jumping:
+                    start = id % 2 ? 2000 + id * 3 : 2000 - id * 3;
+                    break;
+                case random:
+                    start = int(rng.bounded(400));
+                    size = int(rng.bounded(20));
+                    break;
+                }
+                const int end = seed % 5 == 0 && id == 300 + seed ? start - 2 : start + size;
+                expected.Add(std::make_unique<Tagged>(start, end, id));
+                builder.Add(std::make_unique<Tagged>(start, end, id));
+            }
+            const std::unique_ptr<TRangeCollection> built = builder.Take();
+            ASSERT_EQ(built->LevelCount(), expected.LevelCount()) << "order " << order << " seed " << seed;
+            for (int i = 0; i < expected.LevelCount(); ++i)
+                ASSERT_EQ(Snapshot(*built->Levels(i)), Snapshot(*expected.Levels(i)))
+                    << "order " << order << " seed " << seed << " level " << i;
+            EXPECT_EQ(builder.Take()->LevelCount(), 0);
+        }
+    }
+}

@@ -9,10 +9,12 @@
 #include "platform/Exception.h"
 #include "platform/Stream.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <charconv>
@@ -246,6 +248,57 @@ QString DumpJson(const TClientSyntAnalyzer& a, const TSyntAnalyzer* lexer)
     return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Compact)) + u'\n';
 }
 
+QString RuleText(const TRuleCollectionItem* rule)
+{
+    return rule ? rule->DisplayName() : QStringLiteral("-");
+}
+
+// What a range of the finishing pass carries besides its span, by its kind.
+void AppendRangeDetails(QString& out, const TRange* r)
+{
+    if (const auto* styled = dynamic_cast<const TStyledRange*>(r)) {
+        out += styled->Style() ? styled->Style()->DisplayName() : QStringLiteral("-");
+        out += QStringLiteral(" flags %1").arg(styled->FFlags);
+        if (styled->FRange)
+            out += QStringLiteral(" of range %1").arg(styled->FRange->Index());
+    } else if (const auto* zone = dynamic_cast<const TDynoRange*>(r)) {
+        out += QStringLiteral("range %1").arg(zone->FRange ? zone->FRange->Index() : -1);
+        if (zone->FRule)
+            out += QStringLiteral(" innermost of ") + RuleText(zone->FRule);
+    } else if (const auto* fold = dynamic_cast<const TCollapsibleRange*>(r)) {
+        out += QStringLiteral("range %1").arg(fold->FSource);
+    } else if (const auto* staple = dynamic_cast<const TBlockStaple*>(r)) {
+        out += RuleText(staple->FRule);
+    } else if (const auto* line = dynamic_cast<const TLineBreakRange*>(r)) {
+        out += RuleText(line->FRule);
+    }
+}
+
+// Level by level, in list order: where a range landed decides which style wins and which
+// staple is drawn further out, so the levels are part of the result.
+void DumpRanges(const TClientSyntAnalyzer& a, const LexDumpSink& sink)
+{
+    const std::pair<const char*, const TRangeCollection*> collections[] = {
+        {"styles", a.RangeStyles()},   {"zones", a.DynoConditions()},    {"folds", a.Collapsables()},
+        {"staples", a.Staples()},       {"lines", a.LineBreakRanges()},
+    };
+    QString out;
+    out.reserve(kPieceSize + 256);
+    for (const auto& [name, collection] : collections) {
+        for (int level = 0; collection && level < collection->LevelCount(); ++level) {
+            const TRangeList* list = collection->Levels(level);
+            for (int i = 0; i < list->Count(); ++i) {
+                const TRange* r = list->Items(i);
+                out += QStringLiteral("%1 %2 %3..%4 ").arg(QLatin1StringView(name)).arg(level).arg(r->StartPos()).arg(r->EndPos());
+                AppendRangeDetails(out, r);
+                out += u'\n';
+                PassOnFullPiece(out, sink);
+            }
+        }
+    }
+    sink(out);
+}
+
 }  // namespace
 
 void LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Text, LexDumpKind Kind,
@@ -259,10 +312,17 @@ void LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Te
     // The same analysis the editor runs, done at once instead of in idle slices.
     TClientSyntAnalyzer analysis(lexer, [&store] { return &store; }, nullptr);
     analysis.SetDisableIdleAppend(true);
-    // The dumps read tokens and ranges only: what a view would draw is not built.
-    analysis.SetNoFinishingPass(true);
+    // The other dumps read tokens and ranges only: what a view would draw is not built.
+    analysis.SetNoFinishingPass(Kind != LexDumpKind::Ranges);
     analysis.AnalyzeOnce();
     analysis.CompleteAnalysis();
+    // The pass runs on its worker and is installed through the event loop.
+    while (analysis.IsFinishing()) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
+    if (analysis.FinishFailed())
+        throw Exception(QStringLiteral("The finishing pass failed on %1").arg(FileName));
     const QString& shown = store.Text();
     const LineIndex lines(store);
     switch (Kind) {
@@ -270,6 +330,7 @@ void LexDump(TSyntaxManager& Library, const QString& FileName, const QString& Te
     case LexDumpKind::Folds: DumpFolds(analysis, shown, lines, Sink); break;
     case LexDumpKind::Tree: Sink(DumpTree(analysis, lines)); break;
     case LexDumpKind::Json: Sink(DumpJson(analysis, lexer)); break;
+    case LexDumpKind::Ranges: DumpRanges(analysis, Sink); break;
     }
 }
 

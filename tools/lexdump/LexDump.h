@@ -1,7 +1,9 @@
 #pragma once
 // Text dumps of a lexer's analysis of one file: its tokens (position, length, type,
-// style), its folding ranges and its structure tree, or all three as JSON. The lexer
-// tests compare these with reviewed dumps; the benchmarks time them.
+// style), its folding ranges and its structure tree, or all three as JSON; or what the
+// finishing pass builds for a view (styled ranges, caret zones, folds, staples, separator
+// lines), level by level. The lexer tests compare these with reviewed dumps; the
+// benchmarks time them.
 
 #include <QString>
 #include <QStringView>
@@ -9,7 +11,7 @@
 
 class TSyntaxManager;
 
-enum class LexDumpKind { Tokens, Folds, Tree, Json };
+enum class LexDumpKind { Tokens, Folds, Tree, Json, Ranges };
 
 // Analyses `Text` with the library's lexer for `FileName` (chosen by its extension) and
 // returns the dump. Raises Exception when no lexer of the library takes the file.

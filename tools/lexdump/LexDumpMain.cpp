@@ -1,5 +1,5 @@
-// taldrix-lexdump LIBRARY FILE [--tokens|--folds|--tree|--json]: analyses FILE with the
-// lexer the library LIBRARY chooses for it and prints what the analysis found.
+// taldrix-lexdump LIBRARY FILE [--tokens|--folds|--tree|--json|--ranges]: analyses FILE
+// with the lexer the library LIBRARY chooses for it and prints what the analysis found.
 
 #include "engine/ecSyntAnal.h"
 #include "platform/Exception.h"
@@ -23,11 +23,13 @@ int main(int argc, char** argv)
             kind = LexDumpKind::Tree;
         else if (option == QStringLiteral("--json"))
             kind = LexDumpKind::Json;
+        else if (option == QStringLiteral("--ranges"))
+            kind = LexDumpKind::Ranges;
         else
             args.clear();
     }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: taldrix-lexdump LIBRARY FILE [--tokens|--folds|--tree|--json]\n");
+        std::fprintf(stderr, "usage: taldrix-lexdump LIBRARY FILE [--tokens|--folds|--tree|--json|--ranges]\n");
         return 2;
     }
     try {

@@ -1,13 +1,13 @@
 # Compares taldrix-lexdump's output for every sample of FOLDER with its reviewed dumps.
 # Set UPDATE=ON to write the dumps instead (then review them before committing).
 file(GLOB samples LIST_DIRECTORIES false "${FOLDER}/*")
-list(FILTER samples EXCLUDE REGEX "\\.(tokens|folds|tree|new)$")
+list(FILTER samples EXCLUDE REGEX "\\.(tokens|folds|tree|ranges|new)$")
 if(NOT samples)
   message(FATAL_ERROR "${FOLDER}: no sample files")
 endif()
 set(failed "")
 foreach(sample IN LISTS samples)
-  foreach(kind tokens folds tree)
+  foreach(kind tokens folds tree ranges)
     execute_process(COMMAND "${LEXDUMP}" "${LIBRARY}" "${sample}" "--${kind}"
       OUTPUT_VARIABLE actual ERROR_VARIABLE errors RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
