@@ -22,10 +22,9 @@ size_mb="${SIZE_MB:-36}"
 lexdump="$build/tools/lexdump/taldrix-lexdump"
 library="$root/data/LexLib.lxl"
 [ -x "$lexdump" ] || { echo "missing $lexdump (cmake --build $build --target taldrix-lexdump)" >&2; exit 1; }
-if ! command -v kate-syntax-highlighter >/dev/null; then
-  apt-get install -y -qq --no-install-recommends libkf5syntaxhighlighting-tools >/dev/null
-fi
-[ -x /usr/bin/time ] || apt-get install -y -qq --no-install-recommends time >/dev/null
+for cmd in kate-syntax-highlighter /usr/bin/time; do
+  command -v "$cmd" >/dev/null || { echo "missing $cmd (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
+done
 
 inputs="$build/minified-inputs"
 mkdir -p "$inputs"
