@@ -11,6 +11,7 @@
 #include "app/DockAreas.h"
 #include "app/LockKeys.h"
 #include "app/MultiReplaceData.h"
+#include "app/menus/PluginFolders.h"
 #include "engine/ecMemoStrings.h"
 #include "scripting/host/ScriptHostNames.h"
 
@@ -777,6 +778,9 @@ public:
     TOwnerMenuStatus& OwnerMenuStatus();
     // Reads every definition file and builds their menus and toolbars; once, at creation.
     void WczytajPlugins();
+    // The plug-in folders found by WczytajPlugins, for the plug-in manager; a folder whose
+    // plugin.xml could not be read counts as left out.
+    QList<PluginFolderEntry> FPlugins;
     // Runs the command of an item made from a definition: its hint up to "^^".
     void DynamicMenuClick(QObject* Sender);
     void UpdatePaskiNarzedzi();
@@ -794,8 +798,9 @@ public:
     void PCNarzedziaChange(QTabWidget* Sender);
 
     // ---- the fixed programs of the Tools menu, the Help menu's links (Glowny_tools.cpp) ----
-    // 1 "Wiersz poleceń": a terminal in the console's folder; 2 "Kalkulator": the first
-    // calculator installed. Any other sender does nothing.
+    // 1 "Wiersz poleceń": the first terminal installed, in the console's folder, else the
+    // program's console with its command line focused; 2 "Kalkulator": the first calculator
+    // installed. Any other sender does nothing.
     void UruchomNarzedziaClick(QObject* Sender);
     // Opens the documentation link the item's hint holds.
     void RunWWW(QObject* Sender);

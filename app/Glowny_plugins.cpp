@@ -2,9 +2,13 @@
 
 #include "app/Glowny.h"
 #include "platform/Action.h"
+#include "platform/AppFolders.h"
 #include "workspace/TfPlugin.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
+#include <QUrl>
 
 void CreatePluginAction(TfGlowny& Window)
 {
@@ -18,6 +22,21 @@ void CreatePluginAction(TfGlowny& Window)
 void acPluginExecute(TfGlowny& Window)
 {
     TfPlugin window(&Window);
+    QList<TfPlugin::Row> rows;
+    for (const PluginFolderEntry& plugin : std::as_const(Window.FPlugins))
+        rows << TfPlugin::Row{plugin.name, plugin.folder,
+                              plugin.taken ? QStringLiteral("wczytany") : plugin.whyLeftOut};
+    const QString userFolder = Folders().dataFolder + QStringLiteral("plugins/");
+    window.SetPlugins(rows, userFolder);
+    window.OnOtworzFolder = [&Window, userFolder] {
+        // The folder is made on first use: a new user has none yet.
+        QDir().mkpath(userFolder);
+        const QUrl url = QUrl::fromLocalFile(userFolder);
+        if (Window.OtworzAdres)
+            Window.OtworzAdres(url);
+        else
+            QDesktopServices::openUrl(url);
+    };
     fPlugin = &window;
     // Cleared however the dialog ends, an error included: nobody may reach a freed window.
     struct Clear {

@@ -92,18 +92,27 @@ void TfGlowny::WczytajPlugins()
     DefinitionEnvironment environment;
     environment.expandOpen = [macros](const QString& open) { return ExpandMacrosOnce(open, macros); };
     environment.exists = [](const QString& path) { return QFileInfo::exists(path); };
+    FPlugins = list.plugins;
     for (const QString& file : list.files) {
+        bool read = false;
         // One broken file costs only its own entries: the files after it are still read.
         Step([&] {
             const std::shared_ptr<TXMLDocument> document = XMLBuffers()->ParseXMLFile(file);
             if (!document)
                 return;
+            read = true;
             const PluginDefinition definition = ReadPluginDefinition(document->DocumentElement(), file, environment);
             for (const QString& problem : definition.problems)
                 qWarning("%s: %s", qUtf8Printable(file), qUtf8Printable(problem));
             BuildMenuEntries(definition.menus, nullptr, nullptr, false);
             BuildToolbars(definition.toolbars);
         });
+        if (!read)
+            for (PluginFolderEntry& plugin : FPlugins)
+                if (plugin.folder + QStringLiteral("plugin.xml") == file) {
+                    plugin.taken = false;
+                    plugin.whyLeftOut = QStringLiteral("pominięty: nie udało się odczytać pliku plugin.xml");
+                }
     }
     UpdatePaskiNarzedzi();
 }

@@ -25,6 +25,13 @@ QString whyUntrusted(const QFileInfo& info, uint userId)
         .arg(QString::number(int(info.permissions()) & 0x7777, 16));
 }
 
+QString whyUntrustedForUser(const QFileInfo& info, uint userId)
+{
+    if (info.ownerId() != userId && info.ownerId() != 0)
+        return QStringLiteral("pominięty: %1 należy do innego użytkownika").arg(info.fileName());
+    return QStringLiteral("pominięty: %1 mogą zmieniać inni użytkownicy").arg(info.fileName());
+}
+
 void addPlugins(const QString& folder, uint userId, DefinitionFileList& list)
 {
     for (const QString& name : entries(folder)) {
@@ -33,15 +40,21 @@ void addPlugins(const QString& folder, uint userId, DefinitionFileList& list)
         const QFileInfo ovx(plugin + QStringLiteral("plugin.ovx"));
         if (!xml.exists() && !QFileInfo::exists(plugin + QStringLiteral("plugin.oml")))
             continue;
-        QString why = whyUntrusted(QFileInfo(plugin), userId);
+        PluginFolderEntry entry{name, plugin, false, {}};
+        QFileInfo judged(plugin);
+        QString why = whyUntrusted(judged, userId);
         if (why.isEmpty() && xml.exists())
-            why = whyUntrusted(xml, userId);
+            why = whyUntrusted(judged = xml, userId);
         if (why.isEmpty() && !xml.exists() && ovx.exists())
-            why = whyUntrusted(ovx, userId);
-        if (!why.isEmpty())
+            why = whyUntrusted(judged = ovx, userId);
+        if (!why.isEmpty()) {
             list.skipped << why;
-        else
+            entry.whyLeftOut = whyUntrustedForUser(judged, userId);
+        } else {
             list.files << xml.filePath();
+            entry.taken = true;
+        }
+        list.plugins << entry;
     }
 }
 

@@ -13,10 +13,20 @@
 #include <QString>
 #include <QStringList>
 
+// One plug-in folder as the plug-in manager shows it.
+struct PluginFolderEntry {
+    QString name;  // the folder's name
+    QString folder;  // its full path, ending with "/"
+    bool taken = false;
+    QString whyLeftOut;  // for the user, when not taken
+};
+
 struct DefinitionFileList {
     QStringList files;
     // One line per plug-in folder left out, for the log.
     QStringList skipped;
+    // Every plug-in folder found, taken or not, in the order the files were listed.
+    QList<PluginFolderEntry> plugins;
 };
 
 DefinitionFileList ListDefinitionFiles(const QString& ProgramFolder, const QString& DataFolder, uint UserId);
