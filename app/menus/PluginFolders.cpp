@@ -27,9 +27,11 @@ QString whyUntrusted(const QFileInfo& info, uint userId)
 
 QString whyUntrustedForUser(const QFileInfo& info, uint userId)
 {
+    const QString what = info.isDir() ? QStringLiteral("folder %1").arg(QDir(info.filePath()).dirName())
+                                      : QStringLiteral("plik %1").arg(info.fileName());
     if (info.ownerId() != userId && info.ownerId() != 0)
-        return QStringLiteral("pominięty: %1 należy do innego użytkownika").arg(info.fileName());
-    return QStringLiteral("pominięty: %1 mogą zmieniać inni użytkownicy").arg(info.fileName());
+        return QStringLiteral("pominięty: %1 należy do innego użytkownika").arg(what);
+    return QStringLiteral("pominięty: %1 mogą zmieniać inni użytkownicy").arg(what);
 }
 
 void addPlugins(const QString& folder, uint userId, DefinitionFileList& list)

@@ -139,7 +139,7 @@ TEST_F(DeadItems, PluginManagerListsThePluginsFoundAtStartAndOpensTheUserFolder)
         Seen s;
         for (int i = 0; i < plugin->lvPluginy->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* row = plugin->lvPluginy->topLevelItem(i);
-            s.rows << row->text(0) + u'|' + row->text(1).section(u':', 0, 0);
+            s.rows << row->text(0) + u'|' + row->text(1);
         }
         s.info = plugin->lInfo->text();
         seen.push_back(s);
@@ -158,8 +158,10 @@ TEST_F(DeadItems, PluginManagerListsThePluginsFoundAtStartAndOpensTheUserFolder)
     EXPECT_TRUE(seen[0].info.contains(QStringLiteral("Nie zainstalowano żadnego pluginu"))) << seen[0].info.toStdString();
     EXPECT_TRUE(seen[0].info.contains(plugins));
     seen[1].rows.sort();
-    EXPECT_EQ(seen[1].rows, QStringList({QStringLiteral("dobry|wczytany"), QStringLiteral("grupa|pominięty"),
-                                         QStringLiteral("zepsuty|pominięty")}));
+    EXPECT_EQ(seen[1].rows,
+              QStringList({QStringLiteral("dobry|wczytany"),
+                           QStringLiteral("grupa|pominięty: folder grupa mogą zmieniać inni użytkownicy"),
+                           QStringLiteral("zepsuty|pominięty: nie udało się odczytać pliku plugin.xml")}));
     EXPECT_TRUE(item(window->mnNarzedziaGlowne, QStringLiteral("Dobry plugin")));
     EXPECT_EQ(opened, QList<QUrl>({QUrl::fromLocalFile(plugins), QUrl::fromLocalFile(plugins)}));
 }
