@@ -1,3 +1,4 @@
+#include "app/menus/PluginFolders.h"
 #include "platform/UserPrompt.h"
 #include "platform/WidgetPrompt.h"
 #include "tools/shot/ShotPicture.h"
@@ -5,13 +6,38 @@
 #include "workspace/TfPlugin.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
 
+#include <algorithm>
+
+#include <unistd.h>
+
 QWidget* PluginsShot(const QString&)
 {
+    // Two plug-ins in the user's folder of this run: one taken, one that others may change.
+    const QString user = QString::fromLocal8Bit(qgetenv("TALDRIX_USER_DIR")) + u'/';
+    const QString plugins = user + QStringLiteral("plugins/");
+    for (const char* name : {"html-narzedzia", "wspolny"}) {
+        const QString folder = plugins + QString::fromLatin1(name);
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/plugin.xml"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("<plugin><menu/></plugin>\n");
+    }
+    QFile::setPermissions(plugins + QStringLiteral("wspolny"),
+                          QFile::permissions(plugins + QStringLiteral("wspolny")) | QFile::WriteGroup);
+    const DefinitionFileList list = ListDefinitionFiles(user + QStringLiteral("program/"), user, geteuid());
+    QList<TfPlugin::Row> rows;
+    for (const PluginFolderEntry& plugin : list.plugins)
+        rows << TfPlugin::Row{plugin.name, plugin.folder, plugin.taken ? QStringLiteral("wczytany") : plugin.whyLeftOut};
+    std::sort(rows.begin(), rows.end(), [](const TfPlugin::Row& a, const TfPlugin::Row& b) { return a.name < b.name; });
+
     auto* window = new TfPlugin;
+    window->SetPlugins(rows, plugins);
     window->show();
     return window;
 }

@@ -204,7 +204,8 @@ class QObject;
 class TSyntaxManager;
 TSyntaxManager* ShippedLibrary(QObject* owner);
 // The file comparison window over FILE and a second file: both loaded, compared, the caret on
-// the first difference.
+// the first difference; with --typed the names were typed into the empty window's fields and
+// "Analizuj pliki" pressed.
 QWidget* CompareShot(const QString& file);
 // The main window's places page: its toolbar, a place with a folder opened and a place on a
 // disk that is away, greyed.
@@ -220,7 +221,8 @@ QWidget* VariantsShot(const QString& file);
 // "Ustawienia dodatkowych narzędzi" with the four locations stored; the page of --page (0-1).
 QWidget* ToolPathsShot(const QString& file);
 
-// "System pluginów", the plug-in manager's window.
+// "System pluginów", the plug-in manager's window listing two plug-ins of the user's
+// folder: one taken, one left out because others may change it.
 QWidget* PluginsShot(const QString& file);
 // The program's confirmation with the buttons Yes, No and All, under its title.
 QWidget* PromptShot(const QString& file);
