@@ -794,8 +794,9 @@ public:
     void PCNarzedziaChange(QTabWidget* Sender);
 
     // ---- the fixed programs of the Tools menu, the Help menu's links (Glowny_tools.cpp) ----
-    // 1 "Wiersz poleceń": a terminal in the console's folder; 2 "Kalkulator": the first
-    // calculator installed. Any other sender does nothing.
+    // 1 "Wiersz poleceń": the first terminal installed, in the console's folder, else the
+    // program's console with its command line focused; 2 "Kalkulator": the first calculator
+    // installed. Any other sender does nothing.
     void UruchomNarzedziaClick(QObject* Sender);
     // Opens the documentation link the item's hint holds.
     void RunWWW(QObject* Sender);

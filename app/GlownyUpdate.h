@@ -16,8 +16,11 @@ class UpdateAnswerFile;
 // The one answer file of the current user data folder, shared by the worker and the timer.
 std::shared_ptr<UpdateAnswerFile> SharedUpdateAnswer();
 
+// Whether the setting Windows/UpdateUrl names an https service to ask.
+bool UpdateServiceSet(TfGlowny& Window);
 // Starts the worker when the machine is online and the setting Windows/UpdateUrl names an
-// https service; returns it (it frees itself when done), or null.
+// https service; returns it (it frees itself when done), or null. With a service but no
+// network, or a service that cannot be reached, the status line says so.
 TAktualizacje* StartUpdateCheck(TfGlowny& Window);
 // The worker of this run while it exists.
 QPointer<TAktualizacje> RunningUpdateCheck();

@@ -3,6 +3,7 @@
 // Opcje, Okno, Pomoc; every caption comes from the window's Polish table.
 
 #include "app/Glowny.h"
+#include "app/GlownyUpdate.h"
 #include "app/MenuCaptions.h"
 #include "app/PluginManagerAction.h"
 #include "app/PluginFormOpener.h"
@@ -119,6 +120,9 @@ void TfGlowny::CreateSettingsAction()
     WorkspaceServices().BindWindowAction(acUstawienia, QStringLiteral("TfUstawienia"));
     WorkspaceServices().RegisterWindowOpener(QStringLiteral("TfUstawienia"), [this](QWidget* owner) {
         TfUstawienia window(owner ? owner : this);
+        if (!UpdateServiceSet(*this))
+            window.SetUpdateNote(QStringLiteral("Nie ustawiono adresu usługi aktualizacji: program nie sprawdza, "
+                                                "czy są dostępne aktualizacje."));
         ExecDialog(window);
     });
     mnOpcje->addSeparator();

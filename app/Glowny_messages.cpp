@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "platform/AppServices.h"
 #include "platform/KeyPreview.h"
+#include "platform/WidgetPrompt.h"
 #include "workspace/TfCzekac.h"
 #include "workspace/TfMessageBox.h"
 
@@ -41,6 +42,8 @@ int RunDialog(QDialog& Dialog)
     // between keeps the keyboard. Where nothing was active (the start window and the tips
     // open before anyone activated the main window), the main window asks.
     const QPointer<QWidget> before = QApplication::activeWindow() ? QApplication::activeWindow() : ShownMainWindow();
+    CloseOpenMenus();
+    FitTitle(Dialog);
     const int result = Runner() ? Runner()(Dialog) : Dialog.exec();
     // Only a dialog that reached the screen took the focus away.
     const bool shown = Dialog.windowHandle() != nullptr;

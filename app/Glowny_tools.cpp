@@ -10,6 +10,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
@@ -110,8 +111,24 @@ void TfGlowny::UruchomNarzedziaClick(QObject* Sender)
         return FindProgram ? FindProgram(name) : QStandardPaths::findExecutable(name);
     };
     if (tag == 1) {
-        // The terminal opens where the console is.
-        start(QStringLiteral("x-terminal-emulator"), KonsolaFolder);
+        // The desktop's own terminal first, then the common ones; each opens in the console's
+        // folder. A desktop without any still gets a command line: the program's console.
+        for (const char* name : {"x-terminal-emulator", "gnome-terminal", "konsole", "xfce4-terminal", "mate-terminal",
+                                 "lxterminal", "xterm"}) {
+            const QString path = find(QString::fromLatin1(name));
+            if (path.isEmpty())
+                continue;
+            if (StartProgram) {
+                StartProgram(path, KonsolaFolder);
+                return;
+            }
+            if (QProcess::startDetached(path, {}, KonsolaFolder))
+                return;
+        }
+        ShowConsolePage();
+        eKonsolaKomenda->setFocus(Qt::OtherFocusReason);
+        ShowStatusMessage(QStringLiteral("Nie znaleziono programu terminala (np. xterm): polecenia wpisuj "
+                                         "w konsoli programu."));
     } else if (tag == 2) {
         for (const char* name : {"gnome-calculator", "kcalc", "galculator"}) {
             if (const QString path = find(QString::fromLatin1(name)); !path.isEmpty()) {

@@ -80,6 +80,13 @@ std::shared_ptr<UpdateAnswerFile> SharedUpdateAnswer()
     return answer;
 }
 
+bool UpdateServiceSet(TfGlowny& Window)
+{
+    TLumConfig* config = Window.Config();
+    return config &&
+           HttpsUpdateUrl(config->GetValue(QStringLiteral("Windows"), QStringLiteral("UpdateUrl"), QString())).isValid();
+}
+
 TAktualizacje* StartUpdateCheck(TfGlowny& Window)
 {
     TLumConfig* config = Window.Config();
@@ -89,8 +96,12 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
     UpdateRequest request;
     // Without a service there is nothing to ask, not even whether the machine is online.
     request.Url = HttpsUpdateUrl(config->GetValue(section, QStringLiteral("UpdateUrl"), QString()));
-    if (!request.Url.isValid() || !IsConnect())
+    if (!request.Url.isValid())
         return nullptr;
+    if (!IsConnect()) {
+        Window.ShowStatusMessage(QStringLiteral("Nie sprawdzono aktualizacji: komputer nie ma połączenia z siecią."));
+        return nullptr;
+    }
     const QString title = Window.windowTitle();
     request.ProgramName = title.section(QLatin1Char('['), 0, 0).trimmed();
     request.Version = VersionText(false);
@@ -99,6 +110,7 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
     request.PublicKey = config->GetValue(section, QStringLiteral("UpdatePublicKey"), QString());
     request.DataFolder = Folders().dataFolder;
     request.ExtraCaCertificates = UpdateExtraCaCertificates();
+    const QString where = request.Url.toDisplayString(QUrl::RemoveUserInfo);
     auto* worker = new TAktualizacje(std::move(request), SharedUpdateAnswer());
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     // The worker holds nothing of the window; at exit it is told to stop and waited for,
@@ -109,6 +121,11 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
             guard->requestInterruption();
             guard->wait();
         }
+    });
+    // Said on the status line, not in a box: the user did not ask for this check.
+    QObject::connect(worker, &TAktualizacje::ServiceUnreachable, &Window, [w = &Window, where](const QString& reason) {
+        w->ShowStatusMessage(
+            QStringLiteral("Nie udało się połączyć z usługą aktualizacji %1. Komunikat biblioteki: %2").arg(where, reason));
     });
     g_worker = worker;
     worker->start();

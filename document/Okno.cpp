@@ -29,6 +29,7 @@
 #include "platform/AppServices.h"
 #include "platform/Font.h"
 #include "platform/SettingsStore.h"
+#include "storage/FtpUrl.h"
 
 #include <QAction>
 #include <QEvent>
@@ -551,7 +552,11 @@ void TfOkno::FormActivate(QObject* Sender)
         return;
     FHost.SetLastEdytor(Edytor);
     FHost.RetargetTools(Edytor);
-    FHost.SetMCaption(fFileName);
+    // A remote document's file is the program's private copy: the title names its address,
+    // without the password.
+    FHost.SetMCaption(fShowName.startsWith(QStringLiteral("ftp://"), Qt::CaseInsensitive)
+                          ? FtpUrlWithoutPassword(fShowName)
+                          : fFileName);
     if (gone())
         return;
     ShowVariants();

@@ -4,12 +4,51 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
+void CloseOpenMenus()
+{
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        // One that refuses to close is left as it is rather than asked for ever.
+        if (QApplication::activePopupWidget() == popup)
+            break;
+    }
+}
+
+void FitTitle(QDialog& dialog)
+{
+    // The frame's title is drawn in the title bar's font, at most a little larger and bold
+    // than the dialog's; beside it the frame keeps room for its icon and buttons.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int title = std::max(QFontMetrics(font).horizontalAdvance(dialog.windowTitle()),
+                               QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()) * 5 / 4);
+    const int needed = title + 160;
+    // A size its maker fixed stays as it is.
+    QLayout* layout = dialog.layout();
+    if (dialog.minimumWidth() == dialog.maximumWidth() || (layout && layout->sizeConstraint() == QLayout::SetFixedSize))
+        return;
+    if (dialog.minimumWidth() >= needed)
+        return;
+    // A layout that sets the dialog's least size itself (the question for a line of text
+    // does) would take the width back at once; by default it keeps one set here.
+    if (layout && layout->sizeConstraint() != QLayout::SetDefaultConstraint &&
+        layout->sizeConstraint() != QLayout::SetNoConstraint)
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+    dialog.setMinimumWidth(needed);
+}
+
 int WidgetUserPrompt::Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons)
 {
+    CloseOpenMenus();
     QMessageBox box(QApplication::activeWindow());
     // Questions carry file names and other outside text: shown as written, never as mark-up.
     box.setTextFormat(Qt::PlainText);
@@ -80,10 +119,17 @@ std::optional<QString> WidgetFolderPrompt::ChooseFolder(const QString& title, co
 
 bool WidgetUserPrompt::AskText(const QString& caption, const QString& prompt, QString& value)
 {
-    bool ok = false;
-    const QString answer =
-        QInputDialog::getText(QApplication::activeWindow(), caption, prompt, QLineEdit::Normal, value, &ok);
-    if (ok)
-        value = answer;
-    return ok;
+    CloseOpenMenus();
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(PolishStandardText(u"OK"));
+    dialog.setCancelButtonText(PolishStandardText(u"Cancel"));
+    // Sized for its one line of text, the dialog would cut its own title short.
+    FitTitle(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }

@@ -5,6 +5,16 @@
 #include "platform/FolderPrompt.h"
 #include "platform/UserPrompt.h"
 
+class QDialog;
+class QString;
+
+// Closes the menus still open: a question shown while one is (a timer's, a server's answer)
+// would open under it, and the menu would keep the mouse and the keyboard from it.
+void CloseOpenMenus();
+
+// Gives a dialog the width its title needs, so the window frame shows the whole title.
+void FitTitle(QDialog& dialog);
+
 class WidgetUserPrompt : public UserPrompt {
 public:
     int Ask(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons) override;

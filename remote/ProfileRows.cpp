@@ -28,7 +28,8 @@ bool AskNewProfileName(TLumDatabase& Db, const QString& Table, QString& Name)
             return false;
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(QStringLiteral("Nie udało się sprawdzić nazwy profilu. Komunikat bazy danych:\n") +
+                               e.Message());
         return false;
     }
     return true;
@@ -43,7 +44,8 @@ bool DeleteProfileAsked(TLumDatabase& Db, const QString& Table, const QString& N
     try {
         Db.ExecSQL(QStringLiteral("DELETE FROM %1 WHERE name=?").arg(Table), {Name});
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(QStringLiteral("Nie udało się sprawdzić nazwy profilu. Komunikat bazy danych:\n") +
+                               e.Message());
         return false;
     }
     return true;

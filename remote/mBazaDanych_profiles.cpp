@@ -22,6 +22,12 @@
 
 namespace {
 
+// The settings file's own words come after ours: they are the library's, in English.
+const QString kProfilesNotRead =
+    QStringLiteral("Nie udało się odczytać listy zapisanych profili. Komunikat bazy danych:\n");
+const QString kProfileNotRead = QStringLiteral("Nie udało się odczytać profilu. Komunikat bazy danych:\n");
+const QString kProfileNotSaved = QStringLiteral("Nie udało się zapisać profilu. Komunikat bazy danych:\n");
+
 const QString kTable = QStringLiteral("tx_sqlprofiles");
 
 int PortNumber(const QString& typed)
@@ -74,7 +80,7 @@ void TfBazaDanych::OdswiezListeProfili()
         }
         sProfile->addItems(ProfileNames(*db, kTable));
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfilesNotRead + e.Message());
     }
 }
 
@@ -103,7 +109,7 @@ void TfBazaDanych::sProfileDblClick(std::function<void()> then)
     try {
         row = db->GetRow(QStringLiteral("SELECT * FROM tx_sqlprofiles WHERE name=?"), {item->text()});
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfileNotRead + e.Message());
         return;
     }
     if (!row || row->Eof())
@@ -194,7 +200,7 @@ void TfBazaDanych::SaveProfile()
         row.Add(QStringLiteral("database"), varchar, lBaza->text(), false);
         row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfileNotSaved + e.Message());
         return;
     }
     OdswiezListeProfili();

@@ -23,6 +23,12 @@
 
 namespace {
 
+// The settings file's own words come after ours: they are the library's, in English.
+const QString kProfilesNotRead =
+    QStringLiteral("Nie udało się odczytać listy zapisanych profili. Komunikat bazy danych:\n");
+const QString kProfileNotRead = QStringLiteral("Nie udało się odczytać profilu. Komunikat bazy danych:\n");
+const QString kProfileNotSaved = QStringLiteral("Nie udało się zapisać profilu. Komunikat bazy danych:\n");
+
 const QString kTable = QStringLiteral("tx_ftpprofiles");
 
 // The port as the connection reads it: anything but a port number is 21.
@@ -73,7 +79,7 @@ void TfFTP::OdswiezPolaczenia()
         }
         sProfile->addItems(ProfileNames(*db, kTable));
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfilesNotRead + e.Message());
     }
 }
 
@@ -101,7 +107,7 @@ void TfFTP::sProfilClick(std::function<void()> then)
     try {
         row = db->GetRow(QStringLiteral("SELECT * FROM tx_ftpprofiles WHERE name=?"), {item->text()});
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfileNotRead + e.Message());
         return;
     }
     // A profile deleted meanwhile (by another instance) changes nothing.
@@ -185,7 +191,7 @@ void TfFTP::SaveProfile()
         row.Add(QStringLiteral("tls"), varchar, QString::number(lTls->currentData().toInt()), false);
         row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
     } catch (const Exception& e) {
-        App().ShowMessageError(e.Message());
+        App().ShowMessageError(kProfileNotSaved + e.Message());
         return;
     }
     OdswiezPolaczenia();

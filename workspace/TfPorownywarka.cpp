@@ -155,6 +155,12 @@ QWidget* TfPorownywarka::CreateSide(int Side, QLabel*& Caption, const QString& T
         else
             Plik2AfterDialog(field->text());
     });
+    // Leaving a field with a new name loads it, as Enter does.
+    // Not while the window closes: nothing would show the file.
+    connect(Field, &QLineEdit::editingFinished, this, [this, Side] {
+        if (isVisible())
+            LoadTypedName(Side);
+    });
     connect(Browse, &QToolButton::clicked, this, [this, Side] { BrowseFile(Side); });
 
     auto* fileRow = new QHBoxLayout;
@@ -231,7 +237,7 @@ void TfPorownywarka::CreateControls()
 
     btnAnaliza = button(this, "btnAnaliza", QStringLiteral("&Analizuj pliki"));
     btnZamknij = button(this, "btnZamknij", QStringLiteral("&Zamknij"));
-    connect(btnAnaliza, &QPushButton::clicked, this, &TfPorownywarka::btnAnalizaClick);
+    connect(btnAnaliza, &QPushButton::clicked, this, &TfPorownywarka::btnAnalizaButtonClick);
     connect(btnZamknij, &QPushButton::clicked, this, &QDialog::reject);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);

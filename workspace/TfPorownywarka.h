@@ -55,6 +55,9 @@ public:
     // ---- comparing ----
     // Ends a running comparison and starts one over both sides' lines, when both have any.
     void btnAnalizaClick();
+    // "Analizuj pliki": a name typed into a file field and not loaded yet is loaded first;
+    // with a side still empty the status bar says what is missing.
+    void btnAnalizaButtonClick();
     // One time slice of the running comparison; the slice timer calls it. The result is shown
     // once the comparison is complete.
     void CompareSlice();
@@ -129,6 +132,8 @@ private:
     // comparison and drops the result first.
     void SetSide(int Side, const QString& Text, const QString& Caption);
     void LoadFileIntoSide(int Side, const QString& Name);
+    // A field left with a name that is not its side's file loads it.
+    void LoadTypedName(int Side);
     void ShowStatus(const QString& Text);
 
     // Ends the running comparison and drops the result.
@@ -143,6 +148,8 @@ private:
 
     std::unique_ptr<TDiff> FDiff;
     QStringList FLines1, FLines2;
+    // The file each side shows; empty for a document, the clipboard or nothing.
+    QString FFile1, FFile2;
     TSyntTextSource* FSource1 = nullptr;
     TSyntTextSource* FSource2 = nullptr;
     // The generation of the comparison the slices work for.

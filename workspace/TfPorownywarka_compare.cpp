@@ -109,6 +109,7 @@ void TfPorownywarka::SetSide(int Side, const QString& Text, const QString& Capti
     core->SetCaretPos(TCaretPos{0, 0});
     core->EndUpdate(true);
     (Side == 1 ? FLines1 : FLines2) = SplitLines(Text);
+    (Side == 1 ? FFile1 : FFile2).clear();
     // A name is shown as it is: an "&" in it is no accelerator.
     (Side == 1 ? sLabel1 : sLabel2)->setText(QString(Caption).replace(u'&', QStringLiteral("&&")));
 }
@@ -125,7 +126,15 @@ void TfPorownywarka::LoadFileIntoSide(int Side, const QString& Name)
         return;
     }
     SetSide(Side, text, Name);
+    (Side == 1 ? FFile1 : FFile2) = Name;
     btnAnalizaClick();
+}
+
+void TfPorownywarka::LoadTypedName(int Side)
+{
+    const QString name = (Side == 1 ? Plik1 : Plik2)->text();
+    if (!name.isEmpty() && name != (Side == 1 ? FFile1 : FFile2))
+        LoadFileIntoSide(Side, name);
 }
 
 void TfPorownywarka::Plik1AfterDialog(const QString& Name) { LoadFileIntoSide(1, Name); }
@@ -233,6 +242,23 @@ void TfPorownywarka::btnAnalizaClick()
     BeginWaitCursor();
     FWaiting = true;
     TimerAnaliza->start();
+}
+
+void TfPorownywarka::btnAnalizaButtonClick()
+{
+    // Typed names count as chosen: nobody expects Enter in each field before comparing.
+    LoadTypedName(1);
+    LoadTypedName(2);
+    if (FLines1.isEmpty() || FLines2.isEmpty()) {
+        // A load that failed has said why; otherwise the missing side is named.
+        if (StatusText().isEmpty())
+            ShowStatus(FLines1.isEmpty() ? QStringLiteral("Wskaż plik do porównania po lewej stronie.")
+                                         : QStringLiteral("Wskaż plik do porównania po prawej stronie."));
+        return;
+    }
+    // A name loaded just now has started the comparison already.
+    if (!Comparing())
+        btnAnalizaClick();
 }
 
 void TfPorownywarka::CompareSlice()

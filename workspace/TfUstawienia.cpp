@@ -139,6 +139,12 @@ TfUstawienia::TfUstawienia(QWidget* owner, const QString& ProgramPath)
     FormCreate();
 }
 
+void TfUstawienia::SetUpdateNote(const QString& Text)
+{
+    lAktualizacje->setText(Text);
+    lAktualizacje->setVisible(!Text.isEmpty());
+}
+
 void TfUstawienia::BuildPages()
 {
     // ---- "&Podstawowe" ----
@@ -151,6 +157,10 @@ void TfUstawienia::BuildPages()
     mnOpcMagnet = check(page, "mnOpcMagnet", "Przyciągaj do krawędzi ekranu");
     mnOpcPobierajWWW = check(page, "mnOpcPobierajWWW", "Sprawdzaj czy są dostępne aktualizacje");
     mnOpcPobierajWWWBeta = check(page, "mnOpcPobierajWWWBeta", "Pobieraj wersje BETA");
+    lAktualizacje = new QLabel(page);
+    lAktualizacje->setObjectName(QStringLiteral("lAktualizacje"));
+    lAktualizacje->setWordWrap(true);
+    lAktualizacje->hide();
     opcMaxMRU = spin(page, "opcMaxMRU", 3, 100);
     cbKodowanie = pickList(page, "cbKodowanie",
                            {QStringLiteral("ANSI"), QStringLiteral("Unicode"), QStringLiteral("Unicode Big Endian"),
@@ -165,7 +175,7 @@ void TfUstawienia::BuildPages()
                      {cbOpcAutoStart, mnOpcOnlyOneInstance, mnOpcMinimalizujPrzyZamykaniu, mnOpcOpenNotClosedFiles,
                       mnOpcMDI}),
                group(page, " Inne ",
-                     {mnOpcMagnet, mnOpcPobierajWWW, mnOpcPobierajWWWBeta,
+                     {mnOpcMagnet, mnOpcPobierajWWW, mnOpcPobierajWWWBeta, lAktualizacje,
                       labelled("Liczba dokumentów w Ostatnio Otwartych:", opcMaxMRU, false)}),
                group(page, " Nowy dokument ",
                      {labelled("Domyślne kodowanie znaków:", cbKodowanie),

@@ -11,6 +11,7 @@
 
 class AssociationsPage;
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -49,6 +50,9 @@ public:
     QCheckBox* mnOpcMagnet = nullptr;
     QCheckBox* mnOpcPobierajWWW = nullptr;
     QCheckBox* mnOpcPobierajWWWBeta = nullptr;
+    // Under the update boxes: why ticking them checks nothing (hidden while there is no reason).
+    QLabel* lAktualizacje = nullptr;
+    void SetUpdateNote(const QString& Text);
     QSpinBox* opcMaxMRU = nullptr;
     QComboBox* cbKodowanie = nullptr;
     QComboBox* cbFormatPliku = nullptr;

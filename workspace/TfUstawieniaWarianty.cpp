@@ -28,9 +28,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
+
+// The name a user knows a lexer by: its library name without the group ("Programming::").
+QString ShownLexerName(const QString& LexerName)
+{
+    const qsizetype group = LexerName.lastIndexOf(QStringLiteral("::"));
+    return group < 0 ? LexerName : LexerName.mid(group + 2);
+}
 
 const QString kVariantsFile = QStringLiteral("data/sfiles/sfiles.xml");
 const QString kSaveFailed = QStringLiteral("Nie udało się zapisać pliku sfiles.xml");
@@ -91,7 +99,7 @@ TfUstawieniaWarianty::TfUstawieniaWarianty(QWidget* owner) : QDialog(owner)
 
     Lista = new QListWidget(this);
     Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setSortingEnabled(true);
+    // Sorted as the user reads the names: without regard to case.
     Lista->setMinimumWidth(180);
 
     eName = new QLineEdit(this);
@@ -255,12 +263,32 @@ void TfUstawieniaWarianty::WczytajDane()
         const QSignalBlocker blocker(Lista);
         Lista->setUpdatesEnabled(false);
         Lista->clear();
+        QStringList names;
         if (TSyntaxManager* library = Workspace().SyntaxManager())
             for (int i = 0; i < library->AnalyzerCount(); ++i) {
                 TSyntAnalyzer* lexer = library->Items(i);
                 if (!lexer->Internal())
-                    Lista->addItem(lexer->LexerName());
+                    names << lexer->LexerName();
             }
+        // Each row shows the lexer's own name and keeps the library's full name to find it
+        // by; two groups' lexers of one name are told apart by their groups.
+        QList<std::pair<QString, QString>> rows;
+        for (const QString& name : std::as_const(names)) {
+            QString shown = ShownLexerName(name);
+            const bool shared = std::any_of(names.cbegin(), names.cend(), [&](const QString& other) {
+                return other != name && ShownLexerName(other) == shown;
+            });
+            if (shared && shown != name)
+                shown += QStringLiteral(" (%1)").arg(name.left(name.size() - shown.size() - 2));
+            rows.append({shown, name});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+        });
+        for (const auto& [shown, name] : std::as_const(rows)) {
+            auto* item = new QListWidgetItem(shown, Lista);
+            item->setData(Qt::UserRole, name);
+        }
         Lista->setUpdatesEnabled(true);
     }
     PobierzDane();
@@ -275,7 +303,7 @@ void TfUstawieniaWarianty::ListaClick()
         // Two lexers of one name: the later one in the library, as every lookup by name finds.
         for (int i = 0; i < library->AnalyzerCount(); ++i) {
             TSyntAnalyzer* lexer = library->Items(i);
-            if (!lexer->Internal() && lexer->LexerName() == item->text())
+            if (!lexer->Internal() && lexer->LexerName() == item->data(Qt::UserRole).toString())
                 Wybrany = lexer;
         }
     }
@@ -296,7 +324,7 @@ void TfUstawieniaWarianty::PobierzDane()
         return;
     }
     PageControl->setCurrentIndex(0);
-    eName->setText(Wybrany->LexerName());
+    eName->setText(ShownLexerName(Wybrany->LexerName()));
     SetLexerButtons(true);
     QStringList names;
     bool found = false;

@@ -14,6 +14,7 @@
 #include "platform/testing/FileBytes.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
+#include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/MainConfig.h"
@@ -319,6 +320,69 @@ TEST_F(RemoteDocument, SyncFolderInTheFormIsTheServersAfterAProjectSynchronisati
     EXPECT_EQ(bytesOf(root + QStringLiteral("/sync/index.html")), QByteArray("<p>strona</p>\n"));
     EXPECT_EQ(ftp->lKatalog->text(), QStringLiteral("/sync"));
     EXPECT_TRUE(services.messages.empty()) << Messages().toStdString();
+}
+
+using PolishTextsRemote = RemoteDocument;
+
+// The main window's title names the document by its address, as its tab does; the
+// program's private copy and the password stay out of sight.
+TEST_F(PolishTextsRemote, TitleOfARemoteDocumentIsItsAddressWithoutThePassword)
+{
+    ConnectFromTheForm();
+    TfOkno* okno = OpenRemote();
+    ASSERT_TRUE(okno) << Messages().toStdString();
+    FocusEditor(okno);
+    okno->Edytor->setFocus();
+    QApplication::processEvents();
+    const QString title = window->windowTitle();
+    EXPECT_TRUE(title.contains(QStringLiteral("[") + Shown() + u']')) << title.toStdString();
+    EXPECT_FALSE(title.contains(okno->fFileName)) << title.toStdString();
+    EXPECT_FALSE(title.contains(Folders().tempFolder)) << title.toStdString();
+    EXPECT_FALSE(title.contains(password)) << title.toStdString();
+}
+
+// What the server or the transfer library said comes after a Polish sentence that says what
+// failed, never alone.
+TEST_F(PolishTextsRemote, ConnectErrorsSayWhatFailedInPolishBeforeTheLibrarysWords)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const int nobody = closed.serverPort();
+    closed.close();
+    const struct {
+        int port;
+        QString password;
+        const char* polish;
+        const char* library;
+    } cases[] = {
+        {nobody, password, "Nie udało się połączyć z serwerem. Komunikat biblioteki: ", "port"},
+        {port, QStringLiteral("zle-haslo"), "Serwer nie przyjął nazwy użytkownika lub hasła. Odpowiedź serwera: ",
+         "Authentication failed"},
+    };
+    for (const auto& c : cases) {
+        services.messages.clear();
+        ftp->lAdres->setText(QStringLiteral("127.0.0.1"));
+        ftp->lPort->setText(QString::number(c.port));
+        ftp->lUzytkownik->setText(user);
+        ftp->lHaslo->setText(c.password);
+        ftp->lKatalog->setText(QStringLiteral("/"));
+        QTest::mouseClick(ftp->btnPolacz, Qt::LeftButton);
+        // A refused login asks again for the name and password, the reason above them;
+        // other failures are told in a message.
+        QString shown;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (TfHaslo* login : window->findChildren<TfHaslo*>())
+                if (login->isVisible()) {
+                    shown = login->lKomentarz->text();
+                    login->btnAnulujClick();
+                }
+            if (!services.messages.empty())
+                shown = services.messages.front().body;
+            return !shown.isEmpty();
+        }, 30000)) << c.polish;
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.polish))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.library), Qt::CaseInsensitive)) << shown.toStdString();
+    }
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(VariantsMenu, AVariantAddedForPhpReachesTheFileAndTheVariantBox)
             return rigRunner(dialog);
         shown = true;
         listed = w->Lista->count();
-        const QList<QListWidgetItem*> rows = w->Lista->findItems(QStringLiteral("Web::PHP"), Qt::MatchExactly);
+        const QList<QListWidgetItem*> rows = w->Lista->findItems(QStringLiteral("PHP"), Qt::MatchExactly);
         if (rows.size() != 1)
             return int(QDialog::Rejected);
         w->Lista->setCurrentItem(rows.first());

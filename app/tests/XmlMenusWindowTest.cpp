@@ -332,13 +332,14 @@ TEST_F(XmlMenusWindow, ToolsMenuStartsATerminalAndTheFirstCalculatorFound)
     QAction* terminal = menuItem(window->mnNarzedziaGlowne, QStringLiteral("Wiersz poleceń"));
     QAction* calculator = menuItem(window->mnNarzedziaGlowne, QStringLiteral("Kalkulator"));
     ASSERT_TRUE(terminal && calculator);
+    installed = {QStringLiteral("xterm")};
     terminal->trigger();
     installed = {QStringLiteral("galculator"), QStringLiteral("kcalc")};
     calculator->trigger();
     installed.clear();
     calculator->trigger();
     window->UruchomNarzedziaClick(window->mnNarzedziaGlowne);  // not an item: nothing
-    EXPECT_EQ(started, QStringList({QStringLiteral("x-terminal-emulator@/tmp/konsola"), QStringLiteral("/usr/bin/kcalc@")}));
+    EXPECT_EQ(started, QStringList({QStringLiteral("/usr/bin/xterm@/tmp/konsola"), QStringLiteral("/usr/bin/kcalc@")}));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_TRUE(services.messages[0].body.contains(QStringLiteral("gnome-calculator")));
 }

@@ -48,7 +48,8 @@ void TAktualizacje::run()
     QNetworkAccessManager net;
     if (isInterruptionRequested())
         return;
-    CheckForUpdates(net);
+    if (!CheckForUpdates(net) && !FNetworkError.isEmpty() && !isInterruptionRequested())
+        Q_EMIT ServiceUnreachable(FNetworkError);
     if (isInterruptionRequested())
         return;
     DownloadUpdateFiles(net);
@@ -112,6 +113,11 @@ bool TAktualizacje::Transfer(QNetworkAccessManager& Net, const QNetworkRequest& 
         else if (Sink.write(rest) != rest.size())
             sinkFailed = true;
     }
+    // Errors below 100 are those of the connection itself, not of an answer; an abort is ours.
+    const QNetworkReply::NetworkError error = reply->error();
+    FNetworkError = error != QNetworkReply::NoError && error < 100 && error != QNetworkReply::OperationCanceledError
+                        ? reply->errorString()
+                        : QString();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool ok = !overLimit && !sinkFailed && reply->error() == QNetworkReply::NoError && status >= 200 &&
                     status < 300;

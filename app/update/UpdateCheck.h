@@ -46,6 +46,11 @@ public:
     // Downloads the files of the answer's "get" lines, removing each line once handled.
     void DownloadUpdateFiles(QNetworkAccessManager& Net);
 
+Q_SIGNALS:
+    // The service could not be reached (no network, no such host, refused); Reason is the
+    // network library's own text.
+    void ServiceUnreachable(const QString& Reason);
+
 protected:
     void run() override;
 
@@ -58,4 +63,6 @@ private:
 
     UpdateRequest FRequest;
     std::shared_ptr<UpdateAnswerFile> FAnswer;
+    // The last transfer's failure to reach its server; empty when it got an answer.
+    QString FNetworkError;
 };

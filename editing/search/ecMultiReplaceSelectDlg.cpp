@@ -22,7 +22,7 @@ TMultiReplaceSelectDlg::TMultiReplaceSelectDlg(QWidget* Parent) : QDialog(Parent
 
     CategorieComboBox = new QComboBox(this);
     CategorieComboBox->setObjectName(QStringLiteral("CategorieComboBox"));
-    auto* categoryLabel = new QLabel(QStringLiteral("C&ategorie"), this);
+    auto* categoryLabel = new QLabel(QStringLiteral("K&ategoria"), this);
     categoryLabel->setBuddy(CategorieComboBox);
     MultiReplaceComboBox = new QComboBox(this);
     MultiReplaceComboBox->setObjectName(QStringLiteral("MultiReplaceComboBox"));
@@ -39,10 +39,10 @@ TMultiReplaceSelectDlg::TMultiReplaceSelectDlg(QWidget* Parent) : QDialog(Parent
     HintMemo->setEnabled(false);
     HintMemo->setMinimumHeight(90);
 
-    ExecuteButton = new QPushButton(QStringLiteral("&Execute"), this);
+    ExecuteButton = new QPushButton(QStringLiteral("&Wykonaj"), this);
     ExecuteButton->setObjectName(QStringLiteral("ExecuteButton"));
     ExecuteButton->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(ExecuteButton, QDialogButtonBox::AcceptRole);

@@ -768,6 +768,7 @@ FtpResult Worker::Fail(const Outcome& outcome)
         switch (outcome.code) {
         case CURLE_LOGIN_DENIED:
             kind = FtpErrorKind::LoginDenied;
+            text = Tr("Serwer nie przyjął nazwy użytkownika lub hasła. Odpowiedź serwera: %1").arg(detail);
             break;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
@@ -785,6 +786,10 @@ FtpResult Worker::Fail(const Outcome& outcome)
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
+            // Never connected: nothing was cut off.
+            kind = FtpErrorKind::ConnectionLost;
+            text = Tr("Nie udało się połączyć z serwerem. Komunikat biblioteki: %1").arg(detail);
+            break;
         case CURLE_RECV_ERROR:
         case CURLE_SEND_ERROR:
         case CURLE_GOT_NOTHING:
@@ -802,6 +807,9 @@ FtpResult Worker::Fail(const Outcome& outcome)
             if (!refused) {
                 kind = FtpErrorKind::ConnectionLost;
                 text = Tr("Połączenie z serwerem zostało przerwane: %1").arg(detail);
+            } else {
+                // The reply is the server's, mostly in English: the user reads first what failed.
+                text = Tr("Serwer odrzucił polecenie. Odpowiedź serwera: %1").arg(detail);
             }
             break;
         }

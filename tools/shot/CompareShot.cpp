@@ -34,11 +34,21 @@ QWidget* CompareShot(const QString& file)
 
     auto* window = new TfPorownywarka;
     window->resize(1100, 700);
-    window->Plik1->setText(file);
-    window->Plik2->setText(ShotFiles().value(1));
+    // With --typed the window opens empty and the two names are typed into its fields
+    // before "Analizuj pliki", as a user does who did not come from a document.
+    const bool typed = ShotSwitch(QStringLiteral("typed"));
+    if (!typed) {
+        window->Plik1->setText(file);
+        window->Plik2->setText(ShotFiles().value(1));
+    }
     window->show();
     // The start timer's work and every slice of the comparison, as the event loop runs them.
     window->TimerTimer();
+    if (typed) {
+        window->Plik1->setText(file);
+        window->Plik2->setText(ShotFiles().value(1));
+        window->btnAnaliza->click();
+    }
     while (window->Comparing())
         window->CompareSlice();
     // The caret on the first difference, the editors scrolled to it.

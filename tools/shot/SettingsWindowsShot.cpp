@@ -59,7 +59,7 @@ QWidget* VariantsShot(const QString&)
 
     auto* window = new TfUstawieniaWarianty;
     window->show();
-    const QList<QListWidgetItem*> rows = window->Lista->findItems(QStringLiteral("Web::PHP"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> rows = window->Lista->findItems(QStringLiteral("PHP"), Qt::MatchExactly);
     if (!rows.isEmpty()) {
         window->Lista->setCurrentItem(rows.first());
         window->Lista->scrollToItem(rows.first());

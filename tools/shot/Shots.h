@@ -204,7 +204,8 @@ class QObject;
 class TSyntaxManager;
 TSyntaxManager* ShippedLibrary(QObject* owner);
 // The file comparison window over FILE and a second file: both loaded, compared, the caret on
-// the first difference.
+// the first difference; with --typed the names were typed into the empty window's fields and
+// "Analizuj pliki" pressed.
 QWidget* CompareShot(const QString& file);
 // The main window's places page: its toolbar, a place with a folder opened and a place on a
 // disk that is away, greyed.

@@ -86,9 +86,18 @@ struct VariantsEditor : ::testing::Test {
     QString working() const { return dir.filePath(QStringLiteral("user/data/sfiles/sfiles.xml")); }
     QString shipped() const { return dir.filePath(QStringLiteral("prog/data/sfiles/sfiles.xml")); }
 
+    // The rows of a lexer, found by the library name each row keeps.
+    static QList<QListWidgetItem*> Rows(const TfUstawieniaWarianty& w, const QString& lexer)
+    {
+        QList<QListWidgetItem*> rows;
+        for (int i = 0; i < w.Lista->count(); ++i)
+            if (w.Lista->item(i)->data(Qt::UserRole).toString() == lexer)
+                rows << w.Lista->item(i);
+        return rows;
+    }
     static void Select(TfUstawieniaWarianty& w, const QString& lexer)
     {
-        const QList<QListWidgetItem*> rows = w.Lista->findItems(lexer, Qt::MatchExactly);
+        const QList<QListWidgetItem*> rows = Rows(w, lexer);
         ASSERT_FALSE(rows.isEmpty()) << qPrintable(lexer);
         w.Lista->setCurrentItem(rows.constLast());
     }
@@ -130,7 +139,8 @@ TEST_F(VariantsEditor, OpensWithoutALexerAndListsTheVisibleLexersSorted)
     QStringList listed;
     for (int i = 0; i < w.Lista->count(); ++i)
         listed << w.Lista->item(i)->text();
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("Pascal"), QStringLiteral("Programming::C"), QStringLiteral("Web::PHP")}));
+    // The lexers' own names, without their library groups, sorted as read.
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("C"), QStringLiteral("Pascal"), QStringLiteral("PHP")}));
     EXPECT_EQ(w.Wybrany, nullptr);
     for (QPushButton* b : {w.btnZapisz, w.btnZapiszNowy, w.btnUsun, w.btnKonfiguracja})
         EXPECT_FALSE(b->isEnabled()) << qPrintable(b->objectName());
@@ -151,23 +161,24 @@ TEST_F(VariantsEditor, EachLexerEndsInOneOfTheThreeStates)
 {
     struct Case {
         const char* lexer;
+        const char* shown;
         bool selected;
         QStringList variants;
         bool deletable;
     };
     const Case cases[] = {
         // No entry in the file: cannot be edited here.
-        {"Pascal", false, {}, false},
+        {"Pascal", "Pascal", false, {}, false},
         // An entry without variants: a first one can be saved, none deleted.
-        {"Programming::C", true, {}, false},
-        {"Web::PHP", true, {QStringLiteral("PHP 8.3"), QStringLiteral("Serwer lokalny")}, true},
+        {"Programming::C", "C", true, {}, false},
+        {"Web::PHP", "PHP", true, {QStringLiteral("PHP 8.3"), QStringLiteral("Serwer lokalny")}, true},
     };
     TfUstawieniaWarianty w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lexer);
         Select(w, QString::fromLatin1(c.lexer));
         EXPECT_EQ(w.Wybrany != nullptr, c.selected);
-        EXPECT_EQ(w.eName->text(), c.selected ? QString::fromLatin1(c.lexer) : QString());
+        EXPECT_EQ(w.eName->text(), c.selected ? QString::fromLatin1(c.shown) : QString());
         EXPECT_EQ(Names(w.Warianty), c.variants);
         for (QPushButton* b : {w.btnZapisz, w.btnZapiszNowy, w.btnKonfiguracja})
             EXPECT_EQ(b->isEnabled(), c.selected) << qPrintable(b->objectName());
@@ -368,7 +379,7 @@ TEST_F(VariantsEditor, TwoLexersOfOneNameEditTheLaterOne)
     TSyntAnalyzer* second = library->AddAnalyzer();
     second->SetLexerName(QStringLiteral("Web::PHP"));
     TfUstawieniaWarianty w;
-    EXPECT_EQ(w.Lista->findItems(QStringLiteral("Web::PHP"), Qt::MatchExactly).size(), 2);
+    EXPECT_EQ(Rows(w, QStringLiteral("Web::PHP")).size(), 2);
     Select(w, QStringLiteral("Web::PHP"));
     EXPECT_EQ(w.Wybrany, second);
     EXPECT_EQ(w.ecompiler->text(), QStringLiteral("php8.3"));
@@ -420,7 +431,7 @@ TEST_F(VariantsEditor, RestoringPutsTheShippedFileBack)
     ASSERT_EQ(app.messages.size(), 2u);
     EXPECT_EQ(app.messages[1].body, QStringLiteral("Na pewno chcesz przywrócić oryginalne ustawienia?"));
     // The same lexer stays selected, its variants now the shipped ones.
-    EXPECT_EQ(w.eName->text(), QStringLiteral("Web::PHP"));
+    EXPECT_EQ(w.eName->text(), QStringLiteral("PHP"));
     EXPECT_EQ(Names(w.Warianty), QStringList{QStringLiteral("PHP")});
     EXPECT_EQ(w.ecompiler->text(), QStringLiteral("php"));
     EXPECT_TRUE(QDir(QFileInfo(working()).absolutePath()).entryList(QDir::Files | QDir::Hidden).size() == 1);

@@ -370,7 +370,8 @@ TEST(FtpSessionHostile, RefusedLoginKeepsTheServersTextButNoPassword)
         FtpResult r = locked.Run(FtpCommand::Login());
         EXPECT_EQ(r.error.kind, FtpErrorKind::LoginDenied);
         EXPECT_EQ(r.error.replyCode, 530);
-        EXPECT_EQ(r.error.text, QStringLiteral("Login incorrect: konto zablokowane do jutra."));
+        EXPECT_EQ(r.error.text, QStringLiteral("Serwer nie przyjął nazwy użytkownika lub hasła. Odpowiedź serwera: "
+                                               "Login incorrect: konto zablokowane do jutra."));
         EXPECT_FALSE(locked.IsConnected());
 
         r = echo.Run(FtpCommand::Login());
