@@ -783,7 +783,8 @@ public:
     void UpdatePaskiNarzedzi();
     // An item of "Paski narzędzi": shows or hides the toolbar its hint names.
     void PaskiNarzedziVisibleClick(QAction* Sender);
-    // The appended toolbars join the HTML toolbar's row.
+    // The appended toolbars join the HTML toolbar's row; the HTML toolbar shows only while
+    // it offers a snippet for the current document.
     void correctToolbars();
     // Applies the definitions' conditions for the current document; part of every refresh.
     void RunOwnerMenuStatus();

@@ -1,9 +1,11 @@
 // The tool bars as the user sees them: every button's picture, tool tip and action tell the
-// same thing.
+// same thing; the HTML toolbar with the colour palette, and no empty row without an HTML or
+// PHP document. Without a document no document command is offered.
 
 #include "app/MainWindowServices.h"
 #include "app/MenuImages.h"
 #include "app/tests/MainMenusRig.h"
+#include "workspace/TfPaletaKolorow.h"
 
 #include <QHelpEvent>
 #include <QMenuBar>
@@ -149,6 +151,92 @@ TEST_F(ToolbarButtonsAgree, EveryButtonOfEveryToolbarHasAPictureAndItsOwnToolTip
         }
     }
     EXPECT_GT(buttons, 30);
+}
+
+// ---- states ----
+
+using CommandStates = ToolbarsRig;
+
+TEST_F(CommandStates, NoDocumentCommandIsOfferedWithoutADocument)
+{
+    window->OdswiezStatusyGlowne();
+    window->ActionList->UpdateActions();
+    // What the program does without any document.
+    const std::set<QString> program = {
+        "Plik/Nowy/Dokument", "Plik/Nowy/Z szablonu", "Plik/Otwórz", "Plik/Ustawienia drukarki", "Plik/Koniec",
+        "Widok/Panel: Pomoc i wyniki", "Widok/Panel: Narzędzia", "Widok/Panel: Katalogi",
+        "Widok/Paski narzędzi/Pasek narzędzi: Główny", "Widok/Paski narzędzi/Pasek narzędzi: Kompilator",
+        "Widok/Paski narzędzi/Pasek narzędzi: Schowki", "Widok/Paski narzędzi/Pasek narzędzi: HTML",
+        "Widok/Paski narzędzi/Pasek narzędzi: LaTeX", "Projekt/Nowy projekt", "Narzędzia/Porównywanie plików",
+        "Narzędzia/Paleta kolorów", "Narzędzia/Wiersz poleceń", "Narzędzia/Kalkulator", "Opcje/Skróty klawiszowe...",
+        "Opcje/Ustawienia Auto-Replace...", "Opcje/Ustawienia programu...", "Opcje/Zarządzanie pluginami",
+        "Opcje/Ustawienia plików", "Pomoc/Dokumentacja PHP", "Pomoc/Dokumentacja MySQL",
+        "Pomoc/Dokumentacja PostgreSQL", "Pomoc/MSDN Library", "Pomoc/Pomoc", "Pomoc/Pokaż kreator powitalny",
+        "Pomoc/Pokaż okno powitalne", "Pomoc/O programie"};
+    QStringList offered;
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& path) {
+        Q_EMIT menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isVisible() || !item->isEnabled())
+                continue;
+            const QString at = path + plain(item);
+            if (item->menu())
+                walk(item->menu(), at + u'/');
+            else
+                offered << at;
+        }
+    };
+    for (QAction* top : window->menuBar()->actions())
+        if (top->menu())
+            walk(top->menu(), plain(top) + u'/');
+    QStringList wrong;
+    for (const QString& item : offered)
+        if (!program.count(item))
+            wrong << item;
+    EXPECT_TRUE(wrong.isEmpty()) << qPrintable(wrong.join(QStringLiteral("\n")));
+    EXPECT_FALSE(window->acZapiszPlik->Enabled());
+}
+
+TEST_F(CommandStates, TheHtmlToolbarCarriesThePaletteAndLeavesNoEmptyRow)
+{
+    QToolBar* bar = window->toolBarHTML;
+    auto palette = [&]() -> QAction* {
+        for (QAction* item : bar->actions())
+            if (plain(item) == QStringLiteral("Paleta kolorów"))
+                return item;
+        return nullptr;
+    };
+    ASSERT_NE(palette(), nullptr);
+    window->OdswiezStatusyGlowne();
+    QApplication::processEvents();
+    const int height = window->height();
+    const int centralTop = window->centralWidget()->geometry().top();
+    EXPECT_TRUE(bar->isHidden()) << "no document";
+
+    ASSERT_NE(openText(QStringLiteral("notatka.txt"), "x"), nullptr);
+    EXPECT_TRUE(bar->isHidden()) << "a text document";
+
+    ASSERT_NE(openText(QStringLiteral("strona.html"), "<p>x</p>"), nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isHidden());
+    EXPECT_TRUE(palette()->isVisible());
+    EXPECT_EQ(shownToolTip(bar, palette()), QStringLiteral("Paleta kolorów"));
+    EXPECT_EQ(pictureOf(palette(), false), QStringLiteral("palette"));
+    EXPECT_EQ(window->height(), height) << "the window keeps its size";
+    EXPECT_GT(window->centralWidget()->geometry().top(), centralTop) << "the row is taken from the documents";
+    QTest::mouseClick(bar->widgetForAction(palette()), Qt::LeftButton);
+    auto* shown = window->findChild<TfPaletaKolorow*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    shown->close();
+
+    window->acZamknijWszystkieExecute();
+    deleteLater();
+    window->OdswiezStatusyGlowne();
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isHidden()) << "the documents closed";
+    EXPECT_EQ(window->centralWidget()->geometry().top(), centralTop) << "no empty row";
+    EXPECT_EQ(window->height(), height);
 }
 
 }  // namespace
