@@ -118,6 +118,9 @@ void TfGlowny::WczytajPlugins()
             toolBarHTML->addSeparator();
         toolBarHTML->addAction(palette->Action());
     }
+    // Shown once a document offers its snippets: until the first refresh the palette alone
+    // would make a row, and the window taller than its stored size.
+    toolBarHTML->hide();
     UpdatePaskiNarzedzi();
 }
 
