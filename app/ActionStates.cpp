@@ -56,7 +56,10 @@ const QList<ActionStateRow>& ActionStateTable()
           "mnKopiujNazwe", "mnKopiujKatalog", "acFormatowanieKolorLiter", "acFormatowanieKolorTla",
           "acUzupelnianieKodu", "acSzablonyKodu", "acFormatowanieKodu", "acPodpowiedziDoFunkcji",
           "acAnalizaSkladni", "acPisownia", "mnZmienNazwePliku", "mnKopiujSciezkeDoPliku", "mnKopiujNazwePliku",
-          "mnKopiujKatalogDoPliku", "mnDuplikujPlik", "mnUsunZDysku", "mnPrzeniesNaDrugiPanel"},
+          "mnKopiujKatalogDoPliku", "mnDuplikujPlik", "mnUsunZDysku", "mnPrzeniesNaDrugiPanel",
+          // Saving, the document's lexer, coding, line breaks and preview.
+          "acZapiszPlik", "mnKolorowanieSkladni", "mnKodowaniePliku", "mnFormatPliku", "mnZbiorZnakow",
+          "mnStronaKodowa", "acPrzelaczDokPod"},
          WithDocument},
         {{"acKompiluj", "acUruchom"}, CanCompile},
         {{"acZamknijProjekt", "acZapiszProjekt", "acWlasciwosciProjektu"}, WithProject},

@@ -302,7 +302,8 @@ void TfGlowny::CreateMenus()
         mnOkno->addAction(a->Action());
     };
     documentAction("acNastepneOkno", QStringLiteral("Następne"), "Ctrl+Tab");
-    documentAction("acPoprzednieOkno", QStringLiteral("Poprzednie"), "Shift+Tab");
+    // Tab and Shift+Tab indent and unindent in the focused editor.
+    documentAction("acPoprzednieOkno", QStringLiteral("Poprzednie"), "Shift+Ctrl+Tab");
     mnOkno->addSeparator();
     documentAction("acZamknij", QStringLiteral("Zamknij"), "Ctrl+W");
     documentAction("acZamknijWszystkie", QStringLiteral("Zamknij wszystkie"));

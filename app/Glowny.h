@@ -366,7 +366,8 @@ public:
     std::function<void(const QString&)> OnMRU1Add;
     // Records a recent file (tx_mru, place 1) and rebuilds the recent-files menus.
     void MRU1Add(const QString& FileName);
-    // The "Otwórz" command: no shortcut (Ctrl+O belongs to the editor's selection modes).
+    // The "Otwórz" command, Ctrl+O: in an editor the key waits for the selection-mode keys
+    // that may follow it and runs this command when none does.
     TAction* acOtworzPlik = nullptr;
     // Runs a modal dialog through the runner tests replace.
     static int ExecDialog(QDialog& Dialog);
@@ -782,7 +783,8 @@ public:
     void UpdatePaskiNarzedzi();
     // An item of "Paski narzędzi": shows or hides the toolbar its hint names.
     void PaskiNarzedziVisibleClick(QAction* Sender);
-    // The appended toolbars join the HTML toolbar's row.
+    // The appended toolbars join the HTML toolbar's row; the HTML toolbar shows only while
+    // it offers a snippet for the current document.
     void correctToolbars();
     // Applies the definitions' conditions for the current document; part of every refresh.
     void RunOwnerMenuStatus();

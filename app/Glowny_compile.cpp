@@ -7,6 +7,7 @@
 // instead.
 
 #include "app/Glowny.h"
+#include "app/ToolIcons.h"
 #include "storage/database/LumConfig.h"
 #include "app/MenuCaptions.h"
 #include "app/results/CompilerPatterns.h"
@@ -96,6 +97,8 @@ void TfGlowny::CreateCompileParts()
     acKompiluj = action("acKompiluj", QStringLiteral("Kompiluj"), "F9", 0);
     acUruchom = action("acUruchom", QStringLiteral("Uruchom"), "F5", 1);
 
+    acKompiluj->Action()->setIcon(ToolIcon(QStringLiteral("compile")));
+    acUruchom->Action()->setIcon(ToolIcon(QStringLiteral("run")));
     toolBarKompilator->addAction(acKompiluj->Action());
     toolBarKompilator->addAction(acUruchom->Action());
     if (QWidget* button = toolBarKompilator->widgetForAction(acKompiluj->Action()))

@@ -79,10 +79,10 @@ struct WaitCursor {
 
 void TfGlowny::CreateDocumentActions()
 {
-    // No shortcut: Ctrl+O starts the editor's selection-mode key sequences.
     acOtworzPlik = new TAction(ActionList);
     acOtworzPlik->setObjectName(QStringLiteral("acOtworzPlik"));
     acOtworzPlik->SetCaption(QStringLiteral("Otwórz"));
+    acOtworzPlik->SetShortCut(TextToShortCut(u"Ctrl+O"));
     acOtworzPlik->OnExecute = [this](TAction*) { acOtworzPlikExecute(); };
     const QList<QAction*> items = mnPlik->actions();
     mnPlik->insertAction(items.isEmpty() ? nullptr : items.first(), acOtworzPlik->Action());

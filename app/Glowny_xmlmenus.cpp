@@ -12,6 +12,7 @@
 #include "document/run/PathMacros.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/Action.h"
 #include "platform/ExceptionReport.h"
 #include "storage/LumFMXMLReader.h"
 
@@ -21,11 +22,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
 
 const char* const kTeXImages = "TeXImages";
+// Set on a toolbar the user hid through "Paski narzędzi": no condition shows it again.
+const char* const kUserHidden = "UserHidden";
 
 QString plainCaption(const QAction* action) { return QString(action->text()).remove(u'&'); }
 
@@ -105,6 +109,18 @@ void TfGlowny::WczytajPlugins()
             BuildToolbars(definition.toolbars);
         });
     }
+    // The colour palette closes the HTML toolbar, after the snippets.
+    if (auto* palette = ActionList->findChild<TAction*>(QStringLiteral("acPaletaKolorow"), Qt::FindDirectChildrenOnly)) {
+        const int picture = DefinitionImageIndex(QStringLiteral("palette"), false);
+        palette->SetImageIndex(picture);
+        palette->Action()->setIcon(DefinitionImage(picture, false));
+        if (!toolBarHTML->actions().isEmpty())
+            toolBarHTML->addSeparator();
+        toolBarHTML->addAction(palette->Action());
+    }
+    // Shown once a document offers its snippets: until the first refresh the palette alone
+    // would make a row, and the window taller than its stored size.
+    toolBarHTML->hide();
     UpdatePaskiNarzedzi();
 }
 
@@ -266,8 +282,11 @@ void TfGlowny::PaskiNarzedziVisibleClick(QAction* Sender)
     if (!bar)
         return;
     bar->setVisible(bar->isHidden());
+    bar->setProperty(kUserHidden, bar->isHidden());
     Sender->setChecked(!bar->isHidden());
 }
+
+
 
 void TfGlowny::correctToolbars()
 {
@@ -275,6 +294,17 @@ void TfGlowny::correctToolbars()
     for (qsizetype i = 4; i < coolBarTop.size(); ++i)
         if (QToolBar* bar = coolBarTop.at(i); bar && toolBarBreak(bar))
             removeToolBarBreak(bar);
+    // Without a snippet for the current document the HTML toolbar would be an empty row (its
+    // palette button alone is no reason for a row: the Tools menu has it too).
+    if (toolBarHTML) {
+        const QList<QAction*> items = toolBarHTML->actions();
+        const bool offers = std::any_of(items.begin(), items.end(), [](const QAction* a) {
+            return !a->isSeparator() && a->isVisible() && a->property("HelpContext").isValid();
+        });
+        const bool shown = offers && !toolBarHTML->property(kUserHidden).toBool();
+        if (toolBarHTML->isHidden() == shown)
+            toolBarHTML->setVisible(shown);
+    }
 }
 
 void TfGlowny::RunOwnerMenuStatus()

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QList>
 #include <QPainter>
+#include <QStringList>
 
 #include <functional>
 
@@ -95,60 +96,105 @@ Draw Centred(const QColor& colour)
     };
 }
 
-QList<QIcon> make(const QList<Draw>& draws)
+// A painter's palette: the colour palette window.
+Draw Palette()
 {
+    return [](QPainter& p) {
+        p.setPen(QPen(kInk, 1));
+        p.setBrush(kPaper);
+        p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
+        const QColor dabs[] = {QColor(0xd0, 0x3b, 0x3b), QColor(0x3b, 0x8f, 0xd0), QColor(0x4c, 0xb0, 0x4c),
+                               QColor(0xe8, 0xb8, 0x4a)};
+        const QPointF at[] = {{5, 6}, {8.5, 5}, {11.5, 7}, {6, 10}};
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(dabs[i]);
+            p.drawEllipse(at[i], 1.6, 1.6);
+        }
+    };
+}
+
+struct Named {
+    const char* name;
+    Draw draw;
+};
+
+struct PictureList {
     QList<QIcon> icons;
-    for (const Draw& draw : draws)
-        icons << DrawnIcon(draw);
-    return icons;
-}
+    QStringList names;
+    void add(const QList<Named>& pictures)
+    {
+        for (const Named& p : pictures) {
+            icons << DrawnIcon(p.draw);
+            names << QString::fromLatin1(p.name);
+        }
+    }
+};
 
-const QList<QIcon>& mainList()
+const PictureList& mainList()
 {
-    static const QList<QIcon> icons = [] {
-        QList<QIcon> list;
-        for (const QString& name : ToolIconNames())
-            list << ToolIcon(name);
-        // 10 and on: the HTML snippets.
-        list << make({
-            Label(QStringLiteral("B"), kTag),      // 10 <strong>
-            Label(QStringLiteral("I"), kTag, true),  // 11 <em>
-            Label(QStringLiteral("¶"), kTag),      // 12 <p>
-            Label(QStringLiteral("H"), kTag),      // 13 headings
-            Label(QStringLiteral("a"), kTag),      // 14 <a>
-            Picture(kTag),                         // 15 <img>
-            Bullets(false, kTag),                  // 16 <ul>
-            Bullets(true, kTag),                   // 17 <ol>
-            Grid(kTag),                            // 18 <table>
-            Label(QStringLiteral("br"), kTag),     // 19 <br>
-            Label(QStringLiteral("div"), kTag),    // 20 <div>
-            Label(QStringLiteral("!--"), kTag),    // 21 comment
-            Label(QStringLiteral("php"), QColor(0x77, 0x7b, 0xb4)),  // 22 PHP block
+    static const PictureList list = [] {
+        // The definition files count on the snippets' pictures starting at 10, after the
+        // first ten of the main tool bar; its later pictures come after the snippets.
+        constexpr int kSnippetsAt = 10;
+        const QStringList tools = ToolIconNames();
+        PictureList made;
+        const auto addTools = [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to && i < tools.size(); ++i) {
+                made.icons << ToolIcon(tools.at(i));
+                made.names << tools.at(i);
+            }
+        };
+        addTools(0, kSnippetsAt);
+        made.add({
+            {"strong", Label(QStringLiteral("B"), kTag)},
+            {"em", Label(QStringLiteral("I"), kTag, true)},
+            {"p", Label(QStringLiteral("¶"), kTag)},
+            {"h", Label(QStringLiteral("H"), kTag)},
+            {"a", Label(QStringLiteral("a"), kTag)},
+            {"img", Picture(kTag)},
+            {"ul", Bullets(false, kTag)},
+            {"ol", Bullets(true, kTag)},
+            {"table", Grid(kTag)},
+            {"br", Label(QStringLiteral("br"), kTag)},
+            {"div", Label(QStringLiteral("div"), kTag)},
+            {"!--", Label(QStringLiteral("!--"), kTag)},
+            {"?php", Label(QStringLiteral("php"), QColor(0x77, 0x7b, 0xb4))},
+            {"palette", Palette()},
         });
-        return list;
+        addTools(kSnippetsAt, tools.size());
+        return made;
     }();
-    return icons;
+    return list;
 }
 
-const QList<QIcon>& texList()
+const PictureList& texList()
 {
-    static const QList<QIcon> icons = make({
-        Label(QStringLiteral("∑"), kTex),         // 0 equation
-        Bullets(false, kTex),                     // 1 itemize
-        Bullets(true, kTex),                      // 2 enumerate
-        Grid(kTex),                               // 3 tabular / table
-        Picture(kTex),                            // 4 figure
-        Centred(kTex),                            // 5 center
-        Label(QStringLiteral("vb"), kTex),        // 6 verbatim
-        Label(QStringLiteral("§"), kTex),         // 7 section
-        Label(QStringLiteral("B"), kTex),         // 8 \textbf
-        Label(QStringLiteral("I"), kTex, true),   // 9 \emph
-        Label(QStringLiteral("$"), kTex),         // 10 inline mathematics
-        Label(QStringLiteral("doc"), kTex),       // 11 document
-    });
-    return icons;
+    static const PictureList list = [] {
+        PictureList made;
+        made.add({
+            {"equation", Label(QStringLiteral("∑"), kTex)},
+            {"itemize", Bullets(false, kTex)},
+            {"enumerate", Bullets(true, kTex)},
+            {"tabular", Grid(kTex)},
+            {"figure", Picture(kTex)},
+            {"center", Centred(kTex)},
+            {"verbatim", Label(QStringLiteral("vb"), kTex)},
+            {"section", Label(QStringLiteral("§"), kTex)},
+            {"textbf", Label(QStringLiteral("B"), kTex)},
+            {"emph", Label(QStringLiteral("I"), kTex, true)},
+            {"math", Label(QStringLiteral("$"), kTex)},
+            {"document", Label(QStringLiteral("doc"), kTex)},
+        });
+        return made;
+    }();
+    return list;
 }
 
 }  // namespace
 
-QIcon DefinitionImage(int Index, bool TeX) { return TeX ? texList().value(Index) : mainList().value(Index); }
+QIcon DefinitionImage(int Index, bool TeX) { return (TeX ? texList() : mainList()).icons.value(Index); }
+
+QString DefinitionImageName(int Index, bool TeX) { return (TeX ? texList() : mainList()).names.value(Index); }
+
+int DefinitionImageIndex(const QString& Name, bool TeX) { return int((TeX ? texList() : mainList()).names.indexOf(Name)); }

@@ -160,6 +160,33 @@ void DrawFold(QPainter& p, bool expand)
         p.drawLine(QPointF(8, 5), QPointF(8, 11));
 }
 
+// Compiling: a page with a cog over its corner.
+void DrawCompile(QPainter& p)
+{
+    DrawPage(p, QRectF(1.5, 1.5, 9, 12));
+    const QPointF centre(11, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOutline);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.translate(centre);
+        p.rotate(i * 45);
+        p.drawRect(QRectF(-1, -4.6, 2, 2));
+        p.restore();
+    }
+    p.drawEllipse(centre, 3.4, 3.4);
+    p.setBrush(kPaper);
+    p.drawEllipse(centre, 1.3, 1.3);
+}
+
+// Running: a green triangle pointing on.
+void DrawRun(QPainter& p)
+{
+    p.setPen(QPen(kGreen.darker(130), 1));
+    p.setBrush(kGreen);
+    p.drawPolygon(QPolygonF({QPointF(4, 2.5), QPointF(13.5, 8), QPointF(4, 13.5)}));
+}
+
 const QHash<QString, std::function<void(QPainter&)>>& Drawers()
 {
     static const QHash<QString, std::function<void(QPainter&)>> drawers = {
@@ -171,6 +198,7 @@ const QHash<QString, std::function<void(QPainter&)>>& Drawers()
         {QStringLiteral("find"), DrawFind},   {QStringLiteral("print"), DrawPrint},
         {QStringLiteral("collapse"), [](QPainter& p) { DrawFold(p, false); }},
         {QStringLiteral("expand"), [](QPainter& p) { DrawFold(p, true); }},
+        {QStringLiteral("compile"), DrawCompile}, {QStringLiteral("run"), DrawRun},
     };
     return drawers;
 }
@@ -194,5 +222,6 @@ QStringList ToolIconNames()
 {
     return {QStringLiteral("new"),  QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("cut"),
             QStringLiteral("copy"), QStringLiteral("paste"), QStringLiteral("undo"), QStringLiteral("redo"),
-            QStringLiteral("find"), QStringLiteral("print"), QStringLiteral("collapse"), QStringLiteral("expand")};
+            QStringLiteral("find"), QStringLiteral("print"), QStringLiteral("collapse"), QStringLiteral("expand"),
+            QStringLiteral("compile"), QStringLiteral("run")};
 }

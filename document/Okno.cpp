@@ -17,6 +17,7 @@
 #include "editor/ecEmbObj.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
+#include "editor/ecMacroRecorder.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
 #include "engine/ecMemoStrings.h"
@@ -224,6 +225,8 @@ void TfOkno::CreateComponents()
     // What style.ecstl keeps of the view; the window reads and writes that file itself.
     Edytor->SetSaveState(ssoCaretPos | ssoSelection | ssoUserRanges | ssoScrollPos | ssoMarkers | ssoBookmarks);
     LayOutGutter(Edytor->Core());
+    // The macro commands run for keys the user gives them in the key map.
+    new TecMacroRecorder(Edytor, Edytor->Core());
     docLayout->addWidget(Edytor, 0, 0);
     // The page's bars are set on every caret move; they repaint only when that shows.
     scrollRight = new QuietScrollBar(Qt::Vertical, pgDokument);

@@ -116,6 +116,9 @@ void TfOkno::CreateCompletion()
     // The declarations come from the document's providers, which know the language at the
     // caret; the lexer's own results know only the document's main language.
     ParamCompletion->SetUseParserResults(false);
+    // Typing the bracket opens the hint through the window's own timer, which asks the
+    // user's setting first; the popup's own trigger would open it regardless.
+    ParamCompletion->SetEnabled(false);
     ParamCompletion->OnGetParams = [this](QObject* s, const QString& name, int pos) {
         ParamCompletionGetParams(s, name, pos);
     };

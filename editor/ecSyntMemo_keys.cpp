@@ -1,16 +1,21 @@
 // The keyboard of the editor control: keys become commands through the key map, the
 // characters they type become commands 341 and 342, and the focus moves in and out.
 #include "editing/commands/KeyMapping.h"
+#include "editing/commands/KeySequences.h"
 #include "editor/WidgetEditorHost.h"
+#include "editor/ecMacroRecorder.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "platform/ExceptionReport.h"
+#include "platform/WindowShortcut.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -108,14 +113,91 @@ private:
     bool FRestored = false;
 };
 
+TSyntKeyMapping& ActiveKeyMapping(const TSyntMemoCore& Core)
+{
+    return Core.KeyMapping() ? *Core.KeyMapping() : *DefaultKeyMapping();
+}
+
+// The first key of a key sequence of the key map (Ctrl+O before K, C or L), held back for the
+// key after it: a window action may have the same key (Ctrl+O opens a file). When the next
+// key goes on with a sequence, the sequence runs; when it does not, or when no key comes
+// within the key queue's interval, the window's action runs, and the next key goes on as it
+// would have without the wait.
+class SequenceWait : public QObject {
+public:
+    explicit SequenceWait(TCustomSyntaxMemo* Memo) : QObject(Memo), FMemo(Memo), FTimer(new QTimer(this))
+    {
+        FTimer->setObjectName(QStringLiteral("SequenceTimer"));
+        FTimer->setSingleShot(true);
+        connect(FTimer, &QTimer::timeout, this, [this] { Timeout(); });
+    }
+    static SequenceWait* Find(const TCustomSyntaxMemo* Memo)
+    {
+        for (QObject* child : Memo->children())
+            if (auto* wait = dynamic_cast<SequenceWait*>(child))
+                return wait;
+        return nullptr;
+    }
+    static SequenceWait& Of(TCustomSyntaxMemo* Memo)
+    {
+        SequenceWait* wait = Find(Memo);
+        return wait ? *wait : *new SequenceWait(Memo);
+    }
+    static TShortCut Pending(const TCustomSyntaxMemo* Memo)
+    {
+        const SequenceWait* wait = Find(Memo);
+        return wait ? wait->FPending : 0;
+    }
+
+    void Start(TShortCut Key)
+    {
+        FPending = Key;
+        const quint32 interval = FMemo->Core()->KeyQueue()->MaxInterval();
+        FTimer->start(interval ? int(interval) : 1000);
+    }
+    TShortCut Take()
+    {
+        const TShortCut key = FPending;
+        FPending = 0;
+        FTimer->stop();
+        return key;
+    }
+    // The held-back key goes to the window's actions now; true when one ran it.
+    bool Release()
+    {
+        const TShortCut key = Take();
+        return key != 0 && RunWindowShortcut(FMemo, key);
+    }
+
+private:
+    void Timeout()
+    {
+        // The key stands alone now: a later key must not complete a sequence with it.
+        const QPointer<TCustomSyntaxMemo> memo(FMemo);
+        if (Release() && memo)
+            memo->Core()->KeyQueue()->Clear();
+    }
+
+    TCustomSyntaxMemo* FMemo;
+    QTimer* FTimer;
+    TShortCut FPending = 0;
+};
+
 }  // namespace
 
 bool TCustomSyntaxMemo::event(QEvent* Event)
 {
-    // Window shortcuts go before the editor's keys, but Delete always edits the text here.
-    if (Event->type() == QEvent::ShortcutOverride && EditorTakesShortcutOverride(*static_cast<QKeyEvent*>(Event))) {
-        Event->accept();
-        return true;
+    if (Event->type() == QEvent::ShortcutOverride) {
+        // Window shortcuts go before the editor's keys, but Delete always edits the text
+        // here, and the first key of a key sequence waits for the next key (SequenceWait).
+        const auto& key = *static_cast<QKeyEvent*>(Event);
+        const TShortCut shortCut = ShortCutFromKeyEvent(key);
+        const bool sequence = shortCut != 0 && !FCore->IncSearching() &&
+                              (SequenceWait::Pending(this) != 0 || StartsKeySequence(ActiveKeyMapping(*FCore), shortCut));
+        if (EditorTakesShortcutOverride(key) || sequence) {
+            Event->accept();
+            return true;
+        }
     }
     return QAbstractScrollArea::event(Event);
 }
@@ -134,6 +216,27 @@ void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
     if (CancelDragOnEscape(Event))
         return;
     const TShortCut keyShortCut = ShortCutFromKeyEvent(*Event);
+    if (const TShortCut first = SequenceWait::Pending(this); first != 0 && keyShortCut != 0) {
+        if (ContinuesKeySequence(ActiveKeyMapping(*FCore), first, keyShortCut)) {
+            SequenceWait::Of(this).Take();
+        } else {
+            // The held-back key was meant for the window; this key then goes where it would
+            // have gone without the wait: to a window action that has it, else on here.
+            const QPointer<TCustomSyntaxMemo> self(this);
+            SequenceWait::Of(this).Release();
+            if (!self || RunWindowShortcut(this, keyShortCut))
+                return;
+        }
+    }
+    // A macro being recorded keeps the key once it is handled.
+    TecMacroRecorder* macro = TecMacroRecorder::Of(FCore);
+    if (macro)
+        macro->KeyStarting(*Event);
+    const QPointer<TecMacroRecorder> recorder(macro);
+    const auto recorded = qScopeGuard([recorder] {
+        if (recorder)
+            recorder->KeyDone();
+    });
     const Qt::KeyboardModifiers shift = Event->modifiers();
     quint16 key = keyShortCut ? ShortCutKey(keyShortCut) : ModifierKeyCode(Event->key());
     // Whether the key ran something of its own: then its character is not typed.
@@ -174,6 +277,8 @@ void TCustomSyntaxMemo::keyPressEvent(QKeyEvent* Event)
                         if (const int command = map->IsHandledCmd(*FCore->KeyQueue())) {
                             taken = true;
                             FCore->ExecCommand(command);
+                        } else if (StartsKeySequence(*map, shortCut)) {
+                            SequenceWait::Of(this).Start(shortCut);
                         }
                     }
                 } catch (...) {
@@ -290,6 +395,10 @@ void TCustomSyntaxMemo::focusInEvent(QFocusEvent* Event)
 
 void TCustomSyntaxMemo::focusOutEvent(QFocusEvent* Event)
 {
+    // A key held back for a sequence is dropped: what it would run belongs to where the
+    // keyboard was.
+    if (SequenceWait* wait = SequenceWait::Find(this))
+        wait->Take();
     FCore->CancelMode();
     FCore->UpdateCaret();
     FCore->ResetHint();

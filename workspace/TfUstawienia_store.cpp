@@ -85,7 +85,7 @@ const Row kRows[] = {
     {"cbShowAutoHints", "Automat", "ShowAutoHints", Kind::Bool, "1"},
     {"cbShowAutoCompleteValue", "Automat", "ShowAutoCompleteValue", Kind::Number, "1000"},
     {"cbShowAutoHintsValue", "Automat", "ShowAutoHintsValue", Kind::Number, "1000"},
-    {"cbPHPShowStandardFunctions", "Automat", "PHPShowStandardFunctions", Kind::Bool, "0"},
+    {"cbPHPShowStandardFunctions", "Automat", "PHPShowStandardFunctions", Kind::Bool, "1"},
     {"cbPHPDynamicSyntax", "Automat", "PHPDynamicSyntax", Kind::Bool, "1"},
     {"cbDynHTML", "Automat", "DynSyntaxHTML", Kind::Bool, "1"},
     {"cbDynXML", "Automat", "DynSyntaxXML", Kind::Bool, "1"},

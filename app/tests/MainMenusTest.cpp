@@ -423,8 +423,9 @@ TEST_F(MainMenus, ShortcutsAreTheSharedKeyMapsAndStealNothing)
     EXPECT_EQ(ShortCutToText(action("ecSearch")->ShortCut()), QStringLiteral("Ctrl+F"));
 
     // A window shortcut is taken before the editor sees the key: it may only be a key the
-    // map gives to the same command, never the first key of the map's key sequences
-    // (Ctrl+O and Ctrl+K start them), and otherwise only the window's own keys.
+    // map gives to the same command, or the first key of the map's key sequences (Ctrl+O
+    // and Ctrl+K start them: the editor holds such a key back for the rest of a sequence),
+    // and otherwise only the window's own keys.
     std::map<TShortCut, std::set<int>> singleKeys;
     std::set<TShortCut> sequenceStarts;
     for (int i = 0; i < map->Items()->Count(); ++i) {
@@ -452,7 +453,7 @@ TEST_F(MainMenus, ShortcutsAreTheSharedKeyMapsAndStealNothing)
     // The keys the window takes from the editor on purpose.
     // Ctrl+J and Shift+Ctrl+Space run the editor's own template and parameter popups; Ctrl+I
     // joins lines.
-    const std::set<QString> windowKeys = {"Ctrl+N", "Ctrl+S", "Ctrl+W", "Ctrl+Tab", "Shift+Tab",
+    const std::set<QString> windowKeys = {"Ctrl+N", "Ctrl+S", "Ctrl+W", "Ctrl+Tab",
                                           "Ctrl+I", "Ctrl+J", "Ctrl+Shift+Space", "Shift+Ctrl+Space"};
     for (TActionList* list : window->ActionLists())
         for (int i = 0; i < list->ActionCount(); ++i) {
@@ -461,7 +462,6 @@ TEST_F(MainMenus, ShortcutsAreTheSharedKeyMapsAndStealNothing)
             if (!key)
                 continue;
             SCOPED_TRACE(qPrintable(a->objectName() + u' ' + ShortCutToText(key)));
-            EXPECT_EQ(sequenceStarts.count(key), 0u) << "would cut the editor's key sequences short";
             const auto bound = singleKeys.find(key);
             if (bound != singleKeys.end() && !windowKeys.count(ShortCutToText(key))) {
                 EXPECT_EQ(bound->second.count(commandOf(a->objectName())), 1u)

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -103,6 +104,12 @@ TEST_F(MenuShortcutsFromEditor, EveryShownShortcutRunsItsCommand)
             QObject::connect(runner, &QAction::triggered, [&runs] { ++runs; });
             const QString before = memo->Text();
             QTest::keyClick(memo, key.key(), key.keyboardModifiers());
+            // A key that also starts the editor's key sequences runs its item once no
+            // further key of a sequence follows.
+            if (auto* wait = memo->findChild<QTimer*>(QStringLiteral("SequenceTimer")); wait && wait->isActive()) {
+                wait->stop();
+                QMetaObject::invokeMethod(wait, "timeout");
+            }
             EXPECT_EQ(runs, 1) << (tabs ? "tabs: " : "MDI: ") << qPrintable(item->text()) << " "
                                << qPrintable(item->shortcut().toString());
             EXPECT_EQ(memo->Text(), before) << qPrintable(item->text());

@@ -263,11 +263,11 @@ TEST_F(OpenDocuments, AUriListDroppedOnTheWindowOpensItsLocalFiles)
     EXPECT_EQ(qobject_cast<TfOkno*>(window->lastOkno.data())->fFileName, a);
 }
 
-TEST_F(OpenDocuments, TheOpenCommandHasNoShortcutAndStartsInTheDocumentsFolder)
+TEST_F(OpenDocuments, TheOpenCommandIsCtrlOAndStartsInTheDocumentsFolder)
 {
     window->TrybZakladkowy = true;
     ASSERT_NE(window->acOtworzPlik, nullptr);
-    EXPECT_EQ(window->acOtworzPlik->ShortCut(), 0);
+    EXPECT_EQ(ShortCutToText(window->acOtworzPlik->ShortCut()), QStringLiteral("Ctrl+O"));
     EXPECT_TRUE(window->mnPlik->actions().contains(window->acOtworzPlik->Action()));
     QDir(dir.path()).mkdir(QStringLiteral("docs"));
     window->OtworzPlik(file(QStringLiteral("docs/a.txt")));

@@ -99,6 +99,8 @@ TEST_F(UserMessagesPolish, FailedSavesNameTheFileTheCauseAndKeepTheText)
              ASSERT_TRUE(QFile::setPermissions(odd, QFile::ReadOwner | QFile::ExeOwner));
              restoreModes << odd;
              window->SetActiveDocument(okno);
+             // As after any key: the idle pass has offered "Zapisz" for the document.
+             window->ActionList->UpdateActions();
              window->acZapiszPlik->Execute();
          },
          QStringLiteral("Nie udało się zapisać pliku %1: brak uprawnień do zapisu w folderze %2. Plik na dysku "

@@ -154,9 +154,11 @@ void TLumPHPParser::Parse(const ITextView& Edytor)
     d->ParseMemory(fText, documentName);
     fDetectInClassName = d->detectInclassName;
 
+    // PHP's own functions are what is typed most: they are listed unless the user turned
+    // them off.
     SettingsStore* config = App().Config();
     fShowStandard = config && config->GetValueBool(QStringLiteral("Automat"),
-                                                   QStringLiteral("PHPShowStandardFunctions"), false);
+                                                   QStringLiteral("PHPShowStandardFunctions"), true);
 }
 
 bool TLumPHPParser::Listed(const TLumPHPFile& f) const { return f.fIncluded && (!f.fSystemFile || fShowStandard); }

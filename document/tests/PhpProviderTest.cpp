@@ -238,7 +238,7 @@ TEST(PhpProvider, ParameterHintsFollowTheCall)
     }
 }
 
-TEST(PhpProvider, StandardFunctionsAreListedOnlyWhenTheSettingSaysSo)
+TEST(PhpProvider, StandardFunctionsAreListedUnlessTheSettingTurnsThemOff)
 {
     PhpTree t;
     t.writeSystem("<?php\nfunction strlen($string): int {}\nclass DateTime {\n"
@@ -247,17 +247,18 @@ TEST(PhpProvider, StandardFunctionsAreListedOnlyWhenTheSettingSaysSo)
     TLumConfig config(t.path(QStringLiteral("config.db")));
     app.config = &config;
     const TestTextView view = t.view(QStringLiteral("m.php"), "<?php $d = new DateTime; |");
-    EXPECT_EQ(t.complete(view).list, QStringList{"$d"});
-    EXPECT_EQ(t.hint(t.view(QStringLiteral("m.php"), "<?php strlen(|"), QStringLiteral("strlen")),
-              QStringList{"\\s1\\function \\s2\\strlen\\s5\\(\\s3\\\\x\\$string\\s5\\\\x\\ ):int"});
-    EXPECT_TRUE(t.complete(t.view(QStringLiteral("m.php"), "<?php $d = new DateTime; $d->|")).list.isEmpty());
-
-    config.SetValueBool(QStringLiteral("Automat"), QStringLiteral("PHPShowStandardFunctions"), true);
     const Completion c = t.complete(view);
     EXPECT_EQ(c.list, (QStringList{"DateTime()", "strlen()", "$d"}));
     EXPECT_EQ(c.display[1], Shown("function", "strlen()") + "\\tl\\\\s3\\SYSTEM");
     EXPECT_EQ(t.complete(t.view(QStringLiteral("m.php"), "<?php $d = new DateTime; $d->|")).list,
               QStringList{"format()"});
+
+    config.SetValueBool(QStringLiteral("Automat"), QStringLiteral("PHPShowStandardFunctions"), false);
+    EXPECT_EQ(t.complete(view).list, QStringList{"$d"});
+    // The hint of a standard function is given either way.
+    EXPECT_EQ(t.hint(t.view(QStringLiteral("m.php"), "<?php strlen(|"), QStringLiteral("strlen")),
+              QStringList{"\\s1\\function \\s2\\strlen\\s5\\(\\s3\\\\x\\$string\\s5\\\\x\\ ):int"});
+    EXPECT_TRUE(t.complete(t.view(QStringLiteral("m.php"), "<?php $d = new DateTime; $d->|")).list.isEmpty());
 }
 
 TEST(PhpProvider, ProjectHomeAndUnsavedDocuments)

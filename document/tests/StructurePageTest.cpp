@@ -352,4 +352,53 @@ TEST_F(TreeMenu, ExpandsCollapsesAndSearchesTheCaptions)
     delete okno;
 }
 
+// The blocks of a page template are named by their element and its attributes from the id
+// on (its id and class), never by the text around them (the template's opening comment, the
+// next element).
+using TreeElementNames = StructurePage;
+
+const QByteArray kTemplate = "<?php\n"
+                             "/**\n"
+                             " * The header of the theme\n"
+                             " *\n"
+                             " * Everything up to <div id=\"content\">\n"
+                             " *\n"
+                             " * @link https://example.org/\n"
+                             " *\n"
+                             " * @package Motyw\n"
+                             " */\n"
+                             "?>\n"
+                             "<!doctype html>\n"
+                             "<html>\n"
+                             "<body>\n"
+                             "<div id=\"page\" class=\"hfeed\">\n"
+                             "  <div class=\"site-branding\">\n"
+                             "    <p>Witaj</p>\n"
+                             "  </div>\n"
+                             "  <div id=\"content\" style=\"margin:0\">\n"
+                             "  </div>\n"
+                             "  <ul name=\"menu\"><li>a</li></ul>\n"
+                             "</div>\n"
+                             "</body>\n"
+                             "</html>\n";
+
+TEST_F(TreeElementNames, ElementsAreNamedByTheirIdAndClass)
+{
+    TfOkno* okno = newWindow();
+    okno->OpenFile(file(QStringLiteral("header.php"), kTemplate));
+    host->Window.show();
+    okno->FormActivate(nullptr);
+    okno->mnStruktura->trigger();
+    settle(okno);
+    const QStringList built = captions(okno->StructureTree());
+    const std::string shown = built.join(u'|').toStdString();
+    for (const QString& wanted : {QStringLiteral("div id=\"page\" class=\"hfeed\""),
+                                  QStringLiteral("div id=\"content\" style=\"margin:0\"")})
+        EXPECT_EQ(built.filter(wanted).size(), 1) << qPrintable(wanted) << " in " << shown;
+    EXPECT_TRUE(built.filter(QStringLiteral("@package")).isEmpty()) << shown;
+    EXPECT_TRUE(built.filter(QStringLiteral("header of the theme")).isEmpty()) << shown;
+    EXPECT_TRUE(built.filter(QStringLiteral("<ul")).isEmpty()) << "nothing after the element's own tag: " << shown;
+    delete okno;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The main window with a PHP document current: the HTML toolbar of the shipped menu file
-// shows its buttons, and the drop-down of its headings button is open under it.
+// shows its buttons, and the drop-down of its headings button is open under it; with --tips
+// the tool tip of the bold button shows instead.
 
 #include "app/Glowny.h"
 #include "app/MainWindowServices.h"
@@ -9,12 +10,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -47,7 +50,26 @@ QWidget* MainPluginsShot(const QString&)
     settle();
 
     QPixmap picture = window->grab();
-    for (QAction* item : window->toolBarHTML->actions()) {
+    if (ShotSwitch(QStringLiteral("tips"))) {
+        for (QAction* item : window->toolBarHTML->actions()) {
+            QWidget* button = window->toolBarHTML->widgetForAction(item);
+            if (!button || item->text() != QStringLiteral("Pogrubienie"))
+                continue;
+            // The tool tip as the mouse resting on the button gets it, drawn where it shows.
+            const QPoint at = button->rect().center();
+            QHelpEvent help(QEvent::ToolTip, at, button->mapToGlobal(at));
+            QApplication::sendEvent(button, &help);
+            settle();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (w->windowFlags() & Qt::ToolTip) == Qt::ToolTip) {
+                    QPainter painter(&picture);
+                    painter.drawPixmap(window->mapFromGlobal(w->mapToGlobal(QPoint(0, 0))), w->grab());
+                }
+            QToolTip::hideText();
+            break;
+        }
+    }
+    for (QAction* item : ShotSwitch(QStringLiteral("tips")) ? QList<QAction*>() : window->toolBarHTML->actions()) {
         auto* button = qobject_cast<QToolButton*>(window->toolBarHTML->widgetForAction(item));
         if (!button || !button->menu() || item->text() != QStringLiteral("Nagłówek"))
             continue;

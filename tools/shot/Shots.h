@@ -62,7 +62,8 @@ QWidget* MainRestoreShot(const QString& file);
 // PHP variants of a fixture file.
 QWidget* MainVariantsShot(const QString& file);
 // With --plugins: a PHP document current, the HTML toolbar of data/menu/html.xml showing its
-// buttons and the drop-down of its headings button open.
+// buttons and the drop-down of its headings button open; with --plugins --tips the tool tip
+// of its bold button instead.
 QWidget* MainPluginsShot(const QString& file);
 // With --templates: the File menu open with "Nowy" beside it, listing the shipped document templates.
 QWidget* MainTemplatesShot(const QString& file);

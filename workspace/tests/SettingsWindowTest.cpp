@@ -87,7 +87,7 @@ const StoredRow kEmptyStoreRows[] = {
     {"cbShowAutoHints", "automat/showautohints", "1"},
     {"cbShowAutoCompleteValue", "automat/showautocompletevalue", "1000"},
     {"cbShowAutoHintsValue", "automat/showautohintsvalue", "1000"},
-    {"cbPHPShowStandardFunctions", "automat/phpshowstandardfunctions", "0"},
+    {"cbPHPShowStandardFunctions", "automat/phpshowstandardfunctions", "1"},
     {"cbPHPDynamicSyntax", "automat/phpdynamicsyntax", "1"},
     {"cbDynHTML", "automat/dynsyntaxhtml", "1"},
     {"cbDynXML", "automat/dynsyntaxxml", "1"},
