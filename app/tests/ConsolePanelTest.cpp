@@ -57,6 +57,16 @@ struct ConsolePanel : MainWindowRig {
     }
     QStringList View() const { return window->KonsolaTextSource->Lines()->ToStringList(); }
     void ClearView() { window->KonsolaTextSource->Lines()->Clear(); }
+    // Widok → "Panel: Narzędzia", picked with the keyboard as a user does.
+    void OpenToolsPanelFromTheViewMenu()
+    {
+        QAction* item = window->mnWidok->findChild<QAction*>(QStringLiteral("mnpanelNarzedzi"));
+        ASSERT_TRUE(item);
+        window->mnWidok->popup(window->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnWidok));
+        window->mnWidok->setActiveAction(item);
+        QTest::keyClick(window->mnWidok, Qt::Key_Return);
+    }
     void SetFolder(const QString& folder)
     {
         window->KonsolaFolder = folder;
@@ -82,12 +92,7 @@ TEST_F(ConsolePanel, OpensFromTheViewMenuAndCalculates)
     window->panelNarzedzi->hide();
     window->PCNarzedzia->setCurrentIndex(1);
     QApplication::processEvents();
-    QAction* item = window->mnWidok->findChild<QAction*>(QStringLiteral("mnpanelNarzedzi"));
-    ASSERT_TRUE(item);
-    window->mnWidok->popup(window->mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnWidok));
-    window->mnWidok->setActiveAction(item);
-    QTest::keyClick(window->mnWidok, Qt::Key_Return);
+    OpenToolsPanelFromTheViewMenu();
     ASSERT_TRUE(window->panelNarzedzi->isVisible());
     QTabBar* tabs = window->PCNarzedzia->tabBar();
     int console = -1;
@@ -129,12 +134,7 @@ TEST_F(ConsolePanel, ToolsDockOpensAtAUsableWidthWithAFullHeightPrompt)
     window->resize(1200, 800);
     QApplication::processEvents();
     ASSERT_FALSE(window->panelNarzedzi->isVisible()) << "a new user's bottom side starts folded";
-    QAction* item = window->mnWidok->findChild<QAction*>(QStringLiteral("mnpanelNarzedzi"));
-    ASSERT_TRUE(item);
-    window->mnWidok->popup(window->mapToGlobal(QPoint(10, 10)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->mnWidok));
-    window->mnWidok->setActiveAction(item);
-    QTest::keyClick(window->mnWidok, Qt::Key_Return);
+    OpenToolsPanelFromTheViewMenu();
     ASSERT_TRUE(window->panelNarzedzi->isVisible());
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

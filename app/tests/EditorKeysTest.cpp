@@ -10,6 +10,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/Action.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileBytes.h"
 #include "storage/database/LumConfig.h"
 
 #include <QFileDialog>
@@ -35,10 +36,7 @@ struct EditorKeysRig : DocumentAreaRig {
     TfOkno* document(const QString& name, const QByteArray& text)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        f.close();
+        writeBytes(path, text);
         window->OtworzPliki({path});
         return focus(qobject_cast<TfOkno*>(window->ActiveOkno()));
     }

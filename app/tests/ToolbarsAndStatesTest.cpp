@@ -5,6 +5,7 @@
 #include "app/MainWindowServices.h"
 #include "app/MenuImages.h"
 #include "app/tests/MainMenusRig.h"
+#include "platform/testing/FileBytes.h"
 #include "workspace/TfPaletaKolorow.h"
 
 #include <QHelpEvent>
@@ -31,10 +32,7 @@ struct ToolbarsRig : MainMenusRig {
     TfOkno* openText(const QString& name, const QByteArray& text)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-        f.close();
+        writeBytes(path, text);
         TfOkno* okno = window->OtworzPlik(path);
         if (okno) {
             window->SetActiveDocument(okno);

@@ -4,6 +4,7 @@
 
 #include "app/tests/MainMenusRig.h"
 #include "document/Okno.h"
+#include "platform/testing/FileBytes.h"
 
 namespace {
 
@@ -11,10 +12,7 @@ struct ViewEdgesMenu : MainMenusRig {
     TfOkno* open(const QString& name, const QByteArray& bytes)
     {
         const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
+        writeBytes(path, bytes);
         TfOkno* okno = window->OtworzPlik(path);
         if (okno) {
             window->lastOkno = okno;

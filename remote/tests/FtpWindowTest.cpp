@@ -197,11 +197,12 @@ TEST_F(FtpWindow, RefusedLoginAsksAgain)
 // Other failures are reported and ask nothing; without ShowKom nothing is shown at all.
 TEST_F(FtpWindow, FailedConnectionsLeaveNothingBehind)
 {
-    // The server's text, shown as text.
+    // The server's text, shown as text after the Polish sentence that says what failed.
     server.Override("PWD", "550 Folder <b>gone</b>.", 2);
     EXPECT_EQ(rig.Connect(), -1);
     ASSERT_EQ(rig.Errors().size(), 1);
-    EXPECT_EQ(rig.Errors()[0], QStringLiteral("<span>Folder &lt;b&gt;gone&lt;/b&gt;.</span>"));
+    EXPECT_EQ(rig.Errors()[0],
+              QStringLiteral("<span>Serwer odrzucił polecenie. Odpowiedź serwera: Folder &lt;b&gt;gone&lt;/b&gt;.</span>"));
     EXPECT_EQ(rig.Prompt(), nullptr);
 
     server.SetLoginRefusal("530 Login incorrect.");
@@ -220,7 +221,7 @@ TEST_F(FtpWindow, MissingStartFolderKeepsThePage)
 {
     w().lKatalog->setText(QStringLiteral("/nowhere"));
     EXPECT_EQ(rig.Connect(), -1);
-    EXPECT_EQ(rig.Errors(), QStringList{QStringLiteral("No such folder.")});
+    EXPECT_EQ(rig.Errors(), QStringList{QStringLiteral("Serwer odrzucił polecenie. Odpowiedź serwera: No such folder.")});
     ASSERT_TRUE(w().FTP[0].Page);
     bool listed = false;
     w().OdswiezKatalog(0, true, [&](bool ok) { listed = ok; });
