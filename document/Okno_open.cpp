@@ -425,6 +425,10 @@ void TfOkno::SetSyntax(const QString& S)
     PCD->setTabVisible(PCD->indexOf(pgPodglad), preview);
     PCD->tabBar()->setVisible(preview);
     PCD->setCurrentWidget(pgDokument);
+    // A hidden tab's page stays hidden even as the current one, and nothing would show it
+    // again where the page was current before: an embedded editor (the SQL page's) was
+    // left with no text to see or type into.
+    pgDokument->setVisible(true);
     LoadVariants();
     if (IsProjectHome(S.startsWith(u'@') ? S.mid(1) : S)) {
         TWariantyConfigFile* project = FHost.ProjektWariant();

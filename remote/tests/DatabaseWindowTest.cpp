@@ -140,6 +140,8 @@ TEST(DatabaseWindow, ConnectsListsTablesAndDisconnectsKeepingTheGrid)
     ASSERT_TRUE(r.w().LumDB());
     EXPECT_TRUE(r.DataTabShown());
     EXPECT_EQ(r.w().PC->currentWidget(), r.w().pgDane);
+    // The statement is typed into the page's own editor: it must be there to see.
+    EXPECT_TRUE(r.w().fEdit->Edytor->isVisibleTo(r.w().pgDane));
     for (QWidget* off : std::initializer_list<QWidget*>{r.w().lProtokol, r.w().lAdres, r.w().lPort, r.w().lBaza,
                                                         r.w().btnPolacz, r.w().btnNowy, r.w().btnZapiszProfil,
                                                         r.w().btnZapiszProfilJako, r.w().sProfile, r.w().lHaslo})
