@@ -21,11 +21,14 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +137,7 @@ private:
     static size_t OnRead(char* data, size_t size, size_t count, void* self);
     static int OnProgress(void* self, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow);
     static int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self);
+    static int OnCloseSocket(void* self, curl_socket_t socket);
     void ReportProgress(qint64 moved, qint64 total);
 
     std::shared_ptr<FtpSession::Shared> S;
@@ -148,6 +152,8 @@ private:
     Outcome* FOutcome = nullptr;
     qint64 FLastActivity = 0;
     qint64 FMoved = -1;
+    // While an upload runs to its end, its data connection is closed politely (see OnCloseSocket).
+    bool FEndPolitely = false;
     FtpProgressThrottle FThrottle;
     char FErrorBuffer[CURL_ERROR_SIZE] = {};
     curl_slist* FCommands = nullptr;
@@ -618,6 +624,8 @@ void Worker::Configure(const Request& request, Outcome& outcome)
     curl_easy_setopt(e, CURLOPT_PASSWORD, o.password.toUtf8().constData());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &Worker::OnCloseSocket);
+    curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, this);
     // Large reads and writes: a transfer of many megabytes otherwise spends its time in
     // callbacks of a few kilobytes each.
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 512L * 1024);
@@ -690,6 +698,7 @@ Outcome Worker::Perform(const Request& request, quint64 id)
     FThrottle = FtpProgressThrottle();
     Configure(request, outcome);
     FLastActivity = S->clock();
+    FEndPolitely = request.source != nullptr;
     curl_multi_add_handle(FMulti, FEasy);
     bool done = false;
     int blindPasses = 0;  // passes in a row in which libcurl watched no socket
@@ -735,8 +744,9 @@ Outcome Worker::Perform(const Request& request, quint64 id)
             blindPasses = 0;
         curl_multi_poll(FMulti, nullptr, 0, waitMs, nullptr);
     }
-    // Taking the handle out mid-transfer drops the connection; libcurl opens a new one
-    // for the next request.
+    // Taking the handle out mid-transfer drops the connection, at once; libcurl opens a
+    // new one for the next request.
+    FEndPolitely = false;
     curl_multi_remove_handle(FMulti, FEasy);
     outcome.curlText = QString::fromUtf8(FErrorBuffer[0] ? FErrorBuffer : curl_easy_strerror(outcome.code));
     FRequest = nullptr;
@@ -888,6 +898,36 @@ void Worker::ReportProgress(qint64 moved, qint64 total)
     const quint64 id = FJobId;
     const qint64 shownTotal = total > 0 ? total : -1;
     S->Post([id, moved, shownTotal](FtpSession* session) { Q_EMIT session->Progress(id, moved, shownTotal); });
+}
+
+// A server speaking TLS 1.3 sends its session tickets once it has finished its side of
+// the handshake, and on an upload's data connection nobody reads them; when they arrive
+// after the socket was closed, or wait unread in it, the system answers with a reset,
+// which throws away the end of the upload still on its way, and the server reports
+// "426 Failure reading network stream". So an upload that ran to its end closes its
+// connection the polite way: our side ended first, then what the server still sends is
+// read and dropped until it closes its own side, for a moment at most. Anything else (a
+// cancel, a stall, a listening socket) is closed at once.
+int Worker::OnCloseSocket(void* self, curl_socket_t socket)
+{
+    const auto* w = static_cast<const Worker*>(self);
+    if (w && w->FEndPolitely && ::shutdown(socket, SHUT_WR) == 0) {
+        constexpr qint64 kMostBytes = 1 << 20;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        char sink[16384];
+        qint64 dropped = 0;
+        for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            pollfd wait{socket, POLLIN, 0};
+            if (left <= 0 || ::poll(&wait, 1, int(left)) <= 0)
+                break;
+            const ssize_t got = ::recv(socket, sink, sizeof sink, MSG_DONTWAIT);
+            if (got <= 0 || (dropped += got) > kMostBytes)
+                break;
+        }
+    }
+    return ::close(socket);
 }
 
 int Worker::OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* self)
