@@ -62,6 +62,9 @@ TEST(CellEditKey, OnlyAFirstColumnThatIsTheTablesWholeKeyMakesAResultEditable)
         {"SELECT a, note FROM pair", false, "kluczem"},
         {"SELECT id, note FROM v", false, "nie pochodzi z tabeli v"},
         {"SELECT orders.id, loose.note FROM orders JOIN loose ON loose.id = orders.id", false, "jednej tabeli"},
+        // The engine names the first part's columns for every row, yet the second part's
+        // rows are no rows of that table.
+        {"SELECT id, note FROM orders WHERE id = 1 UNION ALL SELECT customer_id, note FROM orders", false, "jednej tabeli"},
         {"SELECT id, upper(note) FROM orders", false, "wprost"},
         {"SELECT id, note FROM orders", true, ""},
         {"SELECT id AS nr, note AS uwagi FROM orders", true, ""},
