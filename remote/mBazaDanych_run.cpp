@@ -116,7 +116,7 @@ void TfBazaDanych::Wykonaj(const QString& Text)
         return;
     }
     FRunTable = OneTableOfText(S);
-    if (NamesAJoin(FLumDB->Engine(), S))
+    if (JoinsOrUnites(FLumDB->Engine(), S))
         FRunTable.clear();
     FRunShown = false;
     DatabaseRunner::Statement statement;

@@ -63,10 +63,10 @@ bool IsChangeStatement(LumSql::TEngine Engine, const QString& S)
     return false;
 }
 
-bool NamesAJoin(LumSql::TEngine Engine, const QString& S)
+bool JoinsOrUnites(LumSql::TEngine Engine, const QString& S)
 {
     for (const auto& token : LumSql::ScanSql(Engine, S))
-        if (token.isWord(S, QLatin1StringView("join")))
+        if (token.isWord(S, QLatin1StringView("join")) || token.isWord(S, QLatin1StringView("union")))
             return true;
     return false;
 }

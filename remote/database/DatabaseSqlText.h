@@ -23,10 +23,11 @@ bool IsChangeStatement(LumSql::TEngine Engine, const QString& S);
 // Empty otherwise.
 QString OneTableOfText(const QString& S);
 
-// Whether the text joins tables anywhere (the word JOIN outside literals and comments): a
-// table joined with itself reports one table for every column, yet a row of the result is
-// no row of it.
-bool NamesAJoin(LumSql::TEngine Engine, const QString& S);
+// Whether the text joins tables or unites results anywhere (the word JOIN or UNION outside
+// literals and comments): a table joined with itself reports one table for every column,
+// and an engine may name the first part's columns for every row of a union, yet a row of
+// such a result is no row of that table.
+bool JoinsOrUnites(LumSql::TEngine Engine, const QString& S);
 
 // Whether the result of `S` may be written back into `Table`: the text names that one
 // table and every result column reports it (a join the text misses reports another, an

@@ -62,6 +62,9 @@ TEST(CellEditKey, OnlyAFirstColumnThatIsTheTablesWholeKeyMakesAResultEditable)
         {"SELECT a, note FROM pair", false, "kluczem"},
         {"SELECT id, note FROM v", false, "nie pochodzi z tabeli v"},
         {"SELECT orders.id, loose.note FROM orders JOIN loose ON loose.id = orders.id", false, "jednej tabeli"},
+        // The engine names the first part's columns for every row, yet the second part's
+        // rows are no rows of that table.
+        {"SELECT id, note FROM orders WHERE id = 1 UNION ALL SELECT customer_id, note FROM orders", false, "jednej tabeli"},
         {"SELECT id, upper(note) FROM orders", false, "wprost"},
         {"SELECT id, note FROM orders", true, ""},
         {"SELECT id AS nr, note AS uwagi FROM orders", true, ""},
@@ -248,6 +251,44 @@ TEST(RowsModelCompact, TheGridGetsTheCursorsTextsAndAShortenedHugeCell)
     const QString shown = rows->data(rows->index(0, 2)).toString();
     EXPECT_EQ(shown.size(), DatabaseRowsModel::ShownChars + 1);
     EXPECT_EQ(rows->data(rows->index(0, 2), Qt::EditRole).toString().size(), 10 * 1024 * 1024);
+}
+
+TEST(RowsModelCompact, FiveMillionRowsStoppedWithEscapeKeepTheRowsShownCompactAndReadOnly)
+{
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    r.w().show();
+    // Five short columns of five million rows, made by the engine as they are read.
+    r.w().fEdit->Edytor->SetText(QStringLiteral(
+        "WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 5000000) "
+        "SELECT i, i * 7, i % 1000, printf('nazwa %014d', i), printf('miasto %013d', i) FROM c"));
+    QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_F9);
+    ASSERT_TRUE(r.w().Running());
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.w().Rows() && r.w().Rows()->rowCount() >= 50000; }, 60000));
+    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wczytywanie wierszy: "))) << r.LastStatus().toStdString();
+    QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_Escape);
+    EXPECT_FALSE(r.w().Running());
+    ASSERT_TRUE(r.WaitIdle(20000));
+    QCoreApplication::processEvents();
+
+    // The rows read stay, as many as the status says, and no block arrives after the stop.
+    DatabaseRowsModel* rows = r.w().Rows();
+    ASSERT_TRUE(rows);
+    const int shown = rows->rowCount();
+    EXPECT_LT(shown, 5000000);
+    EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Przerwano: wczytano wierszy: ") + QString::number(shown) +
+                                          QStringLiteral(" (Czas: ")))
+        << r.LastStatus().toStdString() << " / " << shown;
+    EXPECT_EQ(rows->Text(shown - 1, 0), QString::number(shown));
+    EXPECT_EQ(rows->Text(shown - 1, 4), QStringLiteral("miasto %1").arg(shown, 13, 10, QLatin1Char('0')));
+    // Kept by the bytes of their values, not a text per cell.
+    EXPECT_LT(rows->ByteSize(), qsizetype(60) * shown);
+    // A cut result is never written back.
+    EXPECT_FALSE(r.w().ZapiszKomorke(0, 1, QStringLiteral("1")));
+
+    // The window serves the next statement at once.
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT count(*) FROM orders")));
+    EXPECT_EQ(r.w().Rows()->Text(0, 0), QStringLiteral("3"));
 }
 
 TEST(SqlCancel, EscapeInTheEditorStopsAStatementThatWouldNeverEnd)

@@ -275,6 +275,16 @@ TEST(SqlTableList, MariaDBTablesAreListedByName)
 // Cells written back on each engine, and statements stopped and counted there.
 class DatabaseWindowServerCellEdit : public DatabaseWindowServer {
 protected:
+    static QStringList Rows(TLumDatabase& db, const QString& sql)
+    {
+        QStringList out;
+        auto t = db.GetTable(sql);
+        while (t && !t->Eof()) {
+            out << t->GetFields(0) + u'|' + t->GetFields(1);
+            t->Next();
+        }
+        return out;
+    }
     void Connect()
     {
         if (GetParam().server == Server::SQLite) {
@@ -304,23 +314,38 @@ TEST_P(DatabaseWindowServerCellEdit, OnlyTheKeyedRowShownIsWrittenAndAChangedRow
     db.CreateTable(QStringLiteral("items"), QStringLiteral("name;varchar;50;;0@amount;int;;;0"));
     for (int i = 1; i <= 3; ++i)
         db.ExecSQL(QStringLiteral("INSERT INTO items (name, amount) VALUES (?, ?)"), {QStringLiteral("n%1").arg(i), 4 - i});
+    // A table without a key whose "id" repeats, and a view over the keyed table.
     db.ExecSQLInline(QStringLiteral("CREATE TABLE nokey (id INTEGER, name VARCHAR(20))"));
     db.ExecSQLInline(QStringLiteral("INSERT INTO nokey VALUES (1, 'a')"));
+    db.ExecSQLInline(QStringLiteral("INSERT INTO nokey VALUES (1, 'b')"));
+    db.ExecSQLInline(QStringLiteral("CREATE VIEW items_view AS SELECT id, name FROM items"));
     const QStringList before = Items();
     ASSERT_EQ(before.size(), 3);
     const QString firstId = before[0].section(u'|', 0, 0);
     const QString lastId = before[2].section(u'|', 0, 0);
+    const QString noKeyRows = QStringLiteral("SELECT id, name FROM nokey ORDER BY name");
+    const QStringList noKeyBefore = Rows(db, noKeyRows);
 
-    // An alias headed "id" that holds another row's number: read-only, nothing written.
-    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT amount AS id, name FROM items WHERE id = ") + firstId));
-    ASSERT_EQ(rig.results.RowCount(), 1) << rig.results.error.toStdString();
-    EXPECT_TRUE(rig.results.table.isEmpty());
-    EXPECT_TRUE(rig.LastStatus().contains(QStringLiteral("tylko do odczytu"))) << rig.LastStatus().toStdString();
-    EXPECT_FALSE(rig.w().ZapiszKomorke(0, 1, QStringLiteral("changed")));
-    EXPECT_EQ(Items(), before);
-    // A table without a key: read-only.
-    ASSERT_TRUE(rig.Run(QStringLiteral("SELECT id, name FROM nokey")));
-    EXPECT_TRUE(rig.results.table.isEmpty());
+    // Results whose first column may name another row than the one shown, or several:
+    // read-only with the reason on the status line, and nothing written anywhere.
+    const QString readOnly[] = {
+        QStringLiteral("SELECT amount AS id, name FROM items WHERE id = ") + firstId,  // an alias headed "id"
+        QStringLiteral("SELECT id, name FROM nokey"),
+        QStringLiteral("SELECT id, name FROM items_view"),
+        QStringLiteral("SELECT items.id, nokey.name FROM items JOIN nokey ON nokey.id = items.id"),
+        QStringLiteral("SELECT id, name FROM items WHERE id = ") + firstId +
+            QStringLiteral(" UNION ALL SELECT amount, name FROM items"),
+    };
+    for (const QString& sql : readOnly) {
+        SCOPED_TRACE(sql.toStdString());
+        ASSERT_TRUE(rig.Run(sql));
+        ASSERT_GE(rig.results.RowCount(), 1) << rig.results.error.toStdString();
+        EXPECT_TRUE(rig.results.table.isEmpty());
+        EXPECT_TRUE(rig.LastStatus().contains(QStringLiteral("tylko do odczytu: "))) << rig.LastStatus().toStdString();
+        EXPECT_FALSE(rig.w().ZapiszKomorke(0, 1, QStringLiteral("changed")));
+        EXPECT_EQ(Items(), before);
+        EXPECT_EQ(Rows(db, noKeyRows), noKeyBefore);
+    }
 
     ASSERT_TRUE(rig.Run(QStringLiteral("SELECT id, name, amount FROM items ORDER BY id")));
     EXPECT_EQ(rig.results.table.toLower(), QStringLiteral("items")) << rig.LastStatus().toStdString();
@@ -337,6 +362,15 @@ TEST_P(DatabaseWindowServerCellEdit, OnlyTheKeyedRowShownIsWrittenAndAChangedRow
     EXPECT_FALSE(rig.w().ZapiszKomorke(2, 1, QStringLiteral("mine")));
     EXPECT_EQ(rig.w().Rows()->Text(2, 1), QStringLiteral("other"));
     after[2] = lastId + QStringLiteral("|other|1");
+    EXPECT_EQ(Items(), after);
+
+    // Another connection deletes the first row: nothing is written, and the user is told.
+    other = db.CloneDB(false);
+    other->ExecSQL(QStringLiteral("DELETE FROM items WHERE id = ") + firstId);
+    other.reset();
+    EXPECT_FALSE(rig.w().ZapiszKomorke(0, 1, QStringLiteral("mine")));
+    EXPECT_TRUE(rig.Errors().join(u'\n').contains(QStringLiteral("usunięty"))) << rig.Errors().join(u'\n').toStdString();
+    after.removeFirst();
     EXPECT_EQ(Items(), after);
 }
 

@@ -21,6 +21,32 @@ bool isWholeNumber(const QString& s, qint64& value)
     return ok;
 }
 
+// Raises EConvertError when one of the date columns of row ID holds a year the day count
+// cannot hold (outside 1 to 9999).
+void refuseDatesOutsideDayCounts(TLumDatabase& db, const QString& Table, qint64 ID, const QStringList& Columns)
+{
+    // Servers keep years the drivers read as no date (year 0, 10000) or as another one
+    // (a year before Christ as the same year after): their year is asked of the engine
+    // itself. SQLite's dates are the texts the builder parses; the other engines keep
+    // only the years 1 to 9999.
+    if (Columns.isEmpty() || (db.Engine() != TEngine::MySQL && db.Engine() != TEngine::PostgreSQL))
+        return;
+    QStringList outside;
+    for (const QString& c : Columns)
+        outside << QStringLiteral("CASE WHEN EXTRACT(YEAR FROM ") + Name(db.Engine(), c) +
+                       QStringLiteral(") NOT BETWEEN 1 AND 9999 THEN 1 ELSE 0 END");
+    auto t = db.GetTable(QStringLiteral("SELECT ") + outside.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                          Name(db.Engine(), Table) + QStringLiteral(" WHERE id=?"),
+                      1, 0, {ID});
+    if (!t || t->Eof())
+        return;
+    for (quint32 i = 0; i < t->ColCount(); ++i) {
+        if (t->GetFields(i) == QLatin1String("1"))
+            throw EConvertError(QStringLiteral("Wiersza nie skopiowano: kolumna %1 ma datę spoza lat 1–9999.")
+                                    .arg(Columns.at(static_cast<int>(i))));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TLumInsertUpdateRow> TLumDatabase::InsertUpdateRow(const QString& TableName)
@@ -89,6 +115,7 @@ qint64 TLumDatabase::CopyRow(const QString& fTableName, qint64 ID, const QString
     TLumInsertUpdateRow row(this, fDescTable);
     // A copy is the row as stored, blanks at the ends included.
     row.setTrimValues(false);
+    QStringList dateColumns;
     for (quint32 i = 1; i < t->ColCount(); ++i) {
         const QString name = t->GetColumnName(static_cast<int>(i)).toLower();
         const int at = names.indexOf(name);
@@ -99,7 +126,14 @@ qint64 TLumDatabase::CopyRow(const QString& fTableName, qint64 ID, const QString
         QString type = types[at];
         if (type == QLatin1String("varchar(-1)"))
             type = QStringLiteral("blob");
+        // A stamp column of the copy holds the source's moment, not the moment of copying.
+        if (type.startsWith(QLatin1String("timestamp"), Qt::CaseInsensitive))
+            type = QStringLiteral("datetime");
+        if (type.startsWith(QLatin1String("date"), Qt::CaseInsensitive))
+            dateColumns << name;
         row.Add(name, type, type, t->GetFields(i), fPomin, t->GetAnsiFields(i));
     }
+    t.reset();
+    refuseDatesOutsideDayCounts(*this, fTableName, ID, dateColumns);
     return row.Execute(0);
 }

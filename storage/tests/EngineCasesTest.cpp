@@ -266,4 +266,33 @@ TEST_P(EngineCase, RowBuilderInsertsUpdatesAndWritesBlobs)
     EXPECT_EQ(db->GetValueI(u"SELECT n FROM tx_mru WHERE id=?"_qs, -1, {set}), 6);
 }
 
+// A copied row carries its dates as stored. A date the engine keeps beyond the years 1 to
+// 9999 (year 0, before Christ, year 10000) has no day count here: the copy is refused with
+// the reason, never written as another date or as no date.
+TEST_P(EngineCase, RowCopyKeepsDatesAndRefusesOnesOutsideYearsOneTo9999)
+{
+    db->CreateTable(u"t"_qs, u"name;varchar;20@created;datetime"_qs);
+    const qint64 id = db->ExecSQL(u"INSERT INTO t (name, created) VALUES ('a', '2014-04-15 10:20:30')"_qs);
+    ASSERT_GT(id, 0);
+    const QString created = u"SELECT created FROM t WHERE id=?"_qs;
+    const qint64 copy = db->DuplicateRow(u"t"_qs, id);
+    ASSERT_GT(copy, id);
+    EXPECT_EQ(db->GetValue(created, QString(), 0, {copy}), db->GetValue(created, QString(), 0, {id}));
+
+    QStringList outside;
+    switch (GetParam()) {
+    case TestEngine::SQLite: outside = {u"10000-01-01 00:00:00"_qs, u"0000-06-01 00:00:00"_qs}; break;
+    case TestEngine::MariaDB: outside = {u"0000-06-01 00:00:00"_qs}; break;
+    case TestEngine::PostgreSQL: outside = {u"10000-01-01 00:00:00"_qs, u"0044-03-15 10:00:00 BC"_qs}; break;
+    default: GTEST_SKIP() << "the engine keeps no date outside the years 1 to 9999";
+    }
+    for (const QString& v : outside) {
+        SCOPED_TRACE(v.toStdString());
+        db->ExecSQLInline(u"UPDATE t SET created = '"_qs + v + u"' WHERE id = "_qs + QString::number(id));
+        const qint64 rows = db->CountSQL(u"SELECT COUNT(*) FROM t"_qs);
+        EXPECT_THROW(db->DuplicateRow(u"t"_qs, id), EConvertError);
+        EXPECT_EQ(db->CountSQL(u"SELECT COUNT(*) FROM t"_qs), rows);
+    }
+}
+
 TALDRIX_ON_EVERY_ENGINE(EngineCase);
