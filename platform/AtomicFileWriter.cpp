@@ -237,6 +237,13 @@ QIODevice& TAtomicFileWriter::Device()
     return *FDevice;
 }
 
+bool TAtomicFileWriter::Flush()
+{
+    if (!FDevice || FDevice->Handle() < 0 || FTemporary.isEmpty())
+        return Fail(FError != 0 ? FError : EBADF);
+    return FDevice->Flush() || Fail(FDevice->Error());
+}
+
 bool TAtomicFileWriter::Commit()
 {
     if (FCommitted)

@@ -51,6 +51,9 @@ public:
     // Where the bytes go between Open() and Commit(): writable and seekable. A failed write
     // is remembered and fails Commit().
     QIODevice& Device();
+    // Puts what is written so far in the new file: false with the reason when the disk
+    // refuses it, for a caller with more to do (a backup to make) before the commit.
+    bool Flush();
     // Puts the written bytes in the target's place; false with the reason (the target is
     // then as it was and the new file gone).
     bool Commit();
