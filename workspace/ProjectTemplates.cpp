@@ -407,6 +407,27 @@ void SaveBytes(const QString& target, const std::function<QString(QIODevice&)>& 
             QStringLiteral("Nie udało się zapisać pliku %1.\n%2").arg(QDir::toNativeSeparators(target), reason));
 }
 
+// A project file whose creation failed (a full disk half-way) would open as an empty or
+// broken project: it goes, with what the database keeps beside it. The file was not there
+// before the creation began. Answers the sentence that tells the user.
+QString RemoveUnfinishedProjectFile(const QString& projectFile)
+{
+    bool found = false;
+    bool removed = true;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = projectFile + QLatin1String(suffix);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            continue;
+        found = true;
+        removed = QFile::remove(name) && removed;
+    }
+    if (!found)
+        return {};
+    const QString shown = QDir::toNativeSeparators(projectFile);
+    return removed ? QStringLiteral("\nNiedokończony plik projektu %1 został usunięty.").arg(shown)
+                   : QStringLiteral("\nNie udało się usunąć niedokończonego pliku projektu %1.").arg(shown);
+}
+
 // Where an x copy lands: a target that is a folder receives the file under its own name.
 QString ByteCopyTarget(const QString& root, const PlannedProjectFile& file)
 {
@@ -653,7 +674,7 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
         project.reset();
     } catch (const Exception& e) {
         Workspace().OknoCzekaj(false);
-        Fail(e.Message());
+        Fail(e.Message() + RemoveUnfinishedProjectFile(projectFileName));
         return false;
     }
 
