@@ -25,6 +25,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
