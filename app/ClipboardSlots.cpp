@@ -5,7 +5,7 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <algorithm>
 
 namespace {
@@ -78,16 +78,16 @@ void ClipboardSlots::Save(int Index, const QString& FileName) const
         text += line;
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(FileName);
+    TAtomicFileWriter file(FileName);
     try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw Exception(file.errorString());
-        WriteTextSignature(file, slot.coding);
-        WriteTextByCoding(text, file, slot.coding, kDefaultCharset, 0);
-        if (!file.commit())
-            throw Exception(file.errorString());
+        if (!file.Open())
+            throw Exception(file.Reason());
+        WriteTextSignature(file.Device(), slot.coding);
+        WriteTextByCoding(text, file.Device(), slot.coding, kDefaultCharset, 0);
+        if (!file.Commit())
+            throw Exception(file.Reason());
     } catch (const Exception& e) {
-        file.cancelWriting();
+        file.Cancel();
         throw Exception(QStringLiteral("Nie udało się zapisać pliku %1: %2").arg(FileName, e.Message()));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/AppFolders.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/LumTransaction.h"
 #include "workspace/mLumListView.h"
 
 #include <QAction>
@@ -69,25 +70,6 @@ private:
     QWidget* FWindow;
 };
 
-// Runs the steps inside one transaction of the store, committed also when a step fails,
-// so what was done before the failure is kept; the failure still reaches the caller.
-template <typename Steps>
-void inTransaction(TLumDatabase& db, Steps steps)
-{
-    db.BeginTransaction();
-    try {
-        steps();
-    } catch (...) {
-        try {
-            db.Commit();
-        } catch (...) {
-            // The step's own failure is the one to report.
-        }
-        throw;
-    }
-    db.Commit();
-}
-
 }  // namespace
 
 void TfGlowny::CreateSettingsParts()
@@ -109,7 +91,9 @@ void TfGlowny::LoadConfig(bool Reload)
     TLumConfig* config = Config();
     if (!config || !config->LumDB())
         return;
-    inTransaction(*config->LumDB(), [&] {
+    // All or nothing, as the settings window stores: a half-written layout would come back
+    // mixed with the old one. The failure reaches the caller, who tells the user.
+    RunInTransaction(config->LumDB(), [&] {
         if (Reload)
             LoadLayout(*config);
         LoadRunningOptions(*config);
@@ -274,7 +258,7 @@ void TfGlowny::SaveConfig()
     TLumConfig* config = Config();
     if (!config || !config->LumDB())
         return;
-    inTransaction(*config->LumDB(), [&] {
+    RunInTransaction(config->LumDB(), [&] {
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
         config->SetValueInt(kWindows, QStringLiteral("Width"), normal.width());
         config->SetValueInt(kWindows, QStringLiteral("Height"), normal.height());

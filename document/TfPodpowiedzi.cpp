@@ -14,7 +14,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
@@ -271,11 +271,7 @@ bool TfPodpowiedzi::ShowCSS(QObject* O, const QString& CSS, const QString& DSC)
     const QString path = PreviewFile();
     if (path.isEmpty() || !MakeBrowser())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(HintsPreviewPage(style, sample).toUtf8());
-    if (!file.commit())
+    if (!WriteFileAtomically(path, HintsPreviewPage(style, sample).toUtf8()))
         return false;
     if (IECSSTag != 0) {
         IECSS->Reload();

@@ -4,7 +4,7 @@
 #include "engine/ecStrUtils_clipboard.h"
 #include "platform/Exception.h"
 
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 namespace {
 
@@ -34,12 +34,9 @@ public:
     }
     void SaveToFile(const QString& FileName) override
     {
-        QSaveFile file(FileName);
-        // A write the system cut short answers fewer bytes without an error: committing it
-        // would put a cut file in place of the old one.
-        const QByteArray bytes = FText.toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+        QString error;
+        if (!WriteFileAtomically(FileName, FText.toUtf8(), &error))
+            throw EFCreateError(error);
     }
 
 private:

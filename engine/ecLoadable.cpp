@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 namespace {
 
@@ -37,12 +37,12 @@ void OpenForReading(QFile& file)
 template <typename WriteBody>
 void SaveBeside(const QString& fileName, WriteBody&& body)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
-    body(file);  // on an exception the temporary file is dropped and the old one stays
-    if (!file.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    TAtomicFileWriter file(fileName);
+    if (!file.Open())
+        throw EFCreateError(file.ErrorString());
+    body(file.Device());  // on an exception the new file is dropped and the old one stays
+    if (!file.Commit())
+        throw EWriteError(file.ErrorString());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 TSyntaxManager::TSyntaxManager(QObject* AOwner)
     : TLoadableComponent(AOwner), FMenuPlainText(QStringLiteral("Plain Text"))
@@ -253,12 +253,12 @@ void TSyntaxManager::LoadFromStream(QIODevice& Stream)
 
 void TSyntaxManager::SaveToFile(const QString& FileName)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-    SaveToStream(file);  // an exception drops the temporary file; the old file stays
-    if (!file.flush())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+    TAtomicFileWriter file(FileName);
+    if (!file.Open())
+        throw EFCreateError(file.ErrorString());
+    SaveToStream(file.Device());  // an exception drops the new file; the old file stays
+    if (!file.Flush())
+        throw EWriteError(file.ErrorString());
     // The previous file becomes the backup before the new one takes its place; a backup
     // that cannot be written stops the save with both files as they were.
     if (QFile::exists(FileName)) {
@@ -267,12 +267,11 @@ void TSyntaxManager::SaveToFile(const QString& FileName)
         if (!source.open(QIODevice::ReadOnly))
             throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, source.errorString()));
         const QByteArray previous = source.readAll();
-        QSaveFile bak(backup);
-        if (!bak.open(QIODevice::WriteOnly) || bak.write(previous) != previous.size() || !bak.commit())
-            throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(backup, bak.errorString()));
+        if (QString error; !WriteFileAtomically(backup, previous, &error))
+            throw EWriteError(error);
     }
-    if (!file.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+    if (!file.Commit())
+        throw EWriteError(file.ErrorString());
     FFileName = FileName;
     FModified = false;
 }

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QStringDecoder>
 
 namespace {
@@ -57,10 +57,6 @@ QString ReadOrCreateInstallationId(const QString& dataFolder, QRandomGenerator& 
         return line;
 
     const QString id = NewInstallationId(random);
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(id.toUtf8() + "\r\n");
-        out.commit();
-    }
+    WriteFileAtomically(path, id.toUtf8() + "\r\n");
     return id;
 }

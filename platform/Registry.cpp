@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <sys/stat.h>
@@ -376,13 +376,15 @@ QString freeCopyName(const QString& path)
 
 namespace {
 
-// A full disk or a file-size limit cuts a write short without an error from the buffered
-// write: the size on disk is checked before the file takes the old one's place.
-bool writeWhole(QSaveFile& file, const QByteArray& bytes)
+// The registry may hold what only its user should read: private from the first byte.
+bool writePrivate(const QString& path, const QByteArray& bytes, QString& error)
 {
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size())
-        return false;
-    return file.commit();
+    TAtomicFileWriter file(path);
+    file.SetMode(0600);
+    if (file.Open() && file.Device().write(bytes) == bytes.size() && file.Commit())
+        return true;
+    error = file.Reason().isEmpty() ? file.Device().errorString() : file.Reason();
+    return false;
 }
 
 }  // namespace
@@ -415,29 +417,14 @@ bool Registry::modify(Change change)
     // Whatever this version does not understand is written back, but a file it did not
     // write itself may hold more than it can tell: the first rewrite keeps a copy.
     if (updated.uncopiedOriginal) {
-        QSaveFile copy(freeCopyName(FPath));
-        if (!copy.open(QIODevice::WriteOnly)) {
-            FError = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
-            return false;
-        }
-        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        if (!writeWhole(copy, *updated.uncopiedOriginal)) {
-            FError = QStringLiteral("cannot keep a copy of the registry file: ") + copy.errorString();
+        if (QString why; !writePrivate(freeCopyName(FPath), *updated.uncopiedOriginal, why)) {
+            FError = QStringLiteral("cannot keep a copy of the registry file: ") + why;
             return false;
         }
         updated.uncopiedOriginal.reset();
     }
-    QSaveFile out(FPath);
-    if (!out.open(QIODevice::WriteOnly)) {
-        FError = out.errorString();
+    if (!writePrivate(FPath, updated.serialize(), FError))
         return false;
-    }
-    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    const QByteArray bytes = updated.serialize();
-    if (!writeWhole(out, bytes)) {
-        FError = out.errorString();
-        return false;
-    }
     *FData = std::move(updated);
     FStamp = stampOf(FPath);
     return true;

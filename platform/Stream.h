@@ -13,6 +13,8 @@
 #include <memory>
 
 class QFileDevice;
+class QIODevice;
+class TAtomicFileWriter;
 
 class TStream {
 public:
@@ -99,17 +101,11 @@ public:
 
 private:
     void OpenForReading();
-    void OpenReplacing();
+    void OpenWriting();
+    QIODevice& Device() const;
 
     QString FFileName;
     TMode FMode;
-    std::unique_ptr<QFileDevice> FFile;
-    // fmReplace, fmRewrite: the private temporary file, the permissions to give it, and whether it
-    // took the target's place.
-    QString FTempName;
-    int FKeepMode = -1;
-    bool FCommitted = false;
-    // The end of what was written: a disk that took fewer bytes than it acknowledged (a file
-    // size limit, a full disk met while flushing) shows as a shorter file at Commit().
-    qint64 FWrittenEnd = 0;
+    std::unique_ptr<QFileDevice> FFile;       // fmOpenRead
+    std::unique_ptr<TAtomicFileWriter> FWriter;  // the writing modes
 };

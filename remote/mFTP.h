@@ -402,5 +402,8 @@ private:
     // Grows with every profile picked and every password typed: a store's answer for an
     // earlier pick is dropped.
     quint64 FProfilePick = 0;
+    // The password edit shows what the user means for the profile: the store's answer for
+    // it came, or the user typed there. Only then does an empty edit mean "no password".
+    bool FPasswordKnown = false;
     bool FProfilePasswordsMoved = false;
 };

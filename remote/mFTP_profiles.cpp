@@ -57,7 +57,10 @@ void TfFTP::CreateProfiles()
     connect(btnZapiszProfil, &QPushButton::clicked, this, &TfFTP::btnZapiszProfilClick);
     connect(btnZapiszProfilJako, &QPushButton::clicked, this, &TfFTP::btnZapiszProfilJakoClick);
     // A password typed by the user wins over one still on its way from the store.
-    connect(lHaslo, &QLineEdit::textEdited, this, [this] { ++FProfilePick; });
+    connect(lHaslo, &QLineEdit::textEdited, this, [this] {
+        ++FProfilePick;
+        FPasswordKnown = true;
+    });
     OdswiezPolaczenia();
 }
 
@@ -118,6 +121,7 @@ void TfFTP::sProfilClick(std::function<void()> then)
     lPort->setText(row->GetFieldByName(QStringLiteral("port")));
     lUzytkownik->setText(row->GetFieldByName(QStringLiteral("username")));
     lHaslo->clear();
+    FPasswordKnown = false;
     lKatalog->setText(row->GetFieldByName(QStringLiteral("path")));
     lPassive->setChecked(row->GetFieldByName(QStringLiteral("passive")) == QLatin1String("1"));
     SetTlsMode(row->GetFieldByName(QStringLiteral("tls")));
@@ -129,6 +133,8 @@ void TfFTP::sProfilClick(std::function<void()> then)
                      [this, pick, name, legacy, then = std::move(then)](const SecretAnswer& answer) {
                          if (pick != FProfilePick || name != fName)
                              return;
+                         // A store that could not answer says nothing about the password.
+                         FPasswordKnown = answer.Ok();
                          if (answer.found)
                              lHaslo->setText(answer.secret.Text());
                          else
@@ -197,12 +203,22 @@ void TfFTP::SaveProfile()
     OdswiezPolaczenia();
     if (const QList<QListWidgetItem*> items = sProfile->findItems(fName, Qt::MatchExactly); !items.isEmpty())
         sProfile->setCurrentItem(items.first());
-    // An empty edit keeps what the store has: the account's password serves projects and
-    // open documents of the same server too.
+    // A password the user emptied leaves the store as well: kept there, it would still log
+    // in. An edit left empty before the store answered, or on a new profile, keeps what the
+    // store has: the account's password serves projects and open documents of the server too.
     const QString password = lHaslo->text();
-    if (password.isEmpty())
+    const QString account = ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text());
+    if (password.isEmpty()) {
+        if (FPasswordKnown)
+            Secrets().Remove(account, this, [](const SecretAnswer& answer) {
+                if (!answer.Ok())
+                    App().ShowMessageError(
+                        QStringLiteral("Profil zapisano bez hasła, ale nie udało się usunąć hasła z magazynu haseł.\n") +
+                        answer.error);
+            });
         return;
-    Secrets().Store(ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text()), password, this,
+    }
+    Secrets().Store(account, password, this,
                     [](const SecretAnswer& answer) {
                         if (!answer.Ok())
                             App().ShowMessageError(
@@ -232,6 +248,7 @@ void TfFTP::btnNowyClick()
     lAdres->clear();
     lUzytkownik->clear();
     lHaslo->clear();
+    FPasswordKnown = false;
     lKatalog->clear();
     lPort->setText(QStringLiteral("21"));
     SetTlsMode({});

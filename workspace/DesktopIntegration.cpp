@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QStandardPaths>
 
 namespace {
@@ -141,9 +141,8 @@ bool DesktopIntegration::Write(const QString& Path, const QByteArray& Bytes)
         FErrors << QStringLiteral("Nie można utworzyć folderu %1.").arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    QSaveFile f(Path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit()) {
-        FErrors << QStringLiteral("Nie można zapisać pliku %1: %2").arg(QDir::toNativeSeparators(Path), f.errorString());
+    if (QString error; !WriteFileAtomically(Path, Bytes, &error)) {
+        FErrors << error + u'.';
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/SettingsStore.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -392,18 +392,40 @@ QByteArray ReplaceInBytes(const QByteArray& file, const QString& fileName, const
 
 // Writes beside the target and renames over it, so a failure leaves the old file whole.
 // `write` answers the reason it failed, empty when it did not.
-void SaveBytes(const QString& target, const std::function<QString(QSaveFile&)>& write)
+// A link at the target is replaced, never followed out of the project's folder.
+void SaveBytes(const QString& target, const std::function<QString(QIODevice&)>& write)
 {
     QDir().mkpath(QFileInfo(target).absolutePath());
-    QSaveFile out(target);
+    TAtomicFileWriter out(target, TAtomicFileWriter::ReplaceLink);
     QString reason;
-    if (!out.open(QIODevice::WriteOnly))
-        reason = out.errorString();
-    else if (reason = write(out); reason.isEmpty() && !out.commit())
-        reason = out.errorString();
+    if (!out.Open())
+        reason = out.Reason();
+    else if (reason = write(out.Device()); reason.isEmpty() && !out.Commit())
+        reason = out.Reason();
     if (!reason.isEmpty())
         throw ECreateProject(
             QStringLiteral("Nie udało się zapisać pliku %1.\n%2").arg(QDir::toNativeSeparators(target), reason));
+}
+
+// A project file whose creation failed (a full disk half-way) would open as an empty or
+// broken project: it goes, with what the database keeps beside it. The file was not there
+// before the creation began. Answers the sentence that tells the user.
+QString RemoveUnfinishedProjectFile(const QString& projectFile)
+{
+    bool found = false;
+    bool removed = true;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = projectFile + QLatin1String(suffix);
+        if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
+            continue;
+        found = true;
+        removed = QFile::remove(name) && removed;
+    }
+    if (!found)
+        return {};
+    const QString shown = QDir::toNativeSeparators(projectFile);
+    return removed ? QStringLiteral("\nNiedokończony plik projektu %1 został usunięty.").arg(shown)
+                   : QStringLiteral("\nNie udało się usunąć niedokończonego pliku projektu %1.").arg(shown);
 }
 
 // Where an x copy lands: a target that is a folder receives the file under its own name.
@@ -501,7 +523,7 @@ private:
             }
         }
         const QByteArray text = ReplaceInBytes(bytes, file.source, FPlaces);
-        SaveBytes(Target(file), [&](QSaveFile& out) { return out.write(text) == text.size() ? QString() : out.errorString(); });
+        SaveBytes(Target(file), [&](QIODevice& out) { return out.write(text) == text.size() ? QString() : out.errorString(); });
     }
 
     void CopyBytes(const PlannedProjectFile& file)
@@ -515,7 +537,7 @@ private:
         if (!in.open(QIODevice::ReadOnly))
             throw ECreateProject(QStringLiteral("Nie udało się skopiować pliku %1.\n%2")
                                      .arg(QDir::toNativeSeparators(file.source), in.errorString()));
-        SaveBytes(target, [&](QSaveFile& out) {
+        SaveBytes(target, [&](QIODevice& out) {
             QByteArray buffer;
             while (!(buffer = in.read(64 * 1024)).isEmpty())
                 if (out.write(buffer) != buffer.size())
@@ -652,7 +674,7 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
         project.reset();
     } catch (const Exception& e) {
         Workspace().OknoCzekaj(false);
-        Fail(e.Message());
+        Fail(e.Message() + RemoveUnfinishedProjectFile(projectFileName));
         return false;
     }
 

@@ -115,8 +115,8 @@ using AndroidProjectHandler = std::function<void(const QString& name, const QStr
 
 // Creates the project `name` from `templateFile` in `folder` (the folder field's text) and
 // hands the project file to the main window to open; true when it was handed over. Every
-// failure is shown through the main window's messages; what was written before a failure
-// stays and the project is not opened. With `rememberFolder` the folder without the
+// failure is shown through the main window's messages; the files written before a failure
+// stay, the unfinished project file is removed, and the project is not opened. With `rememberFolder` the folder without the
 // project's own part becomes the default projects folder (Program/DefaultProjectsDir).
 bool CreateProject(const QString& templateFile, const QString& name, const QString& folder,
                    const AndroidProjectHandler& onAndroid = {}, bool rememberFolder = false);

@@ -4,6 +4,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/ExceptionReport.h"
 #include "platform/UserPrompt.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -483,22 +483,22 @@ void TfUstawieniaWarianty::btnOryginalneClick()
     QString failure;
     QFile source(shipped);
     QDir().mkpath(QFileInfo(working).absolutePath());
-    QSaveFile target(working);
+    TAtomicFileWriter target(working);
     if (IsReadOnlyForUs(working))
         failure = QStringLiteral("plik %1 jest tylko do odczytu").arg(working);
     else if (!source.open(QIODevice::ReadOnly))
         failure = source.errorString();
-    else if (!target.open(QIODevice::WriteOnly))
-        failure = target.errorString();
+    else if (!target.Open())
+        failure = target.Reason();
     else {
         const QByteArray content = source.readAll();
         if (source.error() != QFileDevice::NoError)
             failure = source.errorString();
-        else if (target.write(content) != content.size() || !target.commit())
-            failure = target.errorString();
+        else if (target.Device().write(content) != content.size() || !target.Commit())
+            failure = target.Reason().isEmpty() ? target.Device().errorString() : target.Reason();
     }
     if (!failure.isEmpty()) {
-        target.cancelWriting();
+        target.Cancel();
         App().ShowMessageError(QStringLiteral("Wystąpił problem przy przywracaniu ustawień. Info:") +
                                EscapeMarkup(failure));
         return;

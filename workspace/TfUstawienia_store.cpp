@@ -12,7 +12,9 @@
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
 #include "storage/database/LumConfig.h"
+#include "storage/database/LumTransaction.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/LumTransaction.h"
 #include "workspace/DesktopIntegration.h"
 #include "workspace/PathEdit.h"
 #include "workspace/WorkspaceHost.h"
@@ -235,48 +237,39 @@ QString TfUstawienia::StoreRows()
     auto* lum = dynamic_cast<TLumConfig*>(config);
     TLumDatabase* db = lum ? lum->LumDB() : nullptr;
     try {
-        if (db)
-            db->BeginTransaction();
-        for (const Row& row : kRows) {
-            const QString section = latin(row.section);
-            const QString key = latin(row.key);
-            QWidget* control = findChild<QWidget*>(latin(row.control));
-            switch (row.kind) {
-            case Kind::Bool:
-            case Kind::Tray:
-                config->SetValueBool(section, key, static_cast<QCheckBox*>(control)->isChecked());
-                break;
-            case Kind::Position:
-                config->SetValueInt(section, key, static_cast<QComboBox*>(control)->currentIndex());
-                break;
-            case Kind::CodePage:
-                config->SetValue(section, key, static_cast<QComboBox*>(control)->currentText());
-                break;
-            case Kind::Text:
-                config->SetValue(section, key, QString::number(static_cast<QSpinBox*>(control)->value()));
-                break;
-            case Kind::Number:
-                config->SetValueInt(section, key, static_cast<QSpinBox*>(control)->value());
-                break;
-            case Kind::Folder:
-                config->SetValue(section, key, static_cast<TPathEdit*>(control)->text());
-                break;
+        RunInTransaction(db, [&] {
+            for (const Row& row : kRows) {
+                const QString section = latin(row.section);
+                const QString key = latin(row.key);
+                QWidget* control = findChild<QWidget*>(latin(row.control));
+                switch (row.kind) {
+                case Kind::Bool:
+                case Kind::Tray:
+                    config->SetValueBool(section, key, static_cast<QCheckBox*>(control)->isChecked());
+                    break;
+                case Kind::Position:
+                    config->SetValueInt(section, key, static_cast<QComboBox*>(control)->currentIndex());
+                    break;
+                case Kind::CodePage:
+                    config->SetValue(section, key, static_cast<QComboBox*>(control)->currentText());
+                    break;
+                case Kind::Text:
+                    config->SetValue(section, key, QString::number(static_cast<QSpinBox*>(control)->value()));
+                    break;
+                case Kind::Number:
+                    config->SetValueInt(section, key, static_cast<QSpinBox*>(control)->value());
+                    break;
+                case Kind::Folder:
+                    config->SetValue(section, key, static_cast<TPathEdit*>(control)->text());
+                    break;
+                }
             }
-        }
-        // The main window stores its bars only when it closes; a menu switched off here
-        // would come back as soon as the settings are applied again below.
-        config->SetValueBool(kWindows, QStringLiteral("ShowStatus"), mnOpcShowStatus->isChecked());
-        config->SetValueBool(kWindows, QStringLiteral("ShowMainMenu"), mnOpcShowMainMenu->isChecked());
-        if (db)
-            db->Commit();
+            // The main window stores its bars only when it closes; a menu switched off here
+            // would come back as soon as the settings are applied again below.
+            config->SetValueBool(kWindows, QStringLiteral("ShowStatus"), mnOpcShowStatus->isChecked());
+            config->SetValueBool(kWindows, QStringLiteral("ShowMainMenu"), mnOpcShowMainMenu->isChecked());
+        });
     } catch (const std::exception& e) {
-        if (db && db->InTransaction()) {
-            try {
-                db->Rollback();
-            } catch (...) {
-                // The write's own failure is the one to tell.
-            }
-        }
         return QStringLiteral("Nie udało się zapisać ustawień programu.<br>") + EscapeMarkup(ExceptionMessage(e));
     }
     return {};

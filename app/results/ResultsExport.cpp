@@ -3,7 +3,7 @@
 #include "platform/Exception.h"
 
 #include <QAbstractItemModel>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 namespace {
 
@@ -174,9 +174,6 @@ QByteArray ResultsExportText(const QAbstractItemModel& Model, ResultsFormat Form
 void ExportResults(const QAbstractItemModel& Model, ResultsFormat Format, const QString& FileName)
 {
     const QByteArray bytes = ResultsExportText(Model, Format);
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FileName, file.errorString()));
+    if (QString error; !WriteFileAtomically(FileName, bytes, &error))
+        throw Exception(error);
 }

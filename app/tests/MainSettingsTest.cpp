@@ -408,43 +408,61 @@ TEST_F(MainSettings, PanelsKeepTheirRowsInASide)
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
-TEST_F(MainSettings, StoreFailingHalfWayKeepsWhatWasWrittenBefore)
+// The window's settings go to the store as one: a step failing half-way leaves none of the
+// new values (a layout half old, half new would come back at the next start), and the user
+// is told.
+struct SettingsTransaction : MainSettings {
+    static void failOn(TLumDatabase& db, const char* name)
+    {
+        db.ExecSQL(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tx_config WHEN NEW.name = '%1' "
+                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
+                       .arg(QString::fromLatin1(name)));
+    }
+    bool told() const
+    {
+        for (const auto& m : services.messages)
+            if (m.body.contains(QStringLiteral("disk is full")))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(SettingsTransaction, SaveFailingHalfWayKeepsNoneOfItAndIsTold)
 {
+    {
+        TfGlowny w;
+        w.PCWyniki->setCurrentIndex(2);
+        w.lastFontSize = 16;
+        failOn(*w.Config()->LumDB(), "lastpath");
+        EXPECT_ANY_THROW(w.SaveConfig());
+        EXPECT_FALSE(w.Config()->LumDB()->InTransaction());
+        EXPECT_EQ(stored("Windows", "SkinName"), QStringLiteral("<none>")) << "written before the failure, rolled back";
+        EXPECT_EQ(stored("Editor", "FontSize"), QStringLiteral("<none>"));
+        EXPECT_FALSE(told());
+        // Closing the window saves again, fails the same way and says so.
+    }
+    EXPECT_TRUE(told());
+    EXPECT_EQ(stored("Windows", "Width"), QStringLiteral("<none>"));
+
+    // The store still works: the next save goes through once the fault is gone.
+    TLumConfig(configFile(), false).LumDB()->ExecSQL(QStringLiteral("DROP TRIGGER full_disk"));
     TfGlowny w;
     w.PCWyniki->setCurrentIndex(2);
     w.lastFontSize = 16;
-    w.Config()->LumDB()->ExecSQL(
-        QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tx_config WHEN NEW.name = 'lastpath' "
-                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-    EXPECT_ANY_THROW(w.SaveConfig());
-    EXPECT_FALSE(w.Config()->LumDB()->InTransaction());
-    EXPECT_EQ(stored("Windows", "SkinName"), QStringLiteral("Light Board (internal)")) << "committed before the failure";
-    EXPECT_EQ(stored("Editor", "FontSize"), QStringLiteral("<none>"));
-    EXPECT_EQ(stored("PN_panelWynikow", "Visible"), QStringLiteral("<none>"));
-
-    // The store still works: the next save goes through once the fault is gone.
-    w.Config()->LumDB()->ExecSQL(QStringLiteral("DROP TRIGGER full_disk"));
     w.SaveConfig();
     EXPECT_EQ(stored("Editor", "FontSize"), QStringLiteral("16"));
     EXPECT_EQ(stored("Program", "TabWyniki"), QStringLiteral("2"));
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 
-TEST_F(MainSettings, LoadingThatFailsHalfWayKeepsWhatCameBeforeAndTheWindowOpens)
+TEST_F(SettingsTransaction, LoadFailingHalfWayKeepsNoneOfItAndTheWindowOpens)
 {
-    {
-        TLumConfig config(configFile(), false);
-        config.LumDB()->ExecSQL(
-            QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tx_config WHEN NEW.name = 'filesavebackupfolder' "
-                           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
-    }
+    failOn(*TLumConfig(configFile(), false).LumDB(), "filesavebackupfolder");
     TfGlowny w;
-    EXPECT_EQ(stored("Program", "DefaultEncoding"), QStringLiteral("3")) << "committed before the failure";
+    EXPECT_EQ(stored("Program", "DefaultEncoding"), QStringLiteral("<none>")) << "written before the failure, rolled back";
     EXPECT_EQ(stored("Program", "FileSaveBackupFolder"), QStringLiteral("<none>"));
     EXPECT_FALSE(w.Config()->LumDB()->InTransaction());
-    ASSERT_FALSE(services.messages.empty()) << "the failure is told";
-    EXPECT_TRUE(services.messages.back().body.contains(QStringLiteral("disk is full")))
-        << qPrintable(services.messages.back().body);
+    EXPECT_TRUE(told());
     w.SetExitMode(TfGlowny::ExitForInstaller);
 }
 

@@ -66,7 +66,6 @@ TfAutoPobieranie::~TfAutoPobieranie()
     Abort = true;
     if (FReply)
         FReply->abort();
-    delete FFile;
 }
 
 void TfAutoPobieranie::showEvent(QShowEvent* Event)
@@ -105,8 +104,9 @@ void TfAutoPobieranie::Uruchom()
         Fail();
         return;
     }
-    FFile = new QFile(target + QStringLiteral(".download"));
-    if (!FFile->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // The download takes the target's name only once whole and checked.
+    FFile = std::make_unique<TAtomicFileWriter>(target, TAtomicFileWriter::ReplaceLink);
+    if (!FFile->Open()) {
         Fail();
         return;
     }
@@ -123,7 +123,7 @@ void TfAutoPobieranie::Uruchom()
     }
     FReply = FNet->get(req);
     connect(FReply, &QNetworkReply::readyRead, this, [this] {
-        if (FReply && FFile && FFile->write(FReply->readAll()) < 0)
+        if (FReply && FFile && FFile->Device().write(FReply->readAll()) < 0)
             FReply->abort();
     });
     connect(FReply, &QNetworkReply::downloadProgress, this, &TfAutoPobieranie::HTTPWork);
@@ -146,29 +146,18 @@ void TfAutoPobieranie::Finished()
     const int status = reply ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
     bool ok = reply && reply->error() == QNetworkReply::NoError && status >= 200 && status < 300 && !Abort;
     if (ok && FFile)
-        ok = FFile->write(reply->readAll()) >= 0 && FFile->flush();
+        ok = FFile->Device().write(reply->readAll()) >= 0;
     if (reply)
         reply->deleteLater();
-    if (FFile)
-        FFile->close();
-    if (!ok) {
+    if (!ok || !FFile) {
         if (!Abort)
             Fail();
         return;
     }
     pasek->setValue(pasek->maximum());
     GP->setTitle(QStringLiteral("Analiza pliku..."));
-    const QString target = TargetPath();
-    const QString partial = target + QStringLiteral(".download");
     // Only the file the signed offer named is kept.
-    if (FileSha256(partial) != FSha256) {
-        QFile::remove(partial);
-        Fail();
-        return;
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
+    if (DeviceSha256(FFile->Device()) != FSha256 || !FFile->Commit()) {
         Fail();
         return;
     }
@@ -181,10 +170,8 @@ void TfAutoPobieranie::Finished()
 
 void TfAutoPobieranie::Fail()
 {
-    if (FFile) {
-        FFile->close();
-        FFile->remove();
-    }
+    if (FFile)
+        FFile->Cancel();
     Tag = 0;
     App().MyShowMessage(QStringLiteral("Nie udało się dokonać aktualizacji."));
     reject();
@@ -198,10 +185,8 @@ void TfAutoPobieranie::btnAnulujClick()
     if (FReply)
         FReply->abort();
     Tag = 0;
-    if (FFile) {
-        FFile->close();
-        FFile->remove();
-    }
+    if (FFile)
+        FFile->Cancel();
     // A cancel is a failed update as far as the user is concerned.
     App().MyShowMessage(QStringLiteral("Nie udało się dokonać aktualizacji."));
     reject();

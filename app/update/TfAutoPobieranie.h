@@ -4,6 +4,8 @@
 // when its SHA-256 is the one the signed offer named; nothing downloaded is started, the
 // user runs the installer from the folder the program names.
 
+#include "platform/AtomicFileWriter.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -55,7 +57,7 @@ private:
     QString FUpdateFolder;
     QNetworkAccessManager* FNet = nullptr;
     QPointer<QNetworkReply> FReply;
-    QFile* FFile = nullptr;
+    std::unique_ptr<TAtomicFileWriter> FFile;
 };
 
 // Authorities the update transfers trust beside the system's (a test server's own).

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <QStringDecoder>
 
 UpdateLine ParseUpdateLine(const QString& Line)
@@ -65,11 +65,7 @@ std::optional<QStringList> UpdateAnswerFile::Read() const
 
 bool UpdateAnswerFile::WriteLocked(const QStringList& Lines)
 {
-    QSaveFile f(FPath);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = EncodeUpdateLines(Lines);
-    return f.write(bytes) == bytes.size() && f.commit();
+    return WriteFileAtomically(FPath, EncodeUpdateLines(Lines));
 }
 
 bool UpdateAnswerFile::Write(const QStringList& Lines)

@@ -1,6 +1,7 @@
 #include "app/update/UpdateCheck.h"
 
 #include "app/update/UpdateSecurity.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -210,20 +211,13 @@ void TAktualizacje::DownloadLine(QNetworkAccessManager& Net, const QString& Argu
         return;
     if (!QDir().mkpath(QFileInfo(target).absolutePath()) || QFileInfo::exists(target))
         return;
-    const QString partial = target + QStringLiteral(".download");
-    QFile::remove(partial);
-    bool ok = false;
-    {
-        QFile file(partial);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        ok = Transfer(Net, Request(url), nullptr, file, -1);
-        file.close();
-    }
-    // A file that is not the one the signed answer named is not kept.
-    if (!ok || FileSha256(partial) != fields.at(2).trimmed().toLower()) {
-        QFile::remove(partial);
+    // A partial file an earlier version left under the name goes first.
+    QFile::remove(target + QStringLiteral(".download"));
+    // A file that is not the one the signed answer named is not kept: the writer drops it.
+    TAtomicFileWriter file(target, TAtomicFileWriter::ReplaceLink);
+    if (!file.Open() || !Transfer(Net, Request(url), nullptr, file.Device(), -1))
         return;
-    }
-    QFile::rename(partial, target);
+    if (DeviceSha256(file.Device()) != fields.at(2).trimmed().toLower())
+        return;
+    file.Commit();
 }

@@ -55,6 +55,14 @@ QString FileSha256(const QString& Path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString DeviceSha256(QIODevice& Device)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!Device.seek(0) || !hash.addData(&Device))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 bool IsSha256Text(const QString& Text)
 {
     static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{64}$"));

@@ -4,6 +4,7 @@
 // path stays inside the update folder.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,8 @@ bool VerifyUpdateSignature(const QByteArray& Body, const QByteArray& Signature, 
 
 // Lower-case hex of the file's SHA-256; empty when the file cannot be read.
 QString FileSha256(const QString& Path);
+// The same over everything a device holds, read from its start.
+QString DeviceSha256(QIODevice& Device);
 // Whether Text is a SHA-256 written as 64 hex digits (any case).
 bool IsSha256Text(const QString& Text);
 

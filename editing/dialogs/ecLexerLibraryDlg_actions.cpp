@@ -6,6 +6,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/AtomicFileWriter.h"
 #include "platform/ExceptionReport.h"
 #include "platform/UserPrompt.h"
 
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -251,20 +251,20 @@ void TLexerLibraryDlg::RestoreLibrary()
     QString failure;
     QFile source(shipped);
     QDir().mkpath(QFileInfo(working).absolutePath());
-    QSaveFile target(working);
+    TAtomicFileWriter target(working);
     if (!source.open(QIODevice::ReadOnly))
         failure = source.errorString();
-    else if (!target.open(QIODevice::WriteOnly))
-        failure = target.errorString();
+    else if (!target.Open())
+        failure = target.Reason();
     else {
         const QByteArray content = source.readAll();
         if (source.error() != QFileDevice::NoError)
             failure = source.errorString();
-        else if (target.write(content) != content.size() || !target.commit())
-            failure = target.errorString();
+        else if (target.Device().write(content) != content.size() || !target.Commit())
+            failure = target.Reason().isEmpty() ? target.Device().errorString() : target.Reason();
     }
     if (!failure.isEmpty()) {
-        target.cancelWriting();
+        target.Cancel();
         App().ShowMessageError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
                                    .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
                                QStringLiteral("Przywracanie biblioteki"));

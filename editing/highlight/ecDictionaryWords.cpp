@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 #include <unicode/ucol.h>
 
@@ -309,11 +309,8 @@ void TecDictionaryWords::Save(const QString& AFileName)
 {
     const QString path = QDir::isAbsolutePath(AFileName) ? AFileName : ResolveFileName(AFileName);
     const QByteArray bytes = SaveToBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    if (QString error; !WriteFileAtomically(path, bytes, &error))
+        throw EWriteError(error);
     FFileName = StoredFileName(QFileInfo(path).absoluteFilePath());
     FSortedSource = true;
 }

@@ -2,6 +2,7 @@
 // beside documents replaced rather than followed, and no waiting on a fifo.
 
 #include "platform/Stream.h"
+#include "platform/SystemErrors.h"
 #include "platform/testing/FailingStream.h"
 
 #include <QDir>
@@ -66,14 +67,14 @@ TEST(Stream, FileStreamReplacesTheTargetOnlyOnCommit)
     EXPECT_THROW(TFileStream(dir.filePath(QStringLiteral("no/such/dir/f")), TFileStream::fmCreate), EFCreateError);
 }
 
-// A disk that fills up while the text is written: the error names the system's reason, the
-// way the system words it, whether the bytes failed on their way out or at the final flush;
+// A disk that fills up while the text is written: the error names the system's reason in
+// the user's words, whether the bytes failed on their way out or at the final flush;
 // the old file stays.
 TEST(Stream, WriteThatRunsOutOfRoomNamesTheSystemsReason)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.txt"));
-    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const QString reason = SystemErrorText(EFBIG);
     const struct {
         const char* what;
         TFileStream::TMode mode;

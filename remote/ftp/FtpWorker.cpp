@@ -12,13 +12,13 @@
 #include "remote/ftp/FtpProgressThrottle.h"
 #include "remote/ftp/FtpReplies.h"
 #include "remote/ftp/FtpSessionShared.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -91,6 +91,7 @@ struct Request {
     bool longListing = false;        // LIST even where MLSD is offered
     bool fresh = false;              // a new connection (login)
     QIODevice* sink = nullptr;       // download target
+    QString sinkName;                // the file it becomes, for messages
     QByteArray* collect = nullptr;   // listing target
     QIODevice* source = nullptr;     // upload source
     qint64 sourceSize = -1;
@@ -437,26 +438,19 @@ FtpResult Worker::Retrieve(const FtpJob& job)
     // place only when complete: a failed download leaves the old file as it was. The copy
     // is not forced to the disk first: the server still holds the file, and waiting for
     // the disk would make every large download markedly slower.
-    QTemporaryFile file(localPath + QStringLiteral(".XXXXXX.part"));
-    if (!file.open())
-        return cannotWrite(file.errorString());
-    const QFileInfo old(localPath);
-    file.setPermissions(old.exists() ? old.permissions()
-                                     : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    TAtomicFileWriter file(localPath, TAtomicFileWriter::ReplaceLink, TAtomicFileWriter::Quick);
+    if (!file.Open())
+        return cannotWrite(file.Reason());
     Request request;
     request.path = FtpRequestPath(CurrentFolder(), job.command.first);
-    request.sink = &file;
+    request.sink = &file.Device();
+    request.sinkName = localPath;
     const Outcome outcome = Perform(request, job.id);
     if (outcome.cancelled || outcome.timedOut || outcome.code != CURLE_OK || outcome.local)
-        return Fail(outcome);  // the temporary file goes with `file`
-    if (!file.flush())
-        return cannotWrite(file.errorString());
-    const qint64 size = file.size();
-    file.close();
-    // rename() replaces the old file in one step, where QFile::rename would refuse to.
-    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(localPath).constData()) != 0)
-        return cannotWrite(QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
+        return Fail(outcome);  // the new file goes with `file`
+    const qint64 size = file.Device().size();
+    if (!file.Commit())
+        return cannotWrite(file.Reason());
     ReportProgress(size, size);
     return {};
 }
@@ -849,9 +843,8 @@ size_t Worker::OnWrite(char* data, size_t size, size_t count, void* self)
     }
     QIODevice* sink = w->FRequest->sink;
     if (sink->write(data, bytes) != bytes) {
-        const auto* file = qobject_cast<QFileDevice*>(sink);
-        const QString name = file ? file->fileName() : QString();
-        w->FOutcome->local = FtpError{FtpErrorKind::LocalFile, 0, Tr("Nie można zapisać pliku \"%1\": %2").arg(name, sink->errorString())};
+        w->FOutcome->local = FtpError{FtpErrorKind::LocalFile, 0,
+                                      Tr("Nie można zapisać pliku \"%1\": %2").arg(w->FRequest->sinkName, sink->errorString())};
         return 0;
     }
     return size * count;

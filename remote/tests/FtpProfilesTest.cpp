@@ -262,6 +262,54 @@ TEST(FtpProfiles, LateStoreAnswersAreDropped)
     EXPECT_TRUE(p.w().lHaslo->text().isEmpty());
 }
 
+// Emptying the password of a profile and saving it removes the account's password from
+// the store: kept there, it would still log in. An edit that is empty only because nothing
+// was typed (a new profile, a store that has not answered yet) removes nothing.
+TEST(FtpProfiles, EmptiedPasswordLeavesTheStoreToo)
+{
+    ProfilesRig p([](TLumDatabase& db) { SeedRow(db, QStringLiteral("a"), QStringLiteral("1"), {}, QStringLiteral("ala")); });
+    const QString account = FtpAccount(QStringLiteral("ala"), QStringLiteral("ftp.example.com"), 2121);
+    const auto removals = [&] {
+        return std::count_if(p.secrets.calls.begin(), p.secrets.calls.end(),
+                             [](const FakeSecretStore::Call& c) { return c.kind == QLatin1String("remove"); });
+    };
+    p.secrets.secrets[account] = QStringLiteral("hasło-a");
+
+    // Saved before the store's answer came: the password stays.
+    p.Pick(QStringLiteral("a"), false);
+    p.w().btnZapiszProfil->click();
+    p.Settle();
+    EXPECT_EQ(removals(), 0);
+    EXPECT_EQ(p.secrets.secrets[account], QStringLiteral("hasło-a"));
+
+    // Shown, then emptied by the user: saved without it, in the file and in the store.
+    p.Pick(QStringLiteral("a"));
+    ASSERT_EQ(p.w().lHaslo->text(), QStringLiteral("hasło-a"));
+    p.w().lHaslo->selectAll();
+    QTest::keyClick(p.w().lHaslo, Qt::Key_Backspace);
+    ASSERT_TRUE(p.w().lHaslo->text().isEmpty());
+    p.w().btnZapiszProfil->click();
+    p.Settle();
+    EXPECT_EQ(removals(), 1);
+    EXPECT_EQ(p.secrets.secrets.count(account), 0u);
+    EXPECT_EQ(p.db().CountSQL(QStringLiteral("SELECT count(*) FROM tx_ftpprofiles WHERE password<>''")), 0);
+    p.Pick(QStringLiteral("a"));
+    EXPECT_TRUE(p.w().lHaslo->text().isEmpty());
+
+    // A store that cannot remove it says so.
+    p.secrets.secrets[account] = QStringLiteral("hasło-a");
+    p.Pick(QStringLiteral("a"));
+    p.secrets.failure = QStringLiteral("magazyn zamknięty");
+    p.w().lHaslo->selectAll();
+    QTest::keyClick(p.w().lHaslo, Qt::Key_Backspace);
+    p.w().btnZapiszProfil->click();
+    p.Settle();
+    ASSERT_FALSE(p.rig->app.messages.empty());
+    EXPECT_TRUE(p.rig->app.messages.back().body.startsWith(
+        QStringLiteral("Profil zapisano bez hasła, ale nie udało się usunąć hasła z magazynu haseł.")))
+        << p.rig->app.messages.back().body.toStdString();
+}
+
 // Passwords an older version wrote into the table move into the store when the list first
 // loads and leave the file; a store that cannot keep them leaves the rows as they were. A
 // save the store refuses keeps the row without its password and says so.

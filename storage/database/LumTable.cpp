@@ -5,7 +5,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 using namespace LumFields;
 
@@ -300,12 +300,8 @@ bool TLumTable::FieldAsStreamFile(quint32 i, const QString& lFileName) const
     auto stream = FieldAsStream(i);
     if (!stream)
         return false;
-    QSaveFile file(lFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(lFileName, file.errorString()));
-    const QByteArray& data = stream->data();
-    if (file.write(data) != data.size() || !file.commit())
-        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(lFileName, file.errorString()));
+    if (QString error; !WriteFileAtomically(lFileName, stream->data(), &error))
+        throw EFCreateError(error);
     return true;
 }
 

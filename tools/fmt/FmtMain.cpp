@@ -14,7 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 
 #include <cstdio>
 
@@ -132,9 +132,8 @@ int main(int argc, char** argv)
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        std::fprintf(stderr, "taldrix-fmt: cannot write %s\n", qPrintable(output));
+    if (QString error; !WriteFileAtomically(output, bytes, &error)) {
+        std::fprintf(stderr, "taldrix-fmt: %s\n", qUtf8Printable(error));
         return 1;
     }
     return 0;

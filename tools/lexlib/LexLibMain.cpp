@@ -5,7 +5,7 @@
 #include "tools/lexlib/LexLibAssembler.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -18,10 +18,8 @@ int main(int argc, char** argv)
     }
     try {
         const QByteArray library = AssembleLexerLibrary(ReadLexerManifest(args[1]));
-        QSaveFile out(args[2]);
-        if (!out.open(QIODevice::WriteOnly) || out.write(library) != library.size() || !out.commit()) {
-            std::fprintf(stderr, "taldrix-lexlib: cannot write %s: %s\n", qUtf8Printable(args[2]),
-                         qUtf8Printable(out.errorString()));
+        if (QString error; !WriteFileAtomically(args[2], library, &error)) {
+            std::fprintf(stderr, "taldrix-lexlib: %s\n", qUtf8Printable(error));
             return 1;
         }
     } catch (const Exception& e) {

@@ -11,7 +11,7 @@
 #include "platform/Stream.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <cstdio>
 
 namespace {
@@ -52,10 +52,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "taldrix-multireplace: the group did not run\n");
             return 1;
         }
-        QSaveFile out(args[3]);
-        const QByteArray bytes = memo.Lines()->GetTextStr().toUtf8();
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-            std::fprintf(stderr, "taldrix-multireplace: cannot write %s\n", qPrintable(args[3]));
+        if (QString error; !WriteFileAtomically(args[3], memo.Lines()->GetTextStr().toUtf8(), &error)) {
+            std::fprintf(stderr, "taldrix-multireplace: %s\n", qUtf8Printable(error));
             return 1;
         }
     } catch (const Exception& e) {

@@ -13,7 +13,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
+#include "platform/AtomicFileWriter.h"
 #include <cstdio>
 
 namespace {
@@ -64,10 +64,8 @@ int main(int argc, char** argv)
             dialog.SetReplaceText(args[1]);
             dialog.Execute(true);
             count = dialog.ReplacedCount();
-            QSaveFile out(args[3]);
-            const QByteArray bytes = memo.Lines()->GetTextStr().toUtf8();
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-                std::fprintf(stderr, "taldrix-search: cannot write %s\n", qPrintable(args[3]));
+            if (QString error; !WriteFileAtomically(args[3], memo.Lines()->GetTextStr().toUtf8(), &error)) {
+                std::fprintf(stderr, "taldrix-search: %s\n", qUtf8Printable(error));
                 return 1;
             }
         } else {

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sqlite3.h>
@@ -498,9 +501,44 @@ TEST_F(CreateProjectTest, FailuresEndTheCreationWithTheirMessage)
         ASSERT_EQ(Errors().size(), 1) << c.text;
         EXPECT_TRUE(Errors()[0].contains(QString::fromUtf8(c.message))) << Errors()[0].toStdString();
         EXPECT_FALSE(host.waitShown);
-        // What was written before the failure stays.
-        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Projekt_.tx3")));
+        // The project file made before the failure would open as a broken project: it goes,
+        // and the message says so.
+        const QString projectFile = folder + QStringLiteral("/Projekt_.tx3");
+        EXPECT_FALSE(QFileInfo::exists(projectFile));
+        EXPECT_TRUE(Errors()[0].endsWith(QStringLiteral("\nNiedokończony plik projektu %1 został usunięty.")
+                                             .arg(QDir::toNativeSeparators(projectFile))))
+            << Errors()[0].toStdString();
     }
+    EXPECT_TRUE(app.openedFiles.isEmpty());
+}
+
+// The disk fills while the template's files are copied: the user's file the copy was to
+// replace is as it was, no part of the copy is left, and neither is the project file.
+struct WriteFailures : CreateProjectTest {};
+
+TEST_F(WriteFailures, ProjectCreationOnAFullDiskLeavesTheUsersFilesAndNoProjectFile)
+{
+    Write(tpl + QStringLiteral("/index.html"), QByteArray(4 << 20, 'x'));
+    Write(project + QStringLiteral("/index.html"), "mine");
+    app.answers = {mrYes};
+    bool created = true;
+    {
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &small);
+        created = CreateProject(Template("[Files]\nx:index.html:index.html\n"), QStringLiteral("Strona"), project);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
+    }
+    EXPECT_FALSE(created);
+    EXPECT_EQ(Bytes(project + QStringLiteral("/index.html")), QByteArray("mine"));
+    EXPECT_EQ(Tree(project), QStringList{QStringLiteral("index.html")});
+    ASSERT_EQ(Errors().size(), 1);
+    EXPECT_TRUE(Errors()[0].contains(QStringLiteral("plik jest zbyt duży"))) << Errors()[0].toStdString();
+    EXPECT_TRUE(Errors()[0].contains(QStringLiteral("Niedokończony plik projektu"))) << Errors()[0].toStdString();
     EXPECT_TRUE(app.openedFiles.isEmpty());
 }
 
