@@ -105,11 +105,11 @@ void TfOkno::CreateBackupList()
         listaBackups->show();
 }
 
-void TfOkno::RecordBackup(const QString& FileName)
+qint64 TfOkno::RecordBackup(const QString& FileName)
 {
     const QString base = backupBase(FileName, fShowName);
     const TSyntMemoStrings& lines = *TextSource->Lines();
-    DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
+    return DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
         // The same bytes the document's file just got: coding, mark and line breaks.
         TFileStream stream(Path, TFileStream::fmReplace);
         lines.SaveToStream(stream);
@@ -129,6 +129,22 @@ void TfOkno::RecordDiskCopy(const QString& FileName, const QByteArray& Bytes)
         copy.Write(Bytes);
         copy.Commit();
     });
+}
+
+bool TfOkno::CanKeepUnsavedCopy() const
+{
+    SettingsStore* config = App().Config();
+    const bool kept = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackup"), true);
+    return kept && backupLimit() > 0 && !trybBigFile && !fBackupPath.isEmpty() && fBackupPath != QStringLiteral("@");
+}
+
+void TfOkno::KeepUnsavedCopy()
+{
+    if (!MakePrivateFolder(fBackupPath))
+        throw EWriteError(QStringLiteral("Cannot make the side folder %1").arg(fBackupPath));
+    if (RecordBackup(fFileName) == 0)
+        throw EWriteError(QStringLiteral("The backup store of %1 gave no row for the copy").arg(fBackupPath));
+    OdswiezBackupy();
 }
 
 void TfOkno::OdswiezBackupy()
