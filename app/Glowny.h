@@ -225,7 +225,13 @@ public:
     // A text holding both "<" and ">" is mark-up and goes to the program's own box; any
     // other text to the system box, shown plain. An empty title becomes "Uwaga!".
     void MyShowMessage(const QString& Body, const QString& Title = {}, int Icon = 0);
+    // Errors: ShowMessageError shows its body as plain text whatever it holds, since the
+    // names and reasons in it come from outside; ShowMarkupError takes mark-up the caller
+    // wrote, its names escaped.
     void ShowMessageError(const QString& Body, const QString& Title = {});
+    void ShowMarkupError(const QString& Markup, const QString& Title = {});
+    // A message shown as plain text in the system box.
+    void ShowPlainMessage(const QString& Body, const QString& Title, int Icon);
     // Asks in the program's message box and gives the focus back; mrYes, mrNo, mrCancel or mrOk.
     int MyMessageBox(const QString& Opis, const QString& Tytul, int Ikony, const QString& TytulOpis = {},
                      bool HTML = true, bool ShowKom = false);

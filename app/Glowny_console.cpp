@@ -21,6 +21,7 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
+#include "platform/MessageForms.h"
 #include "storage/LumFMUtilsOpen.h"
 
 #include <QApplication>
@@ -107,6 +108,8 @@ void TfGlowny::CreateConsolePage()
     line->setSpacing(10);
     lKonsolaFolder = new QLabel(panelLiniaKonsoli);
     lKonsolaFolder->setObjectName(QStringLiteral("lKonsolaFolder"));
+    // A folder's name is shown as it is, even one that looks like mark-up.
+    lKonsolaFolder->setTextFormat(Qt::PlainText);
     eKonsolaKomenda = new QLineEdit(panelLiniaKonsoli);
     eKonsolaKomenda->setObjectName(QStringLiteral("eKonsolaKomenda"));
     eKonsolaKomenda->installEventFilter(new PromptKeys(eKonsolaKomenda, [this](QKeyEvent* key) { return eKonsolaKomendaKeyDown(key); }));
@@ -438,6 +441,6 @@ void TfGlowny::KonsolaUstawFolder()
     QString folder = KonsolaFolderOf(lastOkno.data());
     if (folder.isEmpty())
         folder = QDir::currentPath();
-    lKonsolaFolder->setToolTip(folder);
+    lKonsolaFolder->setToolTip(PlainToolTip(folder));
     lKonsolaFolder->setText(ShortFolder(folder) + u'>');
 }

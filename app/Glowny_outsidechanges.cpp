@@ -97,12 +97,12 @@ void TfGlowny::CheckOutsideChanges()
                     try {
                         okno->KeepUnsavedCopy();
                     } catch (const Exception& e) {
-                        ShowMessageError(QStringLiteral("Dokument <b>") + EscapeMarkup(okno->fFileName) +
-                                         QStringLiteral("</b> nie został odświeżony: nie udało się zachować kopii "
-                                                        "jego niezapisanego tekstu w folderze <b>") +
-                                         EscapeMarkup(okno->fBackupPath) + QStringLiteral("</b>") +
-                                         WriteFailureEnding(okno->fBackupPath + QStringLiteral("databases.db"), e) +
-                                         QStringLiteral(" Tekst w edytorze pozostał bez zmian."));
+                        ShowMarkupError(QStringLiteral("Dokument <b>") + EscapeMarkup(okno->fFileName) +
+                                        QStringLiteral("</b> nie został odświeżony: nie udało się zachować kopii "
+                                                       "jego niezapisanego tekstu w folderze <b>") +
+                                        EscapeMarkup(okno->fBackupPath) + QStringLiteral("</b>") +
+                                        WriteFailureEnding(okno->fBackupPath + QStringLiteral("databases.db"), e) +
+                                        QStringLiteral(" Tekst w edytorze pozostał bez zmian."));
                         okno->DataModyfikacji = seenTime;
                         okno->FRecordedSize = seenSize;
                         continue;

@@ -12,6 +12,7 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/MessageForms.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 
@@ -243,8 +244,8 @@ void TfOkno::SystemKopie(int Tag)
             break;
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu w folderze <b>") +
-                               EscapeMarkup(fBackupPath) + QStringLiteral("</b>") +
-                               WriteFailureEnding(fBackupPath + QStringLiteral("databases.db"), e));
+        ShowMarkupError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu w folderze <b>") +
+                        EscapeMarkup(fBackupPath) + QStringLiteral("</b>") +
+                        WriteFailureEnding(fBackupPath + QStringLiteral("databases.db"), e));
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/ExceptionReport.h"
+#include "platform/MessageForms.h"
 #include "platform/UserPrompt.h"
 
 #include <QDir>
@@ -265,9 +266,9 @@ void TLexerLibraryDlg::RestoreLibrary()
     }
     if (!failure.isEmpty()) {
         target.cancelWriting();
-        App().ShowMessageError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
-                                   .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
-                               QStringLiteral("Przywracanie biblioteki"));
+        ShowMarkupError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
+                            .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
+                        QStringLiteral("Przywracanie biblioteki"));
         return;
     }
     try {
