@@ -98,11 +98,11 @@ void TfGlowny::CheckOutsideChanges()
                         okno->KeepUnsavedCopy();
                     } catch (const Exception& e) {
                         ShowMarkupError(QStringLiteral("Dokument <b>") + EscapeMarkup(okno->fFileName) +
-                                        QStringLiteral("</b> nie został odświeżony: nie udało się zachować kopii "
-                                                       "jego niezapisanego tekstu w folderze <b>") +
+                                        QStringLiteral("</b> nie został odświeżony, a tekst w edytorze pozostał bez "
+                                                       "zmian: nie udało się zachować kopii jego niezapisanego "
+                                                       "tekstu w folderze <b>") +
                                         EscapeMarkup(okno->fBackupPath) + QStringLiteral("</b>") +
-                                        WriteFailureEnding(okno->fBackupPath + QStringLiteral("databases.db"), e) +
-                                        QStringLiteral(" Tekst w edytorze pozostał bez zmian."));
+                                        WriteFailureEnding(okno->fBackupPath + QStringLiteral("databases.db"), e));
                         okno->DataModyfikacji = seenTime;
                         okno->FRecordedSize = seenSize;
                         continue;

@@ -207,10 +207,11 @@ TEST_F(ReloadModified, TheQuestionNamesTheLossAndTheEditsComeBackFromTheCopies)
     list->setCurrentItem(list->topLevelItem(0));
     QAction* restore = okno->popupKopie->actions().at(0);
     ASSERT_EQ(restore->text(), QStringLiteral("Przywróć tę kopię"));
-    replies = {mrYes};
+    services.answers = {mrYes};  // the document asks through the services
     restore->trigger();
     EXPECT_EQ(textOf(okno), edited);
     EXPECT_TRUE(okno->Modified());
+    okno->Edytor->Core()->Lines()->SetModified(false);
 }
 
 TEST_F(ReloadModified, WithoutCopiesTheQuestionSaysTheEditsAreLostAndAnUneditedDocumentIsAskedAsBefore)
@@ -261,9 +262,9 @@ TEST_F(ReloadModified, ACopyThatCannotBeWrittenLeavesTheTextInTheEditor)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].text, question(okno, kKeptAsACopy));
     EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("Dokument ") + okno->fFileName +
-                                         QStringLiteral(" nie został odświeżony: nie udało się zachować kopii")))
+                                         QStringLiteral(" nie został odświeżony, a tekst w edytorze pozostał bez "
+                                                        "zmian: nie udało się zachować kopii jego niezapisanego tekstu")))
         << asked[1].text.toStdString();
-    EXPECT_TRUE(asked[1].text.endsWith(QStringLiteral("Tekst w edytorze pozostał bez zmian."))) << asked[1].text.toStdString();
     EXPECT_EQ(textOf(okno), QStringLiteral("my words on disk\n"));
     EXPECT_TRUE(okno->Modified());
     window->CheckOutsideChanges();
