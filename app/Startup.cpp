@@ -53,7 +53,7 @@ void reportFatal(const QString& text)
     const QString platform = QGuiApplication::platformName();
     if (platform != u"offscreen" && platform != u"minimal") {
         // The text names files and folders: shown as it is, never read as mark-up.
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Taldrix"), text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Taldrix"), text, QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
