@@ -6,6 +6,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/EscapeMarkup.h"
+#include "storage/database/LumConfig.h"
 
 #include <QDir>
 #include <QLabel>
