@@ -8,6 +8,7 @@
 // back at exit, so a failed load cannot turn into the loss of the user's file.
 
 #include "app/ClipboardSlots.h"
+#include "app/ConsoleLines.h"
 #include "app/DockAreas.h"
 #include "app/LockKeys.h"
 #include "app/MultiReplaceData.h"
@@ -224,7 +225,13 @@ public:
     // A text holding both "<" and ">" is mark-up and goes to the program's own box; any
     // other text to the system box, shown plain. An empty title becomes "Uwaga!".
     void MyShowMessage(const QString& Body, const QString& Title = {}, int Icon = 0);
+    // Errors: ShowMessageError shows its body as plain text whatever it holds, since the
+    // names and reasons in it come from outside; ShowMarkupError takes mark-up the caller
+    // wrote, its names escaped.
     void ShowMessageError(const QString& Body, const QString& Title = {});
+    void ShowMarkupError(const QString& Markup, const QString& Title = {});
+    // A message shown as plain text in the system box.
+    void ShowPlainMessage(const QString& Body, const QString& Title, int Icon);
     // Asks in the program's message box and gives the focus back; mrYes, mrNo, mrCancel or mrOk.
     int MyMessageBox(const QString& Opis, const QString& Tytul, int Ikony, const QString& TytulOpis = {},
                      bool HTML = true, bool ShowKom = false);
@@ -594,10 +601,12 @@ public:
     QStringList fConsoleHistory;
     int fConsoleHistoryPos = 0;
     // Of the last command: show its output lines, collect them into globalResults (each
-    // followed by CR LF).
+    // followed by CR LF). Only the last lines are kept, there and in the view: Program /
+    // ConsoleMaxLines of them, read with the running options.
     bool globalShowResults = false;
     bool globalPamResults = false;
-    QString globalResults;
+    ConsoleLines globalResults;
+    int KonsolaMaxLinie = ConsoleLines::kDefaultLimit;
     // Set by compile and run while the compiler's output is analysed: each output line
     // goes to RunAnaliseCompiler, and the file is deleted when the program has ended.
     QString AnaliseCompiler;
@@ -963,7 +972,8 @@ private:
     bool eKonsolaKomendaKeyDown(QKeyEvent* Key);
     void KonsolaPolecenie(QString S, bool ShowCmd, const QString& RunFolder);
     void KonsolaNastepna();
-    void KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, const TSyntaxFormat* Style);
+    void KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, const TSyntaxFormat* Style,
+                       bool Dropped = false);
     void KonsolaEcho(const QString& Line);
     void KonsolaWynik(const QString& Text);
     QString& KonsolaFolderOf(QObject* Okno);
@@ -976,7 +986,10 @@ private:
     std::shared_ptr<::RunCommand> FRunAfterCompile;
     ConsoleCalculation* FCalculation = nullptr;
     QList<KonsolaKomenda> FKonsolaCzeka;
-    QStringList FKonsolaLinie;
+    ConsoleLines FKonsolaLinie;
+    // Drops the view's oldest lines beyond KonsolaMaxLinie and puts the notice of it
+    // first, once; with Dropped the notice comes even when the view itself is not full.
+    void KonsolaPrzytnij(bool Dropped);
     bool FKonsolaPokazZaplanowane = false;
     bool FKonsolaKursor = false;  // the wait cursor of a running program is on
     std::unique_ptr<TSyntaxFormat> FKonsolaEchoStyl;

@@ -333,7 +333,7 @@ bool TfGlowny::KonsolaUruchom(const ::RunCommand& Command, bool ShowResults, boo
         return false;
     globalShowResults = ShowResults;
     globalPamResults = PamResults;
-    globalResults.clear();
+    globalResults.Clear();
     Konsola->Run(Command, [this](TLumConsole* sender, const QString& line) { KonsolaNewLine(sender, line); });
     return true;
 }

@@ -21,6 +21,7 @@
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/Font.h"
+#include "platform/MessageForms.h"
 #include "storage/LumFMUtilsOpen.h"
 
 #include <QApplication>
@@ -107,6 +108,8 @@ void TfGlowny::CreateConsolePage()
     line->setSpacing(10);
     lKonsolaFolder = new QLabel(panelLiniaKonsoli);
     lKonsolaFolder->setObjectName(QStringLiteral("lKonsolaFolder"));
+    // A folder's name is shown as it is, even one that looks like mark-up.
+    lKonsolaFolder->setTextFormat(Qt::PlainText);
     eKonsolaKomenda = new QLineEdit(panelLiniaKonsoli);
     eKonsolaKomenda->setObjectName(QStringLiteral("eKonsolaKomenda"));
     eKonsolaKomenda->installEventFilter(new PromptKeys(eKonsolaKomenda, [this](QKeyEvent* key) { return eKonsolaKomendaKeyDown(key); }));
@@ -216,7 +219,7 @@ void TfGlowny::KonsolaWykonajKomende(const QString& S, bool ShowCmd, const QStri
     }
     globalShowResults = ShowResults;
     globalPamResults = PamResults;
-    globalResults.clear();
+    globalResults.Clear();
     const qint64 started = Now();
     const QString line = S.trimmed();
     if (line.isEmpty() || line.startsWith(QLatin1String("//")))
@@ -317,7 +320,7 @@ void TfGlowny::KonsolaNewLine(TLumConsole* Sender, const QString& OutputLine)
 {
     const QString line = Sender && Sender->LineFromCodePage() ? RepairPolishLetters(OutputLine) : OutputLine;
     if (globalShowResults) {
-        FKonsolaLinie << line;
+        FKonsolaLinie.Add(line);
         // One update of the view for all the lines of one read; the event loop, not this
         // handler, decides when the window gets its turn.
         if (!FKonsolaPokazZaplanowane) {
@@ -326,7 +329,7 @@ void TfGlowny::KonsolaNewLine(TLumConsole* Sender, const QString& OutputLine)
         }
     }
     if (globalPamResults)
-        globalResults += line + kCrLf;
+        globalResults.Add(line);
     if (!AnaliseCompiler.isEmpty() && RunAnaliseCompiler)
         RunAnaliseCompiler(line);
 }
@@ -334,20 +337,23 @@ void TfGlowny::KonsolaNewLine(TLumConsole* Sender, const QString& OutputLine)
 void TfGlowny::KonsolaPokazWyniki()
 {
     FKonsolaPokazZaplanowane = false;
-    if (FKonsolaLinie.isEmpty())
+    if (FKonsolaLinie.IsEmpty())
         return;
     QString text;
     const bool empty = KonsolaTextSource->Lines()->TextLength() == 0;
-    for (qsizetype i = 0; i < FKonsolaLinie.size(); ++i) {
-        if (i > 0 || !empty)
+    const bool dropped = FKonsolaLinie.Dropped() > 0;
+    bool first = true;
+    for (const QString& line : FKonsolaLinie.Take()) {
+        if (!first || !empty)
             text += kCrLf;
-        text += FKonsolaLinie[i];
+        text += line;
+        first = false;
     }
-    FKonsolaLinie.clear();
-    KonsolaDopisz(text, 0, 0, nullptr);
+    KonsolaDopisz(text, 0, 0, nullptr, dropped);
 }
 
-void TfGlowny::KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, const TSyntaxFormat* Style)
+void TfGlowny::KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, const TSyntaxFormat* Style,
+                             bool Dropped)
 {
     TSyntMemoCore* core = lKonsolaWynik->Core();
     TSyntMemoStrings* lines = KonsolaTextSource->Lines();
@@ -356,10 +362,31 @@ void TfGlowny::KonsolaDopisz(const QString& Text, int FormatFrom, int FormatTo, 
     lines->InsertTxt(Text, at);
     if (Style && FormatTo > FormatFrom)
         KonsolaTextSource->FormatRange(at + FormatFrom, at + FormatTo, Style);
+    KonsolaPrzytnij(Dropped);
     core->ResetSelection();
     core->SetCaretStrPos(lines->TextLength());
     core->EndUpdate();
     core->ScrollCaret();
+}
+
+void TfGlowny::KonsolaPrzytnij(bool Dropped)
+{
+    TSyntMemoStrings* lines = KonsolaTextSource->Lines();
+    const QString notice = ConsoleLines::DroppedNotice(KonsolaMaxLinie);
+    // The notice is told by its text, not remembered: whatever emptied the view took it too.
+    const int noticeLines = lines->Count() > 0 && lines->Get(0) == notice ? 1 : 0;
+    const int excess = lines->Count() - noticeLines - KonsolaMaxLinie;
+    if (excess <= 0 && (!Dropped || noticeLines > 0))
+        return;
+    if (excess > 0) {
+        const int from = lines->LineIndex(noticeLines) - 1;
+        const int to = lines->LineIndex(noticeLines + excess) - 1;
+        lines->DeleteTxt(from, to - from);
+    }
+    if (noticeLines == 0) {
+        lines->InsertTxt(notice + kCrLf, 0);
+        KonsolaTextSource->FormatRange(0, int(notice.size()), FKonsolaEchoStyl.get());
+    }
 }
 
 void TfGlowny::KonsolaEcho(const QString& Line)
@@ -414,6 +441,6 @@ void TfGlowny::KonsolaUstawFolder()
     QString folder = KonsolaFolderOf(lastOkno.data());
     if (folder.isEmpty())
         folder = QDir::currentPath();
-    lKonsolaFolder->setToolTip(folder);
+    lKonsolaFolder->setToolTip(PlainToolTip(folder));
     lKonsolaFolder->setText(ShortFolder(folder) + u'>');
 }

@@ -92,16 +92,29 @@ void TfGlowny::MyShowMessage(const QString& Body, const QString& Title, int Icon
         MyMessageBox(Body, title, icon, QString(), true, false);
         return;
     }
+    ShowPlainMessage(Body, title, icon);
+}
+
+void TfGlowny::ShowPlainMessage(const QString& Body, const QString& Title, int Icon)
+{
     QMessageBox box(this);
-    box.setWindowTitle(title);
+    box.setWindowTitle(Title.isEmpty() ? QStringLiteral("Uwaga!") : Title);
     box.setTextFormat(Qt::PlainText);
     box.setText(Body);
-    box.setIcon(IconOf(icon));
-    box.setStandardButtons(ButtonsOf(icon));
+    box.setIcon(IconOf(Icon));
+    box.setStandardButtons(ButtonsOf(Icon));
     RunDialog(box);
 }
 
-void TfGlowny::ShowMessageError(const QString& Body, const QString& Title) { MyShowMessage(Body, Title, MB_ICONERROR); }
+void TfGlowny::ShowMessageError(const QString& Body, const QString& Title)
+{
+    ShowPlainMessage(Body, Title, MB_ICONERROR);
+}
+
+void TfGlowny::ShowMarkupError(const QString& Markup, const QString& Title)
+{
+    MyMessageBox(Markup, Title.isEmpty() ? QStringLiteral("Uwaga!") : Title, MB_ICONERROR, QString(), true, false);
+}
 
 int TfGlowny::MyMessageBox(const QString& Opis, const QString& Tytul, int Ikony, const QString& TytulOpis, bool HTML,
                            bool ShowKom)

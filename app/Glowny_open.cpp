@@ -195,7 +195,7 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
         // A file that cannot be read opens no empty document in its place.
         if (alive)
             delete okno;
-        ShowMessageError(OpenFailureMessage(lFileName, e));
+        ShowMarkupError(OpenFailureMessage(lFileName, e));
         return nullptr;
     }
     if (!alive)

@@ -1,11 +1,14 @@
 // Documents whose files another program wrote: the start timer asks about each of them
-// every two seconds, and the user either reloads the file or keeps his text.
+// every two seconds, and the user either reloads the file or keeps his text. A reload over
+// unsaved edits first keeps them as a backup copy where copies are kept.
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
+#include "document/FileMessages.h"
 #include "document/Okno.h"
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/Exception.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -71,13 +74,40 @@ void TfGlowny::CheckOutsideChanges()
                 const QFileInfo seen(okno->fFileName);
                 const QDateTime seenTime = seen.lastModified();
                 const qint64 seenSize = seen.size();
-                const int answer = MyMessageBox(QStringLiteral("Dokument: <b>") + EscapeMarkup(okno->fFileName) +
-                                                    QStringLiteral("</b> został zmodyfikowany. Czy odświeżyć go?"),
-                                                QStringLiteral("Uwaga!"), MB_YESNO,
+                // Unsaved edits are replaced by the reload: the question says so, and what
+                // becomes of them.
+                const bool edited = okno->Modified();
+                const bool copy = edited && okno->CanKeepUnsavedCopy();
+                QString question = QStringLiteral("Dokument: <b>") + EscapeMarkup(okno->fFileName) +
+                                   QStringLiteral("</b> został zmodyfikowany. ");
+                if (copy)
+                    question += QStringLiteral("Odświeżenie zastąpi niezapisane zmiany treścią pliku; tekst sprzed "
+                                               "odświeżenia zostanie zachowany na liście „Kopie”. ");
+                else if (edited)
+                    question += QStringLiteral("Odświeżenie zastąpi niezapisane zmiany treścią pliku i zostaną one "
+                                               "bezpowrotnie utracone. ");
+                question += QStringLiteral("Czy odświeżyć go?");
+                const int answer = MyMessageBox(question, QStringLiteral("Uwaga!"), MB_YESNO,
                                                 QStringLiteral("Zmodyfikowane pliki"), true);
                 documents.Forget();
                 if (!okno || okno->fClosing)
                     continue;
+                if (answer == mrYes && copy) {
+                    // No reload without the copy: the user was promised his text back.
+                    try {
+                        okno->KeepUnsavedCopy();
+                    } catch (const Exception& e) {
+                        ShowMarkupError(QStringLiteral("Dokument <b>") + EscapeMarkup(okno->fFileName) +
+                                        QStringLiteral("</b> nie został odświeżony, a tekst w edytorze pozostał bez "
+                                                       "zmian: nie udało się zachować kopii jego niezapisanego "
+                                                       "tekstu w folderze <b>") +
+                                        EscapeMarkup(okno->fBackupPath) + QStringLiteral("</b>") +
+                                        WriteFailureEnding(okno->fBackupPath + QStringLiteral("databases.db"), e));
+                        okno->DataModyfikacji = seenTime;
+                        okno->FRecordedSize = seenSize;
+                        continue;
+                    }
+                }
                 if (answer == mrYes) {
                     if (!second) {
                         SetActiveDocument(okno);

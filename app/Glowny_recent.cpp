@@ -4,6 +4,7 @@
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/RecentFiles.h"
+#include "platform/MessageForms.h"
 #include "storage/FtpUrl.h"
 #include "storage/database/SavedSet.h"
 #include "document/Okno.h"
@@ -74,7 +75,7 @@ void TfGlowny::UpdateMRU()
     int projects = 0;
     auto item = [this](QMenu* menu, int number, const QString& name) {
         QAction* a = menu->addAction(RecentFiles::Caption(number, name));
-        a->setToolTip(name);
+        a->setToolTip(PlainToolTip(name));
         connect(a, &QAction::triggered, this, [this, a] { MRUClick(a); });
     };
     for (const RecentEntry& e : entries) {

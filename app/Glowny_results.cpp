@@ -145,6 +145,7 @@ void TfGlowny::opcWynikiZapiszJako(int Tag)
         ExportResults(*mWynik->model(), kind.format, files.front());
         MyShowMessage(QStringLiteral("Plik został zapisany."), QString(), MB_ICONINFORMATION);
     } catch (const Exception& e) {
-        MyShowMessage(e.Message(), QString(), MB_ICONINFORMATION);
+        // The reason names the chosen file: shown as it is.
+        ShowPlainMessage(e.Message(), QString(), MB_ICONINFORMATION);
     }
 }

@@ -273,7 +273,7 @@ void TfGlowny::CreateScriptNames()
                 QCoreApplication::processEvents();
             }
         }
-        v = PascalValue::String(globalResults);
+        v = PascalValue::String(globalResults.Text());
     });
     n.Add(QStringLiteral("SelectFile"), Count::AtLeast(2), [this](PascalArgs& a, PascalValue& v) {
         QFileDialog dialog(this, Str(a, 0));

@@ -245,6 +245,11 @@ void TfGlowny::LoadRunningOptions(TLumConfig& config)
     ShowAnimations = config.GetValueBool(kProgram, QStringLiteral("ShowAnimations"), true);
     ShowOneTab = config.GetValueBool(kProgram, QStringLiteral("ShowOneTab"), true);
     ShowCloseTab = config.GetValueBool(kProgram, QStringLiteral("ShowCloseTab"), true);
+    // Not offered in the settings window: a stored number for the few who need more.
+    KonsolaMaxLinie = ConsoleLines::ValidLimit(
+        config.GetValueInt(kProgram, QStringLiteral("ConsoleMaxLines"), ConsoleLines::kDefaultLimit));
+    globalResults.SetLimit(KonsolaMaxLinie);
+    FKonsolaLinie.SetLimit(KonsolaMaxLinie);
     // The open tab sets follow at once, not only the ones made later.
     if (FDocumentHost) {
         FDocumentHost->MDITabSet()->setTabsClosable(ShowCloseTab);

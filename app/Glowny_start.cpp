@@ -166,7 +166,7 @@ void TfGlowny::RestoreDocuments()
         if (FHasStartupFile) {
             // A name on the command line that opens nothing is told, not passed over.
             if (const int error = OpenErrorOf(FStartupFile); error != 0)
-                ShowMessageError(OpenFailureMessage(FStartupFile, error));
+                ShowMarkupError(OpenFailureMessage(FStartupFile, error));
             else
                 lastOkno = OtworzPlik(FStartupFile, -1, 0);
         }

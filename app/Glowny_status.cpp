@@ -9,6 +9,7 @@
 #include "document/DocumentView.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Action.h"
+#include "platform/MessageForms.h"
 #include "storage/LumInlineUtils.h"
 
 #include <QComboBox>
@@ -173,7 +174,7 @@ void TfGlowny::ShowStatusMessage(const QString& Msg, int Cnt)
     StatusPanels[PanelMessage]->setText(Msg);
     // The panel cuts a long message (a notice about the file, a server's answer) at the
     // window's edge: all of it shows over the panel.
-    StatusPanels[PanelMessage]->setToolTip(Msg);
+    StatusPanels[PanelMessage]->setToolTip(PlainToolTip(Msg));
     // Painted now: the caller may go on to a long operation that keeps the event loop
     // from painting until it ends.
     statusBar()->repaint();

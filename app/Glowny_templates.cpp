@@ -13,6 +13,7 @@
 #include "editor/ecSyntMemoCore.h"
 #include "platform/Action.h"
 #include "platform/AppFolders.h"
+#include "platform/MessageForms.h"
 #include "storage/LumFMXMLReader.h"
 #include "workspace/TfSzablon.h"
 #include "workspace/WorkspaceHost.h"
@@ -82,7 +83,7 @@ void TfGlowny::WczytajSzablony()
                 if (first)
                     menu->addSeparator();
                 auto* item = new QAction(tpl.name, this);
-                item->setToolTip(file);
+                item->setToolTip(PlainToolTip(file));
                 menu->addAction(item);
                 if (tpl.name == QLatin1String("-"))
                     item->setSeparator(true);

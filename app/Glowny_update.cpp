@@ -28,9 +28,8 @@ public:
 
     void ShowPlain(const QString& Text) override
     {
-        // The box reads a text with both angle brackets as mark-up; the service's is text.
-        const bool looksLikeMarkup = Text.contains(QLatin1Char('<')) && Text.contains(QLatin1Char('>'));
-        FWindow.MyShowMessage(looksLikeMarkup ? Text.toHtmlEscaped() : Text);
+        // The service's text is text, whatever brackets it holds.
+        FWindow.ShowPlainMessage(Text, QString(), MB_ICONINFORMATION);
     }
     bool AskInstall(const QString& Html, const QString& Title) override
     {

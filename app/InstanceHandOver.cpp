@@ -3,6 +3,7 @@
 #include "document/FileMessages.h"
 #include "platform/AppServices.h"
 #include "platform/Exception.h"
+#include "platform/MessageForms.h"
 #include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 
@@ -84,7 +85,7 @@ void InstanceHandOver::ApplicationEventsMessage(const QString& target)
         // A name the user handed over that opens nothing is told, not passed over in silence.
         const int error = file.isAbsolute() ? OpenErrorOf(target) : ENOENT;
         if (error != 0) {
-            App().ShowMessageError(OpenFailureMessage(target, error));
+            ShowMarkupError(OpenFailureMessage(target, error));
             return;
         }
     }

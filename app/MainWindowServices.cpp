@@ -55,10 +55,26 @@ MainWindowServices::MainWindowServices()
 {
     FPrevious = RegisterAppServices(this);
     FPreviousConfig = RegisterMainConfig([this]() -> TLumConfig* { return FWindow ? FWindow->Config() : nullptr; });
+    MessageForms forms;
+    forms.markupError = [this](const QString& markup, const QString& title) {
+        if (FWindow)
+            FWindow->ShowMarkupError(markup, title);
+        else
+            showBox(markup, title, MB_ICONERROR, true);
+    };
+    forms.plainMessage = [this](const QString& text, const QString& title, int icon) {
+        const int flags = icon == 0 ? int(MB_ICONINFORMATION) : icon;
+        if (FWindow)
+            FWindow->ShowPlainMessage(text, title, flags);
+        else
+            showBox(text, title, flags & 0x70, false);
+    };
+    FPreviousForms = SetMessageForms(std::move(forms));
 }
 
 MainWindowServices::~MainWindowServices()
 {
+    SetMessageForms(std::move(FPreviousForms));
     RegisterMainConfig(std::move(FPreviousConfig));
     RegisterAppServices(FPrevious);
 }

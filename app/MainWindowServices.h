@@ -6,6 +6,7 @@
 // above it, as the store itself (MainConfig()).
 
 #include "platform/AppServices.h"
+#include "platform/MessageForms.h"
 #include "storage/database/MainConfig.h"
 
 #include <QPointer>
@@ -44,4 +45,5 @@ private:
     QPointer<TfGlowny> FWindow;
     AppServices* FPrevious = nullptr;
     MainConfigSource FPreviousConfig;
+    MessageForms FPreviousForms;
 };

@@ -1,6 +1,5 @@
 #include "app/ProjectFtpTrial.h"
 
-#include "remote/FtpMessages.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/FtpUrl.h"
 
@@ -46,7 +45,7 @@ void RunFtpTrial(const FtpTrialSettings& Settings, QObject* Receiver,
         }
         if (!result.ok()) {
             const QString text = result.error.text.trimmed();
-            finish(false, text.isEmpty() ? QStringLiteral("Nie udało się połączyć z serwerem FTP.") : ServerMessage(text));
+            finish(false, text.isEmpty() ? QStringLiteral("Nie udało się połączyć z serwerem FTP.") : text);
             return;
         }
         switch (state->step) {

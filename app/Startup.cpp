@@ -51,8 +51,12 @@ void reportFatal(const QString& text)
     std::fprintf(stderr, "Taldrix: %s\n", qUtf8Printable(text));
     // A user who started us from the desktop never sees the error stream.
     const QString platform = QGuiApplication::platformName();
-    if (platform != u"offscreen" && platform != u"minimal")
-        QMessageBox::critical(nullptr, QStringLiteral("Taldrix"), text);
+    if (platform != u"offscreen" && platform != u"minimal") {
+        // The text names files and folders: shown as it is, never read as mark-up.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Taldrix"), text, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+    }
 }
 
 // A second start: its first argument goes to the running editor, and no window opens.

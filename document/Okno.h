@@ -272,6 +272,13 @@ public:
     QMenu* popupKopie = nullptr;
     // Refills the "Kopie" list from the side folder's store, newest first.
     void OdswiezBackupy();
+    // Whether the editor's text can join the backup copies before something replaces it:
+    // the document has a side folder, copies are kept (Program / FileSaveBackup and a count
+    // above 0) and it is not in big-file mode.
+    bool CanKeepUnsavedCopy() const;
+    // Records the editor's text, saved or not, as a backup copy shown under "Kopie", so a
+    // reload from the file cannot take it away for good; errors raise.
+    void KeepUnsavedCopy();
     // The items of popupKopie: 0 restore, 1 compare, 2 delete one, 3 delete all, 4 refresh.
     void SystemKopie(int Tag);
 
@@ -642,8 +649,9 @@ private:
     // The editor state kept in the side folder (style.ecstl).
     void LoadStateFile();
     void SaveStateFile();
-    // Records a backup copy of the saved text under the name's base; errors raise.
-    void RecordBackup(const QString& FileName);
+    // Records a backup copy of the editor's text under the name's base; errors raise. The
+    // copy's id, 0 when the store gave none and no copy was written.
+    qint64 RecordBackup(const QString& FileName);
     // Records the bytes the file FileName had on disk before a save as a backup copy; errors
     // raise.
     void RecordDiskCopy(const QString& FileName, const QByteArray& Bytes);

@@ -12,6 +12,7 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/MessageForms.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 
@@ -105,11 +106,11 @@ void TfOkno::CreateBackupList()
         listaBackups->show();
 }
 
-void TfOkno::RecordBackup(const QString& FileName)
+qint64 TfOkno::RecordBackup(const QString& FileName)
 {
     const QString base = backupBase(FileName, fShowName);
     const TSyntMemoStrings& lines = *TextSource->Lines();
-    DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
+    return DocumentBackups(fBackupPath).Record(base, backupLimit(), QDateTime::currentDateTime(), [&lines](const QString& Path) {
         // The same bytes the document's file just got: coding, mark and line breaks.
         TFileStream stream(Path, TFileStream::fmReplace);
         lines.SaveToStream(stream);
@@ -129,6 +130,22 @@ void TfOkno::RecordDiskCopy(const QString& FileName, const QByteArray& Bytes)
         copy.Write(Bytes);
         copy.Commit();
     });
+}
+
+bool TfOkno::CanKeepUnsavedCopy() const
+{
+    SettingsStore* config = App().Config();
+    const bool kept = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackup"), true);
+    return kept && backupLimit() > 0 && !trybBigFile && !fBackupPath.isEmpty() && fBackupPath != QStringLiteral("@");
+}
+
+void TfOkno::KeepUnsavedCopy()
+{
+    if (!MakePrivateFolder(fBackupPath))
+        throw EWriteError(QStringLiteral("Cannot make the side folder %1").arg(fBackupPath));
+    if (RecordBackup(fFileName) == 0)
+        throw EWriteError(QStringLiteral("The backup store of %1 gave no row for the copy").arg(fBackupPath));
+    OdswiezBackupy();
 }
 
 void TfOkno::OdswiezBackupy()
@@ -227,8 +244,8 @@ void TfOkno::SystemKopie(int Tag)
             break;
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu w folderze <b>") +
-                               EscapeMarkup(fBackupPath) + QStringLiteral("</b>") +
-                               WriteFailureEnding(fBackupPath + QStringLiteral("databases.db"), e));
+        ShowMarkupError(QStringLiteral("Nie udało się wykonać operacji na kopiach dokumentu w folderze <b>") +
+                        EscapeMarkup(fBackupPath) + QStringLiteral("</b>") +
+                        WriteFailureEnding(fBackupPath + QStringLiteral("databases.db"), e));
     }
 }

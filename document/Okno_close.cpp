@@ -10,6 +10,7 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/MessageForms.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -102,7 +103,7 @@ void TfOkno::FinishClose()
     try {
         SaveAddons({}, false);
     } catch (const Exception& e) {
-        App().ShowMessageError(SideDataFailureMessage(fBackupPath, e, false));
+        ShowMarkupError(SideDataFailureMessage(fBackupPath, e, false));
     }
     TimerRefresh->stop();
     AutoSaveClock::Leave(this);

@@ -21,6 +21,7 @@
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/MessageForms.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "storage/FtpUrl.h"
@@ -251,9 +252,9 @@ void TfOkno::UpdateSidePath()
     // A folder that cannot be made leaves the path as it is: the side data is then skipped
     // when it is written, and the user is told why.
     if (!MakePrivateFolder(fBackupPath))
-        App().ShowMessageError(QStringLiteral("Nie udało się utworzyć folderu danych dokumentu <b>") +
-                               EscapeMarkup(fBackupPath) +
-                               QStringLiteral("</b>. Sprawdź, czy w tym miejscu nie ma pliku o tej nazwie."));
+        ShowMarkupError(QStringLiteral("Nie udało się utworzyć folderu danych dokumentu <b>") +
+                        EscapeMarkup(fBackupPath) +
+                        QStringLiteral("</b>. Sprawdź, czy w tym miejscu nie ma pliku o tej nazwie."));
 }
 
 void TfOkno::UpdateCaptions()
@@ -269,7 +270,7 @@ void TfOkno::UpdateCaptions()
         const int index = tabs->indexOf(fPage);
         if (index >= 0) {
             tabs->setTabText(index, SCaption);
-            tabs->setTabToolTip(index, FTPHidenPassword(fShowName));
+            tabs->setTabToolTip(index, PlainToolTip(FTPHidenPassword(fShowName)));
         }
     }
     if (zakladkaItemMenu)

@@ -24,6 +24,7 @@
 #include "platform/Exception.h"
 #include "platform/FileStamp.h"
 #include "platform/IniFile.h"
+#include "platform/MessageForms.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
@@ -104,7 +105,7 @@ void TfOkno::SaveError(const QString& Message)
                            .toPlainText();
         return;
     }
-    App().ShowMessageError(Message);
+    ShowMarkupError(Message);
 }
 
 bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
@@ -482,7 +483,7 @@ bool TfOkno::WriteTextCopy(const QString& Path)
             stream.Commit();
         }
     } catch (const Exception& e) {
-        App().ShowMessageError(SaveFailureMessage(Path, qint64(lines.TextLength()) * 2, QFileInfo::exists(Path), e));
+        ShowMarkupError(SaveFailureMessage(Path, qint64(lines.TextLength()) * 2, QFileInfo::exists(Path), e));
         return false;
     }
     return true;

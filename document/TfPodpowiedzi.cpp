@@ -142,6 +142,8 @@ TfPodpowiedzi::TfPodpowiedzi(DocumentHost* Host, QWidget* Parent) : QWidget(Pare
     Image = picture;
     imgLabel2 = new QLabel(pgIMG);
     imgLabel2->setObjectName(QStringLiteral("imgLabel2"));
+    // The picture's file name, as the document names it: shown as it is.
+    imgLabel2->setTextFormat(Qt::PlainText);
     imgLabel2->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* images = new QVBoxLayout(pgIMG);
     images->addWidget(imgLabel1);

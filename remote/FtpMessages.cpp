@@ -3,13 +3,6 @@
 #include "platform/EscapeMarkup.h"
 #include "remote/ftp/FtpWalkLines.h"
 
-QString ServerMessage(const QString& reply)
-{
-    if (!(reply.contains(QLatin1Char('<')) && reply.contains(QLatin1Char('>'))))
-        return reply;
-    return QStringLiteral("<span>") + EscapeMarkup(reply) + QStringLiteral("</span>");
-}
-
 QString LinksText(const QStringList& links, bool removed)
 {
     QStringList shown = links;

@@ -5,9 +5,9 @@
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/MessageForms.h"
 #include "platform/SecretStore.h"
 #include "remote/FtpFileList.h"
-#include "remote/FtpMessages.h"
 #include "remote/ftp/FtpListItems.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/FtpUrl.h"
@@ -291,13 +291,13 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
                 // The slot closes under the chain: its end must not answer for the transfer.
                 chain->OnEnd = nullptr;
                 App().ShowStatusMessage(QString());
-                if (reconnect(ServerMessage(r.error.text)))
+                if (reconnect(r.error.text))
                     return;
                 t->Answer(false);
                 return;
             }
             if (t->kind != Transfer::Exists && t->kind != Transfer::Compare)
-                App().ShowMessageError(ServerMessage(r.error.text));
+                App().ShowMessageError(r.error.text);
             finish(false, cur);
         };
         RetryRetrieveCurrentDir(K, chain->Then([this, t, K, chain, fail, finish](const FtpResult& current) {
@@ -342,7 +342,7 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
                     }
                     if (r.ok()) {
                         if (!r.notice.isEmpty())
-                            App().MyShowMessage(r.notice);
+                            ShowPlainMessage(r.notice);
                         stamp(remember);
                     } else {
                         fail(r, cur);
@@ -402,7 +402,7 @@ void TfFTP::OpenSelectedFiles(int K)
         // Opening downloads through this slot: it is idle first.
         chain->End();
         if (!current.ok()) {
-            App().ShowMessageError(ServerMessage(current.error.text));
+            App().ShowMessageError(current.error.text);
             return;
         }
         for (const auto& [name, size] : files) {

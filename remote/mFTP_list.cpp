@@ -5,7 +5,6 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "remote/FtpFileList.h"
-#include "remote/FtpMessages.h"
 #include "remote/ftp/FtpSession.h"
 
 #include <QDate>
@@ -33,7 +32,7 @@ void TfFTP::ListFolder(int K, bool ShowKom, std::function<void(bool)> done, bool
     RetryList(K, chain->Then([this, K, ShowKom, chain, listed](const FtpResult& r) {
         if (!r.ok()) {
             if (ShowKom)
-                App().ShowMessageError(ServerMessage(r.error.text));
+                App().ShowMessageError(r.error.text);
             chain->End();
             return;
         }
@@ -73,7 +72,7 @@ void TfFTP::ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<
     RetryRetrieveCurrentDir(K, chain->Then([this, K, S, ShowKom, chain, changed](const FtpResult& current) {
         if (!current.ok()) {
             if (ShowKom)
-                App().ShowMessageError(ServerMessage(current.error.text));
+                App().ShowMessageError(current.error.text);
             chain->End();
             return;
         }
@@ -87,7 +86,7 @@ void TfFTP::ZmianaKatalogu(int K, const QString& S, bool ShowKom, std::function<
             if (r.ok() || AnaliseError(r.error.text))
                 *changed = true;
             else if (ShowKom)
-                App().ShowMessageError(ServerMessage(r.error.text));
+                App().ShowMessageError(r.error.text);
             chain->End();
         }));
     }));
@@ -154,7 +153,7 @@ void TfFTP::ListaEdited(TFtpFileList* list, int row, const QString& name)
         Send(K, {FtpCommand::Rename(old, name), -1, chain->Then([this, K, chain, restore](const FtpResult& r) {
                  if (!r.ok()) {
                      restore();
-                     App().ShowMessageError(ServerMessage(r.error.text));
+                     App().ShowMessageError(r.error.text);
                      chain->End();
                      return;
                  }
@@ -173,7 +172,7 @@ void TfFTP::ListaEdited(TFtpFileList* list, int row, const QString& name)
              if (found.ok() ? !replaceAgreed() : !found.missing() && found.error.kind != FtpErrorKind::ServerReply) {
                  restore();
                  if (!found.ok())
-                     App().ShowMessageError(ServerMessage(found.error.text));
+                     App().ShowMessageError(found.error.text);
                  chain->End();
                  return;
              }

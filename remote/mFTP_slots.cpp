@@ -6,7 +6,6 @@
 #include "platform/AppServices.h"
 #include "remote/FtpFileList.h"
 #include "remote/ImageListFTP.h"
-#include "remote/FtpMessages.h"
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/FtpUrl.h"
@@ -106,7 +105,7 @@ void TfFTP::Connected(std::shared_ptr<Attempt> attempt, const FtpResult& result)
         } else if (result.error.kind == FtpErrorKind::LoginDenied) {
             AskLogin(attempt, result.error.text);
         } else {
-            App().ShowMessageError(ServerMessage(result.error.text));
+            App().ShowMessageError(result.error.text);
             Finish(attempt, -1);
         }
         return;

@@ -17,6 +17,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/MessageForms.h"
 #include "platform/InstallationId.h"
 #include "remote/FtpMessages.h"
 #include "remote/ftp/FtpNames.h"
@@ -101,7 +102,7 @@ struct TfFTP::Sync {
     void Fail(const QString& text)
     {
         error = true;
-        App().ShowMessageError(ServerMessage(text));
+        App().ShowMessageError(text);
     }
 
     void Status(const QString& text) { App().ShowStatusMessage(text); }
@@ -117,16 +118,16 @@ struct TfFTP::Sync {
         for (const QString& name : names)
             skipped << EscapeMarkup(PrintableRemoteName(name));
         if (!skipped.isEmpty())
-            App().ShowMessageError(QStringLiteral("Pominięto elementy o niedozwolonych nazwach:") + kNewLine + QStringLiteral("<b>") +
-                                   skipped.join(kNewLine) + QStringLiteral("</b>"));
+            ShowMarkupError(QStringLiteral("Pominięto elementy o niedozwolonych nazwach:") + kNewLine + QStringLiteral("<b>") +
+                            skipped.join(kNewLine) + QStringLiteral("</b>"));
         QStringList both;
         for (const QString& name : mismatched)
             both << EscapeMarkup(name);
         if (!both.isEmpty())
-            App().ShowMessageError(QStringLiteral("Pominięto elementy, które po jednej stronie są plikami, a po drugiej katalogami:") +
-                                   kNewLine + QStringLiteral("<b>") + both.join(kNewLine) + QStringLiteral("</b>"));
+            ShowMarkupError(QStringLiteral("Pominięto elementy, które po jednej stronie są plikami, a po drugiej katalogami:") +
+                            kNewLine + QStringLiteral("<b>") + both.join(kNewLine) + QStringLiteral("</b>"));
         if (!links.isEmpty())
-            App().ShowMessageError(LinksText(links, false));
+            ShowMarkupError(LinksText(links, false));
     }
 };
 
@@ -293,8 +294,8 @@ struct TfFTP::SyncLevel : std::enable_shared_from_this<SyncLevel> {
                 if (!entry.info.unique.isEmpty())
                     sync->entered.insert(entry.info.unique);
                 if (!QFileInfo(*path).isDir() && !QDir().mkdir(*path)) {
-                    App().ShowMessageError(QStringLiteral("Problem przy tworzeniu katalogu.") + kNewLine +
-                                           QStringLiteral("Nie można utworzyć katalogu ") + EscapeMarkup(*path) + QLatin1Char('.'));
+                    ShowMarkupError(QStringLiteral("Problem przy tworzeniu katalogu.") + kNewLine +
+                                    QStringLiteral("Nie można utworzyć katalogu ") + EscapeMarkup(*path) + QLatin1Char('.'));
                     sync->error = true;
                     Finish();
                     return;
@@ -605,12 +606,12 @@ void TfFTP::SynchronizeFolders(int K, const QString& LocalPath, const QString& R
         RetryChangeDir(K, sync->cur, sync->chain->Then([close](const FtpResult&) { close(); }));
     };
     auto startFailed = [finish](const QString& text) {
-        App().ShowMessageError(QStringLiteral("Nie udało się rozpocząć procedury synchronizacji.") + kNewLine + ServerMessage(text));
+        App().ShowMessageError(QStringLiteral("Nie udało się rozpocząć procedury synchronizacji.") + kNewLine + text);
         finish(false);
     };
     // A folder change that fails at the start ends the run with its error.
     auto changeFailed = [finish](const FtpResult& r) {
-        App().ShowMessageError(ServerMessage(r.error.text));
+        App().ShowMessageError(r.error.text);
         finish(false);
     };
 

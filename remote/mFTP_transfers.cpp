@@ -12,6 +12,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/MessageForms.h"
 #include "platform/UserPrompt.h"
 #include "remote/FtpFileList.h"
 #include "remote/FtpMessages.h"
@@ -46,7 +47,7 @@ QStringList SelectedLines(const TFtpFileList* list)
 // A failure, unless its text reads as the late "successfully" of an earlier command.
 bool Failed(const FtpResult& r) { return !r.ok() && !TfFTP::AnaliseError(r.error.text); }
 
-void ShowFailure(const FtpResult& r) { App().ShowMessageError(ServerMessage(r.error.text)); }
+void ShowFailure(const FtpResult& r) { App().ShowMessageError(r.error.text); }
 
 FtpResult Failure(const QString& text)
 {
@@ -235,7 +236,7 @@ struct TfFTP::Walk {
         if (cancelled)
             App().ShowStatusMessage(QStringLiteral("FTP: Przerwano ") + Verb() + QLatin1Char('.'));
         if (!links.isEmpty())
-            App().ShowMessageError(LinksText(links, !download));
+            ShowMarkupError(LinksText(links, !download));
         if (!refused.isEmpty()) {
             // A folder that lists itself offers the same names on every level: each is told once.
             QStringList names = refused;
@@ -243,8 +244,8 @@ struct TfFTP::Walk {
             QStringList shown;
             for (const QString& name : names)
                 shown << EscapeMarkup(PrintableRemoteName(name));
-            App().ShowMessageError(QStringLiteral("Pominięto elementy serwera o niedozwolonych nazwach:") + kNewLine +
-                                   QStringLiteral("<b>") + shown.join(kNewLine) + QStringLiteral("</b>"));
+            ShowMarkupError(QStringLiteral("Pominięto elementy serwera o niedozwolonych nazwach:") + kNewLine +
+                            QStringLiteral("<b>") + shown.join(kNewLine) + QStringLiteral("</b>"));
         }
     }
 
@@ -335,7 +336,7 @@ struct TfFTP::Walk::Level : std::enable_shared_from_this<Level> {
                 walk->Enter(entry);
                 if (!QFileInfo(*local).isDir()) {
                     if (const QString error = MakeLocalFolder(*local); !error.isEmpty()) {
-                        App().ShowMessageError(error);
+                        ShowMarkupError(error);
                         continue;
                     }
                 }
@@ -581,7 +582,7 @@ struct TfFTP::Walk::Download : std::enable_shared_from_this<Download> {
             if (entry.isdir) {
                 walk->Enter(entry);
                 if (const QString error = MakeLocalFolder(*local); !error.isEmpty()) {
-                    App().ShowMessageError(error);
+                    ShowMarkupError(error);
                     Close(true);
                     return;
                 }
@@ -753,8 +754,8 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
                 return;
             }
         } else {
-            App().ShowMessageError(QStringLiteral("Nie udało się wysłać pliku ") + Bold(name) + QStringLiteral(".") + kNewLine +
-                                   EscapeMarkup(text));
+            ShowMarkupError(QStringLiteral("Nie udało się wysłać pliku ") + Bold(name) + QStringLiteral(".") + kNewLine +
+                            EscapeMarkup(text));
         }
         chain->End();
         TellDirect();
@@ -1017,8 +1018,8 @@ void TfFTP::UtworzPlik(int K, const QString& Name)
     // A new file never takes the place of one the server has: an empty upload over it
     // would throw its content away.
     const auto exists = [name] {
-        App().ShowMessageError(QStringLiteral("Nie utworzono pliku ") + Bold(PrintableRemoteName(name)) +
-                               QStringLiteral(": plik o tej nazwie już istnieje."));
+        ShowMarkupError(QStringLiteral("Nie utworzono pliku ") + Bold(PrintableRemoteName(name)) +
+                        QStringLiteral(": plik o tej nazwie już istnieje."));
     };
     if (Listed(FTP[size_t(K)].Lista, name)) {
         exists();
@@ -1032,7 +1033,7 @@ void TfFTP::UtworzPlik(int K, const QString& Name)
     const std::optional<QString> local = temp.isEmpty() ? std::nullopt : JoinLocalName(temp, name);
     if (!local) {
         chain->End();
-        App().ShowMessageError(QStringLiteral("Niedozwolona nazwa pliku: ") + Bold(PrintableRemoteName(name)) + QStringLiteral("."));
+        ShowMarkupError(QStringLiteral("Niedozwolona nazwa pliku: ") + Bold(PrintableRemoteName(name)) + QStringLiteral("."));
         return;
     }
     // The list may be older than the folder: the server is asked as well. A server that
@@ -1052,8 +1053,8 @@ void TfFTP::UtworzPlik(int K, const QString& Name)
         QFile file(local);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             chain->End();
-            App().ShowMessageError(QStringLiteral("Nie można zapisać pliku ") + Bold(local) + QStringLiteral(": ") +
-                                   EscapeMarkup(file.errorString()));
+            ShowMarkupError(QStringLiteral("Nie można zapisać pliku ") + Bold(local) + QStringLiteral(": ") +
+                            EscapeMarkup(file.errorString()));
             return;
         }
         file.close();

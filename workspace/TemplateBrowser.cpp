@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
+#include "platform/MessageForms.h"
 #include "workspace/TemplateIcons.h"
 
 #include <QApplication>
@@ -188,7 +189,7 @@ void TemplateBrowser::ListCategory(const QString& Folder)
             item->setIcon(Image(index));
             item->setData(PathRole, file.absoluteFilePath());
             item->setData(DescRole, ini.ReadString(global, FKeys.Desc, QStringLiteral("Brak opisu")));
-            item->setToolTip(file.fileName());
+            item->setToolTip(PlainToolTip(file.fileName()));
             lvSzablony->addItem(item);
         }
     }

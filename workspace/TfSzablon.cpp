@@ -2,7 +2,6 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
-#include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "workspace/TemplateBrowser.h"
@@ -100,7 +99,7 @@ void TfSzablon::btnUtworzClick()
     }
     const QString file = templateDocument(chosen, name);
     if (file.isEmpty()) {
-        App().ShowMessageError(QStringLiteral("Nie odnaleziono pliku szablonu: ") + EscapeMarkup(name));
+        App().ShowMessageError(QStringLiteral("Nie odnaleziono pliku szablonu: ") + name);
         return;
     }
     hide();

@@ -4,6 +4,7 @@
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/ExceptionReport.h"
+#include "platform/MessageForms.h"
 #include "platform/SettingsStore.h"
 #include "platform/WindowHeader.h"
 #include "workspace/PathEdit.h"
@@ -132,8 +133,8 @@ void TfUstawieniaNarzedzi::btnOKClick()
                 config->SetValue(QString::fromLatin1(key.section), QString::fromLatin1(key.name), (this->*key.box)->text());
         } catch (const std::exception& e) {
             EndWaitCursor();
-            App().ShowMessageError(QStringLiteral("Nie udało się zapisać ustawień narzędzi.<br>") +
-                                   EscapeMarkup(ExceptionMessage(e)));
+            ShowMarkupError(QStringLiteral("Nie udało się zapisać ustawień narzędzi.<br>") +
+                            EscapeMarkup(ExceptionMessage(e)));
             return;
         }
         EndWaitCursor();

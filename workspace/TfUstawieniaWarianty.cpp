@@ -7,6 +7,7 @@
 #include "platform/AtomicFileWriter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/ExceptionReport.h"
+#include "platform/MessageForms.h"
 #include "platform/UserPrompt.h"
 #include "platform/WindowHeader.h"
 #include "workspace/LumSFileXML.h"
@@ -331,7 +332,7 @@ void TfUstawieniaWarianty::PobierzDane()
     try {
         found = SFILES->LoadVariants(Wybrany->LexerName(), names);
     } catch (const std::exception& e) {
-        App().ShowMessageError(errorText(e));
+        ShowMarkupError(errorText(e));
         ToNoLexer();
         return;
     }
@@ -361,7 +362,7 @@ void TfUstawieniaWarianty::WariantyChange()
     try {
         found = SFILES->LoadVariantData(Wybrany->LexerName(), WybranyWariant, items);
     } catch (const std::exception& e) {
-        App().ShowMessageError(errorText(e));
+        ShowMarkupError(errorText(e));
         ToNoLexer();
         return;
     }
@@ -392,7 +393,7 @@ bool TfUstawieniaWarianty::SaveShown(bool Delete)
         written = SFILES->SaveVariantData(Wybrany->LexerName(), WybranyWariant, items, Delete);
     } catch (const std::exception& e) {
         // Nothing was written: what the user typed stays in the boxes for another try.
-        App().ShowMessageError(kSaveFailed + QStringLiteral("<br>") + errorText(e));
+        ShowMarkupError(kSaveFailed + QStringLiteral("<br>") + errorText(e));
         FSaveFailed = true;
         return false;
     }
@@ -499,8 +500,8 @@ void TfUstawieniaWarianty::btnOryginalneClick()
     }
     if (!failure.isEmpty()) {
         target.Cancel();
-        App().ShowMessageError(QStringLiteral("Wystąpił problem przy przywracaniu ustawień. Info:") +
-                               EscapeMarkup(failure));
+        ShowMarkupError(QStringLiteral("Wystąpił problem przy przywracaniu ustawień. Info:") +
+                        EscapeMarkup(failure));
         return;
     }
     const int lexerRow = Lista->currentRow();

@@ -8,6 +8,7 @@
 #include "engine/ecSupport.h"
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/MessageForms.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Registry.h"
 #include "platform/SettingsStore.h"
@@ -209,7 +210,7 @@ void TfUstawienia::ZapiszUstawienia()
     const QString failure = StoreRows();
     if (!failure.isEmpty()) {
         EndWaitCursor();
-        App().ShowMessageError(failure);
+        ShowMarkupError(failure);
         return;
     }
     QStringList failures = WriteRegistryAndAutostart();
@@ -225,7 +226,7 @@ void TfUstawienia::ZapiszUstawienia()
     // Told, not passed over: the stored settings hold, but the next start would not follow
     // what the user chose.
     for (const QString& failure : failures)
-        App().ShowMessageError(failure);
+        ShowMarkupError(failure);
 }
 
 QString TfUstawienia::StoreRows()

@@ -5,6 +5,7 @@
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
+#include "platform/MessageForms.h"
 #include "platform/ExceptionReport.h"
 #include "platform/UserPrompt.h"
 #include "workspace/PlaceNames.h"
@@ -99,8 +100,8 @@ void TfLumListView::CreateFolder(const QString& S)
     if (name.isEmpty())
         return;
     if (const QString why = NewNameError(name); !why.isEmpty()) {
-        App().ShowMessageError(QStringLiteral("Nie można utworzyć katalogu <b>") + EscapeMarkup(name) +
-                               QStringLiteral("</b>. ") + why);
+        ShowMarkupError(QStringLiteral("Nie można utworzyć katalogu <b>") + EscapeMarkup(name) +
+                        QStringLiteral("</b>. ") + why);
         return;
     }
     TLumListNode* folder = node->StateIndex == 1 ? NodeOf(node->parent()) : node;
@@ -163,8 +164,8 @@ void TfLumListView::DeleteSelected()
             // Only ever to the trash: a file that cannot go there stays, and so does its node.
             QString error;
             if (!MoveToTrash(path, error)) {
-                App().ShowMessageError(QStringLiteral("Nie udało się przenieść <b>") + EscapeMarkup(node->text(0)) +
-                                       QStringLiteral("</b> do kosza: ") + EscapeMarkup(error));
+                ShowMarkupError(QStringLiteral("Nie udało się przenieść <b>") + EscapeMarkup(node->text(0)) +
+                                QStringLiteral("</b> do kosza: ") + EscapeMarkup(error));
                 return;
             }
         }
@@ -189,8 +190,8 @@ void TfLumListView::ListaEdited(TLumListNode* Node, const QString& S)
     const QString before = Node->Caption;
     auto refuse = [&](const QString& why) {
         SetCaption(Node, before);
-        App().ShowMessageError(QStringLiteral("Nie można zmienić nazwy <b>") + EscapeMarkup(before) +
-                               QStringLiteral("</b> na <b>") + EscapeMarkup(S) + QStringLiteral("</b>. ") + why);
+        ShowMarkupError(QStringLiteral("Nie można zmienić nazwy <b>") + EscapeMarkup(before) +
+                        QStringLiteral("</b> na <b>") + EscapeMarkup(S) + QStringLiteral("</b>. ") + why);
     };
     if (const QString why = NewNameError(S); !why.isEmpty())
         return refuse(why);

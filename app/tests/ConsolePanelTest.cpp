@@ -273,7 +273,7 @@ TEST_F(ConsolePanel, ProgramOutputArrivesInOrder)
     ClearView();
     window->KonsolaWykonajKomende(QStringLiteral("printf 'a\\nb'"), false, dir.path(), false, true);
     Settle();
-    EXPECT_EQ(window->globalResults, QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(window->globalResults.Text(), QStringLiteral("a\r\nb\r\n"));
     EXPECT_TRUE(View().join(QString()).isEmpty());
 }
 

@@ -166,15 +166,22 @@ TEST_F(Messages, TextsWithMarkupGoToTheProgramsBoxAndOthersToThePlainSystemBox)
     }
 
     shown.clear();
-    window->ShowMessageError(QStringLiteral("Nie można otworzyć <b>a.txt</b>"));
+    window->ShowMarkupError(QStringLiteral("Nie można otworzyć <b>a.txt</b>"));
     window->ShowMessageError(QStringLiteral("Nie można otworzyć a.txt"), QStringLiteral("Błąd"));
-    ASSERT_EQ(shown.size(), 2u);
+    // An error's body is text, whatever it holds.
+    window->ShowMessageError(QStringLiteral("Nie można otworzyć <b>a.txt</b>"));
+    ASSERT_EQ(shown.size(), 3u);
     EXPECT_TRUE(shown[0].programBox);
     EXPECT_EQ(shown[0].caption, QStringLiteral("Uwaga!"));
     EXPECT_EQ(shown[0].buttons, QStringList{QStringLiteral("&OK")});
+    EXPECT_EQ(shown[0].text, QStringLiteral("Nie można otworzyć a.txt"));
     EXPECT_FALSE(shown[1].programBox);
     EXPECT_EQ(shown[1].caption, QStringLiteral("Błąd"));
     EXPECT_EQ(shown[1].icon, QMessageBox::Critical);
+    EXPECT_FALSE(shown[2].programBox);
+    EXPECT_EQ(shown[2].caption, QStringLiteral("Uwaga!"));
+    EXPECT_EQ(shown[2].format, Qt::PlainText);
+    EXPECT_EQ(shown[2].text, QStringLiteral("Nie można otworzyć <b>a.txt</b>"));
 }
 
 TEST_F(Messages, NamesPutIntoMarkupAreShownAsTheyAre)

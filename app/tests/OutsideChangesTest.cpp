@@ -2,12 +2,50 @@
 
 #include "app/tests/StartRig.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
+#include "engine/ecMemoStrings.h"
+#include "storage/database/LumConfig.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QtTest/QTest>
 
 namespace {
 
 using OutsideChanges = StartRig;
 
 QString textOf(TfOkno* okno) { return okno->Edytor->Text(); }
+
+// A document with unsaved edits whose file another program rewrites.
+struct ReloadModified : StartRig {
+    void SetUp() override
+    {
+        StartRig::SetUp();
+        // The documents read the window's settings, as in the program.
+        services.config = window->Config();
+    }
+    TfOkno* editedAndChangedOutside(const QString& name)
+    {
+        TfOkno* okno = openAged(name, "on disk\n");
+        if (!okno)
+            return nullptr;
+        okno->Edytor->setFocus();
+        QTest::keyClicks(okno->Edytor, QStringLiteral("my words "));
+        write(okno->fFileName, "from outside\n");
+        return okno;
+    }
+    static QString question(TfOkno* okno, const char* middle)
+    {
+        return QStringLiteral("Dokument: ") + okno->fFileName + QStringLiteral(" został zmodyfikowany. ") +
+               QString::fromUtf8(middle) + QStringLiteral("Czy odświeżyć go?");
+    }
+};
+
+const char* const kKeptAsACopy = "Odświeżenie zastąpi niezapisane zmiany treścią pliku; tekst sprzed odświeżenia "
+                                 "zostanie zachowany na liście „Kopie”. ";
+const char* const kLostForGood = "Odświeżenie zastąpi niezapisane zmiany treścią pliku i zostaną one bezpowrotnie "
+                                 "utracone. ";
 
 }  // namespace
 
@@ -143,3 +181,95 @@ TEST_F(OutsideChanges, ADocumentClosedDuringAQuestionIsLeftAlone)
     deleteLater();
     EXPECT_EQ(window->DocumentPageCount(), 0);
 }
+
+namespace {
+
+TEST_F(ReloadModified, TheQuestionNamesTheLossAndTheEditsComeBackFromTheCopies)
+{
+    TfOkno* okno = editedAndChangedOutside(QStringLiteral("a.txt"));
+    ASSERT_NE(okno, nullptr);
+    const QString edited = textOf(okno);
+    ASSERT_EQ(edited, QStringLiteral("my words on disk\n"));
+    ASSERT_TRUE(okno->Modified());
+    replies = {mrYes};
+    window->CheckOutsideChanges();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, question(okno, kKeptAsACopy));
+    EXPECT_EQ(textOf(okno), QStringLiteral("from outside\n"));
+    EXPECT_FALSE(okno->Modified());
+
+    // The "Kopie" page lists the text as it was, and restoring it brings the edits back.
+    QTreeWidget* list = okno->BackupList();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    QFile copy(okno->fBackupPath + list->topLevelItem(0)->text(3));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), edited.toUtf8());
+    list->setCurrentItem(list->topLevelItem(0));
+    QAction* restore = okno->popupKopie->actions().at(0);
+    ASSERT_EQ(restore->text(), QStringLiteral("Przywróć tę kopię"));
+    services.answers = {mrYes};  // the document asks through the services
+    restore->trigger();
+    EXPECT_EQ(textOf(okno), edited);
+    EXPECT_TRUE(okno->Modified());
+    okno->Edytor->Core()->Lines()->SetModified(false);
+}
+
+TEST_F(ReloadModified, WithoutCopiesTheQuestionSaysTheEditsAreLostAndAnUneditedDocumentIsAskedAsBefore)
+{
+    const struct {
+        const char* what;
+        bool edit;
+        bool backups;
+        const char* middle;
+    } cases[] = {
+        {"edited, copies kept", true, true, kKeptAsACopy},
+        {"edited, copies switched off", true, false, kLostForGood},
+        {"not edited", false, true, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Config()->SetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackup"), c.backups);
+        const QString name = QStringLiteral("f%1.txt").arg(n++);
+        TfOkno* okno = c.edit ? editedAndChangedOutside(name) : openAged(name, "on disk\n");
+        ASSERT_NE(okno, nullptr);
+        if (!c.edit)
+            write(okno->fFileName, "from outside\n");
+        asked.clear();
+        replies = {mrNo};
+        window->CheckOutsideChanges();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, question(okno, c.middle));
+        EXPECT_EQ(textOf(okno), c.edit ? QStringLiteral("my words on disk\n") : QStringLiteral("on disk\n"))
+            << "No keeps the text";
+        EXPECT_EQ(okno->BackupList()->topLevelItemCount(), 0) << "No makes no copy";
+        okno->Edytor->Core()->Lines()->SetModified(false);
+        okno->close();
+        deleteLater();
+    }
+}
+
+// Where the copy cannot be written the reload does not happen: the user is told why and
+// his text stays in the editor.
+TEST_F(ReloadModified, ACopyThatCannotBeWrittenLeavesTheTextInTheEditor)
+{
+    TfOkno* okno = editedAndChangedOutside(QStringLiteral("b.txt"));
+    ASSERT_NE(okno, nullptr);
+    // The store's name is taken by a folder.
+    ASSERT_TRUE(QDir().mkpath(okno->fBackupPath + QStringLiteral("databases.db")));
+    replies = {mrYes};
+    window->CheckOutsideChanges();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, question(okno, kKeptAsACopy));
+    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("Dokument ") + okno->fFileName +
+                                         QStringLiteral(" nie został odświeżony, a tekst w edytorze pozostał bez "
+                                                        "zmian: nie udało się zachować kopii jego niezapisanego tekstu")))
+        << asked[1].text.toStdString();
+    EXPECT_EQ(textOf(okno), QStringLiteral("my words on disk\n"));
+    EXPECT_TRUE(okno->Modified());
+    window->CheckOutsideChanges();
+    EXPECT_EQ(asked.size(), 2u) << "asked again only after the next change";
+    okno->Edytor->Core()->Lines()->SetModified(false);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "document/providers/LumCSSParser.h"
 #include "document/providers/MarkupTags.h"
 #include "document/providers/ProviderText.h"
+#include "platform/EscapeMarkup.h"
 
 #include <algorithm>
 #include <climits>
@@ -131,7 +132,9 @@ QString TLumXMLParser::GetPath(const ITextView& Edytor) const
     for (const QString& name : names) {
         if (!path.isEmpty())
             path += QStringLiteral(" :: ");
-        path += QStringLiteral("<b>") + name + QStringLiteral("</b>");
+        // A name is the document's text, read as it stands in a broken tag as well: it may
+        // hold "&" or quotes, which the label must show and not read as mark-up.
+        path += QStringLiteral("<b>") + EscapeMarkup(name) + QStringLiteral("</b>");
     }
     return path;
 }

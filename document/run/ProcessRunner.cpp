@@ -209,9 +209,16 @@ void ProcessRun::Start(const ResolvedRun& run, const RunEnvironment& environment
 void ProcessRun::ReadOutput()
 {
     char buffer[65536];
+    // A program that writes faster than its lines are taken ("yes") keeps the pipe full:
+    // a turn ends after a bounded amount, and the notifier calls again once the window
+    // has had its events, its paint and the key that stops the run.
+    int chunks = 0;
     while (FReadFd >= 0 && !FDone) {
+        if (chunks == kChunksPerTurn)
+            return;
         const ssize_t n = ::read(FReadFd, buffer, sizeof buffer);
         if (n > 0) {
+            ++chunks;
             FCutter.Feed(buffer, n);
             continue;
         }

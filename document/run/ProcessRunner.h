@@ -101,6 +101,8 @@ Q_SIGNALS:
     void Failed(const QString& message);
 
 private:
+    static constexpr int kChunksPerTurn = 16;  // of 64 KiB read at a time
+
     void ReadOutput();
     void CloseOutput();
     void ProcessEnded();

@@ -165,6 +165,9 @@ TEST(XmlProvider, ElementPathAtTheCaret)
         {"x</a></b>|", QString()},
         {"|", QString()},
         {"x<a>\n<b\tid='1'>|", Bold({"a", "b"})},
+        // A name is shown as the text holds it, never read as mark-up by the label.
+        {"x<a><b&amp;c>|", QStringLiteral("<b>a</b> :: <b>b&amp;amp;c</b>")},
+        {"x<a\"b><i&lt;x>|", QStringLiteral("<b>a&quot;b</b> :: <b>i&amp;lt;x</b>")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PathAt(QString::fromUtf8(c.text)), c.path) << c.text;

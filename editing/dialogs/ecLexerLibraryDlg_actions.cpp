@@ -8,6 +8,7 @@
 #include "platform/AppServices.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/ExceptionReport.h"
+#include "platform/MessageForms.h"
 #include "platform/UserPrompt.h"
 
 #include <QDir>
@@ -265,9 +266,9 @@ void TLexerLibraryDlg::RestoreLibrary()
     }
     if (!failure.isEmpty()) {
         target.Cancel();
-        App().ShowMessageError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
-                                   .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
-                               QStringLiteral("Przywracanie biblioteki"));
+        ShowMarkupError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
+                            .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
+                        QStringLiteral("Przywracanie biblioteki"));
         return;
     }
     try {

@@ -201,8 +201,7 @@ TEST_F(FtpWindow, FailedConnectionsLeaveNothingBehind)
     server.Override("PWD", "550 Folder <b>gone</b>.", 2);
     EXPECT_EQ(rig.Connect(), -1);
     ASSERT_EQ(rig.Errors().size(), 1);
-    EXPECT_EQ(rig.Errors()[0],
-              QStringLiteral("<span>Serwer odrzucił polecenie. Odpowiedź serwera: Folder &lt;b&gt;gone&lt;/b&gt;.</span>"));
+    EXPECT_EQ(rig.Errors()[0], QStringLiteral("Serwer odrzucił polecenie. Odpowiedź serwera: Folder <b>gone</b>."));
     EXPECT_EQ(rig.Prompt(), nullptr);
 
     server.SetLoginRefusal("530 Login incorrect.");

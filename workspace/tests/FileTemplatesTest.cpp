@@ -142,8 +142,8 @@ TEST_F(FileTemplates, ATemplateWithoutAFileOfItsOwnFolderSaysSoAndTheWindowStays
         QTest::mouseClick(window.btnUtworz, Qt::LeftButton);
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].kind, QStringLiteral("error"));
-        EXPECT_EQ(services.messages[0].body,
-                  QStringLiteral("Nie odnaleziono pliku szablonu: ") + name.toHtmlEscaped());
+        // Shown as plain text: the name exactly as the file gives it.
+        EXPECT_EQ(services.messages[0].body, QStringLiteral("Nie odnaleziono pliku szablonu: ") + name);
         EXPECT_TRUE(window.isVisible());
     }
     EXPECT_TRUE(services.documents.empty());
