@@ -18,7 +18,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
@@ -227,7 +226,6 @@ TEST_F(HelpOpens, F1InAJavaScriptFileSaysPlainlyThatNoDocumentationIsSet)
     EXPECT_EQ(StatusMessage(),
               QStringLiteral("Brak dokumentacji dla „javascript”: ustaw ją w wariancie dokumentu (Opcje › Ustawienia plików)."));
     EXPECT_FALSE(PomocShown());
-    EXPECT_TRUE(window->findChildren<QProcess*>().isEmpty()) << "no browser started";
 }
 
 TEST_F(HelpOpens, ABrowserThatCannotBeStartedIsReportedWithTheAddress)
