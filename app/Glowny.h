@@ -829,6 +829,18 @@ public:
     TfPodglad* PodgladWindow();
     // Shows Page of a compiled help file, or a plain File itself, in the preview window.
     void OpenHelpPage(const QString& File, const QString& Page);
+    // "Pomoc" from the menu: the program's own help pages on the help panel (in the browser
+    // where no web view can be made); a plain message when they are not installed.
+    void ShowProgramHelp();
+    // F1: the word at the caret of a PHP, HTML, CSS or JavaScript document looked up in its
+    // documentation; anywhere else, the program's help.
+    void ContextHelp();
+    // Brings the page "Pomoc" forward (its panel unfolded and shown) and gives its help
+    // panel; null when the page or its web view could not be made.
+    TfPomoc* ShowHelpPanel();
+    // Opens a web address or page in the desktop's browser; one that cannot be started is
+    // reported with the address.
+    void OpenAddress(const QUrl& Url);
 
     // ---- "Szukaj w dokumentacji" (Glowny_documentation.cpp) ----
     TAction* acDokumentacja = nullptr;
@@ -836,6 +848,10 @@ public:
     // Looks the word at the caret up in the documentation of the document's language, on the
     // help panel of the page "Pomoc".
     void acDokumentacjaExecute();
+    // The documentation the word is looked up in, as F1 does it: the variant's offline pages or
+    // the HTML course on the help panel, else the variant's online search in the browser, else
+    // a note in the status bar that no documentation is set.
+    void LookUpWord(TfOkno* Okno, const QString& Language, const QString& Word);
 
     // ---- folding a side by a double click on its splitter (SideFolding.cpp) ----
     SideFolding& SideFolds() { return *FSideFolding; }
@@ -892,6 +908,8 @@ private:
     // "Dokument/Podgląd" (Glowny_preview.cpp).
     void CreatePreviewAction();
     void CreateHelpWindows();
+    // F1 on the help action's key asks for context help; the menu item shows the program's help.
+    void WatchHelpKey(QAction* Action);
     void ShowLockKeys();
     void LoadLayout(TLumConfig& config);
     void LoadPanels(TLumConfig& config);
@@ -918,6 +936,8 @@ private:
     bool FTrayTag = false;
     QPointer<QWidget> fActControl;
     std::unique_ptr<DockSides> FPanelSides;
+    // Set while F1 delivers the help action, which then gives context help.
+    bool FHelpByKey = false;
     // Row and position of each panel as last loaded or saved: a panel that is hidden or
     // floating has no place of its own to read them from.
     QMap<QString, DockPlace> FPanelPlaces;

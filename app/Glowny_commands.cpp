@@ -26,7 +26,6 @@
 
 #include <QClipboard>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -241,18 +240,12 @@ void TfGlowny::SystemRun(QObject* Sender)
     case 505:
         NextWindow(tag == 504);
         break;
-    case 600: {
-        // No compiled help here: the help pages' start page, when they are installed.
-        const QString index = Folders().programFolder + QStringLiteral("data/help/index.html");
-        if (QFileInfo::exists(index)) {
-            const QUrl url = QUrl::fromLocalFile(index);
-            if (OtworzAdres)
-                OtworzAdres(url);
-            else
-                QDesktopServices::openUrl(url);
-        }
+    case 600:
+        if (FHelpByKey)
+            ContextHelp();
+        else
+            ShowProgramHelp();
         break;
-    }
     case 604:
         if (TfOkno* created = OtworzDokument(QString(), false, QString(), false, 0))
             created->FormActivate(nullptr);
@@ -426,6 +419,7 @@ void TfGlowny::CreateCommandActions()
 
     // Pomoc: help first, the tips, the start window and About after it.
     TAction* pomoc = command("acPomoc", QStringLiteral("Pomoc"), 600, "F1");
+    WatchHelpKey(pomoc->Action());
     TAction* startForum = command("acStartForum", QStringLiteral("Pokaż okno powitalne"), 607);
     const QList<QAction*> help = mnPomoc->actions();
     mnPomoc->insertAction(help.isEmpty() ? nullptr : help.first(), pomoc->Action());

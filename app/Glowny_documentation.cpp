@@ -1,8 +1,7 @@
-// "Szukaj w dokumentacji": the word at the caret looked up in the documentation of the
-// document's language, shown on the help panel of the page "Pomoc".
+// "Szukaj w dokumentacji" and F1: the word at the caret looked up in the documentation of the
+// document's language, shown on the help panel of the page "Pomoc" or, online, in the browser.
 
 #include "app/DocumentDocumentation.h"
-#include "app/DockAreas.h"
 #include "app/Glowny.h"
 #include "document/Okno.h"
 #include "document/run/WariantyConfigFile.h"
@@ -16,9 +15,9 @@
 #include "workspace/CompiledHelpAddress.h"
 #include "workspace/TfPomoc.h"
 
-#include <QDockWidget>
 #include <QFileInfo>
-#include <QTabWidget>
+
+#include <optional>
 
 namespace {
 
@@ -27,6 +26,60 @@ namespace {
 const QString kHtmlCourseFolder = QStringLiteral("data/sfiles/html/");
 const QString kHtmlCourse = QStringLiteral("kurs_html.chm");
 const QString kXhtmlReferenceOnline = QStringLiteral("https://developer.mozilla.org/pl/docs/Web/HTML/Element");
+
+// What the help panel shows for a word: its two start pages and the page itself (empty when
+// the documentation names none). Unset when the language has no local documentation.
+struct LocalPage {
+    QString url;
+    QString online;
+    QUrl shown;
+};
+
+std::optional<LocalPage> LocalDocumentationPage(TfOkno* Okno, const QString& Language, QString Word)
+{
+    TWariantyConfigFile* variant = Okno->fWarianty.get();
+    if (Language == u"php" && variant && variant->Wariant() >= 0) {
+        if (!Word.startsWith(QStringLiteral("function.")))
+            Word = QStringLiteral("function.") + Word + QStringLiteral(".html");
+        variant->GetConfigFile(true, true);
+        LocalPage page;
+        page.url = variant->DostosujPath(variant->edocument(), Okno->fFileName, Word);
+        page.online = variant->DostosujPath(variant->edocument_url(), Okno->fFileName, Word);
+        const QString shown = variant->DostosujPath(variant->edocument_format(), Okno->fFileName, Word);
+        if (!shown.trimmed().isEmpty())
+            page.shown = WebAddress(shown);
+        return page;
+    }
+
+    const QString folder = Folders().programFolder + kHtmlCourseFolder;
+    QString table;
+    if (Language == u"html")
+        table = folder + QStringLiteral("help_control1.ini");
+    else if (Language == u"css")
+        table = folder + QStringLiteral("help_control4.ini");
+    if (table.isEmpty() || !QFileInfo(table).isFile())
+        return std::nullopt;
+    QString lookedUp = Word;
+    try {
+        lookedUp = TMemIniFile(table).ReadString(QStringLiteral("zamienniki"), Word, Word);
+    } catch (const Exception&) {
+        // An unreadable table names no other page: the word is the page.
+    }
+    const QString course = folder + kHtmlCourse;
+    LocalPage page;
+    page.url = CompiledHelpAddress(course, QStringLiteral("index.htm"));
+    page.online = kXhtmlReferenceOnline;
+    page.shown = QUrl(CompiledHelpAddress(course, lookedUp));
+    return page;
+}
+
+void ShowPage(TfPomoc* Pomoc, const LocalPage& Page)
+{
+    Pomoc->URL = Page.url;
+    Pomoc->URLONLINE = Page.online;
+    if (!Page.shown.isEmpty())
+        Pomoc->Podglad->Navigate(Page.shown);
+}
 
 }  // namespace
 
@@ -49,57 +102,38 @@ void TfGlowny::acDokumentacjaExecute()
     if (!okno || !okno->Edytor)
         return;
     TSyntMemoCore* core = okno->Edytor->Core();
-    QString word = DocumentationWord(core->SelText(), core->Text(), core->CaretStrPos());
+    const QString word = DocumentationWord(core->SelText(), core->Text(), core->CaretStrPos());
     if (word.isEmpty())
         return;
-
-    QWidget* page = PCWyniki->findChild<QWidget*>(QStringLiteral("pgPomoc"));
-    if (!page)
+    TfPomoc* pomoc = ShowHelpPanel();
+    if (!pomoc)
         return;
-    if (PCWyniki->currentWidget() != page)
-        PCWyniki->setCurrentWidget(page);
-    // A panel folded away or closed is brought back, so the page can be seen.
-    if (!panelWynikow->isFloating()) {
-        const Qt::DockWidgetArea side = dockWidgetArea(panelWynikow);
-        if (PanelSides().IsFolded(side))
-            PanelSides().SetFolded(side, false);
+    if (const std::optional<LocalPage> page = LocalDocumentationPage(okno, okno->fSyntaxLocal, word))
+        ShowPage(pomoc, *page);
+}
+
+void TfGlowny::LookUpWord(TfOkno* Okno, const QString& Language, const QString& Word)
+{
+    const std::optional<LocalPage> page = LocalDocumentationPage(Okno, Language, Word);
+    if (page && !page->shown.isEmpty()) {
+        if (TfPomoc* pomoc = ShowHelpPanel()) {
+            ShowPage(pomoc, *page);
+            return;
+        }
     }
-    panelWynikow->show();
-    PCNarzedziaChange(PCWyniki);
-    TfPomoc* pomoc = fPomoc;
-    if (!pomoc || !pomoc->Podglad)
-        return;
-
-    const QString language = okno->fSyntaxLocal;
-    TWariantyConfigFile* variant = okno->fWarianty.get();
-    if (language == u"php" && variant && variant->Wariant() >= 0) {
-        if (!word.startsWith(QStringLiteral("function.")))
-            word = QStringLiteral("function.") + word + QStringLiteral(".html");
+    // No page on the disk: the variant's search on the web, the word percent-encoded into
+    // the address so that it stays one address whatever it holds.
+    TWariantyConfigFile* variant = Okno->fWarianty.get();
+    if (variant && variant->Wariant() >= 0) {
         variant->GetConfigFile(true, true);
-        pomoc->URL = variant->DostosujPath(variant->edocument(), okno->fFileName, word);
-        pomoc->URLONLINE = variant->DostosujPath(variant->edocument_url(), okno->fFileName, word);
-        const QString shown = variant->DostosujPath(variant->edocument_format(), okno->fFileName, word);
-        if (!shown.trimmed().isEmpty())
-            pomoc->Podglad->Navigate(WebAddress(shown));
-        return;
+        const QUrl address(variant->ExpandUrl(TWariantyConfigFile::fDocumentUrlFormat, Okno->fFileName, Word).trimmed(),
+                           QUrl::StrictMode);
+        const QString scheme = address.scheme().toLower();
+        if (address.isValid() && !address.host().isEmpty() && (scheme == u"https" || scheme == u"http")) {
+            OpenAddress(address);
+            return;
+        }
     }
-
-    const QString folder = Folders().programFolder + kHtmlCourseFolder;
-    QString table;
-    if (language == u"html")
-        table = folder + QStringLiteral("help_control1.ini");
-    else if (language == u"css")
-        table = folder + QStringLiteral("help_control4.ini");
-    if (table.isEmpty() || !QFileInfo(table).isFile())
-        return;
-    QString lookedUp = word;
-    try {
-        lookedUp = TMemIniFile(table).ReadString(QStringLiteral("zamienniki"), word, word);
-    } catch (const Exception&) {
-        // An unreadable table names no other page: the word is the page.
-    }
-    const QString course = folder + kHtmlCourse;
-    pomoc->URL = CompiledHelpAddress(course, QStringLiteral("index.htm"));
-    pomoc->URLONLINE = kXhtmlReferenceOnline;
-    pomoc->Podglad->Navigate(QUrl(CompiledHelpAddress(course, lookedUp)));
+    ShowStatusMessage(QStringLiteral("Brak dokumentacji dla „%1”: ustaw ją w wariancie dokumentu (Opcje › Ustawienia plików).")
+                          .arg(Language));
 }

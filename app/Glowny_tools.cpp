@@ -8,7 +8,6 @@
 #include "platform/AppServices.h"
 #include "storage/LumFMUtilsOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,10 +90,7 @@ void TfGlowny::RunWWW(QObject* Sender)
     const QUrl url = OpenableUrl(link.target);
     if (!url.isValid())
         return;
-    if (OtworzAdres)
-        OtworzAdres(url);
-    else
-        QDesktopServices::openUrl(url);
+    OpenAddress(url);
 }
 
 void TfGlowny::UruchomNarzedziaClick(QObject* Sender)

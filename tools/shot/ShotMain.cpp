@@ -88,6 +88,7 @@ const std::map<QString, std::function<QWidget*(const QString&)>>& Shots()
         {QStringLiteral("editor-options"), EditorOptionsShot},
         {QStringLiteral("preview-window"), PreviewWindowShot},
         {QStringLiteral("help-panel"), HelpPanelShot},
+        {QStringLiteral("help-f1"), HelpF1Shot},
         {QStringLiteral("hints"), HintsShot},
         {QStringLiteral("android-project"), AndroidProjectShot},
         {QStringLiteral("variants"), VariantsShot},

@@ -117,6 +117,7 @@ QWidget* PreviewShot(const QString& file);
 // The preview window and the help panel on a local manual page.
 QWidget* PreviewWindowShot(const QString& file);
 QWidget* HelpPanelShot(const QString& file);
+QWidget* HelpF1Shot(const QString& file);
 // The hints panel on its results page; --page img, color or css.
 QWidget* HintsShot(const QString& file);
 // The page-setup dialog of an editor printer, margins in millimetres.
