@@ -20,6 +20,7 @@
 #include "platform/Registry.h"
 #include "platform/SecretStoreBackends.h"
 #include "platform/SingleInstance.h"
+#include "platform/StallProbe.h"
 #include "platform/StandardTexts.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
@@ -123,6 +124,12 @@ int RunProgram(int argc, char** argv)
     FixProcessFormats();
     QApplication::setApplicationName(QStringLiteral("Taldrix"));
     QApplication::setApplicationVersion(VersionText(false));
+    // The benchmarks measure how long the program stops answering while it opens and
+    // analyses a file: the probe reports it when the program ends, to the file named.
+    const QString stallReport = qEnvironmentVariable("TALDRIX_STALL_PROBE");
+    std::unique_ptr<EventLoopStallProbe> stallProbe;
+    if (!stallReport.isEmpty())
+        stallProbe = std::make_unique<EventLoopStallProbe>();
 
     // Library code asks its questions through this from now on.
     WidgetUserPrompt prompt;
@@ -248,6 +255,8 @@ int RunProgram(int argc, char** argv)
     window->show();
     StartSplashMainWindowShown();
     const int exitCode = app.exec();
+    if (stallProbe && !stallProbe->WriteReport(stallReport))
+        std::fprintf(stderr, "Taldrix: the stall report could not be written to %s\n", qUtf8Printable(stallReport));
     // Destruction writes the user's data; it reports through the services, still registered.
     window.reset();
     return exitCode;

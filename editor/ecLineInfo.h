@@ -12,6 +12,7 @@
 #include "editor/ecLifeToken.h"
 #include "platform/Exception.h"
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,15 @@ public:
         if (Value)
             FRunStops.reset();
     }
+
+    // How far into the line the layout reaches (a line index), or WholeLine. A long
+    // unwrapped line is laid out from its start only as far as the view and the caret
+    // reach into it, with a margin: opening a file of one huge line must not measure (and
+    // analyse) megabytes nobody looks at. The rest is laid out when the view goes there.
+    static constexpr int WholeLine = std::numeric_limits<int>::max();
+    int LaidOutTo() const { return FLaidOutTo; }
+    void SetLaidOutTo(int Value) { FLaidOutTo = Value; }
+    bool LaidOutWhole() const { return FLaidOutTo == WholeLine; }
 
     // Where the runs of a long unwrapped line start, as the walk found them: the line
     // index, the x from the line's left edge and the logical column of each, ascending.
@@ -100,6 +110,7 @@ private:
 
     int FHeight0 = 0;
     int FWidth0 = 0;
+    int FLaidOutTo = WholeLine;
     std::unique_ptr<Wrap> FWrap;
     std::unique_ptr<TRunStops> FRunStops;
     bool FHidden = false;

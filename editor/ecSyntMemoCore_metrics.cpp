@@ -9,6 +9,7 @@
 #include "editor/EditorHost.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecEmbObj.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecSyncEdit.h"
@@ -32,6 +33,35 @@
 namespace {
 
 int ClampInt(qint64 v) { return int(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+
+// From this length on a line is laid out only as far as the view reaches into it, plus
+// at least this many characters: a few screens to scroll along before the next part is
+// laid out.
+constexpr int LongLineFrom = 4096;
+constexpr qint64 LongLineMargin = 1024;
+
+// How far into Line (a line index) its layout has to reach now: the whole line, but for a
+// long unwrapped line only what the view and the caret reach into it, with a margin
+// (TLineInfo::LaidOutTo).
+int LayoutReach(const TSyntMemoCore& Core, int Line, int Length)
+{
+    // Shorter lines are laid out whole: their layout costs less than working out a part.
+    // A wrapped line needs every break for its row count, and a line not aligned left
+    // its whole width for where it starts; a source with embedded objects counts them as
+    // columns of their own, which the columns of the view below do not.
+    if (Length < LongLineFrom || Core.WordWrap() || Core.Alignment() != taLeftJustify ||
+        qobject_cast<TecEmbeddedObjects*>(Core.TextSource()))
+        return Length;
+    // Columns are never fewer than the characters before them, so the columns shown are
+    // a reach in characters that is never short (hidden text aside, which takes no room:
+    // the margin covers what little of it there usually is).
+    const qint64 columns = std::max(Core.VisibleCols(), 1);
+    qint64 shown = qint64(std::max(0, Core.ScrollPosX())) + columns + 1;
+    if (Line == Core.CaretPos().Y)
+        shown = std::max<qint64>(shown, qint64(Core.CaretPos().X) + 1);
+    const qint64 reach = shown + std::max<qint64>(LongLineMargin, 2 * columns);
+    return reach >= Length ? Length : int(reach);
+}
 
 }  // namespace
 
@@ -196,20 +226,39 @@ TLineInfo* TSyntMemoCore::GetLineInfo(int Line)
     }
     SyncVisualLines();
     TLineInfo* li = FLinesDesc.Get(Line);
-    if (li && !li->Invalid())
+    const int length = Lines()->LineLength(Line);
+    const int needed = FCanvas ? LayoutReach(*this, Line, length) : length;
+    if (li && !li->Invalid() && (li->LaidOutWhole() || li->LaidOutTo() >= needed))
         return li;
+    // A part that grows grows by a quarter at least: scrolling along a long line lays it
+    // out a few times per doubling of the reach, not once for every step.
+    int reach = needed;
+    if (li && !li->Invalid() && !li->LaidOutWhole() && reach < length)
+        reach = int(std::min<qint64>(length, std::max<qint64>(reach, qint64(li->LaidOutTo()) * 5 / 4)));
     if (!li)
         li = FLinesDesc.Make(Line);
     const int before = FVisualLines->Get(Line).SubLines;
 
-    ContinueAnalysis(Line + 1 < count ? Lines()->LineIndex(Line + 1) - 1 : TextLength());
-    if (FCanvas) {
-        const int left = FMargin.left() - FLeftTopPos.X * DefTextExt().width();
-        int right = 0;
-        if (FHost)
-            right = LayoutWidth(FHost);
-        ProcessLine(*FCanvas, *li, Line, ptLineHeight, QRect(left, 0, right - left, 0), QPoint());
-    }
+    const auto layOut = [&](int upTo) {
+        const int lineStart = Lines()->LineIndex(Line) - 1;
+        if (upTo >= length)
+            ContinueAnalysis(Line + 1 < count ? Lines()->LineIndex(Line + 1) - 1 : TextLength());
+        else
+            ContinueAnalysis(lineStart + upTo);
+        if (FCanvas) {
+            const int left = FMargin.left() - FLeftTopPos.X * DefTextExt().width();
+            int right = 0;
+            if (FHost)
+                right = LayoutWidth(FHost);
+            ProcessLine(*FCanvas, *li, Line, ptLineHeight, QRect(left, 0, right - left, 0), QPoint(), 0,
+                        upTo >= length ? 0 : upTo);
+        }
+        li->SetLaidOutTo(upTo >= length ? TLineInfo::WholeLine : upTo);
+    };
+    layOut(reach);
+    // Whether a line is hidden as a whole is known only from all of it.
+    if (!li->LaidOutWhole() && li->HiddenByStyle())
+        layOut(length);
     li->SetInvalid(false);
     if (OnAfterCalcLineInfo)
         OnAfterCalcLineInfo(this, li, Line);
@@ -351,6 +400,9 @@ TCaretPos TSyntMemoCore::SkipHidden(int X, int Line, bool Grow)
     const int length = Lines()->LineLength(Line);
     if (X > 0 && X < length) {
         const int lineStart = Lines()->LineIndex(Line) - 1;
+        // A long line may be analysed only as far as it was shown: the styles that hide
+        // text are known from the analysis of the text up to the caret.
+        ContinueAnalysis(lineStart + X + 1);
         auto hiddenAt = [&](int x) {
             TLineLayout& layout = Layout();
             TTextStyle style;

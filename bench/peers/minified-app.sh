@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The program itself on the one-line inputs of bench/peers/minified.sh: started on a virtual
+# X server with the file named, "Tak" to "Duży plik", then left alone until it is idle (less
+# than 5 % of a core over 2 s). Per input: open to idle, the longest stall of its event loop
+# as its probe reports it (TALDRIX_STALL_PROBE) with every stall of 100 ms or more, and its
+# peak resident memory (VmHWM) above its own resident memory idle with no document, in
+# bytes a byte of text. Each start has a private home and settings of its own, so no run
+# reopens the documents of the one before.
+#   TALDRIX_BUILD_DIR=<build> [SIZE_MB=36] [INPUTS="random bundle"] bench/peers/minified-app.sh
+# The inputs are made by bench/peers/minified.sh (run it first, or with the same SIZE_MB).
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${TALDRIX_BUILD_DIR:-$root/build-bench}"
+size_mb="${SIZE_MB:-36}"
+exe="$build/app/taldrix"
+[ -x "$exe" ] || { echo "missing $exe (cmake --build $build --target taldrix)" >&2; exit 1; }
+inputs_dir="$build/minified-inputs"
+names="${INPUTS:-random bundle}"
+for name in $names; do
+  [ -f "$inputs_dir/$name-${size_mb}m.js" ] || { echo "missing $inputs_dir/$name-${size_mb}m.js (bench/peers/minified.sh makes it)" >&2; exit 1; }
+done
+
+# The virtual X server, the private home and the helpers of the end-to-end checks.
+source "$root/tools/e2e/session.sh"
+
+# Clock ticks of CPU the process has used (all its threads).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
+# Waits until the process used less than 5 % of a core over 2 s; prints the time it got
+# quiet (seconds since the epoch, fractional), or fails after $1 seconds.
+wait_idle() {
+  local limit="$1" start=$SECONDS hz before after quiet_since
+  hz=$(getconf CLK_TCK)
+  while :; do
+    before=$(cpu_ticks) || return 1
+    quiet_since=$(date +%s.%N)
+    sleep 2
+    after=$(cpu_ticks) || return 1
+    if [ $((after - before)) -le $((hz / 10)) ]; then
+      echo "$quiet_since"
+      return 0
+    fi
+    [ $((SECONDS - start)) -lt "$limit" ] || return 1
+  done
+}
+field_kb() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$pid/status"; }
+question_window() { xdotool search --onlyvisible --name '^Uwaga!$' 2>/dev/null | head -n 1; }
+has_question() { [ -n "$(question_window)" ]; }
+
+# start [FILE]: the program with its own settings, past the first-run wizard and the start
+# windows; with FILE, "Tak" to the question before a big file, the time of which it keeps in
+# $answered.
+answered=""
+start() {
+  local case_dir="$work/case-$RANDOM$RANDOM"
+  export TALDRIX_USER_DIR="$case_dir/data" TALDRIX_CONFIG_DIR="$case_dir/config"
+  mkdir -p "$TALDRIX_USER_DIR" "$TALDRIX_CONFIG_DIR"
+  export TALDRIX_STALL_PROBE="$case_dir/stalls.txt"
+  "$exe" "$@" >"$work/out.log" 2>&1 &
+  pid=$!
+  pass_welcome
+  if [ $# -gt 0 ]; then
+    wait_for 120 has_question || fail "no question before the big file"
+    local win
+    win="$(question_window)"
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+    answered=$(date +%s.%N)
+    xdotool key Return
+  fi
+  pass_tips
+}
+# Ends the program as a termination request does; its stall report is then in $report.
+report=""
+stop() {
+  kill -TERM "$pid"
+  wait_for 120 bash -c "! kill -0 $pid 2>/dev/null" || fail "the program did not end after SIGTERM"
+  wait "$pid" 2>/dev/null
+  pid=""
+  report=$(cat "$TALDRIX_STALL_PROBE" 2>/dev/null)
+}
+
+start
+wait_idle 120 >/dev/null || fail "the program with no document did not get idle"
+idle_kb=$(field_kb VmRSS)
+stop
+echo "Idle with no document: ${idle_kb} kB resident; $(echo "$report" | head -n 1) (the start's own)."
+echo
+echo "| input | size | open to idle s | longest stall ms | stalls of 100 ms or more | peak MB | bytes a byte above idle |"
+echo "|---|---|---|---|---|---|---|"
+for name in $names; do
+  input="$inputs_dir/$name-${size_mb}m.js"
+  bytes=$(stat -c %s "$input")
+  start "$input"
+  quiet=$(wait_idle 900) || fail "not idle 900 s after opening $input"
+  peak_kb=$(field_kb VmHWM)
+  stop
+  longest=$(echo "$report" | sed -n 's/^longest event-loop stall: \([0-9]*\) ms$/\1/p')
+  stalls=$(echo "$report" | sed -n 's/^stall at \([0-9]*\) ms: \([0-9]*\) ms$/\2/p' | paste -sd, -)
+  awk -v name="$(basename "$input")" -v b="$bytes" -v a="$answered" -v q="$quiet" -v l="$longest" -v s="${stalls:--}" \
+    -v p="$peak_kb" -v i="$idle_kb" \
+    'BEGIN {printf "| %s | %.1f MB | %.1f | %s | %s | %.0f | %.1f |\n", name, b/1e6, q-a, l, s, p/1024, (p-i)*1024/b}'
+done
