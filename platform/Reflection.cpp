@@ -6,7 +6,9 @@
 #include "platform/FixedFormats.h"
 #include "platform/FontCharset.h"
 
+#include <QLocale>
 #include <QMutex>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -274,6 +276,9 @@ QVariant Typed(const TPropInfo& prop, const QVariant& value)
     return value;
 }
 
+// Plain digits where they read back as this very value; else the shortest exponent form
+// that does. Digits alone fail from 2^63 on (the reader takes them for a whole number,
+// which does not fit) and below what eighteen decimals hold.
 QString FloatText(double v)
 {
     QString s = QString::number(v, 'f', 18);
@@ -283,7 +288,19 @@ QString FloatText(double v)
         if (s.endsWith(u'.'))
             s.chop(1);
     }
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+    // Negative zero and negative values too small for the decimals come out as "-0".
+    if (s == QLatin1String("-0"))
+        s = QStringLiteral("0");
+    bool ok = false;
+    if (s.contains(u'.')) {
+        const double back = QLocale::c().toDouble(s, &ok);
+        ok = ok && back == v;
+    } else {
+        const qint64 whole = s.toLongLong(&ok);
+        // Zero stands for negative zero too: they compare equal.
+        ok = ok && double(whole) == v;
+    }
+    return ok ? s : QString::number(v, 'e', QLocale::FloatingPointShortest);
 }
 
 bool ParseInteger(QStringView text, qint64& value)
@@ -557,7 +574,13 @@ QString ValueToText(const TPropInfo& prop, const QVariant& value)
     switch (prop.Kind()) {
     case TPropKind::Integer:
     case TPropKind::Int64: return QString::number(value.toLongLong());
-    case TPropKind::Float: return FloatText(value.toDouble());
+    case TPropKind::Float: {
+        // No text the reader takes stands for these: a file holding one could not be read again.
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            ValueError(prop, QString::number(d));
+        return FloatText(d);
+    }
     case TPropKind::Boolean: return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TPropKind::Enumeration: {
         const QString name = GetEnumName(prop.Enumerator(), value.toInt());

@@ -6,7 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -15,10 +18,8 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("file");
 const QString kCompiler = QStringLiteral("compiler");
 const QString kField = QStringLiteral("field");
-const QString kLexerName = QStringLiteral("lexername");
 const QString kName = QStringLiteral("name");
 const QString kCaption = QStringLiteral("caption");
 const QString kValue = QStringLiteral("value");
@@ -80,32 +81,7 @@ QString quoteAttribute(const QString& value, const QString& what)
 }
 
 // ---------------------------------------------------------------------------------------
-// The rewrite
-
-// The markup between an element's tags exactly as the file holds it, blanks at the ends
-// removed. An element the file ends in before its end tag holds the rest of the text, and
-// so do the elements opened in it and left open as well: each gets its end tag here, so
-// the copy is whole and ends where its element does.
-QString innerMarkup(const TXMLDocument& xml, const IXMLNode* node)
-{
-    if (node->InnerLength() >= 0)
-        return TrimBlanksView(QStringView(xml.XML()).mid(node->SpanStart(), node->InnerLength())).toString();
-    QString inner = TrimBlanksView(QStringView(xml.XML()).mid(node->SpanStart(), node->SpanLength())).toString();
-    for (const IXMLNode* open = node; open->ChildNodes()->Count() > 0;) {
-        open = open->ChildNodes()->Nodes(open->ChildNodes()->Count() - 1);
-        if (open->InnerLength() >= 0)
-            break;
-        inner += QStringLiteral("</") + open->NodeName() + u'>';
-    }
-    return inner;
-}
-
-void addInner(QStringList& lines, const TXMLDocument& xml, const IXMLNode* node, const QString& indent)
-{
-    const QString inner = innerMarkup(xml, node);
-    if (!inner.isEmpty())
-        lines << indent + inner;
-}
+// The variant's text
 
 QString field(const TVariantField& f, const QString& variantName, int part)
 {
@@ -138,13 +114,6 @@ bool hasAttribute(const IXMLNode* node, const QString& name)
             return true;
     return false;
 }
-
-// What a rewrite must leave an entry as, for the check that follows it.
-struct Expected {
-    QString lexers;       // the lexer list the rewritten entry carries
-    const IXMLNode* in;   // the entry as read
-    bool rewritten;       // whether its variants were rewritten, or it keeps its text
-};
 
 // ---------------------------------------------------------------------------------------
 // The check of a rewrite: the new text, read as the next reader will, must hold everything
@@ -211,7 +180,15 @@ bool isVariantBlock(const IXMLNode* node, const QString& variantName, const TVar
     return true;
 }
 
-bool readsAsExpected(const QString& text, const std::vector<Expected>& entries, const QString& variantName,
+bool sameElement(const IXMLNode* a, const IXMLNode* b)
+{
+    return a->NodeName() == b->NodeName() && sameAttributes(a, b) && sameChildren(a, b);
+}
+
+// Whether the rewritten text reads as the file did with only the variant changed: every
+// element outside the entries of the lexer exactly as before, and in those entries the
+// variant's blocks where the edit put them.
+bool readsAsExpected(const QString& text, const IXMLNode* before, const QString& lexerName, const QString& variantName,
                      const TVariantFields& items, bool deleted)
 {
     std::unique_ptr<TXMLDocument> doc;
@@ -220,44 +197,39 @@ bool readsAsExpected(const QString& text, const std::vector<Expected>& entries, 
     } catch (const Exception&) {
         return false;
     }
-    // The root ends at its own end tag: nothing copied was left open to swallow what follows.
+    // The root ends at its own end tag: nothing was left open to swallow what follows.
     const IXMLNode* root = doc->DocumentElement();
-    if (!root || root->NodeName() != u"root" || root->AttributeNodes()->Count() != 0 || root->NextSibling()
+    if (!root || root->NodeName() != before->NodeName() || !sameAttributes(root, before) || root->NextSibling()
         || root->InnerLength() < 0)
         return false;
     const IXMLNodeList* out = root->ChildNodes();
-    if (out->Count() != int(entries.size()))
+    const IXMLNodeList* in = before->ChildNodes();
+    if (out->Count() != in->Count())
         return false;
     const QString variant = variantName.toLower();
     for (int i = 0; i < out->Count(); ++i) {
-        const Expected& e = entries[size_t(i)];
+        const IXMLNode* e = in->Nodes(i);
         const IXMLNode* o = out->Nodes(i);
-        if (o->NodeName() != kFile || !onlyAttribute(o, kLexerName, e.lexers))
-            return false;
-        if (!e.rewritten) {
-            if (!sameChildren(e.in, o))
+        if (!VariantsEntryHoldsLexer(e, lexerName)) {
+            if (!sameElement(e, o))
                 return false;
             continue;
         }
-        const IXMLNodeList* was = e.in->ChildNodes();
+        if (o->NodeName() != e->NodeName() || !sameAttributes(e, o))
+            return false;
+        const IXMLNodeList* was = e->ChildNodes();
         const IXMLNodeList* now = o->ChildNodes();
         int k = 0;
         bool met = false;
         for (int j = 0; j < was->Count(); ++j) {
             const IXMLNode* c = was->Nodes(j);
-            const QString name = TXMLBuffers::GetAttr(c, kName, QString());
-            if (c->NodeName() == kCompiler && name.toLower() == variant) {
+            if (c->NodeName() == kCompiler && TXMLBuffers::GetAttr(c, kName, QString()).toLower() == variant) {
                 met = true;
                 if (!deleted && (k >= now->Count() || !isVariantBlock(now->Nodes(k++), variantName, items)))
                     return false;
                 continue;
             }
-            if (k >= now->Count())
-                return false;
-            const IXMLNode* n = now->Nodes(k++);
-            if (n->NodeName() != c->NodeName() || !sameChildren(c, n))
-                return false;
-            if (hasAttribute(c, kName) ? !onlyAttribute(n, kName, name) : n->AttributeNodes()->Count() != 0)
+            if (k >= now->Count() || !sameElement(c, now->Nodes(k++)))
                 return false;
         }
         if (!met && !deleted && (k >= now->Count() || !isVariantBlock(now->Nodes(k++), variantName, items)))
@@ -266,6 +238,85 @@ bool readsAsExpected(const QString& text, const std::vector<Expected>& entries, 
             return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The file as well-formed XML: the reader takes anything, so this is what tells a damaged
+// file from a sound one. A rewrite copies what it does not edit as the file holds it, which
+// is only safe where that text ends where the reader thinks it does.
+
+std::optional<QString> malformation(const QString& text)
+{
+    QXmlStreamReader xml(text);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        // Document types are outside what the reader understands; their declarations
+        // could make the same text mean something else to another reader.
+        if (xml.tokenType() == QXmlStreamReader::DTD)
+            return QStringLiteral("line %1: a document type declaration").arg(xml.lineNumber());
+    }
+    if (xml.hasError())
+        return QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------
+// Splicing: the edit replaces, removes or adds the variant's text and nothing else.
+
+struct Splice {
+    int start;
+    int end;
+    QString text;
+};
+
+// Where an element's start tag begins: its text starts after the tag, and a start tag of a
+// well-formed file holds no "<" of its own.
+int outerStart(const TXMLDocument& xml, const IXMLNode* node)
+{
+    return int(QStringView(xml.XML()).first(node->SpanStart()).lastIndexOf(u'<'));
+}
+
+int outerEnd(const IXMLNode* node) { return node->SpanStart() + node->SpanLength(); }
+
+// The start of the blanks and the one line break before `at`, so that removing an element
+// on a line of its own leaves no empty line.
+int lineStart(const QString& text, int at)
+{
+    int i = at;
+    while (i > 0 && (text[i - 1] == u' ' || text[i - 1] == u'\t'))
+        --i;
+    if (i >= 2 && text[i - 2] == u'\r' && text[i - 1] == u'\n')
+        i -= 2;
+    else if (i >= 1 && text[i - 1] == u'\n')
+        --i;
+    return i;
+}
+
+// The end of the blanks and line breaks before `at`.
+int contentEnd(const QString& text, int at)
+{
+    int i = at;
+    while (i > 0 && (text[i - 1] == u' ' || text[i - 1] == u'\t' || text[i - 1] == u'\r' || text[i - 1] == u'\n'))
+        --i;
+    return i;
+}
+
+// A declaration naming another coding than the one written is replaced: the bytes written
+// are UTF-8.
+QString withUtf8Declaration(const QString& text)
+{
+    static const QString declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    if (!text.startsWith(QLatin1String("<?xml")))
+        return text;
+    const qsizetype end = text.indexOf(QLatin1String("?>"));
+    if (end < 0)
+        return text;
+    const QString current = text.first(end + 2);
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+    const QRegularExpressionMatch m = encoding.match(current);
+    if (!m.hasMatch() || m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0)
+        return text;
+    return declaration + text.mid(end + 2);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,52 +449,58 @@ bool TLumSFileXML::SaveVariantData(const QString& lexerName, const QString& vari
                                              "The file holds more than one root element")
                                   .arg(fFileName));
 
-    const QStringList block = lDeleteRow ? QStringList() : variantBlock(variantName, Items);
-    const QString variant = variantName.toLower();
-    QStringList lines{QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>"), QStringLiteral("<root>")};
-    std::vector<Expected> entries;
+    // The file's text as the reader holds it; the spans of the tree point into it.
+    const QString& text = xml->XML();
+    // Checked as the text it is, whatever coding its declaration names.
+    if (const std::optional<QString> fault = malformation(withUtf8Declaration(text)))
+        throw EVariantsFileError(QStringLiteral("The variants file \"%1\" is malformed (%2): it was left as it was")
+                                     .arg(fFileName, *fault));
 
+    const QStringList blockLines = lDeleteRow ? QStringList() : variantBlock(variantName, Items);
+    // In place of an element the first line's indent is the element's own.
+    const QString inPlace = blockLines.join(QStringLiteral("\r\n")).mid(kIndent.size());
+    const QString variant = variantName.toLower();
+    std::vector<Splice> splices;
     const IXMLNodeList* children = root->ChildNodes();
     for (int i = 0; i < children->Count(); ++i) {
         const IXMLNode* entry = children->Nodes(i);
-        const bool rewritten = VariantsEntryHoldsLexer(entry, lexerName);
-        // An element that is no entry becomes one that lists no lexer: it must not start
-        // to match a lexer by a list it happened to carry.
-        const QString lexers = entry->NodeName() == kFile ? TXMLBuffers::GetAttr(entry, kLexerName, QString()) : QString();
-        entries.push_back({lexers, entry, rewritten});
-        lines << QStringLiteral("<file lexername=")
-                     + quoteAttribute(lexers, QStringLiteral("The lexer list \"%1\"").arg(lexers)) + u'>';
-        if (!rewritten) {
-            addInner(lines, *xml, entry, kIndent);
-            lines << QStringLiteral("</file>");
+        if (!VariantsEntryHoldsLexer(entry, lexerName))
             continue;
-        }
         bool met = false;
         const IXMLNodeList* variants = entry->ChildNodes();
         for (int j = 0; j < variants->Count(); ++j) {
             const IXMLNode* node = variants->Nodes(j);
-            const QString name = TXMLBuffers::GetAttr(node, kName, QString());
-            if (node->NodeName() == kCompiler && name.toLower() == variant) {
-                met = true;
-                lines << block;
+            if (node->NodeName() != kCompiler || TXMLBuffers::GetAttr(node, kName, QString()).toLower() != variant)
                 continue;
-            }
-            // Other elements keep their own name, so none of them turns into a variant.
-            QString open = kIndent + u'<' + node->NodeName();
-            if (hasAttribute(node, kName))
-                open += QStringLiteral(" name=") + quoteAttribute(name, QStringLiteral("The variant name \"%1\"").arg(name));
-            lines << open + u'>';
-            addInner(lines, *xml, node, kFieldIndent);
-            lines << kIndent + QStringLiteral("</") + node->NodeName() + u'>';
+            met = true;
+            const int start = outerStart(*xml, node);
+            if (lDeleteRow)
+                splices.push_back({lineStart(text, start), outerEnd(node), QString()});
+            else
+                splices.push_back({start, outerEnd(node), inPlace});
         }
-        if (!met)
-            lines << block;
-        lines << QStringLiteral("</file>");
+        if (met || lDeleteRow)
+            continue;
+        const QString added = QStringLiteral("\r\n") + blockLines.join(QStringLiteral("\r\n"));
+        if (entry->InnerLength() == 0 && entry->SpanLength() == 0) {
+            // "<file .../>": opened, given the variant and closed.
+            const int start = outerStart(*xml, entry);
+            QString tag = text.mid(start, entry->SpanStart() - start);
+            tag.chop(2);
+            splices.push_back({start, entry->SpanStart(), tag + u'>' + added + QStringLiteral("\r\n</") + entry->NodeName() + u'>'});
+        } else {
+            const int at = contentEnd(text, entry->SpanStart() + entry->InnerLength());
+            splices.push_back({std::max(at, entry->SpanStart()), std::max(at, entry->SpanStart()), added});
+        }
     }
-    lines << QStringLiteral("</root>");
+    QString rewritten = text;
+    std::sort(splices.begin(), splices.end(), [](const Splice& x, const Splice& y) { return x.start > y.start; });
+    for (const Splice& sp : splices)
+        rewritten.replace(sp.start, sp.end - sp.start, sp.text);
+    rewritten = withUtf8Declaration(rewritten);
 
-    const QByteArray bytes = "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-    if (!readsAsExpected(TXMLDocument::DecodeFileText(bytes), entries, variantName, Items, lDeleteRow))
+    const QByteArray bytes = "\xEF\xBB\xBF" + (rewritten + QStringLiteral("\r\n")).toUtf8();
+    if (!readsAsExpected(TXMLDocument::DecodeFileText(bytes), root, lexerName, variantName, Items, lDeleteRow))
         throw EVariantsFileError(QStringLiteral("The variants file \"%1\" is malformed: rewriting it would change "
                                                 "entries that were not edited, so it was left as it was")
                                      .arg(fFileName));

@@ -67,10 +67,12 @@ public:
 
     // Rewrites the file with the variant replaced by Items (where it stood), added from Items
     // (at the end of the entry), or deleted (lDeleteRow), in every entry that lists the
-    // lexer. Entries and variants that are not rewritten keep their text as the file holds
-    // it. False without a file or a root. Raises, leaving the file as it was, when a value
-    // cannot be stored (EVariantsFileError naming it), when the file is malformed so that
-    // the rewrite would change what was not edited (EVariantsFileError), when it holds two
+    // lexer. Everything else keeps its text as the file holds it: other entries and
+    // variants, comments, elements this class does not know and their attributes; the file
+    // is written as UTF-8, so a declaration naming another coding is replaced. False
+    // without a file or a root. Raises, leaving the file as it was, when a value cannot be
+    // stored (EVariantsFileError naming it), when the file is not well-formed XML or the
+    // rewrite would change what was not edited (EVariantsFileError), when it holds two
     // root elements (EXMLFormatError) and when it cannot be written (EStreamError, also for
     // a read-only file).
     bool SaveVariantData(const QString& lexerName, const QString& variantName, const TVariantFields& Items,

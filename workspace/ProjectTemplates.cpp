@@ -2,22 +2,26 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/SettingsStore.h"
 #include "storage/LumFMIniFiles.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/TemplateArchive.h"
-#include "workspace/TemplateArchiveNames.h"
 #include "workspace/WorkspaceHost.h"
-#include "workspace/ZipCentralNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -277,28 +281,17 @@ ProjectTemplatePlan PlanProjectTemplate(const QStringList& directories, const QS
 
 namespace {
 
+std::function<void(const QString&)>& WriteHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 // Raised to end the creation with a message for the user.
 class ECreateProject : public Exception {
 public:
     using Exception::Exception;
 };
-
-// Walks `relative` below the project folder and refuses a part that is a link leading out
-// of it, or a link to nothing (writing through it would make a file wherever it points).
-void CheckNoLinkOut(const QString& root, const QString& relative, const QString& line)
-{
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    QString path = root;
-    for (const QString& part : relative.split(u'/', Qt::SkipEmptyParts)) {
-        path = WithSlash(path) + part;
-        const QFileInfo info(path);
-        if (!info.isSymLink())
-            continue;
-        const QString target = info.canonicalFilePath();
-        if (target.isEmpty() || !Inside(target, canonicalRoot))
-            throw ECreateProject(RefusedTarget(line));
-    }
-}
 
 // A source as the disk resolves it must still lie where the template may read.
 void CheckSourceOnDisk(const QString& source, const ProjectTemplatePlaces& places, const QString& line)
@@ -390,23 +383,6 @@ QByteArray ReplaceInBytes(const QByteArray& file, const QString& fileName, const
     return out;
 }
 
-// Writes beside the target and renames over it, so a failure leaves the old file whole.
-// `write` answers the reason it failed, empty when it did not.
-// A link at the target is replaced, never followed out of the project's folder.
-void SaveBytes(const QString& target, const std::function<QString(QIODevice&)>& write)
-{
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    TAtomicFileWriter out(target, TAtomicFileWriter::ReplaceLink);
-    QString reason;
-    if (!out.Open())
-        reason = out.Reason();
-    else if (reason = write(out.Device()); reason.isEmpty() && !out.Commit())
-        reason = out.Reason();
-    if (!reason.isEmpty())
-        throw ECreateProject(
-            QStringLiteral("Nie udało się zapisać pliku %1.\n%2").arg(QDir::toNativeSeparators(target), reason));
-}
-
 // A project file whose creation failed (a full disk half-way) would open as an empty or
 // broken project: it goes, with what the database keeps beside it. The file was not there
 // before the creation began. Answers the sentence that tells the user.
@@ -428,13 +404,49 @@ QString RemoveUnfinishedProjectFile(const QString& projectFile)
                    : QStringLiteral("\nNie udało się usunąć niedokończonego pliku projektu %1.").arg(shown);
 }
 
-// Where an x copy lands: a target that is a folder receives the file under its own name.
-QString ByteCopyTarget(const QString& root, const PlannedProjectFile& file)
+QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+QString SaveFailed(const QString& target, const QString& reason)
 {
-    const QString target = file.target.isEmpty() ? root : WithSlash(root) + file.target;
-    if (QFileInfo(target).isDir())
-        return WithSlash(target) + QFileInfo(file.source).fileName();
-    return target;
+    return QStringLiteral("Nie udało się zapisać pliku %1.\n%2").arg(QDir::toNativeSeparators(target), reason);
+}
+
+// A descriptor closed when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : FFd(fd) {}
+    Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        std::swap(FFd, other.FFd);
+        return *this;
+    }
+    ~Descriptor()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    int get() const { return FFd; }
+    // Closes now, so a late write error (a full disk on a network file system) is seen.
+    int close() { return ::close(std::exchange(FFd, -1)); }
+
+private:
+    int FFd;
+};
+
+// Writes the whole buffer, answering errno on failure (0 when all of it went out).
+int WriteAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        data += written;
+        size -= written;
+    }
+    return 0;
 }
 
 class Creation {
@@ -453,16 +465,12 @@ public:
             if (file.textCopy)
                 note(Target(file));
             if (file.byteCopy && !file.source.isEmpty() && QFileInfo(file.source).isFile())
-                note(ByteCopyTarget(FRoot, file));
+                note(Target(ByteCopyTarget(file)));
             if (file.unpack && !file.source.isEmpty() && QFileInfo(file.source).isFile()) {
-                QFile archive(file.source);
-                if (!archive.open(QIODevice::ReadOnly))
-                    continue;
-                for (const QByteArray& raw : ReadZipCentralNames(archive).value_or(std::vector<QByteArray>{})) {
-                    const ArchiveEntryPath entry = NormaliseArchiveName(raw, QString::fromUtf8(raw));
-                    if (entry.refusal.isEmpty() && !entry.folder)
-                        note(WithSlash(Target(file)) + entry.relative());
-                }
+                // The names as the extraction itself will decode them: a name guessed
+                // differently here would miss the user's file it then replaces.
+                for (const QString& entry : TemplateArchiveFiles(file.source).value_or(QStringList()))
+                    note(WithSlash(Target(file)) + entry);
             }
         }
         return existing;
@@ -470,16 +478,20 @@ public:
 
     void MakeFolder(const PlannedProjectFolder& folder, TProjectFile& project)
     {
-        CheckNoLinkOut(FRoot, folder.relative, folder.line);
+        if (WriteHook())
+            WriteHook()(folder.line);
         // A folder that cannot be made is no reason to stop: the files that need it report.
-        QDir().mkpath(Target(folder.relative));
+        // A link on the way is: the template would be writing through it.
+        Descriptor made;
+        OpenFolder(folder.relative.split(u'/', Qt::SkipEmptyParts), folder.line, made);
         if (!folder.key.isEmpty())
             project.SetValue(DirKey(folder.key), folder.value);
     }
 
     void MakeFile(const PlannedProjectFile& file, TProjectFile& project)
     {
-        CheckNoLinkOut(FRoot, file.target, file.line);
+        if (WriteHook())
+            WriteHook()(file.line);
         if (file.textCopy)
             CopyText(file);
         if (file.home)
@@ -509,6 +521,109 @@ private:
         return ProjectKey::DirJs;
     }
 
+    // The project folder, opened once: everything below it is reached from this descriptor
+    // one name at a time.
+    int Root()
+    {
+        if (FRootFd.get() < 0) {
+            FRootFd = Descriptor(::open(QFile::encodeName(FRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (FRootFd.get() < 0)
+                throw ECreateProject(QStringLiteral("Nie można otworzyć folderu projektu %1.\n%2")
+                                         .arg(QDir::toNativeSeparators(FRoot), ErrnoText(errno)));
+        }
+        return FRootFd.get();
+    }
+
+    // Opens (and makes where missing) the folder `parts` below the project folder, each part
+    // from its parent without following a link: a link met on the way, planted before the
+    // creation or while it runs, refuses the line instead of leading its writes elsewhere.
+    // Answers errno of another failure (0 when `out` holds the folder).
+    int OpenFolder(const QStringList& parts, const QString& line, Descriptor& out)
+    {
+        Descriptor current(::fcntl(Root(), F_DUPFD_CLOEXEC, 0));
+        if (current.get() < 0)
+            return errno;
+        for (const QString& part : parts) {
+            const QByteArray name = QFile::encodeName(part);
+            const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+            Descriptor next(::openat(current.get(), name.constData(), flags));
+            if (next.get() < 0 && errno == ENOENT) {
+                if (::mkdirat(current.get(), name.constData(), 0777) != 0 && errno != EEXIST)
+                    return errno;
+                next = Descriptor(::openat(current.get(), name.constData(), flags));
+            }
+            if (next.get() < 0) {
+                const int error = errno;
+                struct stat info;
+                if (::fstatat(current.get(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode))
+                    throw ECreateProject(RefusedTarget(line));
+                return error;
+            }
+            current = std::move(next);
+        }
+        out = std::move(current);
+        return 0;
+    }
+
+    // Writes the file `relative` below the project folder as the archive extraction does: in
+    // its folder, reached without links, under a temporary name made with O_EXCL (so no link
+    // can stand there), then renamed over its place; a failure leaves the old file whole and
+    // no temporary behind. A link in the file's own place is refused, not replaced: the user
+    // was not asked about it. `fill` answers errno of a failed write, 0 when it went well.
+    void WriteFile(const QString& relative, const QString& line, const std::function<int(int fd)>& fill)
+    {
+        const QString shown = Target(relative);
+        QStringList parts = relative.split(u'/', Qt::SkipEmptyParts);
+        if (parts.isEmpty())
+            throw ECreateProject(SaveFailed(shown, ErrnoText(EISDIR)));
+        const QByteArray leaf = QFile::encodeName(parts.takeLast());
+        Descriptor folder;
+        if (const int error = OpenFolder(parts, line, folder))
+            throw ECreateProject(SaveFailed(shown, ErrnoText(error)));
+
+        struct stat old;
+        const bool replaces = ::fstatat(folder.get(), leaf.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (replaces && S_ISLNK(old.st_mode))
+            throw ECreateProject(RefusedTarget(line));
+        if (replaces && S_ISDIR(old.st_mode))
+            throw ECreateProject(SaveFailed(shown, ErrnoText(EISDIR)));
+
+        QByteArray temporary;
+        Descriptor out;
+        for (int attempt = 0; attempt < 16 && out.get() < 0; ++attempt) {
+            temporary = ".taldrix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
+            out = Descriptor(::openat(folder.get(), temporary.constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (out.get() < 0 && errno != EEXIST)
+                break;
+        }
+        if (out.get() < 0)
+            throw ECreateProject(SaveFailed(shown, ErrnoText(errno)));
+        // A file the user had keeps its permissions.
+        int error = replaces && ::fchmod(out.get(), old.st_mode & 07777) != 0 ? errno : 0;
+        if (!error)
+            error = fill(out.get());
+        if (!error && ::fsync(out.get()) != 0)
+            error = errno;
+        if (!error && out.close() != 0)
+            error = errno;
+        if (!error && ::renameat(folder.get(), temporary.constData(), folder.get(), leaf.constData()) != 0)
+            error = errno;
+        if (error) {
+            ::unlinkat(folder.get(), temporary.constData(), 0);
+            throw ECreateProject(SaveFailed(shown, ErrnoText(error)));
+        }
+    }
+
+    // Where an x copy lands, relative: a target that is a folder receives the file under its
+    // own name.
+    QString ByteCopyTarget(const PlannedProjectFile& file) const
+    {
+        if (file.target.isEmpty() || QFileInfo(Target(file)).isDir())
+            return (file.target.isEmpty() ? QString() : WithSlash(file.target)) + QFileInfo(file.source).fileName();
+        return file.target;
+    }
+
     void CopyText(const PlannedProjectFile& file)
     {
         QByteArray bytes;
@@ -523,7 +638,7 @@ private:
             }
         }
         const QByteArray text = ReplaceInBytes(bytes, file.source, FPlaces);
-        SaveBytes(Target(file), [&](QIODevice& out) { return out.write(text) == text.size() ? QString() : out.errorString(); });
+        WriteFile(file.target, file.line, [&](int fd) { return WriteAll(fd, text.constData(), text.size()); });
     }
 
     void CopyBytes(const PlannedProjectFile& file)
@@ -531,18 +646,16 @@ private:
         if (file.source.isEmpty() || !QFileInfo(file.source).isFile())
             return;
         CheckSourceOnDisk(file.source, FPlaces, file.line);
-        const QString target = ByteCopyTarget(FRoot, file);
-        CheckNoLinkOut(FRoot, QDir(FRoot).relativeFilePath(target), file.line);
         QFile in(file.source);
         if (!in.open(QIODevice::ReadOnly))
             throw ECreateProject(QStringLiteral("Nie udało się skopiować pliku %1.\n%2")
                                      .arg(QDir::toNativeSeparators(file.source), in.errorString()));
-        SaveBytes(target, [&](QIODevice& out) {
+        WriteFile(ByteCopyTarget(file), file.line, [&](int fd) {
             QByteArray buffer;
             while (!(buffer = in.read(64 * 1024)).isEmpty())
-                if (out.write(buffer) != buffer.size())
-                    return out.errorString();
-            return in.error() == QFileDevice::NoError ? QString() : in.errorString();
+                if (const int error = WriteAll(fd, buffer.constData(), buffer.size()))
+                    return error;
+            return in.error() == QFileDevice::NoError ? 0 : EIO;
         });
     }
 
@@ -551,13 +664,18 @@ private:
         if (file.source.isEmpty() || !QFileInfo(file.source).isFile())
             return;
         CheckSourceOnDisk(file.source, FPlaces, file.line);
-        const TemplateArchiveResult result = ExtractTemplateArchive(file.source, Target(file));
+        Descriptor folder;
+        if (const int error = OpenFolder(file.target.split(u'/', Qt::SkipEmptyParts), file.line, folder))
+            throw ECreateProject(QStringLiteral("Nie można utworzyć folderu %1.\n%2")
+                                     .arg(QDir::toNativeSeparators(Target(file)), ErrnoText(error)));
+        const TemplateArchiveResult result = ExtractTemplateArchive(file.source, folder.get(), Target(file));
         if (!result.ok())
             throw ECreateProject(result.message);
     }
 
     ProjectTemplatePlaces FPlaces;
     QString FRoot;
+    Descriptor FRootFd;
 };
 
 void Fail(const QString& message)
@@ -566,6 +684,8 @@ void Fail(const QString& message)
 }
 
 }  // namespace
+
+void SetProjectTemplateWriteHook(std::function<void(const QString& line)> hook) { WriteHook() = std::move(hook); }
 
 bool CreateProject(const QString& templateFile, const QString& name, const QString& folderField,
                    const AndroidProjectHandler& onAndroid, bool rememberFolder)

@@ -7,11 +7,13 @@
 // lines ("flags:source:target") the files to produce, and its [Run] lines what runs after.
 //
 // A template may come from anywhere, so its names are not trusted: every folder and file it
-// writes stays inside the project folder ("..", absolute names and links leading out are
-// refused, naming the line), and it reads only from its own folder and the program's data/.
-// Before anything is written the whole template is planned, so a refused line leaves the
-// project folder as it was. Files are written beside their place and renamed over it, and
-// a file the user already has is replaced only when the user agrees.
+// writes stays inside the project folder ("..", absolute names and links are refused, naming
+// the line), and it reads only from its own folder and the program's data/. Before anything
+// is written the whole template is planned, so a refused line leaves the project folder as
+// it was. Folders are reached from the project folder one name at a time without following
+// links, so a link planted while the creation runs leads nothing out either; files are
+// written beside their place and renamed over it, and a file the user already has is
+// replaced only when the user agrees.
 
 #include <QString>
 #include <QStringList>
@@ -120,3 +122,8 @@ using AndroidProjectHandler = std::function<void(const QString& name, const QStr
 // project's own part becomes the default projects folder (Program/DefaultProjectsDir).
 bool CreateProject(const QString& templateFile, const QString& name, const QString& folder,
                    const AndroidProjectHandler& onAndroid = {}, bool rememberFolder = false);
+
+// Called with each [Directories] and [Files] line once the line has been judged and before
+// anything of it is written. Tests change the disk here, as another program could at any
+// moment; empty by default.
+void SetProjectTemplateWriteHook(std::function<void(const QString& line)> hook);

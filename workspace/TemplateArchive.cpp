@@ -106,9 +106,21 @@ struct Failure {
 
 class Extraction {
 public:
-    Extraction(const QString& archive, const QString& target, const TemplateArchiveLimits& limits)
-        : FArchive(archive), FTarget(target), FLimits(limits)
+    Extraction(const QString& archive, const QString& target, const TemplateArchiveLimits& limits, int targetFd = -1)
+        : FArchive(archive), FTarget(target), FTargetFd(targetFd), FLimits(limits)
     {
+    }
+
+    // The files the run would write, without writing anything.
+    std::optional<QStringList> PlannedFiles()
+    {
+        if (Open() || Plan())
+            return std::nullopt;
+        QStringList files;
+        for (const PlannedEntry& entry : FEntries)
+            if (!entry.path.folder)
+                files << entry.path.relative();
+        return files;
     }
 
     TemplateArchiveResult Run()
@@ -245,6 +257,17 @@ private:
 
     std::optional<Failure> OpenTarget()
     {
+        if (FTargetFd >= 0) {
+            Descriptor root(::fcntl(FTargetFd, F_DUPFD_CLOEXEC, 0));
+            if (root.get() < 0)
+                return Failure{{}, QStringLiteral("nie można otworzyć folderu %1: %2")
+                                       .arg(QDir::toNativeSeparators(FTarget), ErrnoText(errno))};
+            FOpen.clear();
+            FOpen.push_back(std::move(root));
+            FOpenNames.clear();
+            FBuffer.resize(BufferSize);
+            return std::nullopt;
+        }
         if (!QDir().mkpath(FTarget))
             return Failure{{}, QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(FTarget))};
         Descriptor root(::open(QFile::encodeName(FTarget).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -387,6 +410,7 @@ private:
 
     QString FArchive;
     QString FTarget;
+    int FTargetFd = -1;
     TemplateArchiveLimits FLimits;
     QFile FFile;
     std::unique_ptr<zip_t, ZipCloser> FZip;
@@ -406,4 +430,15 @@ TemplateArchiveResult ExtractTemplateArchive(const QString& archive, const QStri
                                              const TemplateArchiveLimits& limits)
 {
     return Extraction(archive, targetFolder, limits).Run();
+}
+
+TemplateArchiveResult ExtractTemplateArchive(const QString& archive, int targetFolder, const QString& shownFolder,
+                                             const TemplateArchiveLimits& limits)
+{
+    return Extraction(archive, shownFolder, limits, targetFolder).Run();
+}
+
+std::optional<QStringList> TemplateArchiveFiles(const QString& archive, const TemplateArchiveLimits& limits)
+{
+    return Extraction(archive, QString(), limits).PlannedFiles();
 }

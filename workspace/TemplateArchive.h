@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TemplateArchiveLimits {
     qint64 maxEntries = 10000;
     qint64 maxTotalSize = qint64(1) << 30;  // bytes, all files together
@@ -38,3 +40,13 @@ struct TemplateArchiveResult {
 // is written beside its place under a temporary name first and renamed over it.
 TemplateArchiveResult ExtractTemplateArchive(const QString& archive, const QString& targetFolder,
                                              const TemplateArchiveLimits& limits = {});
+// The same into a folder the caller has opened (a descriptor, kept open by the caller):
+// reached without following links, it cannot be swapped for one while the entries are
+// written. `shownFolder` names it in messages.
+TemplateArchiveResult ExtractTemplateArchive(const QString& archive, int targetFolder, const QString& shownFolder,
+                                             const TemplateArchiveLimits& limits = {});
+
+// The files the extraction would write, relative to the target with "/" between folders,
+// their names decoded as the extraction decodes them; nothing when the archive would be
+// refused as a whole or for one of its entries (the extraction then writes nothing).
+std::optional<QStringList> TemplateArchiveFiles(const QString& archive, const TemplateArchiveLimits& limits = {});

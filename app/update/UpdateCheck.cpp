@@ -201,8 +201,13 @@ void TAktualizacje::DownloadLine(QNetworkAccessManager& Net, const QString& Argu
 {
     if (!Argument.contains(QLatin1Char('#')))
         return;
+    // address # path # SHA-256 # size: the size bounds what is written, so a host that
+    // sends more than was signed fills no disk before the hash could tell.
     const QStringList fields = SplitUpdateFields(Argument);
-    if (fields.size() < 3 || !IsSha256Text(fields.at(2).trimmed()))
+    if (fields.size() < 4 || !IsSha256Text(fields.at(2).trimmed()))
+        return;
+    const qint64 size = UpdateFileSize(fields.at(3).trimmed());
+    if (size < 0)
         return;
     const QUrl url = HttpsUpdateUrl(fields.at(0));
     const QString folder = FRequest.DataFolder + QStringLiteral("update");
@@ -215,7 +220,7 @@ void TAktualizacje::DownloadLine(QNetworkAccessManager& Net, const QString& Argu
     QFile::remove(target + QStringLiteral(".download"));
     // A file that is not the one the signed answer named is not kept: the writer drops it.
     TAtomicFileWriter file(target, TAtomicFileWriter::ReplaceLink);
-    if (!file.Open() || !Transfer(Net, Request(url), nullptr, file.Device(), -1))
+    if (!file.Open() || !Transfer(Net, Request(url), nullptr, file.Device(), size) || file.Device().size() != size)
         return;
     if (DeviceSha256(file.Device()) != fields.at(2).trimmed().toLower())
         return;

@@ -69,6 +69,15 @@ bool IsSha256Text(const QString& Text)
     return hex.match(Text).hasMatch();
 }
 
+qint64 UpdateFileSize(const QString& Text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,13}$"));
+    if (!digits.match(Text).hasMatch())
+        return -1;
+    const qint64 size = Text.toLongLong();
+    return size <= (qint64(1) << 40) ? size : -1;
+}
+
 QString ConfinedUpdatePath(const QString& UpdateFolder, const QString& Relative, QString* Error)
 {
     const auto fail = [Error](const QString& Text) {

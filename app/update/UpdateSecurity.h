@@ -1,7 +1,7 @@
 #pragma once
 // What the update service sends is taken only when it proves itself: addresses are https,
-// the answer carries a signature of the service's key, every file its SHA-256, and every
-// path stays inside the update folder.
+// the answer carries a signature of the service's key, every file its SHA-256 and its size,
+// and every path stays inside the update folder.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -22,6 +22,9 @@ QString FileSha256(const QString& Path);
 QString DeviceSha256(QIODevice& Device);
 // Whether Text is a SHA-256 written as 64 hex digits (any case).
 bool IsSha256Text(const QString& Text);
+// A file's size in bytes as a "get" line gives it: decimal digits alone, at most 2^40;
+// -1 for anything else.
+qint64 UpdateFileSize(const QString& Text);
 
 // The target of a relative path under UpdateFolder ("/" or "\" between names); empty with
 // Error set when the path is empty, absolute, too long, leaves the folder ("..") or passes

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -673,6 +675,65 @@ void FillRandomly(TFormSample& x, TFormLibrary* lib, QRandomGenerator& rng)
 }
 
 }  // namespace
+
+// Every value a file can be given reads back as itself: the ends of each number's range,
+// floats in every magnitude (2^63 and beyond, where plain digits would read as a whole
+// number out of range, and below what a fixed number of decimals holds), and a run of
+// floats from random bit patterns. A value no text can carry is refused when writing.
+TEST(WrittenValuesReadBack, EveryValueOfEveryKindReadsBackEqual)
+{
+    const double floats[] = {0.0, -0.0, 0.1, -2.5, 1.0 / 3, 123456.789, 9007199254740993.0, 9.2233720368547748e18,
+                             9223372036854775808.0, -9223372036854775808.0, 1e19, -1e19, 1.5e300,
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), 1e-5,
+                             1.234567890123456e-7, 1e-20, std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min()};
+    const qint64 bigs[] = {0, -1, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    const int ints[] = {0, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    const uint uints[] = {0, std::numeric_limits<uint>::max()};
+    const QString texts[] = {QString(), QStringLiteral("''"), QStringLiteral("#13'#10"), QString(200, u'\''),
+                             QString(QChar(0xD83D)), QStringLiteral("Zażółć 😀"), QString(QChar(0))};
+
+    std::vector<double> all(std::begin(floats), std::end(floats));
+    QRandomGenerator rng(182);
+    while (all.size() < 3000) {
+        const quint64 bits = rng.generate64();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            all.push_back(d);
+    }
+    const size_t rows = std::max({all.size(), std::size(bigs), std::size(ints), std::size(uints), std::size(texts)});
+    for (size_t i = 0; i < rows; ++i) {
+        TFormSample a;
+        a.SetName(QStringLiteral("X"));
+        a.FRatio = all[i % all.size()];
+        a.FBig = bigs[i % std::size(bigs)];
+        a.FFullRefreshSize = ints[i % std::size(ints)];
+        a.FIdleAppendDelay = uints[i % std::size(uints)];
+        a.FLexerName = texts[i % std::size(texts)];
+        const QByteArray text = Save(a);
+        TFormSample b;
+        b.SetName(QStringLiteral("X"));
+        ScriptedPrompt prompt;  // a value the reader refuses would be offered here
+        ASSERT_NO_THROW(Load(b, text)) << text.toStdString();
+        ASSERT_TRUE(prompt.questions.empty()) << text.toStdString();
+        // Bit for bit: -0 may come back as 0, nothing else may differ.
+        EXPECT_TRUE(b.FRatio == a.FRatio) << std::hexfloat << a.FRatio << " " << text.toStdString();
+        EXPECT_EQ(b.FBig, a.FBig);
+        EXPECT_EQ(b.FFullRefreshSize, a.FFullRefreshSize);
+        EXPECT_EQ(b.FIdleAppendDelay, a.FIdleAppendDelay);
+        EXPECT_EQ(b.FLexerName, a.FLexerName);
+        EXPECT_EQ(Save(b), text);
+    }
+
+    for (const double d : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()}) {
+        TFormSample a;
+        a.SetName(QStringLiteral("X"));
+        a.FRatio = d;
+        EXPECT_ANY_THROW(Save(a)) << d;
+    }
+}
 
 TEST(TextFormRoundTrip, GeneratedLibrariesReadBackToTheSameText)
 {

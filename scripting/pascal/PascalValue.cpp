@@ -91,11 +91,11 @@ PascalArrayData& PascalValue::MutableArray()
 
 namespace {
 
-// Records and arrays let go of while another one is being freed. A script can nest them as
-// deep as it likes (an array holding an array, 200 000 times); freeing the outer one would
-// free the next from inside its destructor, and so on until the native stack runs out. The
-// outermost release frees them one after the other instead, each with its own nested ones
-// moved out first.
+// Records, arrays and objects let go of while another one is being freed. A script can nest
+// them as deep as it likes (an array holding an array, 200 000 times; a list holding the
+// list made before it); freeing the outer one would free the next from inside its
+// destructor, and so on until the native stack runs out. The outermost release frees them
+// one after the other instead, each with its own nested ones moved out first.
 struct Graveyard {
     std::vector<std::shared_ptr<void>> Pending;
     bool Draining = false;
@@ -138,7 +138,8 @@ void PascalValue::DestroySlow() noexcept
 {
     switch (FKind) {
     case PascalKind::String: FString.~QString(); break;
-    case PascalKind::Object: FObject.~shared_ptr(); break;
+    // An object may hold script values itself (a list its items): released the same way.
+    case PascalKind::Object: Release(FObject); break;
     case PascalKind::Class: FClass.~shared_ptr(); break;
     case PascalKind::Record: Release(FRecord); break;
     case PascalKind::Array: Release(FArray); break;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,39 @@ TEST(ScriptUnits, StringListsAndListsKeepTheirItems)
                        "WriteLn(L.Count); try L[3] := 1 except on E: EListError do WriteLn('bounds') end; "
                        "L.Free; S.Free end"),
               "215\n1\nbounds\n");
+}
+
+// A chain of lists, each holding the one made before it, let go of in the ways a script can:
+// freed, forgotten, or left to the end of the run. Freeing one list must not free the next
+// from inside it, or a long chain runs the native stack out; the run is on a thread with a
+// small stack so that the fault shows whatever stack the test process was given.
+TEST(DeepObjects, ChainedListsAreFreedWithoutRunningTheStackOut)
+{
+    const struct {
+        const char* release;
+        const char* output;
+    } cases[] = {
+        {"L.Free; WriteLn('freed')", "1\nfreed\n"},
+        {"L := nil; P := nil; WriteLn('forgotten')", "1\nforgotten\n"},
+        {"WriteLn('left')", "1\nleft\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.release);
+        QString output;
+        QThread* thread = QThread::create([&] {
+            ScriptRun run;
+            output = run.Body(QStringLiteral("var L, P: TList; i: Integer; begin\n"
+                                             "  P := nil;\n"
+                                             "  for i := 1 to 300000 do begin L := TList.Create; L.Add(P); P := L; end;\n"
+                                             "  WriteLn(L.Count);\n  %1;\nend")
+                                  .arg(QLatin1String(c.release)));
+        });
+        thread->setStackSize(1024 * 1024);
+        thread->start();
+        ASSERT_TRUE(thread->wait(QDeadlineTimer(120000)));
+        delete thread;
+        EXPECT_EQ(output, QLatin1String(c.output));
+    }
 }
 
 TEST(ScriptUnits, StreamsAndFilesReplaceTargetsOnlyWhenComplete)

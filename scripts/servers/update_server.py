@@ -4,8 +4,10 @@ usage: update_server.py <state-folder>
 Serves the files a test puts under <state>/docroot for GET and POST alike. Beside a file
 NAME a test may put NAME.status (the status code), NAME.headers (extra header lines) and
 NAME.truncate (the body is cut short of its announced length). Every request is appended
-to <state>/requests.log as one JSON line (method, path, headers, body in base64). When
-listening, writes <state>/endpoint: port, ca and docroot as key=value lines.
+to <state>/requests.log as one JSON line (method, path, headers, body in base64), and once
+its reply has ended, sent or cut off by the client, the bytes of body that went out are
+appended to <state>/sent.log as "path<TAB>bytes". When listening, writes <state>/endpoint:
+port, ca and docroot as key=value lines.
 """
 import base64
 import http.server
@@ -59,7 +61,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if truncate:
             self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(data)
+        sent, cut = 0, False
+        try:
+            for at in range(0, len(data), 65536):
+                self.wfile.write(data[at:at + 65536])
+                sent += len(data[at:at + 65536])
+            self.wfile.flush()
+        except OSError:
+            cut = True
+            self.close_connection = True
+        with Handler.lock, open(os.path.join(self.server.state, "sent.log"), "a") as f:
+            f.write("%s\t%d\n" % (self.path, sent))
+        if cut:
+            return
         if truncate:
             self.wfile.flush()
             self.close_connection = True

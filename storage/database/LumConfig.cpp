@@ -75,8 +75,40 @@ bool isBusy(const QString& message)
            m.contains(QLatin1String("database is busy"));
 }
 
+// The settings tables must be what this program makes of them: plain tables without
+// triggers. A file from elsewhere can put a view or a trigger in their place whose
+// recursive query never ends, and the first read of a setting would then hang the
+// opening for good; such a file is refused before anything of it is read.
+void checkSettingsTables(TLumDatabase& db)
+{
+    QStringList names;
+    for (const TTableDef& t : kTables)
+        names << QStringLiteral("'%1'").arg(QLatin1String(t.name));
+    const QString list = names.join(u',');
+    const QString found = db.GetValue(
+        QStringLiteral("SELECT type || '|' || name || '|' || tbl_name FROM sqlite_master WHERE "
+                       "(type IN ('view','trigger') AND (lower(name) IN (%1) OR lower(tbl_name) IN (%1))) OR "
+                       "(type = 'table' AND lower(name) IN (%1) AND upper(trim(sql)) NOT LIKE 'CREATE TABLE%')")
+            .arg(list),
+        QString());
+    if (found.isEmpty())
+        return;
+    const QStringList parts = found.split(u'|');
+    const QString type = parts.value(0);
+    QString what;
+    if (type == QLatin1String("view"))
+        what = QStringLiteral("w miejscu tabeli „%1” jest widok").arg(parts.value(1));
+    else if (type == QLatin1String("trigger"))
+        what = QStringLiteral("tabela „%1” ma wyzwalacz „%2”").arg(parts.value(2), parts.value(1));
+    else
+        what = QStringLiteral("„%1” nie jest zwykłą tabelą").arg(parts.value(1));
+    throw EDatabaseError(QStringLiteral("Plik nie jest plikiem ustawień tego programu: ") + what +
+                         QStringLiteral(". Plik nie został odczytany ani zmieniony."));
+}
+
 void prepare(TLumDatabase& db, bool fTestSave)
 {
+    checkSettingsTables(db);
     // Missing tables are made; files from before a column (the recent files' place, the FTP
     // profiles' TLS choice) gain it.
     for (const TTableDef& t : kTables)

@@ -108,7 +108,7 @@ bool save(const QString& path, const QString& lexer, const QString& variant, con
         return false;
     }
     const QByteArray after = bytesOf(path);
-    check(after.startsWith("\xEF\xBB\xBF") && after.endsWith("</root>\r\n"));
+    check(after.startsWith("\xEF\xBB\xBF") && after.endsWith("\r\n"));
     TLumSFileXML again(path);
     check(snapshot(again, others) == was);
     made(again);

@@ -344,6 +344,52 @@ TEST_F(ProjectFile, UnusableFilesAreRefusedAndLeftAsTheyWere)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// A file from elsewhere that puts a view or a trigger with a recursive query in place of a
+// settings table. The recursion stops at a million rows only so that a program which runs
+// it still ends; a sound one never runs it at all and refuses the file.
+using HostileProjectFile = ProjectFile;
+
+TEST_F(HostileProjectFile, ViewsAndTriggersInPlaceOfTablesAreRefusedUnread)
+{
+    const QString endless = QStringLiteral(
+        "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM r WHERE n<1000000) ");
+    const struct {
+        const char* label;
+        QString setup;
+        QString named;
+    } cases[] = {
+        {"settings as a recursive view",
+         QStringLiteral("DROP TABLE tx_config; CREATE VIEW tx_config AS ") + endless +
+             QStringLiteral("SELECT n AS id, 'home' AS section, 'name' AS name, 'x' AS value FROM r;"),
+         QStringLiteral("tx_config")},
+        {"documents to reopen as a recursive view",
+         QStringLiteral("DROP TABLE tx_last; CREATE VIEW tx_last AS ") + endless +
+             QStringLiteral("SELECT n AS id, 'a.txt' AS filename, n AS place FROM r;"),
+         QStringLiteral("tx_last")},
+        {"a view named in capitals",
+         QStringLiteral("DROP TABLE tx_mru; CREATE VIEW TX_MRU AS ") + endless +
+             QStringLiteral("SELECT n AS id, 'a.txt' AS filename, n AS place FROM r;"),
+         QStringLiteral("TX_MRU")},
+        {"a trigger on the counter's write",
+         QStringLiteral("CREATE TRIGGER spin BEFORE UPDATE ON tx_config BEGIN SELECT count(*) FROM (") + endless +
+             QStringLiteral("SELECT n FROM r); END;"),
+         QStringLiteral("spin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QFile::remove(path);
+        MakeProject(c.setup);
+        const QByteArray before = Bytes(path);
+        QString error;
+        EXPECT_FALSE(TProjectFile::Open(path, error));
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("nie jest plikiem ustawień"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+        EXPECT_EQ(Bytes(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Mój projekt.tx3")});
+    }
+}
+
 TEST_F(ProjectFile, LegacyPasswordMovesIntoTheStoreAndOutOfTheFile)
 {
     MakeProject(QStringLiteral("INSERT INTO tx_config (section, name, value) VALUES ('ftp', 'username', 'jan'), "

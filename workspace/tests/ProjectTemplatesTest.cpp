@@ -79,15 +79,17 @@ QStringList Tree(const QString& folder)
     return names;
 }
 
-// A ZIP archive of (name, content) pairs.
-void MakeZip(const QString& file, const std::vector<std::pair<const char*, QByteArray>>& entries)
+// A ZIP archive of (name, content) pairs; names marked as UTF-8, or with `nameFlags` stored
+// as given (ZIP_FL_ENC_GUESS: bytes that are no UTF-8 go in unmarked, as old tools wrote them).
+void MakeZip(const QString& file, const std::vector<std::pair<const char*, QByteArray>>& entries,
+             zip_flags_t nameFlags = ZIP_FL_ENC_UTF_8)
 {
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_TRUE(zip);
     for (const auto& [name, content] : entries) {
         zip_source_t* source = zip_source_buffer(zip, content.constData(), zip_uint64_t(content.size()), 0);
-        ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_ENC_UTF_8), 0);
+        ASSERT_GE(zip_file_add(zip, name, source, nameFlags), 0);
     }
     ASSERT_EQ(zip_close(zip), 0);
 }
@@ -598,6 +600,80 @@ TEST_F(CreateProjectTest, UserFilesAreReplacedOnlyWhenTheUserAgrees)
     EXPECT_TRUE(CreateProject(file, QStringLiteral("Strona"), project));
     EXPECT_EQ(Bytes(project + QStringLiteral("/index.html")), QByteArray("template"));
     EXPECT_EQ(Bytes(project + QStringLiteral("/js/lib.js")), QByteArray("new"));
+}
+
+// A folder of the project swapped for a link to a folder outside it once the line that
+// writes there has been judged, as another program could do at any moment: nothing may be
+// written through it.
+using TemplateLinkRace = CreateProjectTest;
+
+TEST_F(TemplateLinkRace, LinksPlantedAfterTheChecksAreNotWrittenThrough)
+{
+    Write(dir.filePath(QStringLiteral("poza/secret.txt")), "secret");
+    Write(tpl + QStringLiteral("/a.txt"), "%%PROJECT_NAME%%");
+    Write(tpl + QStringLiteral("/b.png"), "png");
+    MakeZip(tpl + QStringLiteral("/lib.zip"), {{"lib.js", "var a;"}});
+    const struct {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"[Files]\nh:a.txt:sub/a.txt\n", "h:a.txt:sub/a.txt"},
+        {"[Files]\nx:b.png:sub/b.png\n", "x:b.png:sub/b.png"},
+        {"[Files]\nx:b.png:sub\n", "x:b.png:sub"},
+        {"[Files]\ne:lib.zip:sub/lib\n", "e:lib.zip:sub/lib"},
+        {"[Directories]\na:sub/deeper\n", "a:sub/deeper"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.messages.clear();
+        const QString folder = project + QString::number(++n);
+        QDir().mkpath(folder + QStringLiteral("/sub"));
+        int planted = 0;
+        SetProjectTemplateWriteHook([&](const QString& line) {
+            if (line != QLatin1String(c.line))
+                return;
+            ++planted;
+            QDir(folder + QStringLiteral("/sub")).removeRecursively();
+            ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/sub")));
+        });
+        app.answers = {mrYes};  // the folder holds "sub"
+        EXPECT_FALSE(CreateProject(Template(c.text), QStringLiteral("Strona"), folder));
+        SetProjectTemplateWriteHook({});
+        EXPECT_EQ(planted, 1);
+        ASSERT_EQ(Errors().size(), 1);
+        EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Wiersz szablonu „%1”").arg(QLatin1String(c.line))))
+            << Errors()[0].toStdString();
+        EXPECT_EQ(Tree(outside), QStringList{QStringLiteral("secret.txt")});
+        EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("poza/secret.txt"))), QByteArray("secret"));
+    }
+    EXPECT_TRUE(app.openedFiles.isEmpty());
+}
+
+// An archive name stored in code page 437 without the UTF-8 mark, as older archivers write
+// it: the question names the user's file the extraction would replace, and "Nie" keeps it.
+using TemplateNames437 = CreateProjectTest;
+
+TEST_F(TemplateNames437, FilesTheArchiveReplacesAreNamedAsTheExtractionDecodesThem)
+{
+    MakeZip(tpl + QStringLiteral("/lib.zip"), {{"caf\x82.txt", "template"}, {"na\x8bve/x.txt", "x"}}, ZIP_FL_ENC_GUESS);
+    Write(project + QStringLiteral("/café.txt"), "mine");
+    Write(project + QStringLiteral("/naïve/x.txt"), "my x");
+    const QString file = Template("[Files]\ne:lib.zip:\n");
+
+    app.answers = {mrNo};
+    EXPECT_FALSE(CreateProject(file, QStringLiteral("Strona"), project));
+    ASSERT_EQ(app.messages.size(), 1u);
+    EXPECT_TRUE(app.messages[0].body.contains(QStringLiteral("zastąpi"))) << app.messages[0].body.toStdString();
+    EXPECT_TRUE(app.messages[0].body.contains(project + QStringLiteral("/café.txt"))) << app.messages[0].body.toStdString();
+    EXPECT_TRUE(app.messages[0].body.contains(project + QStringLiteral("/naïve/x.txt")));
+    EXPECT_EQ(Bytes(project + QStringLiteral("/café.txt")), QByteArray("mine"));
+    EXPECT_EQ(Tree(project), (QStringList{QStringLiteral("café.txt"), QStringLiteral("naïve"), QStringLiteral("naïve/x.txt")}));
+
+    app.answers = {mrYes};
+    EXPECT_TRUE(CreateProject(file, QStringLiteral("Strona"), project));
+    EXPECT_EQ(Bytes(project + QStringLiteral("/café.txt")), QByteArray("template"));
+    EXPECT_EQ(Bytes(project + QStringLiteral("/naïve/x.txt")), QByteArray("x"));
 }
 
 TEST_F(CreateProjectTest, RememberedFolderIsTheBaseFolder)

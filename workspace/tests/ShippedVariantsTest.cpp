@@ -175,9 +175,10 @@ TEST(ShippedVariants, IsTheWritersOwnTextAndItsFixedPoint)
     ASSERT_FALSE(entries.isEmpty());
     QTemporaryDir dir;
     const QString made = dir.filePath(QStringLiteral("sfiles.xml"));
-    QByteArray skeleton = "<root>\n";
+    // The writer keeps what it does not edit: the declaration and the line breaks come from here.
+    QByteArray skeleton = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n";
     for (const Entry& e : entries)
-        skeleton += "<file lexername=\"" + e.lexers.toUtf8() + "\"></file>\n";
+        skeleton += "<file lexername=\"" + e.lexers.toUtf8() + "\">\n</file>\n";
     writeBytes(made, skeleton + "</root>\n");
     TLumSFileXML writer(made);
     for (const Entry& e : entries)

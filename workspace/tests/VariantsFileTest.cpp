@@ -129,58 +129,82 @@ TEST_F(VariantsFile, SaveReplacesInPlaceAddsAtTheEndAndDeletesInEveryEntryOfTheL
     EXPECT_EQ(names(QStringLiteral("web::php")), QStringList{QStringLiteral("PHP")});
 }
 
-TEST_F(VariantsFile, SaveWritesItsLayoutAndKeepsWhatItDoesNotRewriteAsTheFileHoldsIt)
+// A save changes the variant's text and nothing else: the comment, the element that is no
+// entry, the root's name and every other entry stay as the file holds them.
+using VariantsFileKeepsUnedited = VariantsFile;
+
+TEST_F(VariantsFileKeepsUnedited, OnlyTheVariantsTextChanges)
 {
     const TVariantFields php = fields(QStringLiteral("web::php"), QStringLiteral("PHP"));
-    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("programming::c"), QStringLiteral("gcc"),
-                                     {{"compiler", "Plik:", "gcc", "*.*"}, {"run_format", "", "", ""}}, false));
-    const QByteArray expected = "\xEF\xBB\xBF"
-        R"(<?xml version="1.0" encoding="utf-8"?>
-<root>
-<file lexername="Web::PHP">
-    <compiler name="PHP">
-      <field name="compiler" caption="Plik:" value="php" filter="Programy|*"/>
-      <field name="compiler_format" value="%%COMPILER%% -l ''%%FILE%%'' &lt;x&gt;"/>
-      <field name="document_url" value='https://x.org/?a=1&amp;b="2"' filter=""/>
-      <note><![CDATA[<raw> & text]]></note>
-    </compiler>
-</file>
-<file lexername="">
-</file>
-<file lexername="Programming::C|Programming::C++">
-    <compiler name="gcc">
-      <field name="compiler" caption="Plik:" value="gcc" filter="*.*" />
-      <field name="run_format" caption="" value="" filter="" />
-    </compiler>
-    <compiler name="TCC">
-      <field name="compiler" value="tcc"/>
-    </compiler>
-    <remark name="tcc">
-      not a variant
-    </remark>
-    <compiler name="clang">
-      <field name="compiler" value="clang"/>
-    </compiler>
-</file>
-<file lexername="programming::c">
-    <compiler name="tcc">
-      <field name="compiler" value="second"/>
-    </compiler>
-    <compiler name="gcc">
-      <field name="compiler" caption="Plik:" value="gcc" filter="*.*" />
-      <field name="run_format" caption="" value="" filter="" />
-    </compiler>
-</file>
-</root>
-)";
-    EXPECT_EQ(QString::fromUtf8(bytesOf(path)), QString::fromUtf8(expected).replace(u'\n', QStringLiteral("\r\n")));
+    const TVariantFields gcc{{"compiler", "Plik:", "gcc", "*.*"}, {"run_format", "", "", ""}};
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("programming::c"), QStringLiteral("gcc"), gcc, false));
+    const QString block = QStringLiteral("<compiler name=\"gcc\">\n"
+                                         "      <field name=\"compiler\" caption=\"Plik:\" value=\"gcc\" filter=\"*.*\" />\n"
+                                         "      <field name=\"run_format\" caption=\"\" value=\"\" filter=\"\" />\n"
+                                         "    </compiler>");
+    QString expected = QString::fromUtf8(kVariants).trimmed() + u'\n';
+    // In place in the entry that has it; at the end of the one that does not.
+    expected.replace(QStringLiteral("<compiler name=\"gcc\"><field name=\"compiler\" value=\"gcc\"/></compiler>"), block);
+    expected.replace(QStringLiteral("value=\"second\"/></compiler></file>"),
+                     QStringLiteral("value=\"second\"/></compiler>\n    ") + block + QStringLiteral("</file>"));
+    expected.replace(u'\n', QStringLiteral("\r\n"));
+    EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF" + expected.toUtf8());
     EXPECT_EQ(fields(QStringLiteral("web::php"), QStringLiteral("PHP")), php);
 
     // The writer's own file is its fixed point.
     const QByteArray written = bytesOf(path);
-    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("programming::c"), QStringLiteral("gcc"),
-                                     {{"compiler", "Plik:", "gcc", "*.*"}, {"run_format", "", "", ""}}, false));
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("programming::c"), QStringLiteral("gcc"), gcc, false));
     EXPECT_EQ(bytesOf(path), written);
+
+    // Deleting takes the variant's lines and nothing more.
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("programming::c"), QStringLiteral("clang"), {}, true));
+    QString withoutClang = QString::fromUtf8(written);
+    withoutClang.remove(QStringLiteral("\r\n    <compiler name=\"clang\"><field name=\"compiler\" value=\"clang\"/></compiler>"));
+    EXPECT_EQ(QString::fromUtf8(bytesOf(path)), withoutClang);
+}
+
+TEST_F(VariantsFileKeepsUnedited, UnknownMarkupAndOtherCodingsAreCopiedThrough)
+{
+    // A coding declared other than UTF-8 is the one thing a save changes outside the variant:
+    // the file is written in UTF-8.
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<!-- zażółć -->\r\n<root version=\"2\">\r\n"
+        "<?note keep me?>\r\n<file lexername=\"c\" extra=\"1\"/>\r\n<!-- between -->\r\n"
+        "<group kind=\"x\"><file lexername=\"c\"><compiler name=\"inner\"/></file></group>\r\n"
+        "<file lexername=\"pascal\"><!-- in --><compiler name=\"fpc\" opt=\"-O2\">"
+        "<field name=\"compiler\" value=\"fpc\"/></compiler></file>\r\n</root>\r\n<!-- after -->");
+    writeBytes(path, text.toUtf8());
+    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {compilerField(QStringLiteral("gcc"))}, false));
+    QString expected = text;
+    expected.replace(QStringLiteral("windows-1250"), QStringLiteral("utf-8"));
+    expected.replace(QStringLiteral("<file lexername=\"c\" extra=\"1\"/>"),
+                     QStringLiteral("<file lexername=\"c\" extra=\"1\">\r\n    <compiler name=\"gcc\">\r\n"
+                                    "      <field name=\"compiler\" caption=\"Plik kompilatora:\" value=\"gcc\" "
+                                    "filter=\"*.*\" />\r\n    </compiler>\r\n</file>"));
+    EXPECT_EQ(bytesOf(path), "\xEF\xBB\xBF" + expected.toUtf8() + "\r\n");
+    EXPECT_EQ(names(QStringLiteral("c")), QStringList{QStringLiteral("gcc")});
+    EXPECT_EQ(names(QStringLiteral("pascal")), QStringList{QStringLiteral("fpc")});
+}
+
+TEST_F(VariantsFileKeepsUnedited, MalformedFilesAreRefusedAndLeftByteForByte)
+{
+    const char* damaged[] = {
+        // Cut short between tags: the reader completes it, a rewrite would have to guess.
+        R"(<root><file lexername="c"/><file lexername="pascal"><compiler name="fpc"><field name="compiler" value="fpc"/>)",
+        // An end tag of another name, which the reader takes for any.
+        R"(<root><file lexername="c"><compiler name="x"></file></compiler></root>)",
+        R"(<root><file lexername="c" value="a & b"/></root>)",
+        R"(<root><file lexername="c"/><!- half a comment -></root>)",
+        R"(<root><file lexername="c"/> < stray</root>)",
+        R"(<!DOCTYPE root [<!ENTITY e "<file lexername='c'/>">]><root>&e;</root>)",
+    };
+    for (const char* d : damaged) {
+        SCOPED_TRACE(d);
+        writeBytes(path, d);
+        EXPECT_THROW(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {compilerField("gcc")}, false),
+                     EVariantsFileError);
+        EXPECT_EQ(bytesOf(path), QByteArray(d));
+    }
 }
 
 TEST_F(VariantsFile, ValuesWithMarkupQuotesAndHashesReadBackAsTheyWere)
@@ -301,21 +325,6 @@ TEST_F(VariantsFile, AFileThatCannotBeWrittenOrWouldBeDamagedStaysAsItWas)
             EXPECT_THROW(file.SaveVariantData(c, QStringLiteral("gcc"), items, false), EVariantsFileError);
         EXPECT_EQ(bytesOf(path), QByteArray(d.text));
     }
-}
-
-TEST_F(VariantsFile, AFileCutShortBetweenTagsIsCompletedByARewrite)
-{
-    writeBytes(path, R"(<root><file lexername="c"/><file lexername="pascal"><compiler name="fpc">)"
-                     R"(<field name="compiler" value="fpc"/>)");
-    const TVariantFields fpc = fields(QStringLiteral("pascal"), QStringLiteral("fpc"));
-    ASSERT_EQ(fpc.size(), 1);
-    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {}, false));
-    EXPECT_EQ(fields(QStringLiteral("pascal"), QStringLiteral("fpc")), fpc);
-    EXPECT_TRUE(bytesOf(path).endsWith("<field name=\"compiler\" value=\"fpc\"/></compiler>\r\n</file>\r\n</root>\r\n"))
-        << bytesOf(path).constData();
-    const QByteArray completed = bytesOf(path);
-    ASSERT_TRUE(file.SaveVariantData(QStringLiteral("c"), QStringLiteral("gcc"), {}, false));
-    EXPECT_EQ(bytesOf(path), completed);
 }
 
 TEST_F(VariantsFile, TenThousandVariantsAreListedReadAndRewritten)

@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -278,11 +279,11 @@ TEST_F(UpdateDownload, GetLinesStoreTheirFilesAndLeaveTheNotices)
     // A download that already happened is not repeated.
     WriteAll(dataFolder + QStringLiteral("update/have.zip"), "kept");
     const QByteArray body = answer({
-        QStringLiteral("get@ %1 # sub/x.zip #%2").arg(url(QStringLiteral("my file.zip")), Sha(x)),
+        QStringLiteral("get@ %1 # sub/x.zip #%2# %3 ").arg(url(QStringLiteral("my file.zip")), Sha(x)).arg(x.size()),
         QStringLiteral("show@after the files#s"),
         QStringLiteral("line without a command"),
-        QStringLiteral("get@%1#c.zip#%2").arg(url(QStringLiteral("c.zip")), Sha(c).toUpper()),
-        QStringLiteral("get@%1#have.zip#%2").arg(url(QStringLiteral("c.zip")), Sha(c)),
+        QStringLiteral("get@%1#c.zip#%2#%3").arg(url(QStringLiteral("c.zip")), Sha(c).toUpper()).arg(c.size()),
+        QStringLiteral("get@%1#have.zip#%2#%3").arg(url(QStringLiteral("c.zip")), Sha(c)).arg(c.size()),
         QStringLiteral("get@no hash here"),
     });
     serveSigned(QStringLiteral("update.php"), body);
@@ -312,19 +313,26 @@ TEST_F(UpdateDownload, UnsafeOrWrongFilesAreNotKept)
     const QString f = url(QStringLiteral("f.bin"));
     // A partial file of an earlier try under a name that is now downloaded again goes first.
     WriteAll(dataFolder + QStringLiteral("update/wronghash.bin.download"), "left over");
+    // Each line with the file's size unless it is about the size.
+    const QString n = QString::number(file.size());
     const QStringList lines{
-        QStringLiteral("get@%1#../x.bin#%2").arg(f, hash),
-        QStringLiteral("get@%1#/tmp/abs.bin#%2").arg(f, hash),
-        QStringLiteral("get@%1#%2#%3").arg(f, QString(1000, u'a'), hash),
-        QStringLiteral("get@%1#wronghash.bin#%2").arg(f, Sha("other")),
+        QStringLiteral("get@%1#../x.bin#%2#%3").arg(f, hash, n),
+        QStringLiteral("get@%1#/tmp/abs.bin#%2#%3").arg(f, hash, n),
+        QStringLiteral("get@%1#%2#%3#%4").arg(f, QString(1000, u'a'), hash, n),
+        QStringLiteral("get@%1#wronghash.bin#%2#%3").arg(f, Sha("other"), n),
         QStringLiteral("get@%1#nohash.bin").arg(f),
-        QStringLiteral("get@%1#e404.bin#%2").arg(url(QStringLiteral("missing.bin")), hash),
-        QStringLiteral("get@%1#e500.bin#%2").arg(url(QStringLiteral("e500.bin")), hash),
-        QStringLiteral("get@%1#cut.bin#%2").arg(url(QStringLiteral("cut.bin")), Sha(file + QByteArray(1000, 0))),
-        QStringLiteral("get@%1#to-http.bin#%2").arg(url(QStringLiteral("to-http.bin")), hash),
-        QStringLiteral("get@http://127.0.0.1:%1/%2/f.bin#plain.bin#%3").arg(port).arg(prefix, hash),
-        QStringLiteral("get@file:///etc/passwd#passwd#%1").arg(hash),
-        QStringLiteral("get@%1#good.bin#%2").arg(f, hash),
+        QStringLiteral("get@%1#nosize.bin#%2").arg(f, hash),
+        QStringLiteral("get@%1#badsize.bin#%2#7 bytes").arg(f, hash),
+        QStringLiteral("get@%1#hugesize.bin#%2#99999999999999").arg(f, hash),
+        QStringLiteral("get@%1#shortsize.bin#%2#%3").arg(f, hash).arg(file.size() - 1),
+        QStringLiteral("get@%1#longsize.bin#%2#%3").arg(f, hash).arg(file.size() + 1),
+        QStringLiteral("get@%1#e404.bin#%2#%3").arg(url(QStringLiteral("missing.bin")), hash, n),
+        QStringLiteral("get@%1#e500.bin#%2#%3").arg(url(QStringLiteral("e500.bin")), hash, n),
+        QStringLiteral("get@%1#cut.bin#%2#%3").arg(url(QStringLiteral("cut.bin")), Sha(file + QByteArray(1000, 0))).arg(file.size() + 1000),
+        QStringLiteral("get@%1#to-http.bin#%2#%3").arg(url(QStringLiteral("to-http.bin")), hash, n),
+        QStringLiteral("get@http://127.0.0.1:%1/%2/f.bin#plain.bin#%3#%4").arg(port).arg(prefix, hash, n),
+        QStringLiteral("get@file:///etc/passwd#passwd#%1#%2").arg(hash, n),
+        QStringLiteral("get@%1#good.bin#%2#%3").arg(f, hash, n),
     };
     serveSigned(QStringLiteral("update.php"), answer(lines));
     run(request(QStringLiteral("update.php")));
@@ -332,6 +340,33 @@ TEST_F(UpdateDownload, UnsafeOrWrongFilesAreNotKept)
     EXPECT_TRUE(answerLines().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(data.path() + QStringLiteral("/x.bin")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/abs.bin")));
+}
+
+// A host that sends more than the signed size: the download stops once the size is passed,
+// not after whatever arrives; the server says how much of its reply went out.
+TEST_F(UpdateDownload, DownloadsStopPastTheSignedSize)
+{
+    const QByteArray file(1000, 'p');
+    const qint64 flood = qint64(64) << 20;
+    serve(QStringLiteral("big.bin"), file + QByteArray(flood, 'x'));
+    serveSigned(QStringLiteral("update.php"),
+                answer({QStringLiteral("get@%1#big.bin#%2#%3").arg(url(QStringLiteral("big.bin")), Sha(file)).arg(file.size())}));
+    run(request(QStringLiteral("update.php")));
+    EXPECT_EQ(updateFiles(), QStringList());
+    EXPECT_TRUE(answerLines().isEmpty());
+
+    // The server logs the reply when its writing ends, on its own thread.
+    const QString path = u'/' + prefix + QStringLiteral("/big.bin\t");
+    qint64 sent = -1;
+    for (int i = 0; i < 600 && sent < 0; ++i) {
+        for (const QByteArray& line : ReadAll(state + QStringLiteral("/sent.log")).split('\n'))
+            if (QString::fromUtf8(line).startsWith(path))
+                sent = QString::fromUtf8(line).mid(path.size()).toLongLong();
+        if (sent < 0)
+            QThread::msleep(50);
+    }
+    ASSERT_GE(sent, 0) << "the server logged no reply";
+    EXPECT_LT(sent, flood / 4);
 }
 
 namespace {
