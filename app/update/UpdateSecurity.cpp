@@ -44,17 +44,6 @@ bool VerifyUpdateSignature(const QByteArray& Body, const QByteArray& Signature, 
                             size_t(Body.size())) == 1;
 }
 
-QString FileSha256(const QString& Path)
-{
-    QFile f(Path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
-}
-
 QString DeviceSha256(QIODevice& Device)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);

@@ -16,9 +16,7 @@ QUrl HttpsUpdateUrl(const QString& Text);
 // (base64 of the raw 32-byte key). Any malformed part is no.
 bool VerifyUpdateSignature(const QByteArray& Body, const QByteArray& Signature, const QString& PublicKey);
 
-// Lower-case hex of the file's SHA-256; empty when the file cannot be read.
-QString FileSha256(const QString& Path);
-// The same over everything a device holds, read from its start.
+// Lower-case hex of the SHA-256 of everything a device holds, read from its start.
 QString DeviceSha256(QIODevice& Device);
 // Whether Text is a SHA-256 written as 64 hex digits (any case).
 bool IsSha256Text(const QString& Text);
