@@ -1,5 +1,6 @@
 #include "app/StatusTexts.h"
 
+#include "app/GenFilter.h"
 #include "document/DocumentView.h"
 #include "engine/ecMemoStrings.h"
 #include "storage/FtpUrl.h"
@@ -39,7 +40,7 @@ QString LexerPanelText(const QString& LexerName)
     const qsizetype group = name.indexOf(QLatin1String("::"));
     if (group >= 0)
         name = name.mid(group + 2);
-    return name;
+    return LexerCaption(name);
 }
 
 QString LineBreakText(int TextFormat)
@@ -60,7 +61,7 @@ QString DocumentMessage(const IDocumentView& Document)
 {
     QString extra;
     if (Document.SearchSelCount() > 0)
-        extra = QStringLiteral("Selected: ") + QString::number(Document.SearchSelCount());
+        extra = QStringLiteral("Zaznaczono: ") + QString::number(Document.SearchSelCount());
     if (Document.SystemAutoReplace()) {
         extra += QStringLiteral(" MultiReplace");
         if (Document.ObszarStart() > 0 && Document.ObszarEnd() > 0)
