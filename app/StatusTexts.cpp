@@ -72,11 +72,10 @@ QString DocumentMessage(const IDocumentView& Document)
     if (length < 1) {
         if (!extra.isEmpty())
             return extra;
-        const QString file =
-            u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") + FTPHidenPassword(Document.ShowName());
-        // Shown for as long as the document is the active one, not only when it opened.
-        const QString notice = Document.Notice();
-        return notice.isEmpty() ? file : notice + QStringLiteral("  ") + file;
+        // A notice about the file is not repeated here: the document shows it whole above
+        // its text, where the panel could show only its first words.
+        return u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") +
+               FTPHidenPassword(Document.ShowName());
     }
     QString message = QStringLiteral("Start:%1, Stop: %2, Len: %3").arg(start + 1).arg(start + length + 1).arg(length);
     if (!extra.isEmpty())
