@@ -472,9 +472,11 @@ TEST_F(PolishUnclippedTexts, PluginCheckBoxesAreAsWideAsTheirCaptions)
     call(QStringLiteral("Zmien"));
     EXPECT_GT(width("chKrotki"), shortWidth);
     EXPECT_GE(width("chKrotki"), needed("chKrotki"));
-    // The box inside follows its frame: nothing of the caption is cut at its edge.
+    // Shown, the box inside follows its frame: nothing of the caption is cut at its edge.
+    form->show();
     auto* box = control<TFormCheckBox>(QStringLiteral("chDlugi"))->findChild<QCheckBox*>();
     EXPECT_GE(box->width(), box->sizeHint().width());
+    form->hide();
 }
 
 }  // namespace
