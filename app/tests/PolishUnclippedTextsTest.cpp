@@ -9,10 +9,11 @@
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editing/print/ecSyntPreviewForm.h"
 #include "editing/print/ecSyntPrinter.h"
-#include "editing/search/ecFindDialog.h"
+#include "editing/search/ecReplaceDialog.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecSyntAnal_analysis.h"
+#include "storage/database/LumConfig.h"
 #include "workspace/TfUstawienia.h"
 
 #include <QAbstractButton>
