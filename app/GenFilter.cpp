@@ -5,12 +5,9 @@
 #include <QHash>
 #include <QStringList>
 
-namespace {
-
-// What the user reads for the library's entries. The lexer names stay what they are (stored
-// files name lexers by them); only the filter shows them in Polish. A name not listed, such
-// as one of a lexer the user made, is shown as it is.
-QString FilterCaption(const QString& Name)
+// The lexer names stay what they are (stored files name lexers by them); only what the user
+// reads is Polish. A name not listed, such as one of a lexer the user made, is shown as it is.
+QString LexerCaption(const QString& Name)
 {
     static const QHash<QString, QString> captions = {
         {QStringLiteral("All files"), QStringLiteral("Wszystkie pliki")},
@@ -27,13 +24,15 @@ QString FilterCaption(const QString& Name)
     return captions.value(Name, Name);
 }
 
+namespace {
+
 // "Name (masks)" with the name in Polish; the masks stay.
 QString PolishEntry(const QString& Caption)
 {
     const qsizetype open = Caption.lastIndexOf(QStringLiteral(" ("));
     if (open < 0)
-        return FilterCaption(Caption);
-    return FilterCaption(Caption.left(open)) + Caption.mid(open);
+        return LexerCaption(Caption);
+    return LexerCaption(Caption.left(open)) + Caption.mid(open);
 }
 
 }  // namespace

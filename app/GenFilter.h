@@ -7,6 +7,9 @@
 
 class TSyntaxManager;
 
+// What the user reads for a lexer's name without its group ("Style sheets": "Arkusze stylów
+// CSS"); a name without a Polish caption is given back as it is.
+QString LexerCaption(const QString& Name);
 // Built from the library's own filter text ("All files (*.*)|*.*|Name (masks)|masks|...").
 QString GenFilter(const QString& LibraryFilter);
 // The same for a library (none: only its fixed entries).

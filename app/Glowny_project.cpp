@@ -143,7 +143,7 @@ void TfGlowny::OtworzProjekt(const QString& lFileName, QString NewName)
     }
     if (DocumentPageCount() > 0) {
         const int answer = MyMessageBox(
-            QStringLiteral("Czy zamknąć wszystkie otwarte dokumenty przed otwaciem projektu?"), QStringLiteral("Uwaga!"),
+            QStringLiteral("Czy zamknąć wszystkie otwarte dokumenty przed otwarciem projektu?"), QStringLiteral("Uwaga!"),
             MB_YESNOCANCEL, QStringLiteral("Otwieranie projektu"), true, false);
         if (answer != mrYes && answer != mrNo)
             return;

@@ -25,8 +25,8 @@ void TfGlowny::CreateSearchDialogs()
     auto* replace = new TSyntReplaceDialog(this);
     replace->setObjectName(QStringLiteral("SyntReplaceDialog"));
     replace->SetKeepSelection(true);
-    replace->SetNoSearchMsg(QStringLiteral("Nieznaleziono tekstu '%s'."));
-    replace->SetReplacePrompt(QStringLiteral("Zastąpić do wystąpienie '%s'?"));
+    replace->SetNoSearchMsg(QStringLiteral("Nie znaleziono tekstu '%s'."));
+    replace->SetReplacePrompt(QStringLiteral("Zastąpić to wystąpienie '%s'?"));
     SyntReplaceDialog = replace;
 }
 

@@ -26,7 +26,7 @@ TecSyntPrinter* CreateMainPrinter(QObject* Owner)
     // The title on the right of the first header line, an empty line below it; an empty
     // looking first footer line, then date and time on the left and the page on the right.
     printer->SetHeader(QStringLiteral("\t\t#title#\r\n\r\n"));
-    printer->SetFooter(QStringLiteral(" \r\n#datetime#\t\tPage #page#\r\n"));
+    printer->SetFooter(QStringLiteral(" \r\n#datetime#\t\tStrona #page#\r\n"));
     printer->SetCopies(1);
     printer->SetOptions(mpWordWrap | mpBlockHighlight | mpBackColor | mpHideCollapsed);
     printer->FontLineNumders()->SetName(QStringLiteral("Courier New"));

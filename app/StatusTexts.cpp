@@ -1,5 +1,6 @@
 #include "app/StatusTexts.h"
 
+#include "app/GenFilter.h"
 #include "document/DocumentView.h"
 #include "engine/ecMemoStrings.h"
 #include "storage/FtpUrl.h"
@@ -39,7 +40,7 @@ QString LexerPanelText(const QString& LexerName)
     const qsizetype group = name.indexOf(QLatin1String("::"));
     if (group >= 0)
         name = name.mid(group + 2);
-    return name;
+    return LexerCaption(name);
 }
 
 QString LineBreakText(int TextFormat)
@@ -60,7 +61,7 @@ QString DocumentMessage(const IDocumentView& Document)
 {
     QString extra;
     if (Document.SearchSelCount() > 0)
-        extra = QStringLiteral("Selected: ") + QString::number(Document.SearchSelCount());
+        extra = QStringLiteral("Zaznaczono: ") + QString::number(Document.SearchSelCount());
     if (Document.SystemAutoReplace()) {
         extra += QStringLiteral(" MultiReplace");
         if (Document.ObszarStart() > 0 && Document.ObszarEnd() > 0)
@@ -71,11 +72,10 @@ QString DocumentMessage(const IDocumentView& Document)
     if (length < 1) {
         if (!extra.isEmpty())
             return extra;
-        const QString file =
-            u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") + FTPHidenPassword(Document.ShowName());
-        // Shown for as long as the document is the active one, not only when it opened.
-        const QString notice = Document.Notice();
-        return notice.isEmpty() ? file : notice + QStringLiteral("  ") + file;
+        // A notice about the file is not repeated here: the document shows it whole above
+        // its text, where the panel could show only its first words.
+        return u'(' + FormatFileSize(Document.Lines().TextLength()) + QStringLiteral(") ") +
+               FTPHidenPassword(Document.ShowName());
     }
     QString message = QStringLiteral("Start:%1, Stop: %2, Len: %3").arg(start + 1).arg(start + length + 1).arg(length);
     if (!extra.isEmpty())

@@ -14,8 +14,8 @@ QString CaretPanelText(TCaretPos Caret, int Offset);
 // break, "---" at the start of the text (or past its end). A character outside the basic
 // plane is shown whole, with its code point.
 QString CharBeforeCaretText(const TSyntMemoStrings& Lines, int Offset);
-// The lexer's name without "&", and of a "group::name" the part after the first "::";
-// "---" without a lexer.
+// The lexer's name without "&", and of a "group::name" the part after the first "::", in its
+// Polish caption where it has one; "---" without a lexer.
 QString LexerPanelText(const QString& LexerName);
 // "CR NL (Win)", "CR (Mac)", "NL (Unix)" or "Domyślny".
 QString LineBreakText(int TextFormat);

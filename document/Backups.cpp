@@ -132,11 +132,4 @@ void DocumentBackups::DeleteAll()
     db->ExecSQL(QStringLiteral("DELETE FROM tx_backups"));
 }
 
-QString BackupSizeText(qint64 Size)
-{
-    if (Size < 1024)
-        return QString::number(Size) + QStringLiteral(" B");
-    if (Size < 1048576)
-        return QString::number(double(Size) / 1024.0, 'f', 2) + QStringLiteral(" KB");
-    return QString::number(double(Size) / 1048576.0, 'f', 2) + QStringLiteral(" MB");
-}
+QString BackupSizeText(qint64 Size) { return FormatFileSize(Size); }

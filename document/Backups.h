@@ -42,5 +42,5 @@ private:
     QString FFolder;
 };
 
-// "512 B", "1.50 KB", "2.00 MB".
+// "512 B", "1,50 KB", "2,00 MB", as every size the user reads.
 QString BackupSizeText(qint64 Size);

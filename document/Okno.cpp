@@ -202,6 +202,17 @@ void TfOkno::CreateComponents()
     panelClient->setObjectName(QStringLiteral("panelClient"));
     auto* clientLayout = new QVBoxLayout(panelClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
+    auto* lNotice = new QLabel(panelClient);
+    lNotice->setObjectName(QStringLiteral("lNotice"));
+    // Above the pages: what the user must know about the loaded file before he saves it
+    // (Notice), read as a whole: a long one wraps over more lines instead of being cut at the
+    // window's edge. Hidden while there is nothing to tell.
+    lNotice->setWordWrap(true);
+    lNotice->setTextFormat(Qt::PlainText);
+    lNotice->setMargin(4);
+    lNotice->setStyleSheet(QStringLiteral("QLabel { background: #fff4c2; color: #000000; }"));
+    lNotice->setVisible(false);
+    clientLayout->addWidget(lNotice);
     PCD = new QTabWidget(panelClient);
     PCD->setObjectName(QStringLiteral("PCD"));
     PCD->setTabPosition(QTabWidget::South);

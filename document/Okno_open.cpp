@@ -3,6 +3,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/Okno.h"
+#include "document/OknoNotice.h"
 #include "document/SideFolder.h"
 #include "document/encoding/BinaryText.h"
 #include "document/run/WariantyConfigFile.h"
@@ -29,6 +30,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QMenu>
 #include <QTabBar>
@@ -150,11 +152,22 @@ void TfOkno::CheckLoadedText(const QString& FileName)
     } else if (wasBinary) {
         Edytor->SetReadOnly(false);
     }
+    ShowNotice(*this);
     const QString notice = Notice();
     if (notice.isEmpty())
         return;
     qWarning("%s: %s", qPrintable(FileName), qPrintable(notice));
     FHost.ShowStatusMessage(notice);
+}
+
+void ShowNotice(TfOkno& Okno)
+{
+    auto* strip = Okno.findChild<QLabel*>(QStringLiteral("lNotice"));
+    if (!strip)
+        return;
+    const QString notice = Okno.Notice();
+    strip->setText(notice);
+    strip->setVisible(!notice.isEmpty());
 }
 
 QString TfOkno::Notice() const

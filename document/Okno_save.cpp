@@ -5,6 +5,7 @@
 #include "document/FileMessages.h"
 #include "document/FtpUpload.h"
 #include "document/Okno.h"
+#include "document/OknoNotice.h"
 #include "document/SideFolder.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecDefaultStyles.h"
@@ -177,6 +178,7 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     FDiskCopyKept = true;
     // The file now holds what the editor shows: nothing of it is lost on the next save.
     TextSource->Lines()->SetLossyLoad(false);
+    ShowNotice(*this);
 
     // The analysis starts over on the whole text once it was saved.
     if (TClientSyntAnalyzer* analysis = TextSource->SyntObj())

@@ -258,9 +258,12 @@ QString FormatFileSize(qint64 Size)
 {
     if (Size < 1024)
         return QString::number(Size) + QLatin1String(" B");
-    if (Size < 1048576)
-        return QString::number(static_cast<double>(Size) / 1024.0, 'f', 2) + QLatin1String(" KB");
-    return QString::number(static_cast<double>(Size) / 1048576.0, 'f', 2) + QLatin1String(" MB");
+    // The user reads sizes in Polish: a decimal comma, no grouping of the thousands (the
+    // list columns that show them stay narrow).
+    const bool kilo = Size < 1048576;
+    QString number = QString::number(static_cast<double>(Size) / (kilo ? 1024.0 : 1048576.0), 'f', 2);
+    number.replace(u'.', u',');
+    return number + (kilo ? QLatin1String(" KB") : QLatin1String(" MB"));
 }
 
 QString CurrentUserName()

@@ -171,7 +171,7 @@ void TfUstawienia::BuildPages()
     cbStronaKodowa = pickList(page, "cbStronaKodowa", {});
     // No form magnet here: the window manager places windows.
     mnOpcMagnet->setEnabled(false);
-    put(page, {group(page, " Uruchamianie  i zamykanie ",
+    put(page, {group(page, " Uruchamianie i zamykanie ",
                      {cbOpcAutoStart, mnOpcOnlyOneInstance, mnOpcMinimalizujPrzyZamykaniu, mnOpcOpenNotClosedFiles,
                       mnOpcMDI}),
                group(page, " Inne ",
@@ -223,7 +223,7 @@ void TfUstawienia::BuildPages()
     opcFold = check(page, "opcFold", "Mechanizm foldów");
     opcNumerowanie = check(page, "opcNumerowanie", "Numerowanie linii");
     opcAutoSelect = check(page, "opcAutoSelect",
-                          "Automatycznie podświetlaj w dokumencie wszystkie wystąpienia oznaczego ciągu");
+                          "Automatycznie podświetlaj w dokumencie wszystkie wystąpienia oznaczonego ciągu");
     opcAutoSelectN = check(page, "opcAutoSelectN", "Zmiana pozycji kursora odznacza podświetlone ciągi");
     opcNoTrimWhite = check(page, "opcNoTrimWhite", "Pozostaw białe znaki na końcu linii przy zapisywaniu dokumentu");
     cbShowToolPanel = check(page, "cbShowToolPanel", "Pokazuj Panel Narzędziowy we wszystkich dokumentach");

@@ -456,7 +456,7 @@ void TfUstawieniaWarianty::btnUsunClick()
     // Only a plain yes deletes: a question closed without an answer keeps the variant.
     if (App().MyMessageBox(QStringLiteral("Na pewno chcesz usunąć wariant <b>") + EscapeMarkup(WybranyWariant) +
                                QStringLiteral("</b>?"),
-                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie waruantu")) != mrYes)
+                           QStringLiteral("Uwaga!"), MB_YESNO, QStringLiteral("Usuwanie wariantu")) != mrYes)
         return;
     SaveShown(true);
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kTrialSucceeded = QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerm FTP.");
+const QString kTrialSucceeded = QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerem FTP.");
 
 // A port field takes only digits from the keyboard, yet anything pasted into it: the
 // stored port is the text as it was given, and a trial reads a non-number as 21.

@@ -128,7 +128,7 @@ TEST(ProjectFtpTrial, EachOutcomeHasItsOwnMessageWhileTheWindowKeepsRunning)
         EXPECT_FALSE(properties.btnPolacz->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor([&] { return properties.btnPolacz->isEnabled(); }, 40000));
         ASSERT_FALSE(services.messages.empty());
-        EXPECT_EQ(services.messages.back().body, QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerm FTP."));
+        EXPECT_EQ(services.messages.back().body, QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerem FTP."));
     }
     SetFolders(saved);
 }

@@ -191,7 +191,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     ASSERT_TRUE(window->ProjectOpen());
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked[0].heading, QStringLiteral("Otwieranie projektu"));
-    EXPECT_EQ(asked[0].text, QStringLiteral("Czy zamknąć wszystkie otwarte dokumenty przed otwaciem projektu?"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("Czy zamknąć wszystkie otwarte dokumenty przed otwarciem projektu?"));
     EXPECT_EQ(Pages(), Sorted({b, c, home})) << "b only brought forward";
     TLumConfig* store = window->Projekt();
     EXPECT_EQ(store->Value1(), home);

@@ -404,7 +404,7 @@ TEST_F(ScriptHost, ClosingAHeldDocumentStopsTheRunFirst)
     const QString ran = Run(QStringLiteral("unit held;\nvar E: TObject; X: Integer;\nfunction main: string;\nbegin\n"
                                            "  E := ActiveEditor;\n  while E <> nil do X := X + 1;\nend;\nend."));
     EXPECT_TRUE(runningAtClose);
-    EXPECT_EQ(ran, QStringLiteral("error: Script cancelled"));
+    EXPECT_EQ(ran, QStringLiteral("error: Skrypt został przerwany"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(doc);
     // The document is gone: the names answer nil again.
@@ -518,7 +518,7 @@ TEST_F(ScriptHost, DocumentScriptPageRunsInTheSharedInterpreter)
     EXPECT_FALSE(window->ScriptRunning());
     // The error is shown by its message alone.
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(dialogs[0], QStringLiteral("QMessageBox:Script cancelled"));
+    EXPECT_EQ(dialogs[0], QStringLiteral("QMessageBox:Skrypt został przerwany"));
 }
 
 // "Dokument/Podgląd" turns the active HTML document to its preview page and back; for a

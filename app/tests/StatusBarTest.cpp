@@ -209,11 +209,11 @@ TEST_F(StatusBar, DocumentMessageTellsSelectionOrSizeAndName)
     doc.Name = QStringLiteral("/home/jan/a.txt");
     const Case cases[] = {
         {10, 5, 0, false, 0, 0, "Start:11, Stop: 16, Len: 5"},
-        {10, 5, 3, false, 0, 0, "Start:11, Stop: 16, Len: 5, Selected: 3"},
-        {0, 0, 0, false, 0, 0, "(1.46 KB) /home/jan/a.txt"},
-        {0, 0, 2, true, 4, 9, "Selected: 2 MultiReplace[obszar]"},
+        {10, 5, 3, false, 0, 0, "Start:11, Stop: 16, Len: 5, Zaznaczono: 3"},
+        {0, 0, 0, false, 0, 0, "(1,46 KB) /home/jan/a.txt"},
+        {0, 0, 2, true, 4, 9, "Zaznaczono: 2 MultiReplace[obszar]"},
         {0, 0, 0, true, 0, 9, " MultiReplace"},
-        {7, 0, 0, false, 0, 0, "(1.46 KB) /home/jan/a.txt"},
+        {7, 0, 0, false, 0, 0, "(1,46 KB) /home/jan/a.txt"},
     };
     for (const Case& c : cases) {
         doc.SelectionStart = c.selStart;

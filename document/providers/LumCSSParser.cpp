@@ -132,7 +132,7 @@ void TLumCSSParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
     if (r == csProperty || r == csPropName) {
         for (const QString& p : fListaWlasciwosci) {
             List << (r == csPropName ? p : p + u':');
-            Display << DisplayLine(QLatin1StringView("properties"), p);
+            Display << DisplayLine(kKindProperty, p);
         }
         return;
     }
@@ -141,7 +141,7 @@ void TLumCSSParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
         SplitToStrings(values, fCSS.Value(Prop, QStringLiteral("values")), QStringLiteral(";"), false);
         for (const QString& v : values) {
             List << v;
-            Display << DisplayLine(QLatin1StringView("value"), v);
+            Display << DisplayLine(kKindValue, v);
         }
         return;
     }
@@ -172,7 +172,7 @@ void TLumCSSParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
     if (openKind) {
         for (const QString& tag : fListaZnacznikow) {
             List << tag + braces;
-            Display << DisplayLine(QLatin1StringView("tag"), tag);
+            Display << DisplayLine(kKindTag, tag);
         }
     }
 }

@@ -143,17 +143,17 @@ void TLumHTMLParser::GetData(const ITextView& Edytor, QStringList& List, QString
         SplitToStrings(values, fVocabulary.Value(Tag, Prop), QStringLiteral(";"), false);
         for (const QString& v : values) {
             List << v;
-            Display << DisplayLine(QLatin1StringView("value"), v);
+            Display << DisplayLine(kKindValue, v);
         }
     } else if (!Tag.isEmpty()) {
         for (const QString& n : fVocabulary.Keys(Tag)) {
             List << (Val.isEmpty() ? n + QStringLiteral("=\"\"") : n);
-            Display << DisplayLine(QLatin1StringView("properties"), n);
+            Display << DisplayLine(kKindAttribute, n);
         }
     } else {
         for (const QString& tag : fListaZnacznikow) {
             List << (inTag ? tag : u'<' + tag + u'>');
-            Display << DisplayLine(QLatin1StringView("tag"), tag);
+            Display << DisplayLine(kKindTag, tag);
         }
     }
 }

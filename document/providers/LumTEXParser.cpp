@@ -118,6 +118,6 @@ void TLumTEXParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
     SplitToStrings(values, e, QStringLiteral(","), false);
     for (const QString& v : values) {
         List << v;
-        Display << DisplayLine(QLatin1StringView("value"), v);
+        Display << DisplayLine(kKindValue, v);
     }
 }

@@ -109,18 +109,18 @@ void TLumXMLParser::GetData(const ITextView& Edytor, QStringList& List, QStringL
             if (TLumAtrybut* attr = tag->FindAtrybut(Prop))
                 for (const QString& v : attr->Values) {
                     List << v;
-                    Display << DisplayLine(QLatin1StringView("value"), v);
+                    Display << DisplayLine(kKindValue, v);
                 }
     } else if (!Tag.isEmpty()) {
         if (TLumZnacznik* tag = FindTag(Tag))
             for (const TLumAtrybut& a : tag->Atrybuty) {
                 List << (Val.isEmpty() ? a.Name + QStringLiteral("=\"\"") : a.Name);
-                Display << DisplayLine(QLatin1StringView("properties"), a.Name);
+                Display << DisplayLine(kKindAttribute, a.Name);
             }
     } else {
         for (const TLumZnacznik& t : fZnaczniki) {
             List << (inTag ? t.Tag : u'<' + t.Tag + u'>');
-            Display << DisplayLine(QLatin1StringView("tag"), t.Tag);
+            Display << DisplayLine(kKindTag, t.Tag);
         }
     }
 }

@@ -37,8 +37,21 @@ inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // A line of the completion popup: the kind word in the first column, the name after it;
 // Icon picks the picture before the kind word.
+inline QString DisplayLine(QStringView Kind, const QString& Name, int Icon = 0)
+{
+    QString line = QStringLiteral("\\s2\\\\i") + QString::number(Icon) + u'\\';
+    line += Kind;
+    line += QStringLiteral(" \\tl\\\\s1\\");
+    line += Name;
+    return line;
+}
 inline QString DisplayLine(QLatin1StringView Kind, const QString& Name, int Icon = 0)
 {
-    return QStringLiteral("\\s2\\\\i") + QString::number(Icon) + u'\\' + Kind +
-           QStringLiteral(" \\tl\\\\s1\\") + Name;
+    return DisplayLine(QStringView(QString(Kind)), Name, Icon);
 }
+
+// The kind words of the mark-up and style sheet entries, in the user's language.
+inline constexpr QStringView kKindAttribute = u"atrybut";        // of an HTML or XML tag
+inline constexpr QStringView kKindProperty = u"właściwość";      // of a style sheet rule
+inline constexpr QStringView kKindValue = u"wartość";
+inline constexpr QStringView kKindTag = u"znacznik";

@@ -89,7 +89,7 @@ TEST(CssProvider, OffersPropertiesAndValuesInBlocks)
     const QStringList names{"color", "display"};
     QStringList shownNames;
     for (const QString& n : names)
-        shownNames << Shown("properties", n);
+        shownNames << Shown("właściwość", n);
 
     Completion c = CssCompletion(p, QStringLiteral("a { color: red; | }"));
     EXPECT_EQ(c.list, (QStringList{"color:", "display:"}));
@@ -98,7 +98,7 @@ TEST(CssProvider, OffersPropertiesAndValuesInBlocks)
     EXPECT_EQ(c.list, names);
     c = CssCompletion(p, QStringLiteral("a { COLOR: | }"));
     EXPECT_EQ(c.list, (QStringList{"[color]", "red", "blue"}));
-    EXPECT_EQ(c.display, (QStringList{Shown("value", "[color]"), Shown("value", "red"), Shown("value", "blue")}));
+    EXPECT_EQ(c.display, (QStringList{Shown("wartość", "[color]"), Shown("wartość", "red"), Shown("wartość", "blue")}));
     EXPECT_TRUE(CssCompletion(p, QStringLiteral("a { margin: | }")).list.isEmpty());
 }
 
@@ -112,8 +112,8 @@ TEST(CssProvider, OffersSelectorsFromTheDocumentAndTheTagList)
     const Completion open = at("|\n</style>");
     EXPECT_EQ(open.list, (QStringList{"#top {}", "#end {}", ".wide {}", "a {}", "img {}", "DIV {}", "style {}"}));
     EXPECT_EQ(open.display, (QStringList{Shown("id", "#top"), Shown("id", "#end"), Shown("class", ".wide"),
-                                         Shown("tag", "a"), Shown("tag", "img"), Shown("tag", "DIV"),
-                                         Shown("tag", "style")}));
+                                         Shown("znacznik", "a"), Shown("znacznik", "img"), Shown("znacznik", "DIV"),
+                                         Shown("znacznik", "style")}));
     EXPECT_EQ(at("#t|\n</style>").list, (QStringList{"top {}", "end {}"}));
     EXPECT_EQ(at("#t| { }").list, (QStringList{"top", "end"}));
     EXPECT_EQ(at("p.w| { }").list, QStringList{"wide"});

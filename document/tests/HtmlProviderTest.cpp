@@ -200,15 +200,15 @@ TEST(HtmlProvider, OffersTagsAttributesAndValuesByPlace)
     };
     const QStringList attrsOfA{"href", "target", "style"};
     const Case cases[] = {
-        {"|", Tags(false), shown("tag", Tags(true))},
-        {"text <|\n", Tags(false), shown("tag", Tags(true))},
-        {"<|>", Tags(true), shown("tag", Tags(true))},
-        {"<a|>", Tags(true), shown("tag", Tags(true))},
-        {"<a |>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("properties", attrsOfA)},
-        {"<a|\n>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("properties", attrsOfA)},
-        {"<a hr|ef=\"x\">", attrsOfA, shown("properties", attrsOfA)},
+        {"|", Tags(false), shown("znacznik", Tags(true))},
+        {"text <|\n", Tags(false), shown("znacznik", Tags(true))},
+        {"<|>", Tags(true), shown("znacznik", Tags(true))},
+        {"<a|>", Tags(true), shown("znacznik", Tags(true))},
+        {"<a |>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("atrybut", attrsOfA)},
+        {"<a|\n>", {"href=\"\"", "target=\"\"", "style=\"\""}, shown("atrybut", attrsOfA)},
+        {"<a hr|ef=\"x\">", attrsOfA, shown("atrybut", attrsOfA)},
         // Section and key names match without case; empty values are dropped.
-        {"<A TARGET=\"|\">", {"_blank", "_self", "_top"}, shown("value", {"_blank", "_self", "_top"})},
+        {"<A TARGET=\"|\">", {"_blank", "_self", "_top"}, shown("wartość", {"_blank", "_self", "_top"})},
         {"<div id=\"|\">", {}, {}},
         {"<p>te|xt", {}, {}},
         {"<unknown |>", {}, {}},

@@ -85,7 +85,7 @@ TEST(LatexProvider, OffersControlSequencesAndArgumentValues)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TexCompletion(p, QString::fromUtf8(c.text)).list, c.values) << c.text;
-    EXPECT_EQ(TexCompletion(p, QStringLiteral("\\usepackage[|")).display, QStringList{Shown("value", QStringLiteral("utf8"))});
+    EXPECT_EQ(TexCompletion(p, QStringLiteral("\\usepackage[|")).display, QStringList{Shown("wartość", QStringLiteral("utf8"))});
 }
 
 TEST(LatexProvider, UnreadableVocabularyOffersNothing)

@@ -16,7 +16,7 @@ inline QString FixtureProgramFolder() { return QStringLiteral(TALDRIX_DOCUMENT_T
 
 inline QString Shown(const char* kind, const QString& name)
 {
-    return QStringLiteral("\\s2\\\\i0\\") + QLatin1String(kind) + QStringLiteral(" \\tl\\\\s1\\") + name;
+    return QStringLiteral("\\s2\\\\i0\\") + QString::fromUtf8(kind) + QStringLiteral(" \\tl\\\\s1\\") + name;
 }
 
 // The two lists of one completion request.

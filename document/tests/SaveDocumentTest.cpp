@@ -1082,7 +1082,7 @@ TEST_F(Backups, NamesOutsideTheSideFolderAreNeverTouched)
 TEST_F(Backups, SizesAreShownInBytesKilobytesAndMegabytes)
 {
     const std::pair<qint64, const char*> cases[] = {
-        {0, "0 B"}, {1023, "1023 B"}, {1024, "1.00 KB"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}};
+        {0, "0 B"}, {1023, "1023 B"}, {1024, "1,00 KB"}, {1536, "1,50 KB"}, {1048576, "1,00 MB"}};
     for (const auto& [size, text] : cases)
         EXPECT_EQ(BackupSizeText(size), QString::fromLatin1(text));
 }

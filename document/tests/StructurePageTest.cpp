@@ -352,9 +352,9 @@ TEST_F(TreeMenu, ExpandsCollapsesAndSearchesTheCaptions)
     delete okno;
 }
 
-// The blocks of a page template are named by their element and its attributes from the id
-// on (its id and class), never by the text around them (the template's opening comment, the
-// next element).
+// The blocks of a page template are named by their element with its id and class, in the
+// order the tag gives them; no other attribute, no code inside a value and none of the text
+// around the tag (the template's opening comment, the next element) goes into a name.
 using TreeElementNames = StructurePage;
 
 const QByteArray kTemplate = "<?php\n"
@@ -370,11 +370,12 @@ const QByteArray kTemplate = "<?php\n"
                              "?>\n"
                              "<!doctype html>\n"
                              "<html>\n"
-                             "<body>\n"
+                             "<body class=\"<?php body_class(); ?>\">\n"
                              "<div id=\"page\" class=\"hfeed\">\n"
                              "  <div class=\"site-branding\">\n"
                              "    <p>Witaj</p>\n"
                              "  </div>\n"
+                             "  <nav class=\"main\" id=\"site-nav\"></nav>\n"
                              "  <div id=\"content\" style=\"margin:0\">\n"
                              "  </div>\n"
                              "  <ul name=\"menu\"><li>a</li></ul>\n"
@@ -384,22 +385,30 @@ const QByteArray kTemplate = "<?php\n"
 
 TEST_F(TreeElementNames, ElementsAreNamedByTheirIdAndClass)
 {
-    GTEST_SKIP() << "the element names of the shipped HTML lexer name the id only; a name format that adds the "
-                    "class without the other attributes (or PHP inside them) is still to be written";
     TfOkno* okno = newWindow();
     okno->OpenFile(file(QStringLiteral("header.php"), kTemplate));
     host->Window.show();
     okno->FormActivate(nullptr);
     okno->mnStruktura->trigger();
     settle(okno);
-    const QStringList built = captions(okno->StructureTree());
+    QStringList built = captions(okno->StructureTree());
+    for (QString& caption : built)
+        caption = caption.trimmed();
     const std::string shown = built.join(u'|').toStdString();
-    for (const QString& wanted : {QStringLiteral("div id=\"page\" class=\"hfeed\""),
-                                  QStringLiteral("div id=\"content\" style=\"margin:0\"")})
-        EXPECT_EQ(built.filter(wanted).size(), 1) << qPrintable(wanted) << " in " << shown;
-    EXPECT_TRUE(built.filter(QStringLiteral("@package")).isEmpty()) << shown;
-    EXPECT_TRUE(built.filter(QStringLiteral("header of the theme")).isEmpty()) << shown;
-    EXPECT_TRUE(built.filter(QStringLiteral("<ul")).isEmpty()) << "nothing after the element's own tag: " << shown;
+    const struct {
+        const char* what;
+        const char* name;
+    } named[] = {
+        {"an id, then a class", "div id=\"page\" class=\"hfeed\""},
+        {"a class, then an id", "nav class=\"main\" id=\"site-nav\""},
+        {"a class alone", "div class=\"site-branding\""},
+        {"an id and another attribute", "div id=\"content\""},
+        {"a class holding code: the element alone", "body"},
+    };
+    for (const auto& n : named)
+        EXPECT_EQ(built.count(QString::fromUtf8(n.name)), 1) << n.what << ": " << n.name << " in " << shown;
+    for (const char* never : {"@package", "header of the theme", "<", "style", "php", "menu"})
+        EXPECT_TRUE(built.filter(QString::fromUtf8(never)).isEmpty()) << never << " in " << shown;
     delete okno;
 }
 

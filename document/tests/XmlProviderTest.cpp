@@ -49,11 +49,11 @@ TEST(XmlProvider, LearnsFromTheDocumentAndItsChanges)
     const Completion attrs = XmlCompletion(p, view);
     // One item, its attributes in order of first sight; no tag for the declaration.
     EXPECT_EQ(attrs.list, (QStringList{"id=\"\"", "kind=\"\"", "type=\"\"", "flag=\"\""}));
-    EXPECT_EQ(attrs.display.front(), Shown("properties", QStringLiteral("id")));
+    EXPECT_EQ(attrs.display.front(), Shown("atrybut", QStringLiteral("id")));
 
     const Completion tags = XmlCompletion(p, TestTextView(QStringLiteral("t.xml"), QStringLiteral("<list>\n|")));
     EXPECT_EQ(tags.list, (QStringList{"<list>", "<item>"}));
-    EXPECT_EQ(tags.display, (QStringList{Shown("tag", "list"), Shown("tag", "item")}));
+    EXPECT_EQ(tags.display, (QStringList{Shown("znacznik", "list"), Shown("znacznik", "item")}));
     EXPECT_EQ(XmlCompletion(p, TestTextView(QStringLiteral("t.xml"), QStringLiteral("<it|>"))).list,
               (QStringList{"list", "item"}));
 
@@ -68,7 +68,7 @@ TEST(XmlProvider, LearnsFromTheDocumentAndItsChanges)
     EXPECT_EQ(values("<item nothing='|'"), QStringList{});
     EXPECT_EQ(values("<other x='|'"), QStringList{});
     const Completion shownValue = XmlCompletion(p, TestTextView(QStringLiteral("t.xml"), QStringLiteral("<item kind=\"|\"")));
-    EXPECT_EQ(shownValue.display, QStringList{Shown("value", QStringLiteral("BIG"))});
+    EXPECT_EQ(shownValue.display, QStringList{Shown("wartość", QStringLiteral("BIG"))});
     // After a value the names are offered bare.
     EXPECT_EQ(values("<item id=\"x\" ki|nd=\"y\""), (QStringList{"id", "kind", "type", "flag"}));
 

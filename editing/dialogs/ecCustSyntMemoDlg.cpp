@@ -76,7 +76,7 @@ const TOptionRow kOptionRows[] = {
      "Stay undo buffer unchanged after save with TCustomSyntaxMemo.SaveToFile method."},
     {"Disable selection", soDisableSelection, bpNone, "Disables any selection."},
     {"Show caret in read only mode", soAlwaysShowCaret, bpNone, "Shows caret in read only mode."},
-    {"Draw curent line focus", soDrawCurLineFocus, bpNone,
+    {"Draw current line focus", soDrawCurLineFocus, bpNone,
      "Draws focus rectangle around current line when editor have focus."},
     {"Hide cursor on type", soHideCursorOnType, bpNone,
      "Hides mouse cursor when user type text and mouse cursor within client area."},
@@ -216,7 +216,7 @@ TCustSyntMemoDlg::TCustSyntMemoDlg(QWidget* Parent) : QDialog(Parent)
     cbNumberingStyle = new QComboBox(gbFonts);
     cbNumberingStyle->setObjectName(QStringLiteral("cbNumberingStyle"));
     cbNumberingStyle->addItems({QStringLiteral("Default"), QStringLiteral("BDS style"), QStringLiteral("Each 5"),
-                                QStringLiteral("Only curent")});
+                                QStringLiteral("Only current")});
     cbNumberingStyle->setToolTip(QStringLiteral("Specifies lines numeration style."));
     cbBackColor = ColorField(gbFonts, "cbBackColor", "Specifies the background color of the control.");
     auto* backLabel = new QLabel(QStringLiteral("Background Color"), gbFonts);

@@ -119,8 +119,8 @@ TSyntPreviewForm::TSyntPreviewForm(QWidget* Parent) : QDialog(Parent)
 
     ComboPages = new QComboBox(ToolBar);
     ComboPages->setObjectName(QStringLiteral("ComboPages"));
-    ComboPages->addItems({QStringLiteral("1 page"), QStringLiteral("2 pages"), QStringLiteral("4 pages")});
-    ComboPages->setToolTip(QStringLiteral("Number of previewed pages"));
+    ComboPages->addItems({QStringLiteral("1 strona"), QStringLiteral("2 strony"), QStringLiteral("4 strony")});
+    ComboPages->setToolTip(QStringLiteral("Liczba stron w podglądzie"));
     ComboPages->setCurrentIndex(0);
     ToolBar->addWidget(ComboPages);
     ToolBar->addSeparator();

@@ -96,7 +96,7 @@ TEST(FtpWindowHostile, OnlyUsableEntriesAreListed)
         const FtpListModel* model = rig.window->FTP[0].Lista->Model();
         for (int row = 0; row < model->Count(); ++row)
             if (model->Item(row).info.name == QLatin1String("big.iso")) {
-                EXPECT_EQ(model->Item(row).texts[FtpListItem::Size], QStringLiteral("3072.00 MB")) << listing.user;
+                EXPECT_EQ(model->Item(row).texts[FtpListItem::Size], QStringLiteral("3072,00 MB")) << listing.user;
             }
         EXPECT_TRUE(rig.Errors().isEmpty()) << listing.user;
     }

@@ -78,7 +78,7 @@ TEST_F(FtpWindow, ConnectsAndListsTheFolder)
     EXPECT_EQ(slot.RootDir, QStringLiteral("/"));
     EXPECT_EQ(rig.Names(0), (QStringList{"Alpha", "pub", "big.iso", "two  blanks", "zeta.txt"}));
     const FtpListModel* model = slot.Lista->Model();
-    EXPECT_EQ(model->Item(2).texts[FtpListItem::Size], QStringLiteral("3072.00 MB"));
+    EXPECT_EQ(model->Item(2).texts[FtpListItem::Size], QStringLiteral("3072,00 MB"));
     EXPECT_EQ(model->Item(2).texts[FtpListItem::Date], QStringLiteral("2024-01-10 00:00:00"));
     EXPECT_EQ(model->Item(4).texts[FtpListItem::Permission], QStringLiteral("-rw-r--r--"));
     EXPECT_EQ(model->Item(4).line, QString::fromLatin1(kListing[0]));

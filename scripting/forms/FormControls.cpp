@@ -224,7 +224,15 @@ TFormCheckBox::TFormCheckBox(QWidget* parent) : TFormControl(parent)
 }
 
 QString TFormCheckBox::Caption() const { return FBox->text(); }
-void TFormCheckBox::SetCaption(const QString& value) { FBox->setText(value); }
+// A caption longer than the box's width widens the box: cut, it would ask the user something
+// he cannot read. A box made wider than its caption keeps its width.
+void TFormCheckBox::SetCaption(const QString& value)
+{
+    FBox->setText(value);
+    const int needed = FBox->sizeHint().width();
+    if (needed > width())
+        SetBounds(x(), y(), needed, height());
+}
 bool TFormCheckBox::Checked() const { return FBox->isChecked(); }
 void TFormCheckBox::SetChecked(bool value) { FBox->setChecked(value); }
 

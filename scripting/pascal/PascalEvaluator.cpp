@@ -115,19 +115,19 @@ void PascalEvaluator::SlowCheck()
     if (FAborting) {
         // Finally blocks of a stopped run: only the allowance counts.
         if (FSteps >= FStepLimit)
-            Abort(PascalRunError::Reason::StepLimit, QStringLiteral("Finally blocks of a stopped script ran too long"));
+            Abort(PascalRunError::Reason::StepLimit, QStringLiteral("Bloki finally zatrzymanego skryptu działały zbyt długo"));
         FNextCheck = FStepLimit;
         return;
     }
     if (FCancel->load(std::memory_order_relaxed))
-        Abort(PascalRunError::Reason::Cancelled, QStringLiteral("Script cancelled"));
+        Abort(PascalRunError::Reason::Cancelled, QStringLiteral("Skrypt został przerwany"));
     if (FSteps >= FStepLimit)
-        Abort(PascalRunError::Reason::StepLimit, QStringLiteral("Script stopped: step limit reached"));
+        Abort(PascalRunError::Reason::StepLimit, QStringLiteral("Skrypt zatrzymany: przekroczono limit kroków"));
     if (FSteps >= FNextCheck) {
         FNextCheck = std::min(FStepLimit, FSteps + kCheckEvery);
         const qint64 now = (*FHooks.Clock)();
         if (FHooks.Limits.TimeLimitMs > 0 && now - FStartMs >= FHooks.Limits.TimeLimitMs)
-            Abort(PascalRunError::Reason::Deadline, QStringLiteral("Script stopped: time limit reached"));
+            Abort(PascalRunError::Reason::Deadline, QStringLiteral("Skrypt zatrzymany: przekroczono limit czasu"));
         if (now - FLastPumpMs >= kPumpEveryMs) {
             FPumpDue = true;
             FLastPumpMs = now;
@@ -135,7 +135,7 @@ void PascalEvaluator::SlowCheck()
         if (FHooks.Limits.MaxMemoryBytes > 0 && FHooks.Memory && *FHooks.Memory && now - FLastMemoryMs >= kMemoryEveryMs) {
             FLastMemoryMs = now;
             if ((*FHooks.Memory)() - FMemoryAtStart > FHooks.Limits.MaxMemoryBytes)
-                Abort(PascalRunError::Reason::MemoryLimit, QStringLiteral("Script stopped: memory limit reached"));
+                Abort(PascalRunError::Reason::MemoryLimit, QStringLiteral("Skrypt zatrzymany: przekroczono limit pamięci"));
         }
     }
 }
@@ -154,16 +154,16 @@ void PascalEvaluator::CallStatementHook()
         throw PascalExceptionFromCurrent();
     }
     if (event.Cancel)
-        Abort(PascalRunError::Reason::Cancelled, QStringLiteral("Script cancelled"));
+        Abort(PascalRunError::Reason::Cancelled, QStringLiteral("Skrypt został przerwany"));
 }
 
 void PascalEvaluator::EnterCall()
 {
     if (FDepth >= FHooks.Limits.MaxCallDepth)
-        Abort(PascalRunError::Reason::CallDepth, QStringLiteral("Stack overflow: too deep recursion"));
+        Abort(PascalRunError::Reason::CallDepth, QStringLiteral("Przepełnienie stosu: zbyt głęboka rekurencja"));
     char probe;
     if (FStackLimit && &probe < FStackLimit)
-        Abort(PascalRunError::Reason::CallDepth, QStringLiteral("Stack overflow: too deep recursion"));
+        Abort(PascalRunError::Reason::CallDepth, QStringLiteral("Przepełnienie stosu: zbyt głęboka rekurencja"));
 }
 
 // ---------------------------------------------------------------- running

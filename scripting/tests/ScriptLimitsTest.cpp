@@ -42,7 +42,7 @@ TEST(ScriptLimits, DefaultLimitsComeFromTheRegistry)
     const auto error = run.Run(QStringLiteral("begin\n  while true do;\nend."));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Why(), PascalRunError::Reason::StepLimit);
-    EXPECT_EQ(error->Message(), QStringLiteral("Script stopped: step limit reached"));
+    EXPECT_EQ(error->Message(), QStringLiteral("Skrypt zatrzymany: przekroczono limit kroków"));
 }
 
 }  // namespace

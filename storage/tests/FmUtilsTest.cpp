@@ -269,8 +269,8 @@ TEST(FmUtils, StringHelpers)
     EXPECT_EQ(U::SimpleDecodeHexStr(U::SimpleEncodeHexStr(u"Zażółć? 1"_qs.left(2))), u"Za");
     EXPECT_EQ(U::BoolToStr(true), u"1");
     EXPECT_EQ(U::BoolToStr(false), u"0");
-    EXPECT_EQ(U::SizeToStr(1536), u"1.50 KB");
-    EXPECT_EQ(U::SizeToStr(3LL << 40), u"3145728.00 MB");
+    EXPECT_EQ(U::SizeToStr(1536), u"1,50 KB");
+    EXPECT_EQ(U::SizeToStr(3LL << 40), u"3145728,00 MB");
 }
 
 TEST(FmUtils, UrlHelpers)

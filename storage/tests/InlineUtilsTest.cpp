@@ -155,10 +155,10 @@ TEST(InlineUtils, FileSizeTexts)
 {
     EXPECT_EQ(FormatFileSize(0), u"0 B");
     EXPECT_EQ(FormatFileSize(1023), u"1023 B");
-    EXPECT_EQ(FormatFileSize(1024), u"1.00 KB");
-    EXPECT_EQ(FormatFileSize(1048575), u"1024.00 KB");
-    EXPECT_EQ(FormatFileSize(1048576), u"1.00 MB");
-    EXPECT_EQ(FormatFileSize(5LL * 1024 * 1024 * 1024 * 1024), u"5242880.00 MB");
+    EXPECT_EQ(FormatFileSize(1024), u"1,00 KB");
+    EXPECT_EQ(FormatFileSize(1048575), u"1024,00 KB");
+    EXPECT_EQ(FormatFileSize(1048576), u"1,00 MB");
+    EXPECT_EQ(FormatFileSize(5LL * 1024 * 1024 * 1024 * 1024), u"5242880,00 MB");
 }
 
 TEST(InlineUtils, RegistryReadsWithDefaults)

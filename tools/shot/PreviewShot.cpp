@@ -40,7 +40,7 @@ TecSyntPrinter* MakePrinter(QObject* owner, const QString& title)
     printer->SetMarginTop(0.5);
     printer->SetMarginBottom(0.5);
     printer->SetHeader(QStringLiteral("\t\t#title#\r\n\r\n"));
-    printer->SetFooter(QStringLiteral(" \r\n#datetime#\t\tPage #page#\r\n"));
+    printer->SetFooter(QStringLiteral(" \r\n#datetime#\t\tStrona #page#\r\n"));
     printer->SetOptions(mpWordWrap | mpBlockHighlight | mpBackColor | mpHideCollapsed);
     printer->SetLineNumbersPos(lnpLeft);
     printer->SetTitle(title);

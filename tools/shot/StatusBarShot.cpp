@@ -46,6 +46,8 @@ public:
         FDocument.Sheet = sheet;
     }
     QObject* ActiveOkno() const override { return const_cast<FakeDocumentView*>(&FDocument); }
+    // Occurrences of the selected word highlighted beside the selection.
+    void SetSearchHighlights(int Count) { FDocument.SearchSelections = Count; }
 
 private:
     FakeDocumentView FDocument;
@@ -62,6 +64,8 @@ QWidget* StatusBarShot(const QString&)
     // "--width 800": a narrow window, where the panels shrink and cut their texts.
     const int width = ShotOption(QStringLiteral("width")).toInt();
     window->resize(width > 0 ? width : 1280, 360);
+    // "--highlights N": N occurrences of the selected word highlighted, as Alt shows them.
+    window->SetSearchHighlights(ShotOption(QStringLiteral("highlights")).toInt());
     window->show();
     window->AktualizujPasekStatusu(nullptr, true);
     window->ActionList->UpdateActions();

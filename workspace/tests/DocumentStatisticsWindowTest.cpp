@@ -118,7 +118,7 @@ TEST_F(DocumentStatisticsWindow, SizeRowMeasuresTheFile)
     } cases[] = {
         {"utf8.txt", polish.toUtf8(), u"28 B"_qs},
         {"utf16.txt", utf16, u"40 B"_qs},
-        {"crlf.txt", bigCrLf, u"2.34 KB"_qs},
+        {"crlf.txt", bigCrLf, u"2,34 KB"_qs},
     };
     for (const auto& c : cases) {
         const QString path = write(c.name, c.bytes);

@@ -349,7 +349,7 @@ TEST_F(ProjectProperties, TrialConnectionTakesThePortAsANumberAndWritesNothing)
     }
     ASSERT_FALSE(services.messages.empty());
     EXPECT_EQ(services.messages.back().kind, QStringLiteral("show"));
-    EXPECT_EQ(services.messages.back().body, QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerm FTP."));
+    EXPECT_EQ(services.messages.back().body, QStringLiteral("Udało się pomyślnie nawiązać połączenie z serwerem FTP."));
     EXPECT_EQ(services.messages.back().flags, int(MB_ICONINFORMATION));
 
     window->btnPolacz->click();

@@ -447,4 +447,36 @@ TEST_F(PluginForm, AnchorsAndAlignmentFollowTheWindow)
     EXPECT_EQ(form->btnAnuluj->geometry().right(), 700 - (543 - 534));
 }
 
+// A check box's caption is read whole: the box is at least as wide as its caption, whether
+// the definition or a script gave it; a box made wider keeps its width.
+using PolishUnclippedTexts = PluginForm;
+
+TEST_F(PolishUnclippedTexts, PluginCheckBoxesAreAsWideAsTheirCaptions)
+{
+    const QString longCaption = QStringLiteral("Zapisz kopię zapasową przed każdym eksportem tabeli do pliku");
+    ASSERT_TRUE(build(definition(
+        script(QStringLiteral("function Zmien: string; begin chKrotki.Caption := '%1'; Result := ''; end;").arg(longCaption)) +
+        QStringLiteral("<components><checkbox name=\"chDlugi\" caption=\"%1\"/>"
+                       "<checkbox name=\"chWezszy\" caption=\"%1\" width=\"40\"/>"
+                       "<checkbox name=\"chKrotki\" caption=\"Tak\"/>"
+                       "<checkbox name=\"chSzeroki\" caption=\"Tak\" width=\"400\"/></components>")
+            .arg(longCaption))));
+    auto needed = [&](const char* name) {
+        return control<TFormCheckBox>(QString::fromLatin1(name))->findChild<QCheckBox*>()->sizeHint().width();
+    };
+    auto width = [&](const char* name) { return control(QString::fromLatin1(name))->width(); };
+    for (const char* name : {"chDlugi", "chWezszy"})
+        EXPECT_GE(width(name), needed(name)) << name;
+    EXPECT_EQ(width("chSzeroki"), 400);
+    const int shortWidth = width("chKrotki");
+    call(QStringLiteral("Zmien"));
+    EXPECT_GT(width("chKrotki"), shortWidth);
+    EXPECT_GE(width("chKrotki"), needed("chKrotki"));
+    // Shown, the box inside follows its frame: nothing of the caption is cut at its edge.
+    form->show();
+    auto* box = control<TFormCheckBox>(QStringLiteral("chDlugi"))->findChild<QCheckBox*>();
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    form->hide();
+}
+
 }  // namespace

@@ -150,7 +150,7 @@ TEST(PascalLimits, DefaultLimitsStopEndlessAndGrowingScripts)
     auto error = endless.Run(QStringLiteral("begin\n  while true do;\nend."));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Why(), Reason::StepLimit);
-    EXPECT_EQ(error->Message(), QStringLiteral("Script stopped: step limit reached"));
+    EXPECT_EQ(error->Message(), QStringLiteral("Skrypt zatrzymany: przekroczono limit kroków"));
 
     // The memory budget against a probe the test drives: the process grows 1 MB per
     // reading, the budget is 8 MB.
@@ -165,7 +165,7 @@ TEST(PascalLimits, DefaultLimitsStopEndlessAndGrowingScripts)
     error = growing.Run(QStringLiteral("var i: Integer;\nbegin\n  while true do i := i + 1;\nend."));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->Why(), Reason::MemoryLimit);
-    EXPECT_EQ(error->Message(), QStringLiteral("Script stopped: memory limit reached"));
+    EXPECT_EQ(error->Message(), QStringLiteral("Skrypt zatrzymany: przekroczono limit pamięci"));
     EXPECT_LT(size, qint64(120) << 20);
 
     // And against the process itself: a list of texts that only grows, to 400 MB were it

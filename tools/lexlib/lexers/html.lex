@@ -593,6 +593,120 @@ object LexHTML: TLibSyntAnalyzer
       NoEndRule = True
     end
     item
+      DisplayName = 'Element with id and class'
+      StyleName = 'Tag pair'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '>')
+          TokenTypes = 2048
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294964735
+        end
+        item
+          TagList.Strings = (
+            'class')
+          TokenTypes = 4096
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294965247
+        end
+        item
+          TagList.Strings = (
+            'id')
+          TokenTypes = 4096
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294965247
+        end
+        item
+          TagList.Strings = (
+            '(?!(area|base|br|col|embed|hr|img|input|link|meta|param|source|track|wbr|keygen|command|basefont|frame|isindex)\Z)(?r)[\l_:][\w:.\-]*')
+          CondType = tcStrictMask
+          TokenTypes = 2048
+        end
+        item
+          TagList.Strings = (
+            '<')
+          TokenTypes = 2048
+        end>
+      IdentIndex = -1
+      BlockOffset = -1
+      BlockEnd = 'Tag end'
+      DisplayInTree = True
+      NameFmt = '%S-1 %S[id]0~S[id]-2 %S[class]0~S[class]-2'
+      RefToCondEnd = True
+      DynHighlight = dhBound
+      HighlightPos = cpBoundTag
+      DynSelectMin = True
+      CancelNextRules = True
+      DrawStaple = True
+      CollapseFmt = '<%S-1 ...>'
+      AutoCloseMode = acmCloseOpened
+      AutoCloseText = '</%S-1>'
+    end
+    item
+      DisplayName = 'Element with class and id'
+      StyleName = 'Tag pair'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '>')
+          TokenTypes = 2048
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294965247
+        end
+        item
+          TagList.Strings = (
+            'id')
+          TokenTypes = 4096
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294964735
+        end
+        item
+          TagList.Strings = (
+            'class')
+          TokenTypes = 4096
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294965247
+        end
+        item
+          TagList.Strings = (
+            '(?!(area|base|br|col|embed|hr|img|input|link|meta|param|source|track|wbr|keygen|command|basefont|frame|isindex)\Z)(?r)[\l_:][\w:.\-]*')
+          CondType = tcStrictMask
+          TokenTypes = 2048
+        end
+        item
+          TagList.Strings = (
+            '<')
+          TokenTypes = 2048
+        end>
+      IdentIndex = -1
+      BlockOffset = -1
+      BlockEnd = 'Tag end'
+      DisplayInTree = True
+      NameFmt = '%S-1 %S[class]0~S[class]-2 %S[id]0~S[id]-2'
+      RefToCondEnd = True
+      DynHighlight = dhBound
+      HighlightPos = cpBoundTag
+      DynSelectMin = True
+      CancelNextRules = True
+      DrawStaple = True
+      CollapseFmt = '<%S-1 ...>'
+      AutoCloseMode = acmCloseOpened
+      AutoCloseText = '</%S-1>'
+    end
+    item
       DisplayName = 'Element with id'
       StyleName = 'Tag pair'
       ConditionList = <
@@ -609,7 +723,6 @@ object LexHTML: TLibSyntAnalyzer
           TagList.Strings = (
             'id')
           TokenTypes = 4096
-          IgnoreCase = True
         end
         item
           CondType = tcSkip
@@ -631,6 +744,54 @@ object LexHTML: TLibSyntAnalyzer
       BlockEnd = 'Tag end'
       DisplayInTree = True
       NameFmt = '%S-1 %S[id]0~S[id]-2'
+      RefToCondEnd = True
+      DynHighlight = dhBound
+      HighlightPos = cpBoundTag
+      DynSelectMin = True
+      CancelNextRules = True
+      DrawStaple = True
+      CollapseFmt = '<%S-1 ...>'
+      AutoCloseMode = acmCloseOpened
+      AutoCloseText = '</%S-1>'
+    end
+    item
+      DisplayName = 'Element with class'
+      StyleName = 'Tag pair'
+      ConditionList = <
+        item
+          TagList.Strings = (
+            '>')
+          TokenTypes = 2048
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294964735
+        end
+        item
+          TagList.Strings = (
+            'class')
+          TokenTypes = 4096
+        end
+        item
+          CondType = tcSkip
+          TokenTypes = 4294965247
+        end
+        item
+          TagList.Strings = (
+            '(?!(area|base|br|col|embed|hr|img|input|link|meta|param|source|track|wbr|keygen|command|basefont|frame|isindex)\Z)(?r)[\l_:][\w:.\-]*')
+          CondType = tcStrictMask
+          TokenTypes = 2048
+        end
+        item
+          TagList.Strings = (
+            '<')
+          TokenTypes = 2048
+        end>
+      IdentIndex = -1
+      BlockOffset = -1
+      BlockEnd = 'Tag end'
+      DisplayInTree = True
+      NameFmt = '%S-1 %S[class]0~S[class]-2'
       RefToCondEnd = True
       DynHighlight = dhBound
       HighlightPos = cpBoundTag
