@@ -307,11 +307,9 @@ void TfBazaDanych::lProtokolChange()
 
 void TfBazaDanych::UpdatePasswordField()
 {
-    // SQLite files here have no page encryption: a password could open nothing.
-    const bool sqlite = isSqlite(lProtokol->currentText());
-    if (sqlite)
-        lHaslo->clear();
-    lHaslo->setEnabled(!sqlite && !FLumDB);
+    // Every engine takes a password; for an SQLite file it is the key its pages are
+    // encrypted with.
+    lHaslo->setEnabled(!FLumDB);
 }
 
 void TfBazaDanych::SetConnected(bool Connected)
@@ -335,10 +333,12 @@ void TfBazaDanych::btnPolaczClick()
     const QString database = lBaza->text();
     try {
         if (isSqlite(protocol)) {
-            // The engine would make an empty file of a mistyped name; a missing file is an error.
-            if (!QFileInfo(database).isFile())
+            // The engine would make an empty file of a mistyped name; a missing file is an
+            // error. With a password the user asks for a new encrypted file, which is made.
+            const QString password = lHaslo->text();
+            if (password.isEmpty() && !QFileInfo(database).isFile())
                 throw EDatabaseError(QStringLiteral("Nie znaleziono pliku bazy danych: ") + database);
-            FLumDB = TLumDatabase::CreateSQLite(database, QString());
+            FLumDB = TLumDatabase::CreateSQLite(database, password);
         } else {
             TLumDatabasesConnection params(protocol, lAdres->text(), port, lUzytkownik->text(), lHaslo->text(),
                                            database);

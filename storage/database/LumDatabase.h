@@ -30,6 +30,7 @@
 
 struct sqlite3;
 class TLumBlockReader;
+class TLumSqlCipherDriver;
 class TLumInsertUpdateRow;
 class TLumTableInfoCache;
 class TLumTablesInfoCache;
@@ -47,8 +48,7 @@ public:
 
     // ---- class-level ----
     static QString Version();
-    // Whether SQLite files can be opened with a password (page encryption): not with the
-    // engine this build uses.
+    // Whether SQLite files can be opened with a password (each page encrypted with AES-256).
     static bool SQLitePasswordSupport();
     // Appends "MySQL", "MariaDB", "MSSQL", "Firebird", "PostgreSQL" to L and answers it.
     static QStringList& Protocols(QStringList& L);
@@ -76,8 +76,11 @@ public:
     bool ConnectionActive(bool lWait = false) const;
     void Ping(bool resumeConnection);
     void BreakConnection() {}
-    // SQLite only (False elsewhere). An empty password leaves the plain file as it is;
-    // a password raises, the engine having no page encryption.
+    // SQLite only (False elsewhere): the open file is written anew under the password S
+    // (an empty one leaves it plain) and replaces the old file once read back whole; the
+    // connection then works on it with S. Raises, changing nothing, inside a transaction,
+    // while another connection of this program has the file open or another holds a lock
+    // on it, and on any failure of the copy.
     bool SQLiteChangePassword(const QString& S);
     // Holds (True) or releases (False) the busy lock for several operations in a row.
     void SetBlock(bool lStan);
@@ -258,6 +261,8 @@ private:
     void dropConnection();
     bool hasConnection() const;
     sqlite3* sqliteHandle() const;
+    // The driver of a password-protected SQLite file, else nullptr.
+    TLumSqlCipherDriver* cipherDriver() const;
     void reconnectServer();
     // Opens a server connection that was lost, with its session settings; raises the
     // reason when the server cannot be reached.
@@ -290,6 +295,9 @@ private:
 
     QSqlDatabase FConn;
     QString FConnectionName;
+    // The SQLite file as this process counts its connections; empty elsewhere.
+    QString FOpenFile;
+    bool FOpenEncrypted = false;
     std::unique_ptr<TLumDatabasesConnection> fCDB;
     LumSql::TEngine FEngine = LumSql::TEngine::Other;
     TLumBusyLock FLock;

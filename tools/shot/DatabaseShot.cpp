@@ -116,7 +116,8 @@ QWidget* DatabaseShot(const QString&)
     return window;
 }
 
-// The connection page: saved profiles, the settings of the one picked.
+// The connection page: saved profiles, the settings of the one picked (--pick N, from 0;
+// 2 is the SQLite file, shown with a password typed).
 QWidget* DatabaseProfilesShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
@@ -135,7 +136,15 @@ QWidget* DatabaseProfilesShot(const QString&)
                          QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
     }
     baza->OdswiezListeProfili();
-    baza->sProfile->setCurrentRow(1);
+    bool given = false;
+    const int pick = ShotOption(QStringLiteral("pick")).toInt(&given);
+    baza->sProfile->setCurrentRow(given ? pick : 1);
     baza->sProfileDblClick();
+    if (baza->lProtokol->currentText() == QLatin1String("SQLite")) {
+        // The store answers through the event loop; the typed password comes after it.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        baza->lHaslo->setText(QStringLiteral("tajne hasło"));
+    }
     return window;
 }
