@@ -7,10 +7,12 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "remote/database/DatabaseSqlText.h"
+#include "storage/database/LumDump.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -403,3 +405,30 @@ TEST(DatabaseWindow, SqliteProfileWithAPasswordMakesAnEncryptedFileAndRefusesAWr
     EXPECT_EQ(r.w().LumDB()->GetValue(QStringLiteral("SELECT tekst FROM notatki"), QString()), QStringLiteral("Zażółć"));
 }
 
+TEST(DatabaseWindow, BackupWritesADumpThatRestores)
+{
+    DatabaseWindowRig r;
+    const QString path = r.MakeDatabase(kShop);
+    r.ConnectSqlite(path);
+    ASSERT_TRUE(r.w().LumDB());
+    EXPECT_TRUE(r.w().btnKopia->isEnabled());
+    EXPECT_FALSE(r.w().btnOdtworz->isEnabled());
+    r.w().PC->setCurrentWidget(r.w().pgNarzedzia);
+    r.w().btnKopia->click();
+    ASSERT_TRUE(r.w().oSaveDialog);
+    EXPECT_TRUE(r.w().oSaveDialog->isVisible());
+    const QString dump = r.dir.filePath(QStringLiteral("kopia.sql"));
+    Q_EMIT r.w().oSaveDialog->fileSelected(dump);
+    r.w().oSaveDialog->close();
+    EXPECT_TRUE(r.Errors().isEmpty()) << r.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(r.LastStatus().contains(dump));
+
+    auto copy = TLumDatabase::CreateSQLite(r.dir.filePath(QStringLiteral("odtworzona.db")), QString());
+    copy->Dump()->RestoreFromFile(dump);
+    EXPECT_EQ(copy->CountSQL(QStringLiteral("SELECT count(*) FROM users")), 3);
+    EXPECT_EQ(copy->GetValue(QStringLiteral("SELECT total FROM orders WHERE id = 11"), QString()), QStringLiteral("250"));
+    EXPECT_EQ(copy->CountSQL(QStringLiteral("SELECT count(*) FROM users WHERE last_update IS NULL")), 1);
+
+    r.w().btnRozlaczClick();
+    EXPECT_FALSE(r.w().btnKopia->isEnabled());
+}

@@ -1,6 +1,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include "storage/BlankText.h"
+#include "storage/database/LumDump.h"
 #include "storage/database/LumSqlCipherDriver.h"
 #include "storage/database/LumTablesInfoCache.h"
 
@@ -121,6 +122,7 @@ TLumDatabase::TLumDatabase(const TLumDatabasesConnection& uCDB)
         dropConnection();
         throw;
     }
+    UniDump = std::make_unique<TLumDump>(this);
 }
 
 std::unique_ptr<TLumDatabase> TLumDatabase::CreateSQLite(const QString& fDB, const QString& fPass)

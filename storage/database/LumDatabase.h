@@ -31,6 +31,7 @@
 struct sqlite3;
 class TLumBlockReader;
 class TLumSqlCipherDriver;
+class TLumDump;
 class TLumInsertUpdateRow;
 class TLumTableInfoCache;
 class TLumTablesInfoCache;
@@ -227,6 +228,9 @@ public:
 
     // ---- properties ----
     QSqlDatabase ZC() const { return FConn; }
+    // The dump bound to this connection: the script of its tables and rows, and such a
+    // script run back (storage/database/LumDump.h). nullptr on the unconnected EmptyDB.
+    TLumDump* Dump() const { return UniDump.get(); }
     const TLumDatabasesConnection& CDB() const { return *fCDB; }
     int TransactionCount() const { return fTransactionCount; }
     qint64 MySQL_MAX_LIMIT() const { return fMySQL_MAX_LIMIT; }
@@ -326,4 +330,5 @@ private:
     bool fInThread = false;
     TLumDatabase* fInheritedFrom = nullptr;
     QString fFieldPass;
+    std::unique_ptr<TLumDump> UniDump;
 };

@@ -92,7 +92,8 @@ void WaitForResult(TfBazaDanych* baza)
 
 // The database window connected to a fixture file: its table list and SQL text on the
 // tools panel, the query's rows on "Wyniki" and "Wyników: …" in the status bar.
-// --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text.
+// --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text;
+// --page narzedzia shows the tools page (the backup) instead of the data page.
 QWidget* DatabaseShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
@@ -113,6 +114,8 @@ QWidget* DatabaseShot(const QString&)
     baza->fEdit->Edytor->SetText(sql);
     baza->Wykonaj(sql);
     WaitForResult(baza);
+    if (ShotOption(QStringLiteral("page")) == QLatin1String("narzedzia"))
+        baza->PC->setCurrentWidget(baza->pgNarzedzia);
     return window;
 }
 
