@@ -10,7 +10,7 @@
 namespace {
 
 // The first line names the database and the time: everything after it must match.
-QString WithoutHeader(const QString& script) { return script.section(u'\n', 1); }
+QString WithoutHeader(const QString& script) { return script.mid(script.indexOf(u'\n') + 1); }
 
 QByteArray BigBlob(qsizetype size)
 {
@@ -125,7 +125,10 @@ TEST_P(DumpRoundTrip, TablesKeysIndexesAndRowsComeBackEqual)
     const QString file = folder + u"/kopia.sql"_qs;
     ASSERT_TRUE(db->Dump());
     db->Dump()->BackupToFile(file);
-    const QString first = db->Dump()->BackupToString();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString first = QString::fromUtf8(written.readAll());
+    written.close();
 
     TLumDatabase& t = Target();
     t.Dump()->RestoreFromFile(file);
