@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <ibase.h>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,6 +70,53 @@ QString fileKey(const QString& path)
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+// The file name of the client library the engine's driver loaded ("libpq.so.5"): the
+// first loaded object whose name begins with one of the engine's library names.
+QString clientLibrary(TEngine engine)
+{
+    std::vector<const char*> stems;
+    switch (engine) {
+    case TEngine::MySQL:
+        stems = {"libmariadb.so", "libmysqlclient.so"};
+        break;
+    case TEngine::PostgreSQL:
+        stems = {"libpq.so"};
+        break;
+    case TEngine::Firebird:
+        stems = {"libfbclient.so"};
+        break;
+    case TEngine::MSSQL:
+        // The ODBC driver that speaks to the server, else the driver manager.
+        stems = {"libtdsodbc.so", "libmsodbcsql", "libodbc.so"};
+        break;
+    default:
+        return QString();
+    }
+    for (const char* stem : stems) {
+        struct Search {
+            const char* stem;
+            QString found;
+        } search{stem, {}};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* s = static_cast<Search*>(data);
+                const char* name = info->dlpi_name;
+                if (!name || !*name)
+                    return 0;
+                const char* slash = std::strrchr(name, '/');
+                const char* base = slash ? slash + 1 : name;
+                if (std::strncmp(base, s->stem, std::strlen(s->stem)) != 0)
+                    return 0;
+                s->found = QString::fromLocal8Bit(base);
+                return 1;
+            },
+            &search);
+        if (!search.found.isEmpty())
+            return search.found;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -282,11 +331,16 @@ void TLumDatabase::openServer()
         break;
     }
     }
+    // Every server is reached through its client library, loaded by its Qt driver: there
+    // is no other way to fall back to, so a refused handshake is simply the error. MySQL
+    // gets a second try on the same way, as a busy server may refuse once.
     bool open = FConn.open();
     if (!open && FEngine == TEngine::MySQL)
-        open = FConn.open();  // MySQL gets a second try, as a busy server may refuse once
+        open = FConn.open();
     if (!open)
         throw EDatabaseError(openError(FConn));
+    fConnectionDirect = false;
+    fConnectionDLL = clientLibrary(FEngine);
     sessionSettings();
 }
 
