@@ -16,6 +16,7 @@
 #include "remote/ResultsHost.h"
 #include "remote/database/DatabaseRowsModel.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/LumDump.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -254,7 +255,7 @@ void TfBazaDanych::CreateControls()
     queryBox->addLayout(runRow);
     data->addLayout(queryBox, 3);
 
-    // ---- "Narzędzia": no dump is written by this program, so both stay unavailable.
+    // ---- "Narzędzia": the backup writes the connection's dump; nothing restores one here.
     pgNarzedzia = named(new QWidget(PC), "pgNarzedzia");
     PC->addTab(pgNarzedzia, QStringLiteral("&Narzędzia"));
     auto* tools = new QVBoxLayout(pgNarzedzia);
@@ -267,6 +268,7 @@ void TfBazaDanych::CreateControls()
         tools->addWidget(b, 0, Qt::AlignLeft);
     }
     tools->addStretch(1);
+    connect(btnKopia, &QPushButton::clicked, this, [this] { OpcjeNaTabelach(1); });
 
     connect(lProtokol, &QComboBox::currentTextChanged, this, [this] {
         lProtokolChange();
@@ -307,11 +309,9 @@ void TfBazaDanych::lProtokolChange()
 
 void TfBazaDanych::UpdatePasswordField()
 {
-    // SQLite files here have no page encryption: a password could open nothing.
-    const bool sqlite = isSqlite(lProtokol->currentText());
-    if (sqlite)
-        lHaslo->clear();
-    lHaslo->setEnabled(!sqlite && !FLumDB);
+    // Every engine takes a password; for an SQLite file it is the key its pages are
+    // encrypted with.
+    lHaslo->setEnabled(!FLumDB);
 }
 
 void TfBazaDanych::SetConnected(bool Connected)
@@ -320,6 +320,10 @@ void TfBazaDanych::SetConnected(bool Connected)
                                                       btnNowy, btnZapiszProfil, btnZapiszProfilJako, sProfile})
         w->setEnabled(!Connected);
     btnRozlacz->setEnabled(Connected);
+    // The engines whose dump this program writes.
+    const LumSql::TEngine engine = Connected && FLumDB ? FLumDB->Engine() : LumSql::TEngine::Other;
+    btnKopia->setEnabled(engine == LumSql::TEngine::SQLite || engine == LumSql::TEngine::MySQL ||
+                         engine == LumSql::TEngine::PostgreSQL);
     UpdatePasswordField();
     PC->setTabVisible(PC->indexOf(pgDane), Connected);
     PC->setCurrentWidget(Connected ? pgDane : pgPolaczenie);
@@ -335,10 +339,12 @@ void TfBazaDanych::btnPolaczClick()
     const QString database = lBaza->text();
     try {
         if (isSqlite(protocol)) {
-            // The engine would make an empty file of a mistyped name; a missing file is an error.
-            if (!QFileInfo(database).isFile())
+            // The engine would make an empty file of a mistyped name; a missing file is an
+            // error. With a password the user asks for a new encrypted file, which is made.
+            const QString password = lHaslo->text();
+            if (password.isEmpty() && !QFileInfo(database).isFile())
                 throw EDatabaseError(QStringLiteral("Nie znaleziono pliku bazy danych: ") + database);
-            FLumDB = TLumDatabase::CreateSQLite(database, QString());
+            FLumDB = TLumDatabase::CreateSQLite(database, password);
         } else {
             TLumDatabasesConnection params(protocol, lAdres->text(), port, lUzytkownik->text(), lHaslo->text(),
                                            database);
@@ -373,6 +379,10 @@ void TfBazaDanych::btnRozlaczClick()
 
 void TfBazaDanych::OpcjeNaTabelach(int Tag)
 {
+    if (Tag == 1) {
+        WriteBackup();
+        return;
+    }
     if (!FLumDB || Tag != 0)
         return;
     // The connection is the worker's until its statement has ended.
@@ -394,4 +404,40 @@ void TfBazaDanych::OpcjeNaTabelach(int Tag)
         return c != 0 ? c < 0 : a < b;
     });
     sTabele->addItems(names);
+}
+
+void TfBazaDanych::WriteBackup()
+{
+    if (!FLumDB || !FLumDB->Dump())
+        return;
+    if (!oSaveDialog) {
+        oSaveDialog = new QFileDialog(this);
+        oSaveDialog->setObjectName(QStringLiteral("oSaveDialog"));
+        oSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        oSaveDialog->setFileMode(QFileDialog::AnyFile);
+        oSaveDialog->setDefaultSuffix(QStringLiteral("sql"));
+        oSaveDialog->setNameFilters({QStringLiteral("Pliki SQL (*.sql)"), QStringLiteral("Wszystkie pliki (*)")});
+        connect(oSaveDialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+            std::shared_ptr<TLumDatabase> db = FLumDB;
+            if (!db || !db->Dump() || file.isEmpty())
+                return;
+            // The connection is the worker's until its statement has ended.
+            if (FRunner->WorkersAlive()) {
+                App().ShowStatusMessage(QStringLiteral("Kopia zapasowa: poczekaj na koniec zapytania."));
+                return;
+            }
+            try {
+                db->Dump()->BackupToFile(file);
+            } catch (const Exception& e) {
+                App().ShowMessageError(QStringLiteral("Nie udało się utworzyć kopii zapasowej. Komunikat:\n") +
+                                       e.Message());
+                return;
+            }
+            App().ShowStatusMessage(QStringLiteral("Zapisano kopię zapasową: ") + file);
+        });
+    }
+    // A file database's backup starts out beside it.
+    if (FLumDB->Engine() == LumSql::TEngine::SQLite)
+        oSaveDialog->setDirectory(QFileInfo(FLumDB->CDB().Database()).absolutePath());
+    oSaveDialog->open();
 }

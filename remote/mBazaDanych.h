@@ -20,6 +20,7 @@
 
 class DocumentHost;
 class QCheckBox;
+class QFileDialog;
 class QKeyEvent;
 class QComboBox;
 class QAction;
@@ -59,7 +60,8 @@ public:
     void btnZapiszProfilJakoClick();
     void mnUsunProfilClick();
     void sTabeleDblClick();
-    // Tag 0 refreshes the table list; the dump commands (tags 1 and 2) stay unavailable.
+    // Tag 0 refreshes the table list; tag 1 asks for a file (oSaveDialog) and writes the
+    // connection's dump to it.
     void OpcjeNaTabelach(int Tag);
     void btnWykonajClick();
     // Runs one SQL text against the connection; nothing without one.
@@ -110,6 +112,8 @@ public:
     QCheckBox* mnBezposrednio = nullptr;
     QPushButton* btnKopia = nullptr;
     QPushButton* btnOdtworz = nullptr;
+    // The backup's file dialog, made on first use.
+    QPointer<QFileDialog> oSaveDialog;
     TfOkno* fEdit = nullptr;
     QString fName;
 
@@ -129,6 +133,7 @@ private:
     void RunFinished(const DatabaseRunner::Outcome& Result);
     void ShowRunningStatus();
     void SetRunButton(bool Running);
+    void WriteBackup();
     QString ProfileAccount() const;
 
     DocumentHost& FDocuments;

@@ -134,11 +134,11 @@ TEST(DatabaseWindowProfiles, PasswordsOfAnOlderFileMoveToTheStoreAndLeaveTheFile
 
     Pick(r, QStringLiteral("stary"));
     EXPECT_EQ(r.w().lHaslo->text(), oldPassword);
-    // A SQLite profile never fills the password: the file would not open with one.
+    // An SQLite profile's password is the key of its encrypted file, kept in the store too.
     Pick(r, QStringLiteral("plik"));
     EXPECT_EQ(r.w().lProtokol->currentText(), QStringLiteral("SQLite"));
-    EXPECT_FALSE(r.w().lHaslo->isEnabled());
-    EXPECT_TRUE(r.w().lHaslo->text().isEmpty());
+    EXPECT_TRUE(r.w().lHaslo->isEnabled());
+    EXPECT_EQ(r.w().lHaslo->text(), sqlitePassword);
 }
 
 TEST(DatabaseWindowProfiles, AStoreThatCannotKeepThePasswordLeavesTheRowAsItWas)

@@ -7,10 +7,12 @@
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "remote/database/DatabaseSqlText.h"
+#include "storage/database/LumDump.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -121,11 +123,11 @@ TEST(DatabaseWindow, StartsDisconnectedAndTheProtocolFillsMySqlDefaultsOnly)
     EXPECT_EQ(r.w().lAdres->text(), QStringLiteral("db.example.com"));
     EXPECT_EQ(r.w().lPort->text(), QStringLiteral("5432"));
     EXPECT_TRUE(r.w().lHaslo->isEnabled());
-    // SQLite files take no password here.
+    // An SQLite file takes a password too: the key of its encrypted pages.
     r.w().lHaslo->setText(QStringLiteral("x"));
     r.w().lProtokol->setCurrentText(QStringLiteral("SQLite"));
-    EXPECT_FALSE(r.w().lHaslo->isEnabled());
-    EXPECT_TRUE(r.w().lHaslo->text().isEmpty());
+    EXPECT_TRUE(r.w().lHaslo->isEnabled());
+    EXPECT_EQ(r.w().lHaslo->text(), QStringLiteral("x"));
     r.w().lProtokol->setCurrentText(QStringLiteral("MySQL"));
     EXPECT_EQ(r.w().lAdres->text(), QStringLiteral("localhost"));
     EXPECT_EQ(r.w().lPort->text(), QStringLiteral("3306"));
@@ -367,4 +369,66 @@ TEST(DatabaseWindow, ConnectingToAnotherDatabaseClearsTheRowsOfTheOneBefore)
     EXPECT_EQ(r.results.RowCount(), 0);
     EXPECT_TRUE(r.results.gridVisible);
     EXPECT_TRUE(r.LastStatus().isEmpty());
+}
+
+TEST(DatabaseWindow, SqliteProfileWithAPasswordMakesAnEncryptedFileAndRefusesAWrongOne)
+{
+    DatabaseWindowRig r;
+    const QString path = r.dir.filePath(QStringLiteral("tajna.db"));
+    r.w().lProtokol->setCurrentText(QStringLiteral("SQLite"));
+    r.w().lBaza->setText(path);
+    r.w().lHaslo->setText(QStringLiteral("Hasło 1"));
+    r.w().btnPolaczClick();
+    ASSERT_TRUE(r.w().LumDB()) << r.Errors().join(u'\n').toStdString();
+    EXPECT_EQ(r.w().LumDB()->ConnectionEncrypted(), QStringLiteral("AES256"));
+    ASSERT_TRUE(r.Run(QStringLiteral("CREATE TABLE notatki (id INTEGER PRIMARY KEY, tekst TEXT)")));
+    ASSERT_TRUE(r.Run(QStringLiteral("INSERT INTO notatki (tekst) VALUES ('Zażółć')")));
+    r.w().btnRozlaczClick();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_NE(bytes.left(16), QByteArray("SQLite format 3\0", 16));
+
+    r.w().lHaslo->setText(QStringLiteral("złe"));
+    r.w().btnPolaczClick();
+    EXPECT_FALSE(r.w().LumDB());
+    ASSERT_EQ(r.Errors().size(), 1);
+    EXPECT_TRUE(r.Errors().front().contains(QStringLiteral("hasło jest nieprawidłowe"))) << r.Errors().front().toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    f.close();
+
+    r.w().lHaslo->setText(QStringLiteral("Hasło 1"));
+    r.w().btnPolaczClick();
+    ASSERT_TRUE(r.w().LumDB());
+    EXPECT_EQ(r.w().LumDB()->GetValue(QStringLiteral("SELECT tekst FROM notatki"), QString()), QStringLiteral("Zażółć"));
+}
+
+TEST(DatabaseWindow, BackupWritesADumpThatRestores)
+{
+    DatabaseWindowRig r;
+    const QString path = r.MakeDatabase(kShop);
+    r.ConnectSqlite(path);
+    ASSERT_TRUE(r.w().LumDB());
+    EXPECT_TRUE(r.w().btnKopia->isEnabled());
+    EXPECT_FALSE(r.w().btnOdtworz->isEnabled());
+    r.w().PC->setCurrentWidget(r.w().pgNarzedzia);
+    r.w().btnKopia->click();
+    ASSERT_TRUE(r.w().oSaveDialog);
+    EXPECT_TRUE(r.w().oSaveDialog->isVisible());
+    const QString dump = r.dir.filePath(QStringLiteral("kopia.sql"));
+    Q_EMIT r.w().oSaveDialog->fileSelected(dump);
+    r.w().oSaveDialog->close();
+    EXPECT_TRUE(r.Errors().isEmpty()) << r.Errors().join(u'\n').toStdString();
+    EXPECT_TRUE(r.LastStatus().contains(dump));
+
+    auto copy = TLumDatabase::CreateSQLite(r.dir.filePath(QStringLiteral("odtworzona.db")), QString());
+    copy->Dump()->RestoreFromFile(dump);
+    EXPECT_EQ(copy->CountSQL(QStringLiteral("SELECT count(*) FROM users")), 3);
+    EXPECT_EQ(copy->GetValue(QStringLiteral("SELECT total FROM orders WHERE id = 11"), QString()), QStringLiteral("250"));
+    EXPECT_EQ(copy->CountSQL(QStringLiteral("SELECT count(*) FROM users WHERE last_update IS NULL")), 1);
+
+    r.w().btnRozlaczClick();
+    EXPECT_FALSE(r.w().btnKopia->isEnabled());
 }

@@ -7,6 +7,7 @@
 
 #include "storage/database/LumBlockReader.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/LumSqlCipherDriver.h"
 
 #include "storage/BlankText.h"
 
@@ -79,8 +80,21 @@ bool TLumBlockReader::ResolveOrigins()
 bool TLumBlockReader::resolveSqliteOrigins()
 {
     if (!FStatement) {
-        FOriginsUnknown = kNoLibrary;
-        return false;
+        // A password-protected file: its driver tells.
+        const QSqlResult* result = FQuery ? FQuery->result() : nullptr;
+        TLumSqlCipherDriver::ColumnOrigin origin;
+        if (!result || !TLumSqlCipherDriver::Origin(result, 0, origin)) {
+            FOriginsUnknown = kNoLibrary;
+            return false;
+        }
+        for (int i = 0; i < ColCount(); ++i) {
+            TLumSqlCipherDriver::Origin(result, i, origin);
+            TLumColumnOrigin& o = FOrigins[static_cast<size_t>(i)];
+            o.table = origin.table;
+            o.column = origin.column;
+            o.key = origin.key;
+        }
+        return true;
     }
     sqlite3* h = sqlite3_db_handle(FStatement);
     QMap<QString, int> keyColumns;  // "schema\ntable" -> columns in its primary key

@@ -1,10 +1,19 @@
 #include "storage/database/LumDatabase.h"
 
 #include "storage/BlankText.h"
+#include "storage/database/LumDump.h"
+#include "storage/database/LumSqlCipherDriver.h"
 #include "storage/database/LumTablesInfoCache.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QCoreApplication>
 #include <QSqlDriver>
+#include <cstdio>
+#include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 #include <ibase.h>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +21,7 @@
 #include <atomic>
 #include <sqlite3.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace LumSql;
@@ -41,13 +51,81 @@ QString openError(const QSqlDatabase& db)
     return t.isEmpty() ? QStringLiteral("The database could not be opened") : t;
 }
 
+// The SQLite files this process has open, with how many connections each through the
+// system engine (plain files) and through the encrypting one. A new password replaces the
+// file, which another connection still working on the old one would not see. And the two
+// engines keep their file locks apart: within one process neither sees the other's, and
+// either closing the file drops the other's locks; so a file is open through one of them
+// at a time.
+struct TOpenFile {
+    int plain = 0;
+    int encrypted = 0;
+};
+QMutex g_openFilesMutex;
+QHash<QString, TOpenFile> g_openFiles;
+
+QString fileKey(const QString& path)
+{
+    // The folder's real path: the same before and after the file is made.
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + u'/' + info.fileName();
+}
+
+// The file name of the client library the engine's driver loaded ("libpq.so.5"): the
+// first loaded object whose name begins with one of the engine's library names.
+QString clientLibrary(TEngine engine)
+{
+    std::vector<const char*> stems;
+    switch (engine) {
+    case TEngine::MySQL:
+        stems = {"libmariadb.so", "libmysqlclient.so"};
+        break;
+    case TEngine::PostgreSQL:
+        stems = {"libpq.so"};
+        break;
+    case TEngine::Firebird:
+        stems = {"libfbclient.so"};
+        break;
+    case TEngine::MSSQL:
+        // The ODBC driver that speaks to the server, else the driver manager.
+        stems = {"libtdsodbc.so", "libmsodbcsql", "libodbc.so"};
+        break;
+    default:
+        return QString();
+    }
+    for (const char* stem : stems) {
+        struct Search {
+            const char* stem;
+            QString found;
+        } search{stem, {}};
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) {
+                auto* s = static_cast<Search*>(data);
+                const char* name = info->dlpi_name;
+                if (!name || !*name)
+                    return 0;
+                const char* slash = std::strrchr(name, '/');
+                const char* base = slash ? slash + 1 : name;
+                if (std::strncmp(base, s->stem, std::strlen(s->stem)) != 0)
+                    return 0;
+                s->found = QString::fromLocal8Bit(base);
+                return 1;
+            },
+            &search);
+        if (!search.found.isEmpty())
+            return search.found;
+    }
+    return QString();
+}
+
 }  // namespace
 
 // ---- class-level ----
 
 QString TLumDatabase::Version() { return QStringLiteral("LumDatabases 13.12.27"); }
 
-bool TLumDatabase::SQLitePasswordSupport() { return false; }
+bool TLumDatabase::SQLitePasswordSupport() { return true; }
 
 QStringList& TLumDatabase::Protocols(QStringList& L)
 {
@@ -93,6 +171,7 @@ TLumDatabase::TLumDatabase(const TLumDatabasesConnection& uCDB)
         dropConnection();
         throw;
     }
+    UniDump = std::make_unique<TLumDump>(this);
 }
 
 std::unique_ptr<TLumDatabase> TLumDatabase::CreateSQLite(const QString& fDB, const QString& fPass)
@@ -110,6 +189,14 @@ TLumDatabase::~TLumDatabase() { dropConnection(); }
 
 void TLumDatabase::dropConnection()
 {
+    if (!FOpenFile.isEmpty()) {
+        QMutexLocker lock(&g_openFilesMutex);
+        TOpenFile& f = g_openFiles[FOpenFile];
+        --(FOpenEncrypted ? f.encrypted : f.plain);
+        if (f.plain <= 0 && f.encrypted <= 0)
+            g_openFiles.remove(FOpenFile);
+        FOpenFile.clear();
+    }
     if (FConnectionName.isEmpty())
         return;
     if (FConn.isOpen())
@@ -122,7 +209,12 @@ void TLumDatabase::dropConnection()
 void TLumDatabase::Connect()
 {
     static std::atomic<int> counter{0};
-    const QString driver = fCDB->QtDriverName();
+    QString driver = fCDB->QtDriverName();
+    // A password asks for the encrypting engine; plain files stay with the system one.
+    if (FEngine == TEngine::SQLite && !fCDB->Pass().isEmpty()) {
+        TLumSqlCipherDriver::Register();
+        driver = TLumSqlCipherDriver::DriverName();
+    }
     if (!QSqlDatabase::isDriverAvailable(driver))
         throw EDatabaseError(QStringLiteral("The database driver %1 is not available").arg(driver));
     FConnectionName = QStringLiteral("taldrix-db-%1").arg(counter.fetch_add(1));
@@ -135,22 +227,48 @@ void TLumDatabase::Connect()
 
 void TLumDatabase::openSqlite()
 {
-    if (!fCDB->Pass().isEmpty())
-        throw EDatabaseError(QStringLiteral(
-            "Encrypted SQLite files are not supported: the file cannot be opened with a password"));
+    const bool encrypted = !fCDB->Pass().isEmpty();
+    {
+        const QString key = fileKey(fCDB->Database());
+        QMutexLocker lock(&g_openFilesMutex);
+        TOpenFile f = g_openFiles.value(key);
+        if ((encrypted ? f.plain : f.encrypted) > 0)
+            throw EDatabaseError(
+                (encrypted ? QStringLiteral("Baza danych %1 jest już otwarta w tym programie bez hasła: zamknij ją "
+                                            "przed otwarciem z hasłem")
+                           : QStringLiteral("Baza danych %1 jest już otwarta w tym programie z hasłem: zamknij ją "
+                                            "przed otwarciem bez hasła"))
+                    .arg(QFileInfo(fCDB->Database()).fileName()));
+        ++(encrypted ? f.encrypted : f.plain);
+        g_openFiles.insert(key, f);
+        FOpenFile = key;
+        FOpenEncrypted = encrypted;
+    }
     FConn.setDatabaseName(fCDB->Database());
-    if (!FConn.open())
-        throw EDatabaseError(openError(FConn));
-    sqlite3* h = sqliteHandle();
-    if (!h)
-        throw EDatabaseError(QStringLiteral("The SQLite driver gives no connection handle"));
-    // Another connection writing (a second instance, a clone) is waited for, not reported.
-    sqlite3_busy_timeout(h, kCommandTimeoutSeconds * 1000);
-    // SQLite opens lazily: read the schema now, so a file that is no database fails here.
-    QSqlQuery probe(FConn);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QSqlError e = probe.lastError();
-        throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+    if (encrypted) {
+        FConn.setPassword(fCDB->Pass());
+        if (!FConn.open())
+            throw EDatabaseError(openError(FConn));
+        fConnectionEncrypted = TLumSqlCipherDriver::CipherName();
+    } else {
+        if (!FConn.open())
+            throw EDatabaseError(openError(FConn));
+        sqlite3* h = sqliteHandle();
+        if (!h)
+            throw EDatabaseError(QStringLiteral("The SQLite driver gives no connection handle"));
+        // Another connection writing (a second instance, a clone) is waited for, not reported.
+        sqlite3_busy_timeout(h, kCommandTimeoutSeconds * 1000);
+        // SQLite opens lazily: read the schema now, so a file that is no database fails here.
+        QSqlQuery probe(FConn);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+            const QSqlError e = probe.lastError();
+            // An encrypted file reads as noise without its password.
+            if ((sqlite3_errcode(h) & 0xff) == SQLITE_NOTADB)
+                throw EDatabaseError(QStringLiteral("Nie można otworzyć bazy danych %1: plik jest zaszyfrowany "
+                                                    "(podaj hasło) albo nie jest bazą danych SQLite")
+                                         .arg(QFileInfo(fCDB->Database()).fileName()));
+            throw EDatabaseError(e.databaseText().isEmpty() ? e.text() : e.databaseText());
+        }
     }
 }
 
@@ -213,11 +331,16 @@ void TLumDatabase::openServer()
         break;
     }
     }
+    // Every server is reached through its client library, loaded by its Qt driver: there
+    // is no other way to fall back to, so a refused handshake is simply the error. MySQL
+    // gets a second try on the same way, as a busy server may refuse once.
     bool open = FConn.open();
     if (!open && FEngine == TEngine::MySQL)
-        open = FConn.open();  // MySQL gets a second try, as a busy server may refuse once
+        open = FConn.open();
     if (!open)
         throw EDatabaseError(openError(FConn));
+    fConnectionDirect = false;
+    fConnectionDLL = clientLibrary(FEngine);
     sessionSettings();
 }
 
@@ -268,6 +391,13 @@ void TLumDatabase::ensureOpen()
     sessionSettings();
 }
 
+TLumSqlCipherDriver* TLumDatabase::cipherDriver() const
+{
+    if (FEngine != TEngine::SQLite || !FConn.isValid())
+        return nullptr;
+    return dynamic_cast<TLumSqlCipherDriver*>(FConn.driver());
+}
+
 sqlite3* TLumDatabase::sqliteHandle() const
 {
     if (FEngine != TEngine::SQLite || !FConn.isValid() || !FConn.driver())
@@ -309,6 +439,8 @@ void TLumDatabase::Interrupt()
     case TEngine::SQLite:
         if (sqlite3* h = sqliteHandle())
             sqlite3_interrupt(h);
+        else if (auto* cipher = cipherDriver())
+            cipher->Interrupt();
         break;
     case TEngine::MySQL:
     case TEngine::PostgreSQL: {
@@ -358,10 +490,69 @@ void TLumDatabase::Ping(bool resumeConnection)
 
 bool TLumDatabase::SQLiteChangePassword(const QString& S)
 {
-    if (FEngine != TEngine::SQLite)
+    if (FEngine != TEngine::SQLite || !hasConnection())
         return false;
-    if (!S.isEmpty())
-        throw EDatabaseError(QStringLiteral("Encrypted SQLite files are not supported: the password was not changed"));
+    const QString newPass = TrimBlanks(S);
+    const QString path = fCDB->Database();
+    if (newPass == fCDB->Pass())
+        return true;
+    TLumBusyHold<TLumDatabase> hold(*this, QStringLiteral("SQLiteChangePassword"));
+    if (platformInTransaction())
+        throw EDatabaseError(QStringLiteral("Nie można zmienić hasła bazy danych w trakcie transakcji"));
+    {
+        QMutexLocker lock(&g_openFilesMutex);
+        const TOpenFile f = g_openFiles.value(FOpenFile);
+        if (f.plain + f.encrypted > 1)
+            throw EDatabaseError(QStringLiteral("Baza danych %1 jest otwarta także w innym połączeniu: hasło nie "
+                                                "zostało zmienione")
+                                     .arg(QFileInfo(path).fileName()));
+    }
+    // The file is written anew beside the old one and takes its place only when whole and
+    // read back: a failure at any step leaves the old file and its password as they were.
+    const QString target = QFileInfo(path).dir().filePath(
+        QStringLiteral(".%1.taldrix-rekey-%2").arg(QFileInfo(path).fileName()).arg(QCoreApplication::applicationPid()));
+    bool busy = false;
+    const QString failure =
+        TLumSqlCipherDriver::CopyWithKey(path, fCDB->Pass().toUtf8(), target, newPass.toUtf8(), &busy);
+    if (!failure.isEmpty()) {
+        Log(QStringLiteral("***ERROR: SQLiteChangePassword [") + failure + u']', 0);
+        throw EDatabaseError(busy ? failure + QStringLiteral(": hasło nie zostało zmienione") : failure);
+    }
+    QFile::setPermissions(target, QFile::permissions(path));
+    // The connection lets go of the old file before it is replaced, and opens the new one
+    // with the new password; should that fail, the old file comes back.
+    const QString oldPass = fCDB->Pass();
+    dropConnection();
+    const QByteArray local = QFile::encodeName(path);
+    const QByteArray backup = QFile::encodeName(target + QStringLiteral(".old"));
+    ::unlink(backup.constData());
+    // Changes another program still keeps in the write-ahead log belong to the old file.
+    const bool pendingLog = QFileInfo(path + QStringLiteral("-wal")).size() > 0;
+    const bool replaced = !pendingLog && ::link(local.constData(), backup.constData()) == 0 &&
+                          ::rename(QFile::encodeName(target).constData(), local.constData()) == 0;
+    if (!replaced) {
+        QFile::remove(target);
+        ::unlink(backup.constData());
+        Connect();
+        throw EDatabaseError(
+            (pendingLog ? QStringLiteral("Plik bazy danych %1 jest używany przez inne połączenie: hasło nie zostało "
+                                         "zmienione")
+                        : QStringLiteral("Nie można zastąpić pliku bazy danych %1: hasło nie zostało zmienione"))
+                .arg(QFileInfo(path).fileName()));
+    }
+    fCDB->setPass(newPass);
+    fConnectionEncrypted.clear();
+    try {
+        Connect();
+    } catch (const EDatabaseError&) {
+        ::rename(backup.constData(), local.constData());
+        fCDB->setPass(oldPass);
+        Connect();
+        throw;
+    }
+    ::unlink(backup.constData());
+    fQueriesCache.Clear();
+    dropStructure();
     return true;
 }
 

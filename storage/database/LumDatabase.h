@@ -30,6 +30,8 @@
 
 struct sqlite3;
 class TLumBlockReader;
+class TLumSqlCipherDriver;
+class TLumDump;
 class TLumInsertUpdateRow;
 class TLumTableInfoCache;
 class TLumTablesInfoCache;
@@ -47,8 +49,7 @@ public:
 
     // ---- class-level ----
     static QString Version();
-    // Whether SQLite files can be opened with a password (page encryption): not with the
-    // engine this build uses.
+    // Whether SQLite files can be opened with a password (each page encrypted with AES-256).
     static bool SQLitePasswordSupport();
     // Appends "MySQL", "MariaDB", "MSSQL", "Firebird", "PostgreSQL" to L and answers it.
     static QStringList& Protocols(QStringList& L);
@@ -76,8 +77,11 @@ public:
     bool ConnectionActive(bool lWait = false) const;
     void Ping(bool resumeConnection);
     void BreakConnection() {}
-    // SQLite only (False elsewhere). An empty password leaves the plain file as it is;
-    // a password raises, the engine having no page encryption.
+    // SQLite only (False elsewhere): the open file is written anew under the password S
+    // (an empty one leaves it plain) and replaces the old file once read back whole; the
+    // connection then works on it with S. Raises, changing nothing, inside a transaction,
+    // while another connection of this program has the file open or another holds a lock
+    // on it, and on any failure of the copy.
     bool SQLiteChangePassword(const QString& S);
     // Holds (True) or releases (False) the busy lock for several operations in a row.
     void SetBlock(bool lStan);
@@ -224,6 +228,9 @@ public:
 
     // ---- properties ----
     QSqlDatabase ZC() const { return FConn; }
+    // The dump bound to this connection: the script of its tables and rows, and such a
+    // script run back (storage/database/LumDump.h). nullptr on the unconnected EmptyDB.
+    TLumDump* Dump() const { return UniDump.get(); }
     const TLumDatabasesConnection& CDB() const { return *fCDB; }
     int TransactionCount() const { return fTransactionCount; }
     qint64 MySQL_MAX_LIMIT() const { return fMySQL_MAX_LIMIT; }
@@ -258,6 +265,8 @@ private:
     void dropConnection();
     bool hasConnection() const;
     sqlite3* sqliteHandle() const;
+    // The driver of a password-protected SQLite file, else nullptr.
+    TLumSqlCipherDriver* cipherDriver() const;
     void reconnectServer();
     // Opens a server connection that was lost, with its session settings; raises the
     // reason when the server cannot be reached.
@@ -290,6 +299,9 @@ private:
 
     QSqlDatabase FConn;
     QString FConnectionName;
+    // The SQLite file as this process counts its connections; empty elsewhere.
+    QString FOpenFile;
+    bool FOpenEncrypted = false;
     std::unique_ptr<TLumDatabasesConnection> fCDB;
     LumSql::TEngine FEngine = LumSql::TEngine::Other;
     TLumBusyLock FLock;
@@ -318,4 +330,5 @@ private:
     bool fInThread = false;
     TLumDatabase* fInheritedFrom = nullptr;
     QString fFieldPass;
+    std::unique_ptr<TLumDump> UniDump;
 };

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <cmath>
+#include "storage/database/LumSqlCipherDriver.h"
+
 #include <sqlite3.h>
 
 using namespace LumSql;
@@ -186,6 +188,10 @@ std::shared_ptr<TLumResultSet> TLumDatabase::RunQueryRows(const QString& SQL, co
             const char* declared = sqlite3_column_decltype(st, i);
             if (declared)
                 kind = LumFields::KindFromDeclaredType(QString::fromUtf8(declared));
+        } else if (cipherDriver()) {
+            const QString declared = TLumSqlCipherDriver::DeclaredType(q.result(), i);
+            if (!declared.isEmpty())
+                kind = LumFields::KindFromDeclaredType(declared);
         } else {
             kind = LumFields::KindFromMetaType(rec.field(i).metaType().id());
         }
@@ -484,6 +490,8 @@ bool TLumDatabase::platformInTransaction() const
 {
     if (sqlite3* h = sqliteHandle())
         return sqlite3_get_autocommit(h) == 0;
+    if (const auto* cipher = cipherDriver())
+        return cipher->InTransaction();
     return FPlatformTransaction;
 }
 

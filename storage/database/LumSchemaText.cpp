@@ -312,8 +312,10 @@ TSqlText StructureQuery(TEngine engine, const QString& table)
         return {QStringLiteral("DESCRIBE ") + Name(engine, table), {}};
     case TEngine::SQLite:
         // The engine's own column list: reading the stored CREATE text back would split
-        // DECIMAL(10,2) and PRIMARY KEY(a,b) into columns and keep quotes in names.
-        return {QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table}};
+        // DECIMAL(10,2) and PRIMARY KEY(a,b) into columns and keep quotes in names. The
+        // statement form, as the engine of password-protected files predates the table
+        // form; its columns are the number, the name and the type.
+        return {QStringLiteral("PRAGMA table_info('") + AddSlashes(engine, table) + QStringLiteral("')"), {}};
     case TEngine::MSSQL:
         // The catalogue's rows come in no fixed order: ask for the order of declaration.
         return {QStringLiteral("SELECT column_name, data_type, character_maximum_length, column_default, is_nullable "

@@ -24,10 +24,12 @@ void TLumTableInfoCache::AnalyzeTable(const QString& lTable)
         return;
     QStringList fields;
     QStringList types;
+    // SQLite's list begins with the column's number.
+    const quint32 first = engine == TEngine::SQLite ? 1 : 0;
     for (; !t->Eof(); t->Next()) {
         // Firebird pads its catalogue names with blanks.
-        const QString name = TrimBlanks(t->GetFields(0)).toLower();
-        QString type = t->GetFields(1);
+        const QString name = TrimBlanks(t->GetFields(first)).toLower();
+        QString type = t->GetFields(first + 1);
         if (engine == TEngine::SQLite && TrimBlanks(type).isEmpty()) {
             type = QStringLiteral("varchar");  // a column declared by its name alone
         } else if (engine == TEngine::MSSQL || engine == TEngine::PostgreSQL || engine == TEngine::Firebird) {

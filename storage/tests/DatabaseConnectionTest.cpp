@@ -109,6 +109,7 @@ TEST_F(DatabaseTest, DatabaseOpensAPlainFileAndClonesIt)
     db->ExecSQL(u"INSERT INTO w VALUES (1)"_qs);
     EXPECT_EQ(clone->CountSQL(u"SELECT count(*) FROM w"_qs), 1);
     EXPECT_TRUE(db->SQLiteChangePassword(QString()));
+    // The clone still has the file open: a new password would replace it under the clone.
     EXPECT_THROW(db->SQLiteChangePassword(u"tajne"_qs), EDatabaseError);
     db->Ping(false);
     EXPECT_EQ(log.back().text, u"SELECT 2+2"_qs);
@@ -117,9 +118,6 @@ TEST_F(DatabaseTest, DatabaseOpensAPlainFileAndClonesIt)
 TEST_F(DatabaseTest, DatabaseRefusesWhatItCannotOpen)
 {
     const int connections = QSqlDatabase::connectionNames().size();
-    // An encrypted file cannot be made here: refused, never written in the clear.
-    EXPECT_THROW(TLumDatabase::CreateSQLite(folder + u"/tajna.db"_qs, u"hasło"_qs), EDatabaseError);
-    EXPECT_FALSE(QFile::exists(folder + u"/tajna.db"_qs));
     EXPECT_THROW(TLumDatabase::CreateSQLite(folder + u"/brak/folderu/x.db"_qs, QString()), EDatabaseError);
 
     // A file that is no database keeps its bytes.
@@ -135,7 +133,7 @@ TEST_F(DatabaseTest, DatabaseRefusesWhatItCannotOpen)
         TLumDatabase::CreateSQLite(png, QString());
         ADD_FAILURE() << "opened a PNG";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.Message().contains(u"not a database"_qs)) << e.what();
+        EXPECT_TRUE(e.Message().contains(u"nie jest bazą danych SQLite"_qs)) << e.what();
     }
     QFile f(png);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -19,7 +19,7 @@ protected:
     {
         int n = 0;
         for (const auto& l : log)
-            n += l.text.contains(u"pragma_table_info"_qs) ? 1 : 0;
+            n += l.text.contains(u"PRAGMA table_info"_qs) ? 1 : 0;
         return n;
     }
 };

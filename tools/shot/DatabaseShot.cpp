@@ -92,7 +92,8 @@ void WaitForResult(TfBazaDanych* baza)
 
 // The database window connected to a fixture file: its table list and SQL text on the
 // tools panel, the query's rows on "Wyniki" and "Wyników: …" in the status bar.
-// --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text.
+// --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text;
+// --page narzedzia shows the tools page (the backup) instead of the data page.
 QWidget* DatabaseShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
@@ -113,10 +114,13 @@ QWidget* DatabaseShot(const QString&)
     baza->fEdit->Edytor->SetText(sql);
     baza->Wykonaj(sql);
     WaitForResult(baza);
+    if (ShotOption(QStringLiteral("page")) == QLatin1String("narzedzia"))
+        baza->PC->setCurrentWidget(baza->pgNarzedzia);
     return window;
 }
 
-// The connection page: saved profiles, the settings of the one picked.
+// The connection page: saved profiles, the settings of the one picked (--pick N, from 0;
+// 2 is the SQLite file, shown with a password typed).
 QWidget* DatabaseProfilesShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
@@ -135,7 +139,15 @@ QWidget* DatabaseProfilesShot(const QString&)
                          QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
     }
     baza->OdswiezListeProfili();
-    baza->sProfile->setCurrentRow(1);
+    bool given = false;
+    const int pick = ShotOption(QStringLiteral("pick")).toInt(&given);
+    baza->sProfile->setCurrentRow(given ? pick : 1);
     baza->sProfileDblClick();
+    if (baza->lProtokol->currentText() == QLatin1String("SQLite")) {
+        // The store answers through the event loop; the typed password comes after it.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        baza->lHaslo->setText(QStringLiteral("tajne hasło"));
+    }
     return window;
 }
