@@ -1,5 +1,6 @@
 #include "storage/database/LumDump.h"
 
+#include "platform/AtomicFileWriter.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/LumSqlScanner.h"
 
@@ -7,7 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -411,17 +411,17 @@ void TLumDump::Backup(QIODevice& Out)
 
 void TLumDump::BackupToFile(const QString& FileName)
 {
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EDatabaseError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FileName, file.errorString()));
+    TAtomicFileWriter file(FileName);
+    if (!file.Open())
+        throw EDatabaseError(file.ErrorString());
     try {
-        Backup(file);
+        Backup(file.Device());
     } catch (...) {
-        file.cancelWriting();
+        file.Cancel();
         throw;
     }
-    if (!file.commit())
-        throw EDatabaseError(QStringLiteral("Nie można zapisać pliku %1: %2").arg(FileName, file.errorString()));
+    if (!file.Commit())
+        throw EDatabaseError(file.ErrorString());
 }
 
 QString TLumDump::BackupToString()
