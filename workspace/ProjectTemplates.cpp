@@ -1,5 +1,6 @@
 #include "workspace/ProjectTemplates.h"
 
+#include "platform/SystemErrors.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/CodePages.h"
@@ -404,7 +405,7 @@ QString RemoveUnfinishedProjectFile(const QString& projectFile)
                    : QStringLiteral("\nNie udało się usunąć niedokończonego pliku projektu %1.").arg(shown);
 }
 
-QString ErrnoText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString ErrnoText(int error) { return SystemErrorText(error); }
 
 QString SaveFailed(const QString& target, const QString& reason)
 {

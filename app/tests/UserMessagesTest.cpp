@@ -8,6 +8,7 @@
 #include "app/tests/DocumentAreaRig.h"
 #include "document/FileMessages.h"
 #include "editor/ecSyntMemo.h"
+#include "platform/MessageForms.h"
 #include "platform/Action.h"
 
 #include <QDir>
@@ -150,7 +151,7 @@ TEST_F(UserMessagesPolish, EveryCauseTheSystemGivesIsNamedInPolish)
         {4242, "błąd systemu nr 4242"},
     };
     for (const auto& c : cases) {
-        window->ShowMessageError(SaveFailureMessage(path, c.error, true));
+        ShowMarkupError(SaveFailureMessage(path, c.error, true));
         const QString text = shown();
         EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się zapisać pliku ") + path + QStringLiteral(": ") +
                                     QString::fromUtf8(c.cause)))
@@ -159,7 +160,7 @@ TEST_F(UserMessagesPolish, EveryCauseTheSystemGivesIsNamedInPolish)
         ExpectReadable(text);
     }
     // With no cause from the system, the error's own text goes along as a detail.
-    window->ShowMessageError(SaveFailureMessage(path, 0, false, QStringLiteral("write <failed>")));
+    ShowMarkupError(SaveFailureMessage(path, 0, false, QStringLiteral("write <failed>")));
     EXPECT_EQ(shown(), QStringLiteral("Nie udało się zapisać pliku ") + path +
                            QStringLiteral(". Tekst dokumentu jest nadal w edytorze.\n\nSzczegóły techniczne: "
                                           "write <failed>"));

@@ -366,7 +366,7 @@ TEST(PreviewForm, ZoomMenuAndPageCountChooseTheView)
     form.ZoomCmd->trigger();
     EXPECT_EQ(form.SyntPreview->ZoomMode(), zmWholePage);
 
-    EXPECT_EQ(form.ComboPages->itemText(1), "2 pages");
+    EXPECT_EQ(form.ComboPages->itemText(1), QStringLiteral("2 strony"));
     form.ComboPages->setCurrentIndex(2);
     Q_EMIT form.ComboPages->activated(2);
     EXPECT_EQ(form.SyntPreview->PreviewMode(), pm4Pages);

@@ -299,7 +299,7 @@ TEST_F(ProjectFile, UnusableFilesAreRefusedAndLeftAsTheyWere)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray("<?xml version=\"1.0\"?>\n<projekt/>\n").repeated(200));
          },
-         [] { return std::function<void()>([] {}); }, QStringLiteral("not a database")},
+         [] { return std::function<void()>([] {}); }, QStringLiteral("nie jest bazą danych SQLite")},
         {"held by another program's exclusive transaction", [this] { MakeProject(); },
          [this] {
              sqlite3* other = nullptr;
