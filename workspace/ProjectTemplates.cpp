@@ -1,12 +1,13 @@
 #include "workspace/ProjectTemplates.h"
 
-#include "platform/SystemErrors.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/CodePages.h"
 #include "platform/Exception.h"
 #include "platform/SettingsStore.h"
+#include "platform/SystemErrors.h"
 #include "storage/LumFMIniFiles.h"
+#include "workspace/FileDescriptor.h"
 #include "workspace/ProjectFile.h"
 #include "workspace/TemplateArchive.h"
 #include "workspace/WorkspaceHost.h"
@@ -412,29 +413,6 @@ QString SaveFailed(const QString& target, const QString& reason)
     return QStringLiteral("Nie udało się zapisać pliku %1.\n%2").arg(QDir::toNativeSeparators(target), reason);
 }
 
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : FFd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(FFd, other.FFd);
-        return *this;
-    }
-    ~Descriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    int get() const { return FFd; }
-    // Closes now, so a late write error (a full disk on a network file system) is seen.
-    int close() { return ::close(std::exchange(FFd, -1)); }
-
-private:
-    int FFd;
-};
-
 // Writes the whole buffer, answering errno on failure (0 when all of it went out).
 int WriteAll(int fd, const char* data, qint64 size)
 {
@@ -483,7 +461,7 @@ public:
             WriteHook()(folder.line);
         // A folder that cannot be made is no reason to stop: the files that need it report.
         // A link on the way is: the template would be writing through it.
-        Descriptor made;
+        FileDescriptor made;
         OpenFolder(folder.relative.split(u'/', Qt::SkipEmptyParts), folder.line, made);
         if (!folder.key.isEmpty())
             project.SetValue(DirKey(folder.key), folder.value);
@@ -527,7 +505,7 @@ private:
     int Root()
     {
         if (FRootFd.get() < 0) {
-            FRootFd = Descriptor(::open(QFile::encodeName(FRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            FRootFd = FileDescriptor(::open(QFile::encodeName(FRoot).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
             if (FRootFd.get() < 0)
                 throw ECreateProject(QStringLiteral("Nie można otworzyć folderu projektu %1.\n%2")
                                          .arg(QDir::toNativeSeparators(FRoot), ErrnoText(errno)));
@@ -539,19 +517,19 @@ private:
     // from its parent without following a link: a link met on the way, planted before the
     // creation or while it runs, refuses the line instead of leading its writes elsewhere.
     // Answers errno of another failure (0 when `out` holds the folder).
-    int OpenFolder(const QStringList& parts, const QString& line, Descriptor& out)
+    int OpenFolder(const QStringList& parts, const QString& line, FileDescriptor& out)
     {
-        Descriptor current(::fcntl(Root(), F_DUPFD_CLOEXEC, 0));
+        FileDescriptor current(::fcntl(Root(), F_DUPFD_CLOEXEC, 0));
         if (current.get() < 0)
             return errno;
         for (const QString& part : parts) {
             const QByteArray name = QFile::encodeName(part);
             const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-            Descriptor next(::openat(current.get(), name.constData(), flags));
+            FileDescriptor next(::openat(current.get(), name.constData(), flags));
             if (next.get() < 0 && errno == ENOENT) {
                 if (::mkdirat(current.get(), name.constData(), 0777) != 0 && errno != EEXIST)
                     return errno;
-                next = Descriptor(::openat(current.get(), name.constData(), flags));
+                next = FileDescriptor(::openat(current.get(), name.constData(), flags));
             }
             if (next.get() < 0) {
                 const int error = errno;
@@ -578,7 +556,7 @@ private:
         if (parts.isEmpty())
             throw ECreateProject(SaveFailed(shown, ErrnoText(EISDIR)));
         const QByteArray leaf = QFile::encodeName(parts.takeLast());
-        Descriptor folder;
+        FileDescriptor folder;
         if (const int error = OpenFolder(parts, line, folder))
             throw ECreateProject(SaveFailed(shown, ErrnoText(error)));
 
@@ -590,10 +568,10 @@ private:
             throw ECreateProject(SaveFailed(shown, ErrnoText(EISDIR)));
 
         QByteArray temporary;
-        Descriptor out;
+        FileDescriptor out;
         for (int attempt = 0; attempt < 16 && out.get() < 0; ++attempt) {
             temporary = ".taldrix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
-            out = Descriptor(::openat(folder.get(), temporary.constData(),
+            out = FileDescriptor(::openat(folder.get(), temporary.constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
             if (out.get() < 0 && errno != EEXIST)
                 break;
@@ -665,7 +643,7 @@ private:
         if (file.source.isEmpty() || !QFileInfo(file.source).isFile())
             return;
         CheckSourceOnDisk(file.source, FPlaces, file.line);
-        Descriptor folder;
+        FileDescriptor folder;
         if (const int error = OpenFolder(file.target.split(u'/', Qt::SkipEmptyParts), file.line, folder))
             throw ECreateProject(QStringLiteral("Nie można utworzyć folderu %1.\n%2")
                                      .arg(QDir::toNativeSeparators(Target(file)), ErrnoText(error)));
@@ -676,7 +654,7 @@ private:
 
     ProjectTemplatePlaces FPlaces;
     QString FRoot;
-    Descriptor FRootFd;
+    FileDescriptor FRootFd;
 };
 
 void Fail(const QString& message)

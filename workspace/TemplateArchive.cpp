@@ -1,5 +1,6 @@
 #include "workspace/TemplateArchive.h"
 
+#include "workspace/FileDescriptor.h"
 #include "workspace/TemplateArchiveNames.h"
 #include "workspace/ZipCentralNames.h"
 
@@ -59,29 +60,6 @@ QString ZipErrorText(int code)
         return QStringLiteral("archiwum jest uszkodzone");
     }
 }
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : FFd(fd) {}
-    Descriptor(Descriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        std::swap(FFd, other.FFd);
-        return *this;
-    }
-    ~Descriptor()
-    {
-        if (FFd >= 0)
-            ::close(FFd);
-    }
-    int get() const { return FFd; }
-    // Closes now, so a late write error (a full disk on a network file system) is seen.
-    int close() { return ::close(std::exchange(FFd, -1)); }
-
-private:
-    int FFd;
-};
 
 struct ZipCloser {
     void operator()(zip_t* zip) const { zip_discard(zip); }
@@ -258,7 +236,7 @@ private:
     std::optional<Failure> OpenTarget()
     {
         if (FTargetFd >= 0) {
-            Descriptor root(::fcntl(FTargetFd, F_DUPFD_CLOEXEC, 0));
+            FileDescriptor root(::fcntl(FTargetFd, F_DUPFD_CLOEXEC, 0));
             if (root.get() < 0)
                 return Failure{{}, QStringLiteral("nie można otworzyć folderu %1: %2")
                                        .arg(QDir::toNativeSeparators(FTarget), ErrnoText(errno))};
@@ -270,7 +248,7 @@ private:
         }
         if (!QDir().mkpath(FTarget))
             return Failure{{}, QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(FTarget))};
-        Descriptor root(::open(QFile::encodeName(FTarget).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor root(::open(QFile::encodeName(FTarget).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (root.get() < 0)
             return Failure{{}, QStringLiteral("nie można otworzyć folderu %1: %2")
                                    .arg(QDir::toNativeSeparators(FTarget), ErrnoText(errno))};
@@ -296,14 +274,14 @@ private:
             const QByteArray name = QFile::encodeName(parts[i]);
             const int parent = FOpen.back().get();
             const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-            Descriptor folder(::openat(parent, name.constData(), flags));
+            FileDescriptor folder(::openat(parent, name.constData(), flags));
             if (folder.get() < 0 && errno == ENOENT) {
                 if (::mkdirat(parent, name.constData(), 0777) == 0)
                     FResult.written.append(QStringList(parts.mid(0, i + 1)).join(QLatin1Char('/')) + QLatin1Char('/'));
                 else if (errno != EEXIST)
                     return Failure{entry.shown, QStringLiteral("nie można utworzyć folderu %1: %2")
                                                     .arg(parts.mid(0, i + 1).join(QLatin1Char('/')), ErrnoText(errno))};
-                folder = Descriptor(::openat(parent, name.constData(), flags));
+                folder = FileDescriptor(::openat(parent, name.constData(), flags));
             }
             if (folder.get() < 0) {
                 const int error = errno;
@@ -336,10 +314,10 @@ private:
 
         const int folder = FOpen.back().get();
         QByteArray temporary;
-        Descriptor out;
+        FileDescriptor out;
         for (int attempt = 0; attempt < 16 && out.get() < 0; ++attempt) {
             temporary = ".taldrix-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".part";
-            out = Descriptor(::openat(folder, temporary.constData(),
+            out = FileDescriptor(::openat(folder, temporary.constData(),
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
             if (out.get() < 0 && errno != EEXIST)
                 break;
@@ -364,7 +342,7 @@ private:
         return std::nullopt;
     }
 
-    std::optional<Failure> Copy(const PlannedEntry& entry, const Descriptor& out)
+    std::optional<Failure> Copy(const PlannedEntry& entry, const FileDescriptor& out)
     {
         std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(FZip.get(), entry.index, 0));
         if (!in)
@@ -418,7 +396,7 @@ private:
     QSet<QString> FFiles;
     QSet<QString> FFolders;
     // The open chain of folders: the target, then one descriptor per name of FOpenNames.
-    std::vector<Descriptor> FOpen;
+    std::vector<FileDescriptor> FOpen;
     QStringList FOpenNames;
     std::vector<char> FBuffer;
     TemplateArchiveResult FResult;
