@@ -34,16 +34,6 @@ struct ConsoleBound : MainWindowRig {
         window->Config()->SetValue(QStringLiteral("Program"), QStringLiteral("ConsoleMaxLines"), value);
         window->LoadConfig(false);
     }
-    void Enter(const QString& line)
-    {
-        window->eKonsolaKomenda->setText(line);
-        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
-    }
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->KonsolaZajeta(); }, 30000));
-        QApplication::processEvents();
-    }
     QStringList View() const { return window->KonsolaTextSource->Lines()->ToStringList(); }
     // The last line of the view that holds something.
     QString LastLine() const
@@ -58,8 +48,8 @@ struct ConsoleBound : MainWindowRig {
 
 TEST_F(ConsoleBound, ViewKeepsTheLastLinesAndSaysOnceThatOlderWentAway)
 {
-    Enter(QStringLiteral("seq 1 5000"));
-    Settle();
+    ConsoleEnter(QStringLiteral("seq 1 5000"));
+    ConsoleSettle();
     QStringList view = View();
     EXPECT_LE(view.size(), 101);
     ASSERT_FALSE(view.isEmpty());
@@ -70,10 +60,10 @@ TEST_F(ConsoleBound, ViewKeepsTheLastLinesAndSaysOnceThatOlderWentAway)
 
     // More output and a calculation: the notice stays the one first line, and the newest
     // lines are the ones kept.
-    Enter(QStringLiteral("seq 1 300"));
-    Settle();
-    Enter(QStringLiteral("2+3"));
-    Settle();
+    ConsoleEnter(QStringLiteral("seq 1 300"));
+    ConsoleSettle();
+    ConsoleEnter(QStringLiteral("2+3"));
+    ConsoleSettle();
     view = View();
     EXPECT_LE(view.size(), 101);
     EXPECT_EQ(view[0], kNotice);
@@ -84,8 +74,8 @@ TEST_F(ConsoleBound, ViewKeepsTheLastLinesAndSaysOnceThatOlderWentAway)
 
     // Output that fits says nothing.
     window->KonsolaTextSource->Lines()->Clear();
-    Enter(QStringLiteral("seq 1 50"));
-    Settle();
+    ConsoleEnter(QStringLiteral("seq 1 50"));
+    ConsoleSettle();
     view = View();
     EXPECT_FALSE(view.contains(kNotice)) << view.join(u'|').toStdString();
     EXPECT_EQ(LastLine(), QStringLiteral("50"));
@@ -94,7 +84,7 @@ TEST_F(ConsoleBound, ViewKeepsTheLastLinesAndSaysOnceThatOlderWentAway)
 TEST_F(ConsoleBound, CollectedOutputKeepsTheLastLines)
 {
     window->KonsolaWykonajKomende(QStringLiteral("seq 1 5000"), false, dir.path(), false, true);
-    Settle();
+    ConsoleSettle();
     // The output ends with a break, so its last line is the empty one after "5000".
     const QStringList lines = window->globalResults.Text().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 102) << "the notice, 100 lines and the rest after the last break";
@@ -104,7 +94,7 @@ TEST_F(ConsoleBound, CollectedOutputKeepsTheLastLines)
     EXPECT_EQ(lines[100], QString());
 
     window->KonsolaWykonajKomende(QStringLiteral("printf '1\\n2\\n3'"), false, dir.path(), false, true);
-    Settle();
+    ConsoleSettle();
     EXPECT_EQ(window->globalResults.Text(), QStringLiteral("1\r\n2\r\n3\r\n"));
 }
 
@@ -121,18 +111,18 @@ TEST_F(ConsoleBound, EndlessOutputStaysAtTheLimitAndStopsWithEsc)
     EXPECT_GT(window->globalResults.Dropped(), 300000 - 100);
     window->eKonsolaKomenda->setFocus();
     QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Escape);
-    Settle();
+    ConsoleSettle();
     EXPECT_FALSE(window->Konsola->Active());
 
     window->KonsolaTextSource->Lines()->Clear();
-    Enter(QStringLiteral("yes"));
+    ConsoleEnter(QStringLiteral("yes"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return View().count(QStringLiteral("y")) >= 100; }, 60000));
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     EXPECT_LE(View().size(), 101);
     EXPECT_EQ(View()[0], kNotice);
     QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Escape);
-    Settle();
+    ConsoleSettle();
     EXPECT_FALSE(window->Konsola->Active());
     EXPECT_EQ(LastLine(), QStringLiteral("Polecenie przerwane."));
 }

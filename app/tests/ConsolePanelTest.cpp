@@ -38,22 +38,10 @@ struct ConsolePanel : MainWindowRig {
         window->show();
     }
 
-    // Types the line into the prompt and presses Enter.
-    void Enter(const QString& line)
-    {
-        window->eKonsolaKomenda->setText(line);
-        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
-    }
-    // Lets the command run to its end (a worker or a program) and the view take its lines.
-    void Settle()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->KonsolaZajeta(); }, 30000));
-        QApplication::processEvents();
-    }
     void Run(const QString& line)
     {
-        Enter(line);
-        Settle();
+        ConsoleEnter(line);
+        ConsoleSettle();
     }
     QStringList View() const { return window->KonsolaTextSource->Lines()->ToStringList(); }
     void ClearView() { window->KonsolaTextSource->Lines()->Clear(); }
@@ -110,7 +98,7 @@ TEST_F(ConsolePanel, OpensFromTheViewMenuAndCalculates)
     window->eKonsolaKomenda->setFocus();
     QTest::keyClicks(window->eKonsolaKomenda, QStringLiteral("2+3"));
     QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
-    Settle();
+    ConsoleSettle();
     const QStringList view = View();
     ASSERT_EQ(view.size(), 5) << view.join(u'|').toStdString();
     EXPECT_EQ(view[0], QStringLiteral("%: 2+3"));
@@ -272,7 +260,7 @@ TEST_F(ConsolePanel, ProgramOutputArrivesInOrder)
     // Collected for the script host, without showing them.
     ClearView();
     window->KonsolaWykonajKomende(QStringLiteral("printf 'a\\nb'"), false, dir.path(), false, true);
-    Settle();
+    ConsoleSettle();
     EXPECT_EQ(window->globalResults.Text(), QStringLiteral("a\r\nb\r\n"));
     EXPECT_TRUE(View().join(QString()).isEmpty());
 }
@@ -280,13 +268,13 @@ TEST_F(ConsolePanel, ProgramOutputArrivesInOrder)
 TEST_F(ConsolePanel, LineWhileAProgramRunsStaysInThePrompt)
 {
     SetFolder(dir.path());
-    Enter(QStringLiteral("sleep 0.3; echo koniec"));
+    ConsoleEnter(QStringLiteral("sleep 0.3; echo koniec"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->Konsola->Active(); }, 10000));
     EXPECT_EQ(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor, Qt::WaitCursor);
-    Enter(QStringLiteral("echo drugi"));
+    ConsoleEnter(QStringLiteral("echo drugi"));
     EXPECT_EQ(window->eKonsolaKomenda->text(), QStringLiteral("echo drugi"));
     EXPECT_EQ(window->fConsoleHistory.size(), 1);
-    Settle();
+    ConsoleSettle();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(View().contains(QStringLiteral("koniec")));
     EXPECT_FALSE(View().join(u'\n').contains(QLatin1String("drugi")));
@@ -340,13 +328,13 @@ TEST_F(ConsolePanel, HistoryKeys)
 TEST_F(ConsolePanel, LongCalculationStopsAndTheWindowGoesOn)
 {
     const QString longLine = QStringLiteral("m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)*m1(1000)");
-    Enter(longLine);
+    ConsoleEnter(longLine);
     ASSERT_TRUE(window->KonsolaZajeta());
     // The calculator is the worker's until it ends.
     EXPECT_EQ(window->Kalkulator(), nullptr);
     QApplication::processEvents();
     QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Escape);
-    Settle();
+    ConsoleSettle();
     ASSERT_NE(window->Kalkulator(), nullptr);
     QStringList view = View();
     EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane."))) << view.join(u'|').toStdString();
@@ -355,9 +343,9 @@ TEST_F(ConsolePanel, LongCalculationStopsAndTheWindowGoesOn)
 
     // A new line stops it too and runs after it.
     ClearView();
-    Enter(longLine);
-    Enter(QStringLiteral("6*7"));
-    Settle();
+    ConsoleEnter(longLine);
+    ConsoleEnter(QStringLiteral("6*7"));
+    ConsoleSettle();
     view = View();
     EXPECT_TRUE(view.contains(QStringLiteral("Obliczenia przerwane.")));
     EXPECT_TRUE(view.contains(QStringLiteral("42"))) << view.join(u'|').toStdString();
@@ -391,13 +379,13 @@ TEST_F(ConsolePanel, ConsoleStopEndsTheCommandWithEverythingItStarted)
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
         ClearView();
-        Enter(QStringLiteral("sleep 25; echo koniec"));
+        ConsoleEnter(QStringLiteral("sleep 25; echo koniec"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->Konsola->Active(); }, 10000));
         const qint64 group = window->Konsola->ProcessId();
         ASSERT_TRUE(QTest::qWaitFor([&] { return LiveInGroup(group) == 2; }, 10000)) << LiveInGroup(group);
 
         // A line typed meanwhile is refused, and the user is told why.
-        Enter(QStringLiteral("echo drugi"));
+        ConsoleEnter(QStringLiteral("echo drugi"));
         EXPECT_EQ(window->eKonsolaKomenda->text(), QStringLiteral("echo drugi"));
         EXPECT_TRUE(window->StatusPanels[TfGlowny::PanelMessage]->text().startsWith(
             QStringLiteral("Konsola wykonuje jeszcze poprzednie polecenie")));
@@ -412,7 +400,7 @@ TEST_F(ConsolePanel, ConsoleStopEndsTheCommandWithEverythingItStarted)
 
         // The refused line is still there to be sent.
         QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
-        Settle();
+        ConsoleSettle();
         EXPECT_TRUE(View().contains(QStringLiteral("drugi"))) << View().join(u'|').toStdString();
     }
     // Ctrl+C with text selected in the prompt copies, as ever.

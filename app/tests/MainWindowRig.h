@@ -8,8 +8,11 @@
 #include "platform/AppFolders.h"
 #include "platform/testing/FakeAppServices.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -36,4 +39,17 @@ struct MainWindowRig : ::testing::Test {
     }
 
     TfOkno* open() { return new TfOkno(window->Documents(), window.get(), true, TfOkno::TypDokument); }
+
+    // Types the line into the console's prompt and presses Enter.
+    void ConsoleEnter(const QString& line)
+    {
+        window->eKonsolaKomenda->setText(line);
+        QTest::keyClick(window->eKonsolaKomenda, Qt::Key_Return);
+    }
+    // Lets the console's command run to its end (a worker or a program) and the view take its lines.
+    void ConsoleSettle()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->KonsolaZajeta(); }, 30000));
+        QApplication::processEvents();
+    }
 };
