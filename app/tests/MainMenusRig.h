@@ -131,10 +131,16 @@ struct MainMenusRig : DocumentAreaRig {
     // A PHP file in the temporary folder, opened as the program opens files.
     TfOkno* openPhp(const QString& name = QStringLiteral("sklep.php"))
     {
+        return openFile(name, "<?php\nfunction alfa($x) {\n    return $x + 1;\n}\n$beta = alfa(2);\necho $beta;\n");
+    }
+    // A file of the temporary folder holding `bytes`, opened as the program opens files and
+    // made the active document.
+    TfOkno* openFile(const QString& name, const QByteArray& bytes)
+    {
         const QString path = dir.filePath(name);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write("<?php\nfunction alfa($x) {\n    return $x + 1;\n}\n$beta = alfa(2);\necho $beta;\n");
+        f.write(bytes);
         f.close();
         TfOkno* okno = window->OtworzPlik(path);
         if (okno) {

@@ -36,23 +36,6 @@ struct PolishUnclippedTexts : MainMenusRig {
         SetFolders(f);
         services.config = window->Config();
     }
-    // A file of the temporary folder holding `bytes`, opened as the program opens files and
-    // made the active document.
-    TfOkno* open(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.close();
-        TfOkno* okno = window->OtworzPlik(path);
-        if (okno) {
-            window->lastOkno = okno;
-            window->ActivateLastWindow();
-        }
-        settle();
-        return okno;
-    }
     QString panel(int i) const { return window->StatusPanels[i]->text(); }
     void refresh(TfOkno* okno) { window->AktualizujPasekStatusu(okno, true); }
 };
@@ -87,14 +70,14 @@ TEST_F(PolishUnclippedTexts, StatusBarSpeaksPolishAndWritesSizesWithAComma)
         {"sklep.php", "PHP"},
     };
     for (const auto& c : lexers) {
-        TfOkno* okno = open(QString::fromLatin1(c.file), "kot kot kot\n");
+        TfOkno* okno = openFile(QString::fromLatin1(c.file), "kot kot kot\n");
         ASSERT_TRUE(okno) << c.file;
         refresh(okno);
         EXPECT_EQ(panel(2), QString::fromUtf8(c.lexer)) << c.file;
     }
 
     // The search highlights of the selected word, counted in Polish after the selection.
-    TfOkno* js = open(QStringLiteral("koty.js"), "kot = kot + kot;\n");
+    TfOkno* js = openFile(QStringLiteral("koty.js"), "kot = kot + kot;\n");
     ASSERT_TRUE(js);
     js->Edytor->setFocus();
     js->Edytor->Core()->SetSelection(0, 3, false);
@@ -103,7 +86,7 @@ TEST_F(PolishUnclippedTexts, StatusBarSpeaksPolishAndWritesSizesWithAComma)
     refresh(js);
     EXPECT_EQ(panel(TfGlowny::PanelMessage), QStringLiteral("Start:1, Stop: 4, Len: 3, Zaznaczono: 3"));
 
-    TfOkno* big = open(QStringLiteral("duzy.txt"), QByteArray(1500, 'x'));
+    TfOkno* big = openFile(QStringLiteral("duzy.txt"), QByteArray(1500, 'x'));
     ASSERT_TRUE(big);
     refresh(big);
     EXPECT_TRUE(panel(TfGlowny::PanelMessage).startsWith(QStringLiteral("(1,46 KB) "))) << panel(TfGlowny::PanelMessage).toStdString();
@@ -115,7 +98,7 @@ TEST_F(PolishUnclippedTexts, LossyLoadNoticeIsReadWholeAboveTheText)
     // Narrow enough that the notice cannot stand on one line.
     window->resize(480, 600);
     settle();
-    TfOkno* okno = open(QStringLiteral("zepsuty.txt"), QByteArray("\xEF\xBB\xBFza\xBF\xF3\xB3\xE6 z\xC3\xB3\x66\r\n"));
+    TfOkno* okno = openFile(QStringLiteral("zepsuty.txt"), QByteArray("\xEF\xBB\xBFza\xBF\xF3\xB3\xE6 z\xC3\xB3\x66\r\n"));
     ASSERT_TRUE(okno);
     settle();
     QLabel* notice = okno->findChild<QLabel*>(QStringLiteral("lNotice"));
@@ -137,7 +120,7 @@ TEST_F(PolishUnclippedTexts, LossyLoadNoticeIsReadWholeAboveTheText)
     ASSERT_TRUE(okno->SaveFile());
     EXPECT_FALSE(notice->isVisible());
 
-    TfOkno* plain = open(QStringLiteral("zwykly.txt"), "zwykły tekst\n");
+    TfOkno* plain = openFile(QStringLiteral("zwykly.txt"), "zwykły tekst\n");
     ASSERT_TRUE(plain);
     EXPECT_FALSE(plain->findChild<QLabel*>(QStringLiteral("lNotice"))->isVisible());
 }
@@ -157,7 +140,7 @@ TEST_F(PolishUnclippedTexts, CompletionKindsArePolish)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        TfOkno* okno = open(QString::fromLatin1(c.file), QByteArray());
+        TfOkno* okno = openFile(QString::fromLatin1(c.file), QByteArray());
         ASSERT_TRUE(okno);
         TSyntMemoCore* core = okno->Edytor->Core();
         okno->Edytor->setFocus();
