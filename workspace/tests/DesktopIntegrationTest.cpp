@@ -250,7 +250,7 @@ TEST_F(DesktopIntegrationFiles, ReadOnlyConfigurationFolder)
     xdg.Put("config/mimeapps.list", original);
     QFile::setPermissions(xdg.Path("config"), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(desktop.RegisterType(QStringLiteral("php")));
-    EXPECT_TRUE(desktop.LastError().startsWith(QStringLiteral("Nie można zapisać pliku"))) << qPrintable(desktop.LastError());
+    EXPECT_TRUE(desktop.LastError().startsWith(QStringLiteral("Nie udało się zapisać pliku"))) << qPrintable(desktop.LastError());
     EXPECT_EQ(mimeapps(), original);
     EXPECT_FALSE(QFileInfo::exists(desktop.DesktopEntryPath()));
     QFile::setPermissions(xdg.Path("config"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
