@@ -4,6 +4,7 @@
 #include "storage/database/LumDatabase.h"
 
 #include <QMetaObject>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -47,7 +48,9 @@ void DatabaseRunner::work(const std::shared_ptr<Job>& J, const std::shared_ptr<J
             TLumDatabase& db;
             ~Unlock() { db.Unlock(); }
         } unlock{*DB};
-        if (S.change) {
+        // Stopped before it began: nothing is sent.
+        if (J->stop.load()) {
+        } else if (S.change) {
             if (S.direct)
                 DB->ExecSQLInline(S.text);
             else
@@ -156,9 +159,20 @@ void DatabaseRunner::Stop()
         std::lock_guard<std::mutex> lock(FCurrent->mutex);
         FCurrent->interrupting = true;
     }
+    // An engine told to stop before the statement has reached it forgets the request (SQLite
+    // clears it when a statement begins on an idle connection), so it is told again, less
+    // and less often, until the worker has ended; a worker that never does is given up on.
     std::thread([db = FCurrentDB, job = FCurrent] {
-        db->Interrupt();
-        std::lock_guard<std::mutex> lock(job->mutex);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto pause = std::chrono::milliseconds(20);
+        std::unique_lock<std::mutex> lock(job->mutex);
+        while (!job->done && std::chrono::steady_clock::now() < giveUp) {
+            lock.unlock();
+            db->Interrupt();
+            lock.lock();
+            job->ended.wait_for(lock, pause, [&] { return job->done; });
+            pause = std::min(pause * 2, std::chrono::milliseconds(1000));
+        }
         job->interrupting = false;
         job->ended.notify_all();
     }).detach();

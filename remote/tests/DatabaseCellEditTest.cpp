@@ -321,6 +321,25 @@ TEST(SqlCancel, EscapeInTheEditorStopsAStatementThatWouldNeverEnd)
     EXPECT_EQ(r.w().Rows()->Text(0, 0), QStringLiteral("second"));
 }
 
+TEST(SqlCancel, AStopBeforeTheStatementHasBegunIsNotLost)
+{
+    // A stop that reaches the engine before the worker has begun the statement must still
+    // end it: a statement that would never end stops here every time.
+    DatabaseWindowRig r;
+    r.ConnectSqlite(r.MakeDatabase(kOrders));
+    const QString forever =
+        QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c) SELECT count(*) FROM c");
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        r.w().Wykonaj(forever);
+        ASSERT_TRUE(r.w().Running());
+        r.w().Zatrzymaj();
+        ASSERT_TRUE(r.WaitIdle(10000));
+    }
+    ASSERT_TRUE(r.Run(QStringLiteral("SELECT count(*) FROM orders")));
+    EXPECT_EQ(r.w().Rows()->Text(0, 0), QStringLiteral("3"));
+}
+
 TEST(RowsChanged, ChangesTellHowManyRowsTheyChanged)
 {
     DatabaseWindowRig r;
