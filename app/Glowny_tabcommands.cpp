@@ -123,17 +123,11 @@ void TfGlowny::NextWindow(bool Next)
 {
     if (!FDocumentHost)
         return;
-    QMdiArea* area = FDocumentHost->MdiArea();
-    if (!TrybZakladkowy && area->currentSubWindow()) {
-        if (Next)
-            area->activateNextSubWindow();
-        else
-            area->activatePreviousSubWindow();
-        return;
-    }
     QWidget* form = ActiveForm();
     if (!form)
         return;
+    // The tabs the user sees give the order, for documents in windows too (the area's own
+    // next window skipped a press); the area's order only where no tab holds the document.
     for (QTabWidget* tabs : {FDocumentHost->MDITabSet(), FDocumentHost->MDITabSet2()}) {
         const int count = tabs->count();
         if (count == 0 || FormOfPage(tabs->currentWidget()) != form)
@@ -146,5 +140,12 @@ void TfGlowny::NextWindow(bool Next)
         }
         MDITabSetChange(tabs);
         return;
+    }
+    QMdiArea* area = FDocumentHost->MdiArea();
+    if (!TrybZakladkowy && area->currentSubWindow()) {
+        if (Next)
+            area->activateNextSubWindow();
+        else
+            area->activatePreviousSubWindow();
     }
 }

@@ -162,6 +162,32 @@ TEST_F(MenuKeysReachEditor, TabIndentsShiftTabUnindentsCtrlTabSwitchesDocuments)
     EXPECT_EQ(text(other), QStringLiteral("other"));
 }
 
+TEST_F(MenuKeysReachEditor, CtrlTabPressedAgainAndAgainWalksEveryDocumentInTurn)
+{
+    // Each press goes to whatever has the focus after the one before, as the keyboard does;
+    // documents in windows (the program's default) and in tabs alike.
+    for (const bool tabs : {false, true}) {
+        SCOPED_TRACE(tabs ? "tabs" : "windows");
+        window->TrybZakladkowy = tabs;
+        const QString prefix = tabs ? QStringLiteral("t") : QStringLiteral("w");
+        QStringList names, seen;
+        for (const char* name : {"a", "b", "c"}) {
+            names << prefix + QString::fromLatin1(name) + QStringLiteral(".txt");
+            ASSERT_NE(document(names.back(), name), nullptr);
+        }
+        for (int i = 0; i < 6; ++i) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            auto* active = qobject_cast<TfOkno*>(window->ActiveOkno());
+            seen << (active ? QFileInfo(active->FileName()).fileName() : QStringLiteral("-"));
+        }
+        EXPECT_EQ(seen, (QStringList{names[0], names[1], names[2], names[0], names[1], names[2]}));
+        window->acZamknijWszystkieExecute();
+    }
+}
+
 // ---- keyboard macros ----
 
 struct MacroPlays : EditorKeysRig {
