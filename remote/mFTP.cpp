@@ -180,7 +180,7 @@ void TfFTP::CreateSettingsPage()
         label->setBuddy(field);
         form->addRow(label, field);
     }
-    auto* tlsLabel = new QLabel(QStringLiteral("&Szyfrowanie:"), gbUstawienia);
+    auto* tlsLabel = new QLabel(QStringLiteral("Szy&frowanie:"), gbUstawienia);
     tlsLabel->setBuddy(lTls);
     form->addRow(tlsLabel, lTls);
     form->addRow(lPassive);

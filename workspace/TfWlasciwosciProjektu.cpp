@@ -247,7 +247,7 @@ TfWlasciwosciProjektu::TfWlasciwosciProjektu(QWidget* owner) : QDialog(owner)
         row(form, QStringLiteral("Nazwa &użytkownika:"), lUzytkownik);
         row(form, QStringLiteral("&Hasło:"), lHaslo);
         row(form, QStringLiteral("&Katalog:"), lKatalog);
-        row(form, QStringLiteral("&Szyfrowanie:"), lTls);
+        row(form, QStringLiteral("Szy&frowanie:"), lTls);
         form->addRow(QString(), lPassive);
         auto* buttonRow = new QHBoxLayout;
         buttonRow->addStretch(1);

@@ -6,6 +6,8 @@
 #include "app/tests/TemporaryFolders.h"
 #include "document/DocumentHost.h"
 #include "document/FtpUpload.h"
+#include "document/Okno.h"
+#include "editor/ecSyntMemo.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FakeSecretStore.h"
 #include "platform/testing/FileBytes.h"
@@ -132,6 +134,53 @@ TEST(FtpWindowMainPage, OpensFromTheFoldersPanelAndConnects)
         EXPECT_EQ(ftp->OpenDialog->directory().absolutePath(), start);
         ftp->OpenDialog->reject();
         EXPECT_FALSE(ftp->FTP[0].Busy);
+    }
+    SetFolders(saved);
+}
+
+TEST(FtpWindowMainPage, TheMenuBarsAltLettersStillOpenTheirMenus)
+{
+    // The FTP form's labels take Alt+letters of their own; none may be one of the menu bar's,
+    // or the key moves the focus into the form instead of opening the menu.
+    QTemporaryDir dir;
+    const AppFolders saved = Folders();
+    UseTemporaryFolders(dir);
+    {
+        FakeAppServices services;
+        FakeSecretStore secrets;
+        TfGlowny window;
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        window.SetLockKeyReader([] { return std::nullopt; });
+        window.resize(1100, 700);
+        window.show();
+        // No start windows in the way of the keys.
+        window.TimerStart->stop();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        window.panelKatalogow->show();
+        QTabBar* tabs = window.PCKatalogi->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("FTP"))
+                window.PCKatalogi->setCurrentIndex(i);
+        ASSERT_TRUE(window.fFTP && window.fFTP->isVisible());
+        // The keys come from a document's editor, where the user types.
+        const QString path = dir.filePath(QStringLiteral("a.txt"));
+        writeBytes(path, "tekst");
+        window.OtworzPliki({path});
+        auto* okno = qobject_cast<TfOkno*>(window.ActiveOkno());
+        ASSERT_TRUE(okno);
+        for (QMenu* menu : {window.mnSzukaj, window.mnWidok, window.mnOpcje}) {
+            SCOPED_TRACE(menu->title().toStdString());
+            okno->Edytor->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([okno] { return okno->Edytor->hasFocus(); }, 2000));
+            const QKeySequence letter = QKeySequence::mnemonic(menu->title());
+            ASSERT_FALSE(letter.isEmpty());
+            QTest::keySequence(QApplication::focusWidget(), letter);
+            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+            // Escape twice: the menu closes, then the menu bar gives the keys back.
+            QTest::keyClick(menu, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+        }
     }
     SetFolders(saved);
 }
