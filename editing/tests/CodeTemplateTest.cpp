@@ -376,4 +376,41 @@ TEST(CodeTemplateLexer, TheShippedPhpLexerExpandsItsTemplateAtTheCaret)
     EXPECT_FALSE(popup.Visible());
 }
 
+TEST(CodeTemplateLexer, EveryShippedTemplatePutsTheCaretInsideWhatItMakes)
+{
+    TComponent owner;
+    RegisterLexerClasses();
+    auto* lib = new TSyntaxManager(&owner);
+    lib->LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl"));
+    int templates = 0;
+    for (int i = 0; i < lib->AnalyzerCount(); ++i) {
+        const TCodeTemplates* list = lib->Items(i)->CodeTemplates();
+        for (int k = 0; list && k < list->Count(); ++k) {
+            const TCodeTemplate* t = list->Items(k);
+            const QString code = t->Code()->Text();
+            SCOPED_TRACE((lib->Items(i)->LexerName() + u':' + t->Name()).toStdString());
+            EXPECT_TRUE(t->Advanced() ? code.contains(QStringLiteral("<caret>"), Qt::CaseInsensitive)
+                                      : code.contains(u'|'))
+                << "the caret would land after the template's last line";
+            ++templates;
+        }
+    }
+    EXPECT_GT(templates, 0);
+
+    // "ul" in an HTML document: the caret waits inside the list item.
+    TSyntAnalyzer* html = lib->AnalyzerForFile(QStringLiteral("strona.html"));
+    ASSERT_NE(html, nullptr);
+    ShownEditor editor;
+    editor.memo->SetSyntaxAnalyzer(html);
+    editor.memo->SetText(QStringLiteral("<body>\n  ul\n</body>"));
+    editor.memo->Core()->SyntObj()->CompleteAnalysis();
+    TTemplatePopup popup;
+    popup.SetSyntMemo(editor.memo);
+    TSyntMemoCore* core = editor.memo->Core();
+    core->SetCaretPos(TCaretPos{4, 1});
+    popup.Execute();
+    EXPECT_EQ(core->Lines()->Strings(2), QStringLiteral("    <li></li>"));
+    EXPECT_EQ(core->CaretPos(), (TCaretPos{8, 2}));
+}
+
 }  // namespace
