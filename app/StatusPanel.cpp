@@ -1,7 +1,9 @@
 #include "app/StatusPanel.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -24,6 +26,18 @@ QSize StatusPanel::sizeHint() const { return {FWidth, QLabel::sizeHint().height(
 QSize StatusPanel::minimumSizeHint() const
 {
     return {std::min(FWidth, FLeast), QLabel::minimumSizeHint().height()};
+}
+
+bool StatusPanel::event(QEvent* Event)
+{
+    if (Event->type() != QEvent::ToolTip || !toolTip().isEmpty())
+        return QLabel::event(Event);
+    // Plain text, whatever the message holds: a file name is never read as mark-up.
+    if (ShownText() != text())
+        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), text().toHtmlEscaped(), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void StatusPanel::paintEvent(QPaintEvent*)

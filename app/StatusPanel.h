@@ -2,7 +2,8 @@
 // One panel of the main window's status bar: a sunken frame with a line of text. The bar
 // gives each panel the width it asks for while there is room; on a narrower window the
 // panels shrink together and each cuts its text with "…" inside its own frame, so no text
-// is ever drawn over a neighbour. text() keeps the whole text.
+// is ever drawn over a neighbour. text() keeps the whole text, and a cut one shows whole as the
+// panel's tool tip.
 
 #include <QLabel>
 
@@ -21,6 +22,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:

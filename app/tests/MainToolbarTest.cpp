@@ -7,8 +7,11 @@
 #include "app/ToolIcons.h"
 #include "app/tests/MainMenusRig.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,6 +119,7 @@ TEST_F(MainToolbar, BarsAt800PxKeepTheirTextsApart)
     ASSERT_EQ(window->width(), 800);
 
     QList<QRect> panels;
+    bool anyCut = false;
     for (QLabel* label : window->StatusPanels) {
         auto* panel = qobject_cast<StatusPanel*>(label);
         ASSERT_NE(panel, nullptr);
@@ -130,10 +134,18 @@ TEST_F(MainToolbar, BarsAt800PxKeepTheirTextsApart)
         EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width())
             << qPrintable(panel->objectName() + u' ' + shown);
         if (shown != panel->text()) {
+            anyCut = true;
             EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << "cut with an ellipsis";
+            // Pointing at a cut panel shows the whole text.
+            QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), panel->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(panel, &help);
+            EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), panel->text())
+                << qPrintable(panel->objectName());
+            QToolTip::hideText();
         }
     }
     EXPECT_EQ(panels.size(), 10);
+    EXPECT_TRUE(anyCut) << "the long name is cut somewhere at this width";
     EXPECT_GT(window->StatusPanels[TfGlowny::PanelMessage]->width(), 60) << "the message keeps room to be read";
 
     // The tool bars share their row without covering each other's buttons.
