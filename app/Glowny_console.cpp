@@ -25,7 +25,6 @@
 #include "storage/LumFMUtilsOpen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -129,7 +128,8 @@ void TfGlowny::CreateConsolePage()
     Konsola->setObjectName(QStringLiteral("Konsola"));
     Konsola->OnChangeStatus = [this](TLumConsole* console, bool status) { ChangeStatusConsole(console, status); };
     FCalculation = new ConsoleCalculation(this);
-    KonsolaOtworzDokument = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    // Through the main window's opener, which says when no program took the document.
+    KonsolaOtworzDokument = [this](const QUrl& url) { OpenAddress(url); };
 }
 
 bool TfGlowny::eKonsolaKomendaKeyDown(QKeyEvent* Key)
@@ -303,7 +303,6 @@ void TfGlowny::KonsolaPolecenie(QString S, bool ShowCmd, const QString& RunFolde
                                   ? QUrl()
                                   : OpenableUrl(file.absoluteFilePath());
         if (document.isValid()) {
-            // An opener that is missing fails quietly, as a double click would.
             if (KonsolaOtworzDokument)
                 KonsolaOtworzDokument(document);
         } else {

@@ -21,7 +21,6 @@
 #include "storage/LumFMUtilsOpen.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 
@@ -94,10 +93,7 @@ void TfGlowny::OpenCommandTarget(const QString& Target)
         qWarning("command target refused: %s", qUtf8Printable(Target));
         return;
     }
-    if (OtworzAdres)
-        OtworzAdres(url);
-    else
-        QDesktopServices::openUrl(url);
+    OpenAddress(url);
 }
 
 void TfGlowny::RunComponent(const QString& Name)

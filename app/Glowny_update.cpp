@@ -14,7 +14,6 @@
 #include "storage/database/LumConfig.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 
 namespace {
@@ -40,7 +39,7 @@ public:
     {
         return FWindow.MyMessageBox(Text, Title, MB_YESNO | MB_ICONQUESTION, QString(), false) == mrYes;
     }
-    void OpenAddress(const QUrl& Url) override { QDesktopServices::openUrl(Url); }
+    void OpenAddress(const QUrl& Url) override { FWindow.OpenAddress(Url); }
     void ShowPage(const QStringList& Fields) override { PokazKomunikat(FWindow, Fields, false); }
     void Quit() override
     {

@@ -284,7 +284,8 @@ TEST_F(ConsolePanel, DocumentsOpenWithTheDesktop)
 {
     SetFolder(dir.path());
     QList<QUrl> opened;
-    window->KonsolaOtworzDokument = [&](const QUrl& url) { opened << url; };
+    // The console's own opener hands documents to the window's, which reports a failure.
+    window->OtworzAdres = [&](const QUrl& url) { opened << url; };
     QFile readme(dir.filePath(QStringLiteral("readme.txt")));
     ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
     readme.close();
