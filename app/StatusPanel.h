@@ -2,12 +2,11 @@
 // One panel of the main window's status bar: a sunken frame with a line of text. The bar
 // gives each panel the width it asks for while there is room; on a narrower window the
 // panels shrink together and each cuts its text with "…" inside its own frame, so no text
-// is ever drawn over a neighbour. text() keeps the whole text, and a cut one shows whole as the
-// panel's tool tip.
+// is ever drawn over a neighbour; a cut text shows whole as the panel's tool tip.
 
-#include <QLabel>
+#include "platform/ElidedLabel.h"
 
-class StatusPanel : public QLabel {
+class StatusPanel : public ElidedLabel {
     Q_OBJECT
 
 public:
@@ -15,15 +14,8 @@ public:
     // bar has none.
     StatusPanel(const QString& Text, int Width, QWidget* Parent, int Least = 24);
 
-    // The text as painted at the panel's present width.
-    QString ShownText() const;
-
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-
-protected:
-    bool event(QEvent* Event) override;
-    void paintEvent(QPaintEvent* Event) override;
 
 private:
     int FWidth;

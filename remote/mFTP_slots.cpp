@@ -4,6 +4,7 @@
 #include "remote/mFTP.h"
 
 #include "platform/AppServices.h"
+#include "platform/ElidedLabel.h"
 #include "remote/FtpFileList.h"
 #include "remote/ImageListFTP.h"
 #include "remote/mHaslo.h"
@@ -276,10 +277,10 @@ void TfFTP::BuildPage(int K)
         connect(view, &QAbstractItemView::doubleClicked, this, [this, list] { ListaDblClick(list); });
     }
 
-    slot.Panel = new QLabel(page);
+    // The folder and the server's last answer can be longer than the page is wide.
+    slot.Panel = new ElidedLabel(QString(), page);
     slot.Panel->setObjectName(QStringLiteral("Panel%1").arg(K));
     slot.Panel->setProperty("tag", K);
-    slot.Panel->setTextFormat(Qt::PlainText);
     slot.Panel->setFixedHeight(25);
     slot.Panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
