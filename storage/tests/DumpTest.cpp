@@ -28,6 +28,16 @@ const QString kLongText = QStringLiteral("ąę").repeated(15000);
 
 class DumpRoundTrip : public EngineTest {
 protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (GetParam() == TestEngine::SqlServer)
+            GTEST_SKIP() << "the dump does not write SQL Server databases: what it would read from the catalogue "
+                            "has no server here to be checked against";
+    }
+
     void TearDown() override
     {
         target.reset();
