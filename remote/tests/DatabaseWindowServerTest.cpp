@@ -92,6 +92,8 @@ TEST_P(DatabaseWindowServer, ConnectsListsQueriesReadsInBlocksAndWritesACellBack
     Fill(endpoint.password);
     rig.w().btnPolaczClick();
     ASSERT_TRUE(rig.w().LumDB()) << rig.Errors().join(u'\n').toStdString();
+    // Every engine here has its dump written.
+    EXPECT_TRUE(rig.w().btnKopia->isEnabled());
     TLumDatabase& db = *rig.w().LumDB();
     db.CreateTable(QStringLiteral("items"), QStringLiteral("name;varchar;50;;0@amount;int;;;0"));
     db.BeginTransaction();

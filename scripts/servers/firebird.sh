@@ -86,6 +86,7 @@ launch() {
 case "$action" in
   start)
     command -v isql-fb >/dev/null || dbserver_die "isql-fb is missing (scripts/deps/server.txt)"
+    command -v gfix >/dev/null || dbserver_die "gfix is missing (scripts/deps/server.txt)"
     [ -x "$server_binary" ] || dbserver_die "$server_binary is missing (scripts/deps/server.txt)"
     installed="$(engine_root)" || dbserver_die "the Firebird 3 engine files are missing (scripts/deps/server.txt)"
     stop_server
@@ -124,6 +125,10 @@ SQL
     [ -f "$data/taldrix.fdb" ] && [ -f "$root/security3.fdb" ] ||
       dbserver_die "the databases could not be made: $(tail -5 "$data/create.log")"
     chmod 0600 "$root/security3.fdb"
+    # A test database needs no write waited for on disk: with forced writes every page of
+    # a 10 MB value is synced on its own and a dump's round trip takes over a minute.
+    FIREBIRD="$root" FIREBIRD_LOCK="$data/lock" timeout 60 gfix -write async -user SYSDBA "$data/taldrix.fdb" \
+      >>"$data/create.log" 2>&1 || dbserver_die "forced writes could not be turned off: $(tail -5 "$data/create.log")"
 
     started=""
     for _ in 1 2 3; do

@@ -346,7 +346,13 @@ void TLumDatabase::openServer()
 
 void TLumDatabase::sessionSettings()
 {
-    if (FEngine == TEngine::PostgreSQL) {
+    if (FEngine == TEngine::Firebird) {
+        try {
+            FSessionId = GetValue(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"), QStringLiteral("0"))
+                             .toLongLong();
+        } catch (const EDatabaseError&) {
+        }
+    } else if (FEngine == TEngine::PostgreSQL) {
         ExecSQLInline(QStringLiteral("SET CLIENT_ENCODING TO 'UTF8'"));
         try {
             FSessionId = GetValue(QStringLiteral("SELECT pg_backend_pid()"), QStringLiteral("0")).toLongLong();

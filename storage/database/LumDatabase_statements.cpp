@@ -626,6 +626,25 @@ void TLumDatabase::Commit()
                 platformRollback();
             } catch (const EDatabaseError&) {
             }
+            // Firebird's driver lets go of a transaction whose commit failed without ending
+            // it, and the engine would keep its locks for as long as the connection lives:
+            // a new connection ends it.
+            if (FEngine == TEngine::Firebird) {
+                const qint64 old = FSessionId.load();
+                FConn.close();
+                FPlatformTransaction = false;
+                try {
+                    ensureOpen();
+                    if (old > 0) {
+                        QSqlQuery q(FConn);
+                        if (!q.exec(
+                                QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(old)))
+                            Log(QStringLiteral("***ERROR: ") + errorText(q.lastError()), 0);
+                    }
+                } catch (const EDatabaseError&) {
+                    // The next statement opens it or reports why not.
+                }
+            }
         }
         fLastQueryTime = elapsedSince(start);
     }

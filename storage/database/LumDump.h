@@ -7,6 +7,13 @@
 // it in one transaction where the engine can take its schema statements back (SQLite,
 // PostgreSQL): a script that fails half way leaves nothing. MySQL ends a transaction at
 // each schema statement, so there the statements before the failing one stay done.
+// Firebird takes schema statements in a transaction but lets no row into a table before
+// the transaction that made it has committed: the script runs in steps, a commit before
+// each row statement that follows schema statements (the script itself: its generators
+// and tables, then everything else). When a later step fails, it is rolled back and
+// what the earlier steps created is dropped again, newest first; anything that cannot be
+// dropped is named in the error. Rows a script writes into tables it did not create are
+// not taken back once a step with them has committed.
 
 #include "storage/database/LumSqlDialect.h"
 
@@ -37,9 +44,14 @@ public:
     void RestoreFromFile(const QString& FileName);
 
     // The script's statements, split at the semicolons that end them (not those inside
-    // literals, quoted names, comments or a trigger's body).
+    // literals, quoted names, comments or a trigger's body). On Firebird "SET TERM x"
+    // makes x the terminator until the next one; it is not a statement of its own.
     static QStringList SplitScript(const QString& Script, LumSql::TEngine Engine);
 
 private:
+    // Runs one statement of a script (`done` before it). Raises with the statement.
+    void run(const QString& statement, int done);
+    void restoreInSteps(const QStringList& statements);
+
     TLumDatabase* FDB;
 };

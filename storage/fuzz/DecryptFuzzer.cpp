@@ -13,7 +13,8 @@
 
 namespace {
 
-const char* const kCiphers[] = {"blowfish", "rijndael", "rc4", "twofish", "des", "tea", "ice", "serpent"};
+const char* const kCiphers[] = {"blowfish", "rijndael", "rc4",     "twofish", "des",
+                                "tea",      "ice",      "serpent", "mars",    "misty1"};
 
 void Check(bool condition)
 {

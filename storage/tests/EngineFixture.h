@@ -164,8 +164,7 @@ protected:
             // the fixture's server with its login.
             UseFirebirdLock(server);
             path = folder + QStringLiteral("/test.fdb");
-            ASSERT_TRUE(QFile::copy(server.database, path)) << server.database.toStdString();
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(CopyEmptyFirebird(path)) << server.database.toStdString();
             db = Reopen();
             Record(*db);
             return;
@@ -196,16 +195,27 @@ protected:
     bool IsServer() const { return GetParam() != TestEngine::SQLite; }
     bool IsFirebird() const { return GetParam() == TestEngine::Firebird || GetParam() == TestEngine::FirebirdServer; }
 
-    // A second connection to the same database, as another program would have.
-    std::unique_ptr<TLumDatabase> Reopen()
+    // A copy of the fixture's empty Firebird database at `file`.
+    bool CopyEmptyFirebird(const QString& file) const
+    {
+        if (!QFile::copy(server.database, file))
+            return false;
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        return true;
+    }
+
+    // A second connection to the same database, as another program would have; on
+    // Firebird to the database file `file` when one is named.
+    std::unique_ptr<TLumDatabase> Reopen(const QString& file = QString())
     {
         if (!IsServer())
             return TLumDatabase::CreateSQLite(path, QString());
+        const QString fdb = file.isEmpty() ? path : file;
         if (GetParam() == TestEngine::Firebird)
-            return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), path);
+            return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), QString(), 0, server.login, QString(), fdb);
         if (GetParam() == TestEngine::FirebirdServer)
             return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
-                                              server.password, path);
+                                              server.password, fdb);
         return TLumDatabase::CreateRemote(ProtocolOf(GetParam()), server.host, server.port, server.login,
                                           server.password, dbName);
     }
