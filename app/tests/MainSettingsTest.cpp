@@ -6,6 +6,7 @@
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
 #include "storage/database/MainConfig.h"
+#include "storage/testing/SqliteOpenHook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -412,12 +413,14 @@ TEST_F(MainSettings, PanelsKeepTheirRowsInASide)
 // new values (a layout half old, half new would come back at the next start), and the user
 // is told.
 struct SettingsTransaction : MainSettings {
-    static void failOn(TLumDatabase& db, const char* name)
+    // The write of one setting fails as on a full disk. The trigger is a temporary one, kept
+    // by the connection alone: a settings file holding a trigger is refused when it opens.
+    static QByteArray failingWrite(const char* name)
     {
-        db.ExecSQL(QStringLiteral("CREATE TRIGGER full_disk BEFORE INSERT ON tx_config WHEN NEW.name = '%1' "
-                                  "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
-                       .arg(QString::fromLatin1(name)));
+        return QByteArrayLiteral("CREATE TEMP TRIGGER full_disk BEFORE INSERT ON main.tx_config WHEN NEW.name = '") +
+               name + QByteArrayLiteral("' BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
     }
+    static void failOn(TLumDatabase& db, const char* name) { db.ExecSQL(QString::fromLatin1(failingWrite(name))); }
     bool told() const
     {
         for (const auto& m : services.messages)
@@ -429,7 +432,6 @@ struct SettingsTransaction : MainSettings {
 
 TEST_F(SettingsTransaction, SaveFailingHalfWayKeepsNoneOfItAndIsTold)
 {
-    GTEST_SKIP() << "the step is made to fail with a trigger on the settings table, and a settings file holding a trigger is now refused when it opens: the failure needs another way in";
     {
         TfGlowny w;
         w.PCWyniki->setCurrentIndex(2);
@@ -446,7 +448,6 @@ TEST_F(SettingsTransaction, SaveFailingHalfWayKeepsNoneOfItAndIsTold)
     EXPECT_EQ(stored("Windows", "Width"), QStringLiteral("<none>"));
 
     // The store still works: the next save goes through once the fault is gone.
-    TLumConfig(configFile(), false).LumDB()->ExecSQL(QStringLiteral("DROP TRIGGER full_disk"));
     TfGlowny w;
     w.PCWyniki->setCurrentIndex(2);
     w.lastFontSize = 16;
@@ -458,8 +459,10 @@ TEST_F(SettingsTransaction, SaveFailingHalfWayKeepsNoneOfItAndIsTold)
 
 TEST_F(SettingsTransaction, LoadFailingHalfWayKeepsNoneOfItAndTheWindowOpens)
 {
-    GTEST_SKIP() << "the step is made to fail with a trigger on the settings table, and a settings file holding a trigger is now refused when it opens: the failure needs another way in";
-    failOn(*TLumConfig(configFile(), false).LumDB(), "filesavebackupfolder");
+    // The window opens the file itself: the failing write is set up on every connection
+    // opened from here on, the file made beforehand so the trigger has its table.
+    { TLumConfig made(configFile(), false); }
+    SqliteOpenHook fullDisk(failingWrite("filesavebackupfolder"));
     TfGlowny w;
     EXPECT_EQ(stored("Program", "DefaultEncoding"), QStringLiteral("<none>")) << "written before the failure, rolled back";
     EXPECT_EQ(stored("Program", "FileSaveBackupFolder"), QStringLiteral("<none>"));

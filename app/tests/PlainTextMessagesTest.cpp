@@ -5,6 +5,7 @@
 #include "app/tests/DocumentAreaRig.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "engine/ecSyntAnal_library.h"
 #include "platform/EscapeMarkup.h"
 #include "storage/database/LumConfig.h"
 
@@ -86,11 +87,13 @@ TEST_F(PlainTextMessages, ErrorBoxesShowNamesAsTheyAre)
 // where a broken tag gives them characters that mean something in mark-up.
 TEST_F(PlainTextMessages, ElementPathShowsTheNamesOfTheDocument)
 {
-    GTEST_SKIP() << "this rig gives an .xml file no lexer, so no element path is made; the path's names are checked as text in the XML provider's tests";
+    // The lexers the program ships: the XML one builds the path.
+    window->SyntaxManager->LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DATA "/LexLib.lxl"));
     const QString path = dir.filePath(kFlatName + QStringLiteral(".xml"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<doc><a&amp;b><i&lt;x>tekst");
+    // A tag on the text's first character is never on the path: the declaration comes first.
+    file.write("<?xml version=\"1.0\"?>\n<doc><a&amp;b><i&lt;x>tekst");
     file.close();
     auto* okno = qobject_cast<TfOkno*>(window->OtworzPlik(path));
     ASSERT_NE(okno, nullptr);

@@ -94,12 +94,12 @@ TEST_F(PolishUnclippedTexts, StatusBarSpeaksPolishAndWritesSizesWithAComma)
 
 TEST_F(PolishUnclippedTexts, LossyLoadNoticeIsReadWholeAboveTheText)
 {
-    GTEST_SKIP() << "offscreen the window keeps a width at which the notice fits on one line, and the save that follows asks a question the rig does not answer; the rig needs a narrower document area and the save question";
-    // Narrow enough that the notice cannot stand on one line.
-    window->resize(480, 600);
-    settle();
     TfOkno* okno = openFile(QStringLiteral("zepsuty.txt"), QByteArray("\xEF\xBB\xBFza\xBF\xF3\xB3\xE6 z\xC3\xB3\x66\r\n"));
     ASSERT_TRUE(okno);
+    // Narrow enough that the notice cannot stand on one line: the document's own window in
+    // the document area, since the main window keeps the width its bars need.
+    ASSERT_TRUE(okno->parentWidget());
+    okno->parentWidget()->resize(360, 300);
     settle();
     QLabel* notice = okno->findChild<QLabel*>(QStringLiteral("lNotice"));
     ASSERT_TRUE(notice);
@@ -116,7 +116,7 @@ TEST_F(PolishUnclippedTexts, LossyLoadNoticeIsReadWholeAboveTheText)
     EXPECT_FALSE(panel(TfGlowny::PanelMessage).contains(QStringLiteral("Plik zawiera"))) << panel(TfGlowny::PanelMessage).toStdString();
 
     // Saved, the file holds what the editor shows: nothing is left to tell.
-    replies = {mrYes};
+    services.answers = {mrYes};
     ASSERT_TRUE(okno->SaveFile());
     EXPECT_FALSE(notice->isVisible());
 
@@ -127,16 +127,18 @@ TEST_F(PolishUnclippedTexts, LossyLoadNoticeIsReadWholeAboveTheText)
 
 TEST_F(PolishUnclippedTexts, CompletionKindsArePolish)
 {
-    GTEST_SKIP() << "the completion list does not open in this rig (it opens in the provider tests, which check the Polish kinds); the rig needs the document focused and shown";
+    // In an HTML document Ctrl+Space types "&nbsp;": the list comes with Shift+Enter there.
     const struct {
         const char* file;
         const char* text;
+        Qt::KeyboardModifier modifier;
+        Qt::Key key;
         const char* kind;
     } cases[] = {
-        {"styl.css", "p { col", "właściwość"},
-        {"styl2.css", "p { color: ", "wartość"},
-        {"strona.html", "<html><body><a ", "atrybut"},
-        {"strona2.html", "<html><body><", "znacznik"},
+        {"styl.css", "p { col", Qt::ControlModifier, Qt::Key_Space, "właściwość"},
+        {"styl2.css", "p { color: ", Qt::ControlModifier, Qt::Key_Space, "wartość"},
+        {"strona.html", "<html><body><a ", Qt::ShiftModifier, Qt::Key_Return, "atrybut"},
+        {"strona2.html", "<html><body><", Qt::ShiftModifier, Qt::Key_Return, "znacznik"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -149,8 +151,9 @@ TEST_F(PolishUnclippedTexts, CompletionKindsArePolish)
             analysis->CompleteAnalysis();
         okno->TimerRefreshTag = 17;
         okno->TimerRefreshTimer();
-        QTest::keyClick(okno->Edytor, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyClick(okno->Edytor, c.key, c.modifier);
         ASSERT_TRUE(okno->AutoCompletePopup->Visible());
+        EXPECT_EQ(core->Text(), QString::fromUtf8(c.text)) << "the key typed nothing";
         const QString shown = okno->AutoCompletePopup->DisplayItems().join(u'\n');
         EXPECT_TRUE(shown.contains(u'\\' + QString::fromUtf8(c.kind) + u' ')) << shown.left(300).toStdString();
         for (const char* english : {"\\properties ", "\\value ", "\\tag "})

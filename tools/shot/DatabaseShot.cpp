@@ -119,8 +119,8 @@ QWidget* DatabaseShot(const QString&)
     return window;
 }
 
-// The connection page: saved profiles, the settings of the one picked (--pick N, from 0;
-// 2 is the SQLite file, shown with a password typed).
+// The connection page: saved profiles, the settings of the one picked (--pick NAME, the
+// name as the list shows it; without it the SQLite file, shown with a password typed).
 QWidget* DatabaseProfilesShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
@@ -139,9 +139,14 @@ QWidget* DatabaseProfilesShot(const QString&)
                          QString::fromUtf8(r[3]), QString::fromUtf8(r[4])});
     }
     baza->OdswiezListeProfili();
-    bool given = false;
-    const int pick = ShotOption(QStringLiteral("pick")).toInt(&given);
-    baza->sProfile->setCurrentRow(given ? pick : 1);
+    // By name: the list is sorted, so a place in it says nothing about which profile it is.
+    QString pick = ShotOption(QStringLiteral("pick"));
+    if (pick.isEmpty())
+        pick = QStringLiteral("Plik lokalny");
+    const QList<QListWidgetItem*> found = baza->sProfile->findItems(pick, Qt::MatchExactly);
+    if (found.isEmpty())
+        return window;
+    baza->sProfile->setCurrentItem(found.first());
     baza->sProfileDblClick();
     if (baza->lProtokol->currentText() == QLatin1String("SQLite")) {
         // The store answers through the event loop; the typed password comes after it.

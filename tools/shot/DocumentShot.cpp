@@ -1,7 +1,7 @@
 // The main window with one document window on its tab: a PHP file with its lexer, the side
 // panel open on "Struktura" (with --structure the tree built, the caret's node selected and
 // the tree's menu open); or a file given, opened as the program opens it, beside the
-// code-page menu its coding checked.
+// code-page menu its coding checked (with --no-menu alone, its notices above the text).
 
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
@@ -134,6 +134,12 @@ QWidget* DocumentShot(const QString& file)
             okno->Edytor->Core()->SetCaretPos(TCaretPos{0, line - 1});
             okno->Edytor->Core()->ScrollCaret(okno->Edytor->Core()->CaretPos(),
                                                 ecSyntMemoTypes::saCenter, ecSyntMemoTypes::saCenter);
+            return window;
+        }
+        // "--no-menu": the document alone, with the notices it shows above its text.
+        if (ShotSwitch(QStringLiteral("no-menu"))) {
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
             return window;
         }
         return BesideMenu(window, window->mnStronaKodowa);

@@ -56,6 +56,9 @@ QWidget* HelpPanelShot(const QString&)
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->resize(1100, 760);
     window->show();
+    // The steps after start-up (the welcome window among them) are no part of this picture:
+    // the wait for the page would run them, and the welcome window waits for an answer.
+    window->TimerStart->stop();
     window->panelWynikow->show();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
@@ -82,6 +85,9 @@ QWidget* HelpF1Shot(const QString&)
     window->SetExitMode(TfGlowny::ExitForInstaller);
     window->resize(1100, 760);
     window->show();
+    // The steps after start-up (the welcome window among them) are no part of this picture:
+    // the wait for the page would run them, and the welcome window waits for an answer.
+    window->TimerStart->stop();
     window->panelWynikow->show();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
