@@ -9,7 +9,8 @@
 # window of its own, package kwrite), on the same files in the same way: its settings as
 # they come, no question before a big file, so open to idle counts from its start, and no
 # stall probe of its own.
-#   TALDRIX_BUILD_DIR=<build> [SIZE_MB=36] [INPUTS="random bundle"] [PEER=0] bench/peers/minified-app.sh
+#   TALDRIX_BUILD_DIR=<build> [SIZE_MB=36] [INPUTS="random bundle"] [OURS=0] [PEER=0] [PEER_LIMIT=900]
+#     bench/peers/minified-app.sh
 # The inputs are made by bench/peers/minified.sh (run it first, or with the same SIZE_MB).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -98,6 +99,7 @@ stop() {
   report=$(cat "$TALDRIX_STALL_PROBE" 2>/dev/null)
 }
 
+if [ "${OURS:-1}" = 1 ]; then
 start
 measure_floor || fail "the program with no document ended"
 wait_idle 120 >/dev/null || fail "the program with no document did not get idle"
@@ -121,6 +123,7 @@ for name in $names; do
     -v p="$peak_kb" -v i="$idle_kb" \
     'BEGIN {printf "| %s | %.1f MB | %.1f | %s | %s | %.0f | %.1f |\n", name, b/1e6, q-a, l, s, p/1024, (p-i)*1024/b}'
 done
+fi
 
 [ "${PEER:-1}" = 1 ] || exit 0
 command -v kwrite >/dev/null || { echo "missing kwrite (bench/deps.txt, installed by scripts/bench.sh)" >&2; exit 1; }
