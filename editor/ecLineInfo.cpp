@@ -17,8 +17,10 @@ TLineInfo::TRunStops& TLineInfo::MakeRunStops(int Key)
 {
     if (!FRunStops)
         FRunStops = std::make_unique<TRunStops>();
-    if (FRunStops->key != Key)
-        *FRunStops = TRunStops{Key, {}, {}, {}};
+    if (FRunStops->key != Key) {
+        *FRunStops = TRunStops();
+        FRunStops->key = Key;
+    }
     return *FRunStops;
 }
 

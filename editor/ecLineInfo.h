@@ -67,6 +67,10 @@ public:
         std::vector<int> index;
         std::vector<int> x;
         std::vector<int> column;
+        // The tallest run the layout measured over the part it laid out (before line
+        // spacing), -1 until a layout ended: a part that grows is laid out on from its last
+        // stop, and the runs before that stop still count towards the line's height.
+        int tallest = -1;
     };
     TRunStops* RunStops() const { return FRunStops.get(); }
     // The stops of Key, emptied first when the line held stops of another key.

@@ -10,6 +10,7 @@
 #include "editor/ecNonPrinted.h"
 #include "editor/ecTabList.h"
 #include "editor/ecUserRanges.h"
+#include "engine/HidingStyles.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecStrUtils_chars.h"
 #include "engine/ecStrUtils_text.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -43,8 +45,19 @@ constexpr int RunStopsFromLength = 4096;
 // then measures a few runs before its target, and a line of tens of megabytes keeps tens
 // of megabytes of stops rather than three numbers for every run.
 constexpr int RunStopSpacing = 64;
+// A walk on a long line whose positions follow from their columns starts this close to
+// its target at most: farther from the last stop it starts at the column of a place
+// just before the target instead of walking the runs in between.
+constexpr int ColumnJumpFrom = 1024;
+
+std::atomic<quint64> walkedChars{0};
 
 }  // namespace
+
+quint64 LineLayoutWalkedChars()
+{
+    return walkedChars.load(std::memory_order_relaxed);
+}
 
 struct TLineLayout::Walk {
     TLineLayout& L;
@@ -168,6 +181,10 @@ struct TLineLayout::Walk {
     int stopsKey = 0;
     int blankWidth = 0;
     QPoint result;
+    // A layout that goes on from a stop starts from the height of the part before it.
+    int resumedHeight = 0;
+    // Characters passed run by run (LineLayoutWalkedChars).
+    quint64 walked = 0;
 
     Walk(TLineLayout& Layout, TCanvas& Canvas, TLineInfo& Info, int ALine, TProcessLineOper Op, const QRect& ARect,
          QPoint Param)
@@ -607,7 +624,7 @@ struct TLineLayout::Walk {
         col = ColumnAt(idx);
         StartAtRunStop();
         if (op == ptLineHeight)
-            h = fixedHeight ? CellHeight() : 0;
+            h = fixedHeight ? CellHeight() : resumedHeight;
         else
             h = li.GetHeights(subLine);
     }
@@ -697,7 +714,8 @@ struct TLineLayout::Walk {
     // their target; the walk from there is the same walk, so a character is found where it
     // was drawn. A painting walk splits its runs at the selection's edges and, with staples
     // on the line, at each blank of the indentation: runs after such a split start where no
-    // other walk starts one, so it neither records stops there nor starts past one.
+    // other walk starts one, so it neither records stops there nor starts past one. A layout
+    // of a part that grows goes on from the last stop of the part laid out before.
     void StartAtRunStop()
     {
         const bool hitTest = op == ptMouseToText || op == ptTextToMouse;
@@ -711,40 +729,132 @@ struct TLineLayout::Walk {
         if (!recordStops)
             return;
         stopsKey = StopsKey();
-        const TLineInfo::TRunStops* stops = li.RunStops();
-        if (layout || !stops || stops->key != stopsKey || stops->index.empty())
+        if (layout) {
+            ResumeLayout();
             return;
-        size_t k;
+        }
+        const TLineInfo::TRunStops* stops = li.RunStops();
+        std::optional<int> targetIndex;
+        std::optional<int> targetX;  // from the line's left edge
         if (op == ptTextToMouse) {
-            const auto it = std::upper_bound(stops->index.begin(), stops->index.end(), param.x());
-            k = size_t(it - stops->index.begin());
+            targetIndex = param.x();
         } else if (op == ptMouseToText) {
-            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), param.x() - R.left());
-            k = size_t(it - stops->x.begin());
+            targetX = param.x() - R.left();
         } else {
             if (!clip)
                 return;
             // Well left of the painted area: what the runs before the stop would have drawn
             // (a letter's overhang, the strip right of a run) lies outside it.
             const int margin = std::max(64, 4 * L.DefTextExt().width());
-            const auto it = std::upper_bound(stops->x.begin(), stops->x.end(), clip->x() - margin - R.left());
-            k = size_t(it - stops->x.begin());
-            if (selVisible) {
-                const auto sel = std::upper_bound(stops->index.begin(), stops->index.end(), selStartCol);
-                k = std::min(k, size_t(sel - stops->index.begin()));
-            }
+            targetX = clip->x() - margin - R.left();
         }
-        // Stops past the part's end (text folded away since) are not used.
-        k = std::min(k, size_t(std::upper_bound(stops->index.begin(), stops->index.end(), count) - stops->index.begin()));
+        size_t k = 0;
+        if (stops && stops->key == stopsKey && !stops->index.empty()) {
+            if (targetIndex) {
+                k = size_t(std::upper_bound(stops->index.begin(), stops->index.end(), *targetIndex) - stops->index.begin());
+            } else {
+                k = size_t(std::upper_bound(stops->x.begin(), stops->x.end(), *targetX) - stops->x.begin());
+                if (op == ptDrawing && selVisible) {
+                    const auto sel = std::upper_bound(stops->index.begin(), stops->index.end(), selStartCol);
+                    k = std::min(k, size_t(sel - stops->index.begin()));
+                }
+            }
+            // Stops past the part's end (text folded away since) are not used.
+            k = std::min(k, size_t(std::upper_bound(stops->index.begin(), stops->index.end(), count) -
+                                   stops->index.begin()));
+        }
+        if (k > 0) {
+            --k;
+            idx = stops->index[k];
+            X = R.left() + stops->x[k];
+            col = stops->column[k];
+            // A stop is never inside a right-to-left run (only at its start): the search for
+            // them may begin here, as it would stand after the text before the stop.
+            rtlScanned = std::max(rtlScanned, idx);
+        }
+        if (ColumnsGiveX())
+            JumpByColumns(targetIndex, targetX);
+    }
+
+    // Whether the x of a place on this line is its column times the cell: the monospaced
+    // layout measures every shown character as one cell, and with no style that hides
+    // text every character is shown. Right-to-left runs take as many cells, placed in
+    // their own order; JumpByColumns stops before them.
+    bool ColumnsGiveX() const
+    {
+        return recordStops && MonoMeasure() && V.DefExt.width() > 0 && HidingStyleCount() == 0;
+    }
+
+    // Moves the walk's start from where it stands to just before its target (a part index,
+    // or an x from the line's left edge) when that lies far ahead: the column of the place
+    // is counted from the text alone, tabs expanded and dropped marks left out as the runs
+    // would, and its x follows from it. The place is kept as a stop for the walks after.
+    // A character from the Hebrew block up, which may open a right-to-left run or take
+    // another width, ends the count: the walk goes on from before it.
+    void JumpByColumns(std::optional<int> TargetIndex, std::optional<int> TargetX)
+    {
+        const int cell = V.DefExt.width();
+        const int startX = idx > 0 ? X - R.left() : 0;
+        const int limit = TargetIndex ? std::clamp(*TargetIndex, 0, count) : count;
+        const qint64 targetCol =
+            TargetX ? qint64(col) + std::max<qint64>(0, qint64(*TargetX) - startX) / cell : qint64(INT_MAX);
+        if ((TargetIndex && limit - idx <= ColumnJumpFrom) || (TargetX && targetCol - col <= ColumnJumpFrom))
+            return;
+        const bool dropMarks = V.OptionsEx.testFlag(soCorrectNonPrinted);
+        const char16_t* text = reinterpret_cast<const char16_t*>(lineText.constData()) + partOfs;
+        int i = idx;
+        qint64 c = col;
+        while (i < limit) {
+            const char16_t u = text[i];
+            qint64 next;
+            if (u >= 0x20 && u < 0x0590)
+                next = c + 1;
+            else if (u >= 0x0590)
+                break;
+            else if (u == u'\t')
+                next = std::max<qint64>(NextTab(int(c)), c);
+            else if (dropMarks && u >= 28 && u <= 31)
+                next = c;
+            else
+                next = c + 1;
+            if (next > targetCol)
+                break;
+            c = next;
+            ++i;
+        }
+        if (i <= idx || c > INT_MAX / cell)
+            return;
+        X = R.left() + startX + int(c - col) * cell;
+        col = int(c);
+        idx = i;
+        rtlScanned = std::max(rtlScanned, idx);
+        TLineInfo::TRunStops& stops = li.MakeRunStops(stopsKey);
+        const auto at = std::lower_bound(stops.index.begin(), stops.index.end(), idx);
+        if (at != stops.index.end() && *at == idx)
+            return;
+        const auto n = at - stops.index.begin();
+        stops.index.insert(at, idx);
+        stops.x.insert(stops.x.begin() + n, X - R.left());
+        stops.column.insert(stops.column.begin() + n, col);
+    }
+
+    // A measuring layout of a part that grew: the runs up to the last stop it recorded
+    // before are not measured again (GetLineInfo names where the earlier part ended in
+    // the x of Param). The tallest of them is where the height starts from.
+    void ResumeLayout()
+    {
+        const TLineInfo::TRunStops* stops = li.RunStops();
+        if (param.x() <= 0 || !stops || stops->key != stopsKey || stops->tallest < 0 || stops->index.empty())
+            return;
+        const int end = std::min(param.x(), count);
+        const size_t k = size_t(std::upper_bound(stops->index.begin(), stops->index.end(), end) - stops->index.begin());
         if (k == 0)
             return;
-        --k;
-        idx = stops->index[k];
-        X = R.left() + stops->x[k];
-        col = stops->column[k];
-        // A stop is never inside a right-to-left run (only at its start): the search for
-        // them may begin here, as it would stand after the text before the stop.
+        idx = stops->index[k - 1];
+        X = R.left() + stops->x[k - 1];
+        col = stops->column[k - 1];
         rtlScanned = std::max(rtlScanned, idx);
+        resumedHeight = stops->tallest;
     }
 
     void RecordRunStop()
@@ -925,6 +1035,7 @@ struct TLineLayout::Walk {
     {
         col = EndCol;
         idx += runLen;
+        walked += quint64(runLen);
     }
 
     // Closes the sub-line that ends at break b while measuring; false ends the call.
@@ -1346,6 +1457,8 @@ struct TLineLayout::Walk {
                     h = std::max(h, FontHeight());  // objects on an empty line keep their height
             }
             li.SetHiddenByStyle(hidden);
+            if (recordStops)
+                li.MakeRunStops(stopsKey).tallest = h;
             // A hidden line takes no room: the spacing of shown lines is not added to it.
             if (!hidden) {
                 h = Spaced(h, (subLine == 0 ? V.LineSpacingBefore : 0) + V.LineSpacingAfter + V.LineSpacing);
@@ -1400,6 +1513,10 @@ QPoint TLineLayout::ProcessLine(TCanvas& Canvas, TLineInfo& LineInfo, int Line, 
         return initial;
     Walk walk(*this, Canvas, LineInfo, Line, ProcType, R, Param);
     walk.result = initial;
+    struct CountWalked {
+        const Walk& walk;
+        ~CountWalked() { walkedChars.fetch_add(walk.walked, std::memory_order_relaxed); }
+    } count{walk};
     if (ProcType == ptDrawing)
         return walk.Run(FromPos, ToPos);
     // Drawing hands control to callbacks and objects; measuring does not. What a measuring

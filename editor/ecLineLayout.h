@@ -146,6 +146,11 @@ struct TLayoutView {
     std::function<QRect(int Pos)> PosToClient;
 };
 
+// Characters the line walks passed over run by run, summed over the process (a walk that
+// jumps to a place skips what lies before it). Read by tests, which tell a walk of what is
+// shown from one of a whole long line.
+quint64 LineLayoutWalkedChars();
+
 class TLineLayout {
 public:
     explicit TLineLayout(const TLayoutView& View);

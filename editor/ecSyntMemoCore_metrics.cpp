@@ -231,16 +231,20 @@ TLineInfo* TSyntMemoCore::GetLineInfo(int Line)
     if (li && !li->Invalid() && (li->LaidOutWhole() || li->LaidOutTo() >= needed))
         return li;
     // A part that grows grows by a quarter at least: scrolling along a long line lays it
-    // out a few times per doubling of the reach, not once for every step.
+    // out a few times per doubling of the reach, not once for every step. It is laid out
+    // on from the last stop of the part before, not from the line's start again.
     int reach = needed;
-    if (li && !li->Invalid() && !li->LaidOutWhole() && reach < length)
+    const bool grows = li && !li->Invalid() && !li->LaidOutWhole();
+    if (grows && reach < length)
         reach = int(std::min<qint64>(length, std::max<qint64>(reach, qint64(li->LaidOutTo()) * 5 / 4)));
     if (!li)
         li = FLinesDesc.Make(Line);
     const int before = FVisualLines->Get(Line).SubLines;
 
+    bool resumable = grows;
     const auto layOut = [&](int upTo) {
         const int lineStart = Lines()->LineIndex(Line) - 1;
+        const int laidOut = resumable ? li->LaidOutTo() : 0;
         if (upTo >= length)
             ContinueAnalysis(Line + 1 < count ? Lines()->LineIndex(Line + 1) - 1 : TextLength());
         else
@@ -250,10 +254,11 @@ TLineInfo* TSyntMemoCore::GetLineInfo(int Line)
             int right = 0;
             if (FHost)
                 right = LayoutWidth(FHost);
-            ProcessLine(*FCanvas, *li, Line, ptLineHeight, QRect(left, 0, right - left, 0), QPoint(), 0,
+            ProcessLine(*FCanvas, *li, Line, ptLineHeight, QRect(left, 0, right - left, 0), QPoint(laidOut, 0), 0,
                         upTo >= length ? 0 : upTo);
         }
         li->SetLaidOutTo(upTo >= length ? TLineInfo::WholeLine : upTo);
+        resumable = true;
     };
     layOut(reach);
     // Whether a line is hidden as a whole is known only from all of it.

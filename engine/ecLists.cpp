@@ -407,28 +407,23 @@ int TRangeCollection::GetRangesAtRange(QList<TRange*>& List, int StartPos, int E
 // ---------------------------------------------------------------------------------------
 // TRangeCollectionBuilder
 //
-// A level of a collection, the ranges disjoint and ordered by start, is kept in order of
-// (start, end), and a range equal in both goes after the ones already there: that is
-// where TRangeList::TryAdd puts a range that ends no earlier than it starts (the range
-// that contains its start or the first one after it, when it fits before that one, is the
-// first range of a greater key). So a level can be kept in two parts that make the list
-// when joined: a vector of the ranges up to where the adding has got (appended to at no
-// cost) and an ordered tree of those further on, into which a range ahead goes in
-// logarithmic time. The tree's head moves to the vector as the adding passes it.
+// A level of a collection is kept in chunks of a few dozen ranges each, in list order: the
+// adding appends to the last chunk at no cost, and a range that goes before others (a
+// block's inner ranges before its closing token's, taken ahead) is found by bisection over
+// the chunks and shifts at most one chunk's tail, a chunk that fills splitting in halves.
+// A range costs a pointer and its share of a chunk, where a node of an ordered tree would
+// weigh several times that; a line of megabytes brings millions of ranges.
 
 class TRangeCollectionBuilder::TLevel {
 public:
-    using TKey = std::pair<int, int>;
-
-    explicit TLevel(std::unique_ptr<TRange> First) { FDone.push_back(std::move(First)); }
+    explicit TLevel(std::unique_ptr<TRange> First) { Append(First); }
 
     // TRangeList::TryAdd for a range whose end is not before its start.
     bool TryAdd(std::unique_ptr<TRange>& Range)
     {
         const int s = Range->FStartPos;
         const int e = Range->FEndPos;
-        Settle(s);
-        const TRange& last = Last();
+        const TRange& last = *FChunks.back()->back();
         if (s >= last.FEndPos) {
             Append(Range);
             return true;
@@ -436,105 +431,80 @@ public:
         if (s >= last.FStartPos)
             return false;
         // The range containing s, else the first one after it: the first range ending
-        // after s, since the ends rise along a level as the starts do.
-        const auto doneNext = std::partition_point(FDone.begin(), FDone.end(),
-                                                   [s](const std::unique_ptr<TRange>& r) { return r->FEndPos <= s; });
-        if (doneNext != FDone.end()) {
-            if ((*doneNext)->FStartPos < e)
-                return false;
-            if (doneNext != FDone.begin() && (*(doneNext - 1))->FEndPos > s)
-                return false;
-            InsertIntoDone(doneNext - FDone.begin(), Range);
-            return true;
-        }
-        auto aheadNext = FAhead.upper_bound(TKey(s, INT_MAX));
-        CountPlacement(quint64(std::bit_width(FAhead.size())));
-        if (aheadNext != FAhead.begin() && std::prev(aheadNext)->second->FEndPos > s)
-            --aheadNext;
-        const TRange* before = aheadNext != FAhead.begin() ? std::prev(aheadNext)->second.get()
-                               : FDone.empty()              ? nullptr
-                                                            : FDone.back().get();
-        if (aheadNext->second->FStartPos < e)
+        // after s, since the ends rise along a level as the starts do. The last range ends
+        // after s, so there is one.
+        const auto chunk = std::partition_point(FChunks.begin(), FChunks.end(),
+                                                [s](const std::unique_ptr<TChunk>& c) { return c->back()->FEndPos <= s; });
+        const auto next = std::partition_point((*chunk)->begin(), (*chunk)->end(),
+                                               [s](const std::unique_ptr<TRange>& r) { return r->FEndPos <= s; });
+        CountPlacement(quint64(std::bit_width(FChunks.size()) + std::bit_width(size_t(kChunk))));
+        if ((*next)->FStartPos < e)
             return false;
+        const TRange* before = next != (*chunk)->begin() ? std::prev(next)->get()
+                               : chunk != FChunks.begin() ? (*std::prev(chunk))->back().get()
+                                                          : nullptr;
         if (before && before->FEndPos > s)
             return false;
-        if (aheadNext == FAhead.begin() && !FTreeOnly) {
-            FDone.push_back(std::move(Range));
-        } else {
-            const TKey key(s, e);
-            FAhead.emplace_hint(aheadNext, key, std::move(Range));
-        }
+        Insert(size_t(chunk - FChunks.begin()), size_t(next - (*chunk)->begin()), Range);
         return true;
     }
 
     // The level in order, into the list; the level is empty then.
     void MoveTo(TRangeList& List)
     {
-        List.FList = std::move(FDone);
-        List.FList.reserve(List.FList.size() + FAhead.size());
-        for (auto& item : FAhead)
-            List.FList.push_back(std::move(item.second));
-        FAhead.clear();
+        size_t count = 0;
+        for (const auto& chunk : FChunks)
+            count += chunk->size();
+        List.FList.clear();
+        List.FList.reserve(count);
+        // Each chunk goes as soon as it is moved: the level and the list are not held whole
+        // at once.
+        for (auto& chunk : FChunks) {
+            for (auto& range : *chunk)
+                List.FList.push_back(std::move(range));
+            chunk.reset();
+        }
+        FChunks.clear();
     }
 
 private:
-    // Past this many ranges moved back into the tree at once, the level stays a tree: an
-    // order that jumps back and forth then costs a logarithmic step a range, not a move of
-    // everything between.
-    static constexpr size_t kTailLimit = 64;
-
-    const TRange& Last() const { return FAhead.empty() ? *FDone.back() : *FAhead.rbegin()->second; }
-
-    void Settle(int Pos)
-    {
-        if (FTreeOnly)
-            return;
-        while (!FAhead.empty() && FAhead.begin()->second->FStartPos <= Pos) {
-            FDone.push_back(std::move(FAhead.begin()->second));
-            FAhead.erase(FAhead.begin());
-            CountPlacement(1);
-        }
-    }
+    static constexpr size_t kChunk = 32;
+    using TChunk = std::vector<std::unique_ptr<TRange>>;
 
     void Append(std::unique_ptr<TRange>& Range)
     {
-        if (FAhead.empty() && !FTreeOnly) {
-            FDone.push_back(std::move(Range));
-            return;
+        if (FChunks.empty() || FChunks.back()->size() >= kChunk) {
+            FChunks.push_back(std::make_unique<TChunk>());
+            FChunks.back()->reserve(kChunk);
         }
-        const TKey key(Range->FStartPos, Range->FEndPos);
-        FAhead.emplace_hint(FAhead.end(), key, std::move(Range));
-        CountPlacement(1);
+        FChunks.back()->push_back(std::move(Range));
     }
 
-    // Before FDone[Index]: the ranges from there on go to the head of the tree.
-    void InsertIntoDone(ptrdiff_t Index, std::unique_ptr<TRange>& Range)
+    // Before the range at At of chunk Chunk.
+    void Insert(size_t Chunk, size_t At, std::unique_ptr<TRange>& Range)
     {
-        const size_t tail = FDone.size() - size_t(Index);
-        if (tail > kTailLimit)
-            FTreeOnly = true;
-        const size_t keep = FTreeOnly ? 0 : size_t(Index);
-        CountPlacement(quint64(FDone.size() - keep));
-        for (size_t i = FDone.size(); i > keep; --i) {
-            std::unique_ptr<TRange>& r = FDone[i - 1];
-            const TKey key(r->FStartPos, r->FEndPos);
-            FAhead.emplace_hint(FAhead.begin(), key, std::move(r));
+        TChunk* target = FChunks[Chunk].get();
+        if (target->size() >= kChunk) {
+            // Full: its second half becomes a chunk of its own after it.
+            auto right = std::make_unique<TChunk>();
+            right->reserve(kChunk);
+            const size_t half = kChunk / 2;
+            for (size_t i = half; i < target->size(); ++i)
+                right->push_back(std::move((*target)[i]));
+            target->resize(half);
+            CountPlacement(quint64(kChunk - half + FChunks.size() - Chunk - 1));
+            FChunks.insert(FChunks.begin() + ptrdiff_t(Chunk) + 1, std::move(right));
+            if (At > half) {
+                At -= half;
+                target = FChunks[Chunk + 1].get();
+            }
         }
-        FDone.resize(keep);
-        if (!FTreeOnly) {
-            FDone.push_back(std::move(Range));
-            return;
-        }
-        // Equal keys go after the ranges already there, which are all before this one.
-        const TKey key(Range->FStartPos, Range->FEndPos);
-        const auto at = FAhead.upper_bound(key);
-        CountPlacement(quint64(std::bit_width(FAhead.size())));
-        FAhead.emplace_hint(at, key, std::move(Range));
+        CountPlacement(quint64(target->size() - At));
+        target->insert(target->begin() + ptrdiff_t(At), std::move(Range));
     }
 
-    std::vector<std::unique_ptr<TRange>> FDone;
-    std::multimap<TKey, std::unique_ptr<TRange>> FAhead;
-    bool FTreeOnly = false;
+    // In list order, none empty.
+    std::vector<std::unique_ptr<TChunk>> FChunks;
 };
 
 TRangeCollectionBuilder::TRangeCollectionBuilder() = default;

@@ -18,8 +18,8 @@
 #include <vector>
 
 // Steps spent placing ranges in their lists, summed over the process: elements a list
-// shifts to make room, and what a TRangeCollectionBuilder moves between its parts or walks
-// in its tree. Read by tests, which tell a placement that shifts a list's tail for every
+// shifts to make room, and what a TRangeCollectionBuilder shifts within its chunks or
+// bisects over. Read by tests, which tell a placement that shifts a list's tail for every
 // range (the square of the count) from one that does not.
 quint64 RangePlacementWork();
 
@@ -241,8 +241,8 @@ private:
 
 // Builds a TRangeCollection from ranges given one by one in any order: every range lands
 // on the level and at the place TRangeCollection::Add gives it, so the collection is the
-// same, but a range that goes before others already on its level costs a logarithmic
-// step instead of shifting all of them. The analysis adds its ranges in the order they
+// same, but a range that goes before others already on its level costs a bisection and a
+// shift of a few dozen at most instead of shifting all of them. The analysis adds its ranges in the order they
 // start, with the closing token's range of each block well ahead of the ranges inside;
 // a line of megabytes holds millions of them, under thousands of open blocks.
 class TRangeCollectionBuilder {

@@ -1,4 +1,5 @@
 #include "engine/ecSyntAnal_styles.h"
+#include "engine/HidingStyles.h"
 
 #include "engine/ecEditingServices.h"
 #include "platform/PainterCanvas.h"
@@ -7,6 +8,7 @@
 #include <QPen>
 #include <QSet>
 #include <QSignalBlocker>
+#include <atomic>
 #include <cstdlib>
 
 // ---- TSyntCollectionItem ----
@@ -117,7 +119,20 @@ TSyntaxFormat::TSyntaxFormat() : FFont(std::make_unique<TFont>())
     connect(FFont.get(), &TFont::Changed, this, [this] { Change(); });
 }
 
-TSyntaxFormat::~TSyntaxFormat() = default;
+namespace {
+std::atomic<int> hidingStyles{0};
+}  // namespace
+
+TSyntaxFormat::~TSyntaxFormat()
+{
+    if (FHidden)
+        hidingStyles.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int HidingStyleCount()
+{
+    return hidingStyles.load(std::memory_order_relaxed);
+}
 
 void TSyntaxFormat::Change()
 {
@@ -156,6 +171,8 @@ void TSyntaxFormat::SetFormatType(TFormatType Value)
 
 void TSyntaxFormat::SetHidden(bool Value)
 {
+    if (Value != FHidden)
+        hidingStyles.fetch_add(Value ? 1 : -1, std::memory_order_relaxed);
     FHidden = Value;
     Change();
 }

@@ -3,11 +3,13 @@
 // what the analysis and the layout do on the spot is counted, not timed. What the user
 // does next (going to the end, typing there and in the middle, closing while the rest is
 // still analysed) ends in the same text, caret and analysis as ever.
+#include "editor/ecLineLayout.h"
 #include "editor/tests/FoldRig.h"
 #include "engine/ecSyntAnal_textsource.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace {
@@ -54,8 +56,9 @@ struct OpenedLine {
     FoldRig rig{QString(), false};
     std::unique_ptr<TSyntTextSource> source = std::make_unique<TSyntTextSource>();
 
-    explicit OpenedLine(const QString& text = LongLine())
+    explicit OpenedLine(const QString& text = LongLine(), TMonoFontMode mode = mfVariable)
     {
+        rig->SetMonoFontMode(mode);
         source->Lines()->SetTextStr(text);
         rig->SetTextSource(source.get());
         source->SetSyntaxAnalyzer(rig.lexer.lexer);
@@ -211,4 +214,131 @@ TEST(EditorOpen, ClosingALongLineWhileItIsAnalysedLeavesNothingRunning)
         EXPECT_EQ(open->rig->Lines()->GetTextStr(), QStringLiteral("{ a }"));
         open.reset();
     }
+}
+
+TEST(EditorOpen, CtrlEndOnALongLineOfCellsLaysOutOnlyAroundTheEnd)
+{
+    // Every character one cell: the place of the end follows from its column, and nothing
+    // before the view needs to be walked, neither to place the caret nor to paint.
+    OpenedLine open(LongLine(), mfFixed);
+    ASSERT_TRUE(open.rig->MonoFont());
+    const int length = int(LongLine().size());
+    const quint64 before = LineLayoutWalkedChars();
+    open.rig->ExecCommand(16);  // Ctrl+End
+    open.rig->Paint(QRect(QPoint(0, 0), open.rig.host.clientSize));
+    EXPECT_LE(LineLayoutWalkedChars() - before, quint64(ShownReach)) << "the line was walked up to its end";
+    EXPECT_EQ(open.rig->CaretPos(), (TCaretPos{length, 0}));
+    const int scroll = open.rig->ScrollPosX();
+    EXPECT_LE(scroll, length);
+    EXPECT_GE(scroll + open.rig->VisibleCols(), length);
+    EXPECT_EQ(open.rig->CaretToMouse(length, 0).x(), open.rig->Margin().left() + (length - scroll) * 8);
+}
+
+TEST(EditorOpen, ScrollingAlongALongLineLaysOutEachPartOnce)
+{
+    // Measured run by run: each part the view reaches is laid out on from where the part
+    // before ended, not from the line's start again.
+    OpenedLine open;
+    const quint64 before = LineLayoutWalkedChars();
+    for (int x = 0; x <= 100000; x += open.rig->VisibleCols()) {
+        open.rig->SetScrollPosX(x);
+        open.rig->GetLineInfo(0);
+    }
+    const TLineInfo* li = open.rig->GetLineInfo(0);
+    ASSERT_FALSE(li->LaidOutWhole());
+    ASSERT_GE(li->LaidOutTo(), 100000);
+    EXPECT_LE(LineLayoutWalkedChars() - before, quint64(li->LaidOutTo()) * 3 / 2);
+    // The part's width is that of all its characters, as one walk from the start measures.
+    EXPECT_EQ(li->Width(), li->LaidOutTo() * 8);
+    EXPECT_EQ(li->Height(), 17);
+}
+
+namespace {
+
+// A long line with tabs and braces, and whatever a case adds at some places.
+QString MixedLine(const QString& extra)
+{
+    QString s;
+    for (int i = 0; s.size() < 20000; ++i) {
+        s += QStringLiteral("{ w%1 = v; } ").arg(i);
+        if (i % 17 == 3)
+            s += u'\t';
+        if (i % 200 == 150)
+            s += extra;
+    }
+    return s;
+}
+
+// Where the text painted on the canvas stands, character by character, inside the view:
+// runs split at other places draw the same characters at the same x.
+std::map<int, QChar> PaintedCharacters(FoldRig& rig)
+{
+    rig.canvas.calls.clear();
+    rig->Paint(QRect(QPoint(0, 0), rig.host.clientSize));
+    std::map<int, QChar> at;
+    for (const FixedCellCanvas::Call& c : rig.canvas.Calls(FixedCellCanvas::Call::Text))
+        for (qsizetype i = 0; i < c.text.size(); ++i) {
+            const int x = c.rect.x() + int(i) * 8;
+            if (x >= rig->Margin().left() && x < rig.host.clientSize.width())
+                at[x] = c.text[i];
+        }
+    return at;
+}
+
+}  // namespace
+
+TEST(EditorOpen, PlacesOnALongLineOfCellsAreWhereAWalkFromItsStartPutsThem)
+{
+    // The reference measures every run of the same cells (the canvas is of fixed cells);
+    // the editor in the cell layout places far positions by their columns.
+    TSyntaxFormat hidden;
+    hidden.SetFormatFlags(hidden.FormatFlags() | ffHidden);
+    const struct {
+        const char* what;
+        QString extra;
+        bool hide;  // two stretches of the line hidden by a style
+    } cases[] = {
+        {"tabs", QString(), false},
+        {"right-to-left words", QStringLiteral(" \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "), false},
+        {"hidden text", QString(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hidden.SetHidden(c.hide);
+        const QString text = MixedLine(c.extra);
+        const int n = int(text.size());
+        FoldRig cells(text);
+        FoldRig measured(text);
+        cells->SetMonoFontMode(mfFixed);
+        ASSERT_TRUE(cells->MonoFont());
+        for (FoldRig* rig : {&cells, &measured}) {
+            (*rig)->SetCaretPos(TCaretPos{0, 0});
+            if (c.hide)
+                (*rig)->OnGetStyleEntry = [&hidden](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
+                    for (auto [s, e] : {std::pair{1500, 1540}, std::pair{9000, 9100}})
+                        if (pos >= s && pos < e) {
+                            list.Add(&hidden, s, e, false);
+                            next = e;
+                            return;
+                        }
+                    next = pos < 1500 ? 1500 : pos < 9000 ? 9000 : -1;
+                };
+        }
+        // The far end first, while nothing but the start is known; then back and forth.
+        for (int p : {n, n - 7, n / 2 + 3, 12000, 1520, 5000, 4100, 10}) {
+            SCOPED_TRACE(p);
+            const QPoint at = measured->CaretToMouse(p, 0);
+            EXPECT_EQ(cells->CaretToMouse(p, 0), at);
+            EXPECT_EQ(cells->MouseToCaret(at.x() + 3, at.y() + 2), measured->MouseToCaret(at.x() + 3, at.y() + 2));
+        }
+        for (int column : {n - 30, 11000, 3000}) {
+            SCOPED_TRACE(column);
+            for (FoldRig* rig : {&cells, &measured})
+                (*rig)->SetScrollPosX(column);
+            EXPECT_EQ(PaintedCharacters(cells), PaintedCharacters(measured));
+        }
+        for (FoldRig* rig : {&cells, &measured})
+            (*rig)->OnGetStyleEntry = nullptr;
+    }
+    hidden.SetHidden(false);
 }
