@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -155,8 +156,13 @@ void TfGlowny::RestoreDocuments()
     BeginWaitCursor();
     TLumConfig* config = Config();
     const bool open = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("OpenNotClosedFiles"), true);
+    // A message given before this step (a database result that came first, with the reason
+    // it cannot be edited) is put back unless a document now comes to the front.
+    const QString loading = QStringLiteral("Wczytywanie dokumentów...");
+    const QString before = StatusPanels[PanelMessage]->text();
+    const int pagesBefore = DocumentPageCount();
     if (FHasStartupFile || open)
-        ShowStatusMessage(QStringLiteral("Wczytywanie dokumentów..."));
+        ShowStatusMessage(loading);
     MLockWindowUpdate(true);
     // The document area is made by the first document that opens, not by a start without any.
     genMax = !FDocumentHost || FDocumentHost->OpensMaximized();
@@ -186,7 +192,12 @@ void TfGlowny::RestoreDocuments()
     SafeProcessMessages(this);
     UpdateTabSetsVisibility();
     MLockWindowUpdate(false);
-    ShowStatusMessage(QString());
+    const QString now = StatusPanels[PanelMessage]->text();
+    if (DocumentPageCount() > pagesBefore)
+        ShowStatusMessage(QString());
+    else if (now == loading)
+        ShowStatusMessage(before);
+    // Otherwise a window spoke while the documents were read: its message stays.
     if (last)
         lastOkno = last;
     ActivateLastWindow();

@@ -3,6 +3,7 @@
 // its errors and its cell edits on the page "Wyniki".
 
 #include "app/Glowny.h"
+#include "app/MainWindowServices.h"
 #include "app/results/ResultsTableModel.h"
 #include "app/tests/TemporaryFolders.h"
 #include "document/Okno.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -37,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest/QTest>
 
 namespace {
@@ -158,6 +161,63 @@ TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
         QTest::mouseClick(baza->btnRozlacz, Qt::LeftButton);
         EXPECT_FALSE(baza->LumDB());
         EXPECT_EQ(ScriptLumDB(window), QStringLiteral("nil"));
+    }
+    SetFolders(saved);
+}
+
+TEST(DatabaseWindowMainPage, ReadOnlyReasonStaysOnTheStatusBarAfterTheStartStepThatOpensNoDocument)
+{
+    // The program's first ticks restore the documents of the last run; a result that came
+    // before that step (a statement run at once from the page kept open) keeps its status
+    // text, the reason it cannot be edited included, when the step opens nothing.
+    QTemporaryDir dir;
+    const AppFolders saved = Folders();
+    UseTemporaryFolders(dir);
+    const QString file = dir.filePath(QStringLiteral("sklep.db"));
+    {
+        auto db = TLumDatabase::CreateSQLite(file, QString());
+        db->ExecSQLInline(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name VARCHAR(50))"));
+        db->ExecSQLInline(QStringLiteral("INSERT INTO users VALUES (1, 'Anna'), (2, 'Jan')"));
+    }
+    {
+        FakeAppServices fallback;
+        FakeSecretStore secrets;
+        ScriptedPrompt prompt;
+        TfGlowny window;
+        window.SetExitMode(TfGlowny::ExitForInstaller);
+        // Messages reach the window's status bar as in the program.
+        MainWindowServices services;
+        services.SetWindow(&window);
+        window.SetLockKeyReader([] { return std::nullopt; });
+        window.resize(1100, 700);
+        window.show();
+        // The start's ticks are driven here, not waited for.
+        window.TimerStart->stop();
+        QLabel* message = window.StatusPanels[TfGlowny::PanelMessage];
+        window.panelNarzedzi->show();
+        QTabBar* tabs = window.PCNarzedzia->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Bazy danych"))
+                window.PCNarzedzia->setCurrentIndex(i);
+        TfBazaDanych* baza = window.fBaza;
+        ASSERT_TRUE(baza);
+        baza->lProtokol->setCurrentText(QStringLiteral("SQLite"));
+        baza->lBaza->setText(file);
+        QTest::mouseClick(baza->btnPolacz, Qt::LeftButton);
+        ASSERT_TRUE(baza->LumDB());
+        baza->fEdit->Edytor->SetText(QStringLiteral("SELECT name, id FROM users"));
+        QTest::mouseClick(baza->btnWykonaj, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([baza] { return !baza->Running(); }, 20000));
+        const QString shown = message->text();
+        ASSERT_TRUE(shown.startsWith(QStringLiteral("Wyników: 2 (Czas: "))) << shown.toStdString();
+        ASSERT_TRUE(shown.contains(QStringLiteral(" – tylko do odczytu: pierwsza kolumna nie jest kluczem")))
+            << shown.toStdString();
+
+        while (window.TimerStartTick < 2)
+            window.TimerStartTimeout();
+        window.TimerStart->stop();
+        EXPECT_EQ(window.DocumentPageCount(), 0);
+        EXPECT_EQ(message->text(), shown);
     }
     SetFolders(saved);
 }

@@ -13,7 +13,11 @@
 
 #include <QPushButton>
 #include <QRegularExpression>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <numeric>
+#include <random>
 
 namespace {
 
@@ -229,6 +233,97 @@ TEST(RowsModelCompact, FiveShortColumnsCostFewerThanSixtyBytesARow)
     block.Squeeze();
     EXPECT_LT(block.ByteSize(), qsizetype(60) * n);
     EXPECT_EQ(block.Cell(n - 1, 3).Text(), QStringLiteral("nazwa 00000000050000"));
+}
+
+TEST(RowsModelCompact, TextsSharedWithTheRowBeforeReadBackWholeFromAnyRow)
+{
+    // Texts of a column that begin alike, repeat, grow past what is shared, hold NUL and
+    // invalid UTF-8 bytes, with other kinds between them; each row read on its own (from its
+    // noted row onwards) and after an edited copy, compared with what was added.
+    const QByteArray stem = QByteArray("nazwisko \0\xff\xc4", 13);
+    const QByteArray huge(3000, 'h');
+    std::mt19937 random(1833);
+    const int rows = 2000;
+    std::vector<std::vector<TLumCell>> added(rows);
+    std::vector<QByteArray> texts;  // owns the bytes the added cells point to
+    texts.reserve(rows * 3);
+    TLumRowBlock block(3);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            TLumCell c;
+            const int pick = static_cast<int>(random() % 12);
+            if (pick == 0) {
+                c.kind = TLumCellKind::Null;
+            } else if (pick == 1) {
+                c.kind = TLumCellKind::Integer;
+                c.integer = row;
+            } else if (pick == 2) {
+                c.kind = TLumCellKind::Bytes;
+                texts.push_back(stem);
+                c.bytes = texts.back();
+            } else {
+                c.kind = TLumCellKind::Text;
+                QByteArray t;
+                switch (pick) {
+                case 3: t = stem + QByteArray::number(row / 3); break;           // repeats in runs
+                case 4: t = stem.left(static_cast<int>(random() % 14)); break;  // a piece of the one before
+                case 5: t = huge.left(200 + static_cast<int>(random() % 100)); break;  // around the longest shared
+                case 6: t = huge; break;
+                case 7: t = QByteArray(); break;
+                default: t = stem + QByteArray::number(row * 7919 % 100003); break;
+                }
+                texts.push_back(t);
+                c.bytes = texts.back();
+            }
+            block.AddCell(c);
+            added[row].push_back(c);
+        }
+        block.EndRow();
+        if (row == rows / 2)
+            block.Squeeze();  // rows may follow a squeeze
+    }
+    block.Squeeze();
+    ASSERT_EQ(block.RowCount(), rows);
+    std::vector<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), random);
+    for (int row : order)
+        for (int column = 0; column < 3; ++column) {
+            const TLumCell& want = added[row][column];
+            const TLumCell got = block.Cell(row, column);
+            ASSERT_EQ(got.kind, want.kind) << row << " " << column;
+            ASSERT_EQ(got.integer, want.integer) << row << " " << column;
+            ASSERT_TRUE(got.bytes == want.bytes) << row << " " << column << ": " << got.bytes.size();
+            const TLumCell copy = got;  // a copy keeps the text it was put together from
+            const TLumCell again = TLumRowBlock::Decode(TLumRowBlock::Encode(copy));
+            ASSERT_TRUE(again.bytes == want.bytes) << row << " " << column;
+        }
+}
+
+TEST(RowsModelCompact, RepeatedAndNumberedTextsCostLittleMoreThanTheirChanges)
+{
+    const struct {
+        const char* what;
+        std::function<QByteArray(int)> text;
+        qsizetype maxBytesARow;
+    } cases[] = {
+        {"one value over and over", [](int) { return QByteArray("zamówienie wysłane"); }, 5},
+        {"numbered codes", [](int i) { return QByteArray("FV/2026/") + QByteArray::number(100000 + i); }, 8},
+        {"nothing alike", [](int i) { return QByteArray::number(i * 2654435761u, 36).rightJustified(8, 'x'); }, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLumRowBlock block(1);
+        const int n = 10000;
+        for (int i = 0; i < n; ++i) {
+            block.AddText(c.text(i));
+            block.EndRow();
+        }
+        block.Squeeze();
+        EXPECT_LE(block.ByteSize(), c.maxBytesARow * n);
+        for (int i : {0, 1, 15, 16, 17, n - 1})
+            EXPECT_EQ(block.Cell(i, 0).bytes, c.text(i)) << i;
+    }
 }
 
 TEST(RowsModelCompact, TheGridGetsTheCursorsTextsAndAShortenedHugeCell)

@@ -13,6 +13,11 @@ constexpr quint8 kInteger1 = 0xE2;  // ... 0xE9: a whole number in 1 to 8 bytes
 constexpr quint8 kReal = 0xEA;
 constexpr quint8 kLongText = 0xEB;
 constexpr quint8 kBytes = 0xEC;
+constexpr quint8 kSharedText = 0xED;  // the bytes shared with the text before, the rest's length, the rest
+
+// Texts longer than this are neither shared nor kept to compare the next one with: a
+// column of long documents would only be copied for nothing.
+constexpr qsizetype kMaxSharedText = 255;
 
 void putLength(QByteArray& out, quint64 n)
 {
@@ -21,6 +26,14 @@ void putLength(QByteArray& out, quint64 n)
         n >>= 7;
     }
     out.append(static_cast<char>(n));
+}
+
+int lengthSize(quint64 n)
+{
+    int size = 1;
+    for (; n >= 0x80; n >>= 7)
+        ++size;
+    return size;
 }
 
 quint64 getLength(const uchar* data, qsizetype& at)
@@ -48,8 +61,8 @@ int integerBytes(qint64 v)
     return n;
 }
 
-// Reads the cell at `at` and moves `at` past it.
-TLumCell readCell(const QByteArray& data, qsizetype& at)
+// Reads the cell at `at` and moves `at` past it; Previous is the column's text before it.
+TLumCell readCell(const QByteArray& data, qsizetype& at, QByteArrayView Previous = {})
 {
     const auto* p = reinterpret_cast<const uchar*>(data.constData());
     TLumCell c;
@@ -77,6 +90,15 @@ TLumCell readCell(const QByteArray& data, qsizetype& at)
         c.kind = TLumCellKind::Real;
         std::memcpy(&c.real, p + at, sizeof(double));
         at += sizeof(double);
+    } else if (h == kSharedText) {
+        const auto shared = static_cast<qsizetype>(getLength(p, at));
+        const auto rest = static_cast<qsizetype>(getLength(p, at));
+        c.kind = TLumCellKind::Text;
+        c.rebuilt.reserve(shared + rest);
+        c.rebuilt.append(Previous.first(qMin(shared, Previous.size())));
+        c.rebuilt.append(data.constData() + at, rest);
+        c.bytes = c.rebuilt;
+        at += rest;
     } else {
         const quint64 n = getLength(p, at);
         c.kind = h == kLongText ? TLumCellKind::Text : TLumCellKind::Bytes;
@@ -98,8 +120,45 @@ void skipCell(const QByteArray& data, qsizetype& at)
         at += h - kInteger1 + 1;
     else if (h == kReal)
         at += sizeof(double);
-    else
+    else if (h == kSharedText) {
+        getLength(p, at);
         at += static_cast<qsizetype>(getLength(p, at));
+    } else
+        at += static_cast<qsizetype>(getLength(p, at));
+}
+
+// A column's texts followed from the noted row: what the next text of the column may share.
+struct TextChain {
+    QByteArrayView last;
+    QByteArray built;
+};
+
+// Moves `at` past the cell as skipCell does and, where it is a text, makes it the chain's last.
+void followCell(const QByteArray& data, qsizetype& at, TextChain& chain)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data.constData());
+    const quint8 h = p[at];
+    if (h < kNull || h == kLongText) {
+        qsizetype from = at + 1;
+        const auto n = static_cast<qsizetype>(h < kNull ? h : getLength(p, from));
+        chain.last = n <= kMaxSharedText ? QByteArrayView(data.constData() + from, n) : QByteArrayView();
+        at = from + n;
+    } else if (h == kSharedText) {
+        TLumCell c = readCell(data, at, chain.last);
+        chain.built = std::move(c.rebuilt);
+        chain.last = chain.built.size() <= kMaxSharedText ? QByteArrayView(chain.built) : QByteArrayView();
+    } else {
+        skipCell(data, at);
+    }
+}
+
+qsizetype sharedPrefix(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 void appendCell(QByteArray& out, const TLumCell& c)
@@ -200,8 +259,12 @@ qsizetype TLumRowBlock::ByteSize() const
 
 void TLumRowBlock::beginCellOfRow()
 {
-    if (FCellsInRow == 0 && FRows % kIndexStep == 0)
+    if (FCellsInRow == 0 && FRows % kIndexStep == 0) {
         FIndex.push_back(static_cast<quint32>(FData.size()));
+        // A noted row is read without the rows before it: its texts share nothing.
+        for (QByteArray& last : FLastText)
+            last.truncate(0);
+    }
     ++FCellsInRow;
 }
 
@@ -227,9 +290,39 @@ void TLumRowBlock::AddReal(double Value)
     FData.append(reinterpret_cast<const char*>(&Value), sizeof(double));
 }
 
+QByteArray& TLumRowBlock::lastTextOf(int Column)
+{
+    const auto want = static_cast<size_t>(qMax(FColumns, Column + 1));
+    if (FLastText.size() < want)
+        FLastText.resize(want);
+    return FLastText[static_cast<size_t>(Column)];
+}
+
 void TLumRowBlock::AddText(QByteArrayView Utf8)
 {
     beginCellOfRow();
+    QByteArray& last = lastTextOf(FCellsInRow - 1);
+    const qsizetype shared = sharedPrefix(last, Utf8);
+    const qsizetype rest = Utf8.size() - shared;
+    const qsizetype plainSize =
+        Utf8.size() < kNull ? 1 + Utf8.size() : 1 + lengthSize(static_cast<quint64>(Utf8.size())) + Utf8.size();
+    const qsizetype sharedSize =
+        1 + lengthSize(static_cast<quint64>(shared)) + lengthSize(static_cast<quint64>(rest)) + rest;
+    // The next text of the column is compared with this one; a long one is not kept.
+    const auto remember = [&] {
+        last.truncate(0);
+        if (Utf8.size() <= kMaxSharedText)
+            last.append(Utf8);
+    };
+    if (shared > 0 && sharedSize < plainSize) {
+        FData.append(static_cast<char>(kSharedText));
+        putLength(FData, static_cast<quint64>(shared));
+        putLength(FData, static_cast<quint64>(rest));
+        FData.append(Utf8.sliced(shared));
+        remember();
+        return;
+    }
+    remember();
     if (Utf8.size() < kNull) {
         FData.append(static_cast<char>(Utf8.size()));
     } else {
@@ -249,6 +342,10 @@ void TLumRowBlock::AddBytes(QByteArrayView Bytes)
 
 void TLumRowBlock::AddCell(const TLumCell& Cell)
 {
+    if (Cell.kind == TLumCellKind::Text) {
+        AddText(Cell.bytes);
+        return;
+    }
     beginCellOfRow();
     appendCell(FData, Cell);
 }
@@ -274,6 +371,9 @@ void TLumRowBlock::Squeeze()
 {
     FData.squeeze();
     FIndex.shrink_to_fit();
+    // Rows added after this share nothing with those before: the writer's copies go.
+    FLastText.clear();
+    FLastText.shrink_to_fit();
 }
 
 TLumCell TLumRowBlock::Cell(int Row, int Column) const
@@ -281,12 +381,17 @@ TLumCell TLumRowBlock::Cell(int Row, int Column) const
     if (Row < 0 || Row >= FRows || Column < 0 || Column >= FColumns)
         return {};
     qsizetype at = FIndex[static_cast<size_t>(Row / kIndexStep)];
+    TextChain chain;
     for (int r = Row % kIndexStep; r > 0; --r)
-        for (int c = 0; c < FColumns; ++c)
-            skipCell(FData, at);
+        for (int c = 0; c < FColumns; ++c) {
+            if (c == Column)
+                followCell(FData, at, chain);
+            else
+                skipCell(FData, at);
+        }
     for (int c = 0; c < Column; ++c)
         skipCell(FData, at);
-    return readCell(FData, at);
+    return readCell(FData, at, chain.last);
 }
 
 QByteArray TLumRowBlock::Encode(const TLumCell& Cell)

@@ -4,6 +4,11 @@
 // bytes, with the place of every 16th row noted. A short text costs its UTF-8 bytes and
 // one byte, a number its significant bytes and one byte, NULL one byte.
 //
+// A text that begins as its column's text in a row before it (since the last noted row)
+// keeps only the length of what they share and the rest: a column of repeated values,
+// of numbered codes or of sorted names costs a few bytes a row. A cell is read from its
+// noted row onwards anyway, so putting such a text together again costs little.
+//
 // Cells keep what the engine gave (NULL apart from an empty text, a whole number, a
 // floating-point number, a text, bytes), so a value bound back into a statement is the
 // value that was read, not its picture on screen.
@@ -30,6 +35,8 @@ struct TLumCell {
     qint64 integer = 0;
     double real = 0;
     QByteArrayView bytes;
+    // A text put together from the one before it and its own rest: `bytes` points here.
+    QByteArray rebuilt;
 
     bool IsNull() const { return kind == TLumCellKind::Null || kind == TLumCellKind::NullZero; }
     // The cell as the grid shows it; at most MaxChars characters when MaxChars > 0 (a
@@ -70,10 +77,15 @@ public:
 private:
     static constexpr int kIndexStep = 16;
     void beginCellOfRow();
+    // The last text of the column since the noted row, as a following text is compared with.
+    QByteArray& lastTextOf(int Column);
 
     int FColumns = 0;
     int FRows = 0;
     int FCellsInRow = 0;
     QByteArray FData;
     std::vector<quint32> FIndex;
+    // While rows are added: each column's last text since the noted row (empty after one
+    // too long to be shared).
+    std::vector<QByteArray> FLastText;
 };

@@ -39,7 +39,10 @@ TfGlowny* WindowWithDatabasePage()
         config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), false);
         config->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), false);
     }
-    window->resize(1280, 800);
+    // A wider window leaves the status bar's message room for a long text (the reason a
+    // result is read-only).
+    const int width = ShotOption(QStringLiteral("width")).toInt();
+    window->resize(width > 0 ? width : 1280, 800);
     window->show();
     window->panelNarzedzi->show();
     window->panelWynikow->show();
@@ -93,7 +96,8 @@ void WaitForResult(TfBazaDanych* baza)
 // The database window connected to a fixture file: its table list and SQL text on the
 // tools panel, the query's rows on "Wyniki" and "Wyników: …" in the status bar.
 // --rows N adds a table "wiersze" of N rows and shows all of it; --sql TEXT runs that text;
-// --page narzedzia shows the tools page (the backup) instead of the data page.
+// --page narzedzia shows the tools page (the backup) instead of the data page; --width N
+// makes the window N pixels wide.
 QWidget* DatabaseShot(const QString&)
 {
     TfGlowny* window = WindowWithDatabasePage();
