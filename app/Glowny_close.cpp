@@ -14,6 +14,7 @@
 #include "document/FileMessages.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/SettingKeys.h"
 #include "platform/ShortCut.h"
 #include "storage/database/LumConfig.h"
 
@@ -277,7 +278,7 @@ bool TfGlowny::ExitQuery()
 
     bool toTray = false;
     try {
-        toTray = Config() && Config()->GetValueBool(QStringLiteral("Windows"), QStringLiteral("MinimizeOnClose"), false);
+        toTray = ReadSetting(Config(), ProgramSettings::MinimizeOnClose);
     } catch (const Exception&) {
         // A settings file that cannot be read now closes the program as by default.
     }

@@ -14,6 +14,7 @@
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
+#include "platform/SettingKeys.h"
 #include "platform/SystemErrors.h"
 #include "storage/LumInlineUtils.h"
 #include "storage/database/LumConfig.h"
@@ -186,10 +187,9 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
     okno->hide();
     try {
         TLumConfig* config = Config();
-        const QString section = QStringLiteral("Program");
-        okno->SetEncodingByNumber(config ? config->GetValueInt(section, QStringLiteral("DefaultEncoding"), 3) : 3);
-        okno->SetFormat(TTextFormat(config ? config->GetValueInt(section, QStringLiteral("DefaultFormat"), 0) : 0));
-        okno->SetCodePage(0, config ? config->GetValue(section, QStringLiteral("DefaultCodePage"), QString()) : QString());
+        okno->SetEncodingByNumber(ReadSetting(config, ProgramSettings::DefaultEncoding));
+        okno->SetFormat(TTextFormat(ReadSetting(config, ProgramSettings::DefaultFormat)));
+        okno->SetCodePage(0, ReadSetting(config, ProgramSettings::DefaultCodePage));
         okno->OpenFile(lFileName, showName == lFileName ? QString() : showName, Template);
     } catch (const Exception& e) {
         // A file that cannot be read opens no empty document in its place.

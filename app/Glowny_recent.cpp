@@ -5,6 +5,7 @@
 #include "app/GlownyDocumentHost.h"
 #include "app/RecentFiles.h"
 #include "platform/MessageForms.h"
+#include "platform/SettingKeys.h"
 #include "storage/FtpUrl.h"
 #include "storage/database/SavedSet.h"
 #include "document/Okno.h"
@@ -49,8 +50,7 @@ void TfGlowny::AddRecent(const QString& FileName, int Place)
     if (!db)
         return;
     try {
-        RecentFiles::Add(*db, FileName, Place,
-                         config->GetValueInt(QStringLiteral("Program"), QStringLiteral("MaxMRU"), 15));
+        RecentFiles::Add(*db, FileName, Place, ReadSetting(config, ProgramSettings::MaxMRU));
     } catch (const Exception& e) {
         logFailure("recent files", e);
     }

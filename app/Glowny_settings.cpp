@@ -5,9 +5,9 @@
 #include "app/GlownyDocumentHost.h"
 #include "app/WindowPlacement.h"
 #include "platform/AppFolders.h"
+#include "platform/SettingKeys.h"
 #include "storage/database/LumConfig.h"
 #include "storage/database/LumDatabase.h"
-#include "storage/database/LumTransaction.h"
 #include "workspace/mLumListView.h"
 
 #include <QAction>
@@ -93,21 +93,21 @@ void TfGlowny::LoadConfig(bool Reload)
         return;
     // All or nothing, as the settings window stores: a half-written layout would come back
     // mixed with the old one. The failure reaches the caller, who tells the user.
-    RunInTransaction(config->LumDB(), [&] {
-        if (Reload)
-            LoadLayout(*config);
-        LoadRunningOptions(*config);
-    });
+    SettingsStore::Batch batch(*config);
+    if (Reload)
+        LoadLayout(*config);
+    LoadRunningOptions(*config);
+    batch.Commit();
 }
 
 void TfGlowny::LoadLayout(TLumConfig& config)
 {
     // No skin name stored: the window has never saved its settings.
     if (config.GetValue(kWindows, QStringLiteral("SkinName"), QString()).isEmpty()) {
-        config.SetValueInt(kProgram, QStringLiteral("DefaultEncoding"), 3);
-        config.SetValueInt(kProgram, QStringLiteral("DefaultFormat"), 0);
-        config.SetValue(kProgram, QStringLiteral("DefaultCodePage"), QString());
-        config.SetValue(kProgram, QStringLiteral("FileSaveBackupFolder"), Folders().dataFolder + QStringLiteral("backups/"));
+        WriteSetting(config, ProgramSettings::DefaultEncoding, 3);
+        WriteSetting(config, ProgramSettings::DefaultFormat, 0);
+        WriteSetting(config, ProgramSettings::DefaultCodePage, QString());
+        WriteSetting(config, ProgramSettings::FileSaveBackupFolder, Folders().dataFolder + QStringLiteral("backups/"));
     }
     SyntaxManagerFileName = config.GetValue(kProgram, QStringLiteral("SyntaxManagerFileName"), SyntaxManagerFileName);
 
@@ -131,7 +131,7 @@ void TfGlowny::LoadLayout(TLumConfig& config)
         screens << screen->availableGeometry();
     QRect placement = FitPlacement(left, top, width, height, screens, primary ? primary->availableGeometry() : QRect(),
                                    minimumSizeHint());
-    if (config.GetValueBool(kWindows, QStringLiteral("AlwaysCenter"), false) && primary) {
+    if (ReadSetting(&config, ProgramSettings::AlwaysCenter) && primary) {
         const QRect screen = primary->geometry();
         placement.moveTopLeft(
             QPoint(screen.width() / 2 - placement.width() / 2, screen.height() / 2 - placement.height() / 2));
@@ -140,9 +140,9 @@ void TfGlowny::LoadLayout(TLumConfig& config)
     // A window left minimised opens in the normal state; only a maximised one is restored
     // as such, whatever else the number says.
     setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
-    if (config.GetValueBool(kWindows, QStringLiteral("AlwaysOnTop"), false))
+    if (ReadSetting(&config, ProgramSettings::AlwaysOnTop))
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    TrybZakladkowy = !config.GetValueBool(kWindows, QStringLiteral("OpcMDI"), true);
+    TrybZakladkowy = !ReadSetting(&config, ProgramSettings::OpcMDI);
 
     LoadPanels(config);
 
@@ -174,7 +174,7 @@ void TfGlowny::LoadLayout(TLumConfig& config)
     SkinDrawNonClientArea = config.GetValueBool(kWindows, QStringLiteral("DrawNonClientArea"), SkinDrawNonClientArea);
     SkinActive = config.GetValueBool(kWindows, QStringLiteral("Skin"), SkinActive);
     FormMagnet = config.GetValueBool(kWindows, QStringLiteral("FormMagnet"), false);
-    statusBar()->setVisible(config.GetValueBool(kWindows, QStringLiteral("ShowStatus"), true));
+    statusBar()->setVisible(ReadSetting(&config, ProgramSettings::ShowStatus));
 }
 
 void TfGlowny::LoadPanels(TLumConfig& config)
@@ -240,11 +240,11 @@ void TfGlowny::LoadPanels(TLumConfig& config)
 
 void TfGlowny::LoadRunningOptions(TLumConfig& config)
 {
-    menuBar()->setVisible(config.GetValueBool(kWindows, QStringLiteral("ShowMainMenu"), true));
-    MinimizeToTray = config.GetValueBool(kWindows, QStringLiteral("MinimizeToTray"), MinimizeToTray);
-    ShowAnimations = config.GetValueBool(kProgram, QStringLiteral("ShowAnimations"), true);
-    ShowOneTab = config.GetValueBool(kProgram, QStringLiteral("ShowOneTab"), true);
-    ShowCloseTab = config.GetValueBool(kProgram, QStringLiteral("ShowCloseTab"), true);
+    menuBar()->setVisible(ReadSetting(&config, ProgramSettings::ShowMainMenu));
+    MinimizeToTray = ReadSettingOr(&config, ProgramSettings::MinimizeToTray, MinimizeToTray);
+    ShowAnimations = ReadSetting(&config, ProgramSettings::ShowAnimations);
+    ShowOneTab = ReadSetting(&config, ProgramSettings::ShowOneTab);
+    ShowCloseTab = ReadSetting(&config, ProgramSettings::ShowCloseTab);
     // Not offered in the settings window: a stored number for the few who need more.
     KonsolaMaxLinie = ConsoleLines::ValidLimit(
         config.GetValueInt(kProgram, QStringLiteral("ConsoleMaxLines"), ConsoleLines::kDefaultLimit));
@@ -263,7 +263,8 @@ void TfGlowny::SaveConfig()
     TLumConfig* config = Config();
     if (!config || !config->LumDB())
         return;
-    RunInTransaction(config->LumDB(), [&] {
+    {
+        SettingsStore::Batch batch(*config);
         const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
         config->SetValueInt(kWindows, QStringLiteral("Width"), normal.width());
         config->SetValueInt(kWindows, QStringLiteral("Height"), normal.height());
@@ -276,9 +277,9 @@ void TfGlowny::SaveConfig()
         config->SetValue(kWindows, QStringLiteral("SkinName"), SkinName);
         config->SetValueBool(kWindows, QStringLiteral("ExtBorders"), SkinExtBorders);
         config->SetValueBool(kWindows, QStringLiteral("DrawNonClientArea"), SkinDrawNonClientArea);
-        config->SetValueBool(kWindows, QStringLiteral("ShowStatus"), !statusBar()->isHidden());
-        config->SetValueBool(kWindows, QStringLiteral("ShowMainMenu"), !menuBar()->isHidden());
-        config->SetValueBool(kWindows, QStringLiteral("MinimizeToTray"), MinimizeToTray);
+        WriteSetting(*config, ProgramSettings::ShowStatus, !statusBar()->isHidden());
+        WriteSetting(*config, ProgramSettings::ShowMainMenu, !menuBar()->isHidden());
+        WriteSetting(*config, ProgramSettings::MinimizeToTray, MinimizeToTray);
         for (const auto& [section, area] : {std::pair{"spLeft", Qt::LeftDockWidgetArea},
                                             std::pair{"spRight", Qt::RightDockWidgetArea},
                                             std::pair{"spTop", Qt::TopDockWidgetArea},
@@ -293,7 +294,8 @@ void TfGlowny::SaveConfig()
         config->SetValueInt(kProgram, QStringLiteral("TabWyniki"), PCWyniki->currentIndex());
         config->SetValueInt(kProgram, QStringLiteral("TabNarzedzia"), PCNarzedzia->currentIndex());
         config->SetValueInt(QStringLiteral("Editor"), QStringLiteral("FontSize"), lastFontSize);
-    });
+        batch.Commit();
+    }
     SavePanels(*config);
     // In a transaction of its own: a failure there keeps the settings above written.
     if (fMiejsca)

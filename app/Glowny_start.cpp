@@ -11,6 +11,7 @@
 #include "document/Okno.h"
 #include "engine/ecSupport.h"
 #include "platform/ExceptionReport.h"
+#include "platform/SettingKeys.h"
 #include "platform/SystemErrors.h"
 #include "platform/Action.h"
 #include "storage/database/LumConfig.h"
@@ -87,9 +88,6 @@ void TfGlowny::TimerStartTimer()
     if (TimerStartTick <= 3 || TimerStartTick % 10 == 0)
         TActionList::StateMayHaveChanged();
     TLumConfig* config = Config();
-    const auto setting = [config](const char* Name) {
-        return !config || config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(Name), true);
-    };
     if (TimerStartTick == 3)
         FStartWindowsDue = true;
     if (FStartWindowsDue && !QApplication::activeModalWidget()) {
@@ -98,9 +96,9 @@ void TfGlowny::TimerStartTimer()
         delete std::exchange(FTypingWatch, nullptr);
         if (!FTypedBeforeStartWindows) {
             const TimerPause pause(TimerStart);
-            if (setting("StartForm"))
+            if (ReadSetting(config, ProgramSettings::StartForm))
                 WorkspaceServices().OpenWindow(WindowOfTag(607));
-            if (setting("Tips") && acCzyWieszZe && acCzyWieszZe->Visible())
+            if (ReadSetting(config, ProgramSettings::Tips) && acCzyWieszZe && acCzyWieszZe->Visible())
                 SystemRun(acCzyWieszZe);
         }
     }
@@ -155,7 +153,7 @@ void TfGlowny::RestoreDocuments()
     LockAll = true;
     BeginWaitCursor();
     TLumConfig* config = Config();
-    const bool open = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("OpenNotClosedFiles"), true);
+    const bool open = ReadSetting(config, ProgramSettings::OpenNotClosedFiles);
     // A message given before this step (a database result that came first, with the reason
     // it cannot be edited) is put back unless a document now comes to the front.
     const QString loading = QStringLiteral("Wczytywanie dokumentów...");

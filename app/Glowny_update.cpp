@@ -10,6 +10,7 @@
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/NetworkState.h"
+#include "platform/SettingKeys.h"
 #include "platform/WebView.h"
 #include "storage/database/LumConfig.h"
 
@@ -81,8 +82,7 @@ std::shared_ptr<UpdateAnswerFile> SharedUpdateAnswer()
 bool UpdateServiceSet(TfGlowny& Window)
 {
     TLumConfig* config = Window.Config();
-    return config &&
-           HttpsUpdateUrl(config->GetValue(QStringLiteral("Windows"), QStringLiteral("UpdateUrl"), QString())).isValid();
+    return config && HttpsUpdateUrl(ReadSetting(config, ProgramSettings::UpdateUrl)).isValid();
 }
 
 TAktualizacje* StartUpdateCheck(TfGlowny& Window)
@@ -93,7 +93,7 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
     const QString section = QStringLiteral("Windows");
     UpdateRequest request;
     // Without a service there is nothing to ask, not even whether the machine is online.
-    request.Url = HttpsUpdateUrl(config->GetValue(section, QStringLiteral("UpdateUrl"), QString()));
+    request.Url = HttpsUpdateUrl(ReadSetting(config, ProgramSettings::UpdateUrl));
     if (!request.Url.isValid())
         return nullptr;
     if (!IsConnect()) {
@@ -103,8 +103,8 @@ TAktualizacje* StartUpdateCheck(TfGlowny& Window)
     const QString title = Window.windowTitle();
     request.ProgramName = title.section(QLatin1Char('['), 0, 0).trimmed();
     request.Version = VersionText(false);
-    request.DownloadByWeb = config->GetValueBool(section, QStringLiteral("DownloadByWeb"), true);
-    request.Beta = config->GetValueBool(section, QStringLiteral("DownloadByWebBeta"), false);
+    request.DownloadByWeb = ReadSetting(config, ProgramSettings::DownloadByWeb);
+    request.Beta = ReadSetting(config, ProgramSettings::DownloadByWebBeta);
     request.PublicKey = config->GetValue(section, QStringLiteral("UpdatePublicKey"), QString());
     request.DataFolder = Folders().dataFolder;
     request.ExtraCaCertificates = UpdateExtraCaCertificates();

@@ -1,6 +1,7 @@
 #include "app/TfCzyWieszZe.h"
 
 #include "platform/CodePages.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextCodings.h"
 
@@ -52,7 +53,7 @@ TfCzyWieszZe::TfCzyWieszZe(QWidget* Owner, SettingsStore* Config, const QString&
     layout->addWidget(lOpis, 1);
     layout->addLayout(buttons);
 
-    cbNiePokazuj->setChecked(!FConfig || FConfig->GetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), true));
+    cbNiePokazuj->setChecked(ReadSetting(FConfig, ProgramSettings::Tips));
     Tipsy = LoadTips(TipsFile);
     btnNastepneClick();
 }
@@ -86,6 +87,6 @@ void TfCzyWieszZe::btnNastepneClick()
 void TfCzyWieszZe::done(int Result)
 {
     if (FConfig)
-        FConfig->SetValueBool(QStringLiteral("Program"), QStringLiteral("Tips"), cbNiePokazuj->isChecked());
+        WriteSetting(*FConfig, ProgramSettings::Tips, cbNiePokazuj->isChecked());
     QDialog::done(Result);
 }

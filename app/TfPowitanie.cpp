@@ -2,6 +2,7 @@
 
 #include "app/Glowny.h"
 #include "platform/Registry.h"
+#include "platform/SettingKeys.h"
 #include "storage/database/LumConfig.h"
 #include "workspace/WorkspaceHost.h"
 
@@ -132,10 +133,10 @@ TfPowitanie::TfPowitanie(QWidget* Owner, TfGlowny& Main) : QDialog(Owner), FMain
 void TfPowitanie::FormShow()
 {
     if (SettingsStore* config = FMain.Config()) {
-        cbOpcAnimation->setChecked(config->GetValueBool(kProgram, QStringLiteral("ShowAnimations"), cbOpcAnimation->isChecked()));
-        cbShowToolPanel->setChecked(config->GetValueBool(kProgram, QStringLiteral("ShowToolPanel"), cbShowToolPanel->isChecked()));
+        cbOpcAnimation->setChecked(ReadSettingOr(config, ProgramSettings::ShowAnimations, cbOpcAnimation->isChecked()));
+        cbShowToolPanel->setChecked(ReadSettingOr(config, ProgramSettings::ShowToolPanel, cbShowToolPanel->isChecked()));
         mnOpcOpenNotClosedFiles->setChecked(
-            config->GetValueBool(kProgram, QStringLiteral("OpenNotClosedFiles"), mnOpcOpenNotClosedFiles->isChecked()));
+            ReadSettingOr(config, ProgramSettings::OpenNotClosedFiles, mnOpcOpenNotClosedFiles->isChecked()));
     }
     const Registry& registry = Registry::User();
     if (registry.KeyExists(kTaldrixRegistryKey)) {
@@ -149,10 +150,10 @@ void TfPowitanie::FormShow()
 void TfPowitanie::btnOKClick()
 {
     if (SettingsStore* config = FMain.Config()) {
-        config->SetValueBool(QStringLiteral("Windows"), QStringLiteral("ShowStartForm"), mnShowStartForm->isChecked());
-        config->SetValueBool(kProgram, QStringLiteral("OpenNotClosedFiles"), mnOpcOpenNotClosedFiles->isChecked());
-        config->SetValueBool(kProgram, QStringLiteral("ShowAnimations"), cbOpcAnimation->isChecked());
-        config->SetValueBool(kProgram, QStringLiteral("ShowToolPanel"), cbShowToolPanel->isChecked());
+        WriteSetting(*config, ProgramSettings::ShowStartForm, mnShowStartForm->isChecked());
+        WriteSetting(*config, ProgramSettings::OpenNotClosedFiles, mnOpcOpenNotClosedFiles->isChecked());
+        WriteSetting(*config, ProgramSettings::ShowAnimations, cbOpcAnimation->isChecked());
+        WriteSetting(*config, ProgramSettings::ShowToolPanel, cbShowToolPanel->isChecked());
     }
     Registry& registry = Registry::User();
     const bool written =

@@ -5,7 +5,7 @@
 // tests host it in a recording stand-in (document/testing/FakeDocumentHost.h).
 // Settings come from App().Config() and questions go through App().MyMessageBox.
 
-#include "engine/ecMemoStrings.h"
+#include "engine/CheckTextCodingEvent.h"
 
 #include <QString>
 

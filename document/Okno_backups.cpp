@@ -13,6 +13,7 @@
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/MessageForms.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 
@@ -32,7 +33,7 @@ enum { kColData, kColSize, kColAutor, kColFile };
 int backupLimit()
 {
     SettingsStore* config = App().Config();
-    return config ? config->GetValueInt(QStringLiteral("Program"), QStringLiteral("FileSaveBackupCount"), 30) : 30;
+    return ReadSetting(config, ProgramSettings::FileSaveBackupCount);
 }
 
 // The name a document's copies are kept under: its file's, or a remote document's own.
@@ -135,7 +136,7 @@ void TfOkno::RecordDiskCopy(const QString& FileName, const QByteArray& Bytes)
 bool TfOkno::CanKeepUnsavedCopy() const
 {
     SettingsStore* config = App().Config();
-    const bool kept = !config || config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackup"), true);
+    const bool kept = ReadSetting(config, ProgramSettings::FileSaveBackup);
     return kept && backupLimit() > 0 && !trybBigFile && !fBackupPath.isEmpty() && fBackupPath != QStringLiteral("@");
 }
 

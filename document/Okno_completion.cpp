@@ -23,6 +23,7 @@
 #include "platform/AppServices.h"
 #include "platform/Canvas.h"
 #include "platform/Color.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QFont>
@@ -42,11 +43,7 @@ QFont PixelFont(const QString& Family, int Pixels)
     return font;
 }
 
-bool AutomatSetting(const char* Key)
-{
-    SettingsStore* config = App().Config();
-    return config ? config->GetValueBool(QStringLiteral("Automat"), QString::fromLatin1(Key), true) : true;
-}
+bool AutomatSetting(const BoolSetting& Key) { return ReadSetting(App().Config(), Key); }
 
 // The completion entries that only stand for a choice made in a window of its own: picking
 // one inserts nothing.
@@ -134,14 +131,14 @@ void TfOkno::CreateCompletion()
 void TfOkno::RunAutoCompleteTimer()
 {
     RunAutoComplete->stop();
-    if (AutomatSetting("ShowAutoComplete"))
+    if (AutomatSetting(ProgramSettings::ShowAutoComplete))
         AutoCompletePopup->Execute();
 }
 
 void TfOkno::RunAutoHintTimer()
 {
     RunAutoHint->stop();
-    if (AutomatSetting("ShowAutoHints"))
+    if (AutomatSetting(ProgramSettings::ShowAutoHints))
         ParamCompletion->Execute();
 }
 

@@ -16,6 +16,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShortCut.h"
 
@@ -232,8 +233,7 @@ void TfOkno::popupEdytorPopup(QObject*)
     TSyntMemoCore* core = Edytor->Core();
     mnMultiReplace->setVisible(!FSystemAutoReplace);
     SettingsStore* config = App().Config();
-    mnAutoSelect->setChecked(config ? config->GetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), true)
-                                    : true);
+    mnAutoSelect->setChecked(ReadSetting(config, ProgramSettings::AutoSelect));
 
     const int selLength = core->SelLength();
     const QString element =

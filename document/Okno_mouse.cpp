@@ -15,6 +15,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "platform/AppServices.h"
 #include "platform/ImageList.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>
@@ -177,8 +178,7 @@ void TfOkno::EdytorMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers Shif
     isMouseDown = false;
     TSyntMemoCore* core = Edytor->Core();
     SettingsStore* config = App().Config();
-    const bool autoSelect =
-        config ? config->GetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), true) : true;
+    const bool autoSelect = ReadSetting(config, ProgramSettings::AutoSelect);
     if (autoSelect && !SelectionIsHighlight() && core->SelLength() > 0) {
         // Ctrl with Alt held is the key that asks for the highlights of the selection.
         quint16 key = 0x11;

@@ -23,6 +23,7 @@
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "platform/MessageForms.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "storage/FtpUrl.h"
@@ -40,12 +41,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Ustawienia");
 
-bool programSetting(const char* section, const char* name, bool defaultValue)
-{
-    SettingsStore* config = App().Config();
-    return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
-                  : defaultValue;
-}
+bool toolPanelSetting() { return ReadSetting(App().Config(), ProgramSettings::ShowToolPanel); }
 
 // The tab set a document's tab sits on (a tab page's parent is the tab set's page stack).
 QTabWidget* tabSetOf(const QWidget* sheet)
@@ -125,10 +121,10 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
         LoadStateFile();
         if (QFileInfo::exists(fBackupPath + QStringLiteral("config.ini"))) {
             ReadSideSettings();
-        } else if (programSetting("Program", "ShowToolPanel", false)) {
+        } else if (toolPanelSetting()) {
             SetSettings(0, -1);
         }
-    } else if (programSetting("Program", "ShowToolPanel", false)) {
+    } else if (toolPanelSetting()) {
         SetSettings(0, -1);
     }
     OdswiezBackupy();
@@ -191,7 +187,7 @@ void TfOkno::ReadSideSettings()
     } catch (const Exception&) {
         // A settings file that cannot be read is skipped: the document opens with the
         // program's settings.
-        if (programSetting("Program", "ShowToolPanel", false))
+        if (toolPanelSetting())
             SetSettings(0, -1);
         return;
     }
@@ -229,7 +225,7 @@ void TfOkno::ReadSideSettings()
 
     int page = ini->ReadInteger(kSettings, QStringLiteral("RightPanels"), -1);
     FSidePanelStored = page != -1;
-    if (page == -1 && programSetting("Program", "ShowToolPanel", false))
+    if (page == -1 && toolPanelSetting())
         page = 0;
     if (page >= 0)
         SetSettings(page, ini->ReadInteger(kSettings, QStringLiteral("RightPanelsWidth"), panelPC->width()));

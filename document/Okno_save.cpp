@@ -26,6 +26,7 @@
 #include "platform/FileStamp.h"
 #include "platform/IniFile.h"
 #include "platform/MessageForms.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 #include "platform/TextCodings.h"
@@ -53,12 +54,7 @@ namespace {
 const QString kSettings = QStringLiteral("Ustawienia");
 const QString kUntitledPrefix = QStringLiteral("Bez nazwy");
 
-bool programSetting(const char* name, bool defaultValue)
-{
-    SettingsStore* config = App().Config();
-    return config ? config->GetValueBool(QStringLiteral("Program"), QString::fromLatin1(name), defaultValue)
-                  : defaultValue;
-}
+bool programSetting(const BoolSetting& key) { return ReadSetting(App().Config(), key); }
 
 bool isUntitled(const QString& name) { return name.isEmpty() || name.left(9) == kUntitledPrefix; }
 
@@ -163,7 +159,7 @@ bool TfOkno::SaveDocument(const QString& lFileName, bool Quiet)
     // once the new text is in its place, so a save that fails adds no copy.
     std::optional<QByteArray> onDisk;
     const auto beforeWrite = [&] {
-        if (!keepDiskCopy || trybBigFile || !programSetting("FileSaveBackup", true) || !FileStamp::Of(name).Exists)
+        if (!keepDiskCopy || trybBigFile || !programSetting(ProgramSettings::FileSaveBackup) || !FileStamp::Of(name).Exists)
             return;
         try {
             TFileStream source(name, TFileStream::fmOpenRead);
@@ -519,13 +515,13 @@ void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
     MakePrivateFolder(fBackupPath);
     if (!QFileInfo(fBackupPath).isDir())
         return;
-    if (programSetting("FileSaveAdd", true)) {
+    if (programSetting(ProgramSettings::FileSaveAdd)) {
         SaveFormattingFile();
         SaveStateFile();
     }
     SavePageTexts();
     WriteSideSettings();
-    if (AllData && !trybBigFile && programSetting("FileSaveBackup", true))
+    if (AllData && !trybBigFile && programSetting(ProgramSettings::FileSaveBackup))
         RecordBackup(name);
 }
 

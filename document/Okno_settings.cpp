@@ -10,6 +10,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntTree.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>
@@ -23,19 +24,14 @@ using namespace ecSyntMemoTypes;
 namespace {
 
 // A store that is not open answers every default; so does a program without one.
-bool setting(const char* section, const char* name, bool defaultValue)
-{
-    SettingsStore* config = App().Config();
-    return config ? config->GetValueBool(QString::fromLatin1(section), QString::fromLatin1(name), defaultValue)
-                  : defaultValue;
-}
+bool setting(const BoolSetting& key) { return ReadSetting(App().Config(), key); }
 
 // The document's own value when it has one (the item's tag is 1), else the setting.
-bool overridden(const QAction* item, const char* section, const char* name, bool defaultValue)
+bool overridden(const QAction* item, const BoolSetting& key)
 {
     if (item->data().toInt() == 1)
         return item->isChecked();
-    return setting(section, name, defaultValue);
+    return setting(key);
 }
 
 void setOption(TSyntaxMemoOptions& options, TSyntaxMemoOption option, bool on)
@@ -49,36 +45,36 @@ void TfOkno::WprowadzUstawieniaEdytora()
 {
     TimerAutoAnalize->stop();
     FCountdownParked = false;
-    TimerAutoAnalizeTag = setting("Automat", "PHPDynamicSyntax", true) ? 0 : -1;
+    TimerAutoAnalizeTag = setting(ProgramSettings::PHPDynamicSyntax) ? 0 : -1;
 
-    Edytor->SetWordWrap(overridden(mnZawijanieLinii, "Editor", "WordWrap", false));
-    Edytor->SetDisableFolding(!overridden(mnMechanizmFoldow, "Editor", "Fold", true));
+    Edytor->SetWordWrap(overridden(mnZawijanieLinii, ProgramSettings::WordWrap));
+    Edytor->SetDisableFolding(!overridden(mnMechanizmFoldow, ProgramSettings::Fold));
     TLineNumbers* numbers = Edytor->Core()->LineNumbers();
-    numbers->SetVisible(overridden(mnNumerowanieLinii, "Editor", "LineNumbers", true));
+    numbers->SetVisible(overridden(mnNumerowanieLinii, ProgramSettings::LineNumbers));
     // Hidden numbers leave no empty band; shown again, they size it anew.
     if (!numbers->Visible() && numbers->Band() >= 0 && numbers->Band() < Edytor->Core()->Gutter()->Bands()->Count())
         Edytor->Core()->Gutter()->Bands()->Items(numbers->Band())->SetWidth(0);
     Edytor->Core()->DefaultStyles()->CurrentLine()->SetEnabled(
-        overridden(mnPodswietlanieLinii, "Editor", "LightCurrentLine", false));
+        overridden(mnPodswietlanieLinii, ProgramSettings::LightCurrentLine));
 
     TSyntaxMemoOptions options = Edytor->Options();
     // A free caret may stand past the end of a line: the editor then stops keeping it in the text.
-    setOption(options, soKeepCaretInText, !overridden(mnLuznyKursor, "Editor", "Caret", false));
-    setOption(options, soVariableHorzScrollBar, setting("Editor", "VariableHorzScrollBar", true));
-    setOption(options, soScrollLastLine, setting("Editor", "ScrollLastLine", false));
+    setOption(options, soKeepCaretInText, !overridden(mnLuznyKursor, ProgramSettings::Caret));
+    setOption(options, soVariableHorzScrollBar, setting(ProgramSettings::VariableHorzScrollBar));
+    setOption(options, soScrollLastLine, setting(ProgramSettings::ScrollLastLine));
     // "Wyczyść bufor po zapisaniu dokumentu" on: saving empties the undo list.
-    setOption(options, soUndoAfterSave, !setting("Editor", "UndoAfterSave", false));
-    setOption(options, soGroupUndo, setting("Editor", "GroupUndo", true));
-    setOption(options, soKeepTrailingBlanks, setting("Editor", "NoTrimWhite", false));
+    setOption(options, soUndoAfterSave, !setting(ProgramSettings::UndoAfterSave));
+    setOption(options, soGroupUndo, setting(ProgramSettings::GroupUndo));
+    setOption(options, soKeepTrailingBlanks, setting(ProgramSettings::NoTrimWhite));
     Edytor->SetOptions(options);
 
     if (mnWyswietlanieZnakowSpecjalnych->data().toInt() == 1)
         Edytor->NonPrinted()->SetVisible(mnWyswietlanieZnakowSpecjalnych->isChecked());
 
-    fopcACB = setting("Automat", "AutoCloseBrackets", true);
-    fopcACT = setting("Automat", "AutoCloseTags", true);
-    fopcVar10 = setting("Editor", "VariableHorBar10", true);
-    fopcAutoSelectN = setting("Editor", "AutoSelectN", false);
+    fopcACB = setting(ProgramSettings::AutoCloseBrackets);
+    fopcACT = setting(ProgramSettings::AutoCloseTags);
+    fopcVar10 = setting(ProgramSettings::VariableHorBar10);
+    fopcAutoSelectN = setting(ProgramSettings::AutoSelectN);
 }
 
 void TfOkno::OpcjeEdytora(QAction* Sender)
@@ -129,7 +125,7 @@ void TfOkno::mnPanelNarzedziowyClick(int Tag)
 void TfOkno::SetSettings(int K, int W)
 {
     if (K == -1)
-        K = setting("Program", "ShowToolPanel", false) ? 0 : -1;
+        K = setting(ProgramSettings::ShowToolPanel) ? 0 : -1;
     PlaceSidePanel(K >= 0, W < 0 ? 200 : W);
     ShowSidePage(K);
     PCChange(nullptr);

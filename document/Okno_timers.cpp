@@ -10,6 +10,7 @@
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
@@ -65,8 +66,7 @@ void TfOkno::TimerAutoSaveTimer()
         return;
     }
     SettingsStore* config = App().Config();
-    const bool wanted = config ? config->GetValueBool(QStringLiteral("Program"), QStringLiteral("FileSaveBackupAuto"), true)
-                               : true;
+    const bool wanted = ReadSetting(config, ProgramSettings::FileSaveBackupAuto);
     // Nobody sits at the program when it saves by itself: it asks nothing, and what kept
     // it from saving goes to the status bar.
     if (!wanted)

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "storage/FtpUrl.h"
 
@@ -13,7 +14,7 @@ QString BackupRoot()
 {
     QString root;
     if (SettingsStore* config = App().Config())
-        root = config->GetValue(QStringLiteral("Program"), QStringLiteral("FileSaveBackupFolder"), QString());
+        root = ReadSetting(config, ProgramSettings::FileSaveBackupFolder);
     if (root.isEmpty() && !Folders().dataFolder.isEmpty())
         root = Folders().dataFolder + QStringLiteral("backups/");
     if (!root.isEmpty() && !root.endsWith(u'/'))

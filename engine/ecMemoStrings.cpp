@@ -3,6 +3,7 @@
 #include "engine/ecMemoStrings.h"
 
 #include "engine/ecLists.h"
+#include "engine/ecStrUtils_chars.h"
 
 #include <QObject>
 

@@ -17,9 +17,11 @@
 // 2^31-1 characters; longer ones are refused with ETextTooLongError, the store unchanged.
 
 #include "engine/CaretPos.h"
+#include "engine/CheckTextCodingEvent.h"
 #include "engine/ecLineStarts.h"
-#include "engine/ecStrUtils.h"
+#include "engine/ecStrUtils_text.h"
 #include "platform/Exception.h"
+#include "platform/TextCodings.h"
 
 #include <QList>
 #include <QString>
@@ -61,10 +63,6 @@ struct TUndoRec {
 // inserted (positive) or deleted (negative), 0 for a change in place or of the whole
 // text. LineChange: new line count minus the old one.
 using TTextChangedEvent = std::function<void(TSyntMemoStrings* Sender, int Pos, int Count, int LineChange)>;
-// Called while loading, after the byte-order mark: may change the coding (in and out) and
-// the store's SkipSignature, CharSet and CodePage, and must leave the stream at the first
-// byte of the text.
-using TCheckTextCodingEvent = std::function<void(TSyntMemoStrings* Sender, TStream& Stream, TTextCoding& TextCoding)>;
 using TModifiedChangedEvent = std::function<void(TSyntMemoStrings* Sender)>;
 
 // Whether a save may write characters the coding cannot hold as replacements.

@@ -11,11 +11,8 @@
 #include "platform/MessageForms.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Registry.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
-#include "storage/database/LumConfig.h"
-#include "storage/database/LumTransaction.h"
-#include "storage/database/LumDatabase.h"
-#include "storage/database/LumTransaction.h"
 #include "workspace/DesktopIntegration.h"
 #include "workspace/PathEdit.h"
 #include "workspace/WorkspaceHost.h"
@@ -41,64 +38,76 @@ struct Row {
     const char* section;
     const char* key;
     Kind kind;
-    const char* absent;  // the value used when the key is absent
+    QString absent;  // the value used when the key is absent
 };
+
+Row row(const char* control, const BoolSetting& key, Kind kind = Kind::Bool)
+{
+    return {control, key.Section, key.Name, kind, key.Default ? QStringLiteral("1") : QStringLiteral("0")};
+}
+Row row(const char* control, const IntSetting& key, Kind kind)
+{
+    return {control, key.Section, key.Name, kind, QString::number(key.Default)};
+}
+Row row(const char* control, const TextSetting& key, Kind kind)
+{
+    return {control, key.Section, key.Name, kind, TextSettingDefault(key)};
+}
 
 // Every stored control, in the order "&OK" writes them.
 const Row kRows[] = {
-    {"mnOpcMDI", "Windows", "OpcMDI", Kind::Bool, "1"},
-    {"mnOpcMinimalizujPrzyZamykaniu", "Windows", "MinimizeOnClose", Kind::Bool, "0"},
-    {"mnOpcPobierajWWW", "Windows", "DownloadByWeb", Kind::Bool, "1"},
-    {"mnOpcPobierajWWWBeta", "Windows", "DownloadByWebBeta", Kind::Bool, "0"},
-    {"mnOpcAlwaysCenter", "Windows", "AlwaysCenter", Kind::Bool, "0"},
-    {"mnOpcAlwaysOnTop", "Windows", "AlwaysOnTop", Kind::Bool, "0"},
-    {"mnOpcMinimizeToTray", "Windows", "MinimizeToTray", Kind::Tray, ""},
-    {"mnShowStartForm", "Windows", "ShowStartForm", Kind::Bool, "1"},
-    {"mnOpcOpenNotClosedFiles", "Program", "OpenNotClosedFiles", Kind::Bool, "1"},
-    {"cbKodowanie", "Program", "DefaultEncoding", Kind::Position, "-1"},
-    {"cbFormatPliku", "Program", "DefaultFormat", Kind::Position, "-1"},
-    {"cbStronaKodowa", "Program", "DefaultCodePage", Kind::CodePage, "Domyślnie"},
-    {"cbShowOneTab", "Program", "ShowOneTab", Kind::Bool, "1"},
-    {"cbShowCloseTab", "Program", "ShowCloseTab", Kind::Bool, "1"},
-    {"cbOpcAnimation", "Program", "ShowAnimations", Kind::Bool, "1"},
-    {"cbShowToolPanel", "Program", "ShowToolPanel", Kind::Bool, "0"},
-    {"opcMaxMRU", "Program", "MaxMRU", Kind::Text, "15"},
-    {"opcFileSaveAdd", "Program", "FileSaveAdd", Kind::Bool, "1"},
-    {"opcFileSaveBackup", "Program", "FileSaveBackup", Kind::Bool, "1"},
-    {"opcFileSaveBackupAuto", "Program", "FileSaveBackupAuto", Kind::Bool, "1"},
-    {"opcFileSaveBackupCount", "Program", "FileSaveBackupCount", Kind::Text, "30"},
-    {"opcFileSaveBackupFolder", "Program", "FileSaveBackupFolder", Kind::Folder, ""},
-    {"opcNumerowanie", "Editor", "LineNumbers", Kind::Bool, "1"},
-    {"opcPodswietlanie", "Editor", "LightCurrentLine", Kind::Bool, "0"},
-    {"opcNoTrimWhite", "Editor", "NoTrimWhite", Kind::Bool, "0"},
-    {"opcWordWrap", "Editor", "WordWrap", Kind::Bool, "0"},
-    {"opcFold", "Editor", "Fold", Kind::Bool, "1"},
-    {"opcCaret", "Editor", "Caret", Kind::Bool, "0"},
-    {"opcVariableHorBar", "Editor", "VariableHorzScrollBar", Kind::Bool, "1"},
-    {"opcVariableHorBar10", "Editor", "VariableHorBar10", Kind::Bool, "1"},
-    {"opcScrollLastLine", "Editor", "ScrollLastLine", Kind::Bool, "0"},
-    {"opcAutoSelect", "Editor", "AutoSelect", Kind::Bool, "1"},
-    {"opcAutoSelectN", "Editor", "AutoSelectN", Kind::Bool, "0"},
-    {"opcUndoAfterSave", "Editor", "UndoAfterSave", Kind::Bool, "0"},
-    {"opcGroupUndo", "Editor", "GroupUndo", Kind::Bool, "1"},
-    {"cbFormatCSSLine", "Functions", "FormatCSSLine", Kind::Bool, "0"},
-    {"cbAutoCloseBrackets", "Automat", "AutoCloseBrackets", Kind::Bool, "1"},
-    {"cbAutoCloseTags", "Automat", "AutoCloseTags", Kind::Bool, "1"},
-    {"cbShowAutoComplete", "Automat", "ShowAutoComplete", Kind::Bool, "1"},
-    {"cbShowAutoHints", "Automat", "ShowAutoHints", Kind::Bool, "1"},
-    {"cbShowAutoCompleteValue", "Automat", "ShowAutoCompleteValue", Kind::Number, "1000"},
-    {"cbShowAutoHintsValue", "Automat", "ShowAutoHintsValue", Kind::Number, "1000"},
-    {"cbPHPShowStandardFunctions", "Automat", "PHPShowStandardFunctions", Kind::Bool, "1"},
-    {"cbPHPDynamicSyntax", "Automat", "PHPDynamicSyntax", Kind::Bool, "1"},
-    {"cbDynHTML", "Automat", "DynSyntaxHTML", Kind::Bool, "1"},
-    {"cbDynXML", "Automat", "DynSyntaxXML", Kind::Bool, "1"},
-    {"cbDynPHP", "Automat", "DynSyntaxPHP", Kind::Bool, "1"},
-    {"cbDynPAS", "Automat", "DynSyntaxPAS", Kind::Bool, "1"},
+    row("mnOpcMDI", ProgramSettings::OpcMDI),
+    row("mnOpcMinimalizujPrzyZamykaniu", ProgramSettings::MinimizeOnClose),
+    row("mnOpcPobierajWWW", ProgramSettings::DownloadByWeb),
+    row("mnOpcPobierajWWWBeta", ProgramSettings::DownloadByWebBeta),
+    row("mnOpcAlwaysCenter", ProgramSettings::AlwaysCenter),
+    row("mnOpcAlwaysOnTop", ProgramSettings::AlwaysOnTop),
+    row("mnOpcMinimizeToTray", ProgramSettings::MinimizeToTray, Kind::Tray),
+    row("mnShowStartForm", ProgramSettings::ShowStartForm),
+    row("mnOpcOpenNotClosedFiles", ProgramSettings::OpenNotClosedFiles),
+    row("cbKodowanie", ProgramSettings::DefaultEncoding, Kind::Position),
+    row("cbFormatPliku", ProgramSettings::DefaultFormat, Kind::Position),
+    row("cbStronaKodowa", ProgramSettings::DefaultCodePage, Kind::CodePage),
+    row("cbShowOneTab", ProgramSettings::ShowOneTab),
+    row("cbShowCloseTab", ProgramSettings::ShowCloseTab),
+    row("cbOpcAnimation", ProgramSettings::ShowAnimations),
+    row("cbShowToolPanel", ProgramSettings::ShowToolPanel),
+    row("opcMaxMRU", ProgramSettings::MaxMRU, Kind::Text),
+    row("opcFileSaveAdd", ProgramSettings::FileSaveAdd),
+    row("opcFileSaveBackup", ProgramSettings::FileSaveBackup),
+    row("opcFileSaveBackupAuto", ProgramSettings::FileSaveBackupAuto),
+    row("opcFileSaveBackupCount", ProgramSettings::FileSaveBackupCount, Kind::Text),
+    row("opcFileSaveBackupFolder", ProgramSettings::FileSaveBackupFolder, Kind::Folder),
+    row("opcNumerowanie", ProgramSettings::LineNumbers),
+    row("opcPodswietlanie", ProgramSettings::LightCurrentLine),
+    row("opcNoTrimWhite", ProgramSettings::NoTrimWhite),
+    row("opcWordWrap", ProgramSettings::WordWrap),
+    row("opcFold", ProgramSettings::Fold),
+    row("opcCaret", ProgramSettings::Caret),
+    row("opcVariableHorBar", ProgramSettings::VariableHorzScrollBar),
+    row("opcVariableHorBar10", ProgramSettings::VariableHorBar10),
+    row("opcScrollLastLine", ProgramSettings::ScrollLastLine),
+    row("opcAutoSelect", ProgramSettings::AutoSelect),
+    row("opcAutoSelectN", ProgramSettings::AutoSelectN),
+    row("opcUndoAfterSave", ProgramSettings::UndoAfterSave),
+    row("opcGroupUndo", ProgramSettings::GroupUndo),
+    row("cbFormatCSSLine", ProgramSettings::FormatCSSLine),
+    row("cbAutoCloseBrackets", ProgramSettings::AutoCloseBrackets),
+    row("cbAutoCloseTags", ProgramSettings::AutoCloseTags),
+    row("cbShowAutoComplete", ProgramSettings::ShowAutoComplete),
+    row("cbShowAutoHints", ProgramSettings::ShowAutoHints),
+    row("cbShowAutoCompleteValue", ProgramSettings::ShowAutoCompleteValue, Kind::Number),
+    row("cbShowAutoHintsValue", ProgramSettings::ShowAutoHintsValue, Kind::Number),
+    row("cbPHPShowStandardFunctions", ProgramSettings::PHPShowStandardFunctions),
+    row("cbPHPDynamicSyntax", ProgramSettings::PHPDynamicSyntax),
+    row("cbDynHTML", ProgramSettings::DynSyntaxHTML),
+    row("cbDynXML", ProgramSettings::DynSyntaxXML),
+    row("cbDynPHP", ProgramSettings::DynSyntaxPHP),
+    row("cbDynPAS", ProgramSettings::DynSyntaxPAS),
 };
 
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
-const QString kWindows = QStringLiteral("Windows");
 const QString kOnlyOneInstance = QStringLiteral("OnlyOneInstance");
 const QString kShowStartForm = QStringLiteral("ShowStartForm");
 
@@ -139,7 +148,7 @@ void TfUstawienia::LoadRows()
     for (const Row& row : kRows) {
         const QString section = latin(row.section);
         const QString key = QString::fromLatin1(row.key);
-        const QString absent = QString::fromUtf8(row.absent);
+        const QString& absent = row.absent;
         QWidget* control = findChild<QWidget*>(latin(row.control));
         switch (row.kind) {
         case Kind::Bool:
@@ -150,6 +159,8 @@ void TfUstawienia::LoadRows()
             break;
         case Kind::Position: {
             auto* box = static_cast<QComboBox*>(control);
+            // The list shows no choice until one is stored, whatever a new document
+            // starts with meanwhile.
             const int position = config ? config->GetValueInt(section, key, -1) : -1;
             box->setCurrentIndex(position >= 0 && position < box->count() ? position : -1);
             break;
@@ -167,8 +178,8 @@ void TfUstawienia::LoadRows()
         }
     }
     // Stored by the main window when it closes; until then what it shows now.
-    mnOpcShowStatus->setChecked(getBool(kWindows, QStringLiteral("ShowStatus"), host.StatusBarShown()));
-    mnOpcShowMainMenu->setChecked(getBool(kWindows, QStringLiteral("ShowMainMenu"), host.MainMenuAttached()));
+    mnOpcShowStatus->setChecked(ReadSettingOr(config, ProgramSettings::ShowStatus, host.StatusBarShown()));
+    mnOpcShowMainMenu->setChecked(ReadSettingOr(config, ProgramSettings::ShowMainMenu, host.MainMenuAttached()));
 }
 
 void TfUstawienia::FillCodePages()
@@ -179,9 +190,7 @@ void TfUstawienia::FillCodePages()
         if (!entry.IsSeparator())
             cbStronaKodowa->addItem(QString(entry.Caption).remove(u'&'));
     SettingsStore* config = App().Config();
-    const QString stored = config ? config->GetValue(QStringLiteral("Program"), QStringLiteral("DefaultCodePage"),
-                                                     QStringLiteral("Domyślnie"))
-                                  : QStringLiteral("Domyślnie");
+    const QString stored = ReadSetting(config, ProgramSettings::DefaultCodePage);
     // MatchFixedString compares without case; a page no longer listed falls back to the default.
     const int found = stored.isEmpty() ? -1 : cbStronaKodowa->findText(stored, Qt::MatchFixedString);
     cbStronaKodowa->setCurrentIndex(found >= 0 ? found : 0);
@@ -205,8 +214,7 @@ void TfUstawienia::ZapiszUstawienia()
     host.SetMainMenuAttached(mnOpcShowMainMenu->isChecked());
     host.SetTrayAutoHide(mnOpcMinimizeToTray->isChecked());
     SettingsStore* config = App().Config();
-    const bool toolPanelBefore =
-        config && config->GetValueBool(QStringLiteral("Program"), QStringLiteral("ShowToolPanel"), false);
+    const bool toolPanelBefore = ReadSetting(config, ProgramSettings::ShowToolPanel);
     const QString failure = StoreRows();
     if (!failure.isEmpty()) {
         EndWaitCursor();
@@ -234,42 +242,40 @@ QString TfUstawienia::StoreRows()
     SettingsStore* config = App().Config();
     if (!config)
         return {};
-    // All rows or none: a store failing half-way would otherwise mix new and old settings.
-    auto* lum = dynamic_cast<TLumConfig*>(config);
-    TLumDatabase* db = lum ? lum->LumDB() : nullptr;
+    // All rows or none.
     try {
-        RunInTransaction(db, [&] {
-            for (const Row& row : kRows) {
-                const QString section = latin(row.section);
-                const QString key = latin(row.key);
-                QWidget* control = findChild<QWidget*>(latin(row.control));
-                switch (row.kind) {
-                case Kind::Bool:
-                case Kind::Tray:
-                    config->SetValueBool(section, key, static_cast<QCheckBox*>(control)->isChecked());
-                    break;
-                case Kind::Position:
-                    config->SetValueInt(section, key, static_cast<QComboBox*>(control)->currentIndex());
-                    break;
-                case Kind::CodePage:
-                    config->SetValue(section, key, static_cast<QComboBox*>(control)->currentText());
-                    break;
-                case Kind::Text:
-                    config->SetValue(section, key, QString::number(static_cast<QSpinBox*>(control)->value()));
-                    break;
-                case Kind::Number:
-                    config->SetValueInt(section, key, static_cast<QSpinBox*>(control)->value());
-                    break;
-                case Kind::Folder:
-                    config->SetValue(section, key, static_cast<TPathEdit*>(control)->text());
-                    break;
-                }
+        SettingsStore::Batch batch(*config);
+        for (const Row& row : kRows) {
+            const QString section = latin(row.section);
+            const QString key = latin(row.key);
+            QWidget* control = findChild<QWidget*>(latin(row.control));
+            switch (row.kind) {
+            case Kind::Bool:
+            case Kind::Tray:
+                config->SetValueBool(section, key, static_cast<QCheckBox*>(control)->isChecked());
+                break;
+            case Kind::Position:
+                config->SetValueInt(section, key, static_cast<QComboBox*>(control)->currentIndex());
+                break;
+            case Kind::CodePage:
+                config->SetValue(section, key, static_cast<QComboBox*>(control)->currentText());
+                break;
+            case Kind::Text:
+                config->SetValue(section, key, QString::number(static_cast<QSpinBox*>(control)->value()));
+                break;
+            case Kind::Number:
+                config->SetValueInt(section, key, static_cast<QSpinBox*>(control)->value());
+                break;
+            case Kind::Folder:
+                config->SetValue(section, key, static_cast<TPathEdit*>(control)->text());
+                break;
             }
-            // The main window stores its bars only when it closes; a menu switched off here
-            // would come back as soon as the settings are applied again below.
-            config->SetValueBool(kWindows, QStringLiteral("ShowStatus"), mnOpcShowStatus->isChecked());
-            config->SetValueBool(kWindows, QStringLiteral("ShowMainMenu"), mnOpcShowMainMenu->isChecked());
-        });
+        }
+        // The main window stores its bars only when it closes; a menu switched off here
+        // would come back as soon as the settings are applied again below.
+        WriteSetting(*config, ProgramSettings::ShowStatus, mnOpcShowStatus->isChecked());
+        WriteSetting(*config, ProgramSettings::ShowMainMenu, mnOpcShowMainMenu->isChecked());
+        batch.Commit();
     } catch (const std::exception& e) {
         return QStringLiteral("Nie udało się zapisać ustawień programu.<br>") + EscapeMarkup(ExceptionMessage(e));
     }

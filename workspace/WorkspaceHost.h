@@ -10,10 +10,11 @@
 // A window that needs more of the main window adds the member here, and to the stand-in,
 // rather than declaring a service of its own.
 
-#include "engine/ecMemoStrings.h"
+#include "engine/CheckTextCodingEvent.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;

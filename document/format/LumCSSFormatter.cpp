@@ -2,6 +2,7 @@
 
 #include "document/format/FormatScan.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QStringList>
@@ -15,7 +16,7 @@ constexpr int MaxNesting = 32;
 bool ReadOneLineSwitch()
 {
     SettingsStore* config = App().Config();
-    return config && config->GetValueBool(QStringLiteral("Functions"), QStringLiteral("FormatCSSLine"), false);
+    return ReadSetting(config, ProgramSettings::FormatCSSLine);
 }
 
 // Whether a line break stands between `from` and the next character that is not white.

@@ -4,6 +4,7 @@
 #include "document/providers/ProviderText.h"
 #include "document/providers/WaitCursor.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "storage/LumInlineUtils.h"
 
@@ -157,8 +158,7 @@ void TLumPHPParser::Parse(const ITextView& Edytor)
     // PHP's own functions are what is typed most: they are listed unless the user turned
     // them off.
     SettingsStore* config = App().Config();
-    fShowStandard = config && config->GetValueBool(QStringLiteral("Automat"),
-                                                   QStringLiteral("PHPShowStandardFunctions"), true);
+    fShowStandard = config && ReadSetting(config, ProgramSettings::PHPShowStandardFunctions);
 }
 
 bool TLumPHPParser::Listed(const TLumPHPFile& f) const { return f.fIncluded && (!f.fSystemFile || fShowStandard); }

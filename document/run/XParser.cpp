@@ -8,6 +8,7 @@
 #include "engine/ecMemoStrings.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "platform/Stream.h"
 
@@ -283,11 +284,10 @@ bool TXParser::Run()
 
     // The switches are read here, on the thread that owns the settings store.
     if (SettingsStore* config = App().Config()) {
-        const QString section = QStringLiteral("Automat");
-        watek->FSwitchHtml = config->GetValueBool(section, QStringLiteral("DynSyntaxHTML"), true);
-        watek->FSwitchPhp = config->GetValueBool(section, QStringLiteral("DynSyntaxPHP"), true);
-        watek->FSwitchXml = config->GetValueBool(section, QStringLiteral("DynSyntaxXML"), true);
-        watek->FSwitchPas = config->GetValueBool(section, QStringLiteral("DynSyntaxPAS"), true);
+        watek->FSwitchHtml = ReadSetting(config, ProgramSettings::DynSyntaxHTML);
+        watek->FSwitchPhp = ReadSetting(config, ProgramSettings::DynSyntaxPHP);
+        watek->FSwitchXml = ReadSetting(config, ProgramSettings::DynSyntaxXML);
+        watek->FSwitchPas = ReadSetting(config, ProgramSettings::DynSyntaxPAS);
     }
     watek->fFileName = fOkno.FileName();
     watek->fText = std::make_unique<TSyntMemoStrings>();

@@ -192,6 +192,24 @@ void TLumConfig::SetValue(const QString& S, const QString& N, const QString& V)
         writeValue(*fLumDB, S, N, V);
 }
 
+void TLumConfig::BeginBatch()
+{
+    if (fLumDB)
+        fLumDB->BeginTransaction();
+}
+
+void TLumConfig::CommitBatch()
+{
+    if (fLumDB)
+        fLumDB->Commit();
+}
+
+void TLumConfig::RollbackBatch()
+{
+    if (fLumDB)
+        fLumDB->Rollback();
+}
+
 void TLumConfig::SetValueInt(const QString& S, const QString& N, int V) { SetValue(S, N, QString::number(V)); }
 
 void TLumConfig::SetValueBool(const QString& S, const QString& N, bool V) { SetValueInt(S, N, V ? 1 : 0); }

@@ -46,7 +46,7 @@ public:
     // True exactly when the stored text is "1".
     bool GetValueBool(const QString& S, const QString& N, bool D) override;
 
-    // The open database, for transactions around many writes and for the other tables.
+    // The open database, for the other tables and their transactions.
     TLumDatabase* LumDB() const { return fLumDB.get(); }
     // The file in use: it carries a number when the given name was unusable.
     const QString& FileName() const override { return fFileName; }
@@ -70,6 +70,13 @@ public:
 
     // The file name of a numbered attempt: config.db, config1.db, ... config5.db.
     static QString AttemptFileName(const QString& lFileName, int attempt);
+
+protected:
+    // A batch is a transaction of the database; without a usable file the writes do
+    // nothing, so there is nothing to keep or take back.
+    void BeginBatch() override;
+    void CommitBatch() override;
+    void RollbackBatch() override;
 
 private:
     std::unique_ptr<TLumDatabase> fLumDB;

@@ -1,5 +1,6 @@
 // The settings store on real files: new, reopened, corrupt, unusable and busy ones.
 
+#include "platform/Exception.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/Unprivileged.h"
 #include "storage/database/LumConfig.h"
@@ -119,6 +120,55 @@ TEST_F(Settings, TypedReadsFallBackToTheirDefaults)
     EXPECT_FALSE(c.GetValueBool(u"brak"_qs, u"brak"_qs, false));
     EXPECT_EQ(c.GetValueInt(u"brak"_qs, u"brak"_qs, 15), 15);
     EXPECT_EQ(c.GetValue(u"brak"_qs, u"brak"_qs, u"c:\\"_qs), u"c:\\"_qs);
+}
+
+// Windows store their settings through the interface: a batch there is a transaction of
+// the file, so a write failing half-way leaves no mix of new and old values behind.
+TEST_F(Settings, BatchKeepsAllItsWritesOrNone)
+{
+    TLumConfig c(path);
+    SettingsStore& store = c;
+    store.SetValue(u"Program"_qs, u"A"_qs, u"stary"_qs);
+    {
+        SettingsStore::Batch batch(store);
+        store.SetValue(u"Program"_qs, u"A"_qs, u"nowy"_qs);
+        store.SetValueInt(u"Program"_qs, u"B"_qs, 5);
+        batch.Commit();
+    }
+    EXPECT_FALSE(c.LumDB()->InTransaction());
+    EXPECT_EQ(TLumConfig(path, false).GetValue(u"Program"_qs, u"A"_qs, QString()), u"nowy"_qs);
+
+    const auto failHalfWay = [&](bool nested) {
+        SettingsStore::Batch batch(store);
+        store.SetValue(u"Program"_qs, u"A"_qs, u"zepsuty"_qs);
+        if (nested) {
+            SettingsStore::Batch inner(store);
+            store.SetValueInt(u"Program"_qs, u"C"_qs, 1);
+            inner.Commit();  // the outer batch still decides
+        }
+        throw Exception(u"dysk pełny"_qs);
+    };
+    for (const bool nested : {false, true}) {
+        EXPECT_THROW(failHalfWay(nested), Exception);
+        EXPECT_FALSE(c.LumDB()->InTransaction()) << nested;
+        EXPECT_EQ(c.GetValue(u"Program"_qs, u"A"_qs, QString()), u"nowy"_qs) << nested;
+        EXPECT_EQ(c.GetValueInt(u"Program"_qs, u"B"_qs, 0), 5) << nested;
+        EXPECT_EQ(c.GetValue(u"Program"_qs, u"C"_qs, u"brak"_qs), u"brak"_qs) << nested;
+    }
+}
+
+// A store without a usable file has nothing to keep: a batch on it neither raises nor
+// leaves anything behind.
+TEST_F(Settings, BatchOnAStoreWithoutFileDoesNothing)
+{
+    const QString notAFolder = folder + u"/plik"_qs;
+    ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+    TLumConfig c(notAFolder + u"/config.db"_qs, true, TLumConfig::Names::NoAlternatives);
+    ASSERT_EQ(c.LumDB(), nullptr);
+    SettingsStore::Batch batch(c);
+    c.SetValue(u"Program"_qs, u"A"_qs, u"x"_qs);
+    EXPECT_NO_THROW(batch.Commit());
+    EXPECT_EQ(c.GetValue(u"Program"_qs, u"A"_qs, u"brak"_qs), u"brak"_qs);
 }
 
 TEST_F(Settings, HostileValuesReadBackByteIdentical)

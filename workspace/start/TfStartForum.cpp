@@ -3,6 +3,7 @@
 #include "platform/Action.h"
 #include "platform/AppServices.h"
 #include "platform/Exception.h"
+#include "platform/SettingKeys.h"
 #include "platform/SettingsStore.h"
 #include "workspace/WorkspaceHost.h"
 #include "workspace/start/StartLink.h"
@@ -247,7 +248,7 @@ void TfStartForum::LinkClick(StartLink* Link)
 void TfStartForum::showEvent(QShowEvent* event)
 {
     if (SettingsStore* config = App().Config())
-        cbNiePokazuj->setChecked(config->GetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), true));
+        cbNiePokazuj->setChecked(ReadSetting(config, ProgramSettings::StartForm));
     QDialog::showEvent(event);
 }
 
@@ -257,7 +258,7 @@ void TfStartForum::done(int r)
         FStored = true;
         if (SettingsStore* config = App().Config()) {
             try {
-                config->SetValueBool(QStringLiteral("Program"), QStringLiteral("StartForm"), cbNiePokazuj->isChecked());
+                WriteSetting(*config, ProgramSettings::StartForm, cbNiePokazuj->isChecked());
             } catch (const Exception& e) {
                 App().ShowMessageError(e.Message());
             }
