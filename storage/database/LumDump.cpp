@@ -175,6 +175,10 @@ public:
     {
         QSqlQuery q(FDB.ZC());
         q.setForwardOnly(true);
+        // The servers' exact numbers come as their digits, not as a double that may round
+        // them. SQLite keeps none (its text of a REAL has fewer digits than the REAL itself).
+        if (FEngine == TEngine::MySQL || FEngine == TEngine::PostgreSQL)
+            q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q.exec(QStringLiteral("SELECT * FROM ") + quoteName(FEngine, table)))
             throw EDatabaseError(queryError(q));
         const QSqlRecord rec = q.record();
@@ -735,13 +739,16 @@ public:
 
     void fbRows(const QString& table, const QList<FbColumn>& columns, const QStringList& key)
     {
-        QStringList names;
+        QStringList names, selects;
         QList<FbKind> kinds;
         bool always = false;
         for (const FbColumn& c : columns) {
             if (c.computed)
                 continue;
             names << q(c.name);
+            // The driver hands a scaled exact number over as a double, which may round it:
+            // the server writes its digits.
+            selects << (c.kind == FbKind::Number ? QStringLiteral("CAST(%1 AS VARCHAR(64))").arg(q(c.name)) : q(c.name));
             kinds << c.kind;
             always = always || c.always;
         }
@@ -751,7 +758,7 @@ public:
         query.setForwardOnly(true);
         // Exact numbers come as their digits, not as a double that may round them.
         query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        const QString select = QStringLiteral("SELECT ") + names.join(QLatin1String(", ")) +
+        const QString select = QStringLiteral("SELECT ") + selects.join(QLatin1String(", ")) +
                                QStringLiteral(" FROM ") + q(table) +
                                (key.isEmpty() ? QString()
                                               : QStringLiteral(" ORDER BY ") + key.join(QLatin1String(", ")));
