@@ -752,7 +752,7 @@ object LexCSS: TLibSyntAnalyzer
       Description = 'media query'
       Code.Strings = (
         '@media (max-width: 600px) {'
-        '  '
+        '  |'
         '}')
     end
     item
@@ -761,14 +761,14 @@ object LexCSS: TLibSyntAnalyzer
       Code.Strings = (
         'display: flex;'
         'justify-content: space-between;'
-        'align-items: center;')
+        'align-items: center;|')
     end
     item
       Name = 'grid'
       Description = 'grid container'
       Code.Strings = (
         'display: grid;'
-        'grid-template-columns: repeat(3, 1fr);'
+        'grid-template-columns: repeat(|3, 1fr);'
         'gap: 1rem;')
     end
     item
@@ -776,7 +776,7 @@ object LexCSS: TLibSyntAnalyzer
       Description = 'font face'
       Code.Strings = (
         '@font-face {'
-        '  font-family: "Name";'
+        '  font-family: "|Name";'
         '  src: url("font.woff2") format("woff2");'
         '}')
     end
@@ -784,7 +784,7 @@ object LexCSS: TLibSyntAnalyzer
       Name = 'keyframes'
       Description = 'animation keyframes'
       Code.Strings = (
-        '@keyframes name {'
+        '@keyframes |name {'
         '  from { opacity: 0; }'
         '  to { opacity: 1; }'
         '}')

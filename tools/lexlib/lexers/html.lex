@@ -918,7 +918,7 @@ object LexHTML: TLibSyntAnalyzer
         '<head>'
         '  <meta charset="utf-8">'
         '  <meta name="viewport" content="width=device-width, initial-scale=1">'
-        '  <title></title>'
+        '  <title>|</title>'
         '</head>'
         '<body>'
         ''
@@ -929,20 +929,20 @@ object LexHTML: TLibSyntAnalyzer
       Name = 'a'
       Description = 'link'
       Code.Strings = (
-        '<a href=""></a>')
+        '<a href="|"></a>')
     end
     item
       Name = 'img'
       Description = 'image'
       Code.Strings = (
-        '<img src="" alt="">')
+        '<img src="|" alt="">')
     end
     item
       Name = 'ul'
       Description = 'list'
       Code.Strings = (
         '<ul>'
-        '  <li></li>'
+        '  <li>|</li>'
         '</ul>')
     end
     item
@@ -951,7 +951,7 @@ object LexHTML: TLibSyntAnalyzer
       Code.Strings = (
         '<table>'
         '  <tr>'
-        '    <th></th>'
+        '    <th>|</th>'
         '  </tr>'
         '  <tr>'
         '    <td></td>'
@@ -962,19 +962,19 @@ object LexHTML: TLibSyntAnalyzer
       Name = 'css'
       Description = 'style sheet link'
       Code.Strings = (
-        '<link rel="stylesheet" href="style.css">')
+        '<link rel="stylesheet" href="|style.css">')
     end
     item
       Name = 'script'
       Description = 'script element'
       Code.Strings = (
-        '<script src=""></script>')
+        '<script src="|"></script>')
     end
     item
       Name = 'form'
       Description = 'form'
       Code.Strings = (
-        '<form action="" method="post">'
+        '<form action="|" method="post">'
         '  <input type="text" name="">'
         '  <button type="submit"></button>'
         '</form>')

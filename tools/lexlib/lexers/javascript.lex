@@ -712,7 +712,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'function declaration'
       Code.Strings = (
         'function name(args) {'
-        '  '
+        '  |'
         '}')
     end
     item
@@ -720,7 +720,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'arrow function'
       Code.Strings = (
         'const name = (args) => {'
-        '  '
+        '  |'
         '};')
     end
     item
@@ -728,7 +728,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'for loop over an index'
       Code.Strings = (
         'for (let i = 0; i < n; i++) {'
-        '  '
+        '  |'
         '}')
     end
     item
@@ -736,7 +736,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'for-of loop'
       Code.Strings = (
         'for (const item of items) {'
-        '  '
+        '  |'
         '}')
     end
     item
@@ -744,7 +744,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'if statement'
       Code.Strings = (
         'if (condition) {'
-        '  '
+        '  |'
         '}')
     end
     item
@@ -752,7 +752,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Description = 'try/catch block'
       Code.Strings = (
         'try {'
-        '  '
+        '  |'
         '} catch (err) {'
         '  '
         '}')
@@ -761,7 +761,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Name = 'class'
       Description = 'class declaration'
       Code.Strings = (
-        'class Name {'
+        'class |Name {'
         '  constructor() {'
         '  }'
         '}')
@@ -770,7 +770,7 @@ object LexJavaScript: TLibSyntAnalyzer
       Name = 'log'
       Description = 'console.log call'
       Code.Strings = (
-        'console.log();')
+        'console.log(|);')
     end>
   SubAnalyzers = <>
   SampleText.Strings = (

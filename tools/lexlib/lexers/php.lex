@@ -147,14 +147,14 @@ object LexPHP: TLibSyntAnalyzer
       Description = 'PHP block'
       Code.Strings = (
         '<?php'
-        ''
+        '|'
         '?>')
     end
     item
       Name = 'echo'
       Description = 'echo with escaping'
       Code.Strings = (
-        '<?= htmlspecialchars($value, ENT_QUOTES, ''UTF-8'') ?>')
+        '<?= htmlspecialchars(|$value, ENT_QUOTES, ''UTF-8'') ?>')
     end>
   SubAnalyzers = <
     item

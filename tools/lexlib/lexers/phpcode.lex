@@ -716,14 +716,14 @@ object LexPHPCode: TLibSyntAnalyzer
       Code.Strings = (
         'function name($args)'
         '{'
-        '    '
+        '    |'
         '}')
     end
     item
       Name = 'class'
       Description = 'class'
       Code.Strings = (
-        'class Name'
+        'class |Name'
         '{'
         '    public function __construct()'
         '    {'
@@ -735,7 +735,7 @@ object LexPHPCode: TLibSyntAnalyzer
       Description = 'foreach loop'
       Code.Strings = (
         'foreach ($items as $key => $value) {'
-        '    '
+        '    |'
         '}')
     end
     item
@@ -743,7 +743,7 @@ object LexPHPCode: TLibSyntAnalyzer
       Description = 'if statement'
       Code.Strings = (
         'if ($condition) {'
-        '    '
+        '    |'
         '}')
     end
     item
@@ -751,7 +751,7 @@ object LexPHPCode: TLibSyntAnalyzer
       Description = 'try/catch block'
       Code.Strings = (
         'try {'
-        '    '
+        '    |'
         '} catch (Exception $e) {'
         '    '
         '}')

@@ -532,20 +532,20 @@ object LexXML: TLibSyntAnalyzer
       Name = 'xml'
       Description = 'XML declaration'
       Code.Strings = (
-        '<?xml version="1.0" encoding="UTF-8"?>')
+        '<?xml version="1.0" encoding="UTF-8"?>|')
     end
     item
       Name = 'cdata'
       Description = 'CDATA section'
       Code.Strings = (
-        '<![CDATA['
+        '<![CDATA[|'
         ']]>')
     end
     item
       Name = 'comment'
       Description = 'comment'
       Code.Strings = (
-        '<!--  -->')
+        '<!-- | -->')
     end>
   SubAnalyzers = <>
   SampleText.Strings = (
