@@ -56,17 +56,22 @@ QString ScriptLumDB(TfGlowny& window)
     }
 }
 
+// A small SQLite file of two users, as a user's own database.
+QString MakeShopDatabase(const QTemporaryDir& dir)
+{
+    const QString file = dir.filePath(QStringLiteral("sklep.db"));
+    auto db = TLumDatabase::CreateSQLite(file, QString());
+    db->ExecSQLInline(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name VARCHAR(50))"));
+    db->ExecSQLInline(QStringLiteral("INSERT INTO users VALUES (1, 'Anna'), (2, 'Jan')"));
+    return file;
+}
+
 TEST(DatabaseWindowMainPage, OpensFromTheToolsPanelAndFillsTheResultsPage)
 {
     QTemporaryDir dir;
     const AppFolders saved = Folders();
     UseTemporaryFolders(dir);
-    const QString file = dir.filePath(QStringLiteral("sklep.db"));
-    {
-        auto db = TLumDatabase::CreateSQLite(file, QString());
-        db->ExecSQLInline(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name VARCHAR(50))"));
-        db->ExecSQLInline(QStringLiteral("INSERT INTO users VALUES (1, 'Anna'), (2, 'Jan')"));
-    }
+    const QString file = MakeShopDatabase(dir);
     {
         FakeAppServices services;
         FakeSecretStore secrets;
@@ -173,12 +178,7 @@ TEST(DatabaseWindowMainPage, ReadOnlyReasonStaysOnTheStatusBarAfterTheStartStepT
     QTemporaryDir dir;
     const AppFolders saved = Folders();
     UseTemporaryFolders(dir);
-    const QString file = dir.filePath(QStringLiteral("sklep.db"));
-    {
-        auto db = TLumDatabase::CreateSQLite(file, QString());
-        db->ExecSQLInline(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name VARCHAR(50))"));
-        db->ExecSQLInline(QStringLiteral("INSERT INTO users VALUES (1, 'Anna'), (2, 'Jan')"));
-    }
+    const QString file = MakeShopDatabase(dir);
     {
         FakeAppServices fallback;
         FakeSecretStore secrets;
