@@ -4,6 +4,7 @@
 
 #include "app/GlownyDocumentHost.h"
 #include "app/tests/MainWindowRig.h"
+#include "storage/database/LumConfig.h"
 #include "workspace/TfMessageBox.h"
 
 #include <QDialog>
@@ -59,6 +60,18 @@ struct DocumentAreaRig : MainWindowRig {
         TfGlowny::SetDialogRunner(previousRunner);
         MainWindowRig::TearDown();
     }
+
+#ifdef TALDRIX_SOURCE_DATA
+    // The vocabularies and data files the program ships, read from the source tree, and the
+    // window's own settings for the documents, as in the program.
+    void UseShippedData()
+    {
+        AppFolders f = Folders();
+        f.programFolder = QStringLiteral(TALDRIX_SOURCE_DATA "/../");
+        SetFolders(f);
+        services.config = window->Config();
+    }
+#endif
 
     GlownyDocumentHost& host() { return static_cast<GlownyDocumentHost&>(window->Documents()); }
     QTabWidget* first() { return host().MDITabSet(); }

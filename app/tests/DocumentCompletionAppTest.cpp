@@ -20,12 +20,7 @@ struct DocumentCompletionFromKeys : MainMenusRig {
     void SetUp() override
     {
         MainMenusRig::SetUp();
-        // The vocabularies the program ships, read from the source tree's data folder.
-        AppFolders f = Folders();
-        f.programFolder = QStringLiteral(TALDRIX_SOURCE_DATA "/../");
-        SetFolders(f);
-        // The settings the documents read are the window's, as in the program.
-        services.config = window->Config();
+        UseShippedData();
     }
 };
 

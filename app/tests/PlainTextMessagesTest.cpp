@@ -29,10 +29,7 @@ struct PlainTextMessages : DocumentAreaRig {
     void SetUp() override
     {
         DocumentAreaRig::SetUp();
-        AppFolders f = Folders();
-        f.programFolder = QStringLiteral(TALDRIX_SOURCE_DATA "/../");
-        SetFolders(f);
-        services.config = window->Config();
+        UseShippedData();
         TfGlowny::SetDialogRunner([this](QDialog& dialog) {
             Shown s;
             if (auto* box = qobject_cast<TfMessageBox*>(&dialog)) {

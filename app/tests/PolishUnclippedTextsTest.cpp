@@ -30,11 +30,7 @@ struct PolishUnclippedTexts : MainMenusRig {
     void SetUp() override
     {
         MainMenusRig::SetUp();
-        // The vocabularies the program ships, read from the source tree's data folder.
-        AppFolders f = Folders();
-        f.programFolder = QStringLiteral(TALDRIX_SOURCE_DATA "/../");
-        SetFolders(f);
-        services.config = window->Config();
+        UseShippedData();
     }
     QString panel(int i) const { return window->StatusPanels[i]->text(); }
     void refresh(TfOkno* okno) { window->AktualizujPasekStatusu(okno, true); }
