@@ -323,7 +323,8 @@ void TfBazaDanych::SetConnected(bool Connected)
     // The engines whose dump this program writes.
     const LumSql::TEngine engine = Connected && FLumDB ? FLumDB->Engine() : LumSql::TEngine::Other;
     btnKopia->setEnabled(engine == LumSql::TEngine::SQLite || engine == LumSql::TEngine::MySQL ||
-                         engine == LumSql::TEngine::PostgreSQL || engine == LumSql::TEngine::Firebird);
+                         engine == LumSql::TEngine::PostgreSQL || engine == LumSql::TEngine::Firebird ||
+                         engine == LumSql::TEngine::MSSQL);
     UpdatePasswordField();
     PC->setTabVisible(PC->indexOf(pgDane), Connected);
     PC->setCurrentWidget(Connected ? pgDane : pgPolaczenie);

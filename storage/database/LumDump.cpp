@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFileWriter.h"
 #include "storage/database/LumDatabase.h"
+#include "storage/database/LumDumpMssql.h"
 #include "storage/database/LumSqlScanner.h"
 
 #include <QBuffer>
@@ -1011,6 +1012,11 @@ void TLumDump::Backup(QIODevice& Out)
     case TEngine::Firebird:
         run.firebird(TableNames);
         break;
+    case TEngine::MSSQL: {
+        const auto catalogue = LumDumpMssql::LiveCatalogue(*FDB);
+        LumDumpMssql::WriteScript(*catalogue, TableNames, [&run](const QString& s) { run.line(s); });
+        break;
+    }
     default:
         throw EDatabaseError(
             QStringLiteral("Kopii zapasowej bazy danych %1 nie można tu utworzyć").arg(FDB->Protocol()));
@@ -1161,7 +1167,7 @@ void TLumDump::Restore(const QString& Script)
         return;
     }
     // MySQL commits at every schema statement: a transaction would only pretend.
-    const bool whole = engine == TEngine::SQLite || engine == TEngine::PostgreSQL;
+    const bool whole = engine == TEngine::SQLite || engine == TEngine::PostgreSQL || engine == TEngine::MSSQL;
     TLumBusyHold<TLumDatabase> hold(*FDB, QStringLiteral("Restore"));
     if (whole)
         FDB->BeginTransaction();

@@ -5,7 +5,7 @@
 //
 // The script rebuilds into an empty database: it creates, it never drops. Restoring runs
 // it in one transaction where the engine can take its schema statements back (SQLite,
-// PostgreSQL): a script that fails half way leaves nothing. MySQL ends a transaction at
+// PostgreSQL, SQL Server): a script that fails half way leaves nothing. MySQL ends a transaction at
 // each schema statement, so there the statements before the failing one stay done.
 // Firebird takes schema statements in a transaction but lets no row into a table before
 // the transaction that made it has committed: the script runs in steps, a commit before

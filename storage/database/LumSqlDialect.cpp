@@ -118,12 +118,8 @@ QString replaceRenameTo(const QString& s)
 
 QString dateText(const QDateTime& v, bool withTime) { return withTime ? DateTimeToStr(v) : DateToStr(v.date()); }
 
-QString mssqlDate(const QString& text)
-{
-    QString t = text;
-    t.remove(u'-');
-    return QStringLiteral("CAST('") + t + QStringLiteral("' as datetime)");
-}
+QString mssqlDate(const QString& text) { return MssqlDate(text, QStringLiteral("datetime")); }
+
 
 QDateTime parseDateTime(const QString& n)
 {
@@ -134,6 +130,19 @@ QDateTime parseDateTime(const QString& n)
 }
 
 }  // namespace
+
+QString MssqlDate(const QString& text, const QString& type)
+{
+    // Only the date loses its dashes: a time zone's offset keeps its sign.
+    QString t = text;
+    qsizetype end = t.indexOf(u' ');
+    if (end < 0)
+        end = t.size();
+    for (qsizetype i = end - 1; i >= 0; --i)
+        if (t.at(i) == u'-')
+            t.remove(i, 1);
+    return QStringLiteral("CAST('") + t + QStringLiteral("' as ") + type + u')';
+}
 
 QString NormaliseProtocol(const QString& protocol)
 {

@@ -111,6 +111,10 @@ QString AddDateTime(TEngine engine, TDateTime value);
 // elsewhere they are quoted as given.
 QString AddDate(TEngine engine, const QString& N, const QString& MT);
 QString AddDateTime(TEngine engine, const QString& N);
+// A date and time text ("yyyy-MM-dd hh:mm:ss[.fff][ +hh:mm]", or a time alone) as a SQL
+// Server value of `type`: the date without its dashes, which that engine reads the same
+// under every language setting of the session.
+QString MssqlDate(const QString& text, const QString& type);
 
 QString QuoteIdentifier(TEngine engine, const QString& name);
 // A plain name (letters, digits, "_", not starting with a digit) stays bare, so statement

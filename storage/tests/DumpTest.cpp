@@ -28,16 +28,6 @@ const QString kLongText = QStringLiteral("ąę").repeated(15000);
 
 class DumpRoundTrip : public EngineTest {
 protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        if (GetParam() == TestEngine::SqlServer)
-            GTEST_SKIP() << "the dump does not write SQL Server databases: what it would read from the catalogue "
-                            "has no server here to be checked against";
-    }
-
     void TearDown() override
     {
         target.reset();
@@ -107,6 +97,13 @@ protected:
                               "rodzic INTEGER REFERENCES "_qs + a + u"(id), uwagi BLOB SUB_TYPE TEXT, kwota NUMERIC(18,4))"_qs);
             break;
         }
+        case TestEngine::SqlServer:
+            db->ExecSQLInline(u"CREATE TABLE "_qs + a +
+                              u" (id INT IDENTITY(1, 1) PRIMARY KEY, tekst NVARCHAR(200) UNIQUE, dane VARBINARY(MAX), "
+                              "kiedy DATETIME2, ile FLOAT)"_qs);
+            db->ExecSQLInline(u"CREATE TABLE "_qs + b + u" (id INT PRIMARY KEY, rodzic INT REFERENCES "_qs + a +
+                              u"(id), uwagi NVARCHAR(MAX), kwota NUMERIC(30,10))"_qs);
+            break;
         default:
             db->ExecSQLInline(u"CREATE TABLE "_qs + a +
                               u" (id SERIAL PRIMARY KEY, tekst VARCHAR(200) UNIQUE, dane BYTEA, kiedy TIMESTAMP, "
@@ -184,7 +181,7 @@ TEST_P(DumpRoundTrip, TablesKeysIndexesAndRowsComeBackEqual)
     const QString next = u"INSERT INTO "_qs + a + u" (tekst) VALUES ('następny')"_qs;
     EXPECT_EQ(t.ExecSQL(next), db->ExecSQL(next));
     EXPECT_EQ(t.GetValue(u"SELECT uwagi FROM "_qs + Q(u"dzieci"_qs) + u" WHERE id = 5"_qs, QString()), kLongText);
-    if (GetParam() != TestEngine::MariaDB) {
+    if (GetParam() != TestEngine::MariaDB && GetParam() != TestEngine::SqlServer) {
         // The second table numbers its rows itself too (an identity column, or SQLite's row number).
         const QString child = u"INSERT INTO "_qs + Q(u"dzieci"_qs) + u" (rodzic) VALUES (1)"_qs;
         EXPECT_EQ(t.ExecSQL(child), db->ExecSQL(child));
