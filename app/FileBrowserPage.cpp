@@ -46,10 +46,7 @@ FileBrowserPage::FileBrowserPage(TfGlowny& Window) : QObject(&Window), FWindow(W
 
 FileBrowserPage::~FileBrowserPage() { RegisterFileListDrop({}); }
 
-FileBrowserPage* FileBrowserPage::Of(const TfGlowny& Window)
-{
-    return Window.findChild<FileBrowserPage*>(QStringLiteral("FileBrowserPage"), Qt::FindDirectChildrenOnly);
-}
+FileBrowserPage* FileBrowserPage::Of(const TfGlowny& Window) { return Window.FileBrowser(); }
 
 FileBrowserPanel* FileBrowserPage::MakePanel()
 {
@@ -190,4 +187,4 @@ void FileBrowserPage::AfterDrop(std::function<void()> Body)
         Qt::QueuedConnection);
 }
 
-void RegisterFileBrowserPage(TfGlowny& Window) { new FileBrowserPage(Window); }
+FileBrowserPage* RegisterFileBrowserPage(TfGlowny& Window) { return new FileBrowserPage(Window); }

@@ -56,5 +56,5 @@ private:
     void AfterDrop(std::function<void()> Body);
 };
 
-// Makes Window's browser and registers its page's window.
-void RegisterFileBrowserPage(TfGlowny& Window);
+// Makes Window's browser and registers its page's window; the window keeps the answer.
+FileBrowserPage* RegisterFileBrowserPage(TfGlowny& Window);

@@ -1,4 +1,5 @@
 #include "app/Glowny.h"
+#include "app/CommandTags.h"
 #include "app/StartWindows.h"
 #include "app/GlownyResultsHost.h"
 #include "remote/mBazaDanych.h"
@@ -55,14 +56,21 @@ namespace {
 
 QString dataFile(const char* name) { return Folders().dataFolder + QString::fromLatin1(name); }
 
-QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_list<std::pair<const char*, QString>> pages)
+// A page of a panel and the member of the window that keeps it.
+struct PanelPage {
+    QWidget** member;
+    const char* name;
+    QString caption;
+};
+
+QTabWidget* pageControl(QDockWidget* panel, const char* name, std::initializer_list<PanelPage> pages)
 {
     auto* pc = new QTabWidget(panel);
     pc->setObjectName(QString::fromLatin1(name));
-    for (const auto& [pageName, caption] : pages) {
-        auto* page = new QWidget(pc);
-        page->setObjectName(QString::fromLatin1(pageName));
-        pc->addTab(page, caption);
+    for (const PanelPage& page : pages) {
+        *page.member = new QWidget(pc);
+        (*page.member)->setObjectName(QString::fromLatin1(page.name));
+        pc->addTab(*page.member, page.caption);
     }
     panel->setWidget(pc);
     return pc;
@@ -88,7 +96,7 @@ TfGlowny::TfGlowny(QWidget* parent, MainWindowServices* Services) : QMainWindow(
     RegisterFtpPage();
     RegisterDatabasePage();
     RegisterPlacesPage();
-    RegisterFileBrowserPage(*this);
+    FFileBrowser = RegisterFileBrowserPage(*this);
     RegisterStatisticsWindow(WorkspaceServices());
     CreateProjectParts();
     static_cast<GlownyDocumentHost&>(Documents()).CreatePalette();
@@ -126,6 +134,8 @@ TfGlowny::~TfGlowny()
 
 WorkspaceHost& TfGlowny::WorkspaceServices() { return *FWorkspaceHost; }
 
+FileBrowserPage* TfGlowny::FileBrowser() const { return FFileBrowser; }
+
 bool TfGlowny::Step(const std::function<void()>& Body)
 {
     try {
@@ -147,20 +157,21 @@ void TfGlowny::CreateComponents()
     };
     panelKatalogow = dock("panelKatalogow", QStringLiteral("Katalogi"), Qt::LeftDockWidgetArea);
     PCKatalogi = pageControl(panelKatalogow, "PCKatalogi",
-                             {{"pgMiejsca", QStringLiteral("Miejsca")},
-                              {"pgProjekt", QStringLiteral("Projekt")},
-                              {"pgKatalog", QStringLiteral("Katalog")},
-                              {"pgFTP", QStringLiteral("FTP")}});
+                             {{&pgMiejsca, "pgMiejsca", QStringLiteral("Miejsca")},
+                              {&pgProjekt, "pgProjekt", QStringLiteral("Projekt")},
+                              {&pgKatalog, "pgKatalog", QStringLiteral("Katalog")},
+                              {&pgFTP, "pgFTP", QStringLiteral("FTP")}});
     connect(PCKatalogi, &QTabWidget::currentChanged, this, [this] { PCKatalogiChange(); });
     panelNarzedzi = dock("panelNarzedzi", QStringLiteral("Narzędzia"), Qt::BottomDockWidgetArea);
     PCNarzedzia = pageControl(panelNarzedzi, "PCNarzedzia",
-                              {{"pgKonsola", QStringLiteral("Konsola")}, {"pgBazyDanych", QStringLiteral("Bazy danych")}});
+                              {{&pgKonsola, "pgKonsola", QStringLiteral("Konsola")},
+                               {&pgBazyDanych, "pgBazyDanych", QStringLiteral("Bazy danych")}});
     CreateConsolePage();
     panelWynikow = dock("panelWynikow", QStringLiteral("Pomoc i wyniki"), Qt::BottomDockWidgetArea);
     PCWyniki = pageControl(panelWynikow, "PCWyniki",
-                           {{"pgPodpowiedzi", QStringLiteral("Podpowiedzi")},
-                            {"pgPomoc", QStringLiteral("Pomoc")},
-                            {"pgWyniki", QStringLiteral("Wyniki")}});
+                           {{&pgPodpowiedzi, "pgPodpowiedzi", QStringLiteral("Podpowiedzi")},
+                            {&pgPomoc, "pgPomoc", QStringLiteral("Pomoc")},
+                            {&pgWyniki, "pgWyniki", QStringLiteral("Wyniki")}});
     // The two bottom panels share their area side by side, as two columns.
     splitDockWidget(panelNarzedzi, panelWynikow, Qt::Horizontal);
     // Empty pages ask for no room; the panels start at a size their contents can use.
@@ -178,7 +189,7 @@ void TfGlowny::CreateComponents()
     for (int i = 0; i < ClipboardSlots::Count; ++i) {
         SH[i] = toolBarSchowki->addAction(QString::number(i));
         SH[i]->setObjectName(QStringLiteral("SH%1").arg(i));
-        SH[i]->setData(1070 + i);
+        SH[i]->setData(CommandTag::FirstClipboardSlot + i);
         SH[i]->setEnabled(false);
         // A slot button pastes its slot into the current document, as "Wklej z..." does there.
         connect(SH[i], &QAction::triggered, this, [this, i] {
@@ -254,10 +265,10 @@ void TfGlowny::CreateMenus()
     mnPlik->setObjectName(QStringLiteral("mnPlik"));
     acKoniec = action("acKoniec", QStringLiteral("Koniec"));
     acKoniec->OnExecute = [this](TAction*) { acKoniecExecute(); };
-    TAction* acUstawieniaDrukarki = action("acUstawieniaDrukarki", QStringLiteral("Ustawienia drukarki"));
+    acUstawieniaDrukarki = action("acUstawieniaDrukarki", QStringLiteral("Ustawienia drukarki"));
     acUstawieniaDrukarki->OnExecute = [this](TAction*) { ExecutePrinterSetup(this); };
     mnPlik->addAction(acUstawieniaDrukarki->Action());
-    QAction* mnKoniec = mnPlik->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
+    mnKoniec = mnPlik->addAction(QStringLiteral("Koniec"), this, [this] { mnKoniecTrayClick(); });
     mnKoniec->setObjectName(QStringLiteral("mnKoniec"));
 
     mnWidok = menuBar()->addMenu(QStringLiteral("&Widok"));
@@ -349,8 +360,7 @@ void TfGlowny::FormCreate()
     });
     Step([&] { acCzyWieszZe->SetVisible(QFileInfo::exists(folders.languageFolder + QStringLiteral("tipsy.txt"))); });
     Step([&] {
-        PCKatalogi->setTabVisible(PCKatalogi->indexOf(PCKatalogi->findChild<QWidget*>(QStringLiteral("pgProjekt"))),
-                                  false);
+        PCKatalogi->setTabVisible(PCKatalogi->indexOf(pgProjekt), false);
         genMax = true;
         SyntaxManagerFileName.clear();
         PCKatalogi->setCurrentIndex(0);

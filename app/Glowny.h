@@ -66,6 +66,7 @@ class TSyntaxManager;
 class TXMLBuffers;
 class TfCzekac;
 class TfFTP;
+class FileBrowserPage;
 class TfBazaDanych;
 class GlownyResultsHost;
 class QPlainTextEdit;
@@ -113,6 +114,14 @@ public:
     QTabWidget* PCKatalogi = nullptr;
     QTabWidget* PCNarzedzia = nullptr;
     QTabWidget* PCWyniki = nullptr;
+    // The panels' pages, kept where they are made: a page may move between the first two
+    // panels, and the pointer follows it where a lookup by its panel would lose it.
+    QWidget* pgMiejsca = nullptr;
+    QWidget* pgKatalog = nullptr;
+    QWidget* pgFTP = nullptr;
+    QWidget* pgBazyDanych = nullptr;
+    QWidget* pgPodpowiedzi = nullptr;
+    QWidget* pgPomoc = nullptr;
     QToolBar* toolBarSchowki = nullptr;
     std::array<QAction*, ClipboardSlots::Count> SH{};
     // The compiler toolbar and its variant box, which lists the current document's variants.
@@ -126,7 +135,13 @@ public:
     QAction* mnPrzywrocProgram = nullptr;
     QAction* mnKoniecTray = nullptr;
     QMenu* mnPlik = nullptr;
+    // "Nowy" of the File menu and of the document area's pop-up menu: the templates join both.
+    QMenu* mnNowy = nullptr;
+    QMenu* mnNowyGlobal = nullptr;
+    // The last item of the File menu; the saving and closing commands go before it.
+    QAction* mnKoniec = nullptr;
     QMenu* mnWidok = nullptr;
+    QMenu* mnZwijanie = nullptr;
     QMenu* mnPanelNarzedzi = nullptr;
     QMenu* mnDokument = nullptr;
     QMenu* mnKolorowanieSkladni = nullptr;
@@ -141,6 +156,9 @@ public:
     TActionList* ActionList = nullptr;
     TAction* acKoniec = nullptr;
     TAction* acCzyWieszZe = nullptr;
+    TAction* acUstawieniaDrukarki = nullptr;
+    TAction* acUstawienia = nullptr;
+    TAction* acPaletaKolorow = nullptr;
     // The shared editing tools, re-targeted to the active document; filled as each tool
     // joins the program.
     QPointer<QObject> SyntAutoReplace;
@@ -164,6 +182,7 @@ public:
 
     // ---- the menus, the main tool bar and the document area's pop-up menu (Glowny_menus.cpp) ----
     QMenu* mnEdycja = nullptr;
+    QMenu* mnOznaczanieKodu = nullptr;
     QMenu* mnSzukaj = nullptr;
     QMenu* mnNarzedziaGlowne = nullptr;
     QMenu* mnOpcje = nullptr;
@@ -527,6 +546,11 @@ public:
     TfFTP* FTPRunSupport();
     // What documents upload through (document/FtpUpload.h); it makes the FTP window when needed.
     QObject* FtpUploads();
+    // Puts Uploads (a QObject that is an FtpUpload) in place of the program's own: a test
+    // answers the uploads itself.
+    void SetFtpUploads(QObject* Uploads);
+    // The folder browser of the folders panel's page "Katalog" (app/FileBrowserPage.h).
+    FileBrowserPage* FileBrowser() const;
 
     // ---- the places panel (Glowny_places.cpp) ----
     // The places list on the folders panel's page "Miejsca", made the first time it shows;
@@ -1034,6 +1058,8 @@ private:
     void ConnectPanelPages();
     void ShowCurrentPanelPages();
     void RegisterFtpPage();
+    QPointer<QObject> FFtpUploads;
+    QPointer<FileBrowserPage> FFileBrowser;
     void RegisterDatabasePage();
     std::unique_ptr<GlownyResultsHost> FResultsHost;
     void RegisterPlacesPage();

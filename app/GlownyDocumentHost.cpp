@@ -299,7 +299,6 @@ TCheckTextCodingEvent GlownyDocumentHost::DetectEncodingHandler() { return FGlow
 
 TSyntaxManager* GlownyDocumentHost::SyntaxManager() { return FGlowny.SyntaxManager; }
 
-QMenu* GlownyDocumentHost::mnStronaKodowa() { return FGlowny.mnStronaKodowa; }
 
 void GlownyDocumentHost::SetLockChangeCodePage(bool Value) { FGlowny.LockChangeCodePage = Value; }
 

@@ -62,7 +62,6 @@ public:
     bool LockChangeCodePage() const override;
     TCheckTextCodingEvent DetectEncodingHandler() override;
     TSyntaxManager* SyntaxManager() override;
-    QMenu* mnStronaKodowa() override;
     TXMLBuffers* XMLBuffers() override;
     void SetLockChangeCodePage(bool Value) override;
     void SetMCaption(const QString& S) override;

@@ -3,6 +3,7 @@
 // window (record the open documents, go to the tray, close every document, write the
 // changed lexer library) and the new untitled document.
 
+#include "app/CommandTags.h"
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "document/Okno.h"
@@ -51,7 +52,7 @@ void TfGlowny::CreateCloseActions()
         return a;
     };
     acNowyDokument = action("acNowyDokument", QStringLiteral("Dokument"), "Ctrl+N");
-    acNowyDokument->SetTag(604);
+    acNowyDokument->SetTag(CommandTag::NewDocument);
     acNowyDokument->OnExecute = [this](TAction* a) { SystemRun(a); };
     acNowyZSzablonu = action("acNowyZSzablonu", QStringLiteral("Z szablonu"));
     acNowyZSzablonu->OnExecute = [this](TAction*) { acNowyZSzablonuExecute(); };
@@ -73,18 +74,18 @@ void TfGlowny::CreateCloseActions()
 
     // File menu: New and the recent files around "Otwórz", then saving, closing and "Koniec".
     QAction* open = acOtworzPlik->Action();
-    QMenu* nowy = new QMenu(QStringLiteral("Nowy"), mnPlik);
-    nowy->setObjectName(QStringLiteral("mnNowy"));
-    nowy->addAction(acNowyDokument->Action());
-    nowy->addAction(acNowyZSzablonu->Action());
-    mnPlik->insertMenu(open, nowy);
+    mnNowy = new QMenu(QStringLiteral("Nowy"), mnPlik);
+    mnNowy->setObjectName(QStringLiteral("mnNowy"));
+    mnNowy->addAction(acNowyDokument->Action());
+    mnNowy->addAction(acNowyZSzablonu->Action());
+    mnPlik->insertMenu(open, mnNowy);
     mnOstatnioOtwarte = new QMenu(QStringLiteral("Ostatnio otwarte"), mnPlik);
     mnOstatnioOtwarte->setObjectName(QStringLiteral("mnOstatnioOtwarte"));
     const QList<QAction*> items = mnPlik->actions();
     const qsizetype openAt = items.indexOf(open);
     QAction* afterOpen = openAt + 1 < items.size() ? items[openAt + 1] : nullptr;
     mnPlik->insertMenu(afterOpen, mnOstatnioOtwarte)->setVisible(false);
-    QAction* koniec = mnPlik->findChild<QAction*>(QStringLiteral("mnKoniec"));
+    QAction* koniec = mnKoniec;
     if (!koniec)
         koniec = items.isEmpty() ? nullptr : items.last();
     for (TAction* a : {acZapiszPlik, acZapiszPlikJako, acZapiszWszystkie, acZapiszProjekt})

@@ -3,6 +3,7 @@
 // (GetActiveEditor), then the program's own commands run, with or without a document. Also
 // the commands' places: the menus, the main tool bar and the pop-up menu of the tabs.
 
+#include "app/CommandTags.h"
 #include "app/Glowny.h"
 #include "app/GlownyWorkspaceHost.h"
 #include "app/JoinSplitLines.h"
@@ -58,19 +59,19 @@ QString FolderOf(const QString& FileName) { return FileName.left(FileName.lastIn
 QString TfGlowny::WindowOfTag(int Tag)
 {
     switch (Tag) {
-    case 136:
+    case CommandTag::FileProperties:
         return QStringLiteral("TfWlasciwosci");
-    case 602:
+    case CommandTag::About:
         return QStringLiteral("TfAbout");
-    case 603:
+    case CommandTag::Settings:
         return QStringLiteral("TfUstawienia");
-    case 605:
+    case CommandTag::FileSettings:
         return QStringLiteral("TfUstawieniaWarianty");
-    case 606:
+    case CommandTag::Tips:
         return QStringLiteral("TfCzyWieszZe");
-    case 607:
+    case CommandTag::StartWindow:
         return QStringLiteral("TfStartForum");
-    case 608:
+    case CommandTag::ColorPalette:
         return QStringLiteral("TfPaletaKolorow");
     default:
         return {};
@@ -83,31 +84,31 @@ void TfGlowny::SystemRun(QObject* Sender)
     const QPointer<TfOkno> okno = GetActiveEditor();
     if (okno) {
         // The slot buttons are the document's own commands; it keeps its status bar.
-        if (tag >= 1070 && tag <= 1079) {
+        if (tag >= CommandTag::FirstClipboardSlot && tag <= CommandTag::LastClipboardSlot) {
             okno->OknoRun(Sender);
             return;
         }
         TSyntMemoCore* core = okno->Edytor->Core();
         QPointer<QObject> refreshFor = okno.data();
         switch (tag) {
-        case 113:
+        case CommandTag::CollapseAll:
             core->FullCollapse(0, -1);
             break;
-        case 114:
+        case CommandTag::ExpandAll:
             core->FullExpand(0, -1);
             break;
-        case 115:
-        case 116:
-            if (core->SelLength() >= 1 && (tag == 116 || core->CanClearSelection())) {
+        case CommandTag::CutAndAppend:
+        case CommandTag::CopyAndAppend:
+            if (core->SelLength() >= 1 && (tag == CommandTag::CopyAndAppend || core->CanClearSelection())) {
                 SetClipboardText(QGuiApplication::clipboard()->text() + core->SelText());
-                if (tag == 115)
+                if (tag == CommandTag::CutAndAppend)
                     core->ClearSelection();
             }
             break;
-        case 117:
+        case CommandTag::DuplicateLine:
             okno->DuplicateLine(core->CaretPos().Y);
             break;
-        case 118: {
+        case CommandTag::SwapLines: {
             const int line = core->CaretPos().Y;
             if (line < core->LineCount() - 1) {
                 const TSyntMemoStrings& lines = okno->Lines();
@@ -122,109 +123,109 @@ void TfGlowny::SystemRun(QObject* Sender)
             }
             break;
         }
-        case 119:
-        case 120:
-            JoinOrSplitLines(okno, tag == 119);
+        case CommandTag::JoinLines:
+        case CommandTag::SplitLines:
+            JoinOrSplitLines(okno, tag == CommandTag::JoinLines);
             break;
-        case 121:
-        case 122:
-            core->MoveSelLines(tag == 121);
+        case CommandTag::MoveLinesUp:
+        case CommandTag::MoveLinesDown:
+            core->MoveSelLines(tag == CommandTag::MoveLinesUp);
             break;
-        case 123:
-        case 124:
+        case CommandTag::SortAscending:
+        case CommandTag::SortDescending:
             if (core->SelLength() >= 1) {
-                core->SortSelection(tag == 123, false);
+                core->SortSelection(tag == CommandTag::SortAscending, false);
             } else {
                 // The empty line after a text's last break is no line of the text: sorted
                 // with the others it would come first.
                 int last = core->LineCount() - 1;
                 if (last > 0 && okno->Lines().Strings(last).isEmpty())
                     --last;
-                core->SortLines(tag == 123, false, 0, last, 0);
+                core->SortLines(tag == CommandTag::SortAscending, false, 0, last, 0);
             }
             break;
-        case 126:
-        case 127:
-        case 128:
-        case 129:
-        case 130:
-        case 131:
-            okno->Select(tag - 126);
+        case CommandTag::SelectLine:
+        case CommandTag::SelectWord:
+        case CommandTag::SelectSentence:
+        case CommandTag::SelectTag:
+        case CommandTag::SelectTagBlock:
+        case CommandTag::SelectBetweenBrackets:
+            okno->Select(tag - CommandTag::SelectLine);
             break;
-        case 132:
+        case CommandTag::RenameFile:
             okno->SaveAsFile(true);
             break;
-        case 133:
+        case CommandTag::CopyPath:
             SetClipboardText(okno->FileName());
             break;
-        case 134:
-        case 135: {
+        case CommandTag::TextColor:
+        case CommandTag::BackgroundColor: {
             TecTextAttributes* attributes = core->SelAttributes();
-            const TColor current = tag == 134 ? attributes->Color() : attributes->BgColor();
+            const TColor current = tag == CommandTag::TextColor ? attributes->Color() : attributes->BgColor();
             QColorDialog dialog(ColorToQColor(current), this);
             if (ExecDialog(dialog) == QDialog::Accepted && okno) {
                 const TColor chosen = QColorToColor(dialog.selectedColor());
-                if (tag == 134)
+                if (tag == CommandTag::TextColor)
                     okno->Edytor->Core()->SelAttributes()->SetColor(chosen);
                 else
                     okno->Edytor->Core()->SelAttributes()->SetBgColor(chosen);
             }
             break;
         }
-        case 136:
+        case CommandTag::FileProperties:
             WorkspaceServices().OpenWindow(WindowOfTag(tag));
             break;
-        case 137:
+        case CommandTag::CopyName:
             SetClipboardText(QFileInfo(okno->FileName()).fileName());
             break;
-        case 138:
+        case CommandTag::CopyFolder:
             SetClipboardText(FolderOf(okno->FileName()));
             break;
-        case 139:
+        case CommandTag::CodeCompletion:
             if (okno->AutoCompletePopup)
                 okno->AutoCompletePopup->Execute();
             break;
-        case 140:
+        case CommandTag::CodeTemplates:
             core->ExecCommand(701);
             break;
-        case 141:
+        case CommandTag::CopyAsRtf:
             core->ExecCommand(308);
             break;
-        case 142:
+        case CommandTag::MultiReplace:
             // The multi-replace set's own window, for a document to use it on.
             if (FMultiReplace->Set()->Customize())
                 UpdateToolsMenu();
             break;
-        case 143:
+        case CommandTag::FormatCode:
             okno->FormatowanieKodu();
             break;
-        case 144:
+        case CommandTag::DuplicateDocument:
             refreshFor = DuplicateDocument(okno);
             if (!refreshFor)
                 return;
             break;
-        case 145:
+        case CommandTag::DeleteFromDisk:
             if (!CloseAndDelete(okno))
                 return;
             refreshFor = GetActiveEditor();
             break;
-        case 146:
+        case CommandTag::ParameterHints:
             if (okno->ParamCompletion)
                 okno->ParamCompletion->Execute();
             break;
-        case 147:
+        case CommandTag::MoveToOtherTabSet:
             MoveToOtherTabSet(okno);
             break;
-        case 148:
+        case CommandTag::CheckSyntax:
             if (TClientSyntAnalyzer* analysis = core->SyntObj())
                 analysis->Clear();
             okno->TimerAutoAnalizeTimer(nullptr);
             break;
-        case 150:
+        case CommandTag::LargerFont:
             if (okno->Edytor->Font()->Size() < 30)
                 okno->ChangeFontSize(okno->Edytor->Font()->Size() + 1);
             break;
-        case 151:
+        case CommandTag::SmallerFont:
             if (okno->Edytor->Font()->Size() > 5)
                 okno->ChangeFontSize(okno->Edytor->Font()->Size() - 1);
             break;
@@ -236,29 +237,29 @@ void TfGlowny::SystemRun(QObject* Sender)
     }
 
     switch (tag) {
-    case 504:
-    case 505:
-        NextWindow(tag == 504);
+    case CommandTag::NextWindow:
+    case CommandTag::PreviousWindow:
+        NextWindow(tag == CommandTag::NextWindow);
         break;
-    case 600:
+    case CommandTag::Help:
         if (FHelpByKey)
             ContextHelp();
         else
             ShowProgramHelp();
         break;
-    case 604:
+    case CommandTag::NewDocument:
         if (TfOkno* created = OtworzDokument(QString(), false, QString(), false, 0))
             created->FormActivate(nullptr);
         break;
-    case 606:
+    case CommandTag::Tips:
         if (!QFileInfo::exists(Folders().languageFolder + QStringLiteral("tipsy.txt")))
             break;
         [[fallthrough]];
-    case 602:
-    case 603:
-    case 605:
-    case 607:
-    case 608:
+    case CommandTag::About:
+    case CommandTag::Settings:
+    case CommandTag::FileSettings:
+    case CommandTag::StartWindow:
+    case CommandTag::ColorPalette:
         WorkspaceServices().OpenWindow(WindowOfTag(tag));
         break;
     default:
@@ -328,11 +329,12 @@ void TfGlowny::CreateCommandActions()
     QAction* close = acZamknij->Action();
     QAction* mnZmienNazwe2 = new QAction(QStringLiteral("Zmień nazwę"), mnPlik);
     mnZmienNazwe2->setObjectName(QStringLiteral("mnZmienNazwe2"));
-    mnZmienNazwe2->setData(132);
+    mnZmienNazwe2->setData(CommandTag::RenameFile);
     QAction* mnUsunZDysku2 = new QAction(QStringLiteral("Usuń z dysku"), mnPlik);
     mnUsunZDysku2->setObjectName(QStringLiteral("mnUsunZDysku2"));
-    mnUsunZDysku2->setData(145);
-    TAction* wlasciwosci = command("acWlasciwosciPliku", QStringLiteral("Właściwości pliku"), 136);
+    mnUsunZDysku2->setData(CommandTag::DeleteFromDisk);
+    TAction* wlasciwosci =
+        command("acWlasciwosciPliku", QStringLiteral("Właściwości pliku"), CommandTag::FileProperties);
     for (QAction* a : {mnZmienNazwe2, mnUsunZDysku2}) {
         a->setEnabled(false);
         connect(a, &QAction::triggered, this, [this, a] { SystemRun(a); });
@@ -345,69 +347,81 @@ void TfGlowny::CreateCommandActions()
     // Edycja: the clipboard's additions, the line commands, selecting and sorting, then the
     // completion helpers.
     mnEdycja->addSeparator();
-    add(mnEdycja, {command("acWytnijIDopisz", QStringLiteral("Wytnij i dopisz do schowka"), 115),
-                   command("acKopiujIDopisz", QStringLiteral("Kopiuj i dopisz do schowka"), 116),
-                   command("acKopiujJakoRTF", QStringLiteral("Kopiuj jako RTF"), 141)});
+    add(mnEdycja, {command("acWytnijIDopisz", QStringLiteral("Wytnij i dopisz do schowka"), CommandTag::CutAndAppend),
+                   command("acKopiujIDopisz", QStringLiteral("Kopiuj i dopisz do schowka"), CommandTag::CopyAndAppend),
+                   command("acKopiujJakoRTF", QStringLiteral("Kopiuj jako RTF"), CommandTag::CopyAsRtf)});
     QMenu* mnZaznacz = submenu(mnEdycja, "mnZaznacz", QStringLiteral("Zaznacz"));
-    add(mnZaznacz, {command("acZaznaczLinie", QStringLiteral("Linie"), 126),
-                    command("acZaznaczWyraz", QStringLiteral("Wyraz"), 127),
-                    command("acZaznaczZdanie", QStringLiteral("Zdanie"), 128),
-                    command("acZaznaczZnacznik", QStringLiteral("Znacznik"), 129, "Alt+Q"),
-                    command("acZaznaczBlokZnacznika", QStringLiteral("Blok znacznika"), 130, "Ctrl+Q"),
-                    command("acZaznaczPomiedzyNawiasami", QStringLiteral("Pomiędzy nawiasami"), 131, "Ctrl+M")});
+    add(mnZaznacz,
+        {command("acZaznaczLinie", QStringLiteral("Linie"), CommandTag::SelectLine),
+         command("acZaznaczWyraz", QStringLiteral("Wyraz"), CommandTag::SelectWord),
+         command("acZaznaczZdanie", QStringLiteral("Zdanie"), CommandTag::SelectSentence),
+         command("acZaznaczZnacznik", QStringLiteral("Znacznik"), CommandTag::SelectTag, "Alt+Q"),
+         command("acZaznaczBlokZnacznika", QStringLiteral("Blok znacznika"), CommandTag::SelectTagBlock, "Ctrl+Q"),
+         command("acZaznaczPomiedzyNawiasami", QStringLiteral("Pomiędzy nawiasami"), CommandTag::SelectBetweenBrackets,
+                 "Ctrl+M")});
     QMenu* mnPrzetworz = submenu(mnEdycja, "mnPrzetworz", QStringLiteral("Linie"));
-    add(mnPrzetworz, {command("acPowielLinie", QStringLiteral("Powiel linie"), 117, "Ctrl+D"),
-                      // No key: Ctrl+T is the document's "Pokaż panel", which its
-                      // context menu takes first, so the key would never swap lines.
-                      command("acZamienLinieMiejscami", QStringLiteral("Zamień linie miejscami"), 118),
-                      command("acPolaczLinie", QStringLiteral("Połącz linie"), 119, "Ctrl+I"),
-                      command("acRozdzielLinie", QStringLiteral("Rozdziel linie"), 120, "Ctrl+L"),
-                      command("acPrzesunDoGory", QStringLiteral("Przesuń linie do góry"), 121, "Ctrl+Alt+Space"),
-                      command("acPrzesunLinieDoDolu", QStringLiteral("Przesuń linie w dół"), 122, "Ctrl+Alt+BkSp")});
+    add(mnPrzetworz,
+        {command("acPowielLinie", QStringLiteral("Powiel linie"), CommandTag::DuplicateLine, "Ctrl+D"),
+         // No key: Ctrl+T is the document's "Pokaż panel", which its
+         // context menu takes first, so the key would never swap lines.
+         command("acZamienLinieMiejscami", QStringLiteral("Zamień linie miejscami"), CommandTag::SwapLines),
+         command("acPolaczLinie", QStringLiteral("Połącz linie"), CommandTag::JoinLines, "Ctrl+I"),
+         command("acRozdzielLinie", QStringLiteral("Rozdziel linie"), CommandTag::SplitLines, "Ctrl+L"),
+         command("acPrzesunDoGory", QStringLiteral("Przesuń linie do góry"), CommandTag::MoveLinesUp, "Ctrl+Alt+Space"),
+         command("acPrzesunLinieDoDolu", QStringLiteral("Przesuń linie w dół"), CommandTag::MoveLinesDown,
+                 "Ctrl+Alt+BkSp")});
     QMenu* mnSortuj = submenu(mnEdycja, "mnSortuj", QStringLiteral("Sortuj"));
-    add(mnSortuj, {command("acSortujRosnaco", QStringLiteral("Sortuj rosnąco"), 123),
-                   command("acSortujMalejaco", QStringLiteral("Sortuj malejąco"), 124)});
+    add(mnSortuj, {command("acSortujRosnaco", QStringLiteral("Sortuj rosnąco"), CommandTag::SortAscending),
+                   command("acSortujMalejaco", QStringLiteral("Sortuj malejąco"), CommandTag::SortDescending)});
     mnEdycja->addSeparator();
-    add(mnEdycja, {command("acUzupelnianieKodu", QStringLiteral("Uzupełnianie kodu"), 139, "Shift+Enter"),
-                   command("acSzablonyKodu", QStringLiteral("Szablony kodu"), 140, "Ctrl+J"),
-                   command("acPodpowiedziDoFunkcji", QStringLiteral("Podpowiedzi do funkcji"), 146, "Ctrl+Shift+Space")});
-    if (QMenu* formatting = mnEdycja->findChild<QMenu*>(QStringLiteral("mnOznaczanieKodu"))) {
-        formatting->addSeparator();
-        add(formatting, {command("acFormatowanieKolorLiter", QStringLiteral("Kolor liter"), 134),
-                         command("acFormatowanieKolorTla", QStringLiteral("Kolor tła"), 135)});
+    add(mnEdycja,
+        {command("acUzupelnianieKodu", QStringLiteral("Uzupełnianie kodu"), CommandTag::CodeCompletion, "Shift+Enter"),
+         command("acSzablonyKodu", QStringLiteral("Szablony kodu"), CommandTag::CodeTemplates, "Ctrl+J"),
+         command("acPodpowiedziDoFunkcji", QStringLiteral("Podpowiedzi do funkcji"), CommandTag::ParameterHints,
+                 "Ctrl+Shift+Space")});
+    if (mnOznaczanieKodu) {
+        mnOznaczanieKodu->addSeparator();
+        add(mnOznaczanieKodu,
+            {command("acFormatowanieKolorLiter", QStringLiteral("Kolor liter"), CommandTag::TextColor),
+             command("acFormatowanieKolorTla", QStringLiteral("Kolor tła"), CommandTag::BackgroundColor)});
     }
 
     // Widok: folding and the font size.
-    TAction* zwin = command("acZwinWszystkie", QStringLiteral("Zwiń wszystkie"), 113);
-    TAction* rozwin = command("acRozwinWszystkie", QStringLiteral("Rozwiń wszystkie"), 114);
-    if (QMenu* folding = mnWidok->findChild<QMenu*>(QStringLiteral("mnZwijanie"))) {
-        folding->addSeparator();
-        add(folding, {zwin, rozwin});
+    TAction* zwin = command("acZwinWszystkie", QStringLiteral("Zwiń wszystkie"), CommandTag::CollapseAll);
+    TAction* rozwin = command("acRozwinWszystkie", QStringLiteral("Rozwiń wszystkie"), CommandTag::ExpandAll);
+    if (mnZwijanie) {
+        mnZwijanie->addSeparator();
+        add(mnZwijanie, {zwin, rozwin});
     }
     mnWidok->addSeparator();
-    add(mnWidok, {command("acPowiekszCzcionke", QStringLiteral("Powiększ czcionkę"), 150, "Ctrl+Shift+="),
-                  command("acPomniejszCzcionke", QStringLiteral("Pomniejsz czcionkę"), 151, "Ctrl+Shift+-")});
+    add(mnWidok,
+        {command("acPowiekszCzcionke", QStringLiteral("Powiększ czcionkę"), CommandTag::LargerFont, "Ctrl+Shift+="),
+         command("acPomniejszCzcionke", QStringLiteral("Pomniejsz czcionkę"), CommandTag::SmallerFont,
+                 "Ctrl+Shift+-")});
 
     // Dokument: the names of the file and the check.
     mnDokument->addSeparator();
-    item(mnDokument, "mnKopiujSciezke", QStringLiteral("Kopiuj ścieżkę do dokumentu"), 133);
-    item(mnDokument, "mnKopiujNazwe", QStringLiteral("Kopiuj nazwę dokumentu"), 137);
-    item(mnDokument, "mnKopiujKatalog", QStringLiteral("Kopiuj katalog dokumentu"), 138);
+    item(mnDokument, "mnKopiujSciezke", QStringLiteral("Kopiuj ścieżkę do dokumentu"), CommandTag::CopyPath);
+    item(mnDokument, "mnKopiujNazwe", QStringLiteral("Kopiuj nazwę dokumentu"), CommandTag::CopyName);
+    item(mnDokument, "mnKopiujKatalog", QStringLiteral("Kopiuj katalog dokumentu"), CommandTag::CopyFolder);
     mnDokument->addSeparator();
-    add(mnDokument, {command("acAnalizaSkladni", QStringLiteral("Analiza składni dokumentu"), 148, "Alt+Enter")});
+    add(mnDokument, {command("acAnalizaSkladni", QStringLiteral("Analiza składni dokumentu"), CommandTag::CheckSyntax,
+                             "Alt+Enter")});
     // The spelling key runs the same check; it is on no menu.
-    command("acPisownia", QStringLiteral("Sprawdź pisownię"), 148, "F7");
+    command("acPisownia", QStringLiteral("Sprawdź pisownię"), CommandTag::CheckSyntax, "F7");
 
     // Narzędzia.
     mnNarzedziaGlowne->addSeparator();
-    add(mnNarzedziaGlowne, {command("acFormatowanieKodu", QStringLiteral("Formatowanie kodu"), 143, "Alt+F"),
-                            command("acPaletaKolorow", QStringLiteral("Paleta kolorów"), 608)});
+    add(mnNarzedziaGlowne,
+        {command("acFormatowanieKodu", QStringLiteral("Formatowanie kodu"), CommandTag::FormatCode, "Alt+F"),
+         acPaletaKolorow = command("acPaletaKolorow", QStringLiteral("Paleta kolorów"), CommandTag::ColorPalette)});
 
     // Opcje.
-    add(mnOpcje, {command("acUstawieniaPlikow", QStringLiteral("Ustawienia plików"), 605)});
+    add(mnOpcje, {command("acUstawieniaPlikow", QStringLiteral("Ustawienia plików"), CommandTag::FileSettings)});
 
     // Okno: the next and previous document, in place of the items the menu was made with.
-    for (const auto& [name, tag] : {std::pair{"acNastepneOkno", 504}, std::pair{"acPoprzednieOkno", 505}}) {
+    for (const auto& [name, tag] : {std::pair{"acNastepneOkno", CommandTag::NextWindow},
+                                    std::pair{"acPoprzednieOkno", CommandTag::PreviousWindow}}) {
         auto* a = ActionList->findChild<TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (!a)
             continue;
@@ -418,9 +432,9 @@ void TfGlowny::CreateCommandActions()
     }
 
     // Pomoc: help first, the tips, the start window and About after it.
-    TAction* pomoc = command("acPomoc", QStringLiteral("Pomoc"), 600, "F1");
+    TAction* pomoc = command("acPomoc", QStringLiteral("Pomoc"), CommandTag::Help, "F1");
     WatchHelpKey(pomoc->Action());
-    TAction* startForum = command("acStartForum", QStringLiteral("Pokaż okno powitalne"), 607);
+    TAction* startForum = command("acStartForum", QStringLiteral("Pokaż okno powitalne"), CommandTag::StartWindow);
     const QList<QAction*> help = mnPomoc->actions();
     mnPomoc->insertAction(help.isEmpty() ? nullptr : help.first(), pomoc->Action());
     mnPomoc->insertSeparator(help.isEmpty() ? nullptr : help.first());
@@ -428,17 +442,20 @@ void TfGlowny::CreateCommandActions()
 
     // The windows of the program: each is offered once its opener is registered; the
     // statistics need a document, the tips their file.
-    const std::pair<const char*, int> windows[] = {{"acWlasciwosciPliku", 136}, {"acOprogramie", 602},
-                                                   {"acUstawienia", 603},       {"acUstawieniaPlikow", 605},
-                                                   {"acCzyWieszZe", 606},       {"acStartForum", 607},
-                                                   {"acPaletaKolorow", 608}};
+    const std::pair<const char*, int> windows[] = {{"acWlasciwosciPliku", CommandTag::FileProperties},
+                                                   {"acOprogramie", CommandTag::About},
+                                                   {"acUstawienia", CommandTag::Settings},
+                                                   {"acUstawieniaPlikow", CommandTag::FileSettings},
+                                                   {"acCzyWieszZe", CommandTag::Tips},
+                                                   {"acStartForum", CommandTag::StartWindow},
+                                                   {"acPaletaKolorow", CommandTag::ColorPalette}};
     for (const auto& [name, tag] : windows) {
         auto* a = ActionList->findChild<TAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         if (!a)
             continue;
         a->SetTag(tag);
         a->OnExecute = [this](TAction* self) { SystemRun(self); };
-        a->OnUpdate = [this, document = tag == 136](TAction* self) {
+        a->OnUpdate = [this, document = tag == CommandTag::FileProperties](TAction* self) {
             // The idle update still runs while the window is torn down, its host gone.
             self->SetEnabled(FWorkspaceHost && FWorkspaceHost->CanOpenWindow(WindowOfTag(int(self->Tag()))) &&
                              (!document || GetActiveEditor() != nullptr));
@@ -447,15 +464,18 @@ void TfGlowny::CreateCommandActions()
     }
 
     // The tab menu: the commands on the document whose tab was clicked.
-    item(popupZakladkaLeft, "mnZmienNazwePliku", QStringLiteral("Zmień nazwę pliku"), 132);
-    item(popupZakladkaLeft, "mnDuplikujPlik", QStringLiteral("Utwórz nowy plik o tej zawartości"), 144);
-    item(popupZakladkaLeft, "mnUsunZDysku", QStringLiteral("Usuń z dysku"), 145);
+    item(popupZakladkaLeft, "mnZmienNazwePliku", QStringLiteral("Zmień nazwę pliku"), CommandTag::RenameFile);
+    item(popupZakladkaLeft, "mnDuplikujPlik", QStringLiteral("Utwórz nowy plik o tej zawartości"),
+         CommandTag::DuplicateDocument);
+    item(popupZakladkaLeft, "mnUsunZDysku", QStringLiteral("Usuń z dysku"), CommandTag::DeleteFromDisk);
     popupZakladkaLeft->addSeparator();
-    item(popupZakladkaLeft, "mnKopiujSciezkeDoPliku", QStringLiteral("Kopiuj ścieżkę do pliku"), 133);
-    item(popupZakladkaLeft, "mnKopiujNazwePliku", QStringLiteral("Kopiuj nazwę pliku"), 137);
-    item(popupZakladkaLeft, "mnKopiujKatalogDoPliku", QStringLiteral("Kopiuj katalog do pliku"), 138);
+    item(popupZakladkaLeft, "mnKopiujSciezkeDoPliku", QStringLiteral("Kopiuj ścieżkę do pliku"), CommandTag::CopyPath);
+    item(popupZakladkaLeft, "mnKopiujNazwePliku", QStringLiteral("Kopiuj nazwę pliku"), CommandTag::CopyName);
+    item(popupZakladkaLeft, "mnKopiujKatalogDoPliku", QStringLiteral("Kopiuj katalog do pliku"),
+         CommandTag::CopyFolder);
     popupZakladkaLeft->addSeparator();
-    item(popupZakladkaLeft, "mnPrzeniesNaDrugiPanel", QStringLiteral("Przenieś na drugi panel zakładek"), 147);
+    item(popupZakladkaLeft, "mnPrzeniesNaDrugiPanel", QStringLiteral("Przenieś na drugi panel zakładek"),
+         CommandTag::MoveToOtherTabSet);
 
     // The main tool bar: folding after the search.
     toolBarHome->addSeparator();

@@ -79,7 +79,6 @@ private:
 
 void TfGlowny::CreateConsolePage()
 {
-    pgKonsola = PCNarzedzia->findChild<QWidget*>(QStringLiteral("pgKonsola"));
     auto* layout = new QVBoxLayout(pgKonsola);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

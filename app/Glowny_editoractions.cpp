@@ -5,6 +5,7 @@
 // disabled. Captions come from the window's Polish table; shortcuts follow the shared key map.
 
 #include "app/CurrentLineAction.h"
+#include "app/CommandTags.h"
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/MenuCaptions.h"
@@ -137,11 +138,11 @@ void TfGlowny::CreateEditorActions()
         exporter->SetOptions(exporter->Options() | ofOverwritePrompt);
 
     // Narzędzia: the multi-replace selection on the window's set; the set's own window is
-    // the dispatcher's command 142, which needs a document as well.
+    // the dispatcher's command, which needs a document as well.
     document(new TecMultiReplaceSelectExecuteAction(ActionList), "ecMultiReplaceSelectExecute")
         ->SetMultiReplace(FMultiReplace->Set());
     auto* multiReplace = Named(new TAction(ActionList), "acUstawieniaMultiReplace");
-    multiReplace->SetTag(142);
+    multiReplace->SetTag(CommandTag::MultiReplace);
     multiReplace->OnExecute = [this](TAction* a) { SystemRun(a); };
     FEditorActionRoles.insert(multiReplace, {true, -1});
 

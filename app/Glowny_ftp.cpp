@@ -70,20 +70,20 @@ TfFTP* TfGlowny::FTPRunSupport()
 {
     if (fFTP)
         return fFTP;
-    for (int i = 0; i < PCKatalogi->count(); ++i)
-        if (PCKatalogi->widget(i)->objectName() == QLatin1String("pgFTP")) {
-            PCKatalogi->setCurrentIndex(i);
-            // Already the current page: the change above made nothing.
-            if (!fFTP)
-                PCKatalogiChange();
-            break;
-        }
+    if (const int page = PCKatalogi->indexOf(pgFTP); page >= 0) {
+        PCKatalogi->setCurrentIndex(page);
+        // Already the current page: the change above made nothing.
+        if (!fFTP)
+            PCKatalogiChange();
+    }
     return fFTP;
 }
 
 QObject* TfGlowny::FtpUploads()
 {
-    // Any child of that name serves: a test puts its own uploads there.
-    auto* uploads = findChild<QObject*>(QStringLiteral("FtpUploads"), Qt::FindDirectChildrenOnly);
-    return uploads ? uploads : new GlownyFtpUpload(*this);
+    if (!FFtpUploads)
+        FFtpUploads = new GlownyFtpUpload(*this);
+    return FFtpUploads;
 }
+
+void TfGlowny::SetFtpUploads(QObject* Uploads) { FFtpUploads = Uploads; }

@@ -99,11 +99,10 @@ TfPomoc* TfGlowny::ShowHelpPanel()
     // Without a web view the panel could only stay blank: callers open the browser instead.
     if (!WebViewAvailable())
         return nullptr;
-    QWidget* page = PCWyniki->findChild<QWidget*>(QStringLiteral("pgPomoc"));
-    if (!page)
+    if (PCWyniki->indexOf(pgPomoc) < 0)
         return nullptr;
-    if (PCWyniki->currentWidget() != page)
-        PCWyniki->setCurrentWidget(page);
+    if (PCWyniki->currentWidget() != pgPomoc)
+        PCWyniki->setCurrentWidget(pgPomoc);
     // A panel folded away or closed is brought back, so the page can be seen.
     if (!panelWynikow->isFloating()) {
         const Qt::DockWidgetArea side = dockWidgetArea(panelWynikow);

@@ -53,9 +53,9 @@ void TfGlowny::CreateMainMenus()
         setBookmark->addAction(EditorAction(QStringLiteral("ecBookmarkToggle%1").arg(nr))->Action());
         gotoBookmark->addAction(EditorAction(QStringLiteral("ecBookmarkGoto%1").arg(nr))->Action());
     }
-    QMenu* formatting = NamedMenu(mnEdycja, "mnOznaczanieKodu");
-    mnEdycja->addMenu(formatting);
-    add(formatting, {"ecFormattingBold", "ecFormattingItalic", "ecFormattingUnderline", "ecFormattingStrikeout",
+    mnOznaczanieKodu = NamedMenu(mnEdycja, "mnOznaczanieKodu");
+    mnEdycja->addMenu(mnOznaczanieKodu);
+    add(mnOznaczanieKodu, {"ecFormattingBold", "ecFormattingItalic", "ecFormattingUnderline", "ecFormattingStrikeout",
                      "ecFormattingReadOnly", "ecFormattingHidden", nullptr, "ecFormattingClearSel",
                      "ecFormattingClearAll"});
 
@@ -66,9 +66,9 @@ void TfGlowny::CreateMainMenus()
     // Widok: the panels come first (added with the settings), then the editor's view.
     add(mnWidok, {nullptr, "ecToggleWordWrap", "ecToggleLineNumbersVisible", "ecToggleNonPrinted",
                   "ecToggleCurrentLine", nullptr});
-    QMenu* folding = NamedMenu(mnWidok, "mnZwijanie");
-    mnWidok->addMenu(folding);
-    add(folding, {"ecToggleCollapse", "ecFullCollapse", "ecFullExpand"});
+    mnZwijanie = NamedMenu(mnWidok, "mnZwijanie");
+    mnWidok->addMenu(mnZwijanie);
+    add(mnZwijanie, {"ecToggleCollapse", "ecFullCollapse", "ecFullExpand"});
 
     mnNarzedziaGlowne = NamedMenu(this, "mnNarzedziaGlowne");
     add(mnNarzedziaGlowne, {"ecMultiReplaceSelectExecute", "acUstawieniaMultiReplace"});
@@ -94,7 +94,7 @@ void TfGlowny::CreateMainMenus()
     // Plik: export and printing between saving and closing, the printer's own setup with
     // the rest of printing.
     QAction* close = acZamknij->Action();
-    if (auto* printerSetup = ActionList->findChild<TAction*>(QStringLiteral("acUstawieniaDrukarki"))) {
+    if (TAction* printerSetup = acUstawieniaDrukarki) {
         mnPlik->removeAction(printerSetup->Action());
         for (const char* name : {"ecExportHTML", "ecExportRTF", static_cast<const char*>(nullptr), "ecPrint",
                                  "ecPrintPreview", "ecPageSetup"}) {
@@ -114,7 +114,7 @@ void TfGlowny::CreateMainMenus()
 
 void TfGlowny::CreateSettingsAction()
 {
-    auto* acUstawienia = new TAction(ActionList);
+    acUstawienia = new TAction(ActionList);
     acUstawienia->setObjectName(QStringLiteral("acUstawienia"));
     acUstawienia->SetCaption(MenuCaptionOf(u"acUstawienia"));
     WorkspaceServices().BindWindowAction(acUstawienia, QStringLiteral("TfUstawienia"));
@@ -174,14 +174,14 @@ void TfGlowny::CreateGlobalPopup()
 {
     popupGlobal = new QMenu(this);
     popupGlobal->setObjectName(QStringLiteral("popupGlobal"));
-    QMenu* nowy = NamedMenu(popupGlobal, "mnNowyGlobal");
-    nowy->addAction(acNowyDokument->Action());
-    popupGlobal->addMenu(nowy);
+    mnNowyGlobal = NamedMenu(popupGlobal, "mnNowyGlobal");
+    mnNowyGlobal->addAction(acNowyDokument->Action());
+    popupGlobal->addMenu(mnNowyGlobal);
     popupGlobal->addMenu(mnOstatnioGlobal);
     // The way back to the settings once the main menu is switched off.
-    if (auto* settings = ActionList->findChild<TAction*>(QStringLiteral("acUstawienia"))) {
+    if (acUstawienia) {
         popupGlobal->addSeparator();
-        popupGlobal->addAction(settings->Action());
+        popupGlobal->addAction(acUstawienia->Action());
     }
     // The document area asks for it where no document takes the click itself.
     QWidget* area = centralWidget();

@@ -13,12 +13,11 @@
 
 void TfGlowny::RegisterPlacesPage()
 {
-    QWidget* page = PCKatalogi->findChild<QWidget*>(QStringLiteral("pgMiejsca"));
     // The toolbar stands on the page from the start; the list comes below it when made.
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(pgMiejsca);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* bar = new QToolBar(page);
+    auto* bar = new QToolBar(pgMiejsca);
     bar->setObjectName(QStringLiteral("tbMiejsca"));
     bar->setIconSize(QSize(16, 16));
     auto button = [&](const char* name, const QString& caption, QStyle::StandardPixmap icon, int tag) {

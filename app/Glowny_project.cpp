@@ -81,7 +81,6 @@ void TfGlowny::CreateProjectParts()
     mnProjekt->addAction(acWlasciwosciProjektu->Action());
     menuBar()->insertMenu(mnNarzedziaGlowne->menuAction(), mnProjekt);
 
-    pgProjekt = PCKatalogi->findChild<QWidget*>(QStringLiteral("pgProjekt"));
     auto* layout = new QVBoxLayout(pgProjekt);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

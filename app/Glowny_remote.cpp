@@ -188,8 +188,9 @@ public:
 
     bool Enabled() const override
     {
-        QWidget* page = FGlowny.PCKatalogi->findChild<QWidget*>(QStringLiteral("pgFTP"));
-        return page && FGlowny.PCKatalogi->isTabVisible(FGlowny.PCKatalogi->indexOf(page));
+        // Only the page "FTP" shown on the folders panel offers the transfers.
+        const int page = FGlowny.PCKatalogi->indexOf(FGlowny.pgFTP);
+        return page >= 0 && FGlowny.PCKatalogi->isTabVisible(page);
     }
 
     void Download(const QString& Url, std::function<void(const QString&)> Done) override

@@ -42,7 +42,6 @@ const ExportKind kExports[] = {
 
 void TfGlowny::CreateResultsPage()
 {
-    pgWyniki = PCWyniki->findChild<QWidget*>(QStringLiteral("pgWyniki"));
     auto* layout = new QVBoxLayout(pgWyniki);
     layout->setContentsMargins(0, 0, 0, 0);
     mWynik = new QTableView(pgWyniki);

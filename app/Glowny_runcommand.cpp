@@ -67,8 +67,8 @@ void TfGlowny::RunCommandString(const QString& Code)
             InsertCommandText(*okno, action.argument);
         return;
     case CommandKind::ShowColors:
-        if (auto* palette = ActionList->findChild<TAction*>(QStringLiteral("acPaletaKolorow")))
-            palette->Execute();
+        if (acPaletaKolorow)
+            acPaletaKolorow->Execute();
         return;
     case CommandKind::ShowForm:
         ShowFormXML(parsed.definitionFile, parsed.scriptFile, action.argument);

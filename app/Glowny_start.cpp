@@ -3,6 +3,7 @@
 // window and the tips; from then on the periodic checks. Each step stops the timer while
 // it runs, so a question it asks holds the whole schedule.
 
+#include "app/CommandTags.h"
 #include "app/Glowny.h"
 #include "app/GlownyDocumentHost.h"
 #include "app/GlownyUpdate.h"
@@ -97,7 +98,7 @@ void TfGlowny::TimerStartTimer()
         if (!FTypedBeforeStartWindows) {
             const TimerPause pause(TimerStart);
             if (ReadSetting(config, ProgramSettings::StartForm))
-                WorkspaceServices().OpenWindow(WindowOfTag(607));
+                WorkspaceServices().OpenWindow(WindowOfTag(CommandTag::StartWindow));
             if (ReadSetting(config, ProgramSettings::Tips) && acCzyWieszZe && acCzyWieszZe->Visible())
                 SystemRun(acCzyWieszZe);
         }

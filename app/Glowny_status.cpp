@@ -7,6 +7,7 @@
 #include "app/StatusTexts.h"
 #include "app/TabImages.h"
 #include "document/DocumentView.h"
+#include "document/encoding/CodePageList.h"
 #include "engine/ecMemoStrings.h"
 #include "platform/Action.h"
 #include "platform/MessageForms.h"
@@ -116,7 +117,7 @@ void TfGlowny::CreateCodingMenus()
 
     // The code pages follow "Domyślnie" once the settings are read (WczytajMenuCodePages).
     mnStronaKodowa = menu("mnStronaKodowa", QStringLiteral("Strona kodowa"));
-    Item(mnStronaKodowa, QStringLiteral("Domyślnie"), 0);
+    Item(mnStronaKodowa, DefaultCodePageCaption(), 0);
 }
 
 void TfGlowny::AktualizujPasekStatusu(QObject* Sender, bool All)

@@ -65,8 +65,7 @@ void TfGlowny::CreateTemplateMenus()
 
 void TfGlowny::WczytajSzablony()
 {
-    QList<QMenu*> menus{popupNowyPlik, findChild<QMenu*>(QStringLiteral("mnNowyGlobal")),
-                        findChild<QMenu*>(QStringLiteral("mnNowy"))};
+    QList<QMenu*> menus{popupNowyPlik, mnNowyGlobal, mnNowy};
     menus.removeAll(nullptr);
     bool first = true;
     for (const QString& file : TemplateFiles(Folders().programFolder + QStringLiteral("data/templates"))) {

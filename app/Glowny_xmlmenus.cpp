@@ -110,7 +110,7 @@ void TfGlowny::WczytajPlugins()
         });
     }
     // The colour palette closes the HTML toolbar, after the snippets.
-    if (auto* palette = ActionList->findChild<TAction*>(QStringLiteral("acPaletaKolorow"), Qt::FindDirectChildrenOnly)) {
+    if (TAction* palette = acPaletaKolorow) {
         const int picture = DefinitionImageIndex(QStringLiteral("palette"), false);
         palette->SetImageIndex(picture);
         palette->Action()->setIcon(DefinitionImage(picture, false));

@@ -76,7 +76,7 @@ QStringList GlownyWorkspaceHost::RecentFileNames() const
 QList<WorkspaceHost::NewMenuEntry> GlownyWorkspaceHost::NewMenuEntries() const
 {
     QList<NewMenuEntry> entries;
-    const QMenu* nowy = FGlowny.findChild<QMenu*>(QStringLiteral("mnNowy"));
+    const QMenu* nowy = FGlowny.mnNowy;
     if (!nowy)
         return entries;
     // Its first two entries are the plain document and the template window, which the

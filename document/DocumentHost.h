@@ -69,8 +69,6 @@ public:
     // ---- opening a document and its codings ----
     // The lexer library documents choose their lexers from; none in a host without one.
     virtual TSyntaxManager* SyntaxManager() { return nullptr; }
-    // The code-page menu: each item's data is its code page; a document finds a page by caption.
-    virtual QMenu* mnStronaKodowa() { return nullptr; }
     virtual void SetLockChangeCodePage(bool) {}
     // The main window's cache of parsed XML files, through which documents read the tool
     // variants file; none in a host without one (the file is then read on each lexer change).

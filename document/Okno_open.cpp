@@ -6,6 +6,7 @@
 #include "document/OknoNotice.h"
 #include "document/SideFolder.h"
 #include "document/encoding/BinaryText.h"
+#include "document/encoding/CodePageList.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecDefaultStyles.h"
@@ -309,19 +310,8 @@ bool TfOkno::ReloadFile(const QString& FileName)
 
 void TfOkno::SetCodePage(int CodePage, const QString& CodePageName)
 {
-    if (CodePage <= 0 && !CodePageName.isEmpty()) {
-        if (QMenu* menu = FHost.mnStronaKodowa()) {
-            const QString wanted = CodePageName.toLower();
-            for (QAction* item : menu->actions()) {
-                if (item->isSeparator())
-                    continue;
-                if (item->text().toLower().remove(u'&') == wanted) {
-                    CodePage = item->data().toInt();
-                    break;
-                }
-            }
-        }
-    }
+    if (CodePage <= 0 && !CodePageName.isEmpty())
+        CodePage = CodePageOfCaption(CodePageName).value_or(CodePage);
     TSyntMemoStrings& lines = *TextSource->Lines();
     if (lines.CodePage == CodePage)
         return;

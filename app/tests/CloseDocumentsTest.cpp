@@ -189,7 +189,7 @@ TEST_F(CloseDocuments, CloseFormsStopsAtTheFirstCancel)
 
 // Uploads held until the test answers them, standing where the program's FTP uploads are.
 struct HeldUploads : QObject, FtpUpload {
-    explicit HeldUploads(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("FtpUploads")); }
+    explicit HeldUploads(QObject* parent) : QObject(parent) {}
     void PutFile(const QString&, const QString&, QObject* receiver, std::function<void(bool)> done) override
     {
         waiting = [receiver = QPointer<QObject>(receiver), done](bool ok) {
@@ -207,6 +207,7 @@ struct HeldUploads : QObject, FtpUpload {
 TEST_F(CloseDocuments, ExitWaitsForAnUploadAndStopsWhenItFails)
 {
     auto* uploads = new HeldUploads(window.get());
+    window->SetFtpUploads(uploads);
     TfOkno* local = modified(QStringLiteral("a.txt"));
     const QString copy = file(QStringLiteral("kopia.txt"));
     const QPointer<TfOkno> remote =

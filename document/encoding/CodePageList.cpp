@@ -106,3 +106,17 @@ std::vector<CodePageMenuEntry> CodePageMenuEntries(std::span<const CodePageInfo>
     }
     return out;
 }
+
+QString DefaultCodePageCaption() { return QStringLiteral("Domyślnie"); }
+
+std::optional<int> CodePageOfCaption(const QString& Caption)
+{
+    const QString wanted = Caption.toLower();
+    const auto matches = [&](const QString& caption) { return caption.toLower().remove(u'&') == wanted; };
+    if (matches(DefaultCodePageCaption()))
+        return 0;
+    for (const CodePageMenuEntry& entry : CodePageMenuEntries())
+        if (!entry.IsSeparator() && matches(entry.Caption))
+            return entry.Tag;
+    return std::nullopt;
+}

@@ -5,6 +5,7 @@
 // find a code page by that description, so a description, once shipped, stays.
 
 #include <QString>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -29,3 +30,10 @@ struct CodePageMenuEntry {
 // The items of SystemCodePages in order, with a separator before each one whose family
 // differs from the previous item's (the first item's previous family counts as 0).
 std::vector<CodePageMenuEntry> CodePageMenuEntries(std::span<const CodePageInfo> Pages = SystemCodePages());
+
+// The menu's first item: the document follows the program's code page (0).
+QString DefaultCodePageCaption();
+
+// The code page of the menu item captioned Caption (any letter case, "&" left out of the
+// item's caption): 0 for DefaultCodePageCaption(), none for a caption the menu lacks.
+std::optional<int> CodePageOfCaption(const QString& Caption);

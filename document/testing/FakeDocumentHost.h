@@ -82,7 +82,6 @@ public:
     }
 
     TSyntaxManager* SyntaxManager() override { return Lexers; }
-    QMenu* mnStronaKodowa() override { return CodePages; }
     TXMLBuffers* XMLBuffers() override { return XmlCache; }
     void SetLockChangeCodePage(bool Value) override
     {
@@ -174,9 +173,8 @@ public:
     QPointer<TCustomSyntaxMemo> LastEdytor;
     QPointer<TCustomSyntaxMemo> ToolsEditor;
     QStringList Log;
-    // What documents open with: none until a test gives them a library or a code-page menu.
+    // What documents open with: none until a test gives them a library.
     TSyntaxManager* Lexers = nullptr;
-    QMenu* CodePages = nullptr;
     bool LockCodePage = false;
     // The main window's XML cache; none unless a test gives one.
     TXMLBuffers* XmlCache = nullptr;

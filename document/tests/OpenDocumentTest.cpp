@@ -49,17 +49,6 @@ namespace {
 
 class OpenDocument : public DocumentFileRig {
 protected:
-    void SetUp() override
-    {
-        DocumentFileRig::SetUp();
-        host->CodePages = new QMenu(&host->Window);
-        for (const auto& [caption, tag] : {std::pair{"Domyślnie", 0}, {"&Central European (Windows)", 1250},
-                                           {"Western European (Windows)", 1252}}) {
-            QAction* item = host->CodePages->addAction(QString::fromUtf8(caption));
-            item->setData(tag);
-        }
-    }
-
     TfOkno* open() { return newWindow(); }
 };
 
@@ -506,10 +495,10 @@ TEST_F(OpenDocument, CodePageByCaptionReloadsWithThatPage)
     ASSERT_EQ(okno->Edytor->Text(), QStringLiteral("łódź"));
     ASSERT_EQ(okno->Lines().CodePage, 1250);
 
-    // Found by caption without "&" and in any letter case; the reload keeps the chosen page.
+    // Found by the code-page menu's caption in any letter case; the reload keeps the chosen page.
     app.answers = {mrYes};
     host->Log.clear();
-    okno->SetCodePage(0, QStringLiteral("WESTERN european (windows)"));
+    okno->SetCodePage(0, QStringLiteral("EUROPA zachodnia (windows)"));
     EXPECT_EQ(okno->Lines().CodePage, 1252);
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("³ódŸ"));
     EXPECT_FALSE(okno->Modified());
@@ -519,7 +508,7 @@ TEST_F(OpenDocument, CodePageByCaptionReloadsWithThatPage)
     EXPECT_EQ(app.messages[0].title, QStringLiteral("Uwaga!"));
     EXPECT_EQ(app.messages[0].flags, int(MB_YESNO));
 
-    okno->SetCodePage(0, QStringLiteral("central european (windows)"));
+    okno->SetCodePage(0, QStringLiteral("europa środkowa (windows)"));
     EXPECT_EQ(okno->Lines().CodePage, 1250);
     // Answered no: the text stays, and the new page waits for the save.
     EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("³ódŸ"));

@@ -45,6 +45,30 @@ TEST(CodePages, MenuEntriesSeparateFamiliesInTableOrder)
     EXPECT_EQ(shipped[1], (E{QStringLiteral("Europa Środkowa (Windows)"), 1250}));
 }
 
+// What a document is told to use by name (a script, the DefaultCodePage setting) is found
+// in the menu's own table, so a caption the menu shows always works.
+TEST(CodePages, CaptionsFindTheirCodePageInAnyLetterCase)
+{
+    const struct {
+        const char* caption;
+        std::optional<int> codePage;
+    } cases[] = {{"Europa Środkowa (Windows)", 1250},
+                 {"EUROPA zachodnia (windows)", 1252},
+                 {"unicode (utf-8)", 65001},
+                 {"Domyślnie", 0},
+                 {"DOMYŚLNIE", 0},
+                 // A separator's caption is no code page.
+                 {"-", std::nullopt},
+                 {"", std::nullopt},
+                 {"Europa Środkowa", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CodePageOfCaption(QString::fromUtf8(c.caption)), c.codePage) << c.caption;
+    for (const CodePageMenuEntry& entry : CodePageMenuEntries()) {
+        if (!entry.IsSeparator())
+            EXPECT_EQ(CodePageOfCaption(entry.Caption), entry.Tag) << entry.Caption.toStdString();
+    }
+}
+
 TEST(CodePages, CharsetNamesFindTheirCodePageByAnyAlias)
 {
     const struct {

@@ -1,2 +1,4 @@
 #include "workspace/TfCzekac.h"
 #include "remote/ftp/FtpSession.h"
+
+void Start(AppServices& services) { RegisterAppServices(&services); }

@@ -1,0 +1,3 @@
+#include "document/run/PascalCompileCheck.h"
+
+TEST(CompileCheck, WithoutACheck) { RegisterPascalCompileCheck(nullptr); }

@@ -1,0 +1,4 @@
+// include-rules: refused
+#include "editing/print/ecSyntPrinter.h"
+
+void UsePlainSetup() { TecSyntPrinter::RegisterSetupDialogClass({}); }

@@ -1,0 +1,7 @@
+// include-rules: refused
+#include "scripting/ScriptHost.h"
+
+ScriptHost* Install(ScriptHost* Host)
+{
+    return RegisterScriptHost(Host);
+}
