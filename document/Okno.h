@@ -7,6 +7,7 @@
 // or side panel. The main window is reached only through DocumentHost.
 
 #include "document/DocumentView.h"
+#include "document/MultiSelection.h"
 #include "document/TextView.h"
 #include "engine/ecStrUtils_text.h"
 #include "platform/Color.h"
@@ -173,8 +174,6 @@ public:
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;
-    int ObszarStartValue = -1;
-    int ObszarEndValue = -1;
     // Countdowns of the three timers (their tags).
     int TimerRefreshTag = 0;
     int TimerAutoSaveTag = 0;
@@ -453,46 +452,12 @@ public:
     // The region is no longer pending; the selection itself stays as it is.
     void EndPending();
 
-    // ---- the multi-selection and the linked search highlights (Okno_multiselect.cpp) ----
-    // One marked range of the text: its first character's offset and its length.
-    struct TMemSearchSelItem {
-        int fStart = 0;
-        int fLength = 0;
-    };
-    static constexpr TColor kSearchSelColor = TColor(0x1CFFFF);
-    static constexpr TColor kMultiSelectColor = TColor(0xFF0000);
-    // The search highlights (yellow, bold) and the extra ranges of the multi-selection
-    // (white on blue); both are formatting ranges of the text source.
-    std::vector<TMemSearchSelItem> MemSearchSel;
-    std::vector<TMemSearchSelItem> MultiSelectSel;
-    // Set while a linked edit replays itself in every highlight, and while a multi-selection
-    // insert replaces its ranges: those edits are not linked edits themselves.
-    bool LockEdytorBeforeInsert = false;
-    bool LockEdytorBeforeInsert2 = false;
-    // Highlights every occurrence of the selected text (2 to 49 characters on one line).
-    void FindMemSearchSel();
+    // ---- the search highlights and the multi-selection (MultiSelection.h) ----
+    TMultiSelection& MultiSelection() const { return *FMultiSelection; }
+    // What scripts and the main window's commands call by name.
     void ClearMemSearchSel();
-    void ClearMultiSelectSel();
-    void SortMemSearchSel();
-    void SortMultiSelectSel();
-    // Repaints the scroll bar's markers of the highlights.
-    void MemSearchRysowanie();
-    // Keeps Start, Length as an extra range of the multi-selection (a Ctrl-selection), unless
-    // its start already carries a mark of its own (a highlight, a user range, a search mark).
-    void AddMultiSelectSel(int Start, int Length);
-    // Inserts the snippet Code at the selection and at every multi-selection range: "#sel#"
-    // is each range's text, "#_#" that text with the caret after it, "#|#" the caret.
     void ApplyMultiSelectSel(const QString& Code);
-    void PasteToEditorEvent(QObject* Sender, QString& S);
-    void EdytorBeforeInsert(QObject* Sender, int& Pos, QString& S, bool& Accept);
-    void EdytorBeforeDelete(QObject* Sender, int& Pos, int& Count, bool& Accept);
-    void EdytorIncSearchChange(QObject* Sender, int State);
-    // Selects around the caret: 0 the line, 1 the word, 2 the sentence, 3 the tag, 4 the tag
-    // block, 5 the bracketed text.
     void Select(int N);
-    // Linked editing on; with a selection it becomes the area the highlights are sought in,
-    // without one the area is removed.
-    void mnMultiReplaceClick();
 
     // ---- the mouse, the scroll bars, the gutter and the focus (Okno_mouse.cpp, Okno_scrollbars.cpp) ----
     // The current mouse selection began with a plain left press.
@@ -547,10 +512,10 @@ public:
     const TSyntMemoStrings& Lines() const override;
     QString LexerName() const override;
     bool SidePanelVisible() const override;
-    int SearchSelCount() const override { return int(MemSearchSel.size()); }
-    bool SystemAutoReplace() const override { return FSystemAutoReplace; }
-    int ObszarStart() const override { return ObszarStartValue; }
-    int ObszarEnd() const override { return ObszarEndValue; }
+    int SearchSelCount() const override { return int(FMultiSelection->MemSearchSel.size()); }
+    bool SystemAutoReplace() const override { return FMultiSelection->SystemAutoReplace(); }
+    int ObszarStart() const override { return FMultiSelection->ObszarStartValue; }
+    int ObszarEnd() const override { return FMultiSelection->ObszarEndValue; }
     QWidget* TabSheet() const override { return fPage; }
     QString Notice() const override;
     // The loaded file holds bytes no text has: it opened read-only, and saves keep every
@@ -696,28 +661,13 @@ private:
     // The pending state, and the look of its region: the lexer's marked-block style on red.
     bool FPending = false;
     TSyntaxFormat* FPendingStyle = nullptr;
-    bool FSystemAutoReplace = false;
-    // Formats a range as a highlight or a multi-selection range, and clears a list's ranges.
-    void FormatRange(int Start, int Length, bool MultiSelect);
-    void ClearRanges(std::vector<TMemSearchSelItem>& List);
-    // The highlight an edit at Pos belongs to, or -1.
-    int LinkedRangeAt(int Pos, int Count, bool Insert) const;
-    // Whether an edit at Pos touches a highlight's formatting.
-    bool TouchesHighlight(int Pos);
-    void CreateMultiSelectHandlers();
+    // Made with the editor, before anything can ask for the highlights.
+    std::unique_ptr<TMultiSelection> FMultiSelection;
     // Binds the mouse, scroll, gutter and focus events of Edytor and the two bars.
     void CreateMouseHandlers();
     void CreateScrollBarHandlers();
-    // Whether Edytor's selection is a search highlight itself (its attributes have that
-    // background).
-    bool SelectionIsHighlight() const;
     // Binds the key events of Edytor, the form's preview of its keys first.
     void CreateKeyHandlers();
-    // The steps that work on the multi-selection and the search highlights; each answers
-    // whether it took the key.
-    bool MultiSelectKeyPress(QChar& Key);
-    bool MultiSelectKeyDown(quint16& Key);
-    void SearchHighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
     // The character at a 0-based offset; 0 outside the text.
     QChar CharAt(int Offset) const;
     // Inserts S at the caret without touching the selection; the caret and the selection are

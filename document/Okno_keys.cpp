@@ -85,7 +85,7 @@ void TfOkno::CreateKeyHandlers()
     TSyntMemoCore* core = Edytor->Core();
     core->OnCheckChar = [this](TSyntMemoCore* sender, char16_t c, bool& isWord) { EdytorCheckChar(sender, c, isWord); };
     core->OnSelectionChanged = [this](TSyntMemoCore* sender) { EdytorSelectionChanged(sender); };
-    CreateMultiSelectHandlers();
+    FMultiSelection->Bind();
     CreateMouseHandlers();
 }
 
@@ -131,7 +131,7 @@ QString TfOkno::TokenRuleAtCaret() const
 
 void TfOkno::EdytorKeyPress(QObject*, QChar& Key)
 {
-    if (Key.isNull() || MultiSelectKeyPress(Key))
+    if (Key.isNull() || FMultiSelection->KeyPress(Key))
         return;
     TSyntMemoCore* core = Edytor->Core();
 
@@ -332,7 +332,7 @@ bool TfOkno::PendingKeyPress(QChar& Key)
 void TfOkno::EdytorKeyDown(QObject*, quint16& Key, Qt::KeyboardModifiers Shift)
 {
     LastKeyDown = Key;
-    if (MultiSelectKeyDown(Key))
+    if (FMultiSelection->KeyDown(Key))
         return;
     RunAutoComplete->stop();
     RunAutoHint->stop();
@@ -346,7 +346,7 @@ void TfOkno::EdytorKeyDown(QObject*, quint16& Key, Qt::KeyboardModifiers Shift)
     // A read-only text takes no typing aid: the keys go to the editor, which refuses them.
     if (!Edytor->Core()->ReadOnly() && (SmartKeyDown(Key, Shift) || PendingKeyDown(Key, Shift) || ShortcutKeyDown(Key, Shift)))
         return;
-    SearchHighlightKeyDown(Key, Shift);
+    FMultiSelection->HighlightKeyDown(Key, Shift, FPending);
 }
 
 bool TfOkno::SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
@@ -521,43 +521,4 @@ void TfOkno::EdytorKeyUp(QObject*, quint16& Key, Qt::KeyboardModifiers Shift)
     if (fSyntaxLocal == u"html" && Providers)
         Providers->HTMLParser().SetFirstRun(true);
     AutoCompletePopup->Execute();
-}
-
-// ---- the multi-selection and the search highlights ----
-
-bool TfOkno::MultiSelectKeyPress(QChar& Key)
-{
-    // A typed character goes into every range of the multi-selection.
-    if (MultiSelectSel.empty() || Key < QChar(u' '))
-        return false;
-    ApplyMultiSelectSel(QString(Key));
-    Key = QChar();
-    return true;
-}
-
-bool TfOkno::MultiSelectKeyDown(quint16& Key)
-{
-    if (MultiSelectSel.empty() || (Key != VirtualKey::Delete && Key != VirtualKey::Back))
-        return false;
-    ApplyMultiSelectSel(QString());
-    Key = 0;
-    return true;
-}
-
-void TfOkno::SearchHighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
-{
-    constexpr quint16 kCtrlKey = 0x11;
-    constexpr quint16 kAltKey = 0x12;
-    // Alt alone toggles the highlights; Ctrl with Alt held is how the mouse asks for them.
-    const bool altAlone = Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey);
-    if ((altAlone || Key == VirtualKey::Escape) && !FPending && !MemSearchSel.empty()) {
-        ClearMemSearchSel();
-        if (Key == kAltKey)
-            Key = 0;
-    }
-    if (Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey) && MultiSelectSel.empty() && !FPending) {
-        FindMemSearchSel();
-        // The press is the highlights' own: a style's menu-bar navigation must not take it.
-        Key = 0;
-    }
 }

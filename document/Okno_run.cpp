@@ -138,7 +138,7 @@ void TfOkno::mnAutoSelectClick(QObject*)
     // The item is checkable: the trigger has already turned its mark.
     if (SettingsStore* config = App().Config())
         config->SetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), mnAutoSelect->isChecked());
-    ClearMemSearchSel();
+    FMultiSelection->ClearMemSearchSel();
 }
 
 void TfOkno::UpdateToolsMenu()

@@ -270,7 +270,7 @@ TEST_F(CommandsRig, DocumentContextMenuOrderAndKeys)
     EXPECT_TRUE(okno->SystemAutoReplace());
     okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnMultiReplace->isVisible());
-    okno->ObszarStartValue = -1;
+    okno->MultiSelection().ObszarStartValue = -1;
     okno->Edytor->Core()->SetSelection(0, 2, true);
     QTest::keyClick(okno->Edytor, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(okno->ObszarEnd(), 2);
