@@ -1,6 +1,7 @@
 #include "document/Okno.h"
 
 #include "document/AutoSaveClock.h"
+#include "document/DocumentAssist.h"
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/FileListDrops.h"
@@ -331,6 +332,15 @@ void TfOkno::CreateComponents()
     ecSpellChecker->setObjectName(QStringLiteral("ecSpellChecker"));
     ecSpellChecker->SetEditor(Edytor->Core());
     CreateCompletion();
+    // Shift+Enter opens the completion list on the document as it is now.
+    auto readDocumentAnew = [this] {
+        if (Providers)
+            Providers->HTMLParser().SetFirstRun(true);
+    };
+    FAssist = std::make_unique<TDocumentAssist>(
+        *Edytor->Core(),
+        TDocumentAssist::Window{*TextSource, fSyntaxLocal, fSyntax, *FMultiSelection, *RunAutoComplete, *RunAutoHint,
+                                *AutoCompletePopup, LockAutoDeselelect, LastKeyDown, this, std::move(readDocumentAnew)});
 }
 
 void TfOkno::CreateContextMenu()

@@ -6,6 +6,7 @@
 // embedded editor (the script and notes pages) is the same window without tab, menu items
 // or side panel. The main window is reached only through DocumentHost.
 
+#include "document/DocumentAssist.h"
 #include "document/DocumentView.h"
 #include "document/MultiSelection.h"
 #include "document/TextView.h"
@@ -162,8 +163,6 @@ public:
     // The background check; every window has one from its creation, and a null one checks nothing.
     std::unique_ptr<DocumentCheck> XParser;
     bool trybBigFile = false;
-    bool fopcACB = true;
-    bool fopcACT = true;
     bool fopcVar10 = true;
     bool fopcAutoSelectN = false;
     int GutterDblClick = 0;
@@ -419,38 +418,22 @@ public:
     // How a text change reaches one provider; tests put a recorder in its place.
     std::function<void(CompletionProvider& Provider, int Pos, int Count, int LineChange)> TellProvider;
 
-    // ---- typing aids and key handling (Okno_keys.cpp, Okno_pending.cpp) ----
+    // ---- key handling (Okno_keys.cpp) ----
     // Keys come as virtual-key codes with Qt's modifiers; a handler consumes a key by setting
     // it to 0 (a character: to the null character).
     using TKeyDownEvent = std::function<void(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift)>;
-    // While set, a change of the selection leaves the pending region alone: the aids set it
-    // around their own moves of the caret and the selection.
+    // While set, a change of the selection leaves the pending region alone: the typing aids
+    // and the multi-selection set it around their own moves of the caret and the selection.
     bool LockAutoDeselelect = false;
-    // The virtual-key code of the last key pressed in the editor.
+    // The virtual-key code of the last key pressed in the editor (the aids note it, linked
+    // editing reads it).
     quint16 LastKeyDown = 0;
     // A key-down handler of the window's owner: the form hands it every key of the editor
     // before the editor's own handlers see it.
     TKeyDownEvent onKeyDown;
-    void EdytorKeyPress(QObject* Sender, QChar& Key);
-    void EdytorKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    void EdytorKeyUp(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    void EdytorCheckChar(QObject* Sender, char16_t C, bool& IsWord);
     void FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    // A change of the selection that the aids did not make ends the pending state.
-    void EdytorSelectionChanged(QObject* Sender);
-
-    // The pending region: closing characters the aids inserted after the caret for the user
-    // to type into or over. It is the editor's selection, starting at the caret, drawn on a
-    // red background in this document only.
-    static constexpr TColor kPendingColor = TColor(0x1111FF);
-    bool PendingState() const { return FPending; }
-    // Whether the document's lexer has a marked-block style: without one there is no
-    // pending state, and most aids are off.
-    bool HasMarkedBlockStyle() const;
-    // Selects Length characters from Start (the caret stays at Start) as the pending region.
-    void StartPending(int Start, int Length);
-    // The region is no longer pending; the selection itself stays as it is.
-    void EndPending();
+    // The typing aids and their pending region (DocumentAssist.h).
+    TDocumentAssist& Assist() const { return *FAssist; }
 
     // ---- the search highlights and the multi-selection (MultiSelection.h) ----
     TMultiSelection& MultiSelection() const { return *FMultiSelection; }
@@ -658,27 +641,14 @@ private:
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;
-    // The pending state, and the look of its region: the lexer's marked-block style on red.
-    bool FPending = false;
-    TSyntaxFormat* FPendingStyle = nullptr;
-    // Made with the editor, before anything can ask for the highlights.
+    // Made with the editor, before anything can ask for the highlights or type.
     std::unique_ptr<TMultiSelection> FMultiSelection;
+    std::unique_ptr<TDocumentAssist> FAssist;
     // Binds the mouse, scroll, gutter and focus events of Edytor and the two bars.
     void CreateMouseHandlers();
     void CreateScrollBarHandlers();
     // Binds the key events of Edytor, the form's preview of its keys first.
     void CreateKeyHandlers();
-    // The character at a 0-based offset; 0 outside the text.
-    QChar CharAt(int Offset) const;
-    // Inserts S at the caret without touching the selection; the caret and the selection are
-    // placed by the caller.
-    void InsertAtCaret(const QString& S);
-    // The lower-case rule name of the token at the caret, empty without one.
-    QString TokenRuleAtCaret() const;
-    bool PendingKeyPress(QChar& Key);
-    bool SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
-    bool PendingKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
-    bool ShortcutKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
 
     friend class DocumentTabSheet;
 };

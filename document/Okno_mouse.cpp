@@ -79,7 +79,7 @@ private:
     // the document), which is all but while the aids hold a pending region.
     bool AltTakenByHighlights() const
     {
-        return FOkno->HasMarkedBlockStyle() && !FOkno->PendingState() &&
+        return FOkno->Assist().HasMarkedBlockStyle() && !FOkno->Assist().PendingState() &&
                (!FOkno->MultiSelection().MemSearchSel.empty() || FOkno->MultiSelection().MultiSelectSel.empty());
     }
 
@@ -177,7 +177,7 @@ void TfOkno::EdytorMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers Shif
     if (autoSelect && !FMultiSelection->SelectionIsHighlight() && core->SelLength() > 0) {
         // Ctrl with Alt held is the key that asks for the highlights of the selection.
         quint16 key = 0x11;
-        EdytorKeyDown(Edytor, key, Qt::AltModifier);
+        FAssist->EdytorKeyDown(key, Qt::AltModifier);
     }
     if ((Shift & kKeys) == (Qt::ShiftModifier | Qt::ControlModifier) && StartSelectObszar)
         FMultiSelection->mnMultiReplaceClick();

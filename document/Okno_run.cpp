@@ -123,9 +123,9 @@ QString TfOkno::ChooseFile()
 void TfOkno::EdytorExecuteCommand(QObject*, int Command, void*, bool& Handled)
 {
     TSyntMemoCore* core = Edytor->Core();
-    if (Command == kPasteCommand && core->HaveSelection() && FPending) {
+    if (Command == kPasteCommand && core->HaveSelection() && FAssist->PendingState()) {
         // The pending closing characters are selected: the paste goes before them.
-        EndPending();
+        FAssist->EndPending();
         core->SetSelLength(0);
     } else if (Command == kTabCommand && core->HaveSelection()) {
         core->ExecCommand(kIndentSelection);
