@@ -11,6 +11,7 @@
 // never changed for it.
 
 #include "document/DocumentAssist.h"
+#include "document/FlagScope.h"
 #include "document/MultiSelection.h"
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editor/ecSyntMemoCore.h"
@@ -61,18 +62,6 @@ QChar ClosingOf(QChar C)
 }
 
 bool IsAsciiLetter(QChar C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z'); }
-
-// Clears a flag on every way out of a scope, also when an exception passes.
-class FlagGuard {
-public:
-    explicit FlagGuard(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~FlagGuard() { FFlag = false; }
-    FlagGuard(const FlagGuard&) = delete;
-    FlagGuard& operator=(const FlagGuard&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 }  // namespace
 
@@ -140,7 +129,8 @@ void TDocumentAssist::EdytorKeyPress(QChar& Key)
         }
     }
 
-    if (!HasMarkedBlockStyle() || !FWindow.Ranges.MemSearchSel.empty() || !(core->SelLength() == 0 || FPending) || core->ReadOnly())
+    if (!HasMarkedBlockStyle() || !FWindow.Ranges.MemSearchSel.empty() || !(core->SelLength() == 0 || FPending) ||
+        core->ReadOnly())
         return;
 
     // The characters that call for completion or a parameter hint; the key goes on.
@@ -166,7 +156,7 @@ void TDocumentAssist::EdytorKeyPress(QChar& Key)
             FWindow.CompletionTimer.start();
     }
 
-    const FlagGuard lock(FWindow.SelectionLock);
+    const FlagScope lock(FWindow.SelectionLock);
     PendingKeyPress(Key);
 }
 
@@ -340,7 +330,8 @@ bool TDocumentAssist::SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
 {
     const bool enter = Key == VirtualKey::Return && Shift != Qt::ShiftModifier;
     const bool closingBrace = Key == VirtualKey::OemCloseBracket && Shift == Qt::ShiftModifier;
-    if ((!enter && !closingBrace) || FWindow.CompletionList.Visible() || !FWindow.Ranges.MemSearchSel.empty() || !IsCLike(FWindow.Language))
+    if ((!enter && !closingBrace) || FWindow.CompletionList.Visible() || !FWindow.Ranges.MemSearchSel.empty() ||
+        !IsCLike(FWindow.Language))
         return false;
     TSyntMemoCore* core = &FEditor;
     const QString rule = TokenRuleAtCaret();
@@ -424,7 +415,7 @@ bool TDocumentAssist::PendingKeyDown(quint16& Key, Qt::KeyboardModifiers Shift)
     const int L = core->SelLength();
     const quint16 key = Key;
     Key = 0;
-    const FlagGuard lock(FWindow.SelectionLock);
+    const FlagScope lock(FWindow.SelectionLock);
     if (key == VirtualKey::Escape) {
         EndPending();
         core->ClearSelection();

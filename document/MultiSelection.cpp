@@ -4,6 +4,7 @@
 
 #include "document/MultiSelection.h"
 #include "document/DocumentHost.h"
+#include "document/FlagScope.h"
 #include "document/HighlightMarkers.h"
 #include "document/select/SelectAround.h"
 #include "editing/search/ecTextFinder.h"
@@ -22,18 +23,6 @@
 #include <utility>
 
 namespace {
-
-// Sets a flag for a scope, so that a raising editor call does not leave the window locked.
-class FlagScope {
-public:
-    explicit FlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~FlagScope() { FFlag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 class UpdateGuard {
 public:

@@ -340,7 +340,8 @@ void TfOkno::CreateComponents()
     FAssist = std::make_unique<TDocumentAssist>(
         *Edytor->Core(),
         TDocumentAssist::Window{*TextSource, fSyntaxLocal, fSyntax, *FMultiSelection, *RunAutoComplete, *RunAutoHint,
-                                *AutoCompletePopup, LockAutoDeselelect, LastKeyDown, this, std::move(readDocumentAnew)});
+                                *AutoCompletePopup, LockAutoDeselelect, LastKeyDown, this,
+                                std::move(readDocumentAnew)});
 }
 
 void TfOkno::CreateContextMenu()
