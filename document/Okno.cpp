@@ -1,12 +1,14 @@
 #include "document/Okno.h"
 
 #include "document/AutoSaveClock.h"
+#include "document/DocumentAssist.h"
 #include "document/DocumentCheck.h"
 #include "document/DocumentHost.h"
 #include "document/FileListDrops.h"
 #include "document/MenuDraft.h"
 #include "document/encoding/EncodingDetection.h"
 #include "document/providers/CompletionProviders.h"
+#include "document/providers/LumHTMLParser.h"
 #include "editing/popups/ecAutoCompletePopup.h"
 #include "editing/popups/ecParamCompletion.h"
 #include "editing/popups/ecSelCharPopup.h"
@@ -250,6 +252,16 @@ void TfOkno::CreateComponents()
     // paints every window beneath it first (the page, the tabs, the MDI frame, the splitters).
     for (QScrollBar* bar : {scrollRight, scrollBottom})
         bar->setAutoFillBackground(true);
+    // A snippet typed into a tag of HTML or XML may first take the caret past the tag's end.
+    auto caretInTag = [this] {
+        if ((fSyntaxLocal != u"html" && fSyntaxLocal != u"xml") || !Providers)
+            return false;
+        QString tag, prop, val;
+        return Providers->HTMLParser().InTag(*this, tag, prop, val);
+    };
+    FMultiSelection = std::make_unique<TMultiSelection>(
+        *Edytor->Core(),
+        TMultiSelection::Window{FHost, this, scrollRight, LockAutoDeselelect, LastKeyDown, std::move(caretInTag)});
 
     panelPC = new QWidget(spRight);
     panelPC->setObjectName(QStringLiteral("panelPC"));
@@ -320,6 +332,16 @@ void TfOkno::CreateComponents()
     ecSpellChecker->setObjectName(QStringLiteral("ecSpellChecker"));
     ecSpellChecker->SetEditor(Edytor->Core());
     CreateCompletion();
+    // Shift+Enter opens the completion list on the document as it is now.
+    auto readDocumentAnew = [this] {
+        if (Providers)
+            Providers->HTMLParser().SetFirstRun(true);
+    };
+    FAssist = std::make_unique<TDocumentAssist>(
+        *Edytor->Core(),
+        TDocumentAssist::Window{*TextSource, fSyntaxLocal, fSyntax, *FMultiSelection, *RunAutoComplete, *RunAutoHint,
+                                *AutoCompletePopup, LockAutoDeselelect, LastKeyDown, this,
+                                std::move(readDocumentAnew)});
 }
 
 void TfOkno::CreateContextMenu()
@@ -459,8 +481,6 @@ void TfOkno::FormCreate()
     PCD->tabBar()->hide();
     PCD->setCurrentWidget(pgDokument);
     WprowadzUstawieniaEdytora();
-    ObszarStartValue = -1;
-    ObszarEndValue = -1;
     scrollBottom->hide();
     scrollRight->hide();
     XParser = std::make_unique<XParserCheck>(*this, *fWarianty, this);
@@ -516,8 +536,8 @@ TfOkno::~TfOkno()
 
 void TfOkno::FormDestroy()
 {
-    ClearMemSearchSel();
-    ClearMultiSelectSel();
+    FMultiSelection->ClearMemSearchSel();
+    FMultiSelection->ClearMultiSelectSel();
     if (FHost.lastOkno() == this)
         FHost.SetLastOkno(nullptr);
     if (FHost.lastEdytor() == Edytor)
@@ -614,6 +634,12 @@ int TfOkno::SelLength() const { return Edytor->Core()->SelLength(); }
 bool TfOkno::Modified() const { return TextSource->Lines()->Modified(); }
 
 const TSyntMemoStrings& TfOkno::Lines() const { return *TextSource->Lines(); }
+
+void TfOkno::ClearMemSearchSel() { FMultiSelection->ClearMemSearchSel(); }
+
+void TfOkno::ApplyMultiSelectSel(const QString& Code) { FMultiSelection->ApplyMultiSelectSel(Code); }
+
+void TfOkno::Select(int N) { FMultiSelection->Select(N); }
 
 QString TfOkno::NewLine() const { return Lines().NewLineBreak(); }
 

@@ -6,7 +6,9 @@
 // embedded editor (the script and notes pages) is the same window without tab, menu items
 // or side panel. The main window is reached only through DocumentHost.
 
+#include "document/DocumentAssist.h"
 #include "document/DocumentView.h"
+#include "document/MultiSelection.h"
 #include "document/TextView.h"
 #include "engine/ecStrUtils_text.h"
 #include "platform/Color.h"
@@ -161,8 +163,6 @@ public:
     // The background check; every window has one from its creation, and a null one checks nothing.
     std::unique_ptr<DocumentCheck> XParser;
     bool trybBigFile = false;
-    bool fopcACB = true;
-    bool fopcACT = true;
     bool fopcVar10 = true;
     bool fopcAutoSelectN = false;
     int GutterDblClick = 0;
@@ -173,8 +173,6 @@ public:
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;
-    int ObszarStartValue = -1;
-    int ObszarEndValue = -1;
     // Countdowns of the three timers (their tags).
     int TimerRefreshTag = 0;
     int TimerAutoSaveTag = 0;
@@ -420,79 +418,29 @@ public:
     // How a text change reaches one provider; tests put a recorder in its place.
     std::function<void(CompletionProvider& Provider, int Pos, int Count, int LineChange)> TellProvider;
 
-    // ---- typing aids and key handling (Okno_keys.cpp, Okno_pending.cpp) ----
+    // ---- key handling (Okno_keys.cpp) ----
     // Keys come as virtual-key codes with Qt's modifiers; a handler consumes a key by setting
     // it to 0 (a character: to the null character).
     using TKeyDownEvent = std::function<void(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift)>;
-    // While set, a change of the selection leaves the pending region alone: the aids set it
-    // around their own moves of the caret and the selection.
+    // While set, a change of the selection leaves the pending region alone: the typing aids
+    // and the multi-selection set it around their own moves of the caret and the selection.
     bool LockAutoDeselelect = false;
-    // The virtual-key code of the last key pressed in the editor.
+    // The virtual-key code of the last key pressed in the editor (the aids note it, linked
+    // editing reads it).
     quint16 LastKeyDown = 0;
     // A key-down handler of the window's owner: the form hands it every key of the editor
     // before the editor's own handlers see it.
     TKeyDownEvent onKeyDown;
-    void EdytorKeyPress(QObject* Sender, QChar& Key);
-    void EdytorKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    void EdytorKeyUp(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    void EdytorCheckChar(QObject* Sender, char16_t C, bool& IsWord);
     void FormKeyDown(QObject* Sender, quint16& Key, Qt::KeyboardModifiers Shift);
-    // A change of the selection that the aids did not make ends the pending state.
-    void EdytorSelectionChanged(QObject* Sender);
+    // The typing aids and their pending region (DocumentAssist.h).
+    TDocumentAssist& Assist() const { return *FAssist; }
 
-    // The pending region: closing characters the aids inserted after the caret for the user
-    // to type into or over. It is the editor's selection, starting at the caret, drawn on a
-    // red background in this document only.
-    static constexpr TColor kPendingColor = TColor(0x1111FF);
-    bool PendingState() const { return FPending; }
-    // Whether the document's lexer has a marked-block style: without one there is no
-    // pending state, and most aids are off.
-    bool HasMarkedBlockStyle() const;
-    // Selects Length characters from Start (the caret stays at Start) as the pending region.
-    void StartPending(int Start, int Length);
-    // The region is no longer pending; the selection itself stays as it is.
-    void EndPending();
-
-    // ---- the multi-selection and the linked search highlights (Okno_multiselect.cpp) ----
-    // One marked range of the text: its first character's offset and its length.
-    struct TMemSearchSelItem {
-        int fStart = 0;
-        int fLength = 0;
-    };
-    static constexpr TColor kSearchSelColor = TColor(0x1CFFFF);
-    static constexpr TColor kMultiSelectColor = TColor(0xFF0000);
-    // The search highlights (yellow, bold) and the extra ranges of the multi-selection
-    // (white on blue); both are formatting ranges of the text source.
-    std::vector<TMemSearchSelItem> MemSearchSel;
-    std::vector<TMemSearchSelItem> MultiSelectSel;
-    // Set while a linked edit replays itself in every highlight, and while a multi-selection
-    // insert replaces its ranges: those edits are not linked edits themselves.
-    bool LockEdytorBeforeInsert = false;
-    bool LockEdytorBeforeInsert2 = false;
-    // Highlights every occurrence of the selected text (2 to 49 characters on one line).
-    void FindMemSearchSel();
+    // ---- the search highlights and the multi-selection (MultiSelection.h) ----
+    TMultiSelection& MultiSelection() const { return *FMultiSelection; }
+    // What scripts and the main window's commands call by name.
     void ClearMemSearchSel();
-    void ClearMultiSelectSel();
-    void SortMemSearchSel();
-    void SortMultiSelectSel();
-    // Repaints the scroll bar's markers of the highlights.
-    void MemSearchRysowanie();
-    // Keeps Start, Length as an extra range of the multi-selection (a Ctrl-selection), unless
-    // its start already carries a mark of its own (a highlight, a user range, a search mark).
-    void AddMultiSelectSel(int Start, int Length);
-    // Inserts the snippet Code at the selection and at every multi-selection range: "#sel#"
-    // is each range's text, "#_#" that text with the caret after it, "#|#" the caret.
     void ApplyMultiSelectSel(const QString& Code);
-    void PasteToEditorEvent(QObject* Sender, QString& S);
-    void EdytorBeforeInsert(QObject* Sender, int& Pos, QString& S, bool& Accept);
-    void EdytorBeforeDelete(QObject* Sender, int& Pos, int& Count, bool& Accept);
-    void EdytorIncSearchChange(QObject* Sender, int State);
-    // Selects around the caret: 0 the line, 1 the word, 2 the sentence, 3 the tag, 4 the tag
-    // block, 5 the bracketed text.
     void Select(int N);
-    // Linked editing on; with a selection it becomes the area the highlights are sought in,
-    // without one the area is removed.
-    void mnMultiReplaceClick();
 
     // ---- the mouse, the scroll bars, the gutter and the focus (Okno_mouse.cpp, Okno_scrollbars.cpp) ----
     // The current mouse selection began with a plain left press.
@@ -547,10 +495,10 @@ public:
     const TSyntMemoStrings& Lines() const override;
     QString LexerName() const override;
     bool SidePanelVisible() const override;
-    int SearchSelCount() const override { return int(MemSearchSel.size()); }
-    bool SystemAutoReplace() const override { return FSystemAutoReplace; }
-    int ObszarStart() const override { return ObszarStartValue; }
-    int ObszarEnd() const override { return ObszarEndValue; }
+    int SearchSelCount() const override { return int(FMultiSelection->MemSearchSel.size()); }
+    bool SystemAutoReplace() const override { return FMultiSelection->SystemAutoReplace(); }
+    int ObszarStart() const override { return FMultiSelection->ObszarStartValue; }
+    int ObszarEnd() const override { return FMultiSelection->ObszarEndValue; }
     QWidget* TabSheet() const override { return fPage; }
     QString Notice() const override;
     // The loaded file holds bytes no text has: it opened read-only, and saves keep every
@@ -693,42 +641,14 @@ private:
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;
-    // The pending state, and the look of its region: the lexer's marked-block style on red.
-    bool FPending = false;
-    TSyntaxFormat* FPendingStyle = nullptr;
-    bool FSystemAutoReplace = false;
-    // Formats a range as a highlight or a multi-selection range, and clears a list's ranges.
-    void FormatRange(int Start, int Length, bool MultiSelect);
-    void ClearRanges(std::vector<TMemSearchSelItem>& List);
-    // The highlight an edit at Pos belongs to, or -1.
-    int LinkedRangeAt(int Pos, int Count, bool Insert) const;
-    // Whether an edit at Pos touches a highlight's formatting.
-    bool TouchesHighlight(int Pos);
-    void CreateMultiSelectHandlers();
+    // Made with the editor, before anything can ask for the highlights or type.
+    std::unique_ptr<TMultiSelection> FMultiSelection;
+    std::unique_ptr<TDocumentAssist> FAssist;
     // Binds the mouse, scroll, gutter and focus events of Edytor and the two bars.
     void CreateMouseHandlers();
     void CreateScrollBarHandlers();
-    // Whether Edytor's selection is a search highlight itself (its attributes have that
-    // background).
-    bool SelectionIsHighlight() const;
     // Binds the key events of Edytor, the form's preview of its keys first.
     void CreateKeyHandlers();
-    // The steps that work on the multi-selection and the search highlights; each answers
-    // whether it took the key.
-    bool MultiSelectKeyPress(QChar& Key);
-    bool MultiSelectKeyDown(quint16& Key);
-    void SearchHighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
-    // The character at a 0-based offset; 0 outside the text.
-    QChar CharAt(int Offset) const;
-    // Inserts S at the caret without touching the selection; the caret and the selection are
-    // placed by the caller.
-    void InsertAtCaret(const QString& S);
-    // The lower-case rule name of the token at the caret, empty without one.
-    QString TokenRuleAtCaret() const;
-    bool PendingKeyPress(QChar& Key);
-    bool SmartKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
-    bool PendingKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
-    bool ShortcutKeyDown(quint16& Key, Qt::KeyboardModifiers Shift);
 
     friend class DocumentTabSheet;
 };

@@ -280,10 +280,7 @@ void TfOkno::EdytorTextChanged(QObject*, int Pos, int Count, int LineChange)
         TimerAutoAnalizeTag = 0;
         TimerAutoAnalize->start();
     }
-    if (ObszarEndValue > 0)
-        FHost.ShowStatusMessage(QStringLiteral("Usunięto obszar zaznaczania."));
-    ObszarStartValue = -1;
-    ObszarEndValue = -1;
+    FMultiSelection->RemoveArea();
 }
 
 void TfOkno::EdytorCaretPosChanged(QObject*)

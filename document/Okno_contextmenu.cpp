@@ -105,7 +105,7 @@ void TfOkno::CreateCommandItems(std::unique_ptr<MenuDraft> Ustawienia, std::uniq
 
     mnMultiReplace = item(popup, "mnMultiReplace", QStringLiteral("Włącz MultiReplace"));
     SetShortCut(mnMultiReplace, "Ctrl+M");
-    connect(mnMultiReplace, &QAction::triggered, this, [this] { mnMultiReplaceClick(); });
+    connect(mnMultiReplace, &QAction::triggered, this, [this] { FMultiSelection->mnMultiReplaceClick(); });
 
     MenuDraft& elementMenu = popup.AddMenu(QString(), QStringLiteral("mnElement"), &mnElement);
     elementMenu.SetVisible(false);
@@ -231,7 +231,7 @@ bool TfOkno::ContextMenuShortcut(quint16 ShortCut)
 void TfOkno::popupEdytorPopup(QObject*)
 {
     TSyntMemoCore* core = Edytor->Core();
-    mnMultiReplace->setVisible(!FSystemAutoReplace);
+    mnMultiReplace->setVisible(!SystemAutoReplace());
     SettingsStore* config = App().Config();
     mnAutoSelect->setChecked(ReadSetting(config, ProgramSettings::AutoSelect));
 

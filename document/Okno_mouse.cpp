@@ -79,8 +79,8 @@ private:
     // the document), which is all but while the aids hold a pending region.
     bool AltTakenByHighlights() const
     {
-        return FOkno->HasMarkedBlockStyle() && !FOkno->PendingState() &&
-               (!FOkno->MemSearchSel.empty() || FOkno->MultiSelectSel.empty());
+        return FOkno->Assist().HasMarkedBlockStyle() && !FOkno->Assist().PendingState() &&
+               (!FOkno->MultiSelection().MemSearchSel.empty() || FOkno->MultiSelection().MultiSelectSel.empty());
     }
 
     TfOkno* FOkno;
@@ -110,11 +110,6 @@ void TfOkno::CreateMouseHandlers()
     core->Gutter()->SetImages(FHost.ilRysunki());
     new EditorWatch(this, Edytor);
     CreateScrollBarHandlers();
-}
-
-bool TfOkno::SelectionIsHighlight() const
-{
-    return Edytor->Core()->SelAttributes()->BgColor() == kSearchSelColor;
 }
 
 // ---- the pointer ----
@@ -168,9 +163,9 @@ void TfOkno::EdytorMouseMove(QObject*, Qt::KeyboardModifiers Shift, int X, int Y
     const int length = MultiSelectLastLength;
     MultiSelectLastStart = 0;
     MultiSelectLastLength = 0;
-    ClearMemSearchSel();
-    AddMultiSelectSel(start, length);
-    MemSearchRysowanie();
+    FMultiSelection->ClearMemSearchSel();
+    FMultiSelection->AddMultiSelectSel(start, length);
+    FMultiSelection->MemSearchRysowanie();
 }
 
 void TfOkno::EdytorMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers Shift)
@@ -179,16 +174,16 @@ void TfOkno::EdytorMouseUp(QObject*, Qt::MouseButton, Qt::KeyboardModifiers Shif
     TSyntMemoCore* core = Edytor->Core();
     SettingsStore* config = App().Config();
     const bool autoSelect = ReadSetting(config, ProgramSettings::AutoSelect);
-    if (autoSelect && !SelectionIsHighlight() && core->SelLength() > 0) {
+    if (autoSelect && !FMultiSelection->SelectionIsHighlight() && core->SelLength() > 0) {
         // Ctrl with Alt held is the key that asks for the highlights of the selection.
         quint16 key = 0x11;
-        EdytorKeyDown(Edytor, key, Qt::AltModifier);
+        FAssist->EdytorKeyDown(key, Qt::AltModifier);
     }
     if ((Shift & kKeys) == (Qt::ShiftModifier | Qt::ControlModifier) && StartSelectObszar)
-        mnMultiReplaceClick();
+        FMultiSelection->mnMultiReplaceClick();
     const bool empty = core->SelLength() == 0;
     if (empty) {
-        ClearMultiSelectSel();
+        FMultiSelection->ClearMultiSelectSel();
         MultiSelectLastStart = 0;
         MultiSelectLastLength = 0;
     }

@@ -90,9 +90,7 @@ void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Te
     FDiskCopyKept = Template;
     CheckLoadedText(lFileName);
     // The search highlights and the extra selections belonged to the text that was replaced.
-    MemSearchSel.clear();
-    MultiSelectSel.clear();
-    FSystemAutoReplace = false;
+    FMultiSelection->ForgetRanges();
     RecordFileState(lFileName);
     if (trybBigFile) {
         // Analysing a text of this size would hold the program up: the document is plain text.

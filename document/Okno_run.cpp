@@ -123,9 +123,9 @@ QString TfOkno::ChooseFile()
 void TfOkno::EdytorExecuteCommand(QObject*, int Command, void*, bool& Handled)
 {
     TSyntMemoCore* core = Edytor->Core();
-    if (Command == kPasteCommand && core->HaveSelection() && FPending) {
+    if (Command == kPasteCommand && core->HaveSelection() && FAssist->PendingState()) {
         // The pending closing characters are selected: the paste goes before them.
-        EndPending();
+        FAssist->EndPending();
         core->SetSelLength(0);
     } else if (Command == kTabCommand && core->HaveSelection()) {
         core->ExecCommand(kIndentSelection);
@@ -138,7 +138,7 @@ void TfOkno::mnAutoSelectClick(QObject*)
     // The item is checkable: the trigger has already turned its mark.
     if (SettingsStore* config = App().Config())
         config->SetValueBool(QStringLiteral("Editor"), QStringLiteral("AutoSelect"), mnAutoSelect->isChecked());
-    ClearMemSearchSel();
+    FMultiSelection->ClearMemSearchSel();
 }
 
 void TfOkno::UpdateToolsMenu()

@@ -507,8 +507,8 @@ void TfOkno::SaveAddons(const QString& lFileName, bool AllData)
 {
     // The highlights are formatting of this session, not of the document: the side folder's
     // formatting file must not keep them.
-    ClearMemSearchSel();
-    ClearMultiSelectSel();
+    FMultiSelection->ClearMemSearchSel();
+    FMultiSelection->ClearMultiSelectSel();
     const QString name = lFileName.isEmpty() ? fFileName : lFileName;
     if (isUntitled(name) || fBackupPath.isEmpty() || fBackupPath == QStringLiteral("@"))
         return;

@@ -79,7 +79,7 @@ void TfOkno::EdytorScroll(QObject*)
         };
         const auto before = placed();
         Place(scrollRight, lines, visibleLines, core->ScrollPosY());
-        if (!MemSearchSel.empty() && placed() != before)
+        if (!FMultiSelection->MemSearchSel.empty() && placed() != before)
             scrollRight->update();
         scrollRight->show();
     } else {

@@ -71,8 +71,8 @@ void TfOkno::WprowadzUstawieniaEdytora()
     if (mnWyswietlanieZnakowSpecjalnych->data().toInt() == 1)
         Edytor->NonPrinted()->SetVisible(mnWyswietlanieZnakowSpecjalnych->isChecked());
 
-    fopcACB = setting(ProgramSettings::AutoCloseBrackets);
-    fopcACT = setting(ProgramSettings::AutoCloseTags);
+    FAssist->fopcACB = setting(ProgramSettings::AutoCloseBrackets);
+    FAssist->fopcACT = setting(ProgramSettings::AutoCloseTags);
     fopcVar10 = setting(ProgramSettings::VariableHorBar10);
     fopcAutoSelectN = setting(ProgramSettings::AutoSelectN);
 }

@@ -129,7 +129,7 @@ TEST_F(SettingsApplied, EditorSettingsReachBothEditorsAndTheirHighlightsAreClear
     right->mnNumerowanieLinii->setData(1);
     right->mnNumerowanieLinii->setChecked(true);
     for (TfOkno* okno : {left, right})
-        okno->MemSearchSel.push_back({0, 3});
+        okno->MultiSelection().MemSearchSel.push_back({0, 3});
 
     using Reader = std::function<bool(TCustomSyntaxMemo*)>;
     struct Case {

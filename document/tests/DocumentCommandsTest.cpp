@@ -234,11 +234,11 @@ TEST_F(CommandsRig, OknoRunEditorHook)
 
     // A paste over the pending closing characters goes before them.
     TfOkno* html = document(QStringLiteral("c.html"), QStringLiteral("<p>|</p>"));
-    ASSERT_TRUE(html->HasMarkedBlockStyle());
+    ASSERT_TRUE(html->Assist().HasMarkedBlockStyle());
     html->LockAutoDeselelect = true;
-    html->StartPending(3, 4);
+    html->Assist().StartPending(3, 4);
     html->LockAutoDeselelect = false;
-    ASSERT_TRUE(html->PendingState());
+    ASSERT_TRUE(html->Assist().PendingState());
     // (The offscreen platform has no clipboard: the hook is asked as the editor asks it.)
     bool handled = false;
     html->EdytorExecuteCommand(html->Edytor->Core(), 303, nullptr, handled);
@@ -270,7 +270,7 @@ TEST_F(CommandsRig, DocumentContextMenuOrderAndKeys)
     EXPECT_TRUE(okno->SystemAutoReplace());
     okno->popupEdytorPopup(okno->ContextMenu());
     EXPECT_FALSE(okno->mnMultiReplace->isVisible());
-    okno->ObszarStartValue = -1;
+    okno->MultiSelection().ObszarStartValue = -1;
     okno->Edytor->Core()->SetSelection(0, 2, true);
     QTest::keyClick(okno->Edytor, Qt::Key_M, Qt::ControlModifier);
     EXPECT_EQ(okno->ObszarEnd(), 2);

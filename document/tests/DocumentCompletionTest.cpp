@@ -294,8 +294,8 @@ TEST_F(DocumentCompletion, TextChangeTellsTheProvidersInOrderAndRemovesTheMarked
 
     // Every change drops the marked area; the status bar says so when there was one.
     host->Log.clear();
-    okno->ObszarStartValue = 2;
-    okno->ObszarEndValue = 5;
+    okno->MultiSelection().ObszarStartValue = 2;
+    okno->MultiSelection().ObszarEndValue = 5;
     okno->Edytor->Core()->InsertText(QStringLiteral("y"));
     EXPECT_EQ(okno->ObszarStart(), -1);
     EXPECT_EQ(okno->ObszarEnd(), -1);

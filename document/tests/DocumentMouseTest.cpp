@@ -80,7 +80,7 @@ protected:
         core(okno)->MouseClock = [this] { return clock; };
         core(okno)->DoubleClickTime = [] { return 400; };
     }
-    static QList<std::pair<int, int>> ranges(const std::vector<TfOkno::TMemSearchSelItem>& list)
+    static QList<std::pair<int, int>> ranges(const std::vector<TMultiSelection::TMemSearchSelItem>& list)
     {
         QList<std::pair<int, int>> out;
         for (const auto& r : list)
@@ -105,7 +105,7 @@ TEST_F(MouseRig, DocumentMouseCtrlDragsCollectRangesFromTheFirstWordOnAndAPlainC
     drag(okno, at(okno, 5, 0), at(okno, 9, 0), Qt::ControlModifier);
     clock += 1000;
     drag(okno, at(okno, 10, 0), at(okno, 15, 0), Qt::ControlModifier);
-    EXPECT_EQ(ranges(okno->MultiSelectSel), (QList<std::pair<int, int>>{{0, 4}, {5, 4}}));
+    EXPECT_EQ(ranges(okno->MultiSelection().MultiSelectSel), (QList<std::pair<int, int>>{{0, 4}, {5, 4}}));
     EXPECT_EQ(core(okno)->SelText(), QStringLiteral("gamma"));
     EXPECT_FALSE(okno->isMouseDown);
 
@@ -114,10 +114,10 @@ TEST_F(MouseRig, DocumentMouseCtrlDragsCollectRangesFromTheFirstWordOnAndAPlainC
     QTest::mousePress(vp(okno), Qt::LeftButton, Qt::ControlModifier, at(okno, 3, 1));
     move(okno, at(okno, 3, 1), Qt::LeftButton, Qt::ControlModifier);
     move(okno, at(okno, 3, 1), Qt::LeftButton, Qt::ControlModifier);
-    EXPECT_EQ(okno->MultiSelectSel.size(), 2u);
+    EXPECT_EQ(okno->MultiSelection().MultiSelectSel.size(), 2u);
     QTest::mouseRelease(vp(okno), Qt::LeftButton, Qt::ControlModifier, at(okno, 3, 1));
     // That release left no selection: the ranges go, and so does the remembered one.
-    EXPECT_TRUE(okno->MultiSelectSel.empty());
+    EXPECT_TRUE(okno->MultiSelection().MultiSelectSel.empty());
     EXPECT_EQ(okno->MultiSelectLastLength, 0);
     EXPECT_EQ(core(okno)->CaretPos(), (TCaretPos{3, 1}));
 }
@@ -144,7 +144,7 @@ TEST_F(MouseRig, DocumentMouseSelectionHighlightsItsOccurrencesOnlyForAWordWhenS
         TfOkno* okno = open(QStringLiteral("a.php"), text);
         drag(okno, at(okno, c.from, 1), at(okno, c.to, 1));
         EXPECT_EQ(core(okno)->SelLength(), c.to - c.from);
-        EXPECT_EQ(okno->MemSearchSel.size(), c.highlights);
+        EXPECT_EQ(okno->MultiSelection().MemSearchSel.size(), c.highlights);
         delete okno;
     }
 }
@@ -154,16 +154,16 @@ TEST_F(MouseRig, DocumentMouseCtrlShiftReleaseMarksTheAreaOnlyAfterAPlainPress)
     TfOkno* okno = open(QStringLiteral("slowa.txt"), kWords);
     useClock(okno);
     drag(okno, at(okno, 0, 1), at(okno, 5, 2), {}, Qt::ShiftModifier | Qt::ControlModifier, false);
-    EXPECT_EQ(okno->ObszarStartValue, 16);
-    EXPECT_EQ(okno->ObszarEndValue, 16 + 16 + 5);
+    EXPECT_EQ(okno->MultiSelection().ObszarStartValue, 16);
+    EXPECT_EQ(okno->MultiSelection().ObszarEndValue, 16 + 16 + 5);
     EXPECT_TRUE(host->Log.contains(QStringLiteral("ShowStatusMessage(Określono obszar zaznaczania.)")));
 
     for (Qt::KeyboardModifiers pressed : {Qt::KeyboardModifiers(Qt::ShiftModifier),
                                           Qt::KeyboardModifiers(Qt::ControlModifier)}) {
-        okno->ObszarStartValue = okno->ObszarEndValue = -1;
+        okno->MultiSelection().ObszarStartValue = okno->MultiSelection().ObszarEndValue = -1;
         clock += 1000;
         drag(okno, at(okno, 0, 0), at(okno, 4, 0), pressed, Qt::ShiftModifier | Qt::ControlModifier, false);
-        EXPECT_EQ(okno->ObszarStartValue, -1);
+        EXPECT_EQ(okno->MultiSelection().ObszarStartValue, -1);
     }
 }
 

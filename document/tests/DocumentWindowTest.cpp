@@ -338,8 +338,8 @@ const std::vector<SettingRow>& settingRows()
         {"Editor", "GroupUndo", true, nullptr, [](const TfOkno& o) { return hasOption(o, soGroupUndo); }},
         {"Editor", "NoTrimWhite", false, nullptr, [](const TfOkno& o) { return hasOption(o, soKeepTrailingBlanks); }},
         {"Automat", "PHPDynamicSyntax", true, nullptr, [](const TfOkno& o) { return o.TimerAutoAnalizeTag != -1; }},
-        {"Automat", "AutoCloseBrackets", true, nullptr, [](const TfOkno& o) { return o.fopcACB; }},
-        {"Automat", "AutoCloseTags", true, nullptr, [](const TfOkno& o) { return o.fopcACT; }},
+        {"Automat", "AutoCloseBrackets", true, nullptr, [](const TfOkno& o) { return o.Assist().fopcACB; }},
+        {"Automat", "AutoCloseTags", true, nullptr, [](const TfOkno& o) { return o.Assist().fopcACT; }},
         {"Editor", "VariableHorBar10", true, nullptr, [](const TfOkno& o) { return o.fopcVar10; }},
         {"Editor", "AutoSelectN", false, nullptr, [](const TfOkno& o) { return o.fopcAutoSelectN; }},
     };

@@ -23,7 +23,7 @@ protected:
     static QStringList highlights(TfOkno* okno)
     {
         QStringList out;
-        for (const auto& r : okno->MemSearchSel)
+        for (const auto& r : okno->MultiSelection().MemSearchSel)
             out << text(okno).mid(r.fStart, r.fLength);
         return out;
     }
@@ -70,11 +70,11 @@ TEST_F(MultiRig, SearchHighlightsFollowTheSelection)
 TEST_F(MultiRig, SearchHighlightsStayInTheMarkedAreaAndAltToggles)
 {
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹ab› ab ab ab"));
-    okno->ObszarStartValue = 3;
-    okno->ObszarEndValue = 8;
+    okno->MultiSelection().ObszarStartValue = 3;
+    okno->MultiSelection().ObszarEndValue = 8;
     alt(okno);
     EXPECT_EQ(okno->SearchSelCount(), 2);
-    EXPECT_EQ(okno->MemSearchSel.front().fStart, 3);
+    EXPECT_EQ(okno->MultiSelection().MemSearchSel.front().fStart, 3);
     alt(okno);
     EXPECT_EQ(okno->SearchSelCount(), 0);
 }
@@ -84,7 +84,7 @@ TEST_F(MultiRig, LinkedEditingRepeatsTypingAndOneUndoTakesItBack)
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹foo› = foo + foo;"));
     alt(okno);
     ASSERT_EQ(okno->SearchSelCount(), 3);
-    okno->mnMultiReplaceClick();
+    okno->MultiSelection().mnMultiReplaceClick();
     EXPECT_TRUE(okno->SystemAutoReplace());
     okno->Edytor->Core()->SetCaretStrPos(15);  // the end of the last "foo"
     typeChars(okno, QStringLiteral("x"));
@@ -107,7 +107,7 @@ TEST_F(MultiRig, LinkedEditingEndsOutsideTheRangesAndWhenTheyEmpty)
 {
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹ab› ab ab."));
     alt(okno);
-    okno->mnMultiReplaceClick();
+    okno->MultiSelection().mnMultiReplaceClick();
     okno->Edytor->Core()->SetCaretStrPos(11);
     typeChars(okno, QStringLiteral("z"));
     EXPECT_EQ(text(okno), QStringLiteral("ab ab ab.z"));
@@ -116,7 +116,7 @@ TEST_F(MultiRig, LinkedEditingEndsOutsideTheRangesAndWhenTheyEmpty)
 
     TfOkno* second = document(QStringLiteral("b.js"), QStringLiteral("‹ab› ab ab."));
     alt(second);
-    second->mnMultiReplaceClick();
+    second->MultiSelection().mnMultiReplaceClick();
     second->Edytor->Core()->SetCaretStrPos(2);
     QTest::keyClick(second->Edytor, Qt::Key_Backspace);
     QTest::keyClick(second->Edytor, Qt::Key_Backspace);
@@ -128,18 +128,18 @@ TEST_F(MultiRig, MultiSelectionTakesTypingDeleteSnippetsAndPaste)
 {
     // Three words Ctrl-selected, one letter typed: three linked letters.
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("one two ‹three›"));
-    okno->AddMultiSelectSel(0, 3);
-    okno->AddMultiSelectSel(4, 3);
+    okno->MultiSelection().AddMultiSelectSel(0, 3);
+    okno->MultiSelection().AddMultiSelectSel(4, 3);
     typeChars(okno, QStringLiteral("q"));
     EXPECT_EQ(text(okno), QStringLiteral("q q q"));
     EXPECT_EQ(highlights(okno), QStringList({"q", "q", "q"}));
     EXPECT_TRUE(okno->SystemAutoReplace());
     EXPECT_EQ(okno->CaretStrPos(), 5);
-    EXPECT_TRUE(okno->MultiSelectSel.empty());
+    EXPECT_TRUE(okno->MultiSelection().MultiSelectSel.empty());
 
     TfOkno* del = document(QStringLiteral("b.js"), QStringLiteral("one two ‹three›"));
-    del->AddMultiSelectSel(0, 3);
-    del->AddMultiSelectSel(4, 3);
+    del->MultiSelection().AddMultiSelectSel(0, 3);
+    del->MultiSelection().AddMultiSelectSel(4, 3);
     QTest::keyClick(del->Edytor, Qt::Key_Delete);
     EXPECT_EQ(text(del), QStringLiteral("  "));
     EXPECT_EQ(del->SearchSelCount(), 0);
@@ -155,7 +155,7 @@ TEST_F(MultiRig, MultiSelectionTakesTypingDeleteSnippetsAndPaste)
     EXPECT_EQ(caret->CaretStrPos(), 9);
 
     TfOkno* paste = document(QStringLiteral("e.js"), QStringLiteral("aa bb ‹cc›"));
-    paste->AddMultiSelectSel(0, 2);
+    paste->MultiSelection().AddMultiSelectSel(0, 2);
     // The editor's paste hands the clipboard text to the hook (the offscreen platform has no
     // clipboard); the hook takes it, so the editor pastes nothing itself.
     QString clip = QStringLiteral("XY");
@@ -170,11 +170,11 @@ TEST_F(MultiRig, OpeningAndSavingClearTheLists)
 {
     TfOkno* okno = document(QStringLiteral("a.js"), QStringLiteral("‹ab› ab ab"));
     alt(okno);
-    okno->AddMultiSelectSel(3, 2);
+    okno->MultiSelection().AddMultiSelectSel(3, 2);
     ASSERT_EQ(okno->SearchSelCount(), 3);
     ASSERT_TRUE(okno->SaveFile(okno->FileName()));
     EXPECT_EQ(okno->SearchSelCount(), 0);
-    EXPECT_TRUE(okno->MultiSelectSel.empty());
+    EXPECT_TRUE(okno->MultiSelection().MultiSelectSel.empty());
     okno->Edytor->Core()->SetSelection(0, 2, true);
     alt(okno);
     ASSERT_GT(okno->SearchSelCount(), 0);
@@ -326,7 +326,7 @@ TEST_F(MultiRig, PageBarRepaintsForALineMoreOnlyWhenItCarriesMarkers)
             alt(okno);
             ASSERT_EQ(okno->SearchSelCount(), 2);
             // Linked editing: the line break goes into both highlights, which stay.
-            okno->mnMultiReplaceClick();
+            okno->MultiSelection().mnMultiReplaceClick();
         }
         okno->Edytor->Core()->SetCaretStrPos(1);
         QScrollBar* bar = okno->scrollRight;

@@ -71,7 +71,7 @@ protected:
         TSyntMemoCore* core = okno->Edytor->Core();
         if (pending) {
             core->SetCaretStrPos(selStart);
-            okno->StartPending(selStart, selEnd - selStart);
+            okno->Assist().StartPending(selStart, selEnd - selStart);
         } else if (selStart >= 0) {
             core->SetCaretStrPos(selEnd);
             core->SetSelection(selStart, selEnd - selStart, true);
@@ -90,7 +90,7 @@ protected:
         const int caret = okno->CaretStrPos();
         const int start = core->SelStart();
         const int length = core->SelLength();
-        const bool pending = okno->PendingState();
+        const bool pending = okno->Assist().PendingState();
         QString out;
         for (int i = 0; i <= text.size(); ++i) {
             if (length > 0 && i == start + length)
@@ -236,12 +236,12 @@ using TypingAidsBehaviour = TypingRig;
 TEST_F(TypingAidsBehaviour, SettingsTurnClosingOffButNotEndTagsNorWrapping)
 {
     TfOkno* html = document(QStringLiteral("a.html"), QStringLiteral("<div>|"));
-    html->fopcACB = false;
+    html->Assist().fopcACB = false;
     type(html, QStringLiteral("</"));
     EXPECT_EQ(shown(html), QStringLiteral("<div></|«div>»"));
 
     TfOkno* c = document(QStringLiteral("a.c"), QStringLiteral("f| "));
-    c->fopcACB = false;
+    c->Assist().fopcACB = false;
     type(c, QStringLiteral("(\""));
     EXPECT_EQ(shown(c), QStringLiteral("f(\"| "));
     c->Edytor->Core()->SetSelection(0, 1, true);
@@ -249,7 +249,7 @@ TEST_F(TypingAidsBehaviour, SettingsTurnClosingOffButNotEndTagsNorWrapping)
     EXPECT_EQ(shown(c).left(5), QStringLiteral("‹[f]›"));
 
     TfOkno* noTags = document(QStringLiteral("b.html"), QStringLiteral("<div>|"));
-    noTags->fopcACT = false;
+    noTags->Assist().fopcACT = false;
     type(noTags, QStringLiteral("</"));
     EXPECT_EQ(shown(noTags), QStringLiteral("<div></|«>»"));
 }
@@ -262,7 +262,7 @@ TEST_F(TypingAidsBehaviour, CountOfAFarOpeningBracketReachesTheTextsEnds)
         text += QStringLiteral("a, ");
     TfOkno* okno = document(QStringLiteral("a.c"), text + QStringLiteral("| x\n"));
     type(okno, QStringLiteral("("));
-    EXPECT_FALSE(okno->PendingState());
+    EXPECT_FALSE(okno->Assist().PendingState());
     EXPECT_EQ(okno->Edytor->Core()->Text().right(4), QStringLiteral("( x\n"));
 }
 
@@ -481,9 +481,9 @@ TEST_F(PendingRegion, MarkShowsOnlyInTheDocumentTypedIn)
     ASSERT_TRUE(lexer && lexer == other->TextSource->SyntaxAnalyzer());
     const TColor shared = lexer->MarkedBlock()->BgColor();
     type(typed, QStringLiteral("("));
-    ASSERT_TRUE(typed->PendingState());
+    ASSERT_TRUE(typed->Assist().PendingState());
     EXPECT_EQ(lexer->MarkedBlock()->BgColor(), shared);
-    EXPECT_FALSE(other->PendingState());
+    EXPECT_FALSE(other->Assist().PendingState());
     other->Edytor->Core()->SetSelection(2, 1, true);
 
     // The pending ")" is drawn on red; the same selection in the other document is not.
@@ -506,7 +506,7 @@ TEST_F(PendingRegion, MarkShowsOnlyInTheDocumentTypedIn)
     EXPECT_FALSE(redAt(other, 2));
 
     type(typed, QStringLiteral(")"));
-    EXPECT_FALSE(typed->PendingState());
+    EXPECT_FALSE(typed->Assist().PendingState());
     EXPECT_EQ(typed->Edytor->Core()->SelectionStyleOverride(), nullptr);
 }
 
@@ -514,9 +514,9 @@ TEST_F(PendingRegion, SelectionChangedElsewhereEndsIt)
 {
     TfOkno* okno = document(QStringLiteral("a.c"), QStringLiteral("f| \n"));
     type(okno, QStringLiteral("("));
-    ASSERT_TRUE(okno->PendingState());
+    ASSERT_TRUE(okno->Assist().PendingState());
     okno->Edytor->Core()->SelectAll();
-    EXPECT_FALSE(okno->PendingState());
+    EXPECT_FALSE(okno->Assist().PendingState());
     EXPECT_EQ(okno->Edytor->Core()->SelectionStyleOverride(), nullptr);
 }
 

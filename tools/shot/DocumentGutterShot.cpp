@@ -77,7 +77,7 @@ QWidget* DocumentGutterShot(const QString&)
     const QString text = core->Text();
     if (const qsizetype word = text.indexOf(QStringLiteral("$ilosc")); word >= 0) {
         core->SetSelection(int(word), 6, true);
-        okno->FindMemSearchSel();
+        okno->MultiSelection().FindMemSearchSel();
         core->SetSelLength(0);
     }
     core->SetCaretPos(TCaretPos{0, 19});

@@ -39,14 +39,14 @@ QWidget* DocumentMultiselectShot(const QString&)
         core->SetCaretStrPos(int(at + name.size()));
         core->SetSelection(int(at), int(name.size()), true);
     }
-    okno->FindMemSearchSel();
+    okno->MultiSelection().FindMemSearchSel();
     core->SetSelLength(0);
-    okno->mnMultiReplaceClick();
+    okno->MultiSelection().mnMultiReplaceClick();
     // Two words Ctrl-selected: the blue ranges.
     const QString words[] = {QStringLiteral("readonly"), QStringLiteral("__construct")};
     for (const QString& word : words)
         if (const qsizetype at = text.indexOf(word); at >= 0)
-            okno->AddMultiSelectSel(int(at), int(word.size()));
+            okno->MultiSelection().AddMultiSelectSel(int(at), int(word.size()));
     // The blue ranges and the first yellow highlights in one view.
     core->SetTopLine(11);
     okno->TimerRefreshTag = 17;

@@ -412,8 +412,8 @@ TEST_F(SettingsWindow, OkAppliesTheBarsAndTheEditorSettingsToBothTabSets)
     // The second document chose its own word wrap: off.
     second->mnZawijanieLinii->setData(1);
     second->mnZawijanieLinii->setChecked(false);
-    first->MemSearchSel.push_back({0, 3});
-    second->MemSearchSel.push_back({2, 4});
+    first->MultiSelection().MemSearchSel.push_back({0, 3});
+    second->MultiSelection().MemSearchSel.push_back({2, 4});
 
     auto w = open();
     EXPECT_FALSE(w->mnOpcShowStatus->isChecked()) << "the bar as it is now";

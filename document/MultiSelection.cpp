@@ -2,40 +2,27 @@
 // occurrence of the selection, typing into all highlights at once, inserting a snippet at
 // every range, and the selection aids around the caret.
 
-#include "document/Okno.h"
+#include "document/MultiSelection.h"
 #include "document/DocumentHost.h"
+#include "document/FlagScope.h"
 #include "document/HighlightMarkers.h"
-#include "document/providers/CompletionProviders.h"
-#include "document/providers/LumHTMLParser.h"
 #include "document/select/SelectAround.h"
 #include "editing/search/ecTextFinder.h"
 #include "editor/ecStyleList.h"
-#include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "editor/ecTextAttributes.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/AppServices.h"
+#include "platform/ShortCut.h"
 
 #include <QApplication>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
-
-// Sets a flag for a scope; the flags are the window's own, so a raising editor call does not
-// leave the window locked.
-class FlagScope {
-public:
-    explicit FlagScope(bool& Flag) : FFlag(Flag) { FFlag = true; }
-    ~FlagScope() { FFlag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& FFlag;
-};
 
 class UpdateGuard {
 public:
@@ -56,20 +43,24 @@ constexpr int kAddOnStyles = slUserRanges | slSearchMarks;
 
 }  // namespace
 
-void TfOkno::CreateMultiSelectHandlers()
+TMultiSelection::TMultiSelection(TSyntMemoCore& Editor, Window Owner) : FEditor(Editor), FWindow(std::move(Owner)) {}
+
+const TSyntMemoStrings& TMultiSelection::Lines() const { return *FEditor.Lines(); }
+
+void TMultiSelection::Bind()
 {
-    TSyntMemoCore* core = Edytor->Core();
-    core->OnBeforeInsert = [this](TSyntMemoCore* s, int& pos, QString& text, bool& accept) {
-        EdytorBeforeInsert(s, pos, text, accept);
+    TSyntMemoCore* core = &FEditor;
+    core->OnBeforeInsert = [this](TSyntMemoCore*, int& pos, QString& text, bool& accept) {
+        EdytorBeforeInsert(pos, text, accept);
     };
-    core->OnBeforeDelete = [this](TSyntMemoCore* s, int& pos, int& count, bool& accept) {
-        EdytorBeforeDelete(s, pos, count, accept);
+    core->OnBeforeDelete = [this](TSyntMemoCore*, int& pos, int& count, bool& accept) {
+        EdytorBeforeDelete(pos, count, accept);
     };
-    core->OnPasteFromClipboard = [this](TSyntMemoCore* s, QString& text) { PasteToEditorEvent(s, text); };
-    core->OnIncSearchChange = [this](TSyntMemoCore* s, TIncSearchState state) { EdytorIncSearchChange(s, state); };
+    core->OnPasteFromClipboard = [this](TSyntMemoCore*, QString& text) { PasteToEditorEvent(text); };
+    core->OnIncSearchChange = [this](TSyntMemoCore*, TIncSearchState state) { EdytorIncSearchChange(state); };
     // The markers of the highlights go on the page's vertical scroll bar.
     new HighlightMarkers(
-        scrollRight,
+        FWindow.MarkerBar,
         [this] {
             std::vector<MarkerLines> lines;
             lines.reserve(MemSearchSel.size());
@@ -89,9 +80,9 @@ void TfOkno::CreateMultiSelectHandlers()
 
 // ---- the ranges ----
 
-void TfOkno::FormatRange(int Start, int Length, bool MultiSelect)
+void TMultiSelection::FormatRange(int Start, int Length, bool MultiSelect)
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     core->SetSelection(Start, Length, true);
     TecTextAttributes* attributes = core->SelAttributes();
     attributes->SetBgColor(MultiSelect ? kMultiSelectColor : kSearchSelColor);
@@ -100,13 +91,13 @@ void TfOkno::FormatRange(int Start, int Length, bool MultiSelect)
     attributes->SetBold(true);
 }
 
-void TfOkno::ClearRanges(std::vector<TMemSearchSelItem>& List)
+void TMultiSelection::ClearRanges(std::vector<TMemSearchSelItem>& List)
 {
     if (List.empty())
         return;
     FSystemAutoReplace = false;
-    TSyntMemoCore* core = Edytor->Core();
-    FlagScope lock(LockAutoDeselelect);
+    TSyntMemoCore* core = &FEditor;
+    FlagScope lock(FWindow.SelectionLock);
     const int selStart = core->SelStart();
     const int selLength = core->SelLength();
     {
@@ -123,35 +114,42 @@ void TfOkno::ClearRanges(std::vector<TMemSearchSelItem>& List)
     MemSearchRysowanie();
 }
 
-void TfOkno::ClearMemSearchSel() { ClearRanges(MemSearchSel); }
+void TMultiSelection::ClearMemSearchSel() { ClearRanges(MemSearchSel); }
 
-void TfOkno::ClearMultiSelectSel() { ClearRanges(MultiSelectSel); }
+void TMultiSelection::ClearMultiSelectSel() { ClearRanges(MultiSelectSel); }
 
-void TfOkno::SortMemSearchSel()
+void TMultiSelection::ForgetRanges()
+{
+    MemSearchSel.clear();
+    MultiSelectSel.clear();
+    FSystemAutoReplace = false;
+}
+
+void TMultiSelection::SortMemSearchSel()
 {
     std::sort(MemSearchSel.begin(), MemSearchSel.end(), [](const auto& a, const auto& b) { return a.fStart < b.fStart; });
 }
 
-void TfOkno::SortMultiSelectSel()
+void TMultiSelection::SortMultiSelectSel()
 {
     std::sort(MultiSelectSel.begin(), MultiSelectSel.end(), [](const auto& a, const auto& b) { return a.fStart < b.fStart; });
 }
 
-void TfOkno::MemSearchRysowanie()
+void TMultiSelection::MemSearchRysowanie()
 {
-    scrollRight->update();
+    FWindow.MarkerBar->update();
 }
 
-void TfOkno::AddMultiSelectSel(int Start, int Length)
+void TMultiSelection::AddMultiSelectSel(int Start, int Length)
 {
     if (Length <= 0)
         return;
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     TStyleEntries styles;
     core->GetStyleList(Start, styles, kAddOnStyles, false);
     if (styles.Count() > 0)
         return;
-    FlagScope lock(LockAutoDeselelect);
+    FlagScope lock(FWindow.SelectionLock);
     const int selStart = core->SelStart();
     const int selLength = core->SelLength();
     UpdateGuard update(core);
@@ -162,13 +160,13 @@ void TfOkno::AddMultiSelectSel(int Start, int Length)
 
 // ---- the search highlights ----
 
-void TfOkno::FindMemSearchSel()
+void TMultiSelection::FindMemSearchSel()
 {
     ClearMemSearchSel();
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     const int selStart = core->SelStart();
     const int selLength = core->SelLength();
-    FlagScope lock(LockAutoDeselelect);
+    FlagScope lock(FWindow.SelectionLock);
     UpdateGuard update(core);
     struct Restore {
         TSyntMemoCore* core;
@@ -216,9 +214,9 @@ void TfOkno::FindMemSearchSel()
 
 // ---- inserting at every range ----
 
-void TfOkno::ApplyMultiSelectSel(const QString& Code)
+void TMultiSelection::ApplyMultiSelectSel(const QString& Code)
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     const auto caretMark = [](const QString& Text, int& Skip, int RangeLength) {
         int m = int(Text.indexOf(QStringLiteral("#|#"), 0, Qt::CaseInsensitive)) + 1;
         Skip = RangeLength;
@@ -242,19 +240,16 @@ void TfOkno::ApplyMultiSelectSel(const QString& Code)
         haveLive = true;
     }
     if (MultiSelectSel.empty()) {
-        if ((fSyntaxLocal == u"html" || fSyntaxLocal == u"xml") && Providers) {
-            QString tag, prop, val;
-            if (Providers->HTMLParser().InTag(*this, tag, prop, val)) {
-                const int answer = App().MyMessageBox(
-                    QStringLiteral("Kursor znajduje się w obrębie znacznika. Czy przesunąć go na koniec znacznika?"),
-                    QStringLiteral("Uwaga!"), 3, QStringLiteral("Kursor w obrębie znacznika"), true, false);
-                if (answer == mrCancel)
-                    return;
-                if (answer == mrYes) {
-                    const QString& text = Lines().GetTextStr();
-                    const qsizetype close = text.indexOf(u'>', core->CaretStrPos());
-                    core->SetCaretStrPos(close < 0 ? int(text.size()) : int(close) + 1);
-                }
+        if (FWindow.CaretInTag && FWindow.CaretInTag()) {
+            const int answer = App().MyMessageBox(
+                QStringLiteral("Kursor znajduje się w obrębie znacznika. Czy przesunąć go na koniec znacznika?"),
+                QStringLiteral("Uwaga!"), 3, QStringLiteral("Kursor w obrębie znacznika"), true, false);
+            if (answer == mrCancel)
+                return;
+            if (answer == mrYes) {
+                const QString& text = Lines().GetTextStr();
+                const qsizetype close = text.indexOf(u'>', core->CaretStrPos());
+                core->SetCaretStrPos(close < 0 ? int(text.size()) : int(close) + 1);
             }
         }
         const QString w = core->SelText();
@@ -278,7 +273,7 @@ void TfOkno::ApplyMultiSelectSel(const QString& Code)
     int target = -1;
     SortMultiSelectSel();
     {
-        FlagScope lockSelection(LockAutoDeselelect);
+        FlagScope lockSelection(FWindow.SelectionLock);
         FlagScope lockInsert(LockEdytorBeforeInsert2);
         UpdateGuard update(core);
         for (auto it = MultiSelectSel.rbegin(); it != MultiSelectSel.rend(); ++it) {
@@ -317,7 +312,7 @@ void TfOkno::ApplyMultiSelectSel(const QString& Code)
     }
 }
 
-void TfOkno::PasteToEditorEvent(QObject*, QString& S)
+void TMultiSelection::PasteToEditorEvent(QString& S)
 {
     // The paste closes its own update: the hook leaves it alone.
     if (MultiSelectSel.empty())
@@ -326,30 +321,35 @@ void TfOkno::PasteToEditorEvent(QObject*, QString& S)
     S.clear();
 }
 
-void TfOkno::mnMultiReplaceClick()
+void TMultiSelection::mnMultiReplaceClick()
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     if (core->SelLength() > 0) {
         ObszarStartValue = core->SelStart();
         ObszarEndValue = core->SelStart() + core->SelLength();
         core->SetSelLength(0);
-        FHost.ShowStatusMessage(QStringLiteral("Określono obszar zaznaczania."));
+        FWindow.Host.ShowStatusMessage(QStringLiteral("Określono obszar zaznaczania."));
     } else {
-        if (ObszarEndValue > 0)
-            FHost.ShowStatusMessage(QStringLiteral("Usunięto obszar zaznaczania."));
-        ObszarStartValue = -1;
-        ObszarEndValue = -1;
+        RemoveArea();
     }
     FSystemAutoReplace = true;
     QApplication::beep();
-    FHost.AktualizujPasekStatusu(this, false);
+    FWindow.Host.AktualizujPasekStatusu(FWindow.Sender, false);
+}
+
+void TMultiSelection::RemoveArea()
+{
+    if (ObszarEndValue > 0)
+        FWindow.Host.ShowStatusMessage(QStringLiteral("Usunięto obszar zaznaczania."));
+    ObszarStartValue = -1;
+    ObszarEndValue = -1;
 }
 
 // ---- linked editing ----
 
-bool TfOkno::TouchesHighlight(int Pos)
+bool TMultiSelection::TouchesHighlight(int Pos)
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     TStyleEntries styles;
     if (Pos > 0)
         core->GetStyleList(Pos - 1, styles, kAddOnStyles, false);
@@ -361,7 +361,7 @@ bool TfOkno::TouchesHighlight(int Pos)
     return false;
 }
 
-int TfOkno::LinkedRangeAt(int Pos, int Count, bool Insert) const
+int TMultiSelection::LinkedRangeAt(int Pos, int Count, bool Insert) const
 {
     for (size_t i = 0; i < MemSearchSel.size(); ++i) {
         const int start = MemSearchSel[i].fStart;
@@ -369,7 +369,7 @@ int TfOkno::LinkedRangeAt(int Pos, int Count, bool Insert) const
         bool fits = false;
         if (Insert)
             fits = start <= Pos && (Pos < end || (Count == 1 && Pos == end));
-        else if (LastKeyDown == 46)
+        else if (FWindow.LastKeyDown == 46)
             fits = start <= Pos && Pos < end;
         else
             fits = start <= Pos && Pos <= end && Pos + Count <= end;
@@ -379,7 +379,7 @@ int TfOkno::LinkedRangeAt(int Pos, int Count, bool Insert) const
     return -1;
 }
 
-void TfOkno::EdytorBeforeInsert(QObject*, int& Pos, QString& S, bool& Accept)
+void TMultiSelection::EdytorBeforeInsert(int& Pos, QString& S, bool& Accept)
 {
     if (LockEdytorBeforeInsert2)
         return;
@@ -390,7 +390,7 @@ void TfOkno::EdytorBeforeInsert(QObject*, int& Pos, QString& S, bool& Accept)
     if (LockEdytorBeforeInsert || MemSearchSel.empty() || !Accept)
         return;
     const int index = TouchesHighlight(Pos) ? LinkedRangeAt(Pos, int(S.size()), true) : -1;
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     // A range the editor would refuse to change (read-only text) cannot follow the others:
     // the edit is then the user's alone, and the ranges are no longer linked.
     const bool writable = std::all_of(MemSearchSel.begin(), MemSearchSel.end(), [&](const TMemSearchSelItem& r) {
@@ -407,7 +407,7 @@ void TfOkno::EdytorBeforeInsert(QObject*, int& Pos, QString& S, bool& Accept)
     int caret = 0;
     {
         FlagScope lockReplay(LockEdytorBeforeInsert);
-        FlagScope lockSelection(LockAutoDeselelect);
+        FlagScope lockSelection(FWindow.SelectionLock);
         UpdateGuard update(core);
         int shift = 0;
         for (size_t i = 0; i < MemSearchSel.size(); ++i) {
@@ -427,7 +427,7 @@ void TfOkno::EdytorBeforeInsert(QObject*, int& Pos, QString& S, bool& Accept)
     Accept = false;
 }
 
-void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
+void TMultiSelection::EdytorBeforeDelete(int& Pos, int& Count, bool& Accept)
 {
     if (LockEdytorBeforeInsert2)
         return;
@@ -438,7 +438,7 @@ void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
     if (LockEdytorBeforeInsert || MemSearchSel.empty() || !Accept)
         return;
     const int index = TouchesHighlight(Pos) ? LinkedRangeAt(Pos, Count, false) : -1;
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     const bool writable = std::all_of(MemSearchSel.begin(), MemSearchSel.end(), [&](const TMemSearchSelItem& r) {
         return core->CanDeleteText(r.fStart, r.fLength);
     });
@@ -453,7 +453,7 @@ void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
     int caret = 0;
     {
         FlagScope lockReplay(LockEdytorBeforeInsert);
-        FlagScope lockSelection(LockAutoDeselelect);
+        FlagScope lockSelection(FWindow.SelectionLock);
         UpdateGuard update(core);
         int shift = 0;
         for (size_t i = 0; i < MemSearchSel.size(); ++i) {
@@ -478,14 +478,14 @@ void TfOkno::EdytorBeforeDelete(QObject*, int& Pos, int& Count, bool& Accept)
 
 // ---- the editor's incremental search ----
 
-void TfOkno::EdytorIncSearchChange(QObject*, int State)
+void TMultiSelection::EdytorIncSearchChange(int State)
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     if (State == isStart) {
         // The typed search goes the way and with the case the find dialog was last set to.
         bool backward = false;
         bool caseSensitive = false;
-        if (FHost.FindDialogOptions(backward, caseSensitive) &&
+        if (FWindow.Host.FindDialogOptions(backward, caseSensitive) &&
             (core->IncSearchBack() != backward || core->IncSearchIgnoreCase() == caseSensitive)) {
             // The editor ends a running search when either changes: it starts again from
             // the same place, now searching the dialog's way.
@@ -497,20 +497,20 @@ void TfOkno::EdytorIncSearchChange(QObject*, int State)
         }
     }
     if (State == isStop)
-        FHost.ShowStatusMessage(QString());
+        FWindow.Host.ShowStatusMessage(QString());
     else
-        FHost.ShowStatusMessage(QStringLiteral("Szukanie: ") + core->IncSearchStr());
+        FWindow.Host.ShowStatusMessage(QStringLiteral("Szukanie: ") + core->IncSearchStr());
     // Finding the next occurrence goes on with what was typed; a search just started (or
     // left without typing) keeps the dialog's own text.
     if (!core->IncSearchStr().isEmpty())
-        FHost.SetFindDialogText(core->IncSearchStr());
+        FWindow.Host.SetFindDialogText(core->IncSearchStr());
 }
 
 // ---- selecting around the caret ----
 
-void TfOkno::Select(int N)
+void TMultiSelection::Select(int N)
 {
-    TSyntMemoCore* core = Edytor->Core();
+    TSyntMemoCore* core = &FEditor;
     if (N == 0) {
         core->SelectLine(core->CaretPos().Y);
         return;
@@ -524,4 +524,48 @@ void TfOkno::Select(int N)
     const auto range = SelectAround(Lines().GetTextStr(), core->CaretStrPos(), SelectAroundKind(N));
     if (range)
         core->SetSelection(range->start, range->length, false);
+}
+
+bool TMultiSelection::SelectionIsHighlight() const
+{
+    return FEditor.SelAttributes()->BgColor() == kSearchSelColor;
+}
+
+// ---- the keys ----
+
+bool TMultiSelection::KeyPress(QChar& Key)
+{
+    // A typed character goes into every range of the multi-selection.
+    if (MultiSelectSel.empty() || Key < QChar(u' '))
+        return false;
+    ApplyMultiSelectSel(QString(Key));
+    Key = QChar();
+    return true;
+}
+
+bool TMultiSelection::KeyDown(quint16& Key)
+{
+    if (MultiSelectSel.empty() || (Key != VirtualKey::Delete && Key != VirtualKey::Back))
+        return false;
+    ApplyMultiSelectSel(QString());
+    Key = 0;
+    return true;
+}
+
+void TMultiSelection::HighlightKeyDown(quint16& Key, Qt::KeyboardModifiers Shift, bool Pending)
+{
+    constexpr quint16 kCtrlKey = 0x11;
+    constexpr quint16 kAltKey = 0x12;
+    // Alt alone toggles the highlights; Ctrl with Alt held is how the mouse asks for them.
+    const bool altAlone = Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey);
+    if ((altAlone || Key == VirtualKey::Escape) && !Pending && !MemSearchSel.empty()) {
+        ClearMemSearchSel();
+        if (Key == kAltKey)
+            Key = 0;
+    }
+    if (Shift == Qt::AltModifier && (Key == kAltKey || Key == kCtrlKey) && MultiSelectSel.empty() && !Pending) {
+        FindMemSearchSel();
+        // The press is the highlights' own: a style's menu-bar navigation must not take it.
+        Key = 0;
+    }
 }
