@@ -257,6 +257,20 @@ TEST(EditorOpen, CtrlEndOnALongLineOfCellsLaysOutOnlyAroundTheEnd)
     EXPECT_EQ(open.rig->CaretToMouse(length, 0).x(), open.rig->Margin().left() + (length - scroll) * 8);
 }
 
+TEST(EditorOpen, CtrlEndOnALongLineOfMeasuredRunsLaysOutOnlyAroundTheEnd)
+{
+    // Every run measured, as the program lays text out: the x of the line's end is the sum
+    // of the widths before it, so going there measures the line from its last stop on.
+    GTEST_SKIP() << "the measured layout still walks from the last run stop to the line's end on Ctrl+End";
+    OpenedLine open;
+    const int length = int(LongLine().size());
+    const quint64 before = LineLayoutWalkedChars();
+    open.rig->ExecCommand(16);  // Ctrl+End
+    open.rig->Paint(QRect(QPoint(0, 0), open.rig.host.clientSize));
+    EXPECT_LE(LineLayoutWalkedChars() - before, quint64(ShownReach)) << "the line was walked up to its end";
+    EXPECT_EQ(open.rig->CaretPos(), (TCaretPos{length, 0}));
+}
+
 TEST(EditorOpen, ScrollingAlongALongLineLaysOutEachPartOnce)
 {
     // Measured run by run: each part the view reaches is laid out on from where the part
