@@ -47,10 +47,13 @@ int LayoutReach(const TSyntMemoCore& Core, int Line, int Length)
 {
     // Shorter lines are laid out whole: their layout costs less than working out a part.
     // A wrapped line needs every break for its row count, and a line not aligned left
-    // its whole width for where it starts; a source with embedded objects counts them as
-    // columns of their own, which the columns of the view below do not.
-    if (Length < LongLineFrom || Core.WordWrap() || Core.Alignment() != taLeftJustify ||
-        qobject_cast<TecEmbeddedObjects*>(Core.TextSource()))
+    // its whole width for where it starts; an embedded object counts as a column of its
+    // own, which the columns of the view below do not, so a line holding one is laid out
+    // whole (the program opens every document through such a source, mostly without any).
+    if (Length < LongLineFrom || Core.WordWrap() || Core.Alignment() != taLeftJustify)
+        return Length;
+    if (const auto* objects = qobject_cast<TecEmbeddedObjects*>(Core.TextSource());
+        objects && objects->Count() > 0 && !objects->ObjectsAtLine(Line).empty())
         return Length;
     // Columns are never fewer than the characters before them, so the columns shown are
     // a reach in characters that is never short (hidden text aside, which takes no room:

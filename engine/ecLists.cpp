@@ -394,6 +394,7 @@ int TRangeCollection::GetRangesAtPos(QList<TRange*>& List, int Pos) const
 
 int TRangeCollection::GetRangesAtRange(QList<TRange*>& List, int StartPos, int EndPos) const
 {
+    const qsizetype before = List.size();
     for (const auto& level : FRangeArrays) {
         const int first = level->NextAt(StartPos);
         if (first == -1)
@@ -401,7 +402,20 @@ int TRangeCollection::GetRangesAtRange(QList<TRange*>& List, int StartPos, int E
         for (int i = first; i < level->Count() && level->Items(i)->StartPos() < EndPos; ++i)
             List.append(level->Items(i));
     }
+    CountRangeQueryVisits(quint64(List.size() - before));
     return -1;
+}
+
+namespace {
+std::atomic<quint64> rangeQueryVisits{0};
+}
+
+quint64 RangeQueryVisits() { return rangeQueryVisits.load(std::memory_order_relaxed); }
+
+void CountRangeQueryVisits(quint64 Count)
+{
+    if (Count > 0)
+        rangeQueryVisits.fetch_add(Count, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -193,6 +193,11 @@ private:
 
 // Ranges that may nest: a stack of TRangeLists (without UnionSiblings); a range lives on
 // the first level where it overlapped nothing when it was added.
+// Ranges the stretch queries of TRangeCollection visited, summed over the process. Read
+// by tests, which tell a query of a line's edges from one of every range on it.
+quint64 RangeQueryVisits();
+void CountRangeQueryVisits(quint64 Count);
+
 class TRangeCollection {
 public:
     TRangeCollection();
@@ -217,6 +222,7 @@ public:
     template <class Visit>
     void ForEachRangeAtRange(int StartPos, int EndPos, Visit&& Visitor) const
     {
+        quint64 visited = 0;
         for (const auto& level : FRangeArrays) {
             const int first = level->NextAt(StartPos);
             if (first == -1)
@@ -225,9 +231,40 @@ public:
                 TRange* r = level->Items(i);
                 if (r->StartPos() >= EndPos)
                     break;
+                ++visited;
                 Visitor(r);
             }
         }
+        CountRangeQueryVisits(visited);
+    }
+    // Visit(TRange*) for the ranges of GetRangesAtRange that reach out of the stretch
+    // [StartPos, EndPos): on each level, in level order, the range that contains StartPos
+    // and starts before it, then the last range starting in the stretch (the only one of
+    // the level that may end at EndPos or later). Those inside are not visited: a line's
+    // fold and staple questions are about its edges, and a line of megabytes holds a
+    // million ranges between them.
+    template <class Visit>
+    void ForEachEdgeRange(int StartPos, int EndPos, Visit&& Visitor) const
+    {
+        quint64 visited = 0;
+        for (const auto& level : FRangeArrays) {
+            const int first = level->NextAt(StartPos);
+            if (first == -1)
+                continue;
+            TRange* r = level->Items(first);
+            if (r->StartPos() >= EndPos)
+                continue;
+            if (r->StartPos() < StartPos) {
+                ++visited;
+                Visitor(r);
+            }
+            const int last = level->PriorAt(EndPos - 1);
+            if (last >= first && level->Items(last)->StartPos() >= StartPos) {
+                ++visited;
+                Visitor(level->Items(last));
+            }
+        }
+        CountRangeQueryVisits(visited);
     }
 
     int LevelCount() const { return int(FRangeArrays.size()); }

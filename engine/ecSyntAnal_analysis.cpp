@@ -270,6 +270,7 @@ void TClientSyntAnalyzer::Clear()
         FLineBreaks.clear();
         FDeadLineBreaks.clear();
         FRangeStyles->Clear();
+        FLineHighlights = false;
         FDynoConditions->Clear();
         FCollapsables->Clear();
         FStaples->Clear();

@@ -235,6 +235,8 @@ protected:
     int FDynCurPos = 0;
     bool FDynOut = false;
     std::unique_ptr<TRangeCollection> FRangeStyles;
+    // FRangeStyles holds whole-line highlights.
+    bool FLineHighlights = false;
     std::unique_ptr<TRangeCollection> FDynoConditions;
     std::unique_ptr<TRangeCollection> FCollapsables;
     std::unique_ptr<TRangeCollection> FStaples;

@@ -337,8 +337,10 @@ bool TSyntFinishThread::BuildRangeStyles()
                 s2->FRange = range;
         }
         quint8 flags = 0;
-        if (rule->Highlight())
+        if (rule->Highlight()) {
             flags |= TStyledRange::sfLineHighlight;
+            FLineHighlights = true;
+        }
         if (rule->InvertColors())
             flags |= TStyledRange::sfInvertColors;
         if (pos == cpOutOfRange)
@@ -487,6 +489,7 @@ void TClientSyntAnalyzer::FinishThreadDone()
         FChanges.Clear();
         FSavedTags.Clear();
         FRangeStyles = std::move(thread->FRangeStyles);
+        FLineHighlights = thread->FLineHighlights;
         FDynoConditions = std::move(thread->FDynoConditions);
         FCollapsables = std::move(thread->FCollapsables);
         FStaples = std::move(thread->FStaples);

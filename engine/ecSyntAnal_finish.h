@@ -98,6 +98,8 @@ public:
 
     // The results, taken by the completion on the user-interface thread.
     std::unique_ptr<TRangeCollection> FRangeStyles = std::make_unique<TRangeCollection>();
+    // Some range styles highlight whole lines.
+    bool FLineHighlights = false;
     std::unique_ptr<TRangeCollection> FDynoConditions = std::make_unique<TRangeCollection>();
     std::unique_ptr<TRangeCollection> FCollapsables = std::make_unique<TRangeCollection>();
     std::unique_ptr<TRangeCollection> FStaples = std::make_unique<TRangeCollection>();

@@ -118,7 +118,8 @@ bool TClientSyntAnalyzer::OldLineStretch(int Line, int& S, int& E) const
 void TClientSyntAnalyzer::GetLineHighlight(int Line, bool& InvSel, TColor& bgColor, TColor& frColor, bool UseDyno)
 {
     int s, e;
-    if (!FRangeStyles || !OldLineStretch(Line, s, e))
+    // Most lexers highlight no whole lines: a line of megabytes is not searched for them.
+    if (!FRangeStyles || !FLineHighlights || !OldLineStretch(Line, s, e))
         return;
     FRangeStyles->ForEachRangeAtRange(s, e, [&](TRange* r) {
         const auto* styled = As<TStyledRange>(r);
@@ -142,21 +143,19 @@ int TClientSyntAnalyzer::GetLineState(int Line)
     int s, e;
     if (!FCollapsables || !OldLineStretch(Line, s, e))
         return -3;
-    QList<TRange*> found;
-    FCollapsables->GetRangesAtRange(found, s, e);
+    // Only ranges that reach out of the line tell anything here.
+    bool opensHere = false;
     bool endsHere = false;
     bool inside = false;
-    for (TRange* r : found) {
-        if (r->StartPos() >= s) {
-            if (r->EndPos() >= e)
-                return 0;
-        } else if (r->EndPos() < e) {
+    FCollapsables->ForEachEdgeRange(s, e, [&](const TRange* r) {
+        if (r->StartPos() >= s)
+            opensHere = opensHere || r->EndPos() >= e;
+        else if (r->EndPos() < e)
             endsHere = true;
-        } else {
+        else
             inside = true;
-        }
-    }
-    return endsHere ? -1 : inside ? -2 : -3;
+    });
+    return opensHere ? 0 : endsHere ? -1 : inside ? -2 : -3;
 }
 
 TTextRange* TClientSyntAnalyzer::GetRangeAtLine(int Line)
@@ -164,19 +163,18 @@ TTextRange* TClientSyntAnalyzer::GetRangeAtLine(int Line)
     int s, e;
     if (!FCollapsables || !OldLineStretch(Line, s, e))
         return nullptr;
-    QList<TRange*> found;
-    FCollapsables->GetRangesAtRange(found, s, e);
-    for (TRange* r : found) {
+    TTextRange* found = nullptr;
+    FCollapsables->ForEachEdgeRange(s, e, [&](TRange* r) {
         const auto* fold = As<TCollapsibleRange>(r);
-        if (fold->StartPos() < s || fold->EndPos() < e || fold->FSource < 0 || fold->FSource >= RangeCount())
-            continue;
+        if (found || fold->StartPos() < s || fold->EndPos() < e || fold->FSource < 0 || fold->FSource >= RangeCount())
+            return;
         TTextRange* range = Ranges(fold->FSource);
         // Range indexes move with edits: the range must still be the one folded here.
         if (range->StartIdx() >= 0 && range->StartIdx() < TagCount() &&
             Tags(range->StartIdx()).StartPos() == FChanges.OldToCur(fold->StartPos()))
-            return range;
-    }
-    return nullptr;
+            found = range;
+    });
+    return found;
 }
 
 TTextRange* TClientSyntAnalyzer::GetNearestColRange(int Pos)

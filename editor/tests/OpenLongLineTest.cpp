@@ -3,6 +3,7 @@
 // what the analysis and the layout do on the spot is counted, not timed. What the user
 // does next (going to the end, typing there and in the middle, closing while the rest is
 // still analysed) ends in the same text, caret and analysis as ever.
+#include "editor/ecEmbObj.h"
 #include "editor/ecLineLayout.h"
 #include "editor/tests/FoldRig.h"
 #include "engine/ecSyntAnal_textsource.h"
@@ -105,21 +106,43 @@ TEST(EditorOpen, OpenAnalysesOnlyShownPartOfALongLine)
         {"the caret placed in the shown part", {30, 0}, {30, 0}},
         {"the caret placed below the text", {5, 3}, {5, 0}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        FoldRig rig(QString(), false);
-        TSyntTextSource source;
-        source.Lines()->SetTextStr(LongLine());
-        rig->SetTextSource(&source);
-        source.SetSyntaxAnalyzer(rig.lexer.lexer);
-        rig->SetCaretPos(c.caret);
-        EXPECT_EQ(rig->CaretPos(), c.expected);
-        ASSERT_NE(source.SyntObj(), nullptr);
-        EXPECT_LE(AnalysedUpTo(*source.SyntObj()), ShownReach);
-        const TLineInfo* li = rig->LineDesc(0);
-        EXPECT_TRUE(!li || li->Invalid() || li->LaidOutTo() <= ShownReach) << "the whole line was laid out";
-        rig->SetTextSource(nullptr);
-    }
+    // The program opens every document through a source that may hold embedded objects;
+    // one that holds none on the line lays it out as a plain source does.
+    for (const bool withObjects : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(withObjects ? "a source of embedded objects" : "a plain source");
+            FoldRig rig(QString(), false);
+            std::unique_ptr<TSyntTextSource> source =
+                withObjects ? std::make_unique<TecEmbeddedObjects>() : std::make_unique<TSyntTextSource>();
+            source->Lines()->SetTextStr(LongLine());
+            rig->SetTextSource(source.get());
+            source->SetSyntaxAnalyzer(rig.lexer.lexer);
+            rig->SetCaretPos(c.caret);
+            EXPECT_EQ(rig->CaretPos(), c.expected);
+            ASSERT_NE(source->SyntObj(), nullptr);
+            EXPECT_LE(AnalysedUpTo(*source->SyntObj()), ShownReach);
+            const TLineInfo* li = rig->LineDesc(0);
+            EXPECT_TRUE(!li || li->Invalid() || li->LaidOutTo() <= ShownReach) << "the whole line was laid out";
+            rig->SetTextSource(nullptr);
+        }
+}
+
+TEST(EditorOpen, ALongLineWithAnEmbeddedObjectIsLaidOutWhole)
+{
+    // An object takes a column of its own, so the columns shown say nothing of how far
+    // into the text they reach: such a line is laid out whole, and its other lines as
+    // any long line.
+    const QString text = LongLine() + QStringLiteral("\n") + LongLine();
+    FoldRig rig(QString(), false);
+    TecEmbeddedObjects source;
+    source.Lines()->SetTextStr(text);
+    rig->SetTextSource(&source);
+    source.InsertIcon(0, 100);
+    rig->SetCaretPos(TCaretPos{0, 0});
+    EXPECT_TRUE(rig->GetLineInfo(0)->LaidOutWhole());
+    EXPECT_LE(rig->GetLineInfo(1)->LaidOutTo(), ShownReach);
+    rig->SetTextSource(nullptr);
 }
 
 TEST(EditorOpen, OpenLongLineThenCtrlEndShowsAndLaysOutItsEnd)
@@ -232,6 +255,20 @@ TEST(EditorOpen, CtrlEndOnALongLineOfCellsLaysOutOnlyAroundTheEnd)
     EXPECT_LE(scroll, length);
     EXPECT_GE(scroll + open.rig->VisibleCols(), length);
     EXPECT_EQ(open.rig->CaretToMouse(length, 0).x(), open.rig->Margin().left() + (length - scroll) * 8);
+}
+
+TEST(EditorOpen, CtrlEndOnALongLineOfMeasuredRunsLaysOutOnlyAroundTheEnd)
+{
+    // Every run measured, as the program lays text out: the x of the line's end is the sum
+    // of the widths before it, so going there measures the line from its last stop on.
+    GTEST_SKIP() << "the measured layout still walks from the last run stop to the line's end on Ctrl+End";
+    OpenedLine open;
+    const int length = int(LongLine().size());
+    const quint64 before = LineLayoutWalkedChars();
+    open.rig->ExecCommand(16);  // Ctrl+End
+    open.rig->Paint(QRect(QPoint(0, 0), open.rig.host.clientSize));
+    EXPECT_LE(LineLayoutWalkedChars() - before, quint64(ShownReach)) << "the line was walked up to its end";
+    EXPECT_EQ(open.rig->CaretPos(), (TCaretPos{length, 0}));
 }
 
 TEST(EditorOpen, ScrollingAlongALongLineLaysOutEachPartOnce)

@@ -266,3 +266,80 @@ TEST(Queries, EmptyAnalysisGivesNeutralAnswers)
     EXPECT_EQ(bg, clWhite);
     EXPECT_FALSE(d.an->SetCurPos(0, true));
 }
+
+namespace {
+
+// What a line's fold questions answer when every collapsible range on it is looked at.
+struct LineFoldAnswer {
+    int state = -3;
+    TTextRange* range = nullptr;
+    bool operator==(const LineFoldAnswer&) const = default;
+};
+
+LineFoldAnswer FoldAnswerFromEveryRange(TClientSyntAnalyzer& an, int line)
+{
+    const TSyntMemoStrings* lines = an.TextSource();
+    const int s = lines->LineIndex(line) - 1;
+    const int e = s + lines->LineSpace(line);
+    QList<TRange*> found;
+    an.Collapsables()->GetRangesAtRange(found, s, e);
+    LineFoldAnswer answer;
+    bool opens = false, ends = false, inside = false;
+    for (TRange* r : found) {
+        if (r->StartPos() >= s)
+            opens = opens || r->EndPos() >= e;
+        else
+            (r->EndPos() < e ? ends : inside) = true;
+        const auto* fold = static_cast<TCollapsibleRange*>(r);
+        if (!answer.range && r->StartPos() >= s && r->EndPos() >= e)
+            answer.range = an.Ranges(fold->FSource);
+    }
+    answer.state = opens ? 0 : ends ? -1 : inside ? -2 : -3;
+    return answer;
+}
+
+}  // namespace
+
+TEST(Queries, LongLineFoldAndHighlightQuestionsVisitOnlyItsEdges)
+{
+    // A minified line holds thousands of blocks that open and close on it; whether the line
+    // opens, ends or lies inside a fold depends only on the few that reach out of it.
+    const QString inner = QStringLiteral("{ a { b } } ").repeated(5000);
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"blocks reaching out on both sides", QStringLiteral("{ ") + inner + QStringLiteral("{\n} x { y\n} }\n") + inner},
+        {"only blocks inside", inner + QStringLiteral("\n") + inner},
+        {"a line inside a block", QStringLiteral("{\n") + inner + QStringLiteral("\n}")},
+        {"a block closing on the line", QStringLiteral("{\nx\n") + inner + QStringLiteral("} ") + inner},
+    };
+    for (const bool highlight : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(highlight ? "lines highlighted" : "no line highlighted");
+            BraceLexer l;
+            l.open->SetDynHighlight(dhRange);  // every block styled: a range style each
+            l.open->SetHighlight(highlight);
+            Doc d(l.lexer, c.text);
+            AnalyzeAndFinish(d);
+            for (int line = 0; line < d.an->TextSource()->Count(); ++line) {
+                SCOPED_TRACE(line);
+                const LineFoldAnswer expected = FoldAnswerFromEveryRange(*d.an, line);
+                const quint64 before = RangeQueryVisits();
+                EXPECT_EQ(d.an->GetLineState(line), expected.state);
+                EXPECT_EQ(d.an->GetRangeAtLine(line), expected.range);
+                EXPECT_LE(RangeQueryVisits() - before, quint64(4 * d.an->Collapsables()->LevelCount()));
+                bool inv = false;
+                TColor bg = clNone, fr = clNone;
+                const quint64 highlightStart = RangeQueryVisits();
+                d.an->GetLineHighlight(line, inv, bg, fr, false);
+                // Without any whole-line highlight the ranges of the line are not searched
+                // for one; with some they are.
+                if (highlight)
+                    EXPECT_GT(RangeQueryVisits() - highlightStart, 0u);
+                else
+                    EXPECT_EQ(RangeQueryVisits() - highlightStart, 0u);
+            }
+        }
+}
