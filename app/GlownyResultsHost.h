@@ -14,7 +14,8 @@ class GlownyResultsHost : public QObject, public ResultsHost {
 public:
     explicit GlownyResultsHost(TfGlowny& Owner);
 
-    // Escape on the grid stops the database rows still arriving.
+    // Escape on the grid stops the database rows still arriving; Ctrl+End tells the grid of
+    // every row of the database's result.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
     void PrepareDatabaseGrid() override;

@@ -57,6 +57,14 @@ void GlownyResultsHost::ShowDatabaseRows(QAbstractItemModel* Rows)
 
 bool GlownyResultsHost::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The database rows are told to the grid as it scrolls; going to the last row means the
+    // last of every row, those still arriving too.
+    if (Watched == FOwner.mWynik && Event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier))
+            if (auto* rows = qobject_cast<DatabaseRowsModel*>(FOwner.mWynik->model()))
+                rows->FetchAll();
+    }
     if (Watched == FOwner.mWynik && (Event->type() == QEvent::ShortcutOverride || Event->type() == QEvent::KeyPress) &&
         static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape && FOwner.fBaza && FOwner.fBaza->Running()) {
         Event->accept();

@@ -140,8 +140,16 @@ void TfGlowny::opcWynikiZapiszJako(int Tag)
     const QStringList files = oSaveDialog->selectedFiles();
     if (files.isEmpty() || files.front().isEmpty())
         return;
+    // A model that tells the grid of its rows as it scrolls is saved with every row.
+    QAbstractItemModel* model = mWynik->model();
+    while (model->canFetchMore({})) {
+        const int before = model->rowCount();
+        model->fetchMore({});
+        if (model->rowCount() == before)
+            break;
+    }
     try {
-        ExportResults(*mWynik->model(), kind.format, files.front());
+        ExportResults(*model, kind.format, files.front());
         MyShowMessage(QStringLiteral("Plik został zapisany."), QString(), MB_ICONINFORMATION);
     } catch (const Exception& e) {
         // The reason names the chosen file: shown as it is.

@@ -161,7 +161,7 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
         App().ShowStatusMessage(text + timeSuffix(Result.statementMs));
         return;
     }
-    if (!FRows || FRows->rowCount() == 0) {
+    if (!FRows || FRows->RowCount() == 0) {
         DropRows();
         FResults.ShowDatabaseRows(nullptr);
         App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(Result.statementMs));
@@ -197,7 +197,7 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
     FRows->SetReading(false);
     if (!keyTable.isEmpty())
         FResults.SetSimpleSelectTabela(FRunTable);
-    QString text = QStringLiteral("Wyników: ") + QString::number(FRows->rowCount()) + timeSuffix(Result.statementMs);
+    QString text = QStringLiteral("Wyników: ") + QString::number(FRows->RowCount()) + timeSuffix(Result.statementMs);
     if (keyTable.isEmpty())
         text += QStringLiteral(" – tylko do odczytu: ") + reason;
     App().ShowStatusMessage(text);

@@ -29,6 +29,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QFileDialog>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,6 +352,100 @@ TEST(DatabaseWindowMainPage, SqlOffThreadKeepsTheWindowUsableAndEscapeStopsIt)
     QTest::keyClick(r.Editor(QStringLiteral("SELECT * FROM users")), Qt::Key_F9);
     ASSERT_TRUE(QTest::qWaitFor([&r] { return !r.baza->Running(); }, 20000));
     EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Wyników: 2 (Czas: "))) << r.Status().toStdString();
+}
+
+
+// A large result as a user meets it on the grid: the grid is told of the rows in steps as it
+// scrolls (a table view keeps an entry for every row it is told of), yet the status counts
+// every row, and scrolling to the end, Ctrl+End, the search by typing, "Zapisz jako" and an
+// edited cell reach any row.
+TEST(RowsModelSteps, TheGridIsToldOfRowsInStepsYetEveryRowIsReached)
+{
+    DatabasePageRig r;
+    ASSERT_TRUE(r.baza && r.baza->LumDB());
+    // The start-up windows would open over the grid while the rows are read.
+    r.window->TimerStart->stop();
+    constexpr int n = 200000;
+    TLumDatabase& db = *r.baza->LumDB();
+    db.ExecSQLInline(QStringLiteral("CREATE TABLE many (id INTEGER PRIMARY KEY, name TEXT)"));
+    db.ExecSQLInline(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c WHERE i < 200000) "
+                                    "INSERT INTO many SELECT i, printf('w%06d', i) FROM c"));
+    QTableView* grid = r.window->mWynik;
+    const auto run = [&]() -> DatabaseRowsModel* {
+        QTest::keyClick(r.Editor(QStringLiteral("SELECT id, name FROM many ORDER BY id")), Qt::Key_F9);
+        if (!QTest::qWaitFor([&r] { return !r.baza->Running(); }, 60000))
+            return nullptr;
+        QApplication::processEvents();
+        grid->setFocus();
+        return qobject_cast<DatabaseRowsModel*>(grid->model());
+    };
+    const auto shown = [grid](int row, int column) { return grid->model()->index(row, column).data().toString(); };
+
+    DatabaseRowsModel* rows = run();
+    ASSERT_TRUE(rows) << r.Status().toStdString();
+    EXPECT_TRUE(r.Status().startsWith(QStringLiteral("Wyników: 200000 (Czas: "))) << r.Status().toStdString();
+    EXPECT_FALSE(r.Status().contains(QStringLiteral("tylko do odczytu"))) << r.Status().toStdString();
+    EXPECT_EQ(rows->RowCount(), n);
+    EXPECT_LE(rows->rowCount(), 2 * DatabaseRowsModel::FetchStep);
+    EXPECT_EQ(grid->verticalHeader()->count(), rows->rowCount());
+    // Dragged to the end again and again: each time further, the last row in a few steps.
+    int drags = 0;
+    for (; rows->rowCount() < n && drags < 40; ++drags) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(rows->rowCount(), n);
+    EXPECT_LE(drags, 10);
+    EXPECT_EQ(shown(n - 1, 1), QStringLiteral("w200000"));
+
+    // Ctrl+End goes to the last row at once, where a cell is edited as anywhere else.
+    rows = run();
+    ASSERT_TRUE(rows);
+    ASSERT_LT(rows->rowCount(), n);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid->currentIndex().row(), n - 1);
+    grid->setCurrentIndex(rows->index(n - 1, 1));
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), QStringLiteral("w200000"));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("ostatni"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid takes the text once the editor has had its key.
+    QApplication::processEvents();
+    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT name FROM many WHERE id = 200000"), {}), QStringLiteral("ostatni"));
+    EXPECT_EQ(db.GetValue(QStringLiteral("SELECT name FROM many WHERE id = 199999"), {}), QStringLiteral("w199999"));
+    EXPECT_EQ(shown(n - 1, 1), QStringLiteral("ostatni"));
+
+    // Typing in a column finds a row the grid was not yet told of.
+    rows = run();
+    ASSERT_TRUE(rows);
+    ASSERT_LT(rows->rowCount(), 190000);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(rows->index(0, 1)).center());
+    QTest::keyClicks(grid, QStringLiteral("w190001"));
+    EXPECT_EQ(grid->currentIndex().row(), 190000);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
+
+    // "Zapisz jako CSV" writes every row.
+    rows = run();
+    ASSERT_TRUE(rows);
+    ASSERT_LT(rows->rowCount(), n);
+    const QString csv = r.dir.filePath(QStringLiteral("wynik.csv"));
+    const TfGlowny::DialogRunner before = TfGlowny::SetDialogRunner([&](QDialog& dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+            files->selectFile(csv);
+        return int(QDialog::Accepted);
+    });
+    auto* saveAs = r.window->popupWyniki->findChild<QMenu*>(QStringLiteral("opcWynikiZapiszJako"));
+    ASSERT_TRUE(saveAs);
+    saveAs->actions().front()->trigger();
+    TfGlowny::SetDialogRunner(before);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), n + 2);  // the header, the rows, nothing after the last line break
+    EXPECT_EQ(lines[n], QByteArray("\"200000\",\"ostatni\"\r"));
 }
 
 }  // namespace

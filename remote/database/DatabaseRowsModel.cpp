@@ -1,6 +1,7 @@
 #include "remote/database/DatabaseRowsModel.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -15,7 +16,7 @@ DatabaseRowsModel::DatabaseRowsModel(const QStringList& Headers, QObject* parent
 
 DatabaseRowsModel::~DatabaseRowsModel() = default;
 
-int DatabaseRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows; }
+int DatabaseRowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FTold; }
 
 int DatabaseRowsModel::columnCount(const QModelIndex& parent) const
 {
@@ -26,11 +27,70 @@ void DatabaseRowsModel::AppendBlock(std::shared_ptr<const TLumRowBlock> Block)
 {
     if (!Block || Block->RowCount() == 0)
         return;
-    beginInsertRows({}, FRows, FRows + Block->RowCount() - 1);
     FStarts.push_back(FRows);
     FRows += Block->RowCount();
     FBlocks.push_back(std::move(Block));
-    endInsertRows();
+    tell(std::min(FRows, FWanted));
+}
+
+void DatabaseRowsModel::tell(int Rows)
+{
+    FTellTo = std::max(FTellTo, Rows);
+    // A view may ask for more while it hears of rows being told: the rows it asks for are
+    // told after these, never in the middle of them.
+    if (FTelling)
+        return;
+    FTelling = true;
+    while (std::min(FTellTo, FRows) > FTold) {
+        const int to = std::min(FTellTo, FRows);
+        beginInsertRows({}, FTold, to - 1);
+        FTold = to;
+        endInsertRows();
+    }
+    FTelling = false;
+}
+
+bool DatabaseRowsModel::canFetchMore(const QModelIndex& parent) const
+{
+    // While rows still arrive the view may ask ahead: what it asked for is told on arrival,
+    // so a view already at its last row sees the next ones without scrolling again.
+    return !parent.isValid() && (FTold < FRows || FReading);
+}
+
+void DatabaseRowsModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    const qint64 want = qint64(FTold) + std::max(FetchStep, FTold);
+    FWanted = std::max(FWanted, static_cast<int>(std::min<qint64>(want, std::numeric_limits<int>::max())));
+    tell(FWanted);
+}
+
+void DatabaseRowsModel::FetchAll()
+{
+    FWanted = std::numeric_limits<int>::max();
+    tell(FRows);
+}
+
+QModelIndexList DatabaseRowsModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                         Qt::MatchFlags flags) const
+{
+    if (FTold == FRows || start.parent().isValid() || start.model() != this)
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    // The rows the view knows first, then further rows a step at a time: a hit near the
+    // start tells the view of few rows more. Wrapping around needs every row anyway.
+    auto* self = const_cast<DatabaseRowsModel*>(this);
+    const Qt::MatchFlags forward = flags & ~Qt::MatchWrap;
+    QModelIndexList found = QAbstractTableModel::match(start, role, value, hits, forward);
+    while ((hits < 0 || found.size() < hits) && FTold < FRows) {
+        const int from = FTold;
+        self->tell(FTold + std::max(FetchStep, FTold));
+        found += QAbstractTableModel::match(index(from, start.column()), role, value,
+                                            hits < 0 ? -1 : hits - static_cast<int>(found.size()), forward);
+    }
+    if ((hits < 0 || found.size() < hits) && (flags & Qt::MatchWrap) && start.row() > 0)
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    return found;
 }
 
 std::pair<const TLumRowBlock*, int> DatabaseRowsModel::locate(int Row) const
@@ -60,6 +120,8 @@ void DatabaseRowsModel::SetCell(int Row, int Column, const TLumCell& Value)
     if (Row < 0 || Row >= FRows || Column < 0 || Column >= FHeaders.size())
         return;
     FEdited.insert(cellKey(Row, Column), TLumRowBlock::Encode(Value));
+    if (Row >= FTold)
+        return;
     const QModelIndex at = index(Row, Column);
     Q_EMIT dataChanged(at, at, {Qt::DisplayRole, Qt::EditRole});
 }

@@ -4,6 +4,12 @@
 // some tens of megabytes, not a text per cell. Blocks are appended as they arrive; the
 // grid draws straight from them.
 //
+// The model keeps every row, yet tells a view of them in steps as the view asks for more
+// (canFetchMore / fetchMore, as it scrolls to the last row it knows): a table view holds a
+// header entry for every row it is told of, some megabytes for a million rows the user may
+// never scroll to. RowCount() is every row read; rowCount() the rows told so far. Going to
+// the end, searching and saving tell the view of the rows they need.
+//
 // Editing is decided by whoever shows the model (the main window): CanEditCell asks for a
 // column, EditCellDone writes the new text and answers whether it was written. The model
 // itself offers a column for editing only once every row has arrived and only where the
@@ -37,6 +43,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // Searches every row read, telling the view of the rows up to the hits it returns.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
+
+    // The view is first told of this many rows, then of twice as many as it knows at each
+    // step: a view scrolled to the end of a million rows gets there in a few steps.
+    static constexpr int FetchStep = 1024;
+    // Every row read so far, told to a view or not.
+    int RowCount() const { return FRows; }
+    // Tells the view of every row read, and of each row still to arrive (the user went to
+    // the end of the result).
+    void FetchAll();
 
     const QStringList& Headers() const { return FHeaders; }
     // The rows that arrived so far follow by this block.
@@ -67,11 +87,17 @@ public:
 private:
     // The block holding Row and the row's place in it.
     std::pair<const TLumRowBlock*, int> locate(int Row) const;
+    // Tells the view of the rows up to Rows (at most those read).
+    void tell(int Rows);
 
     QStringList FHeaders;
     std::vector<std::shared_ptr<const TLumRowBlock>> FBlocks;
     std::vector<int> FStarts;  // the first row of each block
     int FRows = 0;
+    int FTold = 0;                // rows the view was told of
+    int FWanted = FetchStep;      // rows the view asked for; rows arriving are told up to this
+    int FTellTo = 0;              // rows being told
+    bool FTelling = false;
     // Cells changed in the grid, encoded as a block encodes them; key: row << 16 | column.
     QHash<quint64, QByteArray> FEdited;
     std::vector<TLumColumnOrigin> FOrigins;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
@@ -326,6 +327,96 @@ TEST(RowsModelCompact, RepeatedAndNumberedTextsCostLittleMoreThanTheirChanges)
     }
 }
 
+TEST(RowsModelCompact, AViewIsToldOfRowsInStepsAndASearchFindsWhatAFullOneFinds)
+{
+    // 10 000 rows in blocks of uneven size: an id and a text repeating every 1000 rows.
+    const auto fill = [](DatabaseRowsModel& model) {
+        int id = 0;
+        for (int size : {300, 3700, 6000}) {
+            auto block = std::make_shared<TLumRowBlock>(2);
+            for (int i = 0; i < size; ++i, ++id) {
+                block->AddInteger(id);
+                block->AddText(QByteArray("k") + QByteArray::number(id % 1000));
+                block->EndRow();
+            }
+            model.AppendBlock(block);
+        }
+    };
+    const QStringList headers{QStringLiteral("id"), QStringLiteral("k")};
+    {
+        // Rows told while a view asks for more as it hears of them stay in step; the tester
+        // asks at every change.
+        DatabaseRowsModel checked(headers);
+        QAbstractItemModelTester tester(&checked, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        fill(checked);
+        checked.SetReading(false);
+        EXPECT_EQ(checked.rowCount(), 10000);
+    }
+    DatabaseRowsModel stepped(headers);
+    fill(stepped);
+    EXPECT_EQ(stepped.RowCount(), 10000);
+    EXPECT_EQ(stepped.rowCount(), DatabaseRowsModel::FetchStep);
+    // While rows still arrive the view may always ask; once all are told it stops.
+    std::vector<int> told;
+    while (stepped.canFetchMore({}) && stepped.rowCount() < 10000) {
+        stepped.fetchMore({});
+        told.push_back(stepped.rowCount());
+    }
+    EXPECT_EQ(told, (std::vector<int>{2048, 4096, 8192, 10000}));
+    EXPECT_TRUE(stepped.canFetchMore({}));
+    stepped.fetchMore({});
+    // A view that asked ahead of the rows is told of the next ones as they arrive.
+    auto late = std::make_shared<TLumRowBlock>(2);
+    late->AddInteger(10000);
+    late->AddText("k0");
+    late->EndRow();
+    stepped.AppendBlock(late);
+    EXPECT_EQ(stepped.rowCount(), 10001);
+    stepped.SetReading(false);
+    EXPECT_FALSE(stepped.canFetchMore({}));
+
+    DatabaseRowsModel whole(headers);
+    fill(whole);
+    whole.FetchAll();
+    ASSERT_EQ(whole.rowCount(), 10000);
+    const auto startsWrap = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap);
+    const struct {
+        int start;
+        const char* value;
+        int hits;
+        Qt::MatchFlags flags;
+        int toldAtMost;  // a hit near the start tells the view of few rows
+    } cases[] = {
+        {0, "k5", 1, startsWrap, DatabaseRowsModel::FetchStep},
+        {0, "k999", -1, Qt::MatchExactly, 10000},
+        {200, "k150", 3, Qt::MatchExactly, 4096},
+        {9500, "k100", 1, Qt::MatchExactly, 10000},  // nothing after the start, no wrapping
+        {9500, "k100", 2, Qt::MatchFlags(Qt::MatchExactly | Qt::MatchWrap), 10000},
+        {3000, "k7", 4, startsWrap, 4096},
+        {0, "none", 1, startsWrap, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.value) + " from " + std::to_string(c.start));
+        DatabaseRowsModel model(headers);
+        fill(model);
+        // The search starts where the view's current row is: the view knows that row.
+        while (model.rowCount() <= c.start)
+            model.fetchMore({});
+        const QVariant value(QString::fromUtf8(c.value));
+        const auto rowsOf = [](const QModelIndexList& found) {
+            std::vector<int> out;
+            for (const QModelIndex& i : found)
+                out.push_back(i.row() * 10 + i.column());
+            return out;
+        };
+        const QModelIndexList got = model.match(model.index(c.start, 1), Qt::DisplayRole, value, c.hits, c.flags);
+        EXPECT_EQ(rowsOf(got), rowsOf(whole.match(whole.index(c.start, 1), Qt::DisplayRole, value, c.hits, c.flags)));
+        EXPECT_LE(model.rowCount(), c.toldAtMost);
+        for (const QModelIndex& i : got)
+            EXPECT_LT(i.row(), model.rowCount());
+    }
+}
+
 TEST(RowsModelCompact, TheGridGetsTheCursorsTextsAndAShortenedHugeCell)
 {
     DatabaseWindowRig r;
@@ -359,7 +450,7 @@ TEST(RowsModelCompact, FiveMillionRowsStoppedWithEscapeKeepTheRowsShownCompactAn
         "SELECT i, i * 7, i % 1000, printf('nazwa %014d', i), printf('miasto %013d', i) FROM c"));
     QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_F9);
     ASSERT_TRUE(r.w().Running());
-    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.w().Rows() && r.w().Rows()->rowCount() >= 50000; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&r] { return r.w().Rows() && r.w().Rows()->RowCount() >= 50000; }, 60000));
     EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wczytywanie wierszy: "))) << r.LastStatus().toStdString();
     QTest::keyClick(r.w().fEdit->Edytor, Qt::Key_Escape);
     EXPECT_FALSE(r.w().Running());
@@ -369,7 +460,7 @@ TEST(RowsModelCompact, FiveMillionRowsStoppedWithEscapeKeepTheRowsShownCompactAn
     // The rows read stay, as many as the status says, and no block arrives after the stop.
     DatabaseRowsModel* rows = r.w().Rows();
     ASSERT_TRUE(rows);
-    const int shown = rows->rowCount();
+    const int shown = rows->RowCount();
     EXPECT_LT(shown, 5000000);
     EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Przerwano: wczytano wierszy: ") + QString::number(shown) +
                                           QStringLiteral(" (Czas: ")))

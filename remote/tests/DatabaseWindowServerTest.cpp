@@ -108,7 +108,7 @@ TEST_P(DatabaseWindowServer, ConnectsListsQueriesReadsInBlocksAndWritesACellBack
     ASSERT_TRUE(rig.results.error.isEmpty()) << rig.results.error.toStdString();
     DatabaseRowsModel* rows = rig.w().Rows();
     ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->rowCount(), 2500);
+    EXPECT_EQ(rows->RowCount(), 2500);
     EXPECT_EQ(rows->Text(0, 1), QStringLiteral("Zażółć 1"));
     EXPECT_EQ(rows->Text(2499, 2), QStringLiteral("2500"));
     EXPECT_TRUE(rig.LastStatus().startsWith(QStringLiteral("Wyników: 2500 (Czas: "))) << rig.LastStatus().toStdString();

@@ -331,7 +331,7 @@ TEST(DatabaseWindow, RowsArriveInBlocksAndAreCountedOnceTheEndIsReached)
     ASSERT_TRUE(r.Run(QStringLiteral("SELECT * FROM n ORDER BY id")));
     DatabaseRowsModel* rows = r.w().Rows();
     ASSERT_TRUE(rows);
-    EXPECT_EQ(rows->rowCount(), 40000);
+    EXPECT_EQ(rows->RowCount(), 40000);
     EXPECT_EQ(rows->Text(1999, 1), QStringLiteral("w2000"));
     EXPECT_EQ(rows->Text(39999, 0), QStringLiteral("40000"));
     EXPECT_TRUE(r.LastStatus().startsWith(QStringLiteral("Wyników: 40000 (Czas: "))) << r.LastStatus().toStdString();

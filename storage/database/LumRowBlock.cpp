@@ -406,5 +406,11 @@ TLumCell TLumRowBlock::Decode(const QByteArray& Encoded)
     if (Encoded.isEmpty())
         return {};
     qsizetype at = 0;
-    return readCell(Encoded, at);
+    TLumCell c = readCell(Encoded, at);
+    // The cell keeps its bytes: an encoded cell is often a temporary.
+    if (!c.bytes.isEmpty() && c.rebuilt.isEmpty()) {
+        c.rebuilt = c.bytes.toByteArray();
+        c.bytes = c.rebuilt;
+    }
+    return c;
 }

@@ -72,6 +72,7 @@ public:
 
     // A cell read into a buffer of its own (an edited cell kept beside its block).
     static QByteArray Encode(const TLumCell& Cell);
+    // The decoded cell holds its own bytes, so Encoded may go.
     static TLumCell Decode(const QByteArray& Encoded);
 
 private:
