@@ -13,6 +13,7 @@
 #include "platform/Exception.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShortCut.h"
+#include "remote/ProfileList.h"
 #include "remote/ResultsHost.h"
 #include "remote/database/DatabaseRowsModel.h"
 #include "storage/database/LumDatabase.h"

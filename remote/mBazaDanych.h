@@ -33,6 +33,7 @@ class QTabWidget;
 class QTimer;
 class ResultsHost;
 class TLumDatabase;
+class TProfileList;
 class TfOkno;
 
 class TfBazaDanych : public QWidget {
@@ -146,6 +147,5 @@ private:
     QString FRunTable;
     bool FRunShown = false;
     bool FRunCountsRows = false;
-    bool FPasswordsMoved = false;
-    quint64 FProfilePick = 0;
+    std::unique_ptr<TProfileList> FProfiles;
 };

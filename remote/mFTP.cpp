@@ -5,6 +5,7 @@
 
 #include "platform/AppServices.h"
 #include "remote/FtpFileList.h"
+#include "remote/ProfileList.h"
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
 #include "platform/SettingsStore.h"

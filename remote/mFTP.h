@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class FtpSession;
@@ -36,6 +37,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class TFtpFileList;
+class TProfileList;
 class TfHaslo;
 
 class TfFTP : public QWidget {
@@ -399,11 +401,8 @@ private:
     int FViewStyle = 0;
     int FProgressShift = 0;
     QPointer<TfHaslo> FPrompt;
-    // Grows with every profile picked and every password typed: a store's answer for an
-    // earlier pick is dropped.
-    quint64 FProfilePick = 0;
+    std::unique_ptr<TProfileList> FProfiles;
     // The password edit shows what the user means for the profile: the store's answer for
     // it came, or the user typed there. Only then does an empty edit mean "no password".
     bool FPasswordKnown = false;
-    bool FProfilePasswordsMoved = false;
 };

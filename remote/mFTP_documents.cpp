@@ -8,6 +8,7 @@
 #include "platform/MessageForms.h"
 #include "platform/SecretStore.h"
 #include "remote/FtpFileList.h"
+#include "remote/ProfileList.h"
 #include "remote/ftp/FtpListItems.h"
 #include "remote/ftp/FtpSession.h"
 #include "storage/FtpUrl.h"
@@ -103,7 +104,7 @@ void TfFTP::FindOrOpenURL(const QString& URL, int oldK, std::function<void(int)>
                 done(-1);
             return;
         }
-        ++FProfilePick;
+        FProfiles->DropPendingPassword();
         lAdres->setText(url->host);
         lPort->setText(QString::number(url->port));
         lUzytkownik->setText(url->login);

@@ -1,16 +1,14 @@
 // The site profiles of the FTP window's page "Połączenie": named sets of connection values
-// in the table tx_ftpprofiles of the settings database. The passwords are kept in the
-// secret store under the server's account; the table's password column stays empty, and
-// rows that an older version filled are emptied once their password is in the store.
+// in the table tx_ftpprofiles of the settings database, kept by the shared profile list. The
+// passwords are kept in the secret store under the server's account.
 
 #include "remote/mFTP.h"
+#include "remote/ProfileList.h"
 #include "remote/ProfilePasswords.h"
-#include "remote/ProfileRows.h"
 
 #include "platform/AppServices.h"
-#include "platform/Exception.h"
 #include "platform/SecretStore.h"
-#include "storage/database/LumDatabase.h"
+#include "storage/database/LumTable.h"
 #include "storage/FtpUrl.h"
 #include "storage/database/LumInsertUpdateRow.h"
 
@@ -22,14 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-// The settings file's own words come after ours: they are the library's, in English.
-const QString kProfilesNotRead =
-    QStringLiteral("Nie udało się odczytać listy zapisanych profili. Komunikat bazy danych:\n");
-const QString kProfileNotRead = QStringLiteral("Nie udało się odczytać profilu. Komunikat bazy danych:\n");
-const QString kProfileNotSaved = QStringLiteral("Nie udało się zapisać profilu. Komunikat bazy danych:\n");
-
-const QString kTable = QStringLiteral("tx_ftpprofiles");
 
 // The port as the connection reads it: anything but a port number is 21.
 int ProfilePort(const QString& typed)
@@ -50,6 +40,43 @@ QString ProfileAccount(const QString& login, const QString& host, const QString&
 
 void TfFTP::CreateProfiles()
 {
+    TProfileList::TBinding binding;
+    binding.Table = QStringLiteral("tx_ftpprofiles");
+    binding.RowAccount = [](const TLumTable& row) {
+        return ProfileAccount(row.GetFieldByName(QStringLiteral("username")),
+                              row.GetFieldByName(QStringLiteral("address")), row.GetFieldByName(QStringLiteral("port")));
+    };
+    binding.ShownAccount = [this] { return ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text()); };
+    binding.Show = [this](const TLumTable& row) {
+        lAdres->setText(row.GetFieldByName(QStringLiteral("address")));
+        lPort->setText(row.GetFieldByName(QStringLiteral("port")));
+        lUzytkownik->setText(row.GetFieldByName(QStringLiteral("username")));
+        lHaslo->clear();
+        FPasswordKnown = false;
+        lKatalog->setText(row.GetFieldByName(QStringLiteral("path")));
+        lPassive->setChecked(row.GetFieldByName(QStringLiteral("passive")) == QLatin1String("1"));
+        SetTlsMode(row.GetFieldByName(QStringLiteral("tls")));
+    };
+    binding.ShowPassword = [this](const SecretAnswer& answer, const QString& legacy) {
+        // A store that could not answer says nothing about the password.
+        FPasswordKnown = answer.Ok();
+        if (answer.found)
+            lHaslo->setText(answer.secret.Text());
+        else
+            lHaslo->setText(legacy);
+    };
+    binding.Bind = [this](TLumInsertUpdateRow& row) {
+        const QString varchar = QStringLiteral("varchar");
+        row.Add(QStringLiteral("address"), varchar, lAdres->text(), false);
+        row.Add(QStringLiteral("port"), varchar, lPort->text(), false);
+        row.Add(QStringLiteral("username"), varchar, lUzytkownik->text(), false);
+        row.Add(QStringLiteral("path"), varchar, lKatalog->text(), false);
+        row.Add(QStringLiteral("passive"), QStringLiteral("int"), lPassive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), false);
+        row.Add(QStringLiteral("tls"), varchar, QString::number(lTls->currentData().toInt()), false);
+    };
+    binding.Refresh = [this] { OdswiezPolaczenia(); };
+    FProfiles = std::make_unique<TProfileList>(this, sProfile, fName, std::move(binding));
+
     connect(sProfile, &QListWidget::itemClicked, this, [this] { sProfilClick(); });
     connect(sProfile, &QListWidget::itemDoubleClicked, this, &TfFTP::sProfileDblClick);
     connect(mnUsunProfil, &QAction::triggered, this, &TfFTP::mnUsunProfilClick);
@@ -58,7 +85,7 @@ void TfFTP::CreateProfiles()
     connect(btnZapiszProfilJako, &QPushButton::clicked, this, &TfFTP::btnZapiszProfilJakoClick);
     // A password typed by the user wins over one still on its way from the store.
     connect(lHaslo, &QLineEdit::textEdited, this, [this] {
-        ++FProfilePick;
+        FProfiles->DropPendingPassword();
         FPasswordKnown = true;
     });
     OdswiezPolaczenia();
@@ -66,82 +93,17 @@ void TfFTP::CreateProfiles()
 
 void TfFTP::OdswiezPolaczenia()
 {
-    TLumDatabase* db = ProfilesDatabase();
-    const bool available = db != nullptr;
+    const bool available = ProfilesDatabase() != nullptr;
     if (available != ProfilesAvailable) {
         ProfilesAvailable = available;
         SetSettingsEnabled(btnPolacz->isEnabled());
     }
-    sProfile->clear();
-    if (!db)
-        return;
-    try {
-        if (!FProfilePasswordsMoved) {
-            FProfilePasswordsMoved = true;
-            MoveProfilePasswords();
-        }
-        sProfile->addItems(ProfileNames(*db, kTable));
-    } catch (const Exception& e) {
-        App().ShowMessageError(kProfilesNotRead + e.Message());
-    }
-}
-
-void TfFTP::MoveProfilePasswords()
-{
-    TLumDatabase* db = ProfilesDatabase();
-    auto rows = db->GetTable(
-        QStringLiteral("SELECT id, address, port, username, password FROM tx_ftpprofiles WHERE password<>''"));
-    while (rows && !rows->Eof()) {
-        const qint64 id = rows->FieldAsInteger(0);
-        const QString password = rows->GetFields(4);
-        const QString account = ProfileAccount(rows->GetFields(3), rows->GetFields(1), rows->GetFields(2));
-        rows->Next();
-        MoveProfilePassword(this, kTable, id, account, password);
-    }
+    FProfiles->Fill();
 }
 
 void TfFTP::sProfilClick(std::function<void()> then)
 {
-    QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDatabase();
-    if (!item || !db)
-        return;
-    std::unique_ptr<TLumTable> row;
-    try {
-        row = db->GetRow(QStringLiteral("SELECT * FROM tx_ftpprofiles WHERE name=?"), {item->text()});
-    } catch (const Exception& e) {
-        App().ShowMessageError(kProfileNotRead + e.Message());
-        return;
-    }
-    // A profile deleted meanwhile (by another instance) changes nothing.
-    if (!row || row->Eof())
-        return;
-    fName = row->GetFieldByName(QStringLiteral("name"));
-    lAdres->setText(row->GetFieldByName(QStringLiteral("address")));
-    lPort->setText(row->GetFieldByName(QStringLiteral("port")));
-    lUzytkownik->setText(row->GetFieldByName(QStringLiteral("username")));
-    lHaslo->clear();
-    FPasswordKnown = false;
-    lKatalog->setText(row->GetFieldByName(QStringLiteral("path")));
-    lPassive->setChecked(row->GetFieldByName(QStringLiteral("passive")) == QLatin1String("1"));
-    SetTlsMode(row->GetFieldByName(QStringLiteral("tls")));
-    // A row not yet moved into the store still answers with its own password.
-    const QString legacy = row->GetFieldByName(QStringLiteral("password"));
-    const quint64 pick = ++FProfilePick;
-    const QString name = fName;
-    Secrets().Lookup(ProfileAccount(lUzytkownik->text(), lAdres->text(), lPort->text()), this,
-                     [this, pick, name, legacy, then = std::move(then)](const SecretAnswer& answer) {
-                         if (pick != FProfilePick || name != fName)
-                             return;
-                         // A store that could not answer says nothing about the password.
-                         FPasswordKnown = answer.Ok();
-                         if (answer.found)
-                             lHaslo->setText(answer.secret.Text());
-                         else
-                             lHaslo->setText(legacy);
-                         if (then)
-                             then();
-                     });
+    FProfiles->LoadSelected(std::move(then));
 }
 
 void TfFTP::sProfileDblClick()
@@ -163,46 +125,15 @@ void TfFTP::btnZapiszProfilClick()
 
 void TfFTP::btnZapiszProfilJakoClick()
 {
-    TLumDatabase* db = ProfilesDatabase();
-    if (!db)
-        return;
-    QString name = fName;
-    if (name.isEmpty())
-        name = lAdres->text() + QLatin1Char('/') + lKatalog->text() + QLatin1Char(':') + lUzytkownik->text();
-    if (!AskNewProfileName(*db, kTable, name))
-        return;
-    fName = name;
-    SaveProfile();
+    if (FProfiles->AskNewName(lAdres->text() + QLatin1Char('/') + lKatalog->text() + QLatin1Char(':') +
+                              lUzytkownik->text()))
+        SaveProfile();
 }
 
 void TfFTP::SaveProfile()
 {
-    TLumDatabase* db = ProfilesDatabase();
-    if (!db || fName.isEmpty())
+    if (!FProfiles->Save())
         return;
-    try {
-        const QString id =
-            db->GetValue(QStringLiteral("SELECT id FROM tx_ftpprofiles WHERE name=?"), QStringLiteral("0"), 0, {fName});
-        TLumInsertUpdateRow row(db, kTable);
-        row.setTrimValues(false);
-        const QString varchar = QStringLiteral("varchar");
-        row.Add(QStringLiteral("name"), varchar, fName, false);
-        row.Add(QStringLiteral("address"), varchar, lAdres->text(), false);
-        row.Add(QStringLiteral("port"), varchar, lPort->text(), false);
-        row.Add(QStringLiteral("username"), varchar, lUzytkownik->text(), false);
-        // The password goes to the secret store below; the file never holds it.
-        row.Add(QStringLiteral("password"), varchar, QString(), false);
-        row.Add(QStringLiteral("path"), varchar, lKatalog->text(), false);
-        row.Add(QStringLiteral("passive"), QStringLiteral("int"), lPassive->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), false);
-        row.Add(QStringLiteral("tls"), varchar, QString::number(lTls->currentData().toInt()), false);
-        row.ExecuteS(id.isEmpty() ? QStringLiteral("0") : id);
-    } catch (const Exception& e) {
-        App().ShowMessageError(kProfileNotSaved + e.Message());
-        return;
-    }
-    OdswiezPolaczenia();
-    if (const QList<QListWidgetItem*> items = sProfile->findItems(fName, Qt::MatchExactly); !items.isEmpty())
-        sProfile->setCurrentItem(items.first());
     // A password the user emptied leaves the store as well: kept there, it would still log
     // in. An edit left empty before the store answered, or on a new profile, keeps what the
     // store has: the account's password serves projects and open documents of the server too.
@@ -218,32 +149,17 @@ void TfFTP::SaveProfile()
             });
         return;
     }
-    Secrets().Store(account, password, this,
-                    [](const SecretAnswer& answer) {
-                        if (!answer.Ok())
-                            App().ShowMessageError(
-                                QStringLiteral("Profil zapisano bez hasła: nie udało się go zachować w magazynie "
-                                               "haseł.\n") +
-                                answer.error);
-                    });
+    FProfiles->StorePassword(account, password);
 }
 
 void TfFTP::mnUsunProfilClick()
 {
-    QListWidgetItem* item = sProfile->currentItem();
-    TLumDatabase* db = ProfilesDatabase();
-    if (!item || !db)
-        return;
-    const QString name = item->text();
-    // The account's password stays in the store: projects and documents of that server use it.
-    if (!DeleteProfileAsked(*db, kTable, name))
-        return;
-    OdswiezPolaczenia();
+    FProfiles->DeleteSelected();
 }
 
 void TfFTP::btnNowyClick()
 {
-    ++FProfilePick;
+    FProfiles->DropPendingPassword();
     fName.clear();
     lAdres->clear();
     lUzytkownik->clear();

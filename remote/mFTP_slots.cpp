@@ -6,6 +6,7 @@
 #include "platform/AppServices.h"
 #include "platform/ElidedLabel.h"
 #include "remote/FtpFileList.h"
+#include "remote/ProfileList.h"
 #include "remote/ImageListFTP.h"
 #include "remote/mHaslo.h"
 #include "remote/ftp/FtpSession.h"
@@ -320,7 +321,7 @@ void TfFTP::PolaczPonownie(int K, std::function<void(int)> done)
     const QString folder = FTP[K].FTP->Folder();
     const QString caption = FTP[K].Page ? PC->tabText(PC->indexOf(FTP[K].Page)) : QString();
     RozlaczPolaczenie(K);
-    ++FProfilePick;
+    FProfiles->DropPendingPassword();
     lAdres->setText(site.host);
     lPort->setText(QString::number(site.port));
     lUzytkownik->setText(site.user);

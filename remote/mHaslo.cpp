@@ -1,6 +1,7 @@
 #include "remote/mHaslo.h"
 
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -49,20 +50,13 @@ TfHaslo::TfHaslo(QWidget* owner) : QDialog(owner)
     fields->addWidget(lHaslo, 1, 0);
     fields->addWidget(eHaslo, 1, 1);
 
-    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setAutoDefault(false);
-    btnLogin = new QPushButton(QStringLiteral("&Loguj"), this);
-    btnLogin->setObjectName(QStringLiteral("btnLogin"));
-    btnLogin->setAutoDefault(false);
+    QHBoxLayout* buttons = MakeButtonRow(this, TRowEnter::None,
+                                         {{&btnAnuluj, QStringLiteral("&Anuluj"), QStringLiteral("btnAnuluj")},
+                                          {&btnLogin, QStringLiteral("&Loguj"), QStringLiteral("btnLogin")}});
     connect(btnLogin, &QPushButton::clicked, this, &TfHaslo::btnLoginClick);
     connect(btnAnuluj, &QPushButton::clicked, this, &TfHaslo::btnAnulujClick);
     // Enter in the password acts as "Loguj".
     connect(eHaslo, &QLineEdit::returnPressed, this, &TfHaslo::btnLoginClick);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnAnuluj);
-    buttons->addWidget(btnLogin);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

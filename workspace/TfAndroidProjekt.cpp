@@ -2,6 +2,7 @@
 
 #include "document/run/LumConsole.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "workspace/AndroidTool.h"
 
 #include <QComboBox>
@@ -106,9 +107,8 @@ TfAndroidProjekt::TfAndroidProjekt(QWidget* owner) : QDialog(owner)
     Logi->setObjectName(QStringLiteral("Logi"));
     Logi->setReadOnly(true);
     Logi->setLineWrapMode(QPlainTextEdit::NoWrap);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
+    QHBoxLayout* buttons =
+        MakeButtonRow(this, TRowEnter::First, {{&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")}});
 
     auto* fields = new QGridLayout;
     fields->addWidget(fieldLabel(QStringLiteral("P&latforma:"), ePlatforma, this), 0, 0);
@@ -118,9 +118,6 @@ TfAndroidProjekt::TfAndroidProjekt(QWidget* owner) : QDialog(owner)
     fields->addWidget(fieldLabel(QStringLiteral("&Pakiet:"), ePakiet, this), 2, 0);
     fields->addWidget(ePakiet, 2, 1);
     fields->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(10, 0, 10, 10);

@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/FolderPrompt.h"
 #include "platform/SettingsStore.h"
 #include "workspace/AndroidProjectDialog.h"
@@ -94,17 +95,11 @@ TfProjekt::TfProjekt(QWidget* owner, const QString& Root) : QDialog(owner)
     fields->addLayout(folderRow, 1, 1);
     fields->addWidget(cbDefault, 2, 1);
 
-    btnUtworz = new QPushButton(QStringLiteral("&Utwórz projekt"), this);
-    btnUtworz->setObjectName(QStringLiteral("btnUtworz"));
+    QHBoxLayout* buttons =
+        MakeButtonRow(this, TRowEnter::FirstOnly,
+                      {{&btnUtworz, QStringLiteral("&Utwórz projekt"), QStringLiteral("btnUtworz")},
+                       {&btnZamknij, QStringLiteral("&Zamknij"), QStringLiteral("btnZamknij")}});
     btnUtworz->setEnabled(false);
-    btnUtworz->setDefault(true);
-    btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
-    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
-    btnZamknij->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnUtworz);
-    buttons->addWidget(btnZamknij);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 10, 10, 10);

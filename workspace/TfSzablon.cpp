@@ -2,6 +2,7 @@
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
 #include "workspace/TemplateBrowser.h"
@@ -56,18 +57,11 @@ TfSzablon::TfSzablon(QWidget* owner, const QString& Root) : QDialog(owner)
     Browser->SetRoot(Root.isEmpty() ? Folders().programFolder + QStringLiteral("data/templates/ext") : Root,
                      QStringLiteral("Szablony"));
 
-    btnUtworz = new QPushButton(QStringLiteral("&Utwórz z szablonu"), this);
-    btnUtworz->setObjectName(QStringLiteral("btnUtworz"));
+    QHBoxLayout* buttons =
+        MakeButtonRow(this, TRowEnter::FirstOnly,
+                      {{&btnUtworz, QStringLiteral("&Utwórz z szablonu"), QStringLiteral("btnUtworz")},
+                       {&btnZamknij, QStringLiteral("&Zamknij"), QStringLiteral("btnZamknij")}});
     btnUtworz->setEnabled(false);
-    btnUtworz->setDefault(true);
-    btnZamknij = new QPushButton(QStringLiteral("&Zamknij"), this);
-    btnZamknij->setObjectName(QStringLiteral("btnZamknij"));
-    btnZamknij->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnUtworz);
-    buttons->addWidget(btnZamknij);
     auto* body = new QVBoxLayout;
     body->addWidget(Browser, 1);
     body->addLayout(buttons);

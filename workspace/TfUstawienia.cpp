@@ -4,6 +4,7 @@
 #include "workspace/TfUstawienia.h"
 
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/WindowHeader.h"
 #include "workspace/AssociationsPage.h"
 #include "workspace/PathEdit.h"
@@ -113,16 +114,9 @@ TfUstawienia::TfUstawienia(QWidget* owner, const QString& ProgramPath)
     PageControl->setObjectName(QStringLiteral("PageControl"));
     BuildPages();
 
-    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setAutoDefault(false);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnAnuluj);
-    buttons->addWidget(btnOK);
+    QHBoxLayout* buttons = MakeButtonRow(this, TRowEnter::None,
+                                         {{&btnAnuluj, QStringLiteral("&Anuluj"), QStringLiteral("btnAnuluj")},
+                                          {&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")}});
 
     auto* body = new QVBoxLayout;
     body->addWidget(PageControl, 1);

@@ -2,6 +2,7 @@
 
 #include "engine/ecSupport.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/ExceptionReport.h"
 #include "platform/MessageForms.h"
@@ -85,16 +86,9 @@ TfUstawieniaNarzedzi::TfUstawieniaNarzedzi(QWidget* owner) : QDialog(owner)
     PageControl->addTab(tsMobilne, QStringLiteral("Mobilne"));
     PageControl->setCurrentIndex(0);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAnuluj);
+    QHBoxLayout* buttons = MakeButtonRow(this, TRowEnter::None,
+                                         {{&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")},
+                                          {&btnAnuluj, QStringLiteral("&Anuluj"), QStringLiteral("btnAnuluj")}});
 
     auto* body = new QVBoxLayout;
     body->addWidget(PageControl, 1);

@@ -4,10 +4,10 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/ExceptionReport.h"
 #include "platform/MessageForms.h"
+#include "platform/ShippedFileCopy.h"
 #include "platform/UserPrompt.h"
 #include "platform/WindowHeader.h"
 #include "workspace/LumSFileXML.h"
@@ -482,24 +482,12 @@ void TfUstawieniaWarianty::btnOryginalneClick()
     // the user's variants as they were.
     const QString working = WorkingFile();
     QString failure;
-    QFile source(shipped);
     QDir().mkpath(QFileInfo(working).absolutePath());
-    TAtomicFileWriter target(working);
     if (IsReadOnlyForUs(working))
         failure = QStringLiteral("plik %1 jest tylko do odczytu").arg(working);
-    else if (!source.open(QIODevice::ReadOnly))
-        failure = source.errorString();
-    else if (!target.Open())
-        failure = target.Reason();
-    else {
-        const QByteArray content = source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            failure = source.errorString();
-        else if (target.Device().write(content) != content.size() || !target.Commit())
-            failure = target.Reason().isEmpty() ? target.Device().errorString() : target.Reason();
-    }
+    else
+        CopyShippedFile(shipped, working, &failure);
     if (!failure.isEmpty()) {
-        target.Cancel();
         ShowMarkupError(QStringLiteral("Wystąpił problem przy przywracaniu ustawień. Info:") +
                         EscapeMarkup(failure));
         return;

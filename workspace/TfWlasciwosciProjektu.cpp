@@ -2,6 +2,7 @@
 
 #include "engine/ecSupport.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/Exception.h"
 #include "platform/FolderPrompt.h"
 #include "platform/SecretStore.h"
@@ -260,16 +261,9 @@ TfWlasciwosciProjektu::TfWlasciwosciProjektu(QWidget* owner) : QDialog(owner)
     PageControl->setTabVisible(PageControl->indexOf(tsFTP), Workspace().FtpPanelShown());
     PageControl->setCurrentIndex(0);
 
-    btnZapisz = new QPushButton(QStringLiteral("&Zapisz"), this);
-    btnZapisz->setObjectName(QStringLiteral("btnZapisz"));
-    btnZapisz->setAutoDefault(false);
-    btnAnuluj = new QPushButton(QStringLiteral("&Anuluj"), this);
-    btnAnuluj->setObjectName(QStringLiteral("btnAnuluj"));
-    btnAnuluj->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnZapisz);
-    buttons->addWidget(btnAnuluj);
+    QHBoxLayout* buttons = MakeButtonRow(this, TRowEnter::None,
+                                         {{&btnZapisz, QStringLiteral("&Zapisz"), QStringLiteral("btnZapisz")},
+                                          {&btnAnuluj, QStringLiteral("&Anuluj"), QStringLiteral("btnAnuluj")}});
 
     auto* body = new QVBoxLayout;
     body->addWidget(PageControl, 1);

@@ -2,6 +2,7 @@
 #include "editing/actions/DialogParts.h"
 
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/UserPrompt.h"
 
 #include <QComboBox>
@@ -69,18 +70,12 @@ TecGotoLineDlg::TecGotoLineDlg(QWidget* parent) : QDialog(parent)
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    sButton2 = new QPushButton(QStringLiteral("&OK"), panel);
-    sButton2->setObjectName(QStringLiteral("sButton2"));
-    sButton2->setDefault(true);
-    sButton1 = new QPushButton(QStringLiteral("&Anuluj"), panel);
-    sButton1->setObjectName(QStringLiteral("sButton1"));
+    MakeButtonRow(panel, TRowEnter::First,
+                  {{&sButton2, QStringLiteral("&OK"), QStringLiteral("sButton2")},
+                   {&sButton1, QStringLiteral("&Anuluj"), QStringLiteral("sButton1")}},
+                  panel);
     connect(sButton2, &QPushButton::clicked, this, &QDialog::accept);
     connect(sButton1, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout(panel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(sButton2);
-    buttons->addWidget(sButton1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);

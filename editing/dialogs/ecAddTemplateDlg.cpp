@@ -1,4 +1,5 @@
 #include "editing/dialogs/ecAddTemplateDlg.h"
+#include "platform/ButtonRow.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,16 +28,9 @@ TAddTemplateDlg::TAddTemplateDlg(QWidget* Parent) : QDialog(Parent)
     fields->addRow(Label2, edDescription);
     layout->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")},
+                                     {&btnCancel, QStringLiteral("&Cancel"), QStringLiteral("btnCancel")}}));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(380, sizeHint().height());

@@ -5,6 +5,7 @@
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecSyntMemo.h"
 #include "editor/ecTabList.h"
+#include "platform/ButtonRow.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Font.h"
 
@@ -260,16 +261,9 @@ TCustSyntMemoDlg::TCustSyntMemoDlg(QWidget* Parent) : QDialog(Parent)
         fields->setColumnStretch(c, 1);
     layout->addLayout(fields);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")},
+                                     {&btnCancel, QStringLiteral("&Cancel"), QStringLiteral("btnCancel")}}));
     connect(btnOK, &QPushButton::clicked, this, &TCustSyntMemoDlg::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnEditorFont, &QPushButton::clicked, this, [this] { ChooseFont(btnEditorFont); });

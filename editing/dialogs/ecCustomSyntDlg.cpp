@@ -6,6 +6,7 @@
 #include "engine/ecSyntAnal_analysis.h"
 #include "engine/ecSyntAnal_lexer.h"
 #include "engine/ecSyntAnal_rules.h"
+#include "platform/ButtonRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -50,16 +51,10 @@ TCustomSyntDlg::TCustomSyntDlg(QWidget* Parent) : QDialog(Parent)
     layout->setColumnStretch(1, 5);
     layout->setRowStretch(2, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons, 3, 0, 1, 2);
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&btnOK, QStringLiteral("&Ok"), QStringLiteral("btnOK")},
+                                     {&btnCancel, QStringLiteral("&Cancel"), QStringLiteral("btnCancel")}}),
+                      3, 0, 1, 2);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(lbElements, &QListWidget::currentRowChanged, this, [this] { ShowSelected(); });

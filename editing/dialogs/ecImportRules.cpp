@@ -1,6 +1,7 @@
 #include "editing/dialogs/ecImportRules.h"
 
 #include "engine/ecSyntAnal_lexer.h"
+#include "platform/ButtonRow.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,16 +33,10 @@ TImportRules::TImportRules(QWidget* Parent) : QDialog(Parent)
     layout->setColumnStretch(0, 2);
     layout->setColumnStretch(1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&btnOK, QStringLiteral("OK"), QStringLiteral("btnOK")},
+                                     {&btnCancel, QStringLiteral("Cancel"), QStringLiteral("btnCancel")}}),
+                      2, 0, 1, 2);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -6,13 +6,12 @@
 #include "engine/ecSyntAnal_library.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
-#include "platform/AtomicFileWriter.h"
 #include "platform/ExceptionReport.h"
 #include "platform/MessageForms.h"
+#include "platform/ShippedFileCopy.h"
 #include "platform/UserPrompt.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -250,22 +249,8 @@ void TLexerLibraryDlg::RestoreLibrary()
     // Written beside the working file and renamed over it, so a copy that fails half-way
     // leaves the user's library as it was; then nothing is reloaded as if restored.
     QString failure;
-    QFile source(shipped);
     QDir().mkpath(QFileInfo(working).absolutePath());
-    TAtomicFileWriter target(working);
-    if (!source.open(QIODevice::ReadOnly))
-        failure = source.errorString();
-    else if (!target.Open())
-        failure = target.Reason();
-    else {
-        const QByteArray content = source.readAll();
-        if (source.error() != QFileDevice::NoError)
-            failure = source.errorString();
-        else if (target.Device().write(content) != content.size() || !target.Commit())
-            failure = target.Reason().isEmpty() ? target.Device().errorString() : target.Reason();
-    }
-    if (!failure.isEmpty()) {
-        target.Cancel();
+    if (!CopyShippedFile(shipped, working, &failure)) {
         ShowMarkupError(QStringLiteral("Nie udało się przywrócić oryginalnej biblioteki do pliku <b>%1</b>: %2")
                             .arg(working.toHtmlEscaped(), failure.toHtmlEscaped()),
                         QStringLiteral("Przywracanie biblioteki"));

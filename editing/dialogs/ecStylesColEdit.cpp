@@ -3,6 +3,7 @@
 #include "editing/dialogs/ecSyntColFrame.h"
 #include "editing/dialogs/ecSyntStyleFrame.h"
 #include "engine/ecSyntAnal_styles.h"
+#include "platform/ButtonRow.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,19 +30,12 @@ TStylesColEdit::TStylesColEdit(QWidget* Parent) : QDialog(Parent)
     editors->addWidget(SyntStyleFrame1, 5);
     layout->addLayout(editors, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&btnOK, QStringLiteral("&OK"), QStringLiteral("btnOK")},
+                                     {&btnCancel, QStringLiteral("&Cancel"), QStringLiteral("btnCancel")}}));
     // With no style selected the frame switches the page off; closing must stay possible.
-    for (QPushButton* b : {btnOK, btnCancel}) {
+    for (QPushButton* b : {btnOK, btnCancel})
         b->setProperty("Tag", TSyntColFrame::KeepEnabledTag);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 480);

@@ -9,6 +9,7 @@
 #include "editor/ecTabList.h"
 #include "engine/ecSyntAnal.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/FixedFormats.h"
 #include "platform/Font.h"
 
@@ -238,18 +239,12 @@ TPageSetupBaseDlg::TPageSetupBaseDlg(QWidget* Parent) : QDialog(Parent)
     // ---- buttons
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PanelButtons"));
-    ButtonOK = new QPushButton(QStringLiteral("&OK"), panel);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Anuluj"), panel);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    MakeButtonRow(panel, TRowEnter::First,
+                  {{&ButtonOK, QStringLiteral("&OK"), QStringLiteral("ButtonOK")},
+                   {&ButtonCancel, QStringLiteral("&Anuluj"), QStringLiteral("ButtonCancel")}},
+                  panel);
     connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout(panel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
 
     auto* top = new QHBoxLayout;
     top->addWidget(margins, 1);

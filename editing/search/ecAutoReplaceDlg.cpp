@@ -8,6 +8,7 @@
 #include "engine/ecSyntAnal_rules.h"
 #include "engine/ecSyntAnal_styles.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "engine/ecStrUtils_text.h"
@@ -124,16 +125,9 @@ TAutoReplDlg::TAutoReplDlg(QWidget* Parent) : QDialog(Parent)
     middle->addWidget(GroupBox1);
     layout->addLayout(middle, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    sButton2 = new QPushButton(QStringLiteral("&OK"), this);
-    sButton2->setObjectName(QStringLiteral("sButton2"));
-    sButton2->setDefault(true);
-    sButton1 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    sButton1->setObjectName(QStringLiteral("sButton1"));
-    buttons->addWidget(sButton2);
-    buttons->addWidget(sButton1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow(this, TRowEnter::First,
+                                    {{&sButton2, QStringLiteral("&OK"), QStringLiteral("sButton2")},
+                                     {&sButton1, QStringLiteral("&Anuluj"), QStringLiteral("sButton1")}}));
     connect(sButton2, &QPushButton::clicked, this, &QDialog::accept);
     connect(sButton1, &QPushButton::clicked, this, &QDialog::reject);
 

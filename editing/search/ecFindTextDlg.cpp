@@ -7,6 +7,7 @@
 #include "editor/ecEditsRes.h"
 #include "editing/search/ecSearchBox.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/SettingsStore.h"
 
 #include <QButtonGroup>
@@ -169,22 +170,15 @@ void TFindTextDlg::Build(const Texts& T)
 
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    Button1 = new QPushButton(T.Ok, panel);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button3 = new QPushButton(T.All, panel);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), panel);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    QHBoxLayout* buttons = MakeButtonRow(panel, TRowEnter::First,
+                                         {{&Button1, T.Ok, QStringLiteral("Button1")},
+                                          {&Button3, T.All, QStringLiteral("Button3")},
+                                          {&Button2, QStringLiteral("&Anuluj"), QStringLiteral("Button2")}},
+                                         panel);
+    buttons->setContentsMargins(10, 0, 10, 0);
     connect(Button1, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(Button3, &QPushButton::clicked, this, [this] { done(mrAll); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto* buttons = new QHBoxLayout(panel);
-    buttons->setContentsMargins(10, 0, 10, 0);
-    buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button3);
-    buttons->addWidget(Button2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);

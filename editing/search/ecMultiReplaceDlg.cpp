@@ -9,6 +9,7 @@
 #include "editor/ecSyntMemo.h"
 #include "editor/ecSyntMemoCore.h"
 #include "platform/AppServices.h"
+#include "platform/ButtonRow.h"
 #include "platform/DialogFilter.h"
 #include "platform/Exception.h"
 #include "platform/ShortCut.h"
@@ -264,18 +265,14 @@ void TMultiReplaceDlg::BuildWindow()
     splitter->setStretchFactor(1, 3);
     layout->addWidget(splitter, 1);
 
-    auto* bottom = new QHBoxLayout;
     PreviewButton = new QPushButton(QStringLiteral("Podgląd >>"), this);
     PreviewButton->setObjectName(QStringLiteral("PreviewButton"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("OkButton"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Anuluj"), this);
-    cancel->setObjectName(QStringLiteral("CancelButton"));
-    bottom->addWidget(PreviewButton);
-    bottom->addStretch(1);
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    QHBoxLayout* bottom = MakeButtonRow(this, TRowEnter::First,
+                                        {{&ok, QStringLiteral("OK"), QStringLiteral("OkButton")},
+                                         {&cancel, QStringLiteral("&Anuluj"), QStringLiteral("CancelButton")}});
+    bottom->insertWidget(0, PreviewButton);
     layout->addLayout(bottom);
 
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,7 +1,9 @@
 // The one writer of whole files: what it puts in place, what it keeps of the file it
-// replaces, and that a failure at any step leaves the old file and nothing else.
+// replaces, and that a failure at any step leaves the old file and nothing else; the
+// user's copy of a shipped file, written through it.
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/ShippedFileCopy.h"
 #include "platform/SystemErrors.h"
 #include "platform/testing/Unprivileged.h"
 
@@ -13,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -244,4 +247,60 @@ TEST(AtomicWriter, ReadOnlyFolderIsRefusedWithTheReason)
     ::chmod(QFile::encodeName(folder).constData(), 0755);
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("f.txt")});
+}
+
+// The user's copy of a shipped file: in place with the shipped bytes, keeping the mode the
+// user gave his copy; on every failure his copy byte for byte, nothing beside it, and the
+// reason for the message.
+TEST(ShippedFileCopy, ReplacesTheCopyOrLeavesItAsItWas)
+{
+    QTemporaryDir dir;
+    const QString shipped = dir.filePath(QStringLiteral("shipped.xml"));
+    const QString user = dir.filePath(QStringLiteral("user"));
+    const QString copy = user + QStringLiteral("/copy.xml");
+    QDir().mkpath(user);
+    const QByteArray large(300 * 1024, 's');  // more than the writer holds before it writes
+    Put(shipped, large);
+
+    QString reason = QStringLiteral("untouched");
+    EXPECT_TRUE(CopyShippedFile(shipped, copy, &reason));
+    EXPECT_EQ(ReadAll(copy), large);
+    EXPECT_EQ(reason, QStringLiteral("untouched"));
+    Put(copy, "mine");
+    ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0640), 0);
+    EXPECT_TRUE(CopyShippedFile(shipped, copy));
+    EXPECT_EQ(ReadAll(copy), large);
+    EXPECT_EQ(ModeOf(copy), 0640);
+
+    const struct {
+        const char* what;
+        QString source;
+        QString target;
+        rlim_t sizeLimit;  // 0: none
+        QString reason;    // empty: any reason named
+    } cases[] = {
+        {"no shipped file", dir.filePath(QStringLiteral("missing.xml")), copy, 0, {}},
+        {"a shipped folder", user, copy, 0, {}},
+        {"no folder for the copy", shipped, dir.filePath(QStringLiteral("none/copy.xml")), 0, SystemErrorText(ENOENT)},
+        {"a folder under the copy's name", shipped, user, 0, SystemErrorText(EISDIR)},
+        {"the disk fills", shipped, copy, 1000, SystemErrorText(EFBIG)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(copy, "mine");
+        reason.clear();
+        {
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            EXPECT_FALSE(CopyShippedFile(c.source, c.target, &reason));
+        }
+        EXPECT_FALSE(reason.isEmpty());
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(reason, c.reason);
+        }
+        EXPECT_EQ(ReadAll(copy), QByteArray("mine"));
+        EXPECT_EQ(Entries(user), QStringList{QStringLiteral("copy.xml")});
+        EXPECT_EQ(Entries(dir.path()), (QStringList{QStringLiteral("shipped.xml"), QStringLiteral("user")}));
+    }
 }

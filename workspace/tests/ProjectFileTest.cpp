@@ -6,6 +6,7 @@
 #include "platform/testing/FakeSecretStore.h"
 #include "storage/FtpUrl.h"
 #include "storage/database/LumConfig.h"
+#include "storage/testing/SqliteProbe.h"
 #include "storage/testing/SqliteSleepHook.h"
 #include "workspace/ProjectFile.h"
 
@@ -22,32 +23,10 @@
 
 namespace {
 
-// The rows a query gives, "|" between columns and "\n" between rows, read by SQLite on the
-// file as any other program would.
+// Some cases set their file up through the probe as well, so it opens the file for writing.
 QString Sql(const QString& file, const QString& query)
 {
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(h);
-        return QStringLiteral("<no database>");
-    }
-    QStringList rows;
-    char* error = nullptr;
-    const int rc = sqlite3_exec(
-        h, query.toUtf8().constData(),
-        [](void* out, int n, char** values, char**) {
-            QStringList columns;
-            for (int i = 0; i < n; ++i)
-                columns << QString::fromUtf8(values[i] ? values[i] : "NULL");
-            static_cast<QStringList*>(out)->append(columns.join(u'|'));
-            return 0;
-        },
-        &rows, &error);
-    if (rc != SQLITE_OK)
-        rows = QStringList{QStringLiteral("<error> ") + QString::fromUtf8(error)};
-    sqlite3_free(error);
-    sqlite3_close(h);
-    return rows.join(u'\n');
+    return SqliteProbe::Sql(file, query, SqliteProbe::Open::ReadWrite);
 }
 
 QByteArray Bytes(const QString& file)

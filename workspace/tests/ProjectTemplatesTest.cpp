@@ -7,6 +7,7 @@
 #include "platform/testing/FakeAppServices.h"
 #include "storage/LumFMIniFiles.h"
 #include "storage/database/LumConfig.h"
+#include "storage/testing/SqliteProbe.h"
 #include "workspace/ProjectTemplates.h"
 #include "workspace/testing/FakeWorkspaceHost.h"
 
@@ -20,38 +21,13 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <sqlite3.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <zip.h>
 
 namespace {
 
-QString Sql(const QString& file, const QString& query)
-{
-    sqlite3* h = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(h);
-        return QStringLiteral("<no database>");
-    }
-    QStringList rows;
-    char* error = nullptr;
-    const int rc = sqlite3_exec(
-        h, query.toUtf8().constData(),
-        [](void* out, int n, char** values, char**) {
-            QStringList columns;
-            for (int i = 0; i < n; ++i)
-                columns << QString::fromUtf8(values[i] ? values[i] : "NULL");
-            static_cast<QStringList*>(out)->append(columns.join(u'|'));
-            return 0;
-        },
-        &rows, &error);
-    if (rc != SQLITE_OK)
-        rows = QStringList{QStringLiteral("<error> ") + QString::fromUtf8(error)};
-    sqlite3_free(error);
-    sqlite3_close(h);
-    return rows.join(u'\n');
-}
+using SqliteProbe::Sql;
 
 QByteArray Bytes(const QString& file)
 {
