@@ -54,8 +54,12 @@ welcome_window() { xdotool search --onlyvisible --name '^Taldrix 2014 - Powitani
 has_welcome() { [ -n "$(welcome_window)" ]; }
 tips_window() { xdotool search --onlyvisible --name '^Porady$' 2>/dev/null | head -n 1; }
 has_tips() { [ -n "$(tips_window)" ]; }
+program_ended() { [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; }
+has_welcome_or_ended() { has_welcome || program_ended; }
 pass_welcome() {
-  wait_for 60 has_welcome || fail "no welcome wizard on the first run"
+  wait_for 60 has_welcome_or_ended
+  program_ended && fail "the program ended before its welcome wizard showed"
+  has_welcome || fail "no welcome wizard on the first run"
   local win
   win="$(welcome_window)"
   xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"

@@ -62,3 +62,14 @@ if [ -z "$number" ]; then
   exit 1
 fi
 DISPLAY=":$number" "$@"
+status=$?
+# A failure the server may have caused: say whether it still runs and what it logged.
+if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+  if kill -0 "$server" 2>/dev/null && answers "$number"; then
+    echo "(the virtual X server on :$number still answers)"
+  else
+    echo "(the virtual X server on :$number no longer answers; its log:)"
+    cat "$dir/server.log"
+  fi
+fi
+exit "$status"
