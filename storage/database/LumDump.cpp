@@ -1059,7 +1059,10 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
     qsizetype start = -1;
     qsizetype skipTo = -1;
     bool trigger = false;
-    bool bodyEnded = false;
+    // BEGIN and CASE open a block of a trigger's body, END closes one ("END IF", "END LOOP"
+    // and the like close what never opened one here).
+    int blocks = 0;
+    bool body = false;
     int words = 0;
     QStringList head;
     auto finish = [&](qsizetype to) {
@@ -1074,7 +1077,8 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
         }
         out << statement;
     };
-    for (const TSqlToken& t : tokens) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const TSqlToken& t = tokens[i];
         if (t.pos < skipTo)
             continue;
         const bool end = t.type == TSqlToken::Symbol && t.depth == 0 &&
@@ -1086,7 +1090,8 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
             }
             start = t.pos;
             trigger = false;
-            bodyEnded = false;
+            blocks = 0;
+            body = false;
             words = 0;
             head.clear();
         }
@@ -1098,11 +1103,29 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
                           (head[1] == QLatin1String("TRIGGER") ||
                            (head.size() >= 3 && head[2] == QLatin1String("TRIGGER")));
             }
-            // A trigger's body holds statements of its own: it ends at its END.
-            bodyEnded = t.isWord(Script, QLatin1StringView("END"));
+            // A trigger's body holds statements of its own: it ends at the END that closes its
+            // BEGIN, not at one that closes a CASE inside it.
+            if (trigger && t.type == TSqlToken::Word) {
+                if (t.isWord(Script, QLatin1StringView("BEGIN"))) {
+                    ++blocks;
+                    body = true;
+                } else if (t.isWord(Script, QLatin1StringView("CASE"))) {
+                    ++blocks;
+                } else if (t.isWord(Script, QLatin1StringView("END")) && blocks > 0) {
+                    const TSqlToken* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
+                    const bool closesOther = next && (next->isWord(Script, QLatin1StringView("IF")) ||
+                                                      next->isWord(Script, QLatin1StringView("LOOP")) ||
+                                                      next->isWord(Script, QLatin1StringView("WHILE")) ||
+                                                      next->isWord(Script, QLatin1StringView("REPEAT")));
+                    if (!closesOther)
+                        --blocks;
+                }
+            }
             continue;
         }
-        if (trigger && !bodyEnded && terminator == QLatin1String(";"))
+        // A trigger without a BEGIN block (one statement, or a function called) ends at the first
+        // terminator as any statement does.
+        if (trigger && body && blocks > 0 && terminator == QLatin1String(";"))
             continue;
         skipTo = t.pos + terminator.size();
         finish(t.pos);

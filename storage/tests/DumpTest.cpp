@@ -258,6 +258,24 @@ TEST(DumpScript, SplitsAtTheTerminatorsOutsideTriggerBodies)
          {u"EXECUTE BLOCK AS BEGIN x = 1; END"_qs, u"SELECT 1 FROM r"_qs}},
         {LumSql::TEngine::SQLite, u"CREATE TRIGGER x AFTER DELETE ON t BEGIN DELETE FROM u; SELECT 1; END;;SELECT 2"_qs,
          {u"CREATE TRIGGER x AFTER DELETE ON t BEGIN DELETE FROM u; SELECT 1; END"_qs, u"SELECT 2"_qs}},
+        {LumSql::TEngine::SQLite,
+         u"CREATE TRIGGER x AFTER UPDATE ON t BEGIN UPDATE u SET a = CASE WHEN new.b THEN 1 ELSE 2 END; "
+         "SELECT CASE new.c WHEN 1 THEN 'end;' END; END;\nINSERT INTO t VALUES (1);"_qs,
+         {u"CREATE TRIGGER x AFTER UPDATE ON t BEGIN UPDATE u SET a = CASE WHEN new.b THEN 1 ELSE 2 END; "
+          "SELECT CASE new.c WHEN 1 THEN 'end;' END; END"_qs,
+          u"INSERT INTO t VALUES (1)"_qs}},
+        {LumSql::TEngine::MySQL,
+         u"CREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW SET NEW.a = 1;\nINSERT INTO t VALUES (2);"_qs,
+         {u"CREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW SET NEW.a = 1"_qs, u"INSERT INTO t VALUES (2)"_qs}},
+        {LumSql::TEngine::MySQL,
+         u"CREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW BEGIN IF NEW.a > 1 THEN SET NEW.a = 1; END IF; "
+         "WHILE NEW.b > 0 DO SET NEW.b = NEW.b - 1; END WHILE; END;\nSELECT 3"_qs,
+         {u"CREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW BEGIN IF NEW.a > 1 THEN SET NEW.a = 1; END IF; "
+          "WHILE NEW.b > 0 DO SET NEW.b = NEW.b - 1; END WHILE; END"_qs,
+          u"SELECT 3"_qs}},
+        {LumSql::TEngine::PostgreSQL,
+         u"CREATE TRIGGER x AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f();\nSELECT 4"_qs,
+         {u"CREATE TRIGGER x AFTER INSERT ON t FOR EACH ROW EXECUTE FUNCTION f()"_qs, u"SELECT 4"_qs}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TLumDump::SplitScript(c.script, c.engine), c.statements) << c.script.toStdString();
