@@ -1062,7 +1062,6 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
     // BEGIN and CASE open a block of a trigger's body, END closes one ("END IF", "END LOOP"
     // and the like close what never opened one here).
     int blocks = 0;
-    bool body = false;
     int words = 0;
     QStringList head;
     auto finish = [&](qsizetype to) {
@@ -1091,7 +1090,6 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
             start = t.pos;
             trigger = false;
             blocks = 0;
-            body = false;
             words = 0;
             head.clear();
         }
@@ -1106,10 +1104,7 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
             // A trigger's body holds statements of its own: it ends at the END that closes its
             // BEGIN, not at one that closes a CASE inside it.
             if (trigger && t.type == TSqlToken::Word) {
-                if (t.isWord(Script, QLatin1StringView("BEGIN"))) {
-                    ++blocks;
-                    body = true;
-                } else if (t.isWord(Script, QLatin1StringView("CASE"))) {
+                if (t.isWord(Script, QLatin1StringView("BEGIN")) || t.isWord(Script, QLatin1StringView("CASE"))) {
                     ++blocks;
                 } else if (t.isWord(Script, QLatin1StringView("END")) && blocks > 0) {
                     const TSqlToken* next = i + 1 < tokens.size() ? &tokens[i + 1] : nullptr;
@@ -1125,7 +1120,7 @@ QStringList TLumDump::SplitScript(const QString& Script, TEngine Engine)
         }
         // A trigger without a BEGIN block (one statement, or a function called) ends at the first
         // terminator as any statement does.
-        if (trigger && body && blocks > 0 && terminator == QLatin1String(";"))
+        if (trigger && blocks > 0 && terminator == QLatin1String(";"))
             continue;
         skipTo = t.pos + terminator.size();
         finish(t.pos);
