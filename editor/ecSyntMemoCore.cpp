@@ -6,6 +6,8 @@
 #include "editor/ecBookmarks.h"
 #include "editor/ecCollapsedRanges.h"
 #include "editor/ecDefaultStyles.h"
+#include "editor/ecEditModel.h"
+#include "editor/ecEditView.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecGutterObjects.h"
@@ -18,6 +20,7 @@
 #include "editor/ecTextMargins.h"
 #include "editor/ecLineLayout.h"
 #include "editor/ecLineInfo.h"
+#include "editor/ecMarginView.h"
 #include "editor/ecMarker.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyncEdit.h"
@@ -78,6 +81,9 @@ QTimer* MakeTimer(QObject* Parent, int Interval)
 
 TSyntMemoCore::TSyntMemoCore(QObject* Parent) : QObject(Parent), FOwnerLink(std::make_unique<TOwnerLink>(this))
 {
+    FModel = std::make_unique<TEditModel>(*this);
+    FMarginView = std::make_unique<TMarginView>(*this);
+    FEditView = std::make_unique<TEditView>(*this, *FMarginView);
     FDefaultLineDesc = std::make_unique<TLineInfo>();
     FVisualLines = std::make_unique<TVisualLineIndex>();
     FLines = std::make_unique<TSyntMemoStrings>();
@@ -145,7 +151,7 @@ TSyntMemoCore::~TSyntMemoCore()
     delete std::exchange(FScrollTimer, nullptr);
     delete std::exchange(FTimerScroll, nullptr);
     FCollapsed.reset();
-    FLineInfos.clear();
+    FMarginView->DropLineObjects();
     FTabList.reset();
     FNonPrinted.reset();
     delete std::exchange(FHintTimer, nullptr);

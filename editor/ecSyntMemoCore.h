@@ -49,6 +49,8 @@ class TCollapsedRanges;
 class TDefaultStyles;
 class TecBackGround;
 class TecCaret;
+class TEditModel;
+class TEditView;
 class TecHorzRuler;
 class TecTextAttributes;
 class TecTextMargins;
@@ -66,6 +68,7 @@ class TLineNumbers;
 class TLineStateDisplay;
 class TKeyQueue;
 class TLineInfo;
+class TMarginView;
 class TMarker;
 class TNonPrinted;
 class TPen;
@@ -353,12 +356,12 @@ public:
     virtual bool CustomDrawBackground(TCanvas* Canvas, const QRect& Rect, int Line);
     // Lets OnGetGutterImage fill the scratch list of the line's gutter objects.
     virtual void DoGetGutterImage(int Line);
-    QList<TCustomGutterObject*>& LineInfos() { return FLineInfos; }
+    QList<TCustomGutterObject*>& LineInfos();
     // The style of the token rule of the token at a text position; none when there is no
     // analysis, no token there, or the token was not made by a token rule.
     TSyntaxFormat* FormatAtPos(int aPos) const;
 
-    // ---- painting (ecSyntMemoCore_paint.cpp) --------------------------------------------
+    // ---- painting (ecEditView.cpp, entered from ecSyntMemoCore_paint.cpp) ----------------
     // Paints the part Clip of the client area on the own canvas. Whatever goes wrong while
     // the lines are painted is logged and goes no further: the canvas is handed back as
     // it came.
@@ -379,7 +382,7 @@ public:
     void CollectGutterObjects(int Line);
     void ClearGutterObjects();
 
-    // ---- gutter painting (ecSyntMemoCore_gutterpaint.cpp) -------------------------------
+    // ---- gutter painting (ecMarginView.cpp, entered from ecSyntMemoCore_paint.cpp) -------
     // The gutter beside a line from Top to Bottom: bands, number, images, fold line and
     // button (Fold: the line's fold state, the last line of the text ending an open fold).
     void PaintGutterLine(int Top, int Bottom, int Line, int Fold);
@@ -1055,10 +1058,6 @@ protected:
     std::unique_ptr<TCollapsedRanges> FCollapsed;
     TScrollStyle FScrollBars = ssBoth;
     TSyntClientList FSyntClients;
-    QList<TCustomGutterObject*> FLineInfos;  // scratch list of the line being painted
-    // The line numbers' font and colours at the paint's resolution, made for the first
-    // number a paint draws and kept to its end.
-    std::optional<TTextStyle> FLineNumberStyle;
     TComponentRef<TSyntTextSource> FTextSource;
     // The text source as a formatter of the lines it holds, or none; set with the source.
     IecExternalFormatter* FSourceFormatter = nullptr;
@@ -1134,10 +1133,13 @@ protected:
 
 private:
     class TOwnerLink;
-
-    // One line of Paint: its gutter objects gathered, its separator, its runs inside R,
-    // then the clip of the text area back; the line's fold state for its gutter.
-    int PaintTextLine(int Line, int FirstSubLine, const QRect& R, const std::optional<QRect>& AreaClip);
+    // What painting reads of the editor, and the views that paint the text area and the
+    // gutter from it (ecSyntMemoCore_paint.cpp forwards to them). The margin view holds the
+    // scratch list of the gutter objects of a line.
+    friend class TEditModel;
+    std::unique_ptr<TEditModel> FModel;
+    std::unique_ptr<TMarginView> FMarginView;
+    std::unique_ptr<TEditView> FEditView;
 
     // The gutter and what it shows (ecSyntMemoCore_gutter.cpp).
     void CreateGutter();

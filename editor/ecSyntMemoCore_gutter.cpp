@@ -3,6 +3,7 @@
 
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
+#include "editor/ecMarginView.h"
 #include "editor/ecSyntMemoCore.h"
 
 void TSyntMemoCore::CreateGutter()
@@ -15,7 +16,7 @@ void TSyntMemoCore::CreateGutter()
 void TSyntMemoCore::FreeGutter()
 {
     // Gutter objects are going: none may stay in the list of the line being painted.
-    FLineInfos.clear();
+    FMarginView->DropLineObjects();
     FLineNumbers.reset();
     FGutter.reset();
     FLineStateDisplay.reset();

@@ -116,7 +116,7 @@ void TSyntMemoCore::ShowMouseHint(QPoint P)
             ~Clear() { core->ClearGutterObjects(); }
         } clear{this};
         TLineInfo* li = GetLineInfo(c.Y);
-        for (TCustomGutterObject* object : std::as_const(FLineInfos)) {
+        for (TCustomGutterObject* object : std::as_const(LineInfos())) {
             if (!object || object->Bounds().isEmpty() || object->Hint().isEmpty())
                 continue;
             std::vector<QRect> tested;

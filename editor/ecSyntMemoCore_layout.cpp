@@ -5,6 +5,7 @@
 #include "editor/ecDefaultStyles.h"
 #include "editor/ecEmbObj.h"
 #include "editor/ecLineLayout.h"
+#include "editor/ecMarginView.h"
 #include "editor/ecMarker.h"
 #include "editor/ecStyleList.h"
 #include "editor/ecSyncEdit.h"
@@ -106,7 +107,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.DisableFolding = FDisableFolding;
     v.Transparent = FTransparent;
     v.StapleOffset = FStapleOffset;
-    v.GutterObjects = &FLineInfos;
+    v.GutterObjects = &FMarginView->LineObjects();
     v.RightMargin = RightMargin();
     v.RightMarginAbsolute = FTextMargins->AbsolutePos();
     v.BackgroundPicture = !FBackGround->IsDefault() || FDoubleBuffered;

@@ -39,7 +39,7 @@ void TSyntMemoCore::GutterClick(int Line, Qt::MouseButton Button, Qt::KeyboardMo
     const GutterObjectsScope scope{this};
     if (Line >= 0 && Line < LineCount())
         CollectGutterObjects(Line);
-    const QList<TCustomGutterObject*> objects = FLineInfos;
+    const QList<TCustomGutterObject*> objects = LineInfos();
     for (TCustomGutterObject* object : objects) {
         if (!object || object->Bounds().isEmpty() || !object->Bounds().contains(XY))
             continue;
@@ -74,7 +74,7 @@ TCustomGutterObject* TSyntMemoCore::GutterObjectAt(QPoint XY)
         return nullptr;
     const GutterObjectsScope scope{this};
     CollectGutterObjects(line);
-    for (TCustomGutterObject* object : FLineInfos)
+    for (TCustomGutterObject* object : std::as_const(LineInfos()))
         if (object && !object->Bounds().isEmpty() && object->Bounds().contains(XY))
             return object->Collection() ? object : nullptr;
     return nullptr;

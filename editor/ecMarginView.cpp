@@ -1,21 +1,23 @@
-// Painting the gutter beside each text line: its bands (with the line-state colour), the
-// line number, the images of the line's gutter objects, the fold line and the fold button;
-// and gathering those objects, with the place of each image, before the line is painted.
+// The gutter's painting, line by line, and the gathering of the gutter objects of a line
+// with the place of each image.
+#include "editor/ecMarginView.h"
+
 #include "editor/ecBackGround.h"
 #include "editor/ecBookmarks.h"
+#include "editor/ecEditModel.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecLineInfo.h"
 #include "editor/ecSyntMemoCore.h"
+#include "editor/ecViewStyle.h"
 #include "platform/Canvas.h"
 #include "platform/ImageList.h"
 #include "platform/Pen.h"
-#include "platform/TextStyle.h"
 
 #include <QPen>
 
 #include <algorithm>
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -59,49 +61,60 @@ void VerticalLine(TCanvas& Canvas, TColor Color, int X, int Top, int Bottom)
 
 }  // namespace
 
-void TSyntMemoCore::CollectGutterObjects(int Line)
+void TMarginView::ClearLineObjects()
 {
-    ClearGutterObjects();
-    TLineInfo* info = GetLineInfo(Line);
+    // What a handler added for this line belongs to nobody else.
+    const QList<TCustomGutterObject*> listed = std::exchange(FLineObjects, {});
+    for (TCustomGutterObject* object : listed)
+        if (object && !object->Collection() && !dynamic_cast<TBookmark*>(object))
+            delete object;
+}
+
+void TMarginView::CollectLineObjects(const TEditModel& Model, const TViewStyle& Style, int Line)
+{
+    ClearLineObjects();
+    TGutter* gutter = Style.Gutter;
+    TLineInfo* info = Model.LineInfo(Line);
     if (info->LineCount() > 1)
-        if (TGutterObject* breakObject = FGutter->LineBreakObject()) {
+        if (TGutterObject* breakObject = gutter->LineBreakObject()) {
             breakObject->SetSubLine(-2);
-            FLineInfos.append(breakObject);
+            FLineObjects.append(breakObject);
         }
-    TGutterObjects* objects = FGutter->Objects();
+    TGutterObjects* objects = gutter->Objects();
     for (int i = 0; i < objects->Count(); ++i)
         if (TGutterObject* object = objects->Items(i); object->CheckLine(TextLine(Line)))
-            FLineInfos.append(object);
-    for (int i = 0; i < FBookmarks->Count(); ++i)
-        if (TBookmark* bookmark = FBookmarks->Items(i); bookmark->Line().Value() == Line)
-            FLineInfos.append(bookmark);
-    DoGetGutterImage(Line);
+            FLineObjects.append(object);
+    TBookmarks* bookmarks = Model.Bookmarks();
+    for (int i = 0; i < bookmarks->Count(); ++i)
+        if (TBookmark* bookmark = bookmarks->Items(i); bookmark->Line().Value() == Line)
+            FLineObjects.append(bookmark);
+    FOwner.DoGetGutterImage(Line);
 
     // Where each image goes: objects placed automatically stand side by side from the left
     // of their band, the later ones of a band to the left of the earlier ones. The line's
     // place is sought only for a line with an image: most lines have none.
     std::optional<int> lineTop;
-    for (qsizetype i = 0; i < FLineInfos.size(); ++i) {
-        TCustomGutterObject* object = FLineInfos[i];
+    for (qsizetype i = 0; i < FLineObjects.size(); ++i) {
+        TCustomGutterObject* object = FLineObjects[i];
         if (!object)
             continue;
-        if (!HasImage(object, FGutter.get())) {
+        if (!HasImage(object, gutter)) {
             object->SetBounds(QRect());
             continue;
         }
         if (!lineTop)
-            lineTop = LineTop(Line);
+            lineTop = Model.LineTop(Line);
         const int lineBottom = *lineTop + info->Height();
-        const TImageList* images = ImagesOf(object, FGutter.get());
-        int x = FGutter->GetBandBound(object->Band()).first;
+        const TImageList* images = ImagesOf(object, gutter);
+        int x = gutter->GetBandBound(object->Band()).first;
         if (object->Margin() == -1) {
             x += 1;
-            for (qsizetype j = i + 1; j < FLineInfos.size(); ++j) {
-                const TCustomGutterObject* other = FLineInfos[j];
-                if (!other || other->Band() != object->Band() || other->Margin() != -1 || !HasImage(other, FGutter.get()))
+            for (qsizetype j = i + 1; j < FLineObjects.size(); ++j) {
+                const TCustomGutterObject* other = FLineObjects[j];
+                if (!other || other->Band() != object->Band() || other->Margin() != -1 || !HasImage(other, gutter))
                     continue;
                 if (other->SubLine() == object->SubLine() || (object->SubLine() == -2 && other->SubLine() > 0))
-                    x += ImagesOf(other, FGutter.get())->Width() + 1;
+                    x += ImagesOf(other, gutter)->Width() + 1;
             }
         } else {
             x += object->Margin();
@@ -117,10 +130,11 @@ void TSyntMemoCore::CollectGutterObjects(int Line)
     }
 }
 
-void TSyntMemoCore::PaintGutterBands(int Line, int Top, int Bottom, TCanvas& Canvas)
+void TMarginView::PaintBands(TCanvas& Canvas, const TViewStyle& Style, int Line, int Top, int Bottom)
 {
-    const int width = FGutter->Width();
-    TGutterBands* bands = FGutter->Bands();
+    const TGutter& gutter = *Style.Gutter;
+    const int width = gutter.Width();
+    TGutterBands* bands = gutter.Bands();
     int x = 0;
     for (int i = 0; i < bands->Count(); ++i) {
         const TGutterBand* band = bands->Items(i);
@@ -129,9 +143,9 @@ void TSyntMemoCore::PaintGutterBands(int Line, int Top, int Bottom, TCanvas& Can
         const int right = std::min(x + band->Width(), width);
         if (x >= right)
             return;
-        TColor color = band->Color() == clNone ? FGutter->Color() : band->Color();
+        TColor color = band->Color() == clNone ? gutter.Color() : band->Color();
         if (Line != -1)
-            color = FGutter->BandBackground(i, Line);
+            color = gutter.BandBackground(i, Line);
         const QRect area(x, Top, right - x, Bottom - Top);
         if (band->Gradient())
             FillGradientRect(Canvas, area, color, band->GradientRight(), false);
@@ -145,115 +159,116 @@ void TSyntMemoCore::PaintGutterBands(int Line, int Top, int Bottom, TCanvas& Can
         if (x >= width)
             return;
     }
-    Canvas.FillRect(QRect(x, Top, width - x, Bottom - Top), QBrush(ColorToQColor(FGutter->Color())));
+    Canvas.FillRect(QRect(x, Top, width - x, Bottom - Top), QBrush(ColorToQColor(gutter.Color())));
 }
 
-void TSyntMemoCore::PaintLineNumber(bool Under, int Line, int Top, int Bottom)
+void TMarginView::PaintLineNumber(TCanvas& Canvas, const TEditModel& Model, const TViewStyle& Style, bool Under,
+                                  int Line, int Top, int Bottom)
 {
-    if (!FLineNumbers->Visible() || !FCanvas)
+    const TLineNumbers& numbers = *Style.LineNumbers;
+    if (!numbers.Visible())
         return;
-    TCanvas& canvas = *FCanvas;
+    const bool painting = Model.Painting();
     TTextStyle style;
-    if (FPaintDepth > 0 && FLineNumberStyle) {
+    if (painting && FLineNumberStyle) {
         style = *FLineNumberStyle;
     } else {
-        style.PixelsPerInch = canvas.PixelsPerInch();
+        style.PixelsPerInch = Canvas.PixelsPerInch();
         // Zoomed as the text beside it, and as the band was sized for it (ZoomedFont).
-        style.Zoom = FZoom;
-        style.SetFont(*FLineNumbers->Font());
+        style.Zoom = Style.Zoom;
+        style.SetFont(*numbers.Font());
         style.BgColor = clNone;
-        if (FPaintDepth > 0)
+        if (painting)
             FLineNumberStyle = style;
     }
     if (Under) {
         // Beside a fold button or an image the number steps back, or is left out.
-        if (FLineNumbers->UnderColor() == clNone)
+        if (numbers.UnderColor() == clNone)
             return;
-        style.FontColor = FLineNumbers->UnderColor();
+        style.FontColor = numbers.UnderColor();
     }
-    const QString text = GetLineNumberStr(Line);
+    const QString text = Model.LineNumberText(Line);
     if (text.isEmpty())
         return;
-    canvas.Save();
-    style.ApplyTo(canvas);
-    const QSize extent = canvas.DigitsExtent(text);
-    const auto [left, right] = FGutter->GetBandBound(FLineNumbers->Band());
+    Canvas.Save();
+    style.ApplyTo(Canvas);
+    const QSize extent = Canvas.DigitsExtent(text);
+    const auto [left, right] = Style.Gutter->GetBandBound(numbers.Band());
     int x = (left + right - extent.width()) / 2;
-    if (FLineNumbers->Alignment() == taLeftJustify)
-        x = left + FLineNumbers->Margin();
-    else if (FLineNumbers->Alignment() == taRightJustify)
-        x = right - FLineNumbers->Margin() - extent.width();
+    if (numbers.Alignment() == taLeftJustify)
+        x = left + numbers.Margin();
+    else if (numbers.Alignment() == taRightJustify)
+        x = right - numbers.Margin() - extent.width();
     // A wrapped line has its number on its first row, beside where the line begins, not in
     // the middle of its rows; the row at Top is the first shown when the line is scrolled
     // into.
-    const int rowBottom = std::min(Bottom, Top + FirstShownRowHeight(GetLineInfo(Line), Bottom - Top));
+    const int rowBottom = std::min(Bottom, Top + FirstShownRowHeight(Model.LineInfo(Line), Bottom - Top));
     int y = (Top + rowBottom - extent.height()) / 2;
-    if (FLineNumbers->VertAlignment() == vaTop)
+    if (numbers.VertAlignment() == vaTop)
         y = Top;
-    else if (FLineNumbers->VertAlignment() == vaBottom)
+    else if (numbers.VertAlignment() == vaBottom)
         y = rowBottom - extent.height();
-    canvas.TextOutDigits(x, y, text);
-    canvas.Restore();
+    Canvas.TextOutDigits(x, y, text);
+    Canvas.Restore();
 }
 
-void TSyntMemoCore::PaintGutterLine(int Top, int Bottom, int Line, int Fold)
+void TMarginView::PaintLine(TCanvas& Canvas, const TEditModel& Model, const TViewStyle& Style, int Top, int Bottom,
+                            int Line, int Fold)
 {
-    if (!FCanvas)
-        return;
-    TCanvas& canvas = *FCanvas;
-    canvas.Save();
-    PaintGutterBands(Line, Top, Bottom, canvas);
+    const TGutter& gutter = *Style.Gutter;
+    Canvas.Save();
+    PaintBands(Canvas, Style, Line, Top, Bottom);
 
     bool under = Fold >= 0;
-    for (const TCustomGutterObject* object : std::as_const(FLineInfos))
+    for (const TCustomGutterObject* object : std::as_const(FLineObjects))
         if (object && object->ImageIndex() != -1)
             under = true;
-    PaintLineNumber(under, Line, Top, Bottom);
+    PaintLineNumber(Canvas, Model, Style, under, Line, Top, Bottom);
 
-    for (const TCustomGutterObject* object : std::as_const(FLineInfos)) {
+    for (const TCustomGutterObject* object : std::as_const(FLineObjects)) {
         if (!object)
             continue;
-        const TImageList* images = ImagesOf(object, FGutter.get());
+        const TImageList* images = ImagesOf(object, &gutter);
         const QRect bounds = object->Bounds();
         if (!images || bounds.isEmpty())
             continue;
         if (object->SubLine() == -2) {
             // Every sub-line after the first shows it: it marks the continuations of a wrapped line.
-            const TLineInfo* info = GetLineInfo(Line);
+            const TLineInfo* info = Model.LineInfo(Line);
             int y = Top;
             for (int k = 0; k < info->LineCount(); ++k) {
                 const int h = info->GetHeights(k);
                 if (k > 0)
-                    images->Draw(canvas, bounds.left(), y + (h - images->Height()) / 2, object->ImageIndex());
+                    images->Draw(Canvas, bounds.left(), y + (h - images->Height()) / 2, object->ImageIndex());
                 y += h;
             }
         } else {
-            images->Draw(canvas, bounds.left(), bounds.top(), object->ImageIndex());
+            images->Draw(Canvas, bounds.left(), bounds.top(), object->ImageIndex());
         }
     }
 
-    const QRect button = FGutter->ExpBtnRect(Top, Bottom);
-    if (Fold >= -2 && FGutter->ShowCollapseLine()) {
-        const QPen pen = FGutter->CollapsePen()->ToQPen();
-        canvas.SetPen(pen);
+    const QRect button = gutter.ExpBtnRect(Top, Bottom);
+    if (Fold >= -2 && gutter.ShowCollapseLine()) {
+        const QPen pen = gutter.CollapsePen()->ToQPen();
+        Canvas.SetPen(pen);
         const int x = (button.left() + button.left() + button.width()) / 2;
         // The line joins the one of the line above, unless this line's button starts a fold
         // that nothing above leads into.
-        const bool fromTop = Fold < 0 || (Line > 0 && IsLineCollapsed(Line - 1) != -3);
-        canvas.DrawLine(QPoint(x, fromTop ? Top : (Top + Bottom) / 2), QPoint(x, Bottom));
+        const bool fromTop = Fold < 0 || (Line > 0 && Model.FoldState(Line - 1) != -3);
+        Canvas.DrawLine(QPoint(x, fromTop ? Top : (Top + Bottom) / 2), QPoint(x, Bottom));
         if (Fold == -1) {
             const int y = Bottom - std::max(1, pen.width());
-            canvas.DrawLine(QPoint(x, y), QPoint(button.left() + button.width(), y));
+            Canvas.DrawLine(QPoint(x, y), QPoint(button.left() + button.width(), y));
         }
     }
     if (Fold >= 0) {
-        if (FGutter->HasExpandButtonImages()) {
-            canvas.DrawImage(button, FGutter->ExpBtnImage(Fold == 1));
+        if (gutter.HasExpandButtonImages()) {
+            Canvas.DrawImage(button, gutter.ExpBtnImage(Fold == 1));
         } else {
             QPen pen(ColorToQColor(clWindowText));
-            canvas.SetPen(pen);
-            canvas.TextOut(button.left(), button.top(), Fold == 1 ? QStringLiteral("+") : QStringLiteral("-"));
+            Canvas.SetPen(pen);
+            Canvas.TextOut(button.left(), button.top(), Fold == 1 ? QStringLiteral("+") : QStringLiteral("-"));
         }
     }
-    canvas.Restore();
+    Canvas.Restore();
 }
