@@ -56,13 +56,7 @@ TUserRanges* TEditModel::UserRanges() const { return FOwner.UserRanges(); }
 
 TBookmarks* TEditModel::Bookmarks() const { return FOwner.BookmarkObj(); }
 
-int TEditModel::SelStart() const { return FOwner.SelStart(); }
-
-int TEditModel::SelLength() const { return FOwner.SelLength(); }
-
-QRect TEditModel::Block() const { return FOwner.SelRect(); }
-
-TSyntSelectionMode TEditModel::SelectMode() const { return FOwner.SelectMode(); }
+TSelection TEditModel::Selection() const { return {FOwner.FSelStart, FOwner.FSelLength, FOwner.FBlock, FOwner.FSelectMode}; }
 
 TCaretPos TEditModel::CaretPos() const { return FOwner.CaretPos(); }
 

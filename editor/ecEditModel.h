@@ -5,6 +5,7 @@
 // or a scroll could leave behind. Asking for a line's layout may lay the line out: that
 // fills a cache of the editor and changes nothing a user can see.
 
+#include "editor/ecSelection.h"
 #include "editor/ecSyntMemoTypes.h"
 #include "engine/CaretPos.h"
 
@@ -66,11 +67,7 @@ public:
     TBookmarks* Bookmarks() const;
 
     // ---- selection and caret
-    int SelStart() const;
-    int SelLength() const;
-    // The column block: left() to right() logical columns, top() to bottom() lines.
-    QRect Block() const;
-    TSyntSelectionMode SelectMode() const;
+    TSelection Selection() const;
     TCaretPos CaretPos() const;
 
     // ---- styles

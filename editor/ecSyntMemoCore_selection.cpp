@@ -1,5 +1,6 @@
 // The selection: the stream span, the column block and the line mode; words and the
 // word-wise caret stops.
+#include "editor/ecSelection.h"
 #include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 
@@ -7,13 +8,9 @@
 
 void TSyntMemoCore::SetSelectionRange(int Start, int Length, bool Repaint)
 {
-    // A start before the text would later read characters that do not exist: both ends
-    // stay inside the text.
-    const int total = TextLength();
-    Start = std::clamp(Start, 0, total);
-    Length = std::clamp(Length, 0, total - Start);
-    if (FOptions.testFlag(soDisableSelection))
-        Length = 0;
+    const TSelection span = TSelection::ClampedSpan(Start, Length, TextLength(), FOptions.testFlag(soDisableSelection));
+    Start = span.Start;
+    Length = span.Length;
     if (Start == FSelStart && Length == FSelLength)
         return;
     const int oldLength = FSelLength;
@@ -33,12 +30,7 @@ void TSyntMemoCore::SetSelection(int sStart, int sLength, bool DoNotMoveCaret)
     SetSelectionRange(sStart, sLength, true);
 }
 
-bool TSyntMemoCore::HaveSelection() const
-{
-    if (FSelectMode == msColumn)
-        return FBlock.left() < FBlock.right() && FBlock.top() <= FBlock.bottom();
-    return FSelLength > 0;
-}
+bool TSyntMemoCore::HaveSelection() const { return TSelection{FSelStart, FSelLength, FBlock, FSelectMode}.HasText(); }
 
 void TSyntMemoCore::ResetSelection()
 {
@@ -57,16 +49,15 @@ bool TSyntMemoCore::PosInSelection(int Pos) const
 {
     if (FSelectMode == msColumn)
         return PosInSelection(StrPosToCaretPos(TextPos(Pos)));
-    return FSelStart <= Pos && Pos < FSelStart + FSelLength;
+    return TSelection{FSelStart, FSelLength, FBlock, FSelectMode}.SpanContains(Pos);
 }
 
 bool TSyntMemoCore::PosInSelection(TCaretPos P) const
 {
     if (FSelectMode != msColumn)
         return PosInSelection(CaretPosToStrPos(P).Value());
-    if (P.Y < FBlock.top() || P.Y > FBlock.bottom())
-        return false;
-    return LogToLinesPos({FBlock.left(), P.Y}).X <= P.X && P.X < LogToLinesPos({FBlock.right(), P.Y}).X;
+    return TSelection{FSelStart, FSelLength, FBlock, FSelectMode}.BlockContains(
+        P, [this](int Column, int Line) { return LogToLinesPos({Column, Line}).X; });
 }
 
 void TSyntMemoCore::SelectLines(int First, int Last)
@@ -107,15 +98,9 @@ QString TSyntMemoCore::SelText() const
 
 void TSyntMemoCore::LineModeWiden(int& Start, int& Length) const
 {
-    const TSyntMemoStrings* lines = Lines();
-    const int firstLine = lines->StrToCaret(Start).Y;
-    const int lastLine = lines->StrToCaret(Start + Length).Y;
-    const int start = lines->LineIndex(firstLine) - 1;
-    int end = lines->LineIndex(lastLine) - 1;
-    if (FOptions.testFlag(soGreedySelect))
-        end += lines->LineSpace(lastLine);
-    Start = std::max(0, start);
-    Length = std::max(0, end - Start);
+    const TSelection lines = TSelection::WidenedToLines(*Lines(), Start, Length, FOptions.testFlag(soGreedySelect));
+    Start = lines.Start;
+    Length = lines.Length;
 }
 
 void TSyntMemoCore::SetSelectMode(TSyntSelectionMode Value)
@@ -148,11 +133,7 @@ void TSyntMemoCore::SetSelRect(QRect Value)
     if (!FOptions.testFlag(soEnableBlockSel))
         return;
     BeginUpdate();
-    const int left = std::min(Value.left(), Value.right());
-    const int right = std::max(Value.left(), Value.right());
-    const int top = std::min(Value.top(), Value.bottom());
-    const int bottom = std::max(Value.top(), Value.bottom());
-    FBlock = QRect(QPoint(left, top), QPoint(right, bottom));
+    FBlock = TSelection::NormalisedBlock(Value);
     FSelLength = 0;
     FSelectMode = msColumn;
     EndUpdate();
