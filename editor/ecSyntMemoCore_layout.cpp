@@ -95,6 +95,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.ScreenPixelsPerInch = TTextMeasure::PixelsPerInch(nullptr);
     v.MonoFont = FMonoFont;
     v.DefExt = FDefExt;
+    v.MeasuredCell = FMeasuredCell;
     v.CharCase = FCharCase;
     v.Charset = Charset();
     v.LineSpacing = FLineSpacing;
@@ -138,6 +139,7 @@ void TSyntMemoCore::SetSelectionStyleOverride(TSyntaxFormat* Value)
     if (Value == FSelectionStyleOverride)
         return;
     FSelectionStyleOverride = Value;
+    CheckMeasuredCell();
     if (HaveSelection())
         Invalidate();
 }
