@@ -80,7 +80,12 @@ struct TLineLayout::Walk {
     int wrapEdge = 0;
     std::optional<QRect> clip;
 
-    QString lineText;
+    // The line, seen in the whole text the walk holds a share of: a walk reads a few
+    // windows of a line that may be tens of megabytes long, and a copy of it per walk
+    // cost more than the walk. Held, the text stays as it was for the walk even when a
+    // callback of a drawing walk changes the document.
+    QString wholeText;
+    QStringView lineText;
     int lineStart = 0;  // text offset of the line
     int partOfs = 0;    // index of the part's first character in the line
     int partStart = 0;  // text offset of the part
@@ -235,8 +240,8 @@ struct TLineLayout::Walk {
         QString s;
         if (plain) {
             // Nothing expands or drops: the text as it stands, not copied. It points into
-            // lineText, which outlives the walk's every use of it; a change of letter case
-            // below writes to a copy of its own.
+            // the text the walk holds, which outlives the walk's every use of it; a change
+            // of letter case below writes to a copy of its own.
             s = QString::fromRawData(text, Len);
             Col += Len;
         } else {
@@ -551,8 +556,9 @@ struct TLineLayout::Walk {
         if (V.OnGetLineStyle)
             V.OnGetLineStyle(line, lineStyle);
 
-        lineText = V.Lines->Get(line);
+        wholeText = V.Lines->Text();
         lineStart = V.Lines->LineIndex(line) - 1;
+        lineText = QStringView(wholeText).mid(lineStart, V.Lines->LineLength(line));
         const int length = int(lineText.size());
         // The part never reaches past its line, whatever ToPos asks.
         FromPos = std::max(0, FromPos);
