@@ -809,6 +809,10 @@ QSize MeasuredCellOf(TCanvas& Canvas, const QFont& Base)
                 cell = Canvas.TextExtent(u"W");
             if (cell.width() <= 0 || cell.height() <= 0)
                 return QSize();
+            // A font of fractional advances shows already in the short line; most fonts
+            // are such, and the long one is measured only for the fonts left.
+            if (Canvas.TextExtent(single) != QSize(int(single.size()) * cell.width(), cell.height()))
+                return QSize();
             for (QChar c : single)
                 if (Canvas.TextExtent(QStringView(&c, 1)) != cell)
                     return QSize();
