@@ -149,6 +149,8 @@ void TSyntMemoCore::SetCanvas(TCanvas* Value)
     if (Value == FCanvas)
         return;
     FCanvas = Value;
+    // Another canvas may stand where a gone one stood: what was measured there is not kept.
+    FMeasuredCellOf.reset();
     ResetLineHeights(false, TextLine(0), TextLine(-1));
     // The cell of the monospaced layout is measured on the canvas the editor draws on.
     CheckMonoFont();
