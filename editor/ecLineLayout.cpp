@@ -80,7 +80,12 @@ struct TLineLayout::Walk {
     int wrapEdge = 0;
     std::optional<QRect> clip;
 
-    QString lineText;
+    // The line, seen in the whole text the walk holds a share of: a walk reads a few
+    // windows of a line that may be tens of megabytes long, and a copy of it per walk
+    // cost more than the walk. Held, the text stays as it was for the walk even when a
+    // callback of a drawing walk changes the document.
+    QString wholeText;
+    QStringView lineText;
     int lineStart = 0;  // text offset of the line
     int partOfs = 0;    // index of the part's first character in the line
     int partStart = 0;  // text offset of the part
@@ -235,8 +240,8 @@ struct TLineLayout::Walk {
         QString s;
         if (plain) {
             // Nothing expands or drops: the text as it stands, not copied. It points into
-            // lineText, which outlives the walk's every use of it; a change of letter case
-            // below writes to a copy of its own.
+            // the text the walk holds, which outlives the walk's every use of it; a change
+            // of letter case below writes to a copy of its own.
             s = QString::fromRawData(text, Len);
             Col += Len;
         } else {
@@ -551,8 +556,9 @@ struct TLineLayout::Walk {
         if (V.OnGetLineStyle)
             V.OnGetLineStyle(line, lineStyle);
 
-        lineText = V.Lines->Get(line);
+        wholeText = V.Lines->Text();
         lineStart = V.Lines->LineIndex(line) - 1;
+        lineText = QStringView(wholeText).mid(lineStart, V.Lines->LineLength(line));
         const int length = int(lineText.size());
         // The part never reaches past its line, whatever ToPos asks.
         FromPos = std::max(0, FromPos);
@@ -731,6 +737,9 @@ struct TLineLayout::Walk {
         stopsKey = StopsKey();
         if (layout) {
             ResumeLayout();
+            // Every run passed over would have measured one cell high in any of its fonts.
+            if (ColumnsGiveX() && JumpByColumns(count, std::nullopt))
+                resumedHeight = std::max(resumedHeight, V.MeasuredCell.height());
             return;
         }
         const TLineInfo::TRunStops* stops = li.RunStops();
@@ -779,51 +788,63 @@ struct TLineLayout::Walk {
     // Whether the x of a place on this line is its column times the cell: the monospaced
     // layout measures every shown character as one cell, and with no style that hides
     // text every character is shown. Right-to-left runs take as many cells, placed in
-    // their own order; JumpByColumns stops before them.
+    // their own order; JumpByColumns stops before them. A layout that measures its runs
+    // does so where every font a run may take measures the printable ASCII characters
+    // as one cell (MeasuredCell): the columns of such characters give their x there too.
     bool ColumnsGiveX() const
     {
-        return recordStops && MonoMeasure() && V.DefExt.width() > 0 && HidingStyleCount() == 0;
+        if (!recordStops || HidingStyleCount() != 0)
+            return false;
+        return MonoMeasure() ? V.DefExt.width() > 0 : !V.MonoFont && V.MeasuredCell.width() > 0;
     }
+    int ColumnCell() const { return MonoMeasure() ? V.DefExt.width() : V.MeasuredCell.width(); }
 
     // Moves the walk's start from where it stands to just before its target (a part index,
     // or an x from the line's left edge) when that lies far ahead: the column of the place
     // is counted from the text alone, tabs expanded and dropped marks left out as the runs
     // would, and its x follows from it. The place is kept as a stop for the walks after.
     // A character from the Hebrew block up, which may open a right-to-left run or take
-    // another width, ends the count: the walk goes on from before it.
-    void JumpByColumns(std::optional<int> TargetIndex, std::optional<int> TargetX)
+    // another width, ends the count: the walk goes on from before it. Where runs are
+    // measured, so does any character but the printable ASCII ones, a tab and a dropped
+    // mark, whose widths the measured cell does not vouch for.
+    // Returns whether the walk moved.
+    bool JumpByColumns(std::optional<int> TargetIndex, std::optional<int> TargetX)
     {
-        const int cell = V.DefExt.width();
+        const int cell = ColumnCell();
         const int startX = idx > 0 ? X - R.left() : 0;
         const int limit = TargetIndex ? std::clamp(*TargetIndex, 0, count) : count;
         const qint64 targetCol =
             TargetX ? qint64(col) + std::max<qint64>(0, qint64(*TargetX) - startX) / cell : qint64(INT_MAX);
         if ((TargetIndex && limit - idx <= ColumnJumpFrom) || (TargetX && targetCol - col <= ColumnJumpFrom))
-            return;
+            return false;
         const bool dropMarks = V.OptionsEx.testFlag(soCorrectNonPrinted);
+        const char16_t otherFrom = MonoMeasure() ? 0x0590 : 0x007F;
+        const bool controlsAreCells = MonoMeasure();
         const char16_t* text = reinterpret_cast<const char16_t*>(lineText.constData()) + partOfs;
         int i = idx;
         qint64 c = col;
         while (i < limit) {
             const char16_t u = text[i];
             qint64 next;
-            if (u >= 0x20 && u < 0x0590)
+            if (u >= 0x20 && u < otherFrom)
                 next = c + 1;
-            else if (u >= 0x0590)
+            else if (u >= otherFrom)
                 break;
             else if (u == u'\t')
                 next = std::max<qint64>(NextTab(int(c)), c);
             else if (dropMarks && u >= 28 && u <= 31)
                 next = c;
-            else
+            else if (controlsAreCells)
                 next = c + 1;
+            else
+                break;
             if (next > targetCol)
                 break;
             c = next;
             ++i;
         }
         if (i <= idx || c > INT_MAX / cell)
-            return;
+            return false;
         X = R.left() + startX + int(c - col) * cell;
         col = int(c);
         idx = i;
@@ -831,11 +852,12 @@ struct TLineLayout::Walk {
         TLineInfo::TRunStops& stops = li.MakeRunStops(stopsKey);
         const auto at = std::lower_bound(stops.index.begin(), stops.index.end(), idx);
         if (at != stops.index.end() && *at == idx)
-            return;
+            return true;
         const auto n = at - stops.index.begin();
         stops.index.insert(at, idx);
         stops.x.insert(stops.x.begin() + n, X - R.left());
         stops.column.insert(stops.column.begin() + n, col);
+        return true;
     }
 
     // A measuring layout of a part that grew: the runs up to the last stop it recorded

@@ -82,6 +82,10 @@ struct TLayoutView {
     int ScreenPixelsPerInch = 96;
     bool MonoFont = false;
     QSize DefExt;  // the cell of the monospaced layout
+    // Without the monospaced layout: the size each printable ASCII character measures on
+    // the own canvas in every font a run may take, when they all measure alike and side
+    // by side add up; empty otherwise.
+    QSize MeasuredCell;
     TEditCharCase CharCase = ecNormal;
     int Charset = 1;
     int LineSpacing = 1;

@@ -347,6 +347,8 @@ void TSyntMemoCore::FormatChanged()
 {
     if (FDestroying)
         return;
+    // A style may have taken another face or size.
+    CheckMeasuredCell();
     ResetLineHeights(true, TextLine(0), TextLine(-1));
     Invalidate();
     FSyntClients.FormatChanged();

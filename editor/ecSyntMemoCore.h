@@ -474,6 +474,9 @@ public:
     void AdjustLineList(TCaretPos P, int N);
     // Decides whether the text can be laid out with one fixed character cell.
     void CheckMonoFont();
+    // Without the cell layout, whether the runs' fonts measure every printable ASCII
+    // character as one cell all the same (TLayoutView::MeasuredCell).
+    void CheckMeasuredCell();
     bool MonoFont() const { return FMonoFont; }
     int TopSubLine() const { return FTopSubLine; }
     // Painting brackets: a caret move that laying out finds necessary while painting is
@@ -1099,6 +1102,17 @@ protected:
     bool FDisableFolding = false;
     bool FMonoFont = false;
     QSize FDefExt;
+    QSize FMeasuredCell;
+    // What the measured cell was last found for: the canvas and the editor's font on it.
+    // Measuring takes a few milliseconds, and the check runs on every new text.
+    struct MeasuredCellKey {
+        TCanvas* canvas = nullptr;
+        QFont font;
+        QSize cell;
+    };
+    std::optional<MeasuredCellKey> FMeasuredCellOf;
+    // Whether every style a run may be drawn in keeps the editor's face and size.
+    bool StylesKeepFont();
     TMonoFontMode FMonoFontMode = mfVariable;
     quint32 FLastDblClick = 0;
     bool FSkipHltClear = false;

@@ -96,6 +96,7 @@ TLineLayout& TSyntMemoCore::Layout() const
     v.ScreenPixelsPerInch = TTextMeasure::PixelsPerInch(nullptr);
     v.MonoFont = FMonoFont;
     v.DefExt = FDefExt;
+    v.MeasuredCell = FMeasuredCell;
     v.CharCase = FCharCase;
     v.Charset = Charset();
     v.LineSpacing = FLineSpacing;
@@ -139,6 +140,7 @@ void TSyntMemoCore::SetSelectionStyleOverride(TSyntaxFormat* Value)
     if (Value == FSelectionStyleOverride)
         return;
     FSelectionStyleOverride = Value;
+    CheckMeasuredCell();
     if (HaveSelection())
         Invalidate();
 }
@@ -148,6 +150,8 @@ void TSyntMemoCore::SetCanvas(TCanvas* Value)
     if (Value == FCanvas)
         return;
     FCanvas = Value;
+    // Another canvas may stand where a gone one stood: what was measured there is not kept.
+    FMeasuredCellOf.reset();
     ResetLineHeights(false, TextLine(0), TextLine(-1));
     // The cell of the monospaced layout is measured on the canvas the editor draws on.
     CheckMonoFont();

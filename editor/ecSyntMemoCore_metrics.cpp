@@ -23,6 +23,7 @@
 #include "platform/Font.h"
 #include "platform/TextStyle.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <climits>
@@ -777,12 +778,89 @@ private:
     QSet<const TSyntAnalyzer*> FVisited;
 };
 
+// The cell every printable ASCII character measures on Canvas in each font a run of Base
+// may take where styles keep its face and size (bold or not, italic or not; a line under
+// or through the text takes no room), when they all measure alike and the widths of
+// characters side by side add up; empty otherwise. Every ordered pair of the characters
+// is measured side by side, so a pair set closer or wider apart shows. Where it holds, the
+// x of a place on a line of such characters follows from its column, measured or not.
+QSize MeasuredCellOf(TCanvas& Canvas, const QFont& Base)
+{
+    QString single;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        single += QChar(c);
+    QString pairs;
+    pairs.reserve(single.size() * single.size() * 2);
+    for (QChar a : single)
+        for (QChar b : single) {
+            pairs += a;
+            pairs += b;
+        }
+    QSize cell;
+    Canvas.Save();
+    const auto restore = qScopeGuard([&Canvas] { Canvas.Restore(); });
+    for (const bool bold : {false, true})
+        for (const bool italic : {false, true}) {
+            QFont font = Base;
+            font.setBold(bold);
+            font.setItalic(italic);
+            Canvas.SetFont(font);
+            if (cell.isEmpty())
+                cell = Canvas.TextExtent(u"W");
+            if (cell.width() <= 0 || cell.height() <= 0)
+                return QSize();
+            // A font of fractional advances shows already in the short line; most fonts
+            // are such, and the long one is measured only for the fonts left.
+            if (Canvas.TextExtent(single) != QSize(int(single.size()) * cell.width(), cell.height()))
+                return QSize();
+            for (QChar c : single)
+                if (Canvas.TextExtent(QStringView(&c, 1)) != cell)
+                    return QSize();
+            if (Canvas.TextExtent(pairs) != QSize(int(pairs.size()) * cell.width(), cell.height()))
+                return QSize();
+        }
+    return cell;
+}
+
 }  // namespace
+
+bool TSyntMemoCore::StylesKeepFont()
+{
+    TMonoStyleCheck check(*FFont);
+    const TDefaultStyles* d = FDefaultStyles.get();
+    const TSyntSyncEdit* sync = FSyncEditing.get();
+    bool keep = check.Style(sync->InactiveWordsStyle()) && check.Style(sync->ActiveWordsStyle()) &&
+                check.Style(sync->SyncRangeStyle()) && check.Style(d->SearchMark()) && check.Style(d->SelectioMark()) &&
+                check.Style(d->CurrentLine()) && check.Style(d->CollapseMark()) &&
+                check.Collection(FUserStyles.Get() ? FUserStyles.Get()->Styles() : nullptr);
+    if (keep)
+        if (TClientSyntAnalyzer* analysis = SyntObj())
+            keep = check.Lexer(analysis->Owner());
+    return keep;
+}
+
+void TSyntMemoCore::CheckMeasuredCell()
+{
+    FMeasuredCell = QSize();
+    // The cell layout draws over a selection in the editor's font whatever the override
+    // asks; measured runs take the override's font.
+    if (!FCanvas || FMonoFont || !TMonoStyleCheck(*FFont).Style(FSelectionStyleOverride) || !StylesKeepFont())
+        return;
+    // As the walks make the editor's font: the resolution and the zoom of its own canvas.
+    TTextStyle style;
+    style.PixelsPerInch = FCanvas->PixelsPerInch();
+    style.Zoom = FZoom;
+    style.SetFont(*FFont);
+    if (!FMeasuredCellOf || FMeasuredCellOf->canvas != FCanvas || FMeasuredCellOf->font != style.Font)
+        FMeasuredCellOf = MeasuredCellKey{FCanvas, style.Font, MeasuredCellOf(*FCanvas, style.Font)};
+    FMeasuredCell = FMeasuredCellOf->cell;
+}
 
 void TSyntMemoCore::CheckMonoFont()
 {
     if (!FCanvas)
         return;
+    const auto measured = qScopeGuard([this] { CheckMeasuredCell(); });
     bool mono = false;
     if (FMonoFontMode != mfVariable && FZoom == 100) {
         TTextStyle style;
@@ -801,16 +879,7 @@ void TSyntMemoCore::CheckMonoFont()
         } else if (FMonoFontMode == mfFixed) {
             mono = true;
         } else {
-            TMonoStyleCheck check(*FFont);
-            const TDefaultStyles* d = FDefaultStyles.get();
-            const TSyntSyncEdit* sync = FSyncEditing.get();
-            mono = check.Style(sync->InactiveWordsStyle()) && check.Style(sync->ActiveWordsStyle()) &&
-                   check.Style(sync->SyncRangeStyle()) && check.Style(d->SearchMark()) && check.Style(d->SelectioMark()) && check.Style(d->CurrentLine()) &&
-                   check.Style(d->CollapseMark()) &&
-                   check.Collection(FUserStyles.Get() ? FUserStyles.Get()->Styles() : nullptr);
-            if (mono)
-                if (TClientSyntAnalyzer* analysis = SyntObj())
-                    mono = check.Lexer(analysis->Owner());
+            mono = StylesKeepFont();
         }
         if (mono && !FMonoFont)
             FDefExt = cell;

@@ -417,3 +417,58 @@ TEST(LineLayout, ShownTextOfARun)
         EXPECT_EQ(LayoutRig::Texts(rig.canvas), c.drawn) << c.line;
     }
 }
+
+namespace {
+
+// A text store that counts the lines it hands out as copies.
+class CopyCountingStrings : public TSyntMemoStrings {
+public:
+    mutable int copies = 0;
+    QString Get(int Index) const override
+    {
+        ++copies;
+        return TSyntMemoStrings::Get(Index);
+    }
+};
+
+}  // namespace
+
+TEST(LineLayout, WalksReadTheirLineWithoutCopyingIt)
+{
+    // A line of megabytes is walked a few windows at a time, many times a second: a copy
+    // of it per walk cost more than the walk.
+    LayoutRig rig;
+    CopyCountingStrings text;
+    text.SetTextStr(QStringLiteral("short\n") + QStringLiteral("{ ab\tcd } ").repeated(3000) + QStringLiteral("\nend"));
+    rig.view.Lines = &text;
+    const struct {
+        const char* what;
+        TProcessLineOper op;
+        QPoint param;
+        int from, to;
+    } walks[] = {
+        {"layout", ptLineHeight, {}, 0, 0},
+        {"layout of a part", ptLineHeight, {}, 0, 5000},
+        {"paint", ptDrawing, {0, -1}, 0, 0},
+        {"point to column", ptMouseToText, {20000, 4}, 0, 0},
+        {"column to point", ptTextToMouse, {25000, 0}, 0, 0},
+        {"over a folded mark", ptTestOverCollapsed, {100, 4}, 0, 0},
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.what);
+        text.copies = 0;
+        rig.layout.ProcessLine(rig.canvas, rig.Info(1), 1, w.op, rig.R(), w.param, w.from, w.to);
+        EXPECT_EQ(text.copies, 0);
+    }
+
+    // A callback of a paint that changes the text leaves the walk reading the text it
+    // started on.
+    rig.canvas.calls.clear();
+    rig.view.OnDrawToken = [&text](const QRect&, TCaretPos, int) {
+        if (text.Count() > 1)
+            text.SetTextStr(QString());
+    };
+    rig.layout.ProcessLine(rig.canvas, rig.Info(1), 1, ptDrawing, rig.R(), QPoint(0, -1), 0, 40);
+    EXPECT_EQ(LayoutRig::Texts(rig.canvas).join(QString()).left(8), QStringLiteral("{ ab    "));
+    EXPECT_EQ(text.Count(), 0);
+}

@@ -259,9 +259,9 @@ TEST(EditorOpen, CtrlEndOnALongLineOfCellsLaysOutOnlyAroundTheEnd)
 
 TEST(EditorOpen, CtrlEndOnALongLineOfMeasuredRunsLaysOutOnlyAroundTheEnd)
 {
-    // Every run measured, as the program lays text out: the x of the line's end is the sum
-    // of the widths before it, so going there measures the line from its last stop on.
-    GTEST_SKIP() << "the measured layout still walks from the last run stop to the line's end on Ctrl+End";
+    // Every run measured, as the program lays text out. Each font the runs may take
+    // measures every printable character as one cell here, so the x of the end follows
+    // from its column as in the cell layout.
     OpenedLine open;
     const int length = int(LongLine().size());
     const quint64 before = LineLayoutWalkedChars();
@@ -306,38 +306,72 @@ QString MixedLine(const QString& extra)
     return s;
 }
 
-// Where the text painted on the canvas stands, character by character, inside the view:
-// runs split at other places draw the same characters at the same x.
-std::map<int, QChar> PaintedCharacters(FoldRig& rig)
+// A cell canvas on which one character the lines here never hold is a pixel wider: its
+// fonts no longer measure every printable character as one cell, so an editor on it
+// measures every run from the line's start on, and is the reference.
+class OneWideCharCanvas : public FixedCellCanvas {
+public:
+    QSize TextExtent(QStringView Text) const override
+    {
+        QSize size = FixedCellCanvas::TextExtent(Text);
+        size.rwidth() += int(Text.count(u'~'));
+        return size;
+    }
+};
+
+// What a paint puts inside the view on the canvas, pixel column by pixel column: the
+// character drawn at each x, and the colour last filled there on the line's row. Runs
+// split at other places draw and fill the same.
+struct Painted {
+    std::map<int, QChar> text;
+    std::map<int, QRgb> fill;
+    bool operator==(const Painted&) const = default;
+};
+
+Painted PaintOf(FoldRig& rig, FixedCellCanvas& canvas)
 {
-    rig.canvas.calls.clear();
+    canvas.calls.clear();
     rig->Paint(QRect(QPoint(0, 0), rig.host.clientSize));
-    std::map<int, QChar> at;
-    for (const FixedCellCanvas::Call& c : rig.canvas.Calls(FixedCellCanvas::Call::Text))
-        for (qsizetype i = 0; i < c.text.size(); ++i) {
-            const int x = c.rect.x() + int(i) * 8;
-            if (x >= rig->Margin().left() && x < rig.host.clientSize.width())
-                at[x] = c.text[i];
+    const int left = rig->Margin().left();
+    const int right = rig.host.clientSize.width();
+    Painted out;
+    for (const FixedCellCanvas::Call& c : canvas.calls) {
+        if (c.kind == FixedCellCanvas::Call::Text) {
+            for (qsizetype i = 0; i < c.text.size(); ++i) {
+                const int x = c.rect.x() + int(i) * 8;
+                if (x >= left && x < right)
+                    out.text[x] = c.text[i];
+            }
+        } else if (c.kind == FixedCellCanvas::Call::Fill && c.rect.top() <= rig->Margin().top() &&
+                   c.rect.bottom() > rig->Margin().top()) {
+            for (int x = std::max(left, c.rect.left()); x <= std::min(right - 1, c.rect.right()); ++x)
+                out.fill[x] = c.brush.color().rgb();
         }
-    return at;
+    }
+    return out;
 }
 
 }  // namespace
 
 TEST(EditorOpen, PlacesOnALongLineOfCellsAreWhereAWalkFromItsStartPutsThem)
 {
-    // The reference measures every run of the same cells (the canvas is of fixed cells);
-    // the editor in the cell layout places far positions by their columns.
+    // The reference measures every run of the same cells from the line's start. The
+    // editor in the cell layout places far positions by their columns, and so does one
+    // that measures its runs where every font measures each printable character as one
+    // cell; past other characters it measures on.
     TSyntaxFormat hidden;
     hidden.SetFormatFlags(hidden.FormatFlags() | ffHidden);
     const struct {
         const char* what;
         QString extra;
-        bool hide;  // two stretches of the line hidden by a style
+        bool hide;   // two stretches of the line hidden by a style
+        bool select; // a selection from before the first painted part to inside the last
     } cases[] = {
-        {"tabs", QString(), false},
-        {"right-to-left words", QStringLiteral(" \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "), false},
-        {"hidden text", QString(), true},
+        {"tabs", QString(), false, false},
+        {"right-to-left words", QStringLiteral(" \u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "), false, false},
+        {"letters beyond ASCII", QStringLiteral(" caf\u00E9 \u00FCber "), false, false},
+        {"hidden text", QString(), true, false},
+        {"a selection", QString(), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,10 +380,16 @@ TEST(EditorOpen, PlacesOnALongLineOfCellsAreWhereAWalkFromItsStartPutsThem)
         const int n = int(text.size());
         FoldRig cells(text);
         FoldRig measured(text);
+        FoldRig walked(text);
+        OneWideCharCanvas wide;
+        walked->SetCanvas(&wide);
         cells->SetMonoFontMode(mfFixed);
         ASSERT_TRUE(cells->MonoFont());
-        for (FoldRig* rig : {&cells, &measured}) {
+        ASSERT_FALSE(measured->MonoFont());
+        for (FoldRig* rig : {&cells, &measured, &walked}) {
             (*rig)->SetCaretPos(TCaretPos{0, 0});
+            if (c.select)
+                (*rig)->SetSelection(2500, 16000 - 2500, true);
             if (c.hide)
                 (*rig)->OnGetStyleEntry = [&hidden](TSyntMemoCore*, int pos, TStyleEntries& list, int& next) {
                     for (auto [s, e] : {std::pair{1500, 1540}, std::pair{9000, 9100}})
@@ -364,18 +404,24 @@ TEST(EditorOpen, PlacesOnALongLineOfCellsAreWhereAWalkFromItsStartPutsThem)
         // The far end first, while nothing but the start is known; then back and forth.
         for (int p : {n, n - 7, n / 2 + 3, 12000, 1520, 5000, 4100, 10}) {
             SCOPED_TRACE(p);
-            const QPoint at = measured->CaretToMouse(p, 0);
-            EXPECT_EQ(cells->CaretToMouse(p, 0), at);
-            EXPECT_EQ(cells->MouseToCaret(at.x() + 3, at.y() + 2), measured->MouseToCaret(at.x() + 3, at.y() + 2));
+            const QPoint at = walked->CaretToMouse(p, 0);
+            const TCaretPos hit = walked->MouseToCaret(at.x() + 3, at.y() + 2);
+            for (FoldRig* rig : {&cells, &measured}) {
+                EXPECT_EQ((*rig)->CaretToMouse(p, 0), at);
+                EXPECT_EQ((*rig)->MouseToCaret(at.x() + 3, at.y() + 2), hit);
+            }
         }
-        for (int column : {n - 30, 11000, 3000}) {
+        for (int column : {n - 30, 15990, 11000, 3000}) {
             SCOPED_TRACE(column);
-            for (FoldRig* rig : {&cells, &measured})
+            for (FoldRig* rig : {&cells, &measured, &walked})
                 (*rig)->SetScrollPosX(column);
-            EXPECT_EQ(PaintedCharacters(cells), PaintedCharacters(measured));
+            const Painted reference = PaintOf(walked, wide);
+            EXPECT_EQ(PaintOf(cells, cells.canvas), reference);
+            EXPECT_EQ(PaintOf(measured, measured.canvas), reference);
         }
-        for (FoldRig* rig : {&cells, &measured})
+        for (FoldRig* rig : {&cells, &measured, &walked})
             (*rig)->OnGetStyleEntry = nullptr;
+        walked->SetCanvas(nullptr);
     }
     hidden.SetHidden(false);
 }
