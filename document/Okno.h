@@ -159,8 +159,6 @@ public:
     int GutterDblClick = 0;
     // A mouse button is held in the editor.
     bool isMouseDown = false;
-    // The view is being moved in steps: the page's bars are placed once, where it ends.
-    bool FHoldBars = false;
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;
@@ -168,8 +166,6 @@ public:
     int TimerRefreshTag = 0;
     int TimerAutoSaveTag = 0;
     int TimerAutoAnalizeTag = 0;
-    // The countdown to a background check stopped because another document was in front.
-    bool FCountdownParked = false;
 
     QString FileName() const override { return fFileName; }
     QString ShowName() const override { return fShowName; }
@@ -181,7 +177,6 @@ public:
     // ---- opening a document (Okno_open.cpp) ----
     // Above this many bytes a file opens without lexer and without backup copies.
     static constexpr qint64 kBigFileSize = 52428800;
-    QString fOrgSyntaxLocal;
     QDateTime DataModyfikacji;
     // The file's size when DataModyfikacji was taken: a copy put in place with an older or
     // the same time still tells by its size that it is another file.
@@ -296,8 +291,6 @@ public:
     void PCChange(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
-    // The document's settings file holds a side-panel state of an earlier session.
-    bool FSidePanelStored = false;
 
     // ---- the document's commands (Okno_run.cpp) ----
     // Runs the command of Sender's tag (a menu item's or tool button's data, a TAction's
@@ -381,7 +374,6 @@ public:
     // ---- the editor's text events, findings and the highlighted token (Okno_textevents.cpp) ----
     // The document's language services, one per language, read from the program folder.
     CompletionProviders* Providers() const;
-    int LastLinesCount = 0;
     // The token drawn like a link while Alt is held over it; -1 for none. Only identifiers
     // (token type 2) are ever highlighted.
     int HltToken() const { return FHltToken; }
@@ -613,6 +605,16 @@ private:
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;
+    // The view is being moved in steps: the page's bars are placed once, where it ends.
+    bool FHoldBars = false;
+    // The countdown to a background check stopped because another document was in front.
+    bool FCountdownParked = false;
+    // The document's settings file holds a side-panel state of an earlier session.
+    bool FSidePanelStored = false;
+    // The line count at the last change of the text: a change of it drops the findings.
+    int LastLinesCount = 0;
+    // The name of the lexer found at the last position GetSyntaxName looked at.
+    QString fOrgSyntaxLocal;
     // Made with the editor, before anything can ask for the highlights or type.
     std::unique_ptr<TMultiSelection> FMultiSelection;
     std::unique_ptr<TDocumentAssist> FAssist;
