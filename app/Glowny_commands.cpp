@@ -182,8 +182,8 @@ void TfGlowny::SystemRun(QObject* Sender)
             SetClipboardText(FolderOf(okno->FileName()));
             break;
         case CommandTag::CodeCompletion:
-            if (okno->AutoCompletePopup)
-                okno->AutoCompletePopup->Execute();
+            if (okno->AutoCompletePopup())
+                okno->AutoCompletePopup()->Execute();
             break;
         case CommandTag::CodeTemplates:
             core->ExecCommand(701);
@@ -210,8 +210,8 @@ void TfGlowny::SystemRun(QObject* Sender)
             refreshFor = GetActiveEditor();
             break;
         case CommandTag::ParameterHints:
-            if (okno->ParamCompletion)
-                okno->ParamCompletion->Execute();
+            if (okno->ParamCompletion())
+                okno->ParamCompletion()->Execute();
             break;
         case CommandTag::MoveToOtherTabSet:
             MoveToOtherTabSet(okno);

@@ -9,9 +9,6 @@
 #include "document/encoding/EncodingDetection.h"
 #include "document/providers/CompletionProviders.h"
 #include "document/providers/LumHTMLParser.h"
-#include "editing/popups/ecAutoCompletePopup.h"
-#include "editing/popups/ecParamCompletion.h"
-#include "editing/popups/ecSelCharPopup.h"
 #include "document/run/WariantyConfigFile.h"
 #include "editing/highlight/ecHyperlinkHighlighter.h"
 #include "editing/highlight/ecSpellChecker.h"
@@ -145,6 +142,12 @@ DocumentHost::~DocumentHost() = default;
 
 int TfOkno::UntitledCounter() { return gUntitledCounter; }
 
+TAutoCompletePopup* TfOkno::AutoCompletePopup() const { return &FCompletion->List(); }
+
+TParamCompletion* TfOkno::ParamCompletion() const { return &FCompletion->Hint(); }
+
+CompletionProviders* TfOkno::Providers() const { return FCompletion->Providers(); }
+
 TfOkno::TfOkno(DocumentHost& Host, QWidget* AOwner, bool CreateALL, int TypOkna)
     : QWidget(AOwner), FHost(Host)
 {
@@ -254,10 +257,10 @@ void TfOkno::CreateComponents()
         bar->setAutoFillBackground(true);
     // A snippet typed into a tag of HTML or XML may first take the caret past the tag's end.
     auto caretInTag = [this] {
-        if ((fSyntaxLocal != u"html" && fSyntaxLocal != u"xml") || !Providers)
+        if ((fSyntaxLocal != u"html" && fSyntaxLocal != u"xml") || !Providers())
             return false;
         QString tag, prop, val;
-        return Providers->HTMLParser().InTag(*this, tag, prop, val);
+        return Providers()->HTMLParser().InTag(*this, tag, prop, val);
     };
     FMultiSelection = std::make_unique<TMultiSelection>(
         *Edytor->Core(),
@@ -312,8 +315,8 @@ void TfOkno::CreateComponents()
     RunAutoComplete = timer("RunAutoComplete", 1000, false);
     RunAutoHint = timer("RunAutoHint", 1000, false);
     connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefreshTimer(); });
-    connect(RunAutoComplete, &QTimer::timeout, this, [this] { RunAutoCompleteTimer(); });
-    connect(RunAutoHint, &QTimer::timeout, this, [this] { RunAutoHintTimer(); });
+    connect(RunAutoComplete, &QTimer::timeout, this, [this] { FCompletion->RunAutoCompleteTimer(); });
+    connect(RunAutoHint, &QTimer::timeout, this, [this] { FCompletion->RunAutoHintTimer(); });
     AutoSaveClock::Join(this);
     connect(TimerAutoAnalize, &QTimer::timeout, this, [this] { TimerAutoAnalizeTimer(TimerAutoAnalize); });
     FCloseWait = new QTimer(this);
@@ -331,16 +334,17 @@ void TfOkno::CreateComponents()
     ecSpellChecker = new TecSpellChecker(this);
     ecSpellChecker->setObjectName(QStringLiteral("ecSpellChecker"));
     ecSpellChecker->SetEditor(Edytor->Core());
-    CreateCompletion();
+    FCompletion = std::make_unique<TDocumentCompletion>(
+        *Edytor, TDocumentCompletion::Window{*this, FHost, *this, fSyntaxLocal, *RunAutoComplete, *RunAutoHint});
     // Shift+Enter opens the completion list on the document as it is now.
     auto readDocumentAnew = [this] {
-        if (Providers)
-            Providers->HTMLParser().SetFirstRun(true);
+        if (Providers())
+            Providers()->HTMLParser().SetFirstRun(true);
     };
     FAssist = std::make_unique<TDocumentAssist>(
         *Edytor->Core(),
         TDocumentAssist::Window{*TextSource, fSyntaxLocal, fSyntax, *FMultiSelection, *RunAutoComplete, *RunAutoHint,
-                                *AutoCompletePopup, LockAutoDeselelect, LastKeyDown, this,
+                                FCompletion->List(), LockAutoDeselelect, LastKeyDown, this,
                                 std::move(readDocumentAnew)});
 }
 
@@ -487,7 +491,7 @@ void TfOkno::FormCreate()
     XParser->OnDone = [this] { onXParserResult(); };
     // The language services read their vocabularies from the program's data folder; an
     // embedded editor has its own, as it may hold another language than its document.
-    Providers = std::make_unique<CompletionProviders>(Folders().programFolder);
+    FCompletion->ReadProviders(Folders().programFolder);
     LastLinesCount = Lines().Count();
     FHltToken = -1;
     TSyntMemoCore* core = Edytor->Core();
@@ -519,10 +523,7 @@ TfOkno::~TfOkno()
     // The companions and the editor go before the text source they work on.
     delete HyperlinkHighlighter;
     delete ecSpellChecker;
-    delete AutoCompletePopup;
-    delete ParamCompletion;
-    delete ecSelCharPopup;
-    Providers.reset();
+    FCompletion.reset();
     delete Edytor;
     delete TextSource;
     if (glownaItemMenu)

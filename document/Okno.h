@@ -7,6 +7,7 @@
 // or side panel. The main window is reached only through DocumentHost.
 
 #include "document/DocumentAssist.h"
+#include "document/DocumentCompletion.h"
 #include "document/DocumentView.h"
 #include "document/MultiSelection.h"
 #include "document/TextView.h"
@@ -22,7 +23,6 @@
 #include <memory>
 #include <vector>
 
-class CompletionProvider;
 class CompletionProviders;
 class DocumentCheck;
 class DocumentHost;
@@ -41,19 +41,15 @@ class TBookmark;
 class TPreviewDocument;
 class TCustomSyntaxMemo;
 class THyperlinkHighlighter;
-class TImageList;
 class TParamCompletion;
 class TStyleEntries;
-class TSyntStyles;
 class TSyntaxFormat;
 class TStream;
 class TSyntTextSource;
 class TSyntaxTreeView;
 class TWariantyConfigFile;
 class TecFindInTreeDialog;
-class TecSelCharPopup;
 class TecSpellChecker;
-struct TFuncName;
 
 class TfOkno : public QWidget, public IDocumentView, public ITextView {
     Q_OBJECT
@@ -129,16 +125,11 @@ public:
     QTimer* RunAutoHint = nullptr;
     THyperlinkHighlighter* HyperlinkHighlighter = nullptr;
     TecSpellChecker* ecSpellChecker = nullptr;
-    // The completion list, the parameter hint and the character picker of Edytor, with the
-    // styles and pictures their entries are drawn with (the program's one set, shared by every
-    // window: SharedCompletionLook).
-    TAutoCompletePopup* AutoCompletePopup = nullptr;
-    TSyntStyles* SyntStylesCompletion = nullptr;
-    TImageList* ImageListCompletion = nullptr;
-    TParamCompletion* ParamCompletion = nullptr;
-    TSyntStyles* ParameterComplStyles = nullptr;
-    TImageList* imglGutterGlyphs = nullptr;
-    TecSelCharPopup* ecSelCharPopup = nullptr;
+    // The completion list, the parameter hint and the character picker of Edytor, and the
+    // language services behind them (DocumentCompletion.h).
+    TDocumentCompletion& Completion() const { return *FCompletion; }
+    TAutoCompletePopup* AutoCompletePopup() const;
+    TParamCompletion* ParamCompletion() const;
 
     // ---- fields ----
     QString fFileName;
@@ -168,8 +159,6 @@ public:
     int GutterDblClick = 0;
     // A mouse button is held in the editor.
     bool isMouseDown = false;
-    // The view is being moved in steps: the page's bars are placed once, where it ends.
-    bool FHoldBars = false;
     QString SCaption;
     QPointer<TfOkno> fParent;
     bool fClosing = false;
@@ -177,8 +166,6 @@ public:
     int TimerRefreshTag = 0;
     int TimerAutoSaveTag = 0;
     int TimerAutoAnalizeTag = 0;
-    // The countdown to a background check stopped because another document was in front.
-    bool FCountdownParked = false;
 
     QString FileName() const override { return fFileName; }
     QString ShowName() const override { return fShowName; }
@@ -190,7 +177,6 @@ public:
     // ---- opening a document (Okno_open.cpp) ----
     // Above this many bytes a file opens without lexer and without backup copies.
     static constexpr qint64 kBigFileSize = 52428800;
-    QString fOrgSyntaxLocal;
     QDateTime DataModyfikacji;
     // The file's size when DataModyfikacji was taken: a copy put in place with an older or
     // the same time still tells by its size that it is another file.
@@ -305,8 +291,6 @@ public:
     void PCChange(QObject* Sender);
     // The tag of a side-panel state chosen for this document (1) or not (0).
     int panelPCTag = 0;
-    // The document's settings file holds a side-panel state of an earlier session.
-    bool FSidePanelStored = false;
 
     // ---- the document's commands (Okno_run.cpp) ----
     // Runs the command of Sender's tag (a menu item's or tool button's data, a TAction's
@@ -387,36 +371,18 @@ public:
     void ParkedTimersResume();
     void onXParserResult();
 
-    // ---- completion, parameter hints, findings and the highlighted token (Okno_completion.cpp) ----
-    // The document's completion providers, one per language, read from the program folder.
-    std::unique_ptr<CompletionProviders> Providers;
-    // The last key typed while the completion list was open (none when it opened), and the
-    // entry taken last as the list offered it.
-    QChar LastAutoCompleteKey;
-    QString LastAutoCompleteValue;
-    int LastLinesCount = 0;
+    // ---- the editor's text events, findings and the highlighted token (Okno_textevents.cpp) ----
+    // The document's language services, one per language, read from the program folder.
+    CompletionProviders* Providers() const;
     // The token drawn like a link while Alt is held over it; -1 for none. Only identifiers
     // (token type 2) are ever highlighted.
     int HltToken() const { return FHltToken; }
     void SetHltToken(int Value);
-    void RunAutoCompleteTimer();
-    void RunAutoHintTimer();
-    void AutoCompletePopupGetAutoCompleteList(QObject* Sender, TCaretPos aPos, QStringList& List,
-                                              QStringList& Display);
-    void AutoCompletePopupBeforeComplete(QObject* Sender, QString& Item);
-    void AutoCompletePopupAfterComplete(QObject* Sender, const QString& Item);
-    void AutoCompletePopupCheckChar(QObject* Sender, char16_t C, bool& IsWord);
-    void AutoCompletePopupKeyPress(QObject* Sender, QChar& Key);
-    void AutoCompletePopupShow(QObject* Sender);
-    void ParamCompletionGetParams(QObject* Sender, const QString& FuncName, int aPos);
-    void ParamCompletionGetParamsEx(QObject* Sender, const std::vector<TFuncName>& FuncNames);
     void EdytorTextChanged(QObject* Sender, int Pos, int Count, int LineChange);
     void EdytorCaretPosChanged(QObject* Sender);
     void EdytorGetTokenHint(QObject* Sender, int TokenIndex, QString& HintText);
     void EdytorGetStyleEntry(QObject* Sender, int CurPos, TStyleEntries& StyleList, int& NextPos);
     void EdytorAfterLineDraw(QObject* Sender, const QRect& Rect, int Line);
-    // How a text change reaches one provider; tests put a recorder in its place.
-    std::function<void(CompletionProvider& Provider, int Pos, int Count, int LineChange)> TellProvider;
 
     // ---- key handling (Okno_keys.cpp) ----
     // Keys come as virtual-key codes with Qt's modifiers; a handler consumes a key by setting
@@ -519,8 +485,6 @@ protected:
 
 private:
     void CreateComponents();
-    // The popups of Edytor and the language services, bound at creation.
-    void CreateCompletion();
     // Whether the checker has findings that may be shown now (it exists, is idle and has some).
     bool HaveFindings() const;
     void CreateContextMenu();
@@ -641,9 +605,20 @@ private:
     // Set when the window is being freed together with its tab: the tab needs no removal.
     bool FTabGone = false;
     int FHltToken = -1;
+    // The view is being moved in steps: the page's bars are placed once, where it ends.
+    bool FHoldBars = false;
+    // The countdown to a background check stopped because another document was in front.
+    bool FCountdownParked = false;
+    // The document's settings file holds a side-panel state of an earlier session.
+    bool FSidePanelStored = false;
+    // The line count at the last change of the text: a change of it drops the findings.
+    int LastLinesCount = 0;
+    // The name of the lexer found at the last position GetSyntaxName looked at.
+    QString fOrgSyntaxLocal;
     // Made with the editor, before anything can ask for the highlights or type.
     std::unique_ptr<TMultiSelection> FMultiSelection;
     std::unique_ptr<TDocumentAssist> FAssist;
+    std::unique_ptr<TDocumentCompletion> FCompletion;
     // Binds the mouse, scroll, gutter and focus events of Edytor and the two bars.
     void CreateMouseHandlers();
     void CreateScrollBarHandlers();

@@ -376,7 +376,7 @@ void TfOkno::OpenElement(const QString& Path, bool Create)
 
 void TfOkno::SearchDeclaration(const QString& Element)
 {
-    TLumPHPParser* php = Providers ? Providers->PHPParser() : nullptr;
+    TLumPHPParser* php = Providers() ? Providers()->PHPParser() : nullptr;
     if (!php)
         return;
     php->Parse(*this);

@@ -22,8 +22,8 @@ void UpdateHints(TfOkno& Okno)
         return;
     bool shown = false;
     const QString& local = Okno.fSyntaxLocal;
-    if (Okno.Providers && (local == u"html" || local == u"php" || local == u"javascript")) {
-        TLumHTMLParser& html = Okno.Providers->HTMLParser();
+    if (Okno.Providers() && (local == u"html" || local == u"php" || local == u"javascript")) {
+        TLumHTMLParser& html = Okno.Providers()->HTMLParser();
         QString tag, prop, val;
         if (!html.InTag(Okno, tag, prop, val)) {
             // The caret is in a PHP or style region, yet the language there still reads as
@@ -57,8 +57,8 @@ void UpdateHints(TfOkno& Okno)
             }
         }
     }
-    if (!shown && Okno.Providers && local == u"css") {
-        TLumCSSParser& css = Okno.Providers->CSSParser();
+    if (!shown && Okno.Providers() && local == u"css") {
+        TLumCSSParser& css = Okno.Providers()->CSSParser();
         QString tag, prop, val;
         if (css.InCSS(Okno, tag, prop, val, false, true) > 0 && !css.lastBlock().isEmpty())
             shown = hints->ShowCSS(&Okno, css.lastBlock(), css.lastDesc());

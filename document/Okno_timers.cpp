@@ -38,8 +38,8 @@ void TfOkno::TimerRefreshTimer()
         EdytorScroll(Edytor);
         fSyntaxLocal = LanguageKeyAt(CaretStrPos());
         FHost.AktualizujPasekStatusu(this, false);
-        if (fSyntax == u"xml" && Providers && Providers->XMLParser()) {
-            panelBottomTXT->setText(QStringLiteral("Ścieżka: ") + Providers->XMLParser()->GetPath(*this));
+        if (fSyntax == u"xml" && Providers() && Providers()->XMLParser()) {
+            panelBottomTXT->setText(QStringLiteral("Ścieżka: ") + Providers()->XMLParser()->GetPath(*this));
             panelBottom->show();
         }
     }

@@ -40,27 +40,27 @@ TEST_F(DocumentCompletionFromKeys, CtrlSpaceCompletesAFunctionAndItsHintFollows)
     ASSERT_EQ(okno->fSyntaxLocal, QStringLiteral("php"));
 
     QTest::keyClick(okno->Edytor, Qt::Key_Space, Qt::ControlModifier);
-    ASSERT_TRUE(okno->AutoCompletePopup->Visible());
+    ASSERT_TRUE(okno->AutoCompletePopup()->Visible());
     QStringList offered;
-    for (int i = 0; i < okno->AutoCompletePopup->ListBox()->Count(); ++i)
-        offered << okno->AutoCompletePopup->GetListItem(i);
+    for (int i = 0; i < okno->AutoCompletePopup()->ListBox()->Count(); ++i)
+        offered << okno->AutoCompletePopup()->GetListItem(i);
     const int row = int(offered.indexOf(QStringLiteral("alfa()")));
     ASSERT_GE(row, 0) << offered.join(u' ').toStdString();
-    okno->AutoCompletePopup->ListBox()->SetItemIndex(row);
+    okno->AutoCompletePopup()->ListBox()->SetItemIndex(row);
     QTest::keyClick(okno->Edytor, Qt::Key_Return);
 
-    EXPECT_FALSE(okno->AutoCompletePopup->Visible());
+    EXPECT_FALSE(okno->AutoCompletePopup()->Visible());
     EXPECT_TRUE(core->Text().endsWith(QStringLiteral("$n = alfa()")));
     EXPECT_EQ(core->CaretStrPos(), core->TextLength() - 1);
     ASSERT_TRUE(okno->RunAutoHint->isActive());
-    okno->RunAutoHintTimer();
-    EXPECT_TRUE(okno->ParamCompletion->Visible());
-    EXPECT_TRUE(okno->ParamCompletion->Items().join(u'\n').contains(QStringLiteral("alfa")));
+    okno->Completion().RunAutoHintTimer();
+    EXPECT_TRUE(okno->ParamCompletion()->Visible());
+    EXPECT_TRUE(okno->ParamCompletion()->Items().join(u'\n').contains(QStringLiteral("alfa")));
 
     // The character picker sits on its own key.
-    okno->ParamCompletion->CloseUp(false);
+    okno->ParamCompletion()->CloseUp(false);
     QTest::keyClick(okno->Edytor, Qt::Key_Period, Qt::ControlModifier);
-    EXPECT_TRUE(okno->ecSelCharPopup->Visible());
+    EXPECT_TRUE(okno->Completion().CharPicker().Visible());
 }
 
 // PHP's own functions, from the program's list of them, come with their parameters.
@@ -96,24 +96,24 @@ TEST_F(PhpBuiltinCompletion, BuiltInFunctionsAreOfferedWithTheirParameterHints)
         window->ActionList->UpdateActions();
 
         QTest::keyClick(okno->Edytor, c.key, c.modifiers);
-        ASSERT_TRUE(okno->AutoCompletePopup->Visible());
+        ASSERT_TRUE(okno->AutoCompletePopup()->Visible());
         QStringList offered;
-        for (int i = 0; i < okno->AutoCompletePopup->ListBox()->Count(); ++i)
-            offered << okno->AutoCompletePopup->GetListItem(i);
+        for (int i = 0; i < okno->AutoCompletePopup()->ListBox()->Count(); ++i)
+            offered << okno->AutoCompletePopup()->GetListItem(i);
         const QString wanted = QString::fromLatin1(c.function) + QStringLiteral("()");
         const int row = int(offered.indexOf(wanted));
         ASSERT_GE(row, 0) << offered.join(u' ').left(2000).toStdString();
-        okno->AutoCompletePopup->ListBox()->SetItemIndex(row);
+        okno->AutoCompletePopup()->ListBox()->SetItemIndex(row);
         QTest::keyClick(okno->Edytor, Qt::Key_Return);
         EXPECT_TRUE(core->Text().endsWith(wanted));
 
         ASSERT_TRUE(okno->RunAutoHint->isActive());
-        okno->RunAutoHintTimer();
-        ASSERT_TRUE(okno->ParamCompletion->Visible());
-        const QString hint = okno->ParamCompletion->Items().join(u'\n');
+        okno->Completion().RunAutoHintTimer();
+        ASSERT_TRUE(okno->ParamCompletion()->Visible());
+        const QString hint = okno->ParamCompletion()->Items().join(u'\n');
         EXPECT_TRUE(hint.contains(QString::fromLatin1(c.function)) && hint.contains(QString::fromLatin1(c.parameter)))
             << qPrintable(hint);
-        okno->ParamCompletion->CloseUp(false);
+        okno->ParamCompletion()->CloseUp(false);
     }
 }
 

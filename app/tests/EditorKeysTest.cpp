@@ -249,9 +249,9 @@ struct AutoHintsSetting : EditorKeysRig {
     static void runTimers(TfOkno* okno)
     {
         if (okno->RunAutoHint->isActive())
-            okno->RunAutoHintTimer();
-        if (okno->ParamCompletion->Timer()->isActive())
-            okno->ParamCompletion->TimerExpired();
+            okno->Completion().RunAutoHintTimer();
+        if (okno->ParamCompletion()->Timer()->isActive())
+            okno->ParamCompletion()->TimerExpired();
     }
 };
 
@@ -272,14 +272,14 @@ TEST_F(AutoHintsSetting, TheBracketOpensTheHintOnlyWhenTheSettingIsOn)
         ASSERT_EQ(okno->fSyntaxLocal, QStringLiteral("php"));
         QTest::keyClicks(okno->Edytor, QStringLiteral("policz("));
         runTimers(okno);
-        EXPECT_EQ(okno->ParamCompletion->Visible(), on);
+        EXPECT_EQ(okno->ParamCompletion()->Visible(), on);
 
         // Asked for, the hint opens whatever the setting says.
-        okno->ParamCompletion->CloseUp(false);
+        okno->ParamCompletion()->CloseUp(false);
         QTest::keyClick(okno->Edytor, Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
         runTimers(okno);
-        EXPECT_TRUE(okno->ParamCompletion->Visible());
-        okno->ParamCompletion->CloseUp(false);
+        EXPECT_TRUE(okno->ParamCompletion()->Visible());
+        okno->ParamCompletion()->CloseUp(false);
     }
 }
 

@@ -148,13 +148,13 @@ TEST_F(PolishUnclippedTexts, CompletionKindsArePolish)
         okno->TimerRefreshTag = 17;
         okno->TimerRefreshTimer();
         QTest::keyClick(okno->Edytor, c.key, c.modifier);
-        ASSERT_TRUE(okno->AutoCompletePopup->Visible());
+        ASSERT_TRUE(okno->AutoCompletePopup()->Visible());
         EXPECT_EQ(core->Text(), QString::fromUtf8(c.text)) << "the key typed nothing";
-        const QString shown = okno->AutoCompletePopup->DisplayItems().join(u'\n');
+        const QString shown = okno->AutoCompletePopup()->DisplayItems().join(u'\n');
         EXPECT_TRUE(shown.contains(u'\\' + QString::fromUtf8(c.kind) + u' ')) << shown.left(300).toStdString();
         for (const char* english : {"\\properties ", "\\value ", "\\tag "})
             EXPECT_FALSE(shown.contains(QString::fromLatin1(english))) << english;
-        okno->AutoCompletePopup->CloseUp(false);
+        okno->AutoCompletePopup()->CloseUp(false);
     }
 }
 

@@ -113,8 +113,8 @@ TEST_F(CommandsRig, OknoRunEveryTag)
     EXPECT_EQ(host->Calls(QStringLiteral("ShowSymbolTable")).size(), 1);
     // "Znak" opens the window's character picker.
     run(okno, 2010);
-    EXPECT_TRUE(okno->ecSelCharPopup->Visible());
-    okno->ecSelCharPopup->CloseUp(false);
+    EXPECT_TRUE(okno->Completion().CharPicker().Visible());
+    okno->Completion().CharPicker().CloseUp(false);
     // The date items carry the texts of the last opening.
     okno->popupEdytorPopup(okno->ContextMenu());
     QStringList dates;

@@ -2,6 +2,7 @@
 // check's findings kept in step with edits, the token under the mouse, and the element path
 // of XML documents. The window's timers are driven here, never waited for.
 
+#include "document/CompletionLook.h"
 #include "document/DocumentCheck.h"
 #include "document/Okno.h"
 #include "document/providers/CompletionProvider.h"
@@ -76,8 +77,8 @@ protected:
     static QStringList offered(TfOkno* okno)
     {
         QStringList items;
-        for (int i = 0; i < okno->AutoCompletePopup->ListBox()->Count(); ++i)
-            items << okno->AutoCompletePopup->GetListItem(i);
+        for (int i = 0; i < okno->AutoCompletePopup()->ListBox()->Count(); ++i)
+            items << okno->AutoCompletePopup()->GetListItem(i);
         return items;
     }
 
@@ -86,7 +87,7 @@ protected:
     {
         const int row = int(offered(okno).indexOf(Item));
         ASSERT_GE(row, 0) << Item.toStdString() << " not in " << offered(okno).join(u' ').toStdString();
-        okno->AutoCompletePopup->ListBox()->SetItemIndex(row);
+        okno->AutoCompletePopup()->ListBox()->SetItemIndex(row);
         QTest::keyClick(okno->Edytor, Qt::Key_Return);
     }
 };
@@ -96,20 +97,26 @@ TEST_F(DocumentCompletion, EveryWindowBindsItsPopupsAndProviders)
     for (const int kind : {int(TfOkno::TypDokument), int(TfOkno::TypOsadzony)}) {
         SCOPED_TRACE(kind);
         auto* okno = new TfOkno(*host, &host->Window, kind == TfOkno::TypDokument, kind);
-        ASSERT_TRUE(okno->Providers);
-        EXPECT_EQ(okno->AutoCompletePopup->SyntMemo(), okno->Edytor);
-        EXPECT_EQ(okno->ParamCompletion->SyntMemo(), okno->Edytor);
-        EXPECT_EQ(okno->ecSelCharPopup->SyntMemo(), okno->Edytor);
+        ASSERT_TRUE(okno->Providers());
+        EXPECT_EQ(okno->AutoCompletePopup()->SyntMemo(), okno->Edytor);
+        EXPECT_EQ(okno->ParamCompletion()->SyntMemo(), okno->Edytor);
+        EXPECT_EQ(okno->Completion().CharPicker().SyntMemo(), okno->Edytor);
         EXPECT_EQ(okno->HltToken(), -1);
         EXPECT_FALSE(okno->RunAutoComplete->isActive());
         EXPECT_FALSE(okno->RunAutoHint->isActive());
-        // The style numbers the providers' entries name, and the pictures they draw.
-        EXPECT_EQ(okno->SyntStylesCompletion->Styles()->Count(), 6);
-        EXPECT_EQ(okno->ParameterComplStyles->Styles()->Count(), 8);
-        EXPECT_EQ(okno->ImageListCompletion->Count(), 2);
-        EXPECT_EQ(okno->ImageListCompletion->Image(1).size(), QSize(16, 16));
-        EXPECT_EQ(okno->imglGutterGlyphs->Count(), 6);
-        EXPECT_EQ(okno->imglGutterGlyphs->Image(5).size(), QSize(11, 14));
+        // The popups draw with the program's one look: the style numbers the providers'
+        // entries name, and the pictures they draw.
+        const CompletionLook& look = SharedCompletionLook();
+        EXPECT_EQ(okno->AutoCompletePopup()->Styles(), look.ItemStyles);
+        EXPECT_EQ(okno->AutoCompletePopup()->Images(), look.ItemImages);
+        EXPECT_EQ(okno->ParamCompletion()->FmtStyles(), look.ParameterStyles);
+        EXPECT_EQ(okno->ParamCompletion()->FmtImages(), look.MarkerImages);
+        EXPECT_EQ(look.ItemStyles->Styles()->Count(), 6);
+        EXPECT_EQ(look.ParameterStyles->Styles()->Count(), 8);
+        EXPECT_EQ(look.ItemImages->Count(), 2);
+        EXPECT_EQ(look.ItemImages->Image(1).size(), QSize(16, 16));
+        EXPECT_EQ(look.MarkerImages->Count(), 6);
+        EXPECT_EQ(look.MarkerImages->Image(5).size(), QSize(11, 14));
         delete okno;
     }
 }
@@ -118,7 +125,7 @@ TEST_F(DocumentCompletion, CharacterCommandOpensThePicker)
 {
     TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("abc|"));
     okno->Edytor->Core()->ExecCommand(703);
-    EXPECT_TRUE(okno->ecSelCharPopup->Visible());
+    EXPECT_TRUE(okno->Completion().CharPicker().Visible());
 }
 
 TEST_F(DocumentCompletion, TimersOpenThePopupsOnlyWhenTheSettingsAllow)
@@ -129,15 +136,15 @@ TEST_F(DocumentCompletion, TimersOpenThePopupsOnlyWhenTheSettingsAllow)
         config->SetValueBool(QStringLiteral("Automat"), QStringLiteral("ShowAutoHints"), wanted);
         TfOkno* okno = document(QStringLiteral("a.php"), QStringLiteral("<?php\n$x = str|len();"));
         okno->RunAutoComplete->start();
-        okno->RunAutoCompleteTimer();
+        okno->Completion().RunAutoCompleteTimer();
         EXPECT_FALSE(okno->RunAutoComplete->isActive());
-        EXPECT_EQ(okno->AutoCompletePopup->Visible(), wanted);
-        okno->AutoCompletePopup->CloseUp(false);
+        EXPECT_EQ(okno->AutoCompletePopup()->Visible(), wanted);
+        okno->AutoCompletePopup()->CloseUp(false);
         okno->Edytor->Core()->SetCaretStrPos(okno->CaretStrPos() + 4);
         okno->RunAutoHint->start();
-        okno->RunAutoHintTimer();
+        okno->Completion().RunAutoHintTimer();
         EXPECT_FALSE(okno->RunAutoHint->isActive());
-        EXPECT_EQ(okno->ParamCompletion->Visible(), wanted);
+        EXPECT_EQ(okno->ParamCompletion()->Visible(), wanted);
         delete okno;
     }
 }
@@ -148,13 +155,13 @@ TEST_F(DocumentCompletion, ListAndWordCharactersFollowTheLanguageAtTheCaret)
     TfOkno* plain = document(QStringLiteral("a.txt"), QStringLiteral("ab|"));
     EXPECT_TRUE(plain->fSyntaxLocal.isEmpty());
     QStringList list{QStringLiteral("stale")}, display{QStringLiteral("stale")};
-    plain->AutoCompletePopupGetAutoCompleteList(nullptr, TCaretPos{2, 0}, list, display);
+    plain->Completion().AutoCompletePopupGetAutoCompleteList(TCaretPos{2, 0}, list, display);
     EXPECT_TRUE(list.isEmpty());
     EXPECT_TRUE(display.isEmpty());
 
     TfOkno* page = document(QStringLiteral("a.html"), QStringLiteral("<p>tekst <|\n"));
     EXPECT_EQ(page->fSyntaxLocal, QStringLiteral("html"));
-    page->AutoCompletePopupGetAutoCompleteList(nullptr, TCaretPos{10, 0}, list, display);
+    page->Completion().AutoCompletePopupGetAutoCompleteList(TCaretPos{10, 0}, list, display);
     EXPECT_TRUE(list.contains(QStringLiteral("<body>"))) << list.mid(0, 8).join(u' ').toStdString();
     EXPECT_EQ(list.size(), display.size());
 
@@ -172,7 +179,7 @@ TEST_F(DocumentCompletion, ListAndWordCharactersFollowTheLanguageAtTheCaret)
     for (const Case& c : cases) {
         page->fSyntaxLocal = QString::fromLatin1(c.key);
         bool word = c.c == u'a';
-        page->AutoCompletePopupCheckChar(nullptr, c.c, word);
+        page->Completion().AutoCompletePopupCheckChar(c.c, word);
         EXPECT_EQ(word, c.word) << c.key << " " << char(c.c);
     }
 }
@@ -223,12 +230,12 @@ TEST_F(DocumentCompletion, AfterCompletionCaretRules)
         okno->RunAutoComplete->stop();
         okno->RunAutoHint->stop();
         okno->fSyntaxLocal = QString::fromLatin1(c.key);
-        okno->AutoCompletePopupShow(nullptr);
+        okno->Completion().AutoCompletePopupShow();
         if (c.lastKey) {
             QChar key(c.lastKey);
-            okno->AutoCompletePopupKeyPress(nullptr, key);
+            okno->Completion().AutoCompletePopupKeyPress(key);
         }
-        okno->AutoCompletePopupAfterComplete(nullptr, QString());
+        okno->Completion().AutoCompletePopupAfterComplete();
         QString after = text(okno);
         after.insert(okno->CaretStrPos(), u'|');
         EXPECT_EQ(after, QString::fromUtf8(c.after));
@@ -243,14 +250,14 @@ TEST_F(DocumentCompletion, PlaceholdersInsertNothingAndOpenTheirWindows)
     const char* placeholders[] = {"[color]", "[font]", "[number]", "[percent]"};
     for (const char* p : placeholders) {
         QString item = QString::fromLatin1(p);
-        okno->AutoCompletePopupBeforeComplete(nullptr, item);
+        okno->Completion().AutoCompletePopupBeforeComplete(item);
         EXPECT_TRUE(item.isEmpty()) << p;
-        EXPECT_EQ(okno->LastAutoCompleteValue, QString::fromLatin1(p));
+        EXPECT_EQ(okno->Completion().LastAutoCompleteValue, QString::fromLatin1(p));
     }
     // Only the whole entry is a placeholder.
     for (const char* kept : {"[colour]", "x[color]", "[color] "}) {
         QString item = QString::fromLatin1(kept);
-        okno->AutoCompletePopupBeforeComplete(nullptr, item);
+        okno->Completion().AutoCompletePopupBeforeComplete(item);
         EXPECT_EQ(item, QString::fromLatin1(kept));
     }
 
@@ -258,7 +265,7 @@ TEST_F(DocumentCompletion, PlaceholdersInsertNothingAndOpenTheirWindows)
     // palette opens, and the list does not follow (the character before is no ":" or ";").
     TfOkno* css = document(QStringLiteral("a.css"), QStringLiteral("a { color: |}"));
     ASSERT_EQ(css->fSyntaxLocal, QStringLiteral("css"));
-    ASSERT_TRUE(css->AutoCompletePopup->Execute());
+    ASSERT_TRUE(css->AutoCompletePopup()->Execute());
     host->Log.clear();
     choose(css, QStringLiteral("[color]"));
     EXPECT_EQ(text(css), QStringLiteral("a { color: }"));
@@ -270,8 +277,8 @@ TEST_F(DocumentCompletion, TextChangeTellsTheProvidersInOrderAndRemovesTheMarked
 {
     TfOkno* okno = document(QStringLiteral("a.txt"), QStringLiteral("|"));
     QList<CompletionProvider*> told;
-    okno->TellProvider = [&](CompletionProvider& provider, int, int, int) { told << &provider; };
-    CompletionProviders& p = *okno->Providers;
+    okno->Completion().TellProvider = [&](CompletionProvider& provider, int, int, int) { told << &provider; };
+    CompletionProviders& p = *okno->Providers();
     struct Case {
         const char* key;
         QList<CompletionProvider*> order;
@@ -322,12 +329,12 @@ TEST_F(DocumentCompletion, AShortMemberListShowsEveryColumnWithoutAScrollBar)
     TfOkno* okno = document(QStringLiteral("k.php"),
                             QStringLiteral("<?php\nclass Koszyk {\n  function dodaj() {}\n  function suma() {}\n}\n"
                                            "$koszyk = new Koszyk();\n$koszyk->|"));
-    ASSERT_TRUE(okno->AutoCompletePopup->Execute());
-    ASSERT_EQ(okno->AutoCompletePopup->ListBox()->Count(), 2);
+    ASSERT_TRUE(okno->AutoCompletePopup()->Execute());
+    ASSERT_EQ(okno->AutoCompletePopup()->ListBox()->Count(), 2);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->horizontalScrollBar()->isVisible());
-    okno->AutoCompletePopup->CloseUp(false);
+    EXPECT_FALSE(okno->AutoCompletePopup()->ListBox()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(okno->AutoCompletePopup()->ListBox()->horizontalScrollBar()->isVisible());
+    okno->AutoCompletePopup()->CloseUp(false);
 }
 
 // The list's styles and pictures are one set for all windows: the window that made them
@@ -338,18 +345,18 @@ TEST_F(DocumentCompletion, TheListLooksOutliveTheWindowThatMadeThem)
     TfOkno* okno = document(QStringLiteral("k.php"),
                             QStringLiteral("<?php\nclass Koszyk {\n  function dodaj() {}\n  function suma() {}\n}\n"
                                            "$koszyk = new Koszyk();\n$koszyk->|"));
-    EXPECT_EQ(okno->SyntStylesCompletion, first->SyntStylesCompletion);
-    EXPECT_EQ(okno->imglGutterGlyphs, first->imglGutterGlyphs);
+    EXPECT_EQ(okno->AutoCompletePopup()->Styles(), first->AutoCompletePopup()->Styles());
+    EXPECT_EQ(okno->ParamCompletion()->FmtImages(), first->ParamCompletion()->FmtImages());
     delete first;
-    EXPECT_EQ(okno->SyntStylesCompletion->Styles()->Count(), 6);
-    EXPECT_EQ(okno->ParameterComplStyles->Styles()->Count(), 8);
-    EXPECT_EQ(okno->ImageListCompletion->Count(), 2);
-    EXPECT_EQ(okno->imglGutterGlyphs->Count(), 6);
-    ASSERT_TRUE(okno->AutoCompletePopup->Execute());
-    ASSERT_EQ(okno->AutoCompletePopup->ListBox()->Count(), 2);
+    EXPECT_EQ(okno->AutoCompletePopup()->Styles()->Styles()->Count(), 6);
+    EXPECT_EQ(okno->ParamCompletion()->FmtStyles()->Styles()->Count(), 8);
+    EXPECT_EQ(okno->AutoCompletePopup()->Images()->Count(), 2);
+    EXPECT_EQ(okno->ParamCompletion()->FmtImages()->Count(), 6);
+    ASSERT_TRUE(okno->AutoCompletePopup()->Execute());
+    ASSERT_EQ(okno->AutoCompletePopup()->ListBox()->Count(), 2);
     // Drawn with the shared styles and pictures.
-    EXPECT_FALSE(okno->AutoCompletePopup->ListBox()->grab().isNull());
-    okno->AutoCompletePopup->CloseUp(false);
+    EXPECT_FALSE(okno->AutoCompletePopup()->ListBox()->grab().isNull());
+    okno->AutoCompletePopup()->CloseUp(false);
 }
 
 TEST_F(DocumentCompletion, CaretKeepsTenColumnsFreeOnItsRight)
@@ -404,24 +411,24 @@ TEST_F(DocumentParamHints, FunctionCompletionPutsTheCaretInsideAndTheHintFollows
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TfOkno* okno = document(QString::fromLatin1(c.file), QString::fromUtf8(c.text));
-        ASSERT_TRUE(okno->AutoCompletePopup->Execute());
+        ASSERT_TRUE(okno->AutoCompletePopup()->Execute());
         choose(okno, QString::fromLatin1(c.entry));
         EXPECT_EQ(text(okno), QString::fromUtf8(c.inserted));
         EXPECT_EQ(okno->CaretStrPos(), int(text(okno).size()) - 1);
         ASSERT_TRUE(okno->RunAutoHint->isActive());
-        okno->RunAutoHintTimer();
-        ASSERT_TRUE(okno->ParamCompletion->Visible());
-        ASSERT_FALSE(okno->ParamCompletion->Items().isEmpty());
-        EXPECT_TRUE(okno->ParamCompletion->Items().join(u'\n').contains(QString::fromLatin1(c.declares)));
-        okno->ParamCompletion->CloseUp(false);
+        okno->Completion().RunAutoHintTimer();
+        ASSERT_TRUE(okno->ParamCompletion()->Visible());
+        ASSERT_FALSE(okno->ParamCompletion()->Items().isEmpty());
+        EXPECT_TRUE(okno->ParamCompletion()->Items().join(u'\n').contains(QString::fromLatin1(c.declares)));
+        okno->ParamCompletion()->CloseUp(false);
         delete okno;
     }
 
     // Outside PHP and JavaScript no provider is asked: the popup shows nothing.
     TfOkno* page = document(QStringLiteral("b.html"), QStringLiteral("<p>strlen(|</p>"));
-    page->ParamCompletion->ClearItems();
-    page->ParamCompletionGetParams(nullptr, QStringLiteral("strlen"), 9);
-    EXPECT_TRUE(page->ParamCompletion->Items().isEmpty());
+    page->ParamCompletion()->ClearItems();
+    page->Completion().ParamCompletionGetParams(QStringLiteral("strlen"), 9);
+    EXPECT_TRUE(page->ParamCompletion()->Items().isEmpty());
 }
 
 class DocumentFindings : public DocumentCompletion {
@@ -533,7 +540,7 @@ TEST_F(TokenHighlight, OnlyIdentifiersAreDrawnLikeALink)
     int next = 0;
     okno->EdytorGetStyleEntry(nullptr, token.StartPos(), styles, next);
     ASSERT_EQ(styles.Count(), 1);
-    EXPECT_EQ(styles.Items(0)->Style(), okno->ParameterComplStyles->Styles()->Items(6));
+    EXPECT_EQ(styles.Items(0)->Style(), SharedCompletionLook().ParameterStyles->Styles()->Items(6));
     EXPECT_EQ(styles.Items(0)->StartPos(), token.StartPos());
     EXPECT_EQ(styles.Items(0)->EndPos(), token.EndPos());
     EXPECT_EQ(next, token.EndPos());

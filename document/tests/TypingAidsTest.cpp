@@ -319,10 +319,10 @@ TEST_F(TypingAidsBehaviour, ShiftEnterReleasedOpensTheList)
 {
     TfOkno* okno = document(QStringLiteral("a.html"), QStringLiteral("<p |>"));
     QTest::keyRelease(okno->Edytor, Qt::Key_Return, Qt::ShiftModifier);
-    EXPECT_TRUE(okno->AutoCompletePopup->Visible());
-    okno->AutoCompletePopup->CloseUp(false);
+    EXPECT_TRUE(okno->AutoCompletePopup()->Visible());
+    okno->AutoCompletePopup()->CloseUp(false);
     QTest::keyRelease(okno->Edytor, Qt::Key_Return);
-    EXPECT_FALSE(okno->AutoCompletePopup->Visible());
+    EXPECT_FALSE(okno->AutoCompletePopup()->Visible());
 }
 
 TEST_F(TypingAidsBehaviour, OwnersKeyHandlerSeesKeysFirst)

@@ -116,20 +116,20 @@ QWidget* DocumentCompletionShot(const QString&)
     const QString typed = QStringLiteral("suma($rabat), ");
     caretAt(OffsetOf(core, typed) + int(typed.size()));
     okno->RunAutoHint->start();
-    okno->RunAutoHintTimer();
+    okno->Completion().RunAutoHintTimer();
     Settle();
-    if (okno->ParamCompletion->Visible())
-        layers.push_back({okno->ParamCompletion->Container()->geometry(), okno->ParamCompletion->Container()->grab()});
-    okno->ParamCompletion->CloseUp(false);
+    if (okno->ParamCompletion()->Visible())
+        layers.push_back({okno->ParamCompletion()->Container()->geometry(), okno->ParamCompletion()->Container()->grab()});
+    okno->ParamCompletion()->CloseUp(false);
 
     // The members of the object on the last line.
     caretAt(int(core->Text().lastIndexOf(QStringLiteral("->"))) + 2);
-    okno->AutoCompletePopup->Execute();
-    okno->AutoCompletePopup->ListBox()->SetItemIndex(1);
+    okno->AutoCompletePopup()->Execute();
+    okno->AutoCompletePopup()->ListBox()->SetItemIndex(1);
     Settle();
-    if (okno->AutoCompletePopup->Visible())
+    if (okno->AutoCompletePopup()->Visible())
         layers.push_back(
-            {okno->AutoCompletePopup->Container()->geometry(), okno->AutoCompletePopup->Container()->grab()});
+            {okno->AutoCompletePopup()->Container()->geometry(), okno->AutoCompletePopup()->Container()->grab()});
 
     // The finding's hint over the variable the lint stumbled on.
     const int faulty = OffsetOf(core, QStringLiteral("$rabat = 0.15"));
@@ -156,6 +156,6 @@ QWidget* DocumentCompletionShot(const QString&)
         for (const ShotLayer& layer : layers)
             painter.drawPixmap(window->mapFromGlobal(layer.rect.topLeft()), layer.pixmap);
     }
-    okno->AutoCompletePopup->CloseUp(false);
+    okno->AutoCompletePopup()->CloseUp(false);
     return PictureInPlaceOf(window, picture);
 }
