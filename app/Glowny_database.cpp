@@ -12,7 +12,6 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLayout>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
@@ -42,15 +41,9 @@ void GlownyResultsHost::ShowDatabaseRows(QAbstractItemModel* Rows)
             return owner->mWynikEditCellDone(Column, Row, Text);
         };
     }
-    grid->setModel(Rows ? Rows : FEmpty);
+    ShowRowsInGrid(*grid, Rows ? *Rows : *FEmpty);
     grid->setEditTriggers(Rows ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                : QAbstractItemView::NoEditTriggers);
-    const int columns = grid->model()->columnCount();
-    if (columns > 0) {
-        const int width = std::max(120, grid->viewport()->width() / columns);
-        for (int i = 0; i < columns; ++i)
-            grid->setColumnWidth(i, width);
-    }
     FOwner.mBlad->hide();
     grid->show();
 }

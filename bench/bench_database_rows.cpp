@@ -1,8 +1,9 @@
 // The database window's rows of one query as the results grid gets them: the statement on
 // the window's worker (DatabaseRunner), its blocks appended to the grid's model shown in a
-// table view. Prints when the first rows were on the grid and when the last arrived,
-// counted from the start of the statement (the window is up already), and what the rows
-// cost in memory: resident memory after all rows minus before the statement.
+// table view prepared as the window prepares it. Prints when the first rows were on the grid
+// and when the last arrived, counted from the start of the statement (the window is up
+// already), the CPU time the grid's first paint took on its thread, and what the rows cost in
+// memory: resident memory after all rows minus before the statement.
 //   bench_database_rows sqlite FILE SQL
 //   bench_database_rows mysql HOST PORT USER PASSWORD DATABASE SQL
 
@@ -14,10 +15,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QHeaderView>
 #include <QTableView>
 #include <cstdio>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +30,14 @@ long residentKb()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// CPU time of this thread: the grid's work apart from waiting for a machine busy with others.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -54,12 +63,8 @@ int main(int argc, char** argv)
     // The grid as the window has it before a query: shown and painted once.
     QTableView grid;
     grid.resize(1000, 600);
-    if (qEnvironmentVariableIsSet("BENCH_FIXED"))
-        grid.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    if (qEnvironmentVariableIsSet("BENCH_HIDE"))
-        grid.verticalHeader()->hide();
     DatabaseRowsModel empty({QStringLiteral("a")});
-    grid.setModel(&empty);
+    ShowRowsInGrid(grid, empty);
     grid.show();
     grid.viewport()->repaint();
     QCoreApplication::processEvents();
@@ -69,6 +74,7 @@ int main(int argc, char** argv)
     DatabaseRowsModel* rows = nullptr;
     QElapsedTimer clock;
     qint64 first = -1;
+    double paintCpuMs = 0;
     QEventLoop done;
     QObject::connect(&runner, &DatabaseRunner::Columns, [&](const QStringList& names) {
         rows = new DatabaseRowsModel(names, &grid);
@@ -76,9 +82,11 @@ int main(int argc, char** argv)
     QObject::connect(&runner, &DatabaseRunner::Rows, [&](const std::shared_ptr<const TLumRowBlock>& block) {
         rows->AppendBlock(block);
         if (first < 0 && !qEnvironmentVariableIsSet("BENCH_NO_GRID")) {
-            grid.setModel(rows);
+            const double cpuBefore = threadCpuMs();
+            ShowRowsInGrid(grid, *rows);
             grid.viewport()->repaint();
             first = clock.elapsed();
+            paintCpuMs = threadCpuMs() - cpuBefore;
         }
     });
     QString error;
@@ -99,8 +107,9 @@ int main(int argc, char** argv)
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("rows %d first_ms %lld end_ms %lld rows_kb %ld model_kb %lld peak_kb %ld\n", rows ? rows->rowCount() : 0,
-                static_cast<long long>(first), static_cast<long long>(all), after - before,
+    std::printf("rows %d first_ms %lld paint_cpu_ms %.1f end_ms %lld rows_kb %ld model_kb %lld peak_kb %ld\n",
+                rows ? rows->RowCount() : 0, static_cast<long long>(first), paintCpuMs, static_cast<long long>(all),
+                after - before,
                 static_cast<long long>(rows ? rows->ByteSize() / 1024 : 0), usage.ru_maxrss);
     std::fflush(stdout);
     // The process ends here: the rows are not freed one block at a time first.

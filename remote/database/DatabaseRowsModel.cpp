@@ -1,5 +1,7 @@
 #include "remote/database/DatabaseRowsModel.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <algorithm>
 #include <limits>
 
@@ -187,4 +189,19 @@ bool DatabaseRowsModel::setData(const QModelIndex& index, const QVariant& value,
         return false;
     // The writer puts what the database then holds into the cell (SetCell).
     return EditCellDone(index.column(), index.row(), text);
+}
+
+void ShowRowsInGrid(QTableView& Grid, QAbstractItemModel& Rows)
+{
+    QHeaderView* rowHeader = Grid.verticalHeader();
+    rowHeader->hide();
+    rowHeader->setSectionResizeMode(QHeaderView::Fixed);
+    rowHeader->setDefaultSectionSize(Grid.fontMetrics().height() + 6);
+    Grid.setModel(&Rows);
+    const int columns = Rows.columnCount();
+    if (columns > 0) {
+        const int width = std::max(120, Grid.viewport()->width() / columns);
+        for (int i = 0; i < columns; ++i)
+            Grid.setColumnWidth(i, width);
+    }
 }

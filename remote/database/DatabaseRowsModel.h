@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+class QTableView;
+
 class DatabaseRowsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -105,3 +107,9 @@ private:
     QString FReadOnlyReason = QStringLiteral("wiersze są jeszcze wczytywane");
     bool FReading = true;
 };
+
+// Shows Rows in Grid as the results page has them: no row numbers, every row as high as a
+// line of the grid's font (no row is measured, however many the grid is told of), and the
+// columns sharing the grid's width, at least 120 pixels each. The grid's first paint then
+// reads the cells it shows and nothing more.
+void ShowRowsInGrid(QTableView& Grid, QAbstractItemModel& Rows);

@@ -12,13 +12,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <numeric>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -415,6 +418,84 @@ TEST(RowsModelCompact, AViewIsToldOfRowsInStepsAndASearchFindsWhatAFullOneFinds)
         for (const QModelIndex& i : got)
             EXPECT_LT(i.row(), model.rowCount());
     }
+}
+
+// A big result on the grid as the window shows it: its first paint, and a paint after every
+// row was told (Ctrl+End), read the cells on screen and nothing more: no row is measured and
+// no row number is asked for, however many rows the grid knows.
+TEST(RowsModelCompact, TheGridsPaintsOfAMillionRowsReadOnlyTheRowsOnScreen)
+{
+    struct Counting : DatabaseRowsModel {
+        using DatabaseRowsModel::DatabaseRowsModel;
+        mutable std::set<int> rows;
+        mutable int cells = 0;
+        mutable int rowNumbers = 0;
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            ++cells;
+            rows.insert(index.row());
+            return DatabaseRowsModel::data(index, role);
+        }
+        QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+        {
+            rowNumbers += orientation == Qt::Vertical;
+            return DatabaseRowsModel::headerData(section, orientation, role);
+        }
+        void Forget()
+        {
+            rows.clear();
+            cells = rowNumbers = 0;
+        }
+    };
+    // Rows in blocks as the worker hands them: a small first one, then large ones.
+    const auto block = [](int from, int count) {
+        auto b = std::make_shared<TLumRowBlock>(3);
+        for (int i = from; i < from + count; ++i) {
+            b->AddInteger(i + 1);
+            b->AddInteger(i % 1000);
+            b->AddText(QByteArray("miasto-") + QByteArray::number(i + 1));
+            b->EndRow();
+        }
+        b->Squeeze();
+        return b;
+    };
+    constexpr int n = 1000000;
+    const QStringList headers{QStringLiteral("id"), QStringLiteral("b"), QStringLiteral("s")};
+    QTableView grid;
+    grid.resize(600, 400);
+    DatabaseRowsModel empty(headers);
+    ShowRowsInGrid(grid, empty);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    Counting rows(headers);
+    rows.AppendBlock(block(0, 200));
+    ShowRowsInGrid(grid, rows);
+    grid.viewport()->repaint();
+    const int onScreen = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize() + 1;
+    const auto expectOnly = [&](int first, const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_FALSE(rows.rows.empty());
+        EXPECT_GE(*rows.rows.begin(), first);
+        EXPECT_LT(*rows.rows.rbegin(), first + onScreen);
+        // A few roles for each cell shown.
+        EXPECT_LE(rows.cells, onScreen * 3 * 10);
+        EXPECT_EQ(rows.rowNumbers, 0);
+    };
+    expectOnly(0, "first paint");
+
+    for (int at = 200; at < n; at += 16384)
+        rows.AppendBlock(block(at, std::min(16384, n - at)));
+    rows.SetReading(false);
+    QCoreApplication::processEvents();
+    rows.FetchAll();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows.rowCount(), n);
+    rows.Forget();
+    grid.scrollToBottom();
+    grid.viewport()->repaint();
+    expectOnly(n - onScreen, "every row told, at the end");
+    EXPECT_EQ(rows.index(n - 1, 2).data().toString(), QStringLiteral("miasto-1000000"));
 }
 
 TEST(RowsModelCompact, TheGridGetsTheCursorsTextsAndAShortenedHugeCell)
