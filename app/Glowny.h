@@ -322,6 +322,8 @@ public:
 
     // ---- the host of the document windows (GlownyDocumentHost.cpp) ----
     DocumentHost& Documents();
+    // The editor of the current document; null while no document was ever made.
+    TCustomSyntaxMemo* LastDocumentEditor() const;
     // ---- the host of the tool windows (GlownyWorkspaceHost.cpp), registered while the window lives ----
     WorkspaceHost& WorkspaceServices();
 

@@ -32,7 +32,10 @@
 
 #include <algorithm>
 
-GlownyDocumentHost::GlownyDocumentHost(TfGlowny& Glowny) : FGlowny(Glowny) {}
+GlownyDocumentHost::GlownyDocumentHost(TfGlowny& Glowny)
+    : GlownyFeedback(Glowny), GlownyDocuments(Glowny), GlownyProject(Glowny), GlownyXmlFiles(Glowny), FGlowny(Glowny)
+{
+}
 
 GlownyDocumentHost::~GlownyDocumentHost()
 {
@@ -268,11 +271,7 @@ QMenu* GlownyDocumentHost::popupEditor()
 
 void GlownyDocumentHost::MDITabSetChange(QTabWidget* TabSet) { FGlowny.MDITabSetChange(TabSet); }
 
-QObject* GlownyDocumentHost::lastOkno() const { return FGlowny.lastOkno; }
-
-void GlownyDocumentHost::SetLastOkno(QObject* Okno) { FGlowny.lastOkno = Okno; }
-
-TCustomSyntaxMemo* GlownyDocumentHost::lastEdytor() const { return FLastEdytor; }
+TCustomSyntaxMemo* GlownyDocumentHost::StoredLastEdytor() const { return FLastEdytor; }
 
 void GlownyDocumentHost::SetLastEdytor(TCustomSyntaxMemo* Edytor) { FLastEdytor = Edytor; }
 
@@ -295,9 +294,6 @@ bool GlownyDocumentHost::LockAll() const { return FGlowny.LockAll; }
 
 bool GlownyDocumentHost::LockChangeCodePage() const { return FGlowny.LockChangeCodePage; }
 
-TCheckTextCodingEvent GlownyDocumentHost::DetectEncodingHandler() { return FGlowny.DetectEncodingHandler(); }
-
-TSyntaxManager* GlownyDocumentHost::SyntaxManager() { return FGlowny.SyntaxManager; }
 
 
 void GlownyDocumentHost::SetLockChangeCodePage(bool Value) { FGlowny.LockChangeCodePage = Value; }
@@ -310,8 +306,6 @@ void GlownyDocumentHost::AktualizujPasekStatusu(QObject* Sender, bool All)
 }
 
 void GlownyDocumentHost::OdswiezStatusyGlowne() { FGlowny.OdswiezStatusyGlowne(); }
-
-void GlownyDocumentHost::ShowStatusMessage(const QString& Msg) { FGlowny.ShowStatusMessage(Msg); }
 
 void GlownyDocumentHost::FormattingClearAll(TCustomSyntaxMemo* Edytor) { FGlowny.FormattingClearAll(Edytor); }
 
@@ -337,13 +331,7 @@ void GlownyDocumentHost::SetSchowekText(int Index, const QString& Text)
 
 void GlownyDocumentHost::OdswiezSchowki() { FGlowny.OdswiezSchowki(); }
 
-QObject* GlownyDocumentHost::OtworzPlik(const QString& FileName) { return FGlowny.OtworzPlik(FileName, -1, 0); }
-
-QObject* GlownyDocumentHost::UtworzDokument(const QString& FileName) { return FGlowny.UtworzDokument(FileName); }
-
-void GlownyDocumentHost::MLockWindowUpdate(bool Lock) { FGlowny.MLockWindowUpdate(Lock); }
-
-void GlownyDocumentHost::ActivateLastWindow() { FGlowny.ActivateLastWindow(); }
+TfOkno* GlownyDocumentHost::UtworzDokument(const QString& FileName) { return FGlowny.UtworzDokument(FileName); }
 
 void GlownyDocumentHost::SearchText(const QString& Text)
 {
@@ -401,9 +389,8 @@ void GlownyDocumentHost::MRU1Add(const QString& FileName)
     FGlowny.OpenDocumentsChanged();
 }
 
-QString GlownyDocumentHost::GenFilter()
+QString GlownyDocumentHost::FilterOnce()
 {
-    // Built once: lexers added to the library later are not in it.
     if (FFilter.isEmpty())
         FFilter = ::GenFilter(FGlowny.SyntaxManager);
     return FFilter;
@@ -449,8 +436,6 @@ QFileDialog* GlownyDocumentHost::SaveDialog()
     return FSaveDialog;
 }
 
-void GlownyDocumentHost::OknoCzekaj(bool Pokaz, const QString& Kom) { FGlowny.OknoCzekaj(Pokaz, Kom); }
-
 void GlownyDocumentHost::KonsolaUstawFolder(const QString&)
 {
     // The document keeps its own folder; the prompt shows the current document's.
@@ -467,7 +452,6 @@ void GlownyDocumentHost::SetVariantsEnabled(bool Enabled)
     FGlowny.Warianty->setEnabled(Enabled);
 }
 
-TXMLBuffers* GlownyDocumentHost::XMLBuffers() { return FGlowny.XMLBuffers(); }
 
 // ---- the main window's side ----
 
@@ -478,6 +462,12 @@ DocumentHost& TfGlowny::Documents()
     return *FDocumentHost;
 }
 
+TCustomSyntaxMemo* TfGlowny::LastDocumentEditor() const
+{
+    // No document was ever made while the window has no document host yet.
+    return FDocumentHost ? FDocumentHost->StoredLastEdytor() : nullptr;
+}
+
 int TfGlowny::DocumentPageCount() const
 {
     if (!FDocumentHost)
@@ -486,10 +476,6 @@ int TfGlowny::DocumentPageCount() const
 }
 
 QObject* GlownyDocumentHost::fFTP() const { return FGlowny.FtpUploads(); }
-
-TLumConfig* GlownyDocumentHost::Projekt() const { return FGlowny.Projekt(); }
-
-TWariantyConfigFile* GlownyDocumentHost::ProjektWariant() const { return FGlowny.ProjektWariant(); }
 
 bool GlownyDocumentHost::RunScript(const QString& Source) { return FGlowny.RunScript(Source); }
 

@@ -4,6 +4,7 @@
 // current editor, and the main window's status bar, caption and wait window.
 // The tab sets are made when the first document asks for them.
 
+#include "app/GlownyRoles.h"
 #include "document/DocumentHost.h"
 
 #include <QHash>
@@ -21,7 +22,11 @@ class TfGlowny;
 class TfOkno;
 class TImageList;
 
-class GlownyDocumentHost final : public DocumentHost {
+class GlownyDocumentHost final : public DocumentHost,
+                                 public GlownyFeedback,
+                                 public GlownyDocuments,
+                                 public GlownyProject,
+                                 public GlownyXmlFiles {
 public:
     explicit GlownyDocumentHost(TfGlowny& Glowny);
     // Frees the document windows while the main window is still whole: each tells it that it goes.
@@ -53,32 +58,26 @@ public:
     void OknoDokumentuClick(QAction* Item) override;
     QMenu* popupEditor() override;
     void MDITabSetChange(QTabWidget* TabSet) override;
-    QObject* lastOkno() const override;
-    void SetLastOkno(QObject* Okno) override;
-    TCustomSyntaxMemo* lastEdytor() const override;
+    // The editor set last (lastEdytor of the documents role).
+    TCustomSyntaxMemo* StoredLastEdytor() const;
+    // The file-type filter, built once: lexers added to the library later are not in it.
+    QString FilterOnce();
+
     void SetLastEdytor(TCustomSyntaxMemo* Edytor) override;
     void RetargetTools(TCustomSyntaxMemo* Edytor) override;
     bool LockAll() const override;
     bool LockChangeCodePage() const override;
-    TCheckTextCodingEvent DetectEncodingHandler() override;
-    TSyntaxManager* SyntaxManager() override;
-    TXMLBuffers* XMLBuffers() override;
     void SetLockChangeCodePage(bool Value) override;
     void SetMCaption(const QString& S) override;
     void AktualizujPasekStatusu(QObject* Sender, bool All) override;
     void OdswiezStatusyGlowne() override;
-    void ShowStatusMessage(const QString& Msg) override;
     void FormattingClearAll(TCustomSyntaxMemo* Edytor) override;
     QAction* EditorAction(const QString& Name) override;
     void MRU1Add(const QString& FileName) override;
-    QString GenFilter() override;
     QFileDialog* OpenDialog() override;
     QFileDialog* SaveDialog() override;
-    void OknoCzekaj(bool Pokaz, const QString& Kom = {}) override;
     void KonsolaUstawFolder(const QString& Folder) override;
     void PorownajPliki(const QString& File1, const QString& File2) override;
-    TLumConfig* Projekt() const override;
-    TWariantyConfigFile* ProjektWariant() const override;
     QObject* fFTP() const override;
     void SetVariantsEnabled(bool Enabled) override;
     int lastFontSize() const override;
@@ -88,10 +87,7 @@ public:
     void OdswiezSchowki() override;
     void ShowSymbolTable() override;
     void ShowCzcionka(QWidget* Owner) override;
-    QObject* OtworzPlik(const QString& FileName) override;
-    QObject* UtworzDokument(const QString& FileName) override;
-    void MLockWindowUpdate(bool Lock) override;
-    void ActivateLastWindow() override;
+    TfOkno* UtworzDokument(const QString& FileName) override;
     void SearchText(const QString& Text) override;
     bool FindDialogOptions(bool& Backward, bool& CaseSensitive) override;
     void SetFindDialogText(const QString& Text) override;

@@ -2,7 +2,7 @@
 
 #include "app/Glowny.h"
 
-GlownyScriptHost::GlownyScriptHost(TfGlowny& Glowny) : FGlowny(Glowny) { RegisterScriptHost(this); }
+GlownyScriptHost::GlownyScriptHost(TfGlowny& Glowny) : GlownyXmlFiles(Glowny), FGlowny(Glowny) { RegisterScriptHost(this); }
 
 GlownyScriptHost::~GlownyScriptHost()
 {
@@ -24,4 +24,3 @@ void GlownyScriptHost::PASStatement(PascalStatementEvent& Event) { FGlowny.PASSt
 
 QString GlownyScriptHost::LoadScript(const QString& F, const QString& PATH) { return FGlowny.LoadScript(F, PATH); }
 
-TXMLBuffers* GlownyScriptHost::XMLBuffers() { return FGlowny.XMLBuffers(); }

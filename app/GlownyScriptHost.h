@@ -2,11 +2,12 @@
 // The main window as the script host of scripting/: its names, unit sources, statement hook,
 // script files and XML cache. Registered while the window's script host exists.
 
+#include "app/GlownyRoles.h"
 #include "scripting/ScriptHost.h"
 
 class TfGlowny;
 
-class GlownyScriptHost final : public ScriptHost {
+class GlownyScriptHost final : public ScriptHost, public GlownyXmlFiles {
 public:
     explicit GlownyScriptHost(TfGlowny& Glowny);
     ~GlownyScriptHost() override;
@@ -17,7 +18,6 @@ public:
     void PASGetUnitSource(const QString& UnitName, QString& Source, bool& Done) override;
     void PASStatement(PascalStatementEvent& Event) override;
     QString LoadScript(const QString& F, const QString& PATH) override;
-    TXMLBuffers* XMLBuffers() override;
 
 private:
     TfGlowny& FGlowny;

@@ -5,33 +5,21 @@
 // openers of the windows it runs by name. Registered from its making until it goes (then
 // the quiet default answers); the window makes it first and lets it go last.
 
+#include "app/GlownyRoles.h"
 #include "workspace/WindowOpeners.h"
 #include "workspace/WorkspaceHost.h"
 
 class TfGlowny;
 
-class GlownyWorkspaceHost final : public WorkspaceHost {
+class GlownyWorkspaceHost final : public WorkspaceHost, public GlownyFeedback, public GlownyDocuments {
 public:
     explicit GlownyWorkspaceHost(TfGlowny& Glowny);
     ~GlownyWorkspaceHost() override;
     GlownyWorkspaceHost(const GlownyWorkspaceHost&) = delete;
     GlownyWorkspaceHost& operator=(const GlownyWorkspaceHost&) = delete;
 
-    void OknoCzekaj(bool Pokaz, const QString& Kom = {}) override;
-    void ShowStatusMessage(const QString& Msg) override;
-    TfOkno* ActiveOkno() const override;
-    TfOkno* lastOkno() const override;
-    TCustomSyntaxMemo* lastEdytor() const override;
-    QList<TfOkno*> DocumentWindows(int TabSet) const override;
-    TSyntaxManager* SyntaxManager() const override;
-    TCheckTextCodingEvent DetectEncodingHandler() const override;
-    QString GenFilter() const override;
-    TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) override;
-    void MLockWindowUpdate(bool B) override;
-    void SetLastOkno(TfOkno* Okno) override;
-    void ActivateLastWindow() override;
     QString OpenDialogFolder() const override;
-    TProjectFile* Projekt() const override;
+    TProjectFile* ProjektFile() const override;
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override;
     bool CanOpenWindow(const QString& Name) const override;
     bool OpenWindow(const QString& Name) override;

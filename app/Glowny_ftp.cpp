@@ -6,6 +6,7 @@
 
 #include "document/FtpUpload.h"
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QTabWidget>
 #include <QTimer>
@@ -58,7 +59,7 @@ private:
 void TfGlowny::RegisterFtpPage()
 {
     PanelPageWindows().Register(QStringLiteral("pgFTP"), [this](QWidget*) {
-        auto* window = new TfFTP(this);
+        auto* window = new TfFTP(WorkspaceServices(), this);
         fFTP = window;
         return window;
     });

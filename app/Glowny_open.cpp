@@ -258,7 +258,7 @@ void TfGlowny::CreateFailure(const QString& name, const QString& message)
                  QStringLiteral("Uwaga!"), MB_ICONERROR, {}, true, false);
 }
 
-QString TfGlowny::GenFilter() { return Documents().GenFilter(); }
+QString TfGlowny::GenFilter() { return static_cast<GlownyDocumentHost&>(Documents()).FilterOnce(); }
 
 void TfGlowny::OtworzPliki(const QStringList& Files, bool Status)
 {

@@ -46,8 +46,8 @@ void CheckWellFormed(const QString& File)
 void TfGlowny::CreateTemplateMenus()
 {
     WorkspaceServices().BindWindowAction(acNowyZSzablonu, kTemplateWindow);
-    WorkspaceServices().RegisterWindowOpener(kTemplateWindow, [](QWidget* owner) {
-        TfSzablon window(owner);
+    WorkspaceServices().RegisterWindowOpener(kTemplateWindow, [this](QWidget* owner) {
+        TfSzablon window(WorkspaceServices(), owner);
         ExecDialog(window);
     });
 

@@ -1,5 +1,6 @@
 #include "app/InstanceHandOver.h"
 
+#include "document/DocumentRoles.h"
 #include "document/FileMessages.h"
 #include "platform/AppServices.h"
 #include "platform/Exception.h"
@@ -94,14 +95,15 @@ void InstanceHandOver::ApplicationEventsMessage(const QString& target)
         FWindow->setUpdatesEnabled(false);
     QString failure;
     try {
-        App().OtworzPlik(target, -1, 0);
+        if (FDocuments)
+            FDocuments->OtworzPlik(target);
     } catch (const Exception& e) {
         failure = e.Message();
     }
     if (FWindow)
         FWindow->setUpdatesEnabled(true);
-    if (FActivateLastWindow)
-        FActivateLastWindow();
+    if (FDocuments)
+        FDocuments->ActivateLastWindow();
     if (!failure.isEmpty())
         App().ShowMessageError(failure);
 }

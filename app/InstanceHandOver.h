@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 
+class DocumentsRole;
 class QWidget;
 
 // "scheme://…": handed over and opened as it is, never taken for a file name.
@@ -25,13 +26,14 @@ public:
 
     // Shows the window when it is hidden in the tray; the default shows it as it was.
     void SetShowFromTray(std::function<void()> show) { FShowFromTray = std::move(show); }
-    // Brings the last active document forward after an opening.
-    void SetActivateLastWindow(std::function<void()> activate) { FActivateLastWindow = std::move(activate); }
+    // The main window's documents, through which a hand-over opens and the last active
+    // document comes forward after it; without them nothing opens.
+    void SetDocuments(DocumentsRole* Documents) { FDocuments = Documents; }
 
     // Queues a path or URL handed over by a second start.
     void Receive(const QString& target);
     // Handles one hand-over now: the window comes forward; an existing file or a URL is
-    // opened through the main window's services.
+    // opened through the main window's documents.
     void ApplicationEventsMessage(const QString& target);
 
 private:
@@ -39,7 +41,7 @@ private:
 
     QPointer<QWidget> FWindow;
     std::function<void()> FShowFromTray;
-    std::function<void()> FActivateLastWindow;
+    DocumentsRole* FDocuments = nullptr;
     std::deque<QString> FQueue;
     bool FBusy = false;
     bool FScheduled = false;

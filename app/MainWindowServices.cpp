@@ -2,6 +2,8 @@
 
 #include "app/Glowny.h"
 #include "app/LexerLibraryFile.h"
+#include "platform/FeedbackRole.h"
+#include "workspace/WorkspaceHost.h"
 #include "document/Okno.h"
 #include "platform/AppFolders.h"
 #include "platform/KeyPreview.h"
@@ -122,24 +124,12 @@ int MainWindowServices::MyChoiceBox(const QString& text, const QString& title, c
     return int(made.indexOf(box.clickedButton()));
 }
 
-void MainWindowServices::ShowStatusMessage(const QString& text)
+FeedbackRole& MainWindowServices::Feedback()
 {
     if (FWindow)
-        FWindow->ShowStatusMessage(text);
+        return FWindow->WorkspaceServices();
+    return QuietFeedback();
 }
-
-QObject* MainWindowServices::OtworzPlik(const QString& fileName, qint64 size, int place)
-{
-    return FWindow ? FWindow->OtworzPlik(fileName, size, place) : nullptr;
-}
-
-QObject* MainWindowServices::OtworzDokument(const QString& fileName, bool linkedTab, const QString& showName,
-                                            bool isTemplate, int place)
-{
-    return FWindow ? FWindow->OtworzDokument(fileName, linkedTab, showName, isTemplate, place) : nullptr;
-}
-
-QObject* MainWindowServices::ActiveOkno() { return FWindow ? FWindow->ActiveOkno() : nullptr; }
 
 void MainWindowServices::RunCommand(const QString& command)
 {

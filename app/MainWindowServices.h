@@ -28,11 +28,7 @@ public:
     int MyMessageBox(const QString& text, const QString& title, int flags, const QString& heading = {},
                      bool html = true, bool showDontAsk = false) override;
     int MyChoiceBox(const QString& text, const QString& title, const QStringList& buttons) override;
-    void ShowStatusMessage(const QString& text) override;
-    QObject* OtworzPlik(const QString& fileName, qint64 size = -1, int place = 0) override;
-    QObject* OtworzDokument(const QString& fileName, bool linkedTab = false, const QString& showName = {},
-                            bool isTemplate = false, int place = 0) override;
-    QObject* ActiveOkno() override;
+    FeedbackRole& Feedback() override;
     void RunCommand(const QString& command) override;
     void RegisterCreateWindow(QWidget* form) override;
     void DefaultFormKeyDown(QWidget* form, QKeyEvent* event) override;

@@ -57,8 +57,8 @@ void RegisterStartWindows(WorkspaceHost& Host)
         TfAbout box(VersionText(false), Folders().programFolder + QStringLiteral("data/Licencja.txt"), owner);
         TfGlowny::ExecDialog(box);
     });
-    Host.RegisterWindowOpener(QStringLiteral("TfStartForum"), [](QWidget* owner) {
-        TfStartForum window(VersionText(false), owner);
+    Host.RegisterWindowOpener(QStringLiteral("TfStartForum"), [&Host](QWidget* owner) {
+        TfStartForum window(Host, VersionText(false), owner);
         TfGlowny::ExecDialog(window);
     });
 }

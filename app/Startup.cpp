@@ -25,6 +25,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
 #include "workspace/CompiledHelpScheme.h"
+#include "workspace/WorkspaceHost.h"
 #include "workspace/start/TfWizytowka.h"
 #include "platform/WidgetPrompt.h"
 #include "scripting/adapters/ProgramUnits.h"
@@ -220,7 +221,7 @@ int RunProgram(int argc, char** argv)
     SplashStatus(QStringLiteral("Tworzenie okna programu..."));
     auto window = std::make_unique<TfGlowny>(nullptr, &services);
     handOvers.SetShowFromTray([w = window.get()] { w->mnPrzywrocProgramClick(); });
-    handOvers.SetActivateLastWindow([w = window.get()] { w->ActivateLastWindow(); });
+    handOvers.SetDocuments(&window->WorkspaceServices());
     // A file named on the command line opens after the documents of the last run, once the
     // window is shown.
     if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1) {

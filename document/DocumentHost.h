@@ -1,11 +1,16 @@
 #pragma once
 // What a document window asks of the main window that hosts it: its tab sets and menus, the
 // current document and editor, the status bar, the caption, the wait window and the shared
-// dialogs. The main window implements it; document/ never includes app/, and the window's
-// tests host it in a recording stand-in (document/testing/FakeDocumentHost.h).
+// dialogs. It is made of roles (the rule: platform/FeedbackRole.h): the feedback (status
+// line, wait window), the documents, the open project and the XML cache
+// (document/DocumentRoles.h), with
+// the members only a document window needs below; none of those is declared here again. The
+// main window implements it; document/ never includes app/, and the window's tests host it in
+// a recording stand-in built from the roles' stand-ins (document/testing/FakeDocumentHost.h).
 // Settings come from App().Config() and questions go through App().MyMessageBox.
 
-#include "engine/CheckTextCodingEvent.h"
+#include "document/DocumentRoles.h"
+#include "platform/FeedbackRole.h"
 
 #include <QString>
 
@@ -19,13 +24,12 @@ class QObject;
 class QTabWidget;
 class QWidget;
 class TCustomSyntaxMemo;
-class TSyntaxManager;
-class TXMLBuffers;
 class TfPodpowiedzi;
-class TLumConfig;
-class TWariantyConfigFile;
 
-class DocumentHost {
+class DocumentHost : public virtual FeedbackRole,
+                     public virtual DocumentsRole,
+                     public virtual ProjectRole,
+                     public virtual XmlFilesRole {
 public:
     virtual ~DocumentHost();
 
@@ -49,10 +53,7 @@ public:
     // Runs when the current tab of a tab set changed (activates that tab's document).
     virtual void MDITabSetChange(QTabWidget* TabSet) = 0;
 
-    // ---- the current document ----
-    virtual QObject* lastOkno() const = 0;
-    virtual void SetLastOkno(QObject* Okno) = 0;
-    virtual TCustomSyntaxMemo* lastEdytor() const = 0;
+    // ---- the current document (lastOkno, lastEdytor: DocumentsRole) ----
     virtual void SetLastEdytor(TCustomSyntaxMemo* Edytor) = 0;
     // Points the shared tools (printer, auto-replace, templates, find and replace dialogs,
     // multi-replace) at the editor of the current document.
@@ -62,17 +63,10 @@ public:
     // Set around the reload that follows a code page the user chose: the coding detection
     // keeps that code page instead of guessing one.
     virtual bool LockChangeCodePage() const = 0;
-    // The check a document's text store runs while loading (the main window's coding
-    // detection), installed when the window is made.
-    virtual TCheckTextCodingEvent DetectEncodingHandler() = 0;
 
-    // ---- opening a document and its codings ----
-    // The lexer library documents choose their lexers from; none in a host without one.
-    virtual TSyntaxManager* SyntaxManager() { return nullptr; }
+    // ---- opening a document and its codings (the lexer library and the coding detection
+    // installed when the window is made: DocumentsRole; the XML cache: XmlFilesRole) ----
     virtual void SetLockChangeCodePage(bool) {}
-    // The main window's cache of parsed XML files, through which documents read the tool
-    // variants file; none in a host without one (the file is then read on each lexer change).
-    virtual TXMLBuffers* XMLBuffers() { return nullptr; }
 
     // ---- caption, status bar, action states ----
     virtual void SetMCaption(const QString& S) = 0;
@@ -80,7 +74,6 @@ public:
     // lexer, coding and line-break panels.
     virtual void AktualizujPasekStatusu(QObject* Sender, bool All) = 0;
     virtual void OdswiezStatusyGlowne() = 0;
-    virtual void ShowStatusMessage(const QString& Msg) = 0;
 
     // ---- the main window's editor actions ----
     // Runs the main window's action that removes every formatting range, on Edytor.
@@ -91,20 +84,13 @@ public:
 
     // ---- helpers of other windows ----
     virtual void MRU1Add(const QString& FileName) = 0;
-    // The file-type filter of the open and save dialogs.
-    virtual QString GenFilter() = 0;
+    // The open and save dialogs, with the filter of DocumentsRole::GenFilter.
     virtual QFileDialog* OpenDialog() = 0;
     virtual QFileDialog* SaveDialog() = 0;
-    // Shows (Pokaz) or closes the one wait window; Kom is its extra line.
-    virtual void OknoCzekaj(bool Pokaz, const QString& Kom = {}) = 0;
     virtual void KonsolaUstawFolder(const QString& Folder) = 0;
     // The file comparison with File1 ("@": the current document) and File2 (empty: none).
     virtual void PorownajPliki(const QString& File1, const QString& File2) = 0;
-    // The open project's store (its slots: Value1 the home file, Check1 whether the home
-    // file is compiled as the project's main file), the project's variant selector and the
-    // FTP window; null while there is none.
-    virtual TLumConfig* Projekt() const = 0;
-    virtual TWariantyConfigFile* ProjektWariant() const = 0;
+    // The FTP window; null while there is none. (The open project: ProjectRole.)
     virtual QObject* fFTP() const = 0;
     // Enables the main window's variant box.
     virtual void SetVariantsEnabled(bool Enabled) = 0;
@@ -140,13 +126,9 @@ public:
     virtual void OdswiezSchowki() {}
     // The symbol table window, shown without waiting; nothing in a host without it.
     virtual void ShowSymbolTable() {}
-    // Opening and creating a document by path; null when nothing was opened.
-    virtual QObject* OtworzPlik(const QString& FileName) { (void)FileName; return nullptr; }
-    virtual QObject* UtworzDokument(const QString& FileName) { (void)FileName; return nullptr; }
-    // Redrawing of the main window held back (true) and let go (false) around an opening.
-    virtual void MLockWindowUpdate(bool Lock) { (void)Lock; }
-    // Brings the current document (lastOkno) forward.
-    virtual void ActivateLastWindow() {}
+    // Creating a document by path; null when nothing was made. (Opening one, holding the
+    // redrawing back around it and bringing it forward: DocumentsRole.)
+    virtual TfOkno* UtworzDokument(const QString& FileName) { (void)FileName; return nullptr; }
     // Puts Text into the find dialog and runs the window's search from the caret.
     virtual void SearchText(const QString& Text) { (void)Text; }
     // The find dialog's direction and case; false in a host without the dialog.

@@ -360,7 +360,7 @@ void TfOkno::mnElementClick(QObject* Sender)
 void TfOkno::OpenElement(const QString& Path, bool Create)
 {
     FHost.MLockWindowUpdate(true);
-    QObject* opened = nullptr;
+    TfOkno* opened = nullptr;
     try {
         opened = Create ? FHost.UtworzDokument(Path) : FHost.OtworzPlik(Path);
     } catch (...) {
@@ -412,7 +412,7 @@ void TfOkno::SearchDeclaration(const QString& Element)
 
     TfOkno* target = this;
     if (!file.startsWith(u'@'))
-        target = qobject_cast<TfOkno*>(FHost.OtworzPlik(file));
+        target = FHost.OtworzPlik(file);
     if (!target)
         return;
     TSyntMemoCore* core = target->Edytor->Core();

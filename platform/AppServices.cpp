@@ -1,5 +1,7 @@
 #include "platform/AppServices.h"
 
+#include "platform/FeedbackRole.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -27,19 +29,29 @@ public:
             return mrNo;
         return mrOk;
     }
-    void ShowStatusMessage(const QString&) override {}
-    QObject* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
-    QObject* OtworzDokument(const QString&, bool, const QString&, bool, int) override { return nullptr; }
-    QObject* ActiveOkno() override { return nullptr; }
     void RunCommand(const QString&) override {}
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}
+};
+
+class QuietFeedbackRole final : public FeedbackRole {
+public:
+    void ShowStatusMessage(const QString&) override {}
+    void OknoCzekaj(bool, const QString&) override {}
 };
 
 DefaultServices g_default;
 AppServices* g_services = nullptr;
 
 }  // namespace
+
+FeedbackRole& QuietFeedback()
+{
+    static QuietFeedbackRole quiet;
+    return quiet;
+}
+
+FeedbackRole& AppServices::Feedback() { return QuietFeedback(); }
 
 AppServices& App() { return g_services ? *g_services : g_default; }
 

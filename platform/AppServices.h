@@ -1,8 +1,9 @@
 #pragma once
-// Services of the main window that lower layers call: messages, questions, the status
-// bar, opening documents and running command strings. The main window registers its
-// implementation at start-up; until then (and in tests without one) a quiet default
-// answers, writing messages to the error stream.
+// Services of the main window that lower layers call: messages, questions and running
+// command strings. The main window registers its implementation at
+// start-up; until then (and in tests without one) a quiet default answers, writing messages
+// to the error stream. What a window asks beyond messages and questions belongs to a role
+// it takes when it is made (platform/FeedbackRole.h), not to this global.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,7 @@ class QObject;
 class QWidget;
 class QKeyEvent;
 class SettingsStore;
+class FeedbackRole;
 
 // Button results of MyMessageBox, as the Windows message-box values.
 enum MessageResult { mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7, mrAll = 12 };
@@ -46,15 +48,11 @@ public:
         Q_UNUSED(buttons);
         return -1;
     }
-    // Puts a short text in the last status-bar panel; empty rebuilds the status bar.
-    virtual void ShowStatusMessage(const QString& text) = 0;
+    // The main window's feedback role, for code below the document windows that is made
+    // without a host (a view factory, an editor's transform); the quiet role until the main
+    // window is registered. Windows take the role when they are made instead.
+    virtual FeedbackRole& Feedback();
 
-    // Opens a local file, ftp:// URL or project file; the document window, or null.
-    virtual QObject* OtworzPlik(const QString& fileName, qint64 size = -1, int place = 0) = 0;
-    // Brings forward or creates a document window; an empty name makes an untitled one.
-    virtual QObject* OtworzDokument(const QString& fileName, bool linkedTab = false, const QString& showName = {},
-                                    bool isTemplate = false, int place = 0) = 0;
-    virtual QObject* ActiveOkno() = 0;
     virtual void RunCommand(const QString& command) = 0;
 
     // Prepares a dialog just created; closes `form` on Escape.

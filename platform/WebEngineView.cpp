@@ -1,6 +1,7 @@
 #include "platform/WebEngineView.h"
 
 #include "platform/AppServices.h"
+#include "platform/FeedbackRole.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -169,7 +170,7 @@ QString WebViewSandboxOffText()
 WebEngineView::WebEngineView(QWidget* Parent) : WebView(nullptr)
 {
     if (g_sandboxOffForRoot && !std::exchange(g_sandboxOffTold, true))
-        App().ShowStatusMessage(WebViewSandboxOffText());
+        App().Feedback().ShowStatusMessage(WebViewSandboxOffText());
     if (Parent)
         KeyboardKeeper::Watch(Parent->window());
     FView = new QWebEngineView(Parent);

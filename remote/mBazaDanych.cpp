@@ -3,6 +3,7 @@
 
 #include "remote/mBazaDanych.h"
 
+#include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecGutter.h"
 #include "editor/ecGutterLineNumbers.h"
@@ -365,7 +366,7 @@ void TfBazaDanych::btnPolaczClick()
     // The grid and the status belong to the connection before: they go with it.
     DropRows();
     FResults.ShowDatabaseRows(nullptr);
-    App().ShowStatusMessage(QString());
+    FDocuments.ShowStatusMessage(QString());
     fEdit->SetSyntax(isMySql(protocol) ? QStringLiteral("MySQL SQL") : QStringLiteral("SQL"));
     SetConnected(true);
     OpcjeNaTabelach(0);
@@ -389,7 +390,7 @@ void TfBazaDanych::OpcjeNaTabelach(int Tag)
         return;
     // The connection is the worker's until its statement has ended.
     if (FRunner->WorkersAlive()) {
-        App().ShowStatusMessage(QStringLiteral("Lista tabel: poczekaj na koniec zapytania."));
+        FDocuments.ShowStatusMessage(QStringLiteral("Lista tabel: poczekaj na koniec zapytania."));
         return;
     }
     sTabele->clear();
@@ -425,7 +426,7 @@ void TfBazaDanych::WriteBackup()
                 return;
             // The connection is the worker's until its statement has ended.
             if (FRunner->WorkersAlive()) {
-                App().ShowStatusMessage(QStringLiteral("Kopia zapasowa: poczekaj na koniec zapytania."));
+                FDocuments.ShowStatusMessage(QStringLiteral("Kopia zapasowa: poczekaj na koniec zapytania."));
                 return;
             }
             try {
@@ -435,7 +436,7 @@ void TfBazaDanych::WriteBackup()
                                        e.Message());
                 return;
             }
-            App().ShowStatusMessage(QStringLiteral("Zapisano kopię zapasową: ") + file);
+            FDocuments.ShowStatusMessage(QStringLiteral("Zapisano kopię zapasową: ") + file);
         });
     }
     // A file database's backup starts out beside it.

@@ -5,6 +5,7 @@
 
 #include "remote/mBazaDanych.h"
 
+#include "document/DocumentHost.h"
 #include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/AppServices.h"
@@ -92,9 +93,9 @@ void TfBazaDanych::ShowRunningStatus()
     const QString time = QStringLiteral(" (Czas: ") + QString::number(FRunner->ElapsedMs() / 1000) +
                          QStringLiteral(" s; Esc przerywa)");
     if (FRunShown)
-        App().ShowStatusMessage(QStringLiteral("Wczytywanie wierszy: ") + QString::number(FRunner->RowsSoFar()) + time);
+        FDocuments.ShowStatusMessage(QStringLiteral("Wczytywanie wierszy: ") + QString::number(FRunner->RowsSoFar()) + time);
     else
-        App().ShowStatusMessage(QStringLiteral("Trwa wykonywanie zapytania") + time);
+        FDocuments.ShowStatusMessage(QStringLiteral("Trwa wykonywanie zapytania") + time);
 }
 
 void TfBazaDanych::Wykonaj(const QString& Text)
@@ -111,7 +112,7 @@ void TfBazaDanych::Wykonaj(const QString& Text)
     // Only comments: the engine is given nothing, and there is nothing to show.
     if (S.trimmed().isEmpty()) {
         FResults.ShowDatabaseRows(nullptr);
-        App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(0));
+        FDocuments.ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(0));
         fEdit->Edytor->setFocus();
         return;
     }
@@ -139,7 +140,7 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
         // The rows read so far stay; nothing is offered for editing from a cut result.
         if (FRows)
             FRows->SetReading(false);
-        App().ShowStatusMessage(FRunShown ? QStringLiteral("Przerwano: wczytano wierszy: ") +
+        FDocuments.ShowStatusMessage(FRunShown ? QStringLiteral("Przerwano: wczytano wierszy: ") +
                                                 QString::number(Result.rows) + timeSuffix(Result.statementMs)
                                           : QStringLiteral("Zapytanie przerwane") + timeSuffix(Result.statementMs));
         return;
@@ -147,7 +148,7 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
     if (!Result.error.isNull()) {
         DropRows();
         FResults.ShowError(kStatementFailed + u'\n' + Result.error);
-        App().ShowStatusMessage(QString());
+        FDocuments.ShowStatusMessage(QString());
         QApplication::beep();
         fEdit->Edytor->setFocus();
         return;
@@ -158,13 +159,13 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
         QString text = QStringLiteral("Zapytanie wykonano");
         if (FRunCountsRows && Result.rowsAffected >= 0)
             text += QStringLiteral(", zmienione wiersze: ") + QString::number(Result.rowsAffected);
-        App().ShowStatusMessage(text + timeSuffix(Result.statementMs));
+        FDocuments.ShowStatusMessage(text + timeSuffix(Result.statementMs));
         return;
     }
     if (!FRows || FRows->RowCount() == 0) {
         DropRows();
         FResults.ShowDatabaseRows(nullptr);
-        App().ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(Result.statementMs));
+        FDocuments.ShowStatusMessage(QStringLiteral("Brak wyniku") + timeSuffix(Result.statementMs));
         fEdit->Edytor->setFocus();
         return;
     }
@@ -200,7 +201,7 @@ void TfBazaDanych::RunFinished(const DatabaseRunner::Outcome& Result)
     QString text = QStringLiteral("Wyników: ") + QString::number(FRows->RowCount()) + timeSuffix(Result.statementMs);
     if (keyTable.isEmpty())
         text += QStringLiteral(" – tylko do odczytu: ") + reason;
-    App().ShowStatusMessage(text);
+    FDocuments.ShowStatusMessage(text);
     fEdit->Edytor->setFocus();
 }
 

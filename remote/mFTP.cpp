@@ -3,6 +3,8 @@
 
 #include "remote/mFTP.h"
 
+#include "workspace/WorkspaceHost.h"
+
 #include "platform/AppServices.h"
 #include "remote/FtpFileList.h"
 #include "remote/ProfileList.h"
@@ -45,7 +47,7 @@ const QString kIcons = QStringLiteral("Icons");
 
 }  // namespace
 
-TfFTP::TfFTP(QWidget* owner) : QWidget(owner)
+TfFTP::TfFTP(WorkspaceHost& Host, QWidget* owner) : QWidget(owner), FHost(Host)
 {
     setObjectName(QStringLiteral("fFTP"));
     setAcceptDrops(true);

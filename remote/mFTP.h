@@ -39,6 +39,7 @@ class QToolBar;
 class TFtpFileList;
 class TProfileList;
 class TfHaslo;
+class WorkspaceHost;
 
 class TfFTP : public QWidget {
     Q_OBJECT
@@ -64,9 +65,13 @@ public:
         CommandCount = 9
     };
 
-    explicit TfFTP(QWidget* owner = nullptr);
+    // Host: the main window's roles the window reports and opens documents through (the
+    // status line, the documents, the open dialog's folder).
+    explicit TfFTP(WorkspaceHost& Host, QWidget* owner = nullptr);
     // Closes every connection (FormDestroy).
     ~TfFTP() override;
+
+    WorkspaceHost& Host() const { return FHost; }
 
     struct PendingCommand {
         FtpCommand command;
@@ -322,6 +327,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    WorkspaceHost& FHost;
     friend class FtpChain;
     void CreateSettingsPage();
     void CreateListMenu();

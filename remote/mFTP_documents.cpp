@@ -2,6 +2,7 @@
 // download and upload, and opening files from a remote list as documents.
 
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 
 #include "platform/AppServices.h"
 #include "platform/EscapeMarkup.h"
@@ -269,13 +270,13 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
             return;
         }
         if (t->kind == Transfer::Get)
-            App().ShowStatusMessage(QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
+            FHost.ShowStatusMessage(QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
         else if (t->kind == Transfer::Put)
-            App().ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
+            FHost.ShowStatusMessage(QStringLiteral("Zapisywanie dokumentu na serwerze FTP..."));
         auto outcome = std::make_shared<bool>(false);
         chain->OnEnd = [this, t, outcome](bool) {
             if (t->kind == Transfer::Get || t->kind == Transfer::Put)
-                App().ShowStatusMessage(QString());
+                FHost.ShowStatusMessage(QString());
             t->Answer(*outcome);
         };
         // Ends the operation: back to the folder the slot was in, then the answer.
@@ -291,7 +292,7 @@ void TfFTP::RunTransfer(std::shared_ptr<Transfer> t)
             if (Lost(r)) {
                 // The slot closes under the chain: its end must not answer for the transfer.
                 chain->OnEnd = nullptr;
-                App().ShowStatusMessage(QString());
+                FHost.ShowStatusMessage(QString());
                 if (reconnect(r.error.text))
                     return;
                 t->Answer(false);
@@ -399,7 +400,7 @@ void TfFTP::OpenSelectedFiles(int K)
             files.emplace_back(item.info.name, item.info.size.value_or(-1));
     }
     const FtpOptions options = FTP[K].FTP->Options();
-    RetryRetrieveCurrentDir(K, chain->Then([chain, files, options](const FtpResult& current) {
+    RetryRetrieveCurrentDir(K, chain->Then([this, chain, files, options](const FtpResult& current) {
         // Opening downloads through this slot: it is idle first.
         chain->End();
         if (!current.ok()) {
@@ -422,7 +423,7 @@ void TfFTP::OpenSelectedFiles(int K)
                                            .arg(name));
                 continue;
             }
-            App().OtworzPlik(*address, size, 0);
+            FHost.OtworzPlik(*address, size, 0);
         }
     }));
 }

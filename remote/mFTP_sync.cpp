@@ -13,6 +13,7 @@
 // transfers: a hostile listing cannot make a run write outside the local folder.
 
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
@@ -105,7 +106,7 @@ struct TfFTP::Sync {
         App().ShowMessageError(text);
     }
 
-    void Status(const QString& text) { App().ShowStatusMessage(text); }
+    void Status(const QString& text) { window->FHost.ShowStatusMessage(text); }
 
     // What the walk passed over, told once at the end.
     void Report() const

@@ -234,7 +234,7 @@ struct TfFTP::Walk {
             App().ShowMessageError(QStringLiteral("Na serwerze jest więcej niż %1 elementów do przejrzenia; ").arg(limit) + Verb() +
                                    QStringLiteral(" przerwano."));
         if (cancelled)
-            App().ShowStatusMessage(QStringLiteral("FTP: Przerwano ") + Verb() + QLatin1Char('.'));
+            window->FHost.ShowStatusMessage(QStringLiteral("FTP: Przerwano ") + Verb() + QLatin1Char('.'));
         if (!links.isEmpty())
             ShowMarkupError(LinksText(links, !download));
         if (!refused.isEmpty()) {
@@ -552,7 +552,7 @@ struct TfFTP::Walk::Download : std::enable_shared_from_this<Download> {
             const bool back = !Failed(r);
             self->chain->End();
             if (!stopped)
-                App().ShowStatusMessage(QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: %1").arg(self->walk->received));
+                w->FHost.ShowStatusMessage(QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: %1").arg(self->walk->received));
             self->walk->Report();
             if (!stopped || !back)
                 w->OdswiezKatalog(K, true);
@@ -646,7 +646,7 @@ void TfFTP::PobierzPliki(int K)
         return;
     const QStringList lines = SelectedLines(FTP[size_t(K)].Lista);
     const quint64 generation = FTP[size_t(K)].Generation;
-    const QString start = Workspace().OpenDialogFolder();
+    const QString start = FHost.OpenDialogFolder();
     // The slot may have changed while the dialog was open.
     const auto stillHere = [this, K, generation] {
         if (FTP[size_t(K)].Generation == generation && SlotUsable(K))
@@ -685,9 +685,9 @@ void TfFTP::PobierzPliki(int K)
                     return;
                 }
                 Walk::Stamp(this, K, entry, local, [chain](FtpNext step) { return chain->Then(std::move(step)); },
-                            [chain, local] {
+                            [this, chain, local] {
                                 chain->End();
-                                App().ShowStatusMessage(QStringLiteral("FTP: Pobrano plik ") + QDir::toNativeSeparators(local) +
+                                FHost.ShowStatusMessage(QStringLiteral("FTP: Pobrano plik ") + QDir::toNativeSeparators(local) +
                                                         QLatin1Char('.'));
                             });
             }));
@@ -777,7 +777,7 @@ struct TfFTP::Walk::Upload : std::enable_shared_from_this<Upload> {
     {
         if (at >= files.size() || window->AnulujOperacje) {
             if (at < files.size())
-                App().ShowStatusMessage(QStringLiteral("FTP: Przerwano wysyłanie."));
+                window->FHost.ShowStatusMessage(QStringLiteral("FTP: Przerwano wysyłanie."));
             chain->End();
             TellDirect();
             window->OdswiezKatalog(K, true);
@@ -819,7 +819,7 @@ void TfFTP::WyslijPliki(int K)
     }
     if (OpenDialog->isVisible())
         return;
-    if (const QString start = Workspace().OpenDialogFolder(); !start.isEmpty())
+    if (const QString start = FHost.OpenDialogFolder(); !start.isEmpty())
         OpenDialog->setDirectory(start);
     const quint64 generation = FTP[size_t(K)].Generation;
     connect(OpenDialog, &QDialog::finished, this, [this, K, generation](int result) {

@@ -2,19 +2,21 @@
 // What scripts ask of the main window beyond the registered units: its names (Config,
 // ActiveWindowEditor, ActiveEditor, ActiveHomeEditor and the rest, each answered anew at
 // every use, since the active document changes while a script runs), the sources of units
-// a script uses, the hook run before each statement, script files and the shared cache of
-// XML files. The main window implements it and registers itself at start-up; windows of
-// this layer that run scripts of their own forward their interpreter's questions here.
+// a script uses, the hook run before each statement and script files; the shared cache of
+// XML files is its role XmlFilesRole (document/DocumentRoles.h). The main window implements
+// it and registers itself at start-up; windows of this layer that run scripts of their own
+// forward their interpreter's questions here.
+
+#include "document/DocumentRoles.h"
 
 #include <QString>
 
 struct PascalArgs;
 class PascalInterpreter;
 class PascalValue;
-class TXMLBuffers;
 struct PascalStatementEvent;
 
-class ScriptHost {
+class ScriptHost : public virtual XmlFilesRole {
 public:
     virtual ~ScriptHost() = default;
 
@@ -26,8 +28,6 @@ public:
     virtual void PASStatement(PascalStatementEvent& Event) = 0;
     // The text of a script file F (looked for in PATH too), empty when not found.
     virtual QString LoadScript(const QString& F, const QString& PATH) = 0;
-    // The parsed XML files scripts share.
-    virtual TXMLBuffers* XMLBuffers() = 0;
 };
 
 // The registered host, null when none is (a test or tool without one).

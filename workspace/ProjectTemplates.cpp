@@ -785,6 +785,6 @@ bool CreateProject(const QString& templateFile, const QString& name, const QStri
     }
 
     // Opening the project closes the wait window.
-    App().OtworzPlik(projectFileName, -1, 0);
+    Workspace().OtworzPlik(projectFileName);
     return true;
 }

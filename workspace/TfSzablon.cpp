@@ -1,5 +1,6 @@
 #include "workspace/TfSzablon.h"
 
+#include "document/DocumentRoles.h"
 #include "platform/AppFolders.h"
 #include "platform/AppServices.h"
 #include "platform/ButtonRow.h"
@@ -42,7 +43,8 @@ QString templateDocument(const QString& templateFile, const QString& name)
 
 }  // namespace
 
-TfSzablon::TfSzablon(QWidget* owner, const QString& Root) : QDialog(owner)
+TfSzablon::TfSzablon(DocumentsRole& Documents, QWidget* owner, const QString& Root)
+    : QDialog(owner), FDocuments(Documents)
 {
     setObjectName(QStringLiteral("fSzablon"));
     setWindowTitle(QStringLiteral("Nowy z szablonu"));
@@ -97,7 +99,7 @@ void TfSzablon::btnUtworzClick()
         return;
     }
     hide();
-    App().OtworzDokument(file, false, QString(), true, 0);
+    FDocuments.OtworzDokument(file, false, QString(), true, 0);
     accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class DocumentsRole;
 class QLabel;
 class QPushButton;
 class TemplateBrowser;
@@ -14,8 +15,9 @@ class TfSzablon : public QDialog {
     Q_OBJECT
 
 public:
-    // Root: the template store; empty takes the one in the program's data folder.
-    explicit TfSzablon(QWidget* owner = nullptr, const QString& Root = {});
+    // Documents: where the new document is made. Root: the template store; empty takes the
+    // one in the program's data folder.
+    explicit TfSzablon(DocumentsRole& Documents, QWidget* owner = nullptr, const QString& Root = {});
 
     // Creates the document from the selected template; nothing without one. A template
     // whose file is missing, empty or outside its folder gets a message and the window stays.
@@ -29,4 +31,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    DocumentsRole& FDocuments;
 };

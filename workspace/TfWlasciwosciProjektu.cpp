@@ -282,7 +282,7 @@ TfWlasciwosciProjektu::~TfWlasciwosciProjektu() { EndTrial(); }
 
 bool TfWlasciwosciProjektu::FormShow()
 {
-    TProjectFile* project = Workspace().Projekt();
+    TProjectFile* project = Workspace().ProjektFile();
     if (!project)
         return false;
     Path = QFileInfo(project->FileName()).absolutePath();
@@ -379,7 +379,7 @@ void TfWlasciwosciProjektu::BrowseFolder(QLineEdit* Field)
 
 void TfWlasciwosciProjektu::btnZapiszClick()
 {
-    TProjectFile* project = Workspace().Projekt();
+    TProjectFile* project = Workspace().ProjektFile();
     if (!project || FSaving)
         return;
     BeginWaitCursor();

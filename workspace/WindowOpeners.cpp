@@ -2,7 +2,7 @@
 
 #include "platform/Action.h"
 
-WindowOpeners::WindowOpeners(WorkspaceHost& Host, QWidget* Owner) : FHost(Host), FOwner(Owner) {}
+WindowOpeners::WindowOpeners(WindowOpenersRole& Host, QWidget* Owner) : FHost(Host), FOwner(Owner) {}
 
 WindowOpeners::~WindowOpeners()
 {
@@ -16,7 +16,7 @@ WindowOpeners::~WindowOpeners()
         }
 }
 
-void WindowOpeners::Register(const QString& Name, WorkspaceHost::WindowOpener Opener)
+void WindowOpeners::Register(const QString& Name, WindowOpenersRole::WindowOpener Opener)
 {
     if (Opener)
         FOpeners.insert(Name, std::move(Opener));
@@ -31,7 +31,7 @@ bool WindowOpeners::Open(const QString& Name)
     if (it == FOpeners.constEnd())
         return false;
     // A copy: the opener may register another one, or remove itself, while it runs.
-    const WorkspaceHost::WindowOpener open = it.value();
+    const WindowOpenersRole::WindowOpener open = it.value();
     open(FOwner);
     return true;
 }

@@ -4,7 +4,7 @@
 // registered. A menu item of a window that is not part of the program yet therefore stays
 // disabled, and comes alive when the window's code registers its opener.
 
-#include "workspace/WorkspaceHost.h"
+#include "workspace/WindowOpenersRole.h"
 
 #include <QHash>
 #include <QList>
@@ -16,13 +16,13 @@ class WindowOpeners {
 public:
     // Host: the host that keeps the registry, through which bound actions open their
     // windows. Owner: the window the openers are given (may be null).
-    explicit WindowOpeners(WorkspaceHost& Host, QWidget* Owner = nullptr);
+    explicit WindowOpeners(WindowOpenersRole& Host, QWidget* Owner = nullptr);
     // Bound actions that outlive the registry are disabled and open nothing.
     ~WindowOpeners();
     WindowOpeners(const WindowOpeners&) = delete;
     WindowOpeners& operator=(const WindowOpeners&) = delete;
 
-    void Register(const QString& Name, WorkspaceHost::WindowOpener Opener);
+    void Register(const QString& Name, WindowOpenersRole::WindowOpener Opener);
     bool Has(const QString& Name) const { return FOpeners.contains(Name); }
     bool Open(const QString& Name);
     void Bind(TAction* Action, const QString& Name);
@@ -30,9 +30,9 @@ public:
 private:
     void Refresh(const QString& Name);
 
-    WorkspaceHost& FHost;
+    WindowOpenersRole& FHost;
     QPointer<QWidget> FOwner;
-    QHash<QString, WorkspaceHost::WindowOpener> FOpeners;
+    QHash<QString, WindowOpenersRole::WindowOpener> FOpeners;
     struct Binding {
         QPointer<TAction> action;
         QString name;

@@ -10,12 +10,6 @@ WorkspaceHost::~WorkspaceHost() = default;
 
 QString WorkspaceHost::OpenDialogFolder() const { return {}; }
 
-void WorkspaceHost::MLockWindowUpdate(bool) {}
-
-void WorkspaceHost::SetLastOkno(TfOkno*) {}
-
-void WorkspaceHost::ActivateLastWindow() {}
-
 TfPomoc* WorkspaceHost::fPomoc() const { return nullptr; }
 
 TfPodglad* WorkspaceHost::Podglad() { return nullptr; }
@@ -68,13 +62,17 @@ public:
     void ShowStatusMessage(const QString&) override {}
     TfOkno* ActiveOkno() const override { return nullptr; }
     TfOkno* lastOkno() const override { return nullptr; }
+    void SetLastOkno(TfOkno*) override {}
     TCustomSyntaxMemo* lastEdytor() const override { return nullptr; }
     QList<TfOkno*> DocumentWindows(int) const override { return {}; }
+    TfOkno* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
+    TfOkno* OtworzDokument(const QString&, bool, const QString&, bool, int) override { return nullptr; }
+    void MLockWindowUpdate(bool) override {}
+    void ActivateLastWindow() override {}
     TSyntaxManager* SyntaxManager() const override { return nullptr; }
     TCheckTextCodingEvent DetectEncodingHandler() const override { return {}; }
     QString GenFilter() const override { return {}; }
-    TfOkno* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
-    TProjectFile* Projekt() const override { return nullptr; }
+    TProjectFile* ProjektFile() const override { return nullptr; }
     void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
     {
         FOpeners.Register(Name, std::move(Opener));

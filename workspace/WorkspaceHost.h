@@ -1,16 +1,20 @@
 #pragma once
 // What the windows of workspace/, remote/ and scripting/ ask of the main window beyond the
-// messages and questions of platform/AppServices.h: the one wait window, the status line,
-// the active document and its editor, opening a file, the open project, and opening another
-// window by its name. Those windows may not include app/: the main window implements this interface
-// (app/GlownyWorkspaceHost.h) and registers it when it is made; their tests register the
-// recording stand-in workspace/testing/FakeWorkspaceHost.h. Until one is registered a quiet
-// default answers: nothing is shown, there is no document, nothing opens.
+// messages and questions of platform/AppServices.h. It is made of roles (the rule:
+// platform/FeedbackRole.h): the feedback (status line, wait window), the documents
+// (document/DocumentRoles.h) and the window openers (workspace/WindowOpenersRole.h), with the
+// members only these windows need below. Those windows may not include app/: the main window
+// implements this interface (app/GlownyWorkspaceHost.h) and registers it when it is made;
+// their tests register the recording stand-in workspace/testing/FakeWorkspaceHost.h. Until one
+// is registered a quiet default answers: nothing is shown, there is no document, nothing opens.
 //
-// A window that needs more of the main window adds the member here, and to the stand-in,
-// rather than declaring a service of its own.
+// A member already declared in a role is not declared here again; a window that needs more
+// of the main window adds the member to the role it belongs to (or here, when only these
+// windows need it), and to that role's stand-in.
 
-#include "engine/CheckTextCodingEvent.h"
+#include "document/DocumentRoles.h"
+#include "platform/FeedbackRole.h"
+#include "workspace/WindowOpenersRole.h"
 
 #include <QList>
 #include <QString>
@@ -38,56 +42,11 @@ struct FtpTrialSettings {
     int tls = 0;  // FtpTlsMode's number
 };
 
-class WorkspaceHost {
+class WorkspaceHost : public virtual FeedbackRole,
+                      public virtual DocumentsRole,
+                      public virtual WindowOpenersRole {
 public:
-    // Makes and shows one window; Owner is the main window (null in a host without one).
-    using WindowOpener = std::function<void(QWidget* Owner)>;
-
     virtual ~WorkspaceHost();
-
-    // ---- the wait window ----
-    // With Pokaz shows the one wait window (Kom, when not empty, as its message); without
-    // it frees the window.
-    virtual void OknoCzekaj(bool Pokaz, const QString& Kom = {}) = 0;
-
-    // ---- the status line ----
-    // Writes Msg into the status bar's message panel; an empty Msg gives the bar its
-    // document's contents back.
-    virtual void ShowStatusMessage(const QString& Msg) = 0;
-
-    // ---- the active document ----
-    // The active document window (the current tab's or MDI child's), or null.
-    virtual TfOkno* ActiveOkno() const = 0;
-    // The document window opened or activated last, and its editor control; null when no
-    // document was active (also while the focus is outside the documents).
-    virtual TfOkno* lastOkno() const = 0;
-    virtual TCustomSyntaxMemo* lastEdytor() const = 0;
-
-    // The document window on each page of a tab set (0 the first, 1 the second), by page
-    // index; null for a page that holds another window. Empty without tab sets.
-    virtual QList<TfOkno*> DocumentWindows(int TabSet) const = 0;
-
-    // ---- reading files as the documents do ----
-    // The lexer library the documents choose their lexers from; null without one.
-    virtual TSyntaxManager* SyntaxManager() const = 0;
-    // The coding detection a document's text store runs while loading; empty without one.
-    virtual TCheckTextCodingEvent DetectEncodingHandler() const = 0;
-    // The file-type filter of the open dialogs ("caption|masks|..."); empty without one.
-    virtual QString GenFilter() const = 0;
-
-    // ---- opening a file ----
-    // A local file, an ftp:// URL or a project file, as the main window opens it: the
-    // document window, or null when nothing was opened (a project file also gives null).
-    // Size: -1 lets the main window measure the file. Place: 0 the first tab set, 1 the second.
-    virtual TfOkno* OtworzPlik(const QString& lFileName, qint64 Size = -1, int Place = 0) = 0;
-
-    // Opening several files in a row: with B the window stops redrawing until as many calls
-    // without B have come (pairs nest); the quiet default does nothing.
-    virtual void MLockWindowUpdate(bool B);
-    // The document window to bring forward after such a row: ActivateLastWindow brings the
-    // one set last (or else the active one) to the front and gives it the focus.
-    virtual void SetLastOkno(TfOkno* Okno);
-    virtual void ActivateLastWindow();
 
     // The folder the main window's open dialog starts in; empty when it has none (the file
     // dialogs of other windows then start where Qt chooses).
@@ -95,19 +54,8 @@ public:
 
     // ---- the open project ----
     // The open project's file (workspace/ProjectFile.h), owned by the main window; null
-    // while no project is open.
-    virtual TProjectFile* Projekt() const = 0;
-
-    // ---- other windows, by name ----
-    // Registers the opener of the window Name (its class name, e.g. "TfAbout"); an empty
-    // Opener removes it. The actions bound to Name follow at once.
-    virtual void RegisterWindowOpener(const QString& Name, WindowOpener Opener) = 0;
-    virtual bool CanOpenWindow(const QString& Name) const = 0;
-    // Runs the opener of Name; false when none is registered.
-    virtual bool OpenWindow(const QString& Name) = 0;
-    // From now on Action opens the window Name when run, and is enabled exactly while an
-    // opener of Name is registered (its OnUpdate and OnExecute are replaced).
-    virtual void BindWindowAction(TAction* Action, const QString& Name) = 0;
+    // while no project is open. (Documents read the project's store: ProjectRole::Projekt.)
+    virtual TProjectFile* ProjektFile() const = 0;
 
     // ---- the help panel and the preview window ----
     // The help panel of the bottom page "Pomoc"; null before that page was first shown (and

@@ -215,7 +215,7 @@ void TfLumListView::ListaEdited(TLumListNode* Node, const QString& S)
 
 void TfLumListView::SetMainFile()
 {
-    TProjectFile* project = Workspace().Projekt();
+    TProjectFile* project = Workspace().ProjektFile();
     QTreeWidgetItem* current = Lista->currentItem();
     TLumListNode* node = NodeOf(current && current->isSelected() ? current : Lista->selectedItems().value(0));
     if (!project || !node || node->StateIndex != 1)

@@ -310,7 +310,8 @@ struct DatabasePageRig {
         QTest::qWaitFor([this] { return baza->fEdit->Edytor->hasFocus(); }, 5000);
         return baza->fEdit->Edytor;
     }
-    QString Status() const { return services.statusMessages.isEmpty() ? QString() : services.statusMessages.last(); }
+    // The main window's status line, where the database window reports.
+    QString Status() const { return window->StatusPanels[TfGlowny::PanelMessage]->text(); }
 };
 
 TEST(DatabaseWindowMainPage, SqlF9InTheSqlEditorRunsTheQueryNotTheCompiler)

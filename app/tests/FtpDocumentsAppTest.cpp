@@ -42,16 +42,6 @@ TfOkno* DocumentNamed(TfGlowny& window, const QString& shown)
     return nullptr;
 }
 
-// Records messages as the fake does; documents open in the main window, as the program's
-// services open them.
-struct OpeningServices : FakeAppServices {
-    TfGlowny* window = nullptr;
-    QObject* OtworzPlik(const QString& fileName, qint64 size, int place) override
-    {
-        return window ? window->OtworzPlik(fileName, size, place) : nullptr;
-    }
-};
-
 TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
 {
     FTP_TEST_SERVER(server, QStringLiteral("pyftpdlib"));
@@ -72,7 +62,7 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
     const QString folder = (server->home == QLatin1String("/") ? QString() : server->home) + u'/' + marker;
     const QString shown = QStringLiteral("ftp://%1@%2:%3%4/plik.txt").arg(server->user, server->host).arg(server->port).arg(folder);
     {
-        OpeningServices services;
+        FakeAppServices services;
         FakeSecretStore secrets;
         secrets.secrets[FtpAccount(server->user, server->host, server->port)] = server->password;
         TfGlowny window;
@@ -80,7 +70,6 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
             MainConfigSource previous;
             ~ConfigRegistration() { RegisterMainConfig(std::move(previous)); }
         } registration{RegisterMainConfig([&] { return window.Config(); })};
-        services.window = &window;
         // A slow run must not meet the start window on the start timer's third tick.
         QuietStart(window);
         window.SetExitMode(TfGlowny::ExitForInstaller);
@@ -183,7 +172,6 @@ TEST(FtpDocumentsApp, OpenFromTheListEditSaveCloseAndNoPasswordLeft)
 
         EXPECT_FALSE(window.windowTitle().contains(server->password));
         ftp->RozlaczPolaczenie(0);
-        services.window = nullptr;
     }
     // Every file the program wrote: settings, recent files, side folders, copies.
     const QByteArray password = server->password.toUtf8();

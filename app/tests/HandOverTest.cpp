@@ -3,6 +3,7 @@
 #include "app/tests/ProgramProcess.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "document/testing/FakeDocuments.h"
 #include "platform/testing/FakeAppServices.h"
 
 #include <QCoreApplication>
@@ -93,15 +94,14 @@ TEST(HandOver, ExistingFilesAndUrlsOpenAndTheWindowComesForwardAlways)
     for (const auto& c : cases) {
         QMainWindow window;
         InstanceHandOver handOver(&window);
-        int activations = 0;
-        handOver.SetActivateLastWindow([&] { ++activations; });
+        FakeDocuments documents;
+        handOver.SetDocuments(&documents);
         window.hide();  // in the tray
-        app.openedFiles.clear();
         handOver.ApplicationEventsMessage(c.target);
         EXPECT_TRUE(window.isVisible()) << qPrintable(c.target);
         EXPECT_TRUE(window.updatesEnabled());
-        EXPECT_EQ(app.openedFiles, c.opened ? QStringList{c.target} : QStringList{}) << qPrintable(c.target);
-        EXPECT_EQ(activations, c.opened ? 1 : 0);
+        EXPECT_EQ(documents.openedFiles, c.opened ? QStringList{c.target} : QStringList{}) << qPrintable(c.target);
+        EXPECT_EQ(documents.activations, c.opened ? 1 : 0);
     }
 }
 
@@ -117,15 +117,15 @@ auto whileServing(F work) -> decltype(work())
 }
 
 // Opening a document may ask the user: the event loop runs inside the opening.
-class AskingServices : public FakeAppServices {
+class AskingDocuments : public FakeDocuments {
 public:
     std::function<void()> whileOpening;
     int depth = 0;
     int deepest = 0;
-    QObject* OtworzPlik(const QString& fileName, qint64 size, int place) override
+    TfOkno* OtworzPlik(const QString& fileName, qint64 size, int place) override
     {
         deepest = std::max(deepest, ++depth);
-        FakeAppServices::OtworzPlik(fileName, size, place);
+        FakeDocuments::OtworzPlik(fileName, size, place);
         if (auto ask = std::exchange(whileOpening, nullptr))
             ask();
         --depth;
@@ -135,7 +135,8 @@ public:
 
 TEST(HandOver, QuickSecondStartsOpenTheirFilesInOrderOneAtATime)
 {
-    AskingServices app;
+    FakeAppServices app;
+    AskingDocuments documents;
     QTemporaryDir dir;
     QStringList files;
     for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
@@ -150,6 +151,7 @@ TEST(HandOver, QuickSecondStartsOpenTheirFilesInOrderOneAtATime)
     QMainWindow window;
     window.show();
     InstanceHandOver handOver(&window);
+    handOver.SetDocuments(&documents);
     QObject::connect(&running, &SingleInstance::MessageReceived, &handOver, &InstanceHandOver::Receive);
 
     auto send = [&](const QString& file) {
@@ -157,15 +159,15 @@ TEST(HandOver, QuickSecondStartsOpenTheirFilesInOrderOneAtATime)
         return start.Start() == SingleInstance::Secondary && start.Send(file, 10000);
     };
     // The second and third start come while the first file is still opening.
-    app.whileOpening = [&] {
+    documents.whileOpening = [&] {
         EXPECT_TRUE(whileServing([&] { return send(files[1]) && send(files[2]); }));
     };
     EXPECT_TRUE(whileServing([&] { return send(files[0]); }));
     QDeadlineTimer deadline(20000);
-    while (app.openedFiles.size() < 3 && !deadline.hasExpired())
+    while (documents.openedFiles.size() < 3 && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_EQ(app.openedFiles, files);
-    EXPECT_EQ(app.deepest, 1) << "a hand-over never opens inside another";
+    EXPECT_EQ(documents.openedFiles, files);
+    EXPECT_EQ(documents.deepest, 1) << "a hand-over never opens inside another";
 }
 
 // ---- the program itself ----

@@ -203,7 +203,7 @@ TEST_F(Projects, OpenedFromTheRecentListItsHomeAndDocumentsOpenAndClosingRecords
     auto* homeWindow = qobject_cast<TfOkno*>(window->OtworzPlik(home));
     ASSERT_TRUE(homeWindow);
     EXPECT_EQ(static_cast<const ITextView*>(homeWindow)->ProjectHome(), home);
-    EXPECT_EQ(window->WorkspaceServices().Projekt(), window->ProjektFile());
+    EXPECT_EQ(window->WorkspaceServices().ProjektFile(), window->ProjektFile());
     window->ActionList->UpdateActions();
     EXPECT_TRUE(window->acZamknijProjekt->Enabled());
     EXPECT_TRUE(window->acZapiszProjekt->Enabled());

@@ -53,16 +53,6 @@ print("gotowy", flush=True)
 server.serve_forever()
 )";
 
-// Records messages as the fake does; documents open in the main window, as the program's
-// services open them.
-struct RemoteOpeningServices : FakeAppServices {
-    TfGlowny* window = nullptr;
-    QObject* OtworzPlik(const QString& fileName, qint64 size, int place) override
-    {
-        return window ? window->OtworzPlik(fileName, size, place) : nullptr;
-    }
-};
-
 // Debian's interpreter, which the package python3-pyftpdlib serves, as the server fixtures use.
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
@@ -74,7 +64,7 @@ struct RemoteDocument : ::testing::Test {
     const QString user = QStringLiteral("anna");
     const QString password = QStringLiteral("tajne-haslo");
     std::unique_ptr<QProcess> server;
-    RemoteOpeningServices services;
+    FakeAppServices services;
     FakeSecretStore secrets;
     std::unique_ptr<TfGlowny> window;
     MainConfigSource previousConfig;
@@ -101,7 +91,6 @@ struct RemoteDocument : ::testing::Test {
 
         window = std::make_unique<TfGlowny>();
         previousConfig = RegisterMainConfig([this] { return window->Config(); });
-        services.window = window.get();
         QuietStart(*window);
         window->SetExitMode(TfGlowny::ExitForInstaller);
         window->SetLockKeyReader([] { return std::nullopt; });
@@ -119,7 +108,6 @@ struct RemoteDocument : ::testing::Test {
             if (ftp)
                 for (int K = 0; K < TfFTP::SlotCount; ++K)
                     ftp->RozlaczPolaczenie(K);
-            services.window = nullptr;
             window.reset();
             RegisterMainConfig(std::move(previousConfig));
         }
@@ -313,9 +301,10 @@ TEST_F(RemoteDocument, SyncFolderInTheFormIsTheServersAfterAProjectSynchronisati
     window->OtworzPlik(projectFile);
     ASSERT_TRUE(window->ProjectOpen());
     window->mnPSynchronizacja->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return services.statusMessages.join(u'\n').contains(QStringLiteral("Zakończono synchronizacje")); },
-                                60000))
-        << Messages().toStdString() << services.statusMessages.join(u'\n').toStdString();
+    // The FTP window reports on the main window's status line.
+    QLabel* status = window->StatusPanels[TfGlowny::PanelMessage];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text().contains(QStringLiteral("Zakończono synchronizacje")); }, 60000))
+        << Messages().toStdString() << status->text().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ftp->FTP[0].FTP && !ftp->FTP[0].Busy; }, 30000));
     EXPECT_EQ(bytesOf(root + QStringLiteral("/sync/index.html")), QByteArray("<p>strona</p>\n"));
     EXPECT_EQ(ftp->lKatalog->text(), QStringLiteral("/sync"));

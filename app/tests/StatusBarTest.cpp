@@ -1,4 +1,5 @@
 #include "app/MainWindowServices.h"
+#include "platform/FeedbackRole.h"
 #include "app/tests/StatusWindowFixture.h"
 #include "app/TabImages.h"
 #include "document/encoding/CharacterSets.h"
@@ -326,9 +327,9 @@ TEST_F(StatusBar, MessagesOfLowerLayersReachTheMessagePanel)
 {
     MainWindowServices services;
     services.SetWindow(window.get());
-    App().ShowStatusMessage(QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
+    App().Feedback().ShowStatusMessage(QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
     EXPECT_EQ(window->Panel(9), QStringLiteral("Pobieranie dokumentu z serwera FTP..."));
-    App().ShowStatusMessage({});
+    App().Feedback().ShowStatusMessage({});
     EXPECT_EQ(window->Panel(9), QStringLiteral("---"));
 }
 

@@ -3,6 +3,8 @@
 // editor, opening files, and window openers turning the main window's action on and off.
 
 #include "app/tests/DocumentAreaRig.h"
+#include "document/DocumentHost.h"
+#include "document/Okno.h"
 #include "editor/ecSyntMemo.h"
 #include "platform/Action.h"
 #include "workspace/TfCzekac.h"
@@ -84,6 +86,45 @@ TEST_F(WorkspaceHostOnMainWindow, OpensFilesAndAnswersTheActiveDocumentAndItsEdi
     EXPECT_EQ(host.ActiveOkno(), nullptr);
     EXPECT_EQ(host.lastOkno(), nullptr);
     EXPECT_EQ(host.lastEdytor(), nullptr);
+}
+
+// The document windows and the tool windows reach the main window through different hosts
+// made of the same roles: whichever host a window holds, it sees the same documents, lexer
+// library, filter and status line.
+TEST_F(WorkspaceHostOnMainWindow, BothHostsAnswerTheSharedRolesAlike)
+{
+    window->TrybZakladkowy = true;
+    DocumentHost& documentHost = window->Documents();
+    WorkspaceHost& workspaceHost = window->WorkspaceServices();
+    TfOkno* okno = documentHost.OtworzPlik(file(QStringLiteral("a.txt")));
+    ASSERT_NE(okno, nullptr);
+    window->SetActiveDocument(okno);
+
+    QLabel* panel = window->StatusPanels[TfGlowny::PanelMessage];
+    const struct {
+        const char* host;
+        DocumentsRole& documents;
+        FeedbackRole& feedback;
+    } hosts[] = {{"document host", documentHost, documentHost}, {"workspace host", workspaceHost, workspaceHost}};
+    for (const auto& h : hosts) {
+        EXPECT_EQ(h.documents.lastOkno(), okno) << h.host;
+        EXPECT_EQ(h.documents.lastEdytor(), okno->Edytor) << h.host;
+        EXPECT_EQ(h.documents.ActiveOkno(), okno) << h.host;
+        EXPECT_EQ(h.documents.DocumentWindows(0), QList<TfOkno*>{okno}) << h.host;
+        EXPECT_EQ(h.documents.SyntaxManager(), window->SyntaxManager) << h.host;
+        EXPECT_TRUE(h.documents.DetectEncodingHandler()) << h.host;
+        EXPECT_EQ(h.documents.GenFilter(), window->GenFilter()) << h.host;
+        h.feedback.ShowStatusMessage(QString::fromLatin1(h.host));
+        EXPECT_EQ(panel->text(), QString::fromLatin1(h.host));
+    }
+    // What one host sets, the other answers.
+    workspaceHost.SetLastOkno(nullptr);
+    EXPECT_EQ(documentHost.lastOkno(), nullptr);
+    documentHost.SetLastOkno(okno);
+    EXPECT_EQ(workspaceHost.lastOkno(), okno);
+
+    okno->close();
+    deleteLater();
 }
 
 // "O programie" follows its window's opener: disabled while no opener of "TfAbout" is registered,

@@ -1,9 +1,14 @@
 #pragma once
 // A main window for the document window's tests: real tab sets and menus in a plain widget,
 // every other service written to a log ("name(argument)") so that tests can check what the
-// window asked for and in which order.
+// window asked for and in which order. Built from the stand-ins of its roles (the feedback,
+// the documents, the project, the XML cache), which write their calls into the same log.
 
 #include "document/DocumentHost.h"
+#include "document/testing/FakeDocuments.h"
+#include "document/testing/FakeProject.h"
+#include "document/testing/FakeXmlFiles.h"
+#include "platform/testing/FakeFeedback.h"
 #include "editor/ecSyntMemo.h"
 #include "engine/ecSyntAnal_library.h"
 
@@ -19,10 +24,19 @@
 #include <QWidget>
 #include <functional>
 
-class FakeDocumentHost : public DocumentHost {
+class FakeDocumentHost : public DocumentHost,
+                         public FakeFeedback,
+                         public FakeDocuments,
+                         public FakeProject,
+                         public FakeXmlFiles {
 public:
     FakeDocumentHost()
     {
+        FeedbackLog = &Log;
+        DocumentsLog = &Log;
+        filter = QStringLiteral("*.*");
+        // The coding check the windows install: records each load it is asked about.
+        detectEncoding = [this](TSyntMemoStrings*, TStream&, TTextCoding&) { Log << QStringLiteral("DetectEncoding"); };
         Window.resize(800, 500);
         auto* layout = new QVBoxLayout(&Window);
         Tabs1 = new QTabWidget(&Window);
@@ -64,10 +78,7 @@ public:
         Log << QStringLiteral("MDITabSetChange(%1)").arg(TabSet == Tabs1 ? 1 : 2);
     }
 
-    QObject* lastOkno() const override { return LastOkno; }
-    void SetLastOkno(QObject* O) override { LastOkno = O; }
-    TCustomSyntaxMemo* lastEdytor() const override { return LastEdytor; }
-    void SetLastEdytor(TCustomSyntaxMemo* E) override { LastEdytor = E; }
+    void SetLastEdytor(TCustomSyntaxMemo* E) override { lastEditor = E; }
     void RetargetTools(TCustomSyntaxMemo* E) override
     {
         ToolsEditor = E;
@@ -75,14 +86,6 @@ public:
     }
     bool LockAll() const override { return Locked; }
     bool LockChangeCodePage() const override { return LockCodePage; }
-    // The coding check the windows install: records each load it is asked about.
-    TCheckTextCodingEvent DetectEncodingHandler() override
-    {
-        return [this](TSyntMemoStrings*, TStream&, TTextCoding&) { Log << QStringLiteral("DetectEncoding"); };
-    }
-
-    TSyntaxManager* SyntaxManager() override { return Lexers; }
-    TXMLBuffers* XMLBuffers() override { return XmlCache; }
     void SetLockChangeCodePage(bool Value) override
     {
         LockCodePage = Value;
@@ -99,27 +102,19 @@ public:
             OnStatusRefresh();
     }
     void OdswiezStatusyGlowne() override { Log << QStringLiteral("OdswiezStatusyGlowne"); }
-    void ShowStatusMessage(const QString& Msg) override { Log << QStringLiteral("ShowStatusMessage(%1)").arg(Msg); }
     void FormattingClearAll(TCustomSyntaxMemo* Edytor) override
     {
         Log << QStringLiteral("FormattingClearAll(%1)").arg(Edytor ? Edytor->objectName() : QString());
     }
 
     void MRU1Add(const QString& FileName) override { Log << QStringLiteral("MRU1Add(%1)").arg(FileName); }
-    QString GenFilter() override { return QStringLiteral("*.*"); }
     QFileDialog* OpenDialog() override { return OfferOpenDialog ? Opening() : nullptr; }
     QFileDialog* SaveDialog() override { return Saving(); }
-    void OknoCzekaj(bool Pokaz, const QString& Kom) override
-    {
-        Log << QStringLiteral("OknoCzekaj(%1,%2)").arg(Pokaz ? QStringLiteral("true") : QStringLiteral("false"), Kom);
-    }
     void KonsolaUstawFolder(const QString& Folder) override { Log << QStringLiteral("KonsolaUstawFolder(%1)").arg(Folder); }
     void PorownajPliki(const QString& File1, const QString& File2) override
     {
         Log << QStringLiteral("PorownajPliki(%1,%2)").arg(File1, File2);
     }
-    TLumConfig* Projekt() const override { return project; }
-    TWariantyConfigFile* ProjektWariant() const override { return projectVariants; }
     QObject* fFTP() const override { return Ftp; }
     void SetVariantsEnabled(bool Enabled) override
     {
@@ -169,15 +164,9 @@ public:
     QMenu* Editor = nullptr;
     bool Tabbed = true;
     bool Locked = false;
-    QPointer<QObject> LastOkno;
-    QPointer<TCustomSyntaxMemo> LastEdytor;
     QPointer<TCustomSyntaxMemo> ToolsEditor;
     QStringList Log;
-    // What documents open with: none until a test gives them a library.
-    TSyntaxManager* Lexers = nullptr;
     bool LockCodePage = false;
-    // The main window's XML cache; none unless a test gives one.
-    TXMLBuffers* XmlCache = nullptr;
     // Runs inside every status-bar refresh: lets a test act in the middle of an activation.
     std::function<void()> OnStatusRefresh;
 
@@ -212,30 +201,18 @@ public:
     std::function<bool(const QString&)> OnRunScript;
     // The FTP window a remote document uploads through; none unless a test gives one.
     QObject* Ftp = nullptr;
-    // The open project's store and variants (not owned).
-    TLumConfig* project = nullptr;
-    TWariantyConfigFile* projectVariants = nullptr;
 
     // ---- the context menu's services ----
     QString SchowekText(int Index) override { return Slots.value(Index); }
     void SetSchowekText(int Index, const QString& Text) override { Slots[Index] = Text; }
     void OdswiezSchowki() override { Log << QStringLiteral("OdswiezSchowki"); }
     void ShowSymbolTable() override { Log << QStringLiteral("ShowSymbolTable"); }
-    QObject* OtworzPlik(const QString& FileName) override
-    {
-        Log << QStringLiteral("OtworzPlik(%1)").arg(FileName);
-        return OnOpen ? OnOpen(FileName) : nullptr;
-    }
-    QObject* UtworzDokument(const QString& FileName) override
+    // Answers as an opening does (FakeDocuments::openFile), null by default.
+    TfOkno* UtworzDokument(const QString& FileName) override
     {
         Log << QStringLiteral("UtworzDokument(%1)").arg(FileName);
-        return OnOpen ? OnOpen(FileName) : nullptr;
+        return openFile ? openFile(FileName) : nullptr;
     }
-    void MLockWindowUpdate(bool Lock) override
-    {
-        Log << QStringLiteral("MLockWindowUpdate(%1)").arg(Lock ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    void ActivateLastWindow() override { Log << QStringLiteral("ActivateLastWindow"); }
     void SearchText(const QString& Text) override { Log << QStringLiteral("SearchText(%1)").arg(Text); }
     // A find dialog searching as FindBackward and FindCaseSensitive say, once HasFindDialog.
     bool FindDialogOptions(bool& Backward, bool& CaseSensitive) override
@@ -254,8 +231,6 @@ public:
     QAction* EditorAction(const QString& Name) override { return Actions.value(Name); }
 
     QMap<int, QString> Slots;
-    // What an opening answers (the window opened), null by default.
-    std::function<QObject*(const QString&)> OnOpen;
     TecMultiReplace* Groups = nullptr;
     // The main window's actions by object name; none unless a test gives some.
     QMap<QString, QAction*> Actions;

@@ -448,7 +448,7 @@ TEST_F(CommandsRig, ElementCommandsRunThroughTheHost)
     file(QStringLiteral("a.css"), "a{}");
     TfOkno* okno = document(QStringLiteral("i.html"), QStringLiteral("<a href=\"a.css|\">"));
     TfOkno* opened = okno;
-    host->OnOpen = [&](const QString&) -> QObject* { return opened; };
+    host->openFile = [&](const QString&) -> TfOkno* { return opened; };
     host->Log.clear();
     // Ctrl+Alt+O as the keyboard sends it: no text, the menu refreshed by the key itself.
     QKeyEvent press(QEvent::KeyPress, Qt::Key_O, Qt::ControlModifier | Qt::AltModifier, QString());

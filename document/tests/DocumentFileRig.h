@@ -37,7 +37,7 @@ protected:
         SetFolders(folders);
         config = std::make_unique<TLumConfig>(dir.filePath(QStringLiteral("config.db")), false);
         app.config = config.get();
-        host->Lexers = &ShippedLexers();
+        host->syntaxManager = &ShippedLexers();
     }
 
     void TearDown() override

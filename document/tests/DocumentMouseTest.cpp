@@ -409,18 +409,18 @@ TEST_F(MouseRig, DocumentFocusMakesTheDocumentCurrentAndLosingItClearsOnlyTheWin
         QApplication::sendEvent(okno->Edytor, &event);
     };
     send(first, QEvent::FocusIn, Qt::MouseFocusReason);
-    EXPECT_EQ(host->LastOkno.data(), first);
-    EXPECT_EQ(host->LastEdytor.data(), first->Edytor);
+    EXPECT_EQ(host->last.data(), first);
+    EXPECT_EQ(host->lastEditor.data(), first->Edytor);
 
     // A menu over the editor or another program in front changes nothing.
     send(first, QEvent::FocusOut, Qt::PopupFocusReason);
     send(first, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    EXPECT_EQ(host->LastOkno.data(), first);
+    EXPECT_EQ(host->last.data(), first);
 
     send(first, QEvent::FocusOut, Qt::TabFocusReason);
-    EXPECT_EQ(host->LastOkno.data(), nullptr);
-    EXPECT_EQ(host->LastEdytor.data(), first->Edytor);
+    EXPECT_EQ(host->last.data(), nullptr);
+    EXPECT_EQ(host->lastEditor.data(), first->Edytor);
     send(second, QEvent::FocusIn, Qt::TabFocusReason);
-    EXPECT_EQ(host->LastOkno.data(), second);
-    EXPECT_EQ(host->LastEdytor.data(), second->Edytor);
+    EXPECT_EQ(host->last.data(), second);
+    EXPECT_EQ(host->lastEditor.data(), second->Edytor);
 }

@@ -55,7 +55,7 @@ protected:
     TfOkno* openCurrent(const QString& name)
     {
         TfOkno* okno = newWindow();
-        host->LastOkno = okno;
+        host->last = okno;
         okno->OpenFile(name);
         return okno;
     }

@@ -446,8 +446,8 @@ TEST_F(DocumentWindow, ActivationMakesTheDocumentCurrent)
     TfOkno* b = open();
     host->Log.clear();
     a->FormActivate(a);
-    EXPECT_EQ(host->LastOkno, a);
-    EXPECT_EQ(host->LastEdytor, a->Edytor);
+    EXPECT_EQ(host->last, a);
+    EXPECT_EQ(host->lastEditor, a->Edytor);
     EXPECT_EQ(host->ToolsEditor, a->Edytor);
     EXPECT_EQ(host->Tabs1->currentWidget(), a->fPage.data());
     EXPECT_TRUE(a->glownaItemMenu->isChecked());
@@ -473,13 +473,13 @@ TEST_F(DocumentWindow, ActivationMakesTheDocumentCurrent)
     host->Locked = true;
     host->Log.clear();
     b->FormActivate(b);
-    EXPECT_EQ(host->LastOkno, a);
+    EXPECT_EQ(host->last, a);
     EXPECT_TRUE(host->Log.isEmpty());
     host->Locked = false;
 
     a->FormDeactivate();
-    EXPECT_EQ(host->LastOkno, nullptr);
-    EXPECT_EQ(host->LastEdytor, a->Edytor);
+    EXPECT_EQ(host->last, nullptr);
+    EXPECT_EQ(host->lastEditor, a->Edytor);
 }
 
 TEST_F(DocumentWindow, WindowClosedDuringItsActivationStopsIt)
@@ -491,8 +491,8 @@ TEST_F(DocumentWindow, WindowClosedDuringItsActivationStopsIt)
     };
     closed->FormActivate(closed);
     EXPECT_TRUE(closed.isNull());
-    EXPECT_EQ(host->LastOkno, nullptr);
-    EXPECT_EQ(host->LastEdytor, nullptr);
+    EXPECT_EQ(host->last, nullptr);
+    EXPECT_EQ(host->lastEditor, nullptr);
     EXPECT_FALSE(host->Log.contains(QStringLiteral("RetargetTools")));
 
     // A close asked for during the activation: the rest of it is skipped, the close completes.
@@ -516,7 +516,7 @@ TEST_F(DocumentWindow, ManyWindowsUnderLockAll)
         windows.emplace_back(open());
     EXPECT_EQ(host->Tabs1->count(), 200);
     EXPECT_EQ(host->Okno->actions().size(), 207);
-    EXPECT_EQ(host->LastOkno, nullptr);
+    EXPECT_EQ(host->last, nullptr);
     host->Log.clear();
     for (auto& w : windows)
         w->close();

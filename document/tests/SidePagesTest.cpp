@@ -391,7 +391,7 @@ TEST_F(PreviewPage, SavedDocumentIsSavedThenShownAndShownAgainByReloading)
 
 TEST_F(PreviewPage, UntitledDocumentsEachShowTheirOwnTemporaryFileRemovedOnClose)
 {
-    host->Lexers = &ShippedLexers();
+    host->syntaxManager = &ShippedLexers();
     TfOkno* first = newWindow();
     TfOkno* second = newWindow();
     host->Window.show();

@@ -6,6 +6,7 @@
 #include "engine/ecStrUtils_chars.h"
 #include "engine/ecZRegExpr.h"
 #include "platform/AppServices.h"
+#include "platform/FeedbackRole.h"
 
 #include <QRect>
 #include <algorithm>
@@ -487,7 +488,7 @@ TecReplaceGroup::TRunResult TecReplaceGroup::Run(TSyntMemoCore* Memo)
     try {
         Transform(text);
     } catch (const EMultiReplaceStopped& e) {
-        App().ShowStatusMessage(e.Message());
+        App().Feedback().ShowStatusMessage(e.Message());
         return TRunResult::Stopped;
     }
 

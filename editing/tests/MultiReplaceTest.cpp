@@ -341,8 +341,8 @@ TEST(MultiReplaceEditor, StoppedRunTellsAndChangesNothing)
     EXPECT_FALSE(g->Execute(&rig.editor));
     EXPECT_EQ(rig.Text(), QStringLiteral("abc"));
     EXPECT_FALSE(rig.editor.Modified());
-    ASSERT_EQ(rig.app.statusMessages.size(), 1);
-    EXPECT_TRUE(rig.app.statusMessages[0].contains(QStringLiteral("Przerwano Multi-Replace")));
+    ASSERT_EQ(rig.app.feedback.statusMessages.size(), 1);
+    EXPECT_TRUE(rig.app.feedback.statusMessages[0].contains(QStringLiteral("Przerwano Multi-Replace")));
     // The key is still taken: a stopped group is no reason to type the key instead.
     g->SetShortCut(MakeShortCut('M', scCtrl));
     EXPECT_TRUE(rig.set.KeyDownHook(MakeShortCut('M', scCtrl)));

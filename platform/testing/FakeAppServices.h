@@ -3,6 +3,7 @@
 // can check messages and drive questions without a window.
 
 #include "platform/AppServices.h"
+#include "platform/testing/FakeFeedback.h"
 
 #include <QStringList>
 #include <deque>
@@ -17,19 +18,9 @@ public:
         bool html = true;  // a box's text read as mark-up
     };
 
-    // What OtworzDokument was asked, every argument.
-    struct Document {
-        QString fileName;
-        bool linkedTab = false;
-        QString showName;
-        bool isTemplate = false;
-        int place = 0;
-    };
-
     std::vector<Message> messages;
-    std::vector<Document> documents;
-    QStringList statusMessages;
-    QStringList openedFiles;
+    // The feedback role handed out to code made without a host.
+    FakeFeedback feedback;
     QStringList commands;
     std::deque<int> answers;  // returned by MyMessageBox in turn; mrCancel when empty
     SettingsStore* config = nullptr;
@@ -67,20 +58,7 @@ public:
         answers.pop_front();
         return a;
     }
-    void ShowStatusMessage(const QString& text) override { statusMessages << text; }
-    QObject* OtworzPlik(const QString& fileName, qint64, int) override
-    {
-        openedFiles << fileName;
-        return nullptr;
-    }
-    QObject* OtworzDokument(const QString& fileName, bool linkedTab, const QString& showName, bool isTemplate,
-                            int place) override
-    {
-        openedFiles << fileName;
-        documents.push_back({fileName, linkedTab, showName, isTemplate, place});
-        return nullptr;
-    }
-    QObject* ActiveOkno() override { return nullptr; }
+    FeedbackRole& Feedback() override { return feedback; }
     void RunCommand(const QString& command) override { commands << command; }
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}

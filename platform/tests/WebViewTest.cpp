@@ -121,7 +121,7 @@ TEST(WebViewAsRoot, PreparingTurnsTheSandboxOffAndAnUnpreparedViewSaysWhy)
     FakeAppServices app;
     for (int i = 0; i < 2; ++i)
         EXPECT_NE(qobject_cast<QWebEngineView*>(CreateWebView(&window)->Widget()), nullptr);
-    EXPECT_EQ(app.statusMessages, QStringList{WebViewSandboxOffText()});
+    EXPECT_EQ(app.feedback.statusMessages, QStringList{WebViewSandboxOffText()});
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
 }
 

@@ -95,7 +95,7 @@ struct DatabaseWindowRig {
 
     bool DataTabShown() const { return w().PC->isTabVisible(w().PC->indexOf(w().pgDane)); }
 
-    QString LastStatus() const { return app.statusMessages.isEmpty() ? QString() : app.statusMessages.last(); }
+    QString LastStatus() const { return documents.statusMessages.isEmpty() ? QString() : documents.statusMessages.last(); }
 
     QStringList Errors() const
     {

@@ -191,7 +191,7 @@ TEST(SqlEngineSwitch, MariaDBRowsAndHighlighterGiveWayToSQLite)
     TSyntaxManager lexers;
     lexers.LoadFromFile(QStringLiteral(TALDRIX_SOURCE_DIR "/data/LexLib.lxl"));
     DatabaseWindowRig rig;
-    rig.documents.Lexers = &lexers;
+    rig.documents.syntaxManager = &lexers;
     TfBazaDanych& w = rig.w();
     const auto saveAs = [&](const QString& name) {
         rig.prompt.textAnswers.push_back(name);

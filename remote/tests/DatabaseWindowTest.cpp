@@ -182,7 +182,7 @@ TEST(DatabaseWindow, AMissingFileIsAnErrorAndNoFileIsMade)
     QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
     r.w().FormKeyDown(&f9);
     EXPECT_EQ(r.results.prepared, 0);
-    EXPECT_TRUE(r.app.statusMessages.isEmpty());
+    EXPECT_TRUE(r.documents.statusMessages.isEmpty());
 }
 
 TEST(DatabaseWindow, QueriesChangesAndEmptyResultsReportOnTheResultsPage)

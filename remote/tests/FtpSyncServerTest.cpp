@@ -52,16 +52,22 @@ QString Closing(int sent, int received)
     return QStringLiteral("FTP: Zakończono synchronizacje. Wysłano: %1, Pobrano: %2").arg(sent).arg(received);
 }
 
-// The main window's services with a hook on the status line: the test acts at the moment
-// a status is shown, which is a driven point of the run.
+// The main window's services, and a hook on the status line of the window's host: the test
+// acts at the moment a status is shown, which is a driven point of the run. The status texts
+// are counted from the hook's making.
 struct StatusHook : FakeAppServices {
-    std::function<void(const QString&)> onStatus;
-    void ShowStatusMessage(const QString& text) override
+    explicit StatusHook(FakeFeedback& Feedback) : feedback(Feedback), statusMessages(Feedback.statusMessages)
     {
-        FakeAppServices::ShowStatusMessage(text);
-        if (onStatus)
-            onStatus(text);
+        statusMessages.clear();
+        feedback.onStatus = [this](const QString& text) {
+            if (onStatus)
+                onStatus(text);
+        };
     }
+    ~StatusHook() override { feedback.onStatus = nullptr; }
+    FakeFeedback& feedback;
+    QStringList& statusMessages;
+    std::function<void(const QString&)> onStatus;
 };
 
 class FtpSyncServers : public ::testing::TestWithParam<const char*> {
@@ -121,7 +127,7 @@ protected:
         return *result;
     }
 
-    QString Last() const { return rig.app.statusMessages.isEmpty() ? QString() : rig.app.statusMessages.last(); }
+    QString Last() const { return rig.host.statusMessages.isEmpty() ? QString() : rig.host.statusMessages.last(); }
     std::vector<FakeAppServices::Message> Take() { return std::exchange(rig.app.messages, {}); }
 
     // Listings the server logged for folders of this test since `from` (a log offset).
@@ -188,7 +194,7 @@ TEST_P(FtpSyncServers, EmptyServerReceivesEverythingAndSecondRunDoesNothing)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.window.get()));
     const int shownWidth = bar->width();
     int narrowed = -1;
-    StatusHook hook;
+    StatusHook hook(rig.host);
     hook.onStatus = [&](const QString&) {
         if (narrowed < 0 && rig.window->btnAnuluj->isVisible() && rig.window->btnAnuluj->isEnabled()) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -252,9 +258,9 @@ TEST_P(FtpSyncServers, EmptyLocalFolderReceivesEverything)
     // precision of the probe's listed time.
     EXPECT_LT(std::abs(TimeOf(local + QStringLiteral("img/logo.png")) - (old + Minute)), LongListing() ? Minute : 1500);
 
-    rig.app.statusMessages.clear();
+    rig.host.statusMessages.clear();
     EXPECT_EQ(Sync(), true);
-    EXPECT_EQ(rig.app.statusMessages, QStringList{Closing(0, 0)});
+    EXPECT_EQ(rig.host.statusMessages, QStringList{Closing(0, 0)});
 
     // A local file whose name begins with "." goes up when it is newer than the server's.
     if (!LongListing()) {
@@ -348,7 +354,7 @@ TEST_P(FtpSyncServers, CancelStopsTheWalkWithoutMarker)
     for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"})
         ASSERT_TRUE(WriteServed(local + QLatin1String(name), name));
     ASSERT_NO_FATAL_FAILURE(Connect());
-    StatusHook hook;
+    StatusHook hook(rig.host);
     int uploads = 0;
     hook.onStatus = [&](const QString& text) {
         if (text.startsWith(QStringLiteral("FTP: Wysyłanie pliku ")) && ++uploads == 2)
@@ -385,7 +391,7 @@ TEST_P(FtpSyncServers, ProbeRefusedAndUnusableSlot)
     ASSERT_EQ(messages.size(), 1u) << Dump(messages).toStdString();
     EXPECT_TRUE(messages[0].body.startsWith(QStringLiteral("Nie udało się rozpocząć procedury synchronizacji.\r\n")))
         << messages[0].body.toStdString();
-    EXPECT_TRUE(rig.app.statusMessages.isEmpty());
+    EXPECT_TRUE(rig.host.statusMessages.isEmpty());
     EXPECT_EQ(Tree(served), QStringList{QStringLiteral("tmptx3-0341.txt")});
     EXPECT_FALSE(rig.window->FTP[0].Busy);
     EXPECT_TRUE(rig.window->btnAnuluj->isHidden());
@@ -468,7 +474,7 @@ TEST(FtpSyncHostile, SelfListingFolderStopsWithoutMarker)
     EXPECT_TRUE(rig.app.messages[0].body.contains(QStringLiteral("64"))) << rig.app.messages[0].body.toStdString();
     EXPECT_EQ(rig.app.messages[1].body, QStringLiteral("Pominięto elementy o niedozwolonych nazwach:\r\n"
                                                        "<b>esc\\x1B[2Jname\r\na/b\r\n/etc/x\r\n../x</b>"));
-    EXPECT_EQ(rig.app.statusMessages.last(), Closing(0, 3 * (TfFTP::MaxWalkDepth + 1)));
+    EXPECT_EQ(rig.host.statusMessages.last(), Closing(0, 3 * (TfFTP::MaxWalkDepth + 1)));
     QString deepest = T;
     for (int level = 1; level <= TfFTP::MaxWalkDepth; ++level)
         deepest += QStringLiteral("sub/");

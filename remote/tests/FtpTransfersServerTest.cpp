@@ -256,8 +256,8 @@ TEST_P(FtpTransfersServers, FtpDownloadTimesAreTheServersAndSuccessIsTold)
     EXPECT_TRUE(t.Take().empty());
     EXPECT_EQ(ReadAll(dst + QStringLiteral("/jeden.txt")), QByteArray("stary"));
     EXPECT_EQ(localTime(dst + QStringLiteral("/jeden.txt")), old);
-    ASSERT_FALSE(t.rig.app.statusMessages.isEmpty());
-    EXPECT_EQ(t.rig.app.statusMessages.last(), QStringLiteral("FTP: Pobrano plik %1/jeden.txt.").arg(dst));
+    ASSERT_FALSE(t.rig.host.statusMessages.isEmpty());
+    EXPECT_EQ(t.rig.host.statusMessages.last(), QStringLiteral("FTP: Pobrano plik %1/jeden.txt.").arg(dst));
 
     const QString into = dst + QStringLiteral("/razem");
     ASSERT_TRUE(QDir().mkpath(into));
@@ -269,7 +269,7 @@ TEST_P(FtpTransfersServers, FtpDownloadTimesAreTheServersAndSuccessIsTold)
     EXPECT_EQ(localTime(into + QStringLiteral("/stary.txt")), old);
     EXPECT_EQ(ReadAll(into + QStringLiteral("/kat/głęboki.txt")), QByteArray("głęboki"));
     EXPECT_EQ(localTime(into + QStringLiteral("/kat/głęboki.txt")), older);
-    EXPECT_EQ(t.rig.app.statusMessages.last(), QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: 2"));
+    EXPECT_EQ(t.rig.host.statusMessages.last(), QStringLiteral("FTP: Zakończono pobieranie. Pobrano plików: 2"));
 }
 
 // Deleting: several items after one question, a folder's content from the deepest level

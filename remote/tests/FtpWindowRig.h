@@ -1,9 +1,11 @@
 #pragma once
 // The FTP window with its sessions made by the test: each gets the test's clock (moved by
 // the test, never waited for), and the options of every session made are kept. Messages go
-// to a recording fake of the main window's services.
+// to a recording fake of the main window's services, the status line and the documents
+// opened to a recording host the window is made with.
 
 #include "platform/testing/FakeAppServices.h"
+#include "workspace/testing/FakeWorkspaceHost.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
 #include "remote/mHaslo.h"
@@ -25,9 +27,10 @@ struct FtpWindowRig {
     static inline std::function<void(FtpOptions&)> AdjustOptions;
 
     FakeAppServices app;
+    FakeWorkspaceHost host;
     std::shared_ptr<std::atomic<qint64>> now = std::make_shared<std::atomic<qint64>>(1000000);
     QList<FtpOptions> made;
-    std::unique_ptr<TfFTP> window = std::make_unique<TfFTP>();
+    std::unique_ptr<TfFTP> window = std::make_unique<TfFTP>(host);
 
     FtpWindowRig()
     {

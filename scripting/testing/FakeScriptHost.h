@@ -10,6 +10,7 @@
 #include "document/encoding/CharacterSets.h"
 #include "document/encoding/EncodingDetection.h"
 #include "document/testing/FakeDocumentHost.h"
+#include "document/testing/FakeXmlFiles.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
@@ -31,7 +32,7 @@
 #include <functional>
 #include <memory>
 
-class FakeScriptHost final : public ScriptHost {
+class FakeScriptHost final : public ScriptHost, public FakeXmlFiles {
 public:
     FakeScriptHost() : FSaved(Folders())
     {
@@ -46,7 +47,8 @@ public:
         Config = std::make_shared<TLumConfig>(FDir.filePath(QStringLiteral("config.db")), false);
         App.config = Config.get();
         Host = std::make_unique<FakeDocumentHost>();
-        Host->XmlCache = &XmlCache;
+        XmlCache = &XmlFiles;
+        Host->XmlCache = &XmlFiles;
         Okno = new TfOkno(*Host, &Host->Window, true, TfOkno::TypDokument);
         // Files are read with the coding the main window's detection finds.
         InstallDetectEncoding(*Okno->TextSource->Lines(),
@@ -139,7 +141,6 @@ public:
         QFile f(F);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
-    TXMLBuffers* XMLBuffers() override { return &XmlCache; }
 
     void Write(const QString& text)
     {
@@ -173,7 +174,7 @@ private:
 public:
     FakeAppServices App;
     std::shared_ptr<TLumConfig> Config;
-    TXMLBuffers XmlCache;
+    TXMLBuffers XmlFiles;
     std::unique_ptr<FakeDocumentHost> Host;
     QPointer<TfOkno> Okno;
     QHash<QString, QString> UnitSources;  // lower-cased unit name -> source

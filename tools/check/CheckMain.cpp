@@ -33,10 +33,6 @@ public:
         Print(text);
         return mrCancel;
     }
-    void ShowStatusMessage(const QString&) override {}
-    QObject* OtworzPlik(const QString&, qint64, int) override { return nullptr; }
-    QObject* OtworzDokument(const QString&, bool, const QString&, bool, int) override { return nullptr; }
-    QObject* ActiveOkno() override { return nullptr; }
     void RunCommand(const QString&) override {}
     void RegisterCreateWindow(QWidget*) override {}
     void DefaultFormKeyDown(QWidget*, QKeyEvent*) override {}

@@ -6,6 +6,7 @@
 
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    TfFTP window;
+    TfFTP window(Workspace());
     window.TimerPing->stop();
     window.lPassive->setChecked(true);
     while (!args.isEmpty()) {

@@ -8,6 +8,7 @@
 // Exit status: 0 done, 1 the connection or a transfer failed, 2 bad usage.
 
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     const QString local = QDir(args.takeLast()).absolutePath();
     if (mode != QLatin1String("get") && mode != QLatin1String("put") && mode != QLatin1String("sync"))
         return usage();
-    TfFTP window;
+    TfFTP window(Workspace());
     window.SyncInstallationId = QStringLiteral("b130B130");
     window.TimerPing->stop();
     window.lPassive->setChecked(true);

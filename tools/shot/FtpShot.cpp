@@ -2,6 +2,7 @@
 #include "platform/testing/FakeAppServices.h"
 #include "remote/FtpFileList.h"
 #include "remote/mFTP.h"
+#include "workspace/WorkspaceHost.h"
 #include "remote/mHaslo.h"
 #include "remote/testing/ScriptedFtpServer.h"
 #include "storage/database/LumConfig.h"
@@ -93,7 +94,7 @@ QWidget* FtpProfilesShot()
             {QString::fromUtf8(p.name), QString::fromUtf8(p.host), QString::fromUtf8(p.login), QString::fromUtf8(p.path)});
         store->kept[FtpAccount(QString::fromUtf8(p.login), QString::fromUtf8(p.host), 21)] = QString::fromUtf8(p.password);
     }
-    auto* window = new TfFTP;
+    auto* window = new TfFTP(Workspace());
     QObject::connect(window, &QObject::destroyed, [folder, config, store] {
         RegisterMainConfig({});
         RegisterSecretStore(nullptr);
@@ -170,7 +171,7 @@ QWidget* FtpShot(const QString&)
     server->AddFolder("/www", lines);
     server->SetAccount("anna", "tajne-hasło");
 
-    auto* window = new TfFTP;
+    auto* window = new TfFTP(Workspace());
     QObject::connect(window, &QObject::destroyed, [server] { delete server; });
     window->TimerPing->stop();
     window->resize(720, 520);

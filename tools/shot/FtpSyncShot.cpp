@@ -1,5 +1,6 @@
 #include "platform/testing/FakeAppServices.h"
 #include "remote/mFTP.h"
+#include "workspace/testing/FakeWorkspaceHost.h"
 #include "remote/testing/ScriptedFtpServer.h"
 #include "tools/shot/Shots.h"
 
@@ -20,18 +21,14 @@
 namespace {
 
 // The main window's status bar under the FTP window: where a run's statuses go.
-class StatusBarServices : public FakeAppServices {
-public:
-    explicit StatusBarServices(QStatusBar* bar) : FBar(bar) {}
-    void ShowStatusMessage(const QString& text) override
+struct StatusBarHost : FakeWorkspaceHost {
+    explicit StatusBarHost(QStatusBar* bar)
     {
-        FakeAppServices::ShowStatusMessage(text);
-        if (FBar)
-            FBar->showMessage(text);
+        onStatus = [bar = QPointer<QStatusBar>(bar)](const QString& text) {
+            if (bar)
+                bar->showMessage(text);
+        };
     }
-
-private:
-    QPointer<QStatusBar> FBar;
 };
 
 bool WriteFile(const QString& path, const QByteArray& data)
@@ -66,12 +63,15 @@ QWidget* FtpSyncShot()
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* window = new TfFTP(frame);
     auto* mainStatus = new QStatusBar(frame);
     mainStatus->setSizeGripEnabled(false);
+    auto* services = new FakeAppServices;
+    auto* host = new StatusBarHost(mainStatus);
+    auto* window = new TfFTP(*host, frame);
     layout->addWidget(window, 1);
     layout->addWidget(mainStatus);
-    auto* services = new StatusBarServices(mainStatus);
+    // The host goes once the window that reports through it has gone.
+    QObject::connect(window, &QObject::destroyed, [host] { delete host; });
     QObject::connect(frame, &QObject::destroyed, [folder, server, services] {
         delete services;
         delete server;

@@ -8,6 +8,7 @@
 #include "platform/AppFolders.h"
 #include "tools/shot/Shots.h"
 #include "workspace/start/TfAbout.h"
+#include "workspace/WorkspaceHost.h"
 #include "workspace/start/TfStartForum.h"
 #include "workspace/start/TfWizytowka.h"
 
@@ -57,7 +58,7 @@ QWidget* StartShot(const QString&)
     }
     QFile::remove(folder + QStringLiteral("stary.css"));
     window->ActionList->UpdateActions();
-    auto* start = new TfStartForum(VersionText(false), window);
+    auto* start = new TfStartForum(window->WorkspaceServices(), VersionText(false), window);
     start->show();
     return start;
 }

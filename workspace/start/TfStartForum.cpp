@@ -44,24 +44,25 @@ QString actionOf(int Tag)
 }
 
 // The main window's action behind Tag, when it exists and may run now.
-TAction* usableAction(int Tag)
+TAction* usableAction(WorkspaceHost& Host, int Tag)
 {
-    TAction* action = Workspace().MainAction(actionOf(Tag));
+    TAction* action = Host.MainAction(actionOf(Tag));
     if (!action)
         return nullptr;
     action->Update();
     return action->Enabled() && action->Visible() ? action : nullptr;
 }
 
-QIcon actionIcon(const QString& Name)
+QIcon actionIcon(WorkspaceHost& Host, const QString& Name)
 {
-    const TAction* action = Workspace().MainAction(Name);
+    const TAction* action = Host.MainAction(Name);
     return action && action->Action() ? action->Action()->icon() : QIcon();
 }
 
 }  // namespace
 
-TfStartForum::TfStartForum(const QString& Version, QWidget* owner) : QDialog(owner, Qt::Tool)
+TfStartForum::TfStartForum(WorkspaceHost& Host, const QString& Version, QWidget* owner)
+    : QDialog(owner, Qt::Tool), FHost(Host)
 {
     setObjectName(QStringLiteral("fStartForum"));
     setWindowTitle(QStringLiteral("Rozpocznij pracę..."));
@@ -135,7 +136,7 @@ void TfStartForum::buildRecent(QWidget* Column)
 {
     QFileIconProvider icons;
     int top = kFirstLink;
-    for (const QString& name : Workspace().RecentFileNames()) {
+    for (const QString& name : FHost.RecentFileNames()) {
         // A file deleted since, or a folder in its place, is offered no more.
         const QFileInfo info(name);
         if (!info.isFile())
@@ -146,15 +147,15 @@ void TfStartForum::buildRecent(QWidget* Column)
         top += kLinkStep;
     }
     top += 10;
-    StartLink* open = link(Column, top, QStringLiteral("Otwórz plik"), actionIcon(QStringLiteral("acOtworzPlik")),
+    StartLink* open = link(Column, top, QStringLiteral("Otwórz plik"), actionIcon(FHost, QStringLiteral("acOtworzPlik")),
                            OpenFile, QString());
-    open->setEnabled(usableAction(OpenFile) != nullptr);
+    open->setEnabled(usableAction(FHost, OpenFile) != nullptr);
     finish(Column, top + kLinkStep);
 }
 
 void TfStartForum::buildNew(QWidget* Column)
 {
-    const QIcon icon = actionIcon(QStringLiteral("acNowyDokument"));
+    const QIcon icon = actionIcon(FHost, QStringLiteral("acNowyDokument"));
     int top = kFirstLink;
     bool groupOpen = false;
     auto bevel = [&](int Width) {
@@ -164,7 +165,7 @@ void TfStartForum::buildNew(QWidget* Column)
         b->setGeometry(kLinkLeft, top + 4, Width, 2);
         FBevels << b;
     };
-    for (const WorkspaceHost::NewMenuEntry& entry : Workspace().NewMenuEntries()) {
+    for (const WorkspaceHost::NewMenuEntry& entry : FHost.NewMenuEntries()) {
         if (entry.caption != QLatin1String("-")) {
             link(Column, top, entry.caption, icon, NewFromMenu, entry.hint);
             top += kLinkStep;
@@ -183,11 +184,11 @@ void TfStartForum::buildNew(QWidget* Column)
 void TfStartForum::buildOther(QWidget* Column)
 {
     StartLink* project = link(Column, kFirstLink, QStringLiteral("Utwórz nowy projekt"),
-                              actionIcon(QStringLiteral("acNowyProjekt")), NewProject, QString());
-    project->setEnabled(usableAction(NewProject) != nullptr);
+                              actionIcon(FHost, QStringLiteral("acNowyProjekt")), NewProject, QString());
+    project->setEnabled(usableAction(FHost, NewProject) != nullptr);
     StartLink* fromTemplate = link(Column, kFirstLink + kLinkStep, QStringLiteral("Utwórz plik z szablonu"),
-                                   actionIcon(QStringLiteral("acNowyZSzablonu")), NewFromTemplate, QString());
-    fromTemplate->setEnabled(usableAction(NewFromTemplate) != nullptr);
+                                   actionIcon(FHost, QStringLiteral("acNowyZSzablonu")), NewFromTemplate, QString());
+    fromTemplate->setEnabled(usableAction(FHost, NewFromTemplate) != nullptr);
     finish(Column, kFirstLink + 2 * kLinkStep);
 }
 
@@ -220,20 +221,20 @@ void TfStartForum::LinkClick(StartLink* Link)
     hide();
     switch (tag) {
     case RecentFile:
-        App().OtworzDokument(hint, false, QString(), false, 0);
+        FHost.OtworzDokument(hint, false, QString(), false, 0);
         break;
     case OpenFile:
     case NewProject:
     case NewFromTemplate:
-        if (TAction* action = usableAction(tag))
+        if (TAction* action = usableAction(FHost, tag))
             action->Execute();
         break;
     case NewFromMenu:
         // The plain document has no template to fill it: it is an empty untitled one.
         if (hint.isEmpty())
-            App().OtworzDokument(QString(), false, QString(), false, 0);
+            FHost.OtworzDokument(QString(), false, QString(), false, 0);
         else
-            Workspace().OtworzDokumentZSzablonu(hint);
+            FHost.OtworzDokumentZSzablonu(hint);
         break;
     case WebLink:
         OpenStartAddress(hint);

@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QScrollArea;
 class StartLink;
+class WorkspaceHost;
 
 class TfStartForum : public QDialog {
     Q_OBJECT
@@ -28,8 +29,9 @@ public:
         NewFromTemplate = -7,
     };
 
+    // Host: the main window's recent files, new-document entries, actions and documents.
     // Version: the program's short version, shown in the header.
-    explicit TfStartForum(const QString& Version, QWidget* owner = nullptr);
+    TfStartForum(WorkspaceHost& Host, const QString& Version, QWidget* owner = nullptr);
 
     QLabel* Naglowek = nullptr;
     QScrollArea* ps1 = nullptr;
@@ -59,6 +61,7 @@ private:
     void buildOther(QWidget* Column);
     void finish(QWidget* Column, int Bottom);
 
+    WorkspaceHost& FHost;
     QList<QFrame*> FBevels;
     bool FStored = false;
 };

@@ -1,11 +1,13 @@
 #pragma once
 // Records what a tool window asks of the main window and answers from fields the test
 // sets, so the windows of workspace/, remote/ and scripting/ are tested without a main
-// window. Registered for as long as it lives. Window openers work as in the program (the
-// real registry, without an owner); the names asked for are recorded too.
+// window. Registered for as long as it lives. Built from the stand-ins of its roles (the
+// feedback, the documents, the window openers); the members only this host has are below.
 
-#include "workspace/WindowOpeners.h"
+#include "document/testing/FakeDocuments.h"
+#include "platform/testing/FakeFeedback.h"
 #include "workspace/WorkspaceHost.h"
+#include "workspace/testing/FakeWindowOpeners.h"
 
 #include <QHash>
 #include <QPointer>
@@ -13,33 +15,12 @@
 #include <functional>
 #include <vector>
 
-class FakeWorkspaceHost : public WorkspaceHost {
+class FakeWorkspaceHost : public WorkspaceHost,
+                          public FakeFeedback,
+                          public FakeDocuments,
+                          public FakeWindowOpeners {
 public:
-    struct Wait {
-        bool shown;
-        QString text;
-    };
-    std::vector<Wait> waits;  // every OknoCzekaj call in turn
-    bool waitShown = false;   // the wait window as the calls left it
-    QStringList statusMessages;
-    QStringList openedFiles;
-    QStringList openedWindows;  // every OpenWindow name, also those without an opener
-    TfOkno* active = nullptr;
-    TfOkno* last = nullptr;
-    TCustomSyntaxMemo* lastEditor = nullptr;
-    TProjectFile* project = nullptr;  // Projekt()'s answer; not owned
-    QList<TfOkno*> documents[2];      // DocumentWindows() of each tab set, by page
-    TSyntaxManager* syntaxManager = nullptr;
-    TCheckTextCodingEvent detectEncoding;
-    QString filter;
-    // OtworzPlik's answer; null without it.
-    std::function<TfOkno*(const QString& fileName)> openFile;
-    WindowOpeners openers{*this};
-    // The redraw lock as the calls left it, every SetLastOkno in turn, and how often the
-    // last window was activated.
-    int lockDepth = 0;
-    QList<TfOkno*> lastSet;
-    int activations = 0;
+    TProjectFile* project = nullptr;  // ProjektFile()'s answer; not owned
     // The help panel and the preview window the host answers with; not owned. The preview
     // comes from makePodglad on first use when set.
     TfPomoc* pomoc = nullptr;
@@ -75,46 +56,7 @@ public:
     FakeWorkspaceHost(const FakeWorkspaceHost&) = delete;
     FakeWorkspaceHost& operator=(const FakeWorkspaceHost&) = delete;
 
-    void OknoCzekaj(bool Pokaz, const QString& Kom) override
-    {
-        waits.push_back({Pokaz, Kom});
-        waitShown = Pokaz;
-    }
-    void ShowStatusMessage(const QString& Msg) override { statusMessages << Msg; }
-    TfOkno* ActiveOkno() const override { return active; }
-    TfOkno* lastOkno() const override { return last; }
-    TCustomSyntaxMemo* lastEdytor() const override { return lastEditor; }
-    QList<TfOkno*> DocumentWindows(int TabSet) const override
-    {
-        return TabSet == 0 || TabSet == 1 ? documents[TabSet] : QList<TfOkno*>();
-    }
-    TSyntaxManager* SyntaxManager() const override { return syntaxManager; }
-    TCheckTextCodingEvent DetectEncodingHandler() const override { return detectEncoding; }
-    QString GenFilter() const override { return filter; }
-    TfOkno* OtworzPlik(const QString& lFileName, qint64, int) override
-    {
-        openedFiles << lFileName;
-        return openFile ? openFile(lFileName) : nullptr;
-    }
-    void MLockWindowUpdate(bool B) override { lockDepth += B ? 1 : -1; }
-    void SetLastOkno(TfOkno* Okno) override
-    {
-        lastSet << Okno;
-        last = Okno;
-    }
-    void ActivateLastWindow() override { ++activations; }
-    TProjectFile* Projekt() const override { return project; }
-    void RegisterWindowOpener(const QString& Name, WindowOpener Opener) override
-    {
-        openers.Register(Name, std::move(Opener));
-    }
-    bool CanOpenWindow(const QString& Name) const override { return openers.Has(Name); }
-    bool OpenWindow(const QString& Name) override
-    {
-        openedWindows << Name;
-        return openers.Open(Name);
-    }
-    void BindWindowAction(TAction* Action, const QString& Name) override { openers.Bind(Action, Name); }
+    TProjectFile* ProjektFile() const override { return project; }
     TfPomoc* fPomoc() const override { return pomoc; }
     TfPodglad* Podglad() override
     {

@@ -422,7 +422,7 @@ TEST_F(AndroidProjectWindow, TheShippedTemplateHandsTheTypedNameAndFolderToTheDi
     const QString created = dir.filePath(QStringLiteral("Projekty/apka"));
     EXPECT_EQ(arguments(), QStringList({"create", "project", "--target", "1", "--name", typedName, "--path", created,
                                         "--activity", "MainActivity", "--package", "pl.firma.projekt"}));
-    EXPECT_EQ(app.openedFiles.last(), created + QStringLiteral("/Moja_apka.tx3"));
+    EXPECT_EQ(host.openedFiles.last(), created + QStringLiteral("/Moja_apka.tx3"));
     EXPECT_TRUE(bytesOf(created + QStringLiteral("/README.txt")).contains(typedName.toUtf8()));
 }
 

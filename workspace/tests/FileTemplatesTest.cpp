@@ -3,6 +3,7 @@
 // missing or lies outside its folder says so and keeps the window, and every shipped
 // template names a file of its own folder.
 
+#include "document/testing/FakeDocuments.h"
 #include "platform/testing/FakeAppServices.h"
 #include "platform/testing/FileBytes.h"
 #include "workspace/TemplateBrowser.h"
@@ -24,6 +25,7 @@ namespace {
 struct FileTemplates : ::testing::Test {
     QTemporaryDir dir;
     FakeAppServices services;
+    FakeDocuments documents;
 
     QString path(const QString& name) const { return dir.filePath(QStringLiteral("ext/") + name); }
     QString root() const { return dir.filePath(QStringLiteral("ext")); }
@@ -41,7 +43,7 @@ struct FileTemplates : ::testing::Test {
 TEST_F(FileTemplates, TheWindowShowsItsTextsAndTheStoreUnderItsRootCaption)
 {
     writeBytes(path(QStringLiteral("WWW/a.ini")), "[Global]\n");
-    TfSzablon window(nullptr, root());
+    TfSzablon window(documents, nullptr, root());
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Nowy z szablonu"));
     EXPECT_EQ(window.lNaglowek->text(), QStringLiteral("Nowy dokument z szablonu"));
@@ -53,7 +55,7 @@ TEST_F(FileTemplates, TheWindowShowsItsTextsAndTheStoreUnderItsRootCaption)
 
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(services.documents.empty());
+    EXPECT_TRUE(documents.made.empty());
 }
 
 TEST_F(FileTemplates, TheButtonIsEnabledOnlyWhileATemplateIsSelected)
@@ -61,7 +63,7 @@ TEST_F(FileTemplates, TheButtonIsEnabledOnlyWhileATemplateIsSelected)
     writeBytes(path(QStringLiteral("WWW/a.ini")), "[Global]\nNazwa=A\nOpis=Strona A\nPlik=a.html\n");
     writeBytes(path(QStringLiteral("WWW/a.html")), "<p>a</p>\n");
     QDir().mkpath(path(QStringLiteral("Pusta")));
-    TfSzablon window(nullptr, root());
+    TfSzablon window(documents, nullptr, root());
     window.show();
     EXPECT_FALSE(window.btnUtworz->isEnabled());
 
@@ -80,7 +82,7 @@ TEST_F(FileTemplates, TheButtonIsEnabledOnlyWhileATemplateIsSelected)
     // Pressed without a template (a keyboard user may get there): nothing happens.
     window.btnUtworzClick();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(services.documents.empty());
+    EXPECT_TRUE(documents.made.empty());
     EXPECT_TRUE(services.messages.empty());
 }
 
@@ -90,8 +92,8 @@ TEST_F(FileTemplates, CreatingOpensTheTemplateFileAsAnUnnamedDocumentAndClosesTh
     writeBytes(path(QStringLiteral("Kat/pliki/a.txt")), "tekst\n");
     for (const bool doubleClick : {false, true}) {
         SCOPED_TRACE(doubleClick);
-        services.documents.clear();
-        TfSzablon window(nullptr, root());
+        documents.made.clear();
+        TfSzablon window(documents, nullptr, root());
         window.show();
         select(window, path(QStringLiteral("Kat")), QStringLiteral("A"));
         if (doubleClick) {
@@ -103,8 +105,8 @@ TEST_F(FileTemplates, CreatingOpensTheTemplateFileAsAnUnnamedDocumentAndClosesTh
         } else {
             QTest::mouseClick(window.btnUtworz, Qt::LeftButton);
         }
-        ASSERT_EQ(services.documents.size(), 1u);
-        const FakeAppServices::Document& d = services.documents[0];
+        ASSERT_EQ(documents.made.size(), 1u);
+        const FakeDocuments::Made& d = documents.made[0];
         EXPECT_EQ(d.fileName, path(QStringLiteral("Kat/pliki/a.txt")));
         EXPECT_FALSE(d.linkedTab);
         EXPECT_TRUE(d.showName.isEmpty());
@@ -131,7 +133,7 @@ TEST_F(FileTemplates, ATemplateWithoutAFileOfItsOwnFolderSaysSoAndTheWindowStays
     }
     writeBytes(path(QStringLiteral("Kat/brak_klucza.ini")), "[Global]\nNazwa=Bez pliku\n");
 
-    TfSzablon window(nullptr, root());
+    TfSzablon window(documents, nullptr, root());
     window.show();
     for (int i = 0; i <= n; ++i) {
         const QString caption = i < n ? QStringLiteral("T%1").arg(i + 1) : QStringLiteral("Bez pliku");
@@ -146,7 +148,7 @@ TEST_F(FileTemplates, ATemplateWithoutAFileOfItsOwnFolderSaysSoAndTheWindowStays
         EXPECT_EQ(services.messages[0].body, QStringLiteral("Nie odnaleziono pliku szablonu: ") + name);
         EXPECT_TRUE(window.isVisible());
     }
-    EXPECT_TRUE(services.documents.empty());
+    EXPECT_TRUE(documents.made.empty());
 }
 
 TEST_F(FileTemplates, EveryShippedTemplateNamesANonEmptyFileOfItsOwnFolder)
@@ -163,8 +165,8 @@ TEST_F(FileTemplates, EveryShippedTemplateNamesANonEmptyFileOfItsOwnFolder)
         QFile file(ini);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.read(3) == "\xEF\xBB\xBF") << "UTF-8 with a mark";
-        services.documents.clear();
-        TfSzablon window(nullptr, shipped);
+        documents.made.clear();
+        TfSzablon window(documents, nullptr, shipped);
         window.show();
         ASSERT_TRUE(window.Browser->ChooseCategory(QFileInfo(ini).absolutePath()));
         QListWidget* list = window.Browser->lvSzablony;
@@ -175,12 +177,12 @@ TEST_F(FileTemplates, EveryShippedTemplateNamesANonEmptyFileOfItsOwnFolder)
         EXPECT_NE(window.Browser->lOpis->text(), QStringLiteral("Brak opisu"));
         EXPECT_NE(list->currentItem()->text(), QFileInfo(ini).fileName());
         QTest::mouseClick(window.btnUtworz, Qt::LeftButton);
-        ASSERT_EQ(services.documents.size(), 1u);
+        ASSERT_EQ(documents.made.size(), 1u);
         EXPECT_TRUE(services.messages.empty());
-        const QFileInfo document(services.documents[0].fileName);
+        const QFileInfo document(documents.made[0].fileName);
         EXPECT_EQ(document.absolutePath(), QFileInfo(ini).absolutePath());
         EXPECT_GT(document.size(), 0);
-        EXPECT_TRUE(services.documents[0].isTemplate);
+        EXPECT_TRUE(documents.made[0].isTemplate);
     }
 }
 

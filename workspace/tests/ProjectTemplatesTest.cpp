@@ -327,7 +327,7 @@ TEST_F(CreateProjectTest, WritesTheProjectFileFoldersAndFiles)
     EXPECT_EQ(Errors(), QStringList());
 
     const QString tx3 = project + QStringLiteral("/Zazolc_10.tx3");
-    EXPECT_EQ(app.openedFiles, QStringList{tx3});
+    EXPECT_EQ(host.openedFiles, QStringList{tx3});
     EXPECT_TRUE(host.waitShown);  // opening the project closes it
     EXPECT_EQ(Sql(tx3, QStringLiteral("SELECT section,name,value FROM tx_config WHERE section<>'global' ORDER BY 1,2")),
               QStringLiteral("dirs|doc|dokumenty\ndirs|img|obrazki\nfiles|home|pusty.txt\nhome|name|Zażółć 1.0\n"
@@ -359,15 +359,15 @@ TEST_F(CreateProjectTest, AndroidRunsBeforeOpeningOnlyWithAHandler)
 {
     const QString file = Template("[Files]\nhg:a.txt:a.txt\n[Run]\n%BuildAndroidCreator%\nsomething else\n");
     ASSERT_TRUE(CreateProject(file, QStringLiteral("Apka"), project));
-    EXPECT_EQ(app.openedFiles.size(), 1);
+    EXPECT_EQ(host.openedFiles.size(), 1);
 
     const QString second = project + QStringLiteral("2 ");
     QStringList calls;
     ASSERT_TRUE(CreateProject(file, QStringLiteral(" Apka "), second, [&](const QString& name, const QString& folder) {
-        calls << name << folder << QString::number(app.openedFiles.size()) << QString::number(host.waitShown);
+        calls << name << folder << QString::number(host.openedFiles.size()) << QString::number(host.waitShown);
     }));
     EXPECT_EQ(calls, (QStringList{QStringLiteral(" Apka "), second, QStringLiteral("1"), QStringLiteral("0")}));
-    EXPECT_EQ(app.openedFiles.last(), project + QStringLiteral("2/Apka.tx3"));
+    EXPECT_EQ(host.openedFiles.last(), project + QStringLiteral("2/Apka.tx3"));
 }
 
 TEST_F(CreateProjectTest, RefusedBeforeAnythingIsWritten)
@@ -393,7 +393,7 @@ TEST_F(CreateProjectTest, RefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Bytes(project + QStringLiteral("/Strona.tx3")), QByteArray("user's"));
     EXPECT_EQ(Tree(project), QStringList{QStringLiteral("Strona.tx3")});
     EXPECT_FALSE(QFileInfo::exists(project + u'x'));
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
     EXPECT_TRUE(host.waits.empty());
 
     // Names that are no path of their own: "Ąę.tx3" and "../x" stay in the folder.
@@ -401,7 +401,7 @@ TEST_F(CreateProjectTest, RefusedBeforeAnythingIsWritten)
     ASSERT_TRUE(CreateProject(file, QStringLiteral("Ąę.tx3"), project));
     app.answers = {mrYes};  // the file "a" is there now
     ASSERT_TRUE(CreateProject(file, QStringLiteral("../x"), project));
-    EXPECT_EQ(app.openedFiles, (QStringList{project + QStringLiteral("/Aetx3.tx3"), project + QStringLiteral("/x.tx3")}));
+    EXPECT_EQ(host.openedFiles, (QStringList{project + QStringLiteral("/Aetx3.tx3"), project + QStringLiteral("/x.tx3")}));
 }
 
 TEST_F(CreateProjectTest, LinesOutOfTheirPlacesLeaveNothingBehind)
@@ -425,7 +425,7 @@ TEST_F(CreateProjectTest, LinesOutOfTheirPlacesLeaveNothingBehind)
         EXPECT_EQ(Tree(project), QStringList()) << text;
     }
     EXPECT_EQ(Tree(outside), QStringList{QStringLiteral("secret.txt")});
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 
     // Links in the project folder or the template's folder that lead out are refused where
     // they are met; what was written before stays, the project is not opened.
@@ -451,7 +451,7 @@ TEST_F(CreateProjectTest, LinesOutOfTheirPlacesLeaveNothingBehind)
     }
     EXPECT_EQ(Tree(outside), QStringList{QStringLiteral("secret.txt")});
     EXPECT_FALSE(QFileInfo::exists(project + QStringLiteral("/s.txt")));
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 }
 
 TEST_F(CreateProjectTest, FailuresEndTheCreationWithTheirMessage)
@@ -487,7 +487,7 @@ TEST_F(CreateProjectTest, FailuresEndTheCreationWithTheirMessage)
                                              .arg(QDir::toNativeSeparators(projectFile))))
             << Errors()[0].toStdString();
     }
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 }
 
 // The disk fills while the template's files are copied: the user's file the copy was to
@@ -517,7 +517,7 @@ TEST_F(WriteFailures, ProjectCreationOnAFullDiskLeavesTheUsersFilesAndNoProjectF
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("plik jest zbyt duży"))) << Errors()[0].toStdString();
     EXPECT_TRUE(Errors()[0].contains(QStringLiteral("Niedokończony plik projektu"))) << Errors()[0].toStdString();
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 }
 
 TEST_F(CreateProjectTest, TemplateCodingsAreReadOrReported)
@@ -537,7 +537,7 @@ TEST_F(CreateProjectTest, TemplateCodingsAreReadOrReported)
     EXPECT_FALSE(CreateProject(wide, QStringLiteral("Praca"), project + u'2'));
     EXPECT_EQ(Errors(), QStringList{QStringLiteral("Nie można odczytać szablonu projektu %1.").arg(wide)});
     EXPECT_EQ(Tree(project + u'2'), QStringList());
-    EXPECT_EQ(app.openedFiles, QStringList{project + QStringLiteral("/Praca.tx3")});
+    EXPECT_EQ(host.openedFiles, QStringList{project + QStringLiteral("/Praca.tx3")});
 }
 
 TEST_F(CreateProjectTest, ReadOnlyFolderIsReported)
@@ -552,7 +552,7 @@ TEST_F(CreateProjectTest, ReadOnlyFolderIsReported)
     ASSERT_EQ(Errors().size(), 1);
     EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Nie udało się otworzyć pliku projektu."))) << Errors()[0].toStdString();
     EXPECT_EQ(Tree(project), QStringList());
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 }
 
 TEST_F(CreateProjectTest, UserFilesAreReplacedOnlyWhenTheUserAgrees)
@@ -623,7 +623,7 @@ TEST_F(TemplateLinkRace, LinksPlantedAfterTheChecksAreNotWrittenThrough)
         EXPECT_EQ(Tree(outside), QStringList{QStringLiteral("secret.txt")});
         EXPECT_EQ(Bytes(dir.filePath(QStringLiteral("poza/secret.txt"))), QByteArray("secret"));
     }
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
 }
 
 // An archive name stored in code page 437 without the UTF-8 mark, as older archivers write

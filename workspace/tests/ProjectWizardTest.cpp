@@ -184,7 +184,7 @@ TEST_F(ProjectWizard, CategoriesDescribeThemselvesAndTheButtonFollowsTheSelectio
     EXPECT_EQ(window->lOpis->text(), QStringLiteral("Brak informacji"));
     window->btnUtworz->click();
     window->btnUtworzClick();
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
     EXPECT_TRUE(window->isVisible());
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -205,7 +205,7 @@ TEST_F(ProjectWizard, ADoubleClickCreatesTheProjectHandsItOverAndRemembersTheFol
 
     const QString project = base + QStringLiteral("Strona/Strona.tx3");
     EXPECT_TRUE(errors().empty()) << qPrintable(errors().front());
-    EXPECT_EQ(app.openedFiles, QStringList{project});
+    EXPECT_EQ(host.openedFiles, QStringList{project});
     EXPECT_EQ(bytesOf(base + QStringLiteral("Strona/index.html")), "<title>Strona</title>\n");
     EXPECT_TRUE(QFileInfo(base + QStringLiteral("Strona/css")).isDir());
     EXPECT_EQ(settings.GetValue(QStringLiteral("Program"), QStringLiteral("DefaultProjectsDir"), {}), base);
@@ -237,7 +237,7 @@ TEST_F(ProjectWizard, TheAndroidDialogGetsTheNameAndFolderAsTypedAfterTheWaitWin
     EXPECT_EQ(calls[0].name, QStringLiteral(" Moja apka "));
     EXPECT_EQ(calls[0].folder, base + QStringLiteral("apka "));
     EXPECT_FALSE(calls[0].waitShown);
-    EXPECT_EQ(app.openedFiles, QStringList{base + QStringLiteral("apka/Moja_apka.tx3")});
+    EXPECT_EQ(host.openedFiles, QStringList{base + QStringLiteral("apka/Moja_apka.tx3")});
 
     // Without a registered dialog the step is skipped and the project still opens.
     RegisterAndroidProjectDialog({});
@@ -245,8 +245,8 @@ TEST_F(ProjectWizard, TheAndroidDialogGetsTheNameAndFolderAsTypedAfterTheWaitWin
     choose(*second, store(QStringLiteral("Android")), QStringLiteral("Aplikacja"));
     second->btnUtworz->click();
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(app.openedFiles.size(), 2);
-    EXPECT_EQ(app.openedFiles.last(), base + QStringLiteral("Apka/Apka.tx3"));
+    EXPECT_EQ(host.openedFiles.size(), 2);
+    EXPECT_EQ(host.openedFiles.last(), base + QStringLiteral("Apka/Apka.tx3"));
     EXPECT_FALSE(host.waitShown);
 }
 
@@ -281,7 +281,7 @@ TEST_F(ProjectWizard, BadFoldersAndNamesStopBeforeAnythingIsMade)
         ASSERT_EQ(app.messages.size(), 1u);
         EXPECT_EQ(app.messages[0].kind, QStringLiteral("error"));
         EXPECT_TRUE(app.messages[0].body.startsWith(c.message)) << qPrintable(app.messages[0].body);
-        EXPECT_TRUE(app.openedFiles.isEmpty());
+        EXPECT_TRUE(host.openedFiles.isEmpty());
         EXPECT_FALSE(host.waitShown);
         EXPECT_TRUE(window->isVisible());
     }
@@ -301,7 +301,7 @@ TEST_F(ProjectWizard, AFolderTheUserMayNotWriteIsReportedAndNothingIsMade)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(app.messages.size(), 1u);
     EXPECT_TRUE(app.messages[0].body.startsWith(QStringLiteral("Nie można utworzyć katalogu projektu")));
-    EXPECT_TRUE(app.openedFiles.isEmpty());
+    EXPECT_TRUE(host.openedFiles.isEmpty());
     EXPECT_FALSE(host.waitShown);
     EXPECT_TRUE(QDir(locked).isEmpty());
 }

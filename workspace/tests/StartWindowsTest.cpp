@@ -337,7 +337,7 @@ TEST(StartWindow, RecentFilesListOnlyExistingFilesAsPlainText)
     rig.host.recentFiles = {plain, deleted, folder, marked};
     rig.action(QStringLiteral("acOtworzPlik"));
 
-    TfStartForum window(QStringLiteral("3.1"));
+    TfStartForum window(rig.host, QStringLiteral("3.1"));
     const QList<StartLink*> links = window.Links(window.ps1);
     ASSERT_EQ(links.size(), 3);
     EXPECT_EQ(tops(links), (QList<int>{30, 50, 80}));
@@ -363,7 +363,7 @@ TEST(StartWindow, FiftyRecentFilesScrollInTheirColumn)
         QFile(path).open(QIODevice::WriteOnly);
         rig.host.recentFiles << path;
     }
-    TfStartForum window{QString()};
+    TfStartForum window{rig.host, QString()};
     window.show();
     const QList<StartLink*> links = window.Links(window.ps1);
     ASSERT_EQ(links.size(), 51);
@@ -400,7 +400,7 @@ TEST(StartWindow, NewEntriesMakeGroupsClosedByBevels)
         SCOPED_TRACE(c.name);
         StartRig rig;
         rig.host.newEntries = c.entries;
-        TfStartForum window{QString()};
+        TfStartForum window{rig.host, QString()};
         const QList<StartLink*> links = window.Links(window.ps2);
         EXPECT_EQ(tops(links), c.linkTops);
         for (const StartLink* l : links)
@@ -439,7 +439,7 @@ TEST(StartWindow, EachLinkHidesTheWindowRunsItsTagAndCloses)
                                {QStringLiteral("Dokument"), QString()}};
         for (const char* name : {"acOtworzPlik", "acNowyProjekt", "acNowyZSzablonu"})
             rig.action(QString::fromLatin1(name));
-        TfStartForum window{QString()};
+        TfStartForum window{rig.host, QString()};
         window.show();
         QWidget* column = c.column == Recent ? static_cast<QWidget*>(window.ps1)
                           : c.column == New  ? static_cast<QWidget*>(window.ps2)
@@ -458,19 +458,19 @@ TEST(StartWindow, EachLinkHidesTheWindowRunsItsTagAndCloses)
         EXPECT_EQ(window.result(), QDialog::Accepted);
         switch (link->Tag()) {
         case TfStartForum::RecentFile:
-            ASSERT_EQ(rig.app.documents.size(), 1u);
-            EXPECT_EQ(rig.app.documents[0].fileName, recent);
-            EXPECT_FALSE(rig.app.documents[0].isTemplate);
-            EXPECT_EQ(rig.app.documents[0].place, 0);
+            ASSERT_EQ(rig.host.made.size(), 1u);
+            EXPECT_EQ(rig.host.made[0].fileName, recent);
+            EXPECT_FALSE(rig.host.made[0].isTemplate);
+            EXPECT_EQ(rig.host.made[0].place, 0);
             break;
         case TfStartForum::NewFromMenu:
             if (link->Hint().isEmpty()) {
-                ASSERT_EQ(rig.app.documents.size(), 1u);
-                EXPECT_TRUE(rig.app.documents[0].fileName.isEmpty());
+                ASSERT_EQ(rig.host.made.size(), 1u);
+                EXPECT_TRUE(rig.host.made[0].fileName.isEmpty());
                 EXPECT_TRUE(rig.host.openedTemplates.isEmpty());
             } else {
                 EXPECT_EQ(rig.host.openedTemplates, QStringList{QStringLiteral("/szablony/html.xml")});
-                EXPECT_TRUE(rig.app.documents.empty());
+                EXPECT_TRUE(rig.host.made.empty());
             }
             break;
         case TfStartForum::WebLink:
@@ -495,7 +495,7 @@ TEST(StartWindow, LinksOfMissingOrDisabledActionsAreDisabled)
 {
     StartRig rig;
     rig.action(QStringLiteral("acNowyZSzablonu"), false);
-    TfStartForum window{QString()};
+    TfStartForum window{rig.host, QString()};
     window.show();
     const QList<StartLink*> other = window.Links(window.ps3);
     ASSERT_EQ(other.size(), 2);
@@ -511,7 +511,7 @@ TEST(StartWindow, TheCheckBoxFollowsAndStoresProgramStartForm)
 {
     StartRig rig;
     {
-        TfStartForum window{QString()};
+        TfStartForum window{rig.host, QString()};
         window.show();
         EXPECT_TRUE(window.cbNiePokazuj->isChecked());  // default on
         EXPECT_EQ(window.cbNiePokazuj->text(), QStringLiteral("&Pokaż to okno przy następnym uruchomieniu"));
@@ -521,7 +521,7 @@ TEST(StartWindow, TheCheckBoxFollowsAndStoresProgramStartForm)
     }
     EXPECT_EQ(rig.settings.values.value(QStringLiteral("program/startform")), QStringLiteral("0"));
     {
-        TfStartForum window{QString()};
+        TfStartForum window{rig.host, QString()};
         window.show();
         EXPECT_FALSE(window.cbNiePokazuj->isChecked());
         window.cbNiePokazuj->setChecked(true);

@@ -19,7 +19,7 @@ class OknoUnit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.Host->Lexers = &ShippedLexers();
+        host.Host->syntaxManager = &ShippedLexers();
         okno = host.Okno;
         lines().TextFormat = tfCR_NL;
         lines().SetModified(false);
