@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <utility>
 
 namespace {
 
@@ -227,6 +228,21 @@ void TSyntMemoStrings::CommitLoadedText(QString Text, bool Lossy)
     RebuildLines();
     TextFormat = DetectTextFormat(FText, FLines.List());
     FLossyLoad = Lossy;
+    FireChange(-1, 0, 0);
+}
+
+void TSyntMemoStrings::TakeLoadedText(TSyntMemoStrings& Loaded)
+{
+    TextCoding = Loaded.TextCoding;
+    SkipSignature = Loaded.SkipSignature;
+    CharSet = Loaded.CharSet;
+    CodePage = Loaded.CodePage;
+    TextFormat = Loaded.TextFormat;
+    FText = std::exchange(Loaded.FText, QString());
+    FLines = std::exchange(Loaded.FLines, TLineStarts());
+    Loaded.FitLineLists();
+    FitLineLists();
+    FLossyLoad = Loaded.FLossyLoad;
     FireChange(-1, 0, 0);
 }
 
