@@ -11,6 +11,7 @@
 #include "document/Okno.h"
 #include "platform/Action.h"
 #include "platform/AppServices.h"
+#include "platform/BackgroundWork.h"
 #include "platform/DialogFilter.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
@@ -191,6 +192,11 @@ TfOkno* TfGlowny::OtworzDokument(const QString& lFileName, bool ZakladkaPowiazan
         okno->SetFormat(TTextFormat(ReadSetting(config, ProgramSettings::DefaultFormat)));
         okno->SetCodePage(0, ReadSetting(config, ProgramSettings::DefaultCodePage));
         okno->OpenFile(lFileName, showName == lFileName ? QString() : showName, Template);
+    } catch (const ECancelledError&) {
+        // The user closed the program while the file was read: there is nothing to tell.
+        if (alive)
+            delete okno;
+        return nullptr;
     } catch (const Exception& e) {
         // A file that cannot be read opens no empty document in its place.
         if (alive)

@@ -22,6 +22,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StallProbe.h"
 #include "platform/StandardTexts.h"
+#include "platform/BackgroundWork.h"
 #include "platform/TerminationSignals.h"
 #include "platform/WebEngineView.h"
 #include "workspace/CompiledHelpScheme.h"
@@ -31,6 +32,7 @@
 #include "scripting/adapters/ProgramUnits.h"
 #include "scripting/host/PascalCompileService.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -252,7 +254,13 @@ int RunProgram(int argc, char** argv)
     }
     if (termination)
         QObject::connect(termination.get(), &TerminationSignals::Received, window.get(),
-                         [w = window.get()] { EndOnTerminationRequest(*w); });
+                         [w = QPointer<TfGlowny>(window.get())] {
+                             // Not half-way through reading a file: the end waits for the read to give up.
+                             AfterBackgroundWork([w] {
+                                 if (w)
+                                     EndOnTerminationRequest(*w);
+                             });
+                         });
     window->show();
     StartSplashMainWindowShown();
     const int exitCode = app.exec();

@@ -13,6 +13,7 @@
 #include "editor/ecGutterLineNumbers.h"
 #include "editor/ecNonPrinted.h"
 #include "editor/ecSyntMemo.h"
+#include "editor/ecSyntMemoCore.h"
 #include "engine/ecMemoStrings.h"
 #include "engine/ecSyntAnal.h"
 #include "engine/ecSyntAnal_analysis.h"
@@ -20,6 +21,7 @@
 #include "engine/ecSyntAnal_textsource.h"
 #include "engine/ecSyntaxNames.h"
 #include "platform/AppServices.h"
+#include "platform/BackgroundWork.h"
 #include "platform/EscapeMarkup.h"
 #include "platform/Exception.h"
 #include "platform/IniFile.h"
@@ -42,6 +44,10 @@ namespace {
 
 const QString kSettings = QStringLiteral("Ustawienia");
 
+// From this size on a file is read on another thread (TfOkno::LoadText): a few megabytes
+// read and decode in well under the time a paint may wait.
+constexpr qint64 kBackgroundReadBytes = qint64(4) << 20;
+
 bool toolPanelSetting() { return ReadSetting(App().Config(), ProgramSettings::ShowToolPanel); }
 
 // The tab set a document's tab sits on (a tab page's parent is the tab set's page stack).
@@ -60,12 +66,28 @@ bool isFtp(const QString& name, Qt::CaseSensitivity cs)
 
 void TfOkno::LoadText(const QString& FileName)
 {
-    if (OpenStream) {
-        const std::unique_ptr<TStream> stream = OpenStream(FileName);
-        Edytor->Core()->LoadFromStream(*stream);
-    } else {
-        Edytor->LoadFromFile(FileName);
+    const std::unique_ptr<TStream> stream =
+        OpenStream ? OpenStream(FileName) : std::make_unique<TFileStream>(FileName, TFileStream::fmOpenRead);
+    TSyntMemoCore* core = Edytor->Core();
+    if (stream->Remaining() < kBackgroundReadBytes) {
+        core->LoadFromStream(*stream);
+        return;
     }
+    // Reading and decoding tens of megabytes takes longer than a paint may wait: a store of
+    // its own reads them on another thread, with this one's codings and coding check, and
+    // the text moves over once it is whole. Until then this document keeps what it had.
+    const TSyntMemoStrings& lines = *TextSource->Lines();
+    TSyntMemoStrings loaded;
+    loaded.TextCoding = lines.TextCoding;
+    loaded.TextFormat = lines.TextFormat;
+    loaded.SkipSignature = lines.SkipSignature;
+    loaded.CharSet = lines.CharSet;
+    loaded.CodePage = lines.CodePage;
+    loaded.OnCheckTextCoding = lines.OnCheckTextCoding;
+    std::atomic<bool> cancel{false};
+    TCancellableStream read(*stream, cancel);
+    RunInBackground([&] { loaded.LoadFromStream(read); }, cancel);
+    core->TakeLoadedText(loaded);
 }
 
 void TfOkno::OpenFile(const QString& lFileName, const QString& ShowName, bool Template)

@@ -850,6 +850,9 @@ public:
     void LoadFromFile(const QString& FileName);
     // The same over an open stream, from its current position.
     void LoadFromStream(TStream& Stream);
+    // The same with a text a store of its own has read already (TSyntMemoStrings::
+    // TakeLoadedText): the document is reset as after a read here.
+    void TakeLoadedText(TSyntMemoStrings& Loaded);
     // Drops what belongs to the text that was loaded before: folds, markers, bookmarks,
     // user ranges and the undo list.
     void ClearCustObject();

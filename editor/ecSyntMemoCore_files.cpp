@@ -31,6 +31,14 @@ void TSyntMemoCore::LoadFromStream(TStream& Stream)
     SetCaretPos(TCaretPos{0, 0});
 }
 
+void TSyntMemoCore::TakeLoadedText(TSyntMemoStrings& Loaded)
+{
+    Lines()->TakeLoadedText(Loaded);
+    ClearCustObject();
+    SetModified(false);
+    SetCaretPos(TCaretPos{0, 0});
+}
+
 void TSyntMemoCore::ClearCustObject()
 {
     if (FCollapsed)

@@ -243,6 +243,11 @@ public:
     // TextCoding. Unless the loss is allowed, raises ELostCharsError with the number of
     // characters the coding cannot hold before writing anything. Stream errors propagate.
     virtual void SaveToStream(TStream& Stream, TCharLoss Loss = TCharLoss::Refuse) const;
+    // Takes what LoadFromStream read into `Loaded`, a store of its own (read on another
+    // thread, so that a large file holds nothing up): its text, line table, loss flag,
+    // codings and break format, as that load would have left this store. `Loaded` is left
+    // empty.
+    void TakeLoadedText(TSyntMemoStrings& Loaded);
     // With an encoding: its own mark is skipped on load and written on save, and the text
     // is read and written unchanged; without one, the two above.
     void LoadFromStream(TStream& Stream, std::optional<QStringConverter::Encoding> Encoding);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,25 @@ QString ConvertBreaks(const QString& text, TTextFormat format)
     return out;
 }
 
+// UTF-8 as the code page converter reads it, on the string classes' vectorised decoder
+// where the bytes are valid: a file of tens of megabytes decodes in a few milliseconds
+// instead of a second. Valid UTF-8 has one reading, so the two agree on it; anything the
+// fast decoder finds wrong (a bad or cut sequence, a surrogate, an overlong form) is
+// decoded again by the converter, whose replacements and loss flag are the text's.
+QString DecodeUtf8(const QByteArray& bytes, bool* lossy)
+{
+    // A mark inside the text is content: the decoder must not drop it as a leading one.
+    QStringDecoder fast(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    QString text = fast.decode(bytes);
+    if (!fast.hasError()) {
+        *lossy = false;
+        return text;
+    }
+    text = QString();
+    return Utf8ToUnicode(bytes, lossy);
+}
+
 QString LostCharsMessage(int lost)
 {
     return QStringLiteral("%1 character(s) cannot be written in the chosen coding").arg(lost);
@@ -141,7 +161,7 @@ TDecodeResult ReadUtf8Bounded(TStream& stream, qint64 maxLength, qint64 chunkByt
                 cut = lead;
         }
         bool lossy = false;
-        result.Text += Utf8ToUnicode(pending.left(cut), &lossy);
+        result.Text += DecodeUtf8(pending.left(cut), &lossy);
         result.Lossy = result.Lossy || lossy;
         pending.remove(0, cut);
         if (result.Text.size() > maxLength)
@@ -208,6 +228,21 @@ void TSyntMemoStrings::CommitLoadedText(QString Text, bool Lossy)
     RebuildLines();
     TextFormat = DetectTextFormat(FText, FLines.List());
     FLossyLoad = Lossy;
+    FireChange(-1, 0, 0);
+}
+
+void TSyntMemoStrings::TakeLoadedText(TSyntMemoStrings& Loaded)
+{
+    TextCoding = Loaded.TextCoding;
+    SkipSignature = Loaded.SkipSignature;
+    CharSet = Loaded.CharSet;
+    CodePage = Loaded.CodePage;
+    TextFormat = Loaded.TextFormat;
+    FText = std::exchange(Loaded.FText, QString());
+    FLines = std::exchange(Loaded.FLines, TLineStarts());
+    Loaded.FitLineLists();
+    FitLineLists();
+    FLossyLoad = Loaded.FLossyLoad;
     FireChange(-1, 0, 0);
 }
 

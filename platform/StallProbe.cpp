@@ -1,5 +1,6 @@
 #include "platform/StallProbe.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -40,6 +41,7 @@ void EventLoopStallProbe::Sample(qint64 NowNs)
 {
     if (FFirstNs < 0) {
         FFirstNs = FLastNs = NowNs;
+        FFirstEpochMs = QDateTime::currentMSecsSinceEpoch();
         return;
     }
     const qint64 stallMs = (NowNs - FLastNs - FTickNs) / 1000000;
@@ -57,6 +59,10 @@ QString EventLoopStallProbe::Report() const
     s << "longest event-loop stall: " << FLongestMs << " ms\n";
     for (const Stall& stall : FListed)
         s << "stall at " << stall.atMs << " ms: " << stall.lengthMs << " ms\n";
+    // The times above count from the first sample: with its wall-clock time a script tells
+    // the stalls of the program's start from those of what it did afterwards.
+    if (FFirstEpochMs >= 0)
+        s << "first sample at: " << FFirstEpochMs << " ms since the epoch\n";
     if (const qint64 kb = PeakResidentKb(); kb >= 0)
         s << "peak resident memory: " << kb << " kB\n";
     return out;

@@ -30,7 +30,8 @@ public:
     // Every stall of at least ListedFromMs, in order.
     const std::vector<Stall>& Listed() const { return FListed; }
 
-    // "longest event-loop stall: N ms", the listed stalls after it, and the process's peak
+    // "longest event-loop stall: N ms", the listed stalls after it, the wall-clock time of
+    // the first sample ("first sample at: T ms since the epoch") and the process's peak
     // resident memory where the system tells it ("peak resident memory: K kB").
     QString Report() const;
     // Appends the report to the file named by TALDRIX_STALL_PROBE ("-": standard error);
@@ -42,6 +43,7 @@ private:
     QElapsedTimer FClock;
     qint64 FTickNs;
     qint64 FFirstNs = -1;
+    qint64 FFirstEpochMs = -1;
     qint64 FLastNs = -1;
     qint64 FLongestMs = 0;
     std::vector<Stall> FListed;

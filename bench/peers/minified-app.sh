@@ -2,7 +2,8 @@
 # The program itself on the one-line inputs of bench/peers/minified.sh: started on a virtual
 # X server with the file named, "Tak" to "Duży plik", then left alone until it is idle (less
 # than 5 % of a core over 2 s). Per input: open to idle, the longest stall of its event loop
-# as its probe reports it (TALDRIX_STALL_PROBE) with every stall of 100 ms or more, and its
+# from the answer on as its probe reports it (TALDRIX_STALL_PROBE) with every stall of 100 ms
+# or more (those of the program's start before the question apart), and its
 # peak resident memory (VmHWM) above its own resident memory idle with no document, in
 # bytes a byte of text. Each start has a private home and settings of its own, so no run
 # reopens the documents of the one before. Then the peer, KWrite (Kate's editor part in a
@@ -108,20 +109,28 @@ stop
 echo "Idle with no document: ${idle_kb} kB resident, $((idle_floor * 50 / $(getconf CLK_TCK))) % of a core (the idle floor);" \
   "$(echo "$report" | head -n 1) (the start's own)."
 echo
-echo "| input | size | open to idle s | longest stall ms | stalls of 100 ms or more | peak MB | bytes a byte above idle |"
-echo "|---|---|---|---|---|---|---|"
+echo "| input | size | open to idle s | longest stall ms | stalls of 100 ms or more | the start's own stalls | peak MB | bytes a byte above idle |"
+echo "|---|---|---|---|---|---|---|---|"
 for name in $names; do
   input="$inputs_dir/$name-${size_mb}m.js"
-  bytes=$(stat -c %s "$input")
+  bytes=$(stat -L -c %s "$input")
   start "$input"
   quiet=$(wait_idle 900) || fail "not idle 900 s after opening $input"
   peak_kb=$(field_kb VmHWM)
   stop
-  longest=$(echo "$report" | sed -n 's/^longest event-loop stall: \([0-9]*\) ms$/\1/p')
-  stalls=$(echo "$report" | sed -n 's/^stall at \([0-9]*\) ms: \([0-9]*\) ms$/\2/p' | paste -sd, -)
-  awk -v name="$(basename "$input")" -v b="$bytes" -v a="$answered" -v q="$quiet" -v l="$longest" -v s="${stalls:--}" \
+  # The probe counts from its first sample, early in the program's start: the stalls before
+  # the answer are the start's own (the question shows once the window is up), listed apart.
+  first_ms=$(echo "$report" | sed -n 's/^first sample at: \([0-9]*\) ms since the epoch$/\1/p')
+  answer_ms=$(awk -v a="$answered" -v f="${first_ms:-0}" 'BEGIN {printf "%d", a * 1000 - f}')
+  stalls=$(echo "$report" | sed -n 's/^stall at \([0-9]*\) ms: \([0-9]*\) ms$/\1 \2/p' |
+    awk -v t="$answer_ms" '$1 >= t {print $2}' | paste -sd, -)
+  start_stalls=$(echo "$report" | sed -n 's/^stall at \([0-9]*\) ms: \([0-9]*\) ms$/\1 \2/p' |
+    awk -v t="$answer_ms" '$1 < t {print $2}' | paste -sd, -)
+  longest=$(echo "${stalls:-0}" | tr , '\n' | sort -n | tail -n 1)
+  [ "${longest:-0}" -gt 0 ] || longest="under 100"
+  awk -v name="$(basename "$input")" -v b="$bytes" -v a="$answered" -v q="$quiet" -v l="$longest" -v s="${stalls:--}" -v ss="${start_stalls:--}" \
     -v p="$peak_kb" -v i="$idle_kb" \
-    'BEGIN {printf "| %s | %.1f MB | %.1f | %s | %s | %.0f | %.1f |\n", name, b/1e6, q-a, l, s, p/1024, (p-i)*1024/b}'
+    'BEGIN {printf "| %s | %.1f MB | %.1f | %s | %s | %s | %.0f | %.1f |\n", name, b/1e6, q-a, l, s, ss, p/1024, (p-i)*1024/b}'
 done
 fi
 
@@ -156,7 +165,7 @@ echo "| input | size | KWrite start to idle s | peak MB | bytes a byte above idl
 echo "|---|---|---|---|---|"
 for name in $names; do
   input="$inputs_dir/$name-${size_mb}m.js"
-  bytes=$(stat -c %s "$input")
+  bytes=$(stat -L -c %s "$input")
   start_peer "$input"
   if quiet=$(wait_idle "${PEER_LIMIT:-900}"); then
     peak_kb=$(field_kb VmHWM)

@@ -18,6 +18,7 @@
 #include "engine/ecSyntAnal_library.h"
 #include "engine/ecSyntAnal_textsource.h"
 #include "platform/AppFolders.h"
+#include "platform/BackgroundWork.h"
 #include "platform/Exception.h"
 #include "platform/Font.h"
 #include "platform/IniFile.h"
@@ -40,10 +41,14 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -347,6 +352,117 @@ TEST_F(OpenDocument, LongLineTakesEditingKeysAndPaintsAfterTheAnalysis)
     EXPECT_EQ(okno->CaretPos(), (TCaretPos{kLength / 2, 1}));
     delete okno;
     QFile::remove(path);
+}
+
+// Lets the reads of a file through only when the test says so. A read on the user-interface
+// thread cannot wait for the test, which runs there: it goes on at once and is noted.
+struct ReadGate {
+    std::mutex lock;
+    std::condition_variable opened;
+    bool open = false;
+    std::atomic<bool> readOnLoopThread{false};
+
+    void Pass()
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            readOnLoopThread = true;
+            return;
+        }
+        std::unique_lock<std::mutex> hold(lock);
+        opened.wait(hold, [this] { return open; });
+    }
+    void Open()
+    {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            open = true;
+        }
+        opened.notify_all();
+    }
+};
+
+class GatedStream : public TMemoryStream {
+public:
+    GatedStream(QByteArray Bytes, ReadGate& Gate) : TMemoryStream(std::move(Bytes)), FGate(Gate) {}
+    qint64 Read(char* Buffer, qint64 Count) override
+    {
+        FGate.Pass();
+        return TMemoryStream::Read(Buffer, Count);
+    }
+    using TStream::Read;
+
+private:
+    ReadGate& FGate;
+};
+
+// A file of megabytes is read and decoded beside the event loop: while its reads are held
+// the loop runs (the window paints, timers fire), the document keeps its text and takes no
+// key; the text comes over whole with the coding its check found and its line breaks. A
+// close of the window while it reads gives the read up, loses nothing of the document, and
+// is made once the open has given up.
+TEST_F(OpenDocument, LargeFileIsReadBesideTheEventLoop)
+{
+    const QString first = file(QStringLiteral("first.php"), "<?php echo 1;");
+    const QString big = file(QStringLiteral("big.txt"), "placeholder");
+    QByteArray bytes;
+    const QByteArray line("var \xC5\xBC" "aba = 1;\r\n");
+    while (bytes.size() < 5 << 20)
+        bytes += line;
+    const qsizetype lineCount = bytes.size() / line.size();
+
+    for (const bool closeWhileReading : {false, true}) {
+        SCOPED_TRACE(closeWhileReading);
+        host->Window.show();
+        TfOkno* okno = open();
+        okno->OpenFile(first);
+        ReadGate gate;
+        okno->OpenStream = [&](const QString&) { return std::unique_ptr<TStream>(std::make_unique<GatedStream>(bytes, gate)); };
+
+        bool opening = false;
+        bool loopRan = false;
+        QTimer::singleShot(0, okno, [&] {
+            loopRan = opening;
+            EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("<?php echo 1;"));
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(okno->Edytor, &key);
+            EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("<?php echo 1;"));
+            if (closeWhileReading)
+                host->Window.close();
+            EXPECT_TRUE(host->Window.isVisible());
+            gate.Open();
+        });
+        opening = true;
+        if (closeWhileReading) {
+            EXPECT_THROW(okno->OpenFile(big), ECancelledError);
+        } else {
+            okno->OpenFile(big);
+        }
+        opening = false;
+        gate.Open();  // reads that went on without waiting leave nothing held
+        EXPECT_FALSE(gate.readOnLoopThread);
+        EXPECT_TRUE(loopRan);
+
+        if (closeWhileReading) {
+            EXPECT_EQ(okno->Edytor->Text(), QStringLiteral("<?php echo 1;"));
+            EXPECT_EQ(okno->fFileName, first);
+            EXPECT_EQ(okno->fSyntax, QStringLiteral("php"));
+            EXPECT_TRUE(host->Window.isVisible());
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(host->Window.isVisible());
+        } else {
+            const TSyntMemoStrings& lines = okno->Lines();
+            EXPECT_EQ(okno->fFileName, big);
+            EXPECT_EQ(okno->Edytor->Core()->TextLength(), QString::fromUtf8(bytes).size());
+            EXPECT_EQ(lines.Count(), lineCount + 1);
+            EXPECT_EQ(lines.Get(0), QStringLiteral("var żaba = 1;"));
+            EXPECT_EQ(lines.TextCoding, tcUTF8);
+            EXPECT_TRUE(lines.SkipSignature);
+            EXPECT_EQ(lines.TextFormat, tfCR_NL);
+            EXPECT_FALSE(okno->Modified());
+            EXPECT_EQ(okno->CaretPos(), (TCaretPos{0, 0}));
+        }
+        delete okno;
+    }
 }
 
 TEST_F(OpenDocument, FailedReadLeavesTheDocumentAsItWas)

@@ -350,14 +350,19 @@ TEST(TextStore, TooLongTextIsRefusedBeforeReading)
 
 TEST(TextStore, Utf8ReadInPiecesDecodesAsInOne)
 {
-    // Characters of every length and the bad sequences a cut could split or join.
-    const QByteArray pieces[] = {"a", "\xC5\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\x80", "\xE2\x82",
-                                 "\xF0\x9F", "\xC3", "\xFF", "\xED\xA0\x80", "\xC0\xAF", "\xF0\x9F\x98\x80\x80"};
+    // Characters of every length (a mark inside the text, the noncharacters, a NUL and the
+    // last code point among them), then the bad sequences a cut could split or join. Every
+    // other text has valid characters only: those the fast decoder reads alone.
+    const QByteArray pieces[] = {"a", "\xC5\xBC", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF", "\xEF\xBF\xBE",
+                                 "\xEF\xBF\xBF", QByteArray(1, '\0'), "\xF4\x8F\xBF\xBF",
+                                 "\x80", "\xE2\x82", "\xF0\x9F", "\xC3", "\xFF", "\xED\xA0\x80", "\xC0\xAF",
+                                 "\xF0\x9F\x98\x80\x80", "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80"};
+    constexpr size_t validPieces = 9;
     std::mt19937 random(7);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 80; ++round) {
         QByteArray bytes;
         for (int n = int(random() % 24); n > 0; --n)
-            bytes += pieces[random() % std::size(pieces)];
+            bytes += pieces[random() % (round % 2 ? std::size(pieces) : validPieces)];
         bool wholeLossy = false;
         const QString whole = Utf8ToUnicode(bytes, &wholeLossy);
         for (qint64 chunk : {1, 2, 3, 4, 5, 7, 1000}) {

@@ -28,6 +28,7 @@ TEST(StallProbe, LongestStallIsTheLongestWaitBeyondTheTick)
     EXPECT_TRUE(report.startsWith(QStringLiteral("longest event-loop stall: 250 ms\nstall at 57 ms: 250 ms\n")))
         << qPrintable(report);
     EXPECT_TRUE(report.contains(QStringLiteral("peak resident memory: "))) << qPrintable(report);
+    EXPECT_TRUE(report.contains(QStringLiteral("first sample at: "))) << qPrintable(report);
 }
 
 TEST(StallProbe, NoSamplesNoStall)
