@@ -404,26 +404,7 @@ void TMultiSelection::EdytorBeforeInsert(int& Pos, QString& S, bool& Accept)
     QString content = Lines().GetTextStr().mid(edited.fStart, edited.fLength);
     content.insert(Pos - edited.fStart, S);
     const int added = int(S.size());
-    int caret = 0;
-    {
-        FlagScope lockReplay(LockEdytorBeforeInsert);
-        FlagScope lockSelection(FWindow.SelectionLock);
-        UpdateGuard update(core);
-        int shift = 0;
-        for (size_t i = 0; i < MemSearchSel.size(); ++i) {
-            TMemSearchSelItem& r = MemSearchSel[i];
-            r.fStart += shift;
-            core->ReplaceText(r.fStart, r.fLength, content);
-            r.fLength += added;
-            FormatRange(r.fStart, r.fLength, false);
-            if (int(i) == index)
-                caret = r.fStart + (Pos - edited.fStart) + added;
-            shift += added;
-        }
-        core->SetSelLength(0);
-        core->SetCaretStrPos(caret);
-        core->SupressCaretChange();
-    }
+    ReplayInEveryRange(size_t(index), content, added, Pos - edited.fStart + added);
     Accept = false;
 }
 
@@ -450,30 +431,34 @@ void TMultiSelection::EdytorBeforeDelete(int& Pos, int& Count, bool& Accept)
     const int removed = std::min(Count, edited.fStart + edited.fLength - Pos);
     QString content = Lines().GetTextStr().mid(edited.fStart, edited.fLength);
     content.remove(Pos - edited.fStart, removed);
-    int caret = 0;
-    {
-        FlagScope lockReplay(LockEdytorBeforeInsert);
-        FlagScope lockSelection(FWindow.SelectionLock);
-        UpdateGuard update(core);
-        int shift = 0;
-        for (size_t i = 0; i < MemSearchSel.size(); ++i) {
-            TMemSearchSelItem& r = MemSearchSel[i];
-            r.fStart -= shift;
-            core->ReplaceText(r.fStart, r.fLength, content);
-            r.fLength -= removed;
-            if (r.fLength > 0)
-                FormatRange(r.fStart, r.fLength, false);
-            if (int(i) == index)
-                caret = r.fStart + (Pos - edited.fStart);
-            shift += removed;
-        }
-        if (content.isEmpty())
-            ClearMemSearchSel();
-        core->SetSelLength(0);
-        core->SetCaretStrPos(caret);
-        core->SupressCaretChange();
-    }
+    ReplayInEveryRange(size_t(index), content, -removed, Pos - edited.fStart);
     Accept = false;
+}
+
+void TMultiSelection::ReplayInEveryRange(size_t Index, const QString& Content, int Delta, int Offset)
+{
+    TSyntMemoCore* core = &FEditor;
+    FlagScope lockReplay(LockEdytorBeforeInsert);
+    FlagScope lockSelection(FWindow.SelectionLock);
+    UpdateGuard update(core);
+    int shift = 0;
+    int caret = 0;
+    for (size_t i = 0; i < MemSearchSel.size(); ++i) {
+        TMemSearchSelItem& r = MemSearchSel[i];
+        r.fStart += shift;
+        core->ReplaceText(r.fStart, r.fLength, Content);
+        r.fLength += Delta;
+        if (r.fLength > 0)
+            FormatRange(r.fStart, r.fLength, false);
+        if (i == Index)
+            caret = r.fStart + Offset;
+        shift += Delta;
+    }
+    if (Content.isEmpty())
+        ClearMemSearchSel();
+    core->SetSelLength(0);
+    core->SetCaretStrPos(caret);
+    core->SupressCaretChange();
 }
 
 // ---- the editor's incremental search ----

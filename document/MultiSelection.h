@@ -114,6 +114,10 @@ private:
     void PasteToEditorEvent(QString& S);
     void EdytorBeforeInsert(int& Pos, QString& S, bool& Accept);
     void EdytorBeforeDelete(int& Pos, int& Count, bool& Accept);
+    // Puts Content in place of every highlight (each grows by Delta characters, a negative
+    // Delta shrinks it) and the caret Offset characters into highlight Index: a linked edit
+    // replayed in all of them. Highlights left empty link nothing any more.
+    void ReplayInEveryRange(size_t Index, const QString& Content, int Delta, int Offset);
     void EdytorIncSearchChange(int State);
 
     TSyntMemoCore& FEditor;
